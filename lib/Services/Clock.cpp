@@ -1,0 +1,6 @@
+#include "Services/Clock.h"
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}

@@ -1,0 +1,143 @@
+#include "Services/Data/AppSettings.h"
+
+#include "Services/Network/Json.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+using Result = AppSettings::LoadResult;
+
+Result failure(const QString& message)
+{
+    return Result{std::nullopt, message};
+}
+
+QString text(const Json& root, const char* key)
+{
+    const auto it = root.find(key);
+    if (it == root.end() || !it->is_string())
+        return {};
+    return json::fromStd(it->get<std::string>());
+}
+
+LocalizedSetting localized(const Json& root, const char* key)
+{
+    LocalizedSetting value;
+    const auto it = root.find(key);
+    if (it != root.end() && it->is_object()) {
+        value.en = text(*it, "en");
+        value.ar = text(*it, "ar");
+    }
+    return value;
+}
+
+} // namespace
+
+QString AppSettings::defaultPath()
+{
+    const QByteArray fromEnvironment = qgetenv("VELMORA_SETTINGS");
+    if (!fromEnvironment.isEmpty())
+        return QString::fromLocal8Bit(fromEnvironment);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("velmora/settings.json"));
+}
+
+AppSettings::LoadResult AppSettings::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return failure(QStringLiteral("Settings file not found: %1 (set VELMORA_SETTINGS to its path)").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(QStringLiteral("Settings file cannot be read: %1: %2").arg(path, file.errorString()));
+    Result result = fromJson(file.readAll(), QFileInfo(path).absolutePath());
+    if (!result)
+        result.error = QStringLiteral("%1: %2").arg(path, result.error);
+    return result;
+}
+
+AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const QString& baseDirectory)
+{
+    const std::optional<Json> parsed = json::parse(QByteArrayView(content));
+    if (!parsed || !parsed->is_object())
+        return failure(QStringLiteral("the settings are not a JSON object"));
+    const Json& root = *parsed;
+
+    AppSettings s;
+    s.apiBaseUrl = text(root, "apiBaseUrl");
+    s.apiCredential = text(root, "apiCredential");
+    s.apiKey = text(root, "apiKey");
+    s.cipherKey = text(root, "cipherKey");
+    s.cipherNonce = text(root, "cipherNonce");
+
+    // Required settings, secrets among them: none has a built-in value.
+    const std::pair<const char*, const QString*> required[] = {
+        {"apiBaseUrl", &s.apiBaseUrl}, {"apiCredential", &s.apiCredential}, {"apiKey", &s.apiKey},
+        {"cipherKey", &s.cipherKey}, {"cipherNonce", &s.cipherNonce},
+    };
+    for (const auto& [name, value] : required) {
+        if (value->isEmpty())
+            return failure(QStringLiteral("the setting \"%1\" is missing or empty").arg(QLatin1String(name)));
+    }
+
+    const QUrl base(s.apiBaseUrl, QUrl::StrictMode);
+    if (!base.isValid() || base.scheme() != QLatin1String("https") || base.host().isEmpty()
+        || !s.apiBaseUrl.endsWith(QLatin1Char('/')))
+        return failure(QStringLiteral("the setting \"apiBaseUrl\" must be an https address ending in \"/\""));
+    if (!s.apiCredential.contains(QLatin1Char(':')))
+        return failure(QStringLiteral("the setting \"apiCredential\" must have the form user:password"));
+
+    const QByteArray key = QByteArray::fromBase64(s.cipherKey.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (key.size() != 32)
+        return failure(QStringLiteral("the setting \"cipherKey\" must be the Base64 text of 32 bytes"));
+    const QByteArray nonce = QByteArray::fromBase64(s.cipherNonce.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (nonce.size() != 8)
+        return failure(QStringLiteral("the setting \"cipherNonce\" must be the Base64 text of 8 bytes"));
+
+    s.displayTitle = text(root, "displayTitle");
+    if (s.displayTitle.isEmpty())
+        s.displayTitle = QStringLiteral("velmora");
+    s.schoolFullNameAr = text(root, "schoolFullNameAr");
+    s.schoolWebsiteUrl = text(root, "schoolWebsiteUrl");
+    s.schoolFacebookUrl = text(root, "schoolFacebookUrl");
+    s.contactPhone1 = text(root, "contactPhone1");
+    s.contactPhone2 = text(root, "contactPhone2");
+    s.appStoreUrl = text(root, "appStoreUrl");
+    s.appVersion = text(root, "appVersion");
+    if (s.appVersion.isEmpty())
+        return failure(QStringLiteral("the setting \"appVersion\" is missing or empty"));
+    s.appBuildNumber = text(root, "appBuildNumber");
+    s.printHeaderTitle = text(root, "printHeaderTitle");
+    s.printHeaderSubtitle = text(root, "printHeaderSubtitle");
+    s.academicYear = text(root, "academicYear");
+    s.branchAddressLine = localized(root, "branchAddressLine");
+    s.schoolSlogan = localized(root, "schoolSlogan");
+    s.ibProgrammeText = localized(root, "ibProgrammeText");
+
+    if (const auto it = root.find("branches"); it != root.end()) {
+        if (!it->is_object())
+            return failure(QStringLiteral("the setting \"branches\" must map branch ids to address and phone"));
+        for (const auto& [id, contact] : it->items()) {
+            s.branches.insert(json::fromStd(id), BranchContact{text(contact, "address"), text(contact, "phone")});
+        }
+    }
+
+    if (const auto it = root.find("caCertificates"); it != root.end()) {
+        if (!it->is_array())
+            return failure(QStringLiteral("the setting \"caCertificates\" must be a list of file paths"));
+        const QDir dir(baseDirectory);
+        for (const Json& entry : *it) {
+            if (!entry.is_string())
+                return failure(QStringLiteral("the setting \"caCertificates\" must be a list of file paths"));
+            const QString path = dir.absoluteFilePath(json::fromStd(entry.get<std::string>()));
+            if (!QFileInfo::exists(path))
+                return failure(QStringLiteral("the setting \"caCertificates\" names a missing file: %1").arg(path));
+            s.caCertificates << path;
+        }
+    }
+    return Result{std::move(s), {}};
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The build's configuration, read once from one settings file (JSON). The
+// file lives at $VELMORA_SETTINGS, or settings.json in the user's
+// configuration folder for the application. Secrets have no built-in value.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct LocalizedSetting {
+    QString en;
+    QString ar;
+};
+
+struct BranchContact {
+    QString address;
+    QString phone;
+};
+
+struct AppSettings {
+    QString apiBaseUrl;          // https, ends in "/"
+    QString apiCredential;       // "user:password" of the Basic authorization
+    QString apiKey;              // X-API-KEY
+    QString cipherKey;           // Base64 of 32 bytes
+    QString cipherNonce;         // Base64 of 8 bytes
+    QString displayTitle;        // window title, splash, update folder
+    QString schoolFullNameAr;
+    QString schoolWebsiteUrl;
+    QString schoolFacebookUrl;
+    QString contactPhone1;
+    QString contactPhone2;
+    QString appStoreUrl;
+    QString appVersion;          // sent as "version", compared with the update manifest
+    QString appBuildNumber;
+    QString printHeaderTitle;
+    QString printHeaderSubtitle;
+    QString academicYear;
+    QHash<QString, BranchContact> branches;  // by branch id ("1", "2")
+    LocalizedSetting branchAddressLine;
+    LocalizedSetting schoolSlogan;
+    LocalizedSetting ibProgrammeText;
+    QStringList caCertificates;  // absolute paths of extra CA certificates (PEM)
+
+    struct LoadResult;
+    // Reads and checks a settings file. On failure the result carries a
+    // message that names the file or the setting at fault.
+    static LoadResult load(const QString& path);
+    static LoadResult fromJson(const QByteArray& text, const QString& baseDirectory);
+    // $VELMORA_SETTINGS or the default location.
+    static QString defaultPath();
+};
+
+struct AppSettings::LoadResult {
+    std::optional<AppSettings> settings;
+    QString error;
+    explicit operator bool() const { return settings.has_value(); }
+};

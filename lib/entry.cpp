@@ -1,0 +1,10 @@
+// The symbol the engine calls when it has loaded this library.
+
+#include "main.h"
+
+#include <corvel/app_entry.h>
+
+extern "C" __attribute__((visibility("default"))) int corvel_main(corvel::EngineContext* context)
+{
+    return context ? velmora::main(*context) : 1;
+}

@@ -1,0 +1,16 @@
+target_sources(appcore PRIVATE
+  Controllers.cpp Controllers.h
+  Services/AppServices.cpp Services/AppServices.h
+  Services/Clock.cpp Services/Clock.h
+  Services/Data/AppSettings.cpp Services/Data/AppSettings.h
+  Services/Data/Preferences.cpp Services/Data/Preferences.h
+  Services/Platform/SecureStoreBackend.cpp Services/Platform/SecureStoreBackend.h
+  Model/SessionValues.cpp Model/SessionValues.h
+  Services/Network/Json.cpp Services/Network/Json.h
+  Services/Network/FormBody.cpp Services/Network/FormBody.h
+  Services/Network/HavloCacheHelper.cpp Services/Network/HavloCacheHelper.h
+  Services/Network/Network.cpp Services/Network/Network.h
+)
+target_sources(appgui PRIVATE
+  main.cpp main.h
+)

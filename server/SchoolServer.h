@@ -1,0 +1,107 @@
+#pragma once
+// A stand-in for the school's web server: HTTPS on 127.0.0.1, the school API
+// with sample content in Arabic and English, and the upload folders. It
+// records every request and can be told, per path, to misbehave.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QHttpServerRequest;
+class QTcpSocket;
+class SampleData;
+class SchoolHttpServer;
+
+struct RecordedRequest {
+    QString method;                                  // "GET", "POST", ...
+    QString path;                                    // without the leading "/", e.g. "API/News_show.php"
+    QList<QPair<QString, QString>> query;            // decoded, in order
+    QByteArray rawQuery;                             // as sent, without "?"
+    QList<QPair<QByteArray, QByteArray>> headers;    // as sent
+    QByteArray body;                                 // as sent
+    QByteArray header(const QByteArray& name) const; // case-insensitive, empty when absent
+    QString queryValue(const QString& key) const;
+    QList<QPair<QString, QString>> form() const;     // body decoded as a URL-encoded form
+};
+
+// An answer to one request.
+struct Response {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QList<QPair<QByteArray, QByteArray>> headers;  // further headers
+
+    static Response json(const QByteArray& jsonText, int status = 200);
+    static Response file(const QString& path);     // 404 when absent
+};
+
+// How to answer a path instead of its normal answer.
+struct Fault {
+    int status = 0;            // answer with this status (0: the normal status)
+    QByteArray body;           // body for that status (JSON text or anything)
+    int delayMs = 0;           // wait before answering
+    bool drop = false;         // close the connection without an answer
+    bool malformed = false;    // answer 200 with a body that is not JSON
+    int times = -1;            // how many requests it applies to (-1: until cleared)
+};
+
+class SchoolServer : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString certificateFile;   // PEM
+        QString privateKeyFile;    // PEM
+        QString filesDirectory;    // upload folders and sample files served as they are
+        quint16 port = 0;          // 0: any free port
+        QString credential;        // expected "user:password" of the Basic authorization
+        QString apiKey;            // expected X-API-KEY
+        QString cipherKey;         // Base64, to decrypt sign-in passwords
+        QString cipherNonce;
+    };
+
+    explicit SchoolServer(Options options, QObject* parent = nullptr);
+    ~SchoolServer() override;
+
+    bool start();
+    quint16 port() const;
+    QString baseUrl() const;   // "https://127.0.0.1:<port>/"
+    QString errorString() const { return m_error; }
+
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requestsTo(const QString& path) const;
+    void clearRequests();
+
+    void setFault(const QString& path, const Fault& fault);
+    void clearFaults();
+
+    SampleData& data();
+
+    // A handler answers one path (without the leading "/"); registered by
+    // the route files. Paths under a registered prefix ending in "/" go to
+    // the prefix's handler when no exact route matches.
+    using Handler = std::function<Response(const RecordedRequest& request)>;
+    void route(const QString& path, Handler handler);
+
+signals:
+    void requestReceived(const RecordedRequest& request);
+
+private:
+    friend class SchoolHttpServer;
+    void dispatch(const QHttpServerRequest& request, QTcpSocket* socket);
+
+    Options m_options;
+    std::unique_ptr<SchoolHttpServer> m_server;
+    std::unique_ptr<SampleData> m_data;
+    QHash<QString, Handler> m_routes;
+    QHash<QString, Fault> m_faults;
+    QList<RecordedRequest> m_requests;
+    quint16 m_port = 0;
+    QString m_error;
+};
