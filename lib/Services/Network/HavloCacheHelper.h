@@ -1,1 +1,117 @@
 #pragma once
+// The cached reader: a list a screen shows first is read through fetchData,
+// which yields the answer cached under the same address at once and then the
+// server's fresh answer, only when it differs. CacheHelper keeps the answers in
+// SQLite between runs; ApiException is the reader's failure.
+
+#include "Services/Network/Json.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class QNetworkReply;
+
+class ApiException {
+public:
+    ApiException() = default;
+    ApiException(std::optional<int> code, QString message) : code(code), message(std::move(message)) {}
+
+    std::optional<int> code;
+    QString message;  // in the user's words, ready to show
+
+    // "ApiException(" + code + "): " + message, none written as "null".
+    QString toString() const;
+};
+
+// The response cache: JSON text of each cached answer under its full address.
+class CacheHelper {
+public:
+    // Opens the store once for the run (start-up); false when it cannot be
+    // opened, in which case reads find nothing and writes are dropped.
+    static bool open(const QString& databasePath);
+    static void close();
+    static bool isOpen();
+    // The default location: the user's application-data folder.
+    static QString defaultPath();
+
+    std::optional<Json> read(const QString& key);
+    void write(const QString& key, const Json& value);
+    void remove(const QString& key);
+    // Erases every entry (settings page, log-out).
+    void clearStorage();
+
+    // The stored text under key, unparsed (tests, benchmark).
+    static std::optional<QByteArray> rawText(const QString& key);
+    static void writeRaw(const QString& key, const QByteArray& text);
+};
+
+// One read of fetchData: yields zero, one or two values and ends, with an
+// error only when nothing was cached. Nothing happens before listen(); after
+// cancel() it emits nothing more.
+class FetchStream : public QObject {
+    Q_OBJECT
+public:
+    explicit FetchStream(QString url, QObject* parent = nullptr);
+    ~FetchStream() override;
+
+    const QString& url() const { return m_url; }
+    void listen();
+    void cancel();
+    bool isFinished() const { return m_finished; }
+
+    // Connects handlers whose lifetime is bound to context, then listens.
+    void listen(QObject* context, std::function<void(const Json&)> onData,
+                std::function<void(const ApiException&)> onError = {},
+                std::function<void()> onDone = {});
+
+signals:
+    void data(const Json& value);
+    void error(const ApiException& exception);
+    void finished();
+
+private:
+    void start();
+    void onReply();
+    void failStatus(int status, const Json& body);
+    void failClient(std::optional<int> status, const QString& kind, const QString& message, const QByteArray& body);
+    void failOther(const QString& text);
+    void finish(std::optional<ApiException> error);
+    void restartTimer();
+
+    QString m_url;
+    std::optional<Json> m_cached;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_timeout;
+    bool m_listening = false;
+    bool m_cancelled = false;
+    bool m_timedOut = false;
+    bool m_finished = false;
+};
+
+class HavloHelper {
+public:
+    HavloHelper() = default;
+
+    // A stream over url (the full address, also the cache key); the caller
+    // owns it unless parent is given.
+    FetchStream* fetchData(const QString& url, QObject* parent = nullptr);
+
+    // The user text for an answer whose status is not 200; for 401 the user
+    // is signed out first, then done runs.
+    static void messageFor(int status, const Json& body, std::function<void(QString)> done);
+
+    // Receive and connect time-out, in milliseconds (tests shorten it).
+    static int timeoutMs();
+    static void setTimeoutMs(int ms);
+
+    static QByteArray userAgent() { return QByteArrayLiteral("Mozilla/5.0 (compatible; CorvelApp/1.0)"); }
+};
+
+Q_DECLARE_METATYPE(ApiException)

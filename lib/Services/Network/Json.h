@@ -6,11 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
 
 using Json = nlohmann::ordered_json;
+Q_DECLARE_METATYPE(Json)
 
 namespace json {
 

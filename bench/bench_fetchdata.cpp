@@ -1,0 +1,113 @@
+// Time from fetchData to its first yield for a cached 1 MB list, against the
+// floor of a raw SQLite read of the same row plus a JSON parse. Prints the
+// ratio; the aim is at most 1.5.
+
+#include "Services/AppServices.h"
+#include "Services/Network/HavloCacheHelper.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const QString kUrl = QStringLiteral("https://127.0.0.1:9/API/News_show.php?code=1&_page=0&_limit=20");
+QString g_databasePath;
+
+Json makeList(std::size_t targetBytes)
+{
+    Json list = Json::array();
+    std::size_t size = 2;
+    int id = 0;
+    while (size < targetBytes) {
+        Json row = Json::object();
+        row["id"] = std::to_string(++id);
+        row["title"] = "خبر المدرسة رقم " + std::to_string(id);
+        row["description_ar"] = std::string(400, 'x');
+        row["description_en"] = "School news item with a longer English description " + std::to_string(id);
+        row["creationdate"] = "2026-12-01 10:00:00";
+        row["image1"] = "news_" + std::to_string(id) + ".jpg";
+        size += row.dump().size() + 1;
+        list.push_back(std::move(row));
+    }
+    return list;
+}
+
+void BM_FetchDataFirstYield(benchmark::State& state)
+{
+    for (auto _ : state) {
+        FetchStream stream(kUrl);
+        QEventLoop loop;
+        bool got = false;
+        QObject::connect(&stream, &FetchStream::data, &loop, [&](const Json& value) {
+            got = !value.empty();
+            stream.cancel();  // no network: only the first yield is measured
+            loop.quit();
+        });
+        stream.listen();
+        loop.exec();
+        if (!got)
+            state.SkipWithError("no cached value yielded");
+    }
+}
+BENCHMARK(BM_FetchDataFirstYield)->Unit(benchmark::kMillisecond);
+
+void BM_RawReadAndParse(benchmark::State& state)
+{
+    QSqlDatabase db = QSqlDatabase::contains(QStringLiteral("raw"))
+        ? QSqlDatabase::database(QStringLiteral("raw"))
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+    db.setDatabaseName(g_databasePath);
+    if (!db.isOpen())
+        db.open();
+    for (auto _ : state) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT value FROM response_cache WHERE key = ?"));
+        query.addBindValue(kUrl);
+        query.exec();
+        query.next();
+        const QByteArray text = query.value(0).toByteArray();
+        Json value = Json::parse(text.begin(), text.end());
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_RawReadAndParse)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_databasePath = dir.filePath(QStringLiteral("cache.sqlite"));
+    CacheHelper::open(g_databasePath);
+    CacheHelper().write(kUrl, makeList(1024 * 1024));
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double fetch = reporter.times["BM_FetchDataFirstYield"];
+    const double floor = reporter.times["BM_RawReadAndParse"];
+    if (floor > 0)
+        std::printf("fetchData first yield / raw read + parse = %.2f (aim: <= 1.5)\n", fetch / floor);
+    CacheHelper::close();
+    return 0;
+}

@@ -1,0 +1,87 @@
+// Form bodies and query values: key order kept, every byte outside the
+// unreserved set percent-encoded; JSON kept in order with its number forms.
+
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Json.h"
+
+#include <QtTest>
+
+class TestEncoding : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("plus of base64") << QStringLiteral("ab+c/d==") << QByteArray("ab%2Bc%2Fd%3D%3D");
+        QTest::newRow("ampersand") << QStringLiteral("a&b") << QByteArray("a%26b");
+        QTest::newRow("equals") << QStringLiteral("a=b") << QByteArray("a%3Db");
+        QTest::newRow("blank") << QStringLiteral("a b") << QByteArray("a%20b");
+        QTest::newRow("arabic") << QStringLiteral("طالب") << QByteArray("%D8%B7%D8%A7%D9%84%D8%A8");
+        QTest::newRow("unreserved") << QStringLiteral("Az09-._~") << QByteArray("Az09-._~");
+        QTest::newRow("hash and percent") << QStringLiteral("#1 100%") << QByteArray("%231%20100%25");
+        QTest::newRow("empty") << QString() << QByteArray();
+    }
+
+    void formValues()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, encoded);
+        const FormBody form{{QStringLiteral("k"), value}};
+        QCOMPARE(form.encoded(), QByteArray("k=") + encoded);
+        QCOMPARE(percentEncode(value), QString::fromLatin1(encoded));
+        // What a server decodes is what was sent.
+        const auto decoded = decodeForm(form.encoded());
+        QCOMPARE(decoded.value(0).second, value);
+    }
+
+    void formKeepsOrderAndRepeats()
+    {
+        FormBody form;
+        form.add(QStringLiteral("usernamexmoro"), QStringLiteral("s1"))
+            .add(QStringLiteral("passxmoro"), QStringLiteral("x+y"))
+            .add(QStringLiteral("typexmoro"), QStringLiteral("طالب"))
+            .add(QStringLiteral("files[]"), QStringLiteral("a"))
+            .add(QStringLiteral("files[]"), QStringLiteral("b"));
+        QCOMPARE(form.encoded(), QByteArray("usernamexmoro=s1&passxmoro=x%2By&typexmoro=%D8%B7%D8%A7%D9%84%D8%A8"
+                                            "&files%5B%5D=a&files%5B%5D=b"));
+        QCOMPARE(form.value(QStringLiteral("passxmoro")), QStringLiteral("x+y"));
+    }
+
+    void jsonRoundTripKeepsOrderAndNumbers()
+    {
+        const QByteArray text = R"({"z":"1","a":85.0,"m":[1,2.5,null,true],"n":{"y":0,"b":"عربي"}})";
+        const auto value = json::parse(QByteArrayView(text));
+        QVERIFY(value.has_value());
+        QCOMPARE(json::dump(*value), text);
+        QCOMPARE(json::dump(*json::parse(QByteArrayView("7"))), QByteArray("7"));
+        QCOMPARE(json::dump(*json::parse(QByteArrayView("\"x\""))), QByteArray("\"x\""));
+        QVERIFY(!json::parse(QByteArrayView("{broken")).has_value());
+        QVERIFY(!json::parse(QByteArrayView("")).has_value());
+    }
+
+    void textForms_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("string") << QByteArray(R"({"v":"12"})") << QStringLiteral("12");
+        QTest::newRow("null") << QByteArray(R"({"v":null})") << QStringLiteral("null");
+        QTest::newRow("missing") << QByteArray(R"({"w":1})") << QStringLiteral("null");
+        QTest::newRow("integer") << QByteArray(R"({"v":12})") << QStringLiteral("12");
+        QTest::newRow("decimal") << QByteArray(R"({"v":85.0})") << QStringLiteral("85.0");
+        QTest::newRow("true") << QByteArray(R"({"v":true})") << QStringLiteral("true");
+        QTest::newRow("list") << QByteArray(R"({"v":[1,"a"]})") << QStringLiteral("[1,\"a\"]");
+        QTest::newRow("not a map") << QByteArray(R"([1])") << QStringLiteral("null");
+    }
+
+    void textForms()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, text);
+        QCOMPARE(json::field(*json::parse(QByteArrayView(row)), "v"), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEncoding)
+#include "tst_encoding.moc"

@@ -1,0 +1,103 @@
+// The host executable: it loads data/app.so beside itself, hands the entry
+// point exactly its arguments, and exits 0 when the window closes, or 1 when
+// the application library cannot be loaded or started.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestHost : public QObject {
+    Q_OBJECT
+
+private:
+    // A folder holding a copy of the host and, optionally, data/app.so.
+    static bool layOut(const QTemporaryDir& dir, bool withApp)
+    {
+        const QString exe = dir.filePath(QStringLiteral("velmora"));
+        if (!QFile::copy(QStringLiteral(VELMORA_HOST_EXE), exe))
+            return false;
+        QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeOwner);
+        if (!withApp)
+            return true;
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        return QFile::copy(QStringLiteral(VELMORA_PROBE_APP), dir.filePath(QStringLiteral("data/app.so")));
+    }
+
+    static QProcessEnvironment environment(const QTemporaryDir& dir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VELMORA_PROBE_OUT"), dir.filePath(QStringLiteral("probe.json")));
+        return env;
+    }
+
+private slots:
+    void passesArgumentsAndExitsWhenWindowCloses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("plain and blank") << QStringList{QStringLiteral("a"), QStringLiteral("b c")};
+        QTest::newRow("arabic and empty") << QStringList{QStringLiteral("مدرسة"), QString(), QStringLiteral("--flag=1")};
+    }
+
+    void passesArgumentsAndExitsWhenWindowCloses()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        QVERIFY(layOut(dir, true));
+
+        QProcess host;
+        host.setProcessEnvironment(environment(dir));
+        host.start(dir.filePath(QStringLiteral("velmora")), arguments);
+        QVERIFY(host.waitForFinished(30000));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 0);
+
+        QFile out(dir.filePath(QStringLiteral("probe.json")));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QJsonObject record = QJsonDocument::fromJson(out.readAll()).object();
+        QStringList received;
+        for (const auto& value : record.value(QStringLiteral("arguments")).toArray())
+            received << value.toString();
+        QCOMPARE(received, arguments);
+        QCOMPARE(record.value(QStringLiteral("windowTitle")).toString(), QStringLiteral("velmora"));
+        QVERIFY(record.value(QStringLiteral("windowVisible")).toBool());
+        const QJsonArray plugins = record.value(QStringLiteral("plugins")).toArray();
+        QCOMPARE(plugins.size(), 12);
+        QCOMPARE(plugins.first().toString(), QStringLiteral("local_notifications"));
+        QCOMPARE(plugins.last().toString(), QStringLiteral("single_instance"));
+    }
+
+    void missingApplicationLibraryExitsWithOne()
+    {
+        QTemporaryDir dir;
+        QVERIFY(layOut(dir, false));
+        QProcess host;
+        host.setProcessEnvironment(environment(dir));
+        host.start(dir.filePath(QStringLiteral("velmora")), {});
+        QVERIFY(host.waitForFinished(30000));
+        QCOMPARE(host.exitCode(), 1);
+        QVERIFY2(host.readAllStandardError().contains("app.so"), "the message names the missing library");
+    }
+
+    void failingEntryPointExitsWithOne()
+    {
+        QTemporaryDir dir;
+        QVERIFY(layOut(dir, true));
+        QProcess host;
+        QProcessEnvironment env = environment(dir);
+        env.insert(QStringLiteral("VELMORA_PROBE_FAIL"), QStringLiteral("1"));
+        host.setProcessEnvironment(env);
+        host.start(dir.filePath(QStringLiteral("velmora")), {});
+        QVERIFY(host.waitForFinished(30000));
+        QCOMPARE(host.exitCode(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHost)
+#include "tst_host.moc"
