@@ -102,6 +102,9 @@ AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const Q
     if (s.displayTitle.isEmpty())
         s.displayTitle = QStringLiteral("velmora");
     s.schoolFullNameAr = text(root, "schoolFullNameAr");
+    s.schoolFullNameEn = text(root, "schoolFullNameEn");
+    s.schoolInitials = text(root, "schoolInitials");
+    s.splashSubtitle = text(root, "splashSubtitle");
     s.schoolWebsiteUrl = text(root, "schoolWebsiteUrl");
     s.schoolFacebookUrl = text(root, "schoolFacebookUrl");
     s.contactPhone1 = text(root, "contactPhone1");
@@ -117,6 +120,10 @@ AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const Q
     s.branchAddressLine = localized(root, "branchAddressLine");
     s.schoolSlogan = localized(root, "schoolSlogan");
     s.ibProgrammeText = localized(root, "ibProgrammeText");
+    s.softwareMakerName = localized(root, "softwareMakerName");
+    s.appManagerName = localized(root, "appManagerName");
+    s.softwareCompany = localized(root, "softwareCompany");
+    s.country = localized(root, "country");
 
     if (const auto it = root.find("branches"); it != root.end()) {
         if (!it->is_object())

@@ -27,6 +27,9 @@ struct AppSettings {
     QString cipherNonce;         // Base64 of 8 bytes
     QString displayTitle;        // window title, splash, update folder
     QString schoolFullNameAr;
+    QString schoolFullNameEn;    // app bar title; the display title when absent
+    QString schoolInitials;      // app bar title; the display title in capitals when absent
+    QString splashSubtitle;      // short name and city under the splash title
     QString schoolWebsiteUrl;
     QString schoolFacebookUrl;
     QString contactPhone1;
@@ -41,6 +44,10 @@ struct AppSettings {
     LocalizedSetting branchAddressLine;
     LocalizedSetting schoolSlogan;
     LocalizedSetting ibProgrammeText;
+    LocalizedSetting softwareMakerName;  // after "Programming: "
+    LocalizedSetting appManagerName;     // after "Manage by: "
+    LocalizedSetting softwareCompany;
+    LocalizedSetting country;            // of the school's address
     QStringList caCertificates;  // absolute paths of extra CA certificates (PEM)
 
     struct LoadResult;

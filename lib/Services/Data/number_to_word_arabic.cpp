@@ -1,0 +1,200 @@
+#include "Services/Data/number_to_word_arabic.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+namespace tafqeet {
+
+namespace {
+
+struct GroupWords {
+    const char16_t* one;     // 1
+    const char16_t* two;     // 2, the dual
+    const char16_t* plural;  // 3 to 10
+    const char16_t* single;  // 11 and more, accusative singular
+};
+
+constexpr GroupWords thousandWords{u"ألف", u"ألفان", u"آلاف", u"ألفًا"};
+constexpr GroupWords millionWords{u"مليون", u"مليونان", u"ملايين", u"مليونًا"};
+constexpr GroupWords billionWords{u"مليار", u"ملياران", u"مليارات", u"مليارًا"};
+constexpr GroupWords trillionWords{u"تريليون", u"تريليونان", u"تريليونات", u"تريليونًا"};
+
+const GroupWords& groupWords(int offset)
+{
+    switch (offset) {
+    case Options::millionOffset:
+        return millionWords;
+    case Options::billionOffset:
+        return billionWords;
+    case Options::trillionOffset:
+        return trillionWords;
+    default:
+        return thousandWords;
+    }
+}
+
+QString text(const char16_t* words)
+{
+    return QString::fromUtf16(words);
+}
+
+const QString zeroWord = QStringLiteral(u"صفر");
+const QString andWord = QStringLiteral(u" و");
+
+} // namespace
+
+QString Options::unit(int n)
+{
+    static constexpr std::array<const char16_t*, 13> words{
+        u"صفر", u"واحد", u"اثنان", u"ثلاثة", u"أربعة", u"خمسة", u"ستة",
+        u"سبعة", u"ثمانية", u"تسعة", u"عشرة", u"أحد عشر", u"اثنى عشر"};
+    if (n < 0 || n >= int(words.size()))
+        return {};
+    return text(words[size_t(n)]);
+}
+
+QString Options::ten(int digit)
+{
+    static constexpr std::array<const char16_t*, 10> words{
+        u"", u"عشر", u"عشرون", u"ثلاثون", u"أربعون", u"خمسون", u"ستون", u"سبعون", u"ثمانون", u"تسعون"};
+    if (digit < 0 || digit >= int(words.size()))
+        return {};
+    return text(words[size_t(digit)]);
+}
+
+QString Options::hundredWord(int digit)
+{
+    static constexpr std::array<const char16_t*, 10> words{
+        u"صفر", u"مائة", u"مئتان", u"ثلاثمائة", u"أربعمائة", u"خمسمائة", u"ستمائة", u"سبعمائة", u"ثمانمائة", u"تسعمائة"};
+    if (digit < 0 || digit >= int(words.size()))
+        return {};
+    return text(words[size_t(digit)]);
+}
+
+int Options::getNth(const QString& digits, qsizetype index)
+{
+    if (index < 0 || index >= digits.size())
+        return -1;
+    return digits.at(index).digitValue();
+}
+
+QString Options::getNthReverse(const QString& digits, qsizetype count)
+{
+    return digits.right(count);
+}
+
+QString Options::oneTen(qint64 n)
+{
+    if (n >= 0 && n <= 12)
+        return unit(int(n));
+    if (n > 99 || n < 0)
+        return {};
+    const QString digits = QString::number(n);
+    const int tens = getNth(digits, 0);
+    const int units = getNth(digits, 1);
+    if (tens == 1)
+        return unit(units) + u' ' + ten(1);
+    return unit(units) + andWord + ten(tens);
+}
+
+QString Options::hundred(const QString& digits)
+{
+    if (digits.size() != 3)
+        return {};
+    return hundredWord(getNth(digits, 0)) + andWord + oneTen(digits.right(2).toLongLong());
+}
+
+QString Options::thousand(const QString& digits)
+{
+    return thousandsTrillions(digits, thousandOffset);
+}
+
+QString Options::million(const QString& digits)
+{
+    return thousandsTrillions(digits, millionOffset);
+}
+
+QString Options::billion(const QString& digits)
+{
+    return thousandsTrillions(digits, billionOffset);
+}
+
+QString Options::trillion(const QString& digits)
+{
+    return thousandsTrillions(digits, trillionOffset);
+}
+
+QString Options::thousandsTrillions(const QString& digits, int offset)
+{
+    const qint64 whole = digits.toLongLong();
+    // The digits below the group, written as their value (no leading zeros).
+    QString rest = Tafqeet::convert(QString::number(getNthReverse(digits, offset + 3).toLongLong()));
+    if (rest.isEmpty())
+        rest = zeroWord;
+
+    const GroupWords& words = groupWords(offset);
+    const QString leading = QString::number(whole);
+    const qsizetype leadingDigits = leading.size() - (offset + 3);
+
+    QString result;
+    if (leadingDigits == 1) {
+        const int c = getNth(leading, 0);
+        if (c == 1)
+            result = text(words.one);
+        else if (c == 2)
+            result = text(words.two);
+        else
+            result = unit(c) + u' ' + text(words.plural);
+    } else if (leadingDigits == 2) {
+        const qint64 t = leading.left(2).toLongLong();
+        result = oneTen(t) + u' ' + text(t == 10 ? words.plural : words.single);
+    } else if (leadingDigits == 3) {
+        const QString h = leading.left(3);
+        const bool roundHundred = getNth(h, 1) == 0 && getNth(h, 2) == 0;
+        result = hundred(h) + u' ' + text(roundHundred ? words.one : words.single);
+    } else {
+        // Leading zeros made the value shorter than the text.
+        return {};
+    }
+    return cleanUp(result + andWord + rest);
+}
+
+QString Options::cleanUp(QString words)
+{
+    words.remove(QStringLiteral(u"وصفر"));
+    words.remove(QStringLiteral(u"صفر و"));
+    words.remove(zeroWord);
+    return words;
+}
+
+} // namespace tafqeet
+
+QString Tafqeet::convert(const QString& text)
+{
+    constexpr qsizetype maxTextLength = 14;
+    // Anchored so that a trailing line break does not pass.
+    static const QRegularExpression digitsOnly(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+")));
+    if (text.size() > maxTextLength || !digitsOnly.match(text).hasMatch())
+        return {};
+    // Negative amounts have no wording; no caller passes one.
+    if (text.startsWith(u'-'))
+        return {};
+
+    using tafqeet::Options;
+    const qsizetype length = text.size();
+    QString words;
+    if (length <= 2)
+        words = Options::oneTen(text.toLongLong());
+    else if (length == 3)
+        words = Options::hundred(text);
+    else if (length <= 6)
+        words = Options::thousand(text);
+    else if (length <= 9)
+        words = Options::million(text);
+    else if (length <= 12)
+        words = Options::billion(text);
+    else
+        words = Options::trillion(text);
+    return Options::cleanUp(words);
+}
