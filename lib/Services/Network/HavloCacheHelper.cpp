@@ -301,11 +301,16 @@ void FetchStream::onReply()
                    QStringLiteral("خطأ في الاتصال: ") + QStringLiteral("the answer is not valid JSON"), body);
         return;
     }
-    if (m_cached && json::dump(*fresh) == json::dump(*m_cached)) {
-        finish(std::nullopt);
+    try {
+        if (m_cached && json::dump(*fresh) == json::dump(*m_cached)) {
+            finish(std::nullopt);
+            return;
+        }
+        CacheHelper().write(m_url, *fresh);
+    } catch (const std::exception& e) {
+        failOther(QString::fromUtf8(e.what()));
         return;
     }
-    CacheHelper().write(m_url, *fresh);
     emit data(*fresh);
     finish(std::nullopt);
 }
