@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QMutex>
 #include <QObject>
 #include <QPair>
@@ -26,10 +27,15 @@ struct RecordedRequest {
     QByteArray rawQuery;                             // as sent, without "?"
     QList<QPair<QByteArray, QByteArray>> headers;    // as sent
     QByteArray body;                                 // as sent
+    QString rawPath;                                 // the path as received, percent-encoded, with its leading "/"
     QByteArray header(const QByteArray& name) const; // case-insensitive, empty when absent
+    bool hasHeader(const QByteArray& name) const;    // case-insensitive
     QString queryValue(const QString& key) const;
+    bool hasQuery(const QString& key) const;
     QList<QPair<QString, QString>> form() const;     // body decoded as a URL-encoded form
+    QString formValue(const QString& key) const;     // first value of key in form(), empty when absent
 };
+Q_DECLARE_METATYPE(RecordedRequest)
 
 // An answer to one request.
 struct Response {
@@ -40,6 +46,10 @@ struct Response {
 
     static Response json(const QByteArray& jsonText, int status = 200);
     static Response file(const QString& path);     // 404 when absent
+    // Bytes with the content type of fileName's suffix ("x.jpg": image/jpeg).
+    static Response fileContent(const QByteArray& bytes, const QString& fileName);
+    // {"error": true, "message": message} with status.
+    static Response error(int status, const QString& message);
 };
 
 // How to answer a path instead of its normal answer.
@@ -58,13 +68,18 @@ public:
     struct Options {
         QString certificateFile;   // PEM
         QString privateKeyFile;    // PEM
-        QString filesDirectory;    // upload folders and sample files served as they are
+        QString filesDirectory;    // upload folders and sample files served as they are (empty: the sample files)
         quint16 port = 0;          // 0: any free port
         QString credential;        // expected "user:password" of the Basic authorization
         QString apiKey;            // expected X-API-KEY
         QString cipherKey;         // Base64, to decrypt sign-in passwords
         QString cipherNonce;
+        QString dataDirectory;     // sample content (*.json), empty: the sample data of the sources
     };
+
+    // Whether a route expects the shared headers (authorization, Accept,
+    // X-API-KEY). Automatic: paths under "API/" do, others do not.
+    enum class HeaderCheck { Automatic, Shared, None };
 
     explicit SchoolServer(Options options, QObject* parent = nullptr);
     ~SchoolServer() override;
@@ -73,11 +88,14 @@ public:
     quint16 port() const;
     QString baseUrl() const;   // "https://127.0.0.1:<port>/"
     QString errorString() const { return m_error; }
+    const Options& options() const { return m_options; }
 
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requestsTo(const QString& path) const;
     void clearRequests();
 
+    // path without the leading "/"; a path ending in "/" applies to every
+    // path under it. Faults apply before the header check.
     void setFault(const QString& path, const Fault& fault);
     void clearFaults();
 
@@ -88,18 +106,37 @@ public:
     // the prefix's handler when no exact route matches.
     using Handler = std::function<Response(const RecordedRequest& request)>;
     void route(const QString& path, Handler handler);
+    void route(const QString& path, Handler handler, HeaderCheck check);
+
+    // Decrypts a sign-in password (Base64 of Salsa20 under the cipher
+    // key and nonce); empty when it cannot be decoded.
+    QString decryptPassword(const QString& encrypted) const;
+    // The other direction, for tests and the sample accounts.
+    QString encryptPassword(const QString& plain) const;
+
+    // The sample content and files of the sources.
+    static QString defaultDataDirectory();
+    static QString defaultFilesDirectory();
 
 signals:
     void requestReceived(const RecordedRequest& request);
 
 private:
     friend class SchoolHttpServer;
+    struct Route {
+        Handler handler;
+        bool sharedHeaders = false;
+    };
     void dispatch(const QHttpServerRequest& request, QTcpSocket* socket);
+    Response answer(const RecordedRequest& request) const;
+    bool headersAccepted(const RecordedRequest& request, Response* refusal) const;
+    const Route* findRoute(const QString& path) const;
+    bool takeFault(const QString& path, Fault* fault);
 
     Options m_options;
     std::unique_ptr<SchoolHttpServer> m_server;
     std::unique_ptr<SampleData> m_data;
-    QHash<QString, Handler> m_routes;
+    QHash<QString, Route> m_routes;
     QHash<QString, Fault> m_faults;
     QList<RecordedRequest> m_requests;
     quint16 m_port = 0;

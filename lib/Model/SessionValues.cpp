@@ -8,6 +8,7 @@ void SessionValues::resetToSignedOut()
     fresh.theAddress = theAddress;
     fresh.thePhone = thePhone;
     fresh.lang = lang;
+    fresh.uiModern = uiModern;
     fresh.timezoneDifference = timezoneDifference;
     *this = fresh;
 }

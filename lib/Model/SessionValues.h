@@ -37,6 +37,7 @@ struct SessionValues {
     QString fcmToken;  // nothing on this platform sets a push token
 
     QString lang = QStringLiteral("ar");
+    bool uiModern = true;  // modern look of the theme (preference "uiModern")
     int timezoneDifference = 0;
 
     bool anyStaff() const { return adminState || ownerState || staffState || employeeState; }

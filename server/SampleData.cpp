@@ -1,0 +1,79 @@
+#include "SampleData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+SampleData::SampleData(QString directory)
+    : m_directory(std::move(directory))
+{
+}
+
+bool SampleData::load(QString* error)
+{
+    const QDir dir(m_directory);
+    if (!dir.exists()) {
+        if (error)
+            *error = QStringLiteral("sample data folder not found: %1").arg(m_directory);
+        return false;
+    }
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& info : files) {
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("cannot read %1: %2").arg(info.absoluteFilePath(), file.errorString());
+            return false;
+        }
+        const QByteArray text = file.readAll();
+        Json document = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+        if (document.is_discarded()) {
+            if (error)
+                *error = QStringLiteral("%1 is not valid JSON").arg(info.absoluteFilePath());
+            return false;
+        }
+        m_documents[info.completeBaseName().toStdString()] = std::move(document);
+    }
+    return true;
+}
+
+Json& SampleData::value(const std::string& name)
+{
+    return m_documents[name];
+}
+
+const Json& SampleData::value(const std::string& name) const
+{
+    static const Json none;
+    const auto it = m_documents.find(name);
+    return it == m_documents.end() ? none : it->second;
+}
+
+bool SampleData::contains(const std::string& name) const
+{
+    return m_documents.count(name) > 0;
+}
+
+void SampleData::putFile(const QString& path, const QByteArray& bytes)
+{
+    m_files.insert(path, bytes);
+}
+
+std::optional<QByteArray> SampleData::file(const QString& path) const
+{
+    const auto it = m_files.constFind(path);
+    if (it == m_files.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+Json SampleData::page(const Json& list, int page, int limit)
+{
+    Json rows = Json::array();
+    if (!list.is_array() || page < 0 || limit <= 0)
+        return rows;
+    const qint64 first = qint64(page) * limit;
+    for (qint64 i = first; i < first + limit && i < qint64(list.size()); ++i)
+        rows.push_back(list[size_t(i)]);
+    return rows;
+}

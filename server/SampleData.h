@@ -1,0 +1,48 @@
+#pragma once
+// The school server's content: one JSON document per *.json file of the data
+// folder, named after the file ("news.json" → "news"), loaded at start. Routes
+// read and change it in memory, so a test can add or alter rows for its own
+// server without touching the files. Files uploaded during the run are kept
+// here too and served before the files folder.
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <string>
+
+using Json = nlohmann::ordered_json;
+
+class SampleData {
+public:
+    explicit SampleData(QString directory);
+
+    // Reads every *.json file of the folder; false with a message naming the
+    // file when one cannot be read or parsed.
+    bool load(QString* error);
+    const QString& directory() const { return m_directory; }
+
+    // The document of that name; a new null document when there is none.
+    Json& value(const std::string& name);
+    // The document of that name, or null.
+    const Json& value(const std::string& name) const;
+    bool contains(const std::string& name) const;
+
+    // A file put by an upload during the run, under its path as served
+    // ("uploads/Student/x.jpg").
+    void putFile(const QString& path, const QByteArray& bytes);
+    std::optional<QByteArray> file(const QString& path) const;
+
+    // Rows [page * limit, (page + 1) * limit) of a list; [] past the end or
+    // when list is not a list.
+    static Json page(const Json& list, int page, int limit);
+
+private:
+    QString m_directory;
+    std::map<std::string, Json> m_documents;
+    QHash<QString, QByteArray> m_files;
+};

@@ -1,0 +1,75 @@
+#include "routes/RouteSupport.h"
+
+namespace routes {
+
+Response json(const Json& value, int status)
+{
+    return Response::json(QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace)), status);
+}
+
+int intValue(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    if (end < trimmed.size() && (trimmed[end] == QLatin1Char('-') || trimmed[end] == QLatin1Char('+')))
+        ++end;
+    while (end < trimmed.size() && trimmed[end].isDigit() && trimmed[end].unicode() < 128)
+        ++end;
+    bool ok = false;
+    const int value = trimmed.left(end).toInt(&ok);
+    return ok ? value : 0;
+}
+
+int queryInt(const RecordedRequest& request, const QString& key, int fallback)
+{
+    return request.hasQuery(key) ? intValue(request.queryValue(key)) : fallback;
+}
+
+Json page(const Json& list, const RecordedRequest& request)
+{
+    return SampleData::page(list, queryInt(request, QStringLiteral("_page"), 0),
+                            queryInt(request, QStringLiteral("_limit"), kDefaultPageSize));
+}
+
+std::optional<Response> requireMethod(const RecordedRequest& request, std::initializer_list<const char*> methods)
+{
+    for (const char* method : methods) {
+        if (request.method == QLatin1String(method))
+            return std::nullopt;
+    }
+    Response refusal = Response::error(405, QStringLiteral("method %1 not allowed").arg(request.method));
+    QByteArray allowed;
+    for (const char* method : methods)
+        allowed += (allowed.isEmpty() ? "" : ", ") + QByteArray(method);
+    refusal.headers.append({QByteArrayLiteral("Allow"), allowed});
+    return refusal;
+}
+
+std::string toStd(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString textOf(const Json& value)
+{
+    if (value.is_null())
+        return QStringLiteral("null");
+    if (value.is_string())
+        return fromStd(value.get<std::string>());
+    return fromStd(value.dump());
+}
+
+QString field(const Json& row, const char* key, const QString& fallback)
+{
+    if (!row.is_object())
+        return fallback;
+    const auto it = row.find(key);
+    return it == row.end() ? fallback : textOf(*it);
+}
+
+} // namespace routes

@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers shared by the route files.
+
+#include "SampleData.h"
+#include "SchoolServer.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+namespace routes {
+
+inline constexpr int kDefaultPageSize = 20;
+
+// A JSON answer (UTF-8, non-ASCII kept).
+Response json(const Json& value, int status = 200);
+
+// PHP's intval: the leading whole number of text, 0 when there is none.
+int intValue(const QString& text);
+// intValue of a query value, fallback when the key is absent.
+int queryInt(const RecordedRequest& request, const QString& key, int fallback);
+
+// The rows of list for "_page" (from 0) and "_limit" (20 when absent):
+// [] past the end, so only an empty page ends a list.
+Json page(const Json& list, const RecordedRequest& request);
+
+// An answer 405 unless the request's method is one of methods.
+std::optional<Response> requireMethod(const RecordedRequest& request, std::initializer_list<const char*> methods);
+
+std::string toStd(const QString& text);
+QString fromStd(const std::string& text);
+// The text form of a value: null → "null", texts as they are, others as JSON.
+QString textOf(const Json& value);
+// The text form of row[key]; fallback when row is not a map or lacks key.
+QString field(const Json& row, const char* key, const QString& fallback = QStringLiteral("null"));
+
+} // namespace routes

@@ -1,0 +1,14 @@
+#pragma once
+// The routes of the school server, one function per area. Each route file
+// defines its function; registerRoutes calls them all (add new areas there).
+
+class SchoolServer;
+
+void registerRoutes(SchoolServer& server);
+
+void registerPublicListRoutes(SchoolServer& server);    // news, events, media, explore, calendar, books, top
+void registerNotificationRoutes(SchoolServer& server);  // counts, lists, seen marks, session check
+void registerLoginRoutes(SchoolServer& server);         // API/login
+void registerAccountRoutes(SchoolServer& server);       // profile picture, contact form
+void registerAppUpdateRoutes(SchoolServer& server);     // update manifest and installer
+void registerFileRoutes(SchoolServer& server);          // upload folders
