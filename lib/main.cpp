@@ -1,19 +1,36 @@
 #include "main.h"
 
+#include "MainMenu.h"
+#include "MyHomePageWindows.h"
+#include "NotificationController.h"
+#include "Providers/Home_Provider.h"
+#include "Providers/Notifications_Provider.h"
 #include "Services/AppServices.h"
 #include "Services/Data/SessionRestore.h"
+#include "Services/Network/FormBody.h"
 #include "Services/Network/HavloCacheHelper.h"
+#include "Services/Network/Network.h"
 #include "Services/Platform/KeychainSecureStore.h"
+#include "Services/Platform/NotificationService.h"
+#include "Services/Platform/PlatformServices.h"
+#include "Services/Platform/QtFilePicker.h"
+#include "Services/Platform/SingleInstance.h"
+#include "Services/Platform/WindowManager.h"
+#include "Services/TimeDate/getTimezoneDifference.h"
+#include "UI/AppRouter.h"
+#include "UI/Navigator.h"
+#include "UI/ProviderList.h"
+#include "Widget/SwapUserScreen.h"
+#include "login/SessionEntryPage.h"
+#include "login/logOut.h"
 
 #include <corvel/app_entry.h>
 
 #include <QApplication>
 #include <QDebug>
-#include <QFile>
-#include <QLabel>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QVBoxLayout>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -41,19 +58,163 @@ bool trustCertificates(const QStringList& paths)
     return true;
 }
 
-QWidget* emptyMainWindow(const QString& title)
+void logCheckError(const QString& error)
 {
-    auto* root = new QWidget;
-    root->setObjectName(QStringLiteral("mainWindow"));
-    auto* layout = new QVBoxLayout(root);
-    auto* label = new QLabel(title, root);
-    label->setObjectName(QStringLiteral("titleLabel"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return root;
+    qDebug().noquote() << "❌ Error checking session: " + error;
+}
+
+// The widgets the tap road and the shell reach through their hooks.
+void connectHooks(ShellHooks& hooks)
+{
+    hooks.homePage = [](QWidget* frame) { return new MyHomePageWindows(frame); };
+    // Until the account page exists: sign-in, further students, log-out.
+    hooks.accountPage = [] { return SessionEntryPage::create(); };
+    hooks.showSwapUserDialog = [](QWidget* context, const QString& slot, std::function<void()> done) {
+        showSwapUserDialog(context, slot, std::move(done));
+    };
+    hooks.schoolCounts = [] {
+        const auto& counts = ProviderList::get<Notifications_Provider>();
+        return std::array<int, 3>{counts.totalNotifiSchool(), counts.totalNotifiSchool2(), counts.totalNotifiSchool3()};
+    };
+    hooks.loadSchoolCounts = [](std::function<void()> done) {
+        ProviderList::get<Notifications_Provider>().GetTotalNotifi_School();
+        if (done)
+            done();
+    };
+
+    SwapUserDialog::Options swap;
+    swap.refreshSchoolCounts = [] { ProviderList::get<Notifications_Provider>().GetTotalNotifi_School(); };
+    SwapUserDialog::setOptions(std::move(swap));
+
+    NotificationController::Host host;
+    host.navigatorReady = [] {
+        Navigator* navigator = MyApp::navigatorKey.currentState();
+        return navigator && navigator->isVisible();
+    };
+    host.showSwapUserDialog = [](const QString& suffix, std::function<void()> closed) {
+        showSwapUserDialog(MyApp::navigatorKey.currentState(), suffix, std::move(closed));
+    };
+    host.refreshSchoolCounts = [] { ProviderList::get<Notifications_Provider>().GetTotalNotifi_School(); };
+    host.goNamed = [](const QString& name, const RouteParams& params, QString* error) {
+        AppRouter* router = AppRouter::current();
+        if (!router) {
+            *error = QStringLiteral("the router is not running yet");
+            return false;
+        }
+        if (!router->goNamed(name, params)) {
+            *error = QStringLiteral("no location for the route ") + name;
+            return false;
+        }
+        return true;
+    };
+    NotificationController::setHost(std::move(host));
 }
 
 } // namespace
+
+bool handleVersionState(const Json& state)
+{
+    const bool forced = (state.is_string() && (state.get<std::string>() == "force_update" || state.get<std::string>() == "0"))
+                        || (state.is_boolean() && !state.get<bool>());
+    if (forced)
+        qDebug().noquote() << "⚠️ نسخة التطبيق تحتاج تحديث إجباري";
+    return forced;
+}
+
+void updateFcmTokenAndCheckSession(std::function<void()> done)
+{
+    auto finish = [](const std::function<void()>& callback) {
+        if (callback)
+            callback();
+    };
+    const SessionValues& s = session();
+    if (!s.loginState || s.userLoginId.isEmpty()) {
+        finish(done);
+        return;
+    }
+    // A value missing from the form: nothing is sent.
+    if (!s.seasonCode) {
+        logCheckError(QStringLiteral("the season code is missing; nothing was sent"));
+        finish(done);
+        return;
+    }
+    FormBody form;
+    form.add(QStringLiteral("student"), s.userLoginId);
+    form.add(QStringLiteral("type"), s.anyStaff() ? QStringLiteral("استاذ") : QStringLiteral("طالب"));
+    form.add(QStringLiteral("code"), *s.seasonCode);
+    form.add(QStringLiteral("fcm_token"), s.fcmToken);
+    form.add(QStringLiteral("version"), appSettings().appVersion);
+
+    const QString url = net::apiAddress(QStringLiteral("API/Notification/update_fcm_token"));
+    net::postForm(url, form, QCoreApplication::instance(), [url, done, finish](const net::Reply& reply) {
+        qDebug().noquote() << "url=" + url;
+        if (!reply.answered()) {
+            logCheckError(reply.errorString);
+            finish(done);
+            return;
+        }
+        qDebug().noquote() << QString::fromUtf8(reply.body);
+        if (reply.status != 200) {
+            finish(done);
+            return;
+        }
+        const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+        if (!answer || !answer->is_object()) {
+            logCheckError(QStringLiteral("the answer is not a JSON object"));
+            finish(done);
+            return;
+        }
+        const QString status = json::field(*answer, "status", QString());
+        if (status == QLatin1String("logged_out")) {
+            // The screens are not told: they see the cleared session.
+            logOutFunction([done, finish](bool) { finish(done); });
+            return;
+        }
+        if (status == QLatin1String("success")) {
+            qDebug() << "✅ Session checked / token updated on server";
+            if (const auto state = answer->find("state"); state != answer->end() && !state->is_null())
+                handleVersionState(*state);
+        }
+        finish(done);
+    }, /*sharedHeaders=*/false);
+}
+
+void restoreSessionAndCheck(std::function<void()> restored, std::function<void(bool started)> checkDone)
+{
+    installSecureStore([restored = std::move(restored), checkDone = std::move(checkDone)](bool) mutable {
+        restoreSession([restored = std::move(restored), checkDone = std::move(checkDone)]() mutable {
+            if (session().anyRole()) {
+                updateFcmTokenAndCheckSession([checkDone] {
+                    if (checkDone)
+                        checkDone(true);
+                });
+            } else if (checkDone) {
+                checkDone(false);
+            }
+            // restoreSession has read "lang".
+            getTimezoneDifference();
+            if (restored)
+                restored();
+        });
+    });
+}
+
+void windowReadyStep()
+{
+    WindowManager& window = platform().windowManager();
+    window.setTitleBarHidden(true);
+    if (window.isFullScreen())
+        window.setFullScreen(false);
+    if (window.isMaximized())
+        window.unmaximize();
+    if (window.isMinimized())
+        window.restore();
+    window.centerOnScreenUnderCursor();
+    window.setBackgroundColor(QColor(0, 0, 0, 0));
+    window.setTitle(appSettings().displayTitle);
+    window.focus();
+    window.maximize();
+}
 
 int main(corvel::EngineContext& context)
 {
@@ -70,18 +231,53 @@ int main(corvel::EngineContext& context)
     if (!trustCertificates(appSettings().caCertificates))
         return 2;
 
+    // One instance per user: a later one hands over its arguments and ends.
+    SingleInstance& instance = platform().singleInstance();
+    if (!instance.claim(singleInstanceKey())) {
+        if (!instance.sendArguments(singleInstanceKey(), context.arguments()))
+            qWarning() << "The running instance did not take the arguments";
+        if (QWidget* window = context.window())
+            window->hide();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return 0;
+    }
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, qApp, [](const QStringList&) {
+        platform().windowManager().bringToFront();
+    });
+
+    // The window, prepared once it shows (not awaited).
+    auto windowManager = std::make_shared<QtWindowManager>(context.window());
+    platform().setWindowManager(windowManager);
+    platform().setFilePicker(std::make_shared<QtFilePicker>());
+    windowManager->ensureInitialized();
+    windowManager->waitUntilReadyToShow(&windowReadyStep);
+
     // The response cache store is opened once, before anything reads.
     if (!CacheHelper::open(CacheHelper::defaultPath()))
         qWarning() << "The response cache is unavailable for this run";
 
-    context.window()->setWindowTitle(appSettings().displayTitle);
+    installSignOutHandler();
 
-    // The session comes back from the keychain (or lives in memory for this
-    // run when none answers) before the first screen shows.
     corvel::EngineContext* engine = &context;
-    installSecureStore([engine](bool) {
-        restoreSession([engine] {
-            engine->setRootWidget(emptyMainWindow(appSettings().displayTitle));
+    restoreSessionAndCheck([engine, windowManager] {
+        // The root: the provider list around the router app.
+        ShellOptions options;
+        options.homeProvider = &ProviderList::get<Home_Provider>();
+        connectHooks(options.hooks);
+        QWidget* root = createRouterApp(*engine, std::move(options));
+        if (auto* router = qobject_cast<AppRouter*>(root))
+            router->context().setWindowManager(windowManager);
+        engine->setRootWidget(root);
+
+        NotificationController::startListeningNotificationEvents();
+        platform().notifications().getInitialNotificationAction(true, [](std::optional<ReceivedAction> action) {
+            if (!action)
+                return;
+            QStringList parts;
+            for (auto it = action->payload.cbegin(); it != action->payload.cend(); ++it)
+                parts.append(it.key() + QStringLiteral(": ") + it.value());
+            qDebug().noquote() << "🚀 initialAction (cold start): {" + parts.join(QStringLiteral(", ")) + "}";
+            NotificationController::onActionReceivedImplementationMethod(*action);
         });
     });
     return 0;

@@ -14,7 +14,7 @@ mkdir -p "$state"
 bash "$root/scripts/make-cert.sh" "$state/certs"
 rm -f "$state/settings.json"
 "$build/server/school-server" --port "${VELMORA_SERVER_PORT:-0}" \
-  --cert "$state/certs/server.pem" --key "$state/certs/server.key" \
+  --cert "$state/certs/server.pem" --key "$state/certs/server.key" --ca "$state/certs/ca.pem" \
   --settings-out "$state/settings.json" &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT

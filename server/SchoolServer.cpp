@@ -103,7 +103,7 @@ QString methodName(QHttpServerRequest::Method method)
     return key ? QString::fromLatin1(key).toUpper() : QStringLiteral("UNKNOWN");
 }
 
-void writeResponse(QTcpSocket* socket, const Response& response, bool withBody)
+void writeResponse(QTcpSocket* socket, const Response& response, bool withBody, int truncateBodyTo = -1)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
@@ -114,8 +114,10 @@ void writeResponse(QTcpSocket* socket, const Response& response, bool withBody)
         out += name + ": " + value + "\r\n";
     out += "\r\n";
     if (withBody)
-        out += response.body;
+        out += truncateBodyTo >= 0 ? response.body.left(truncateBodyTo) : response.body;
     socket->write(out);
+    if (truncateBodyTo >= 0)
+        socket->disconnectFromHost();  // the announced length never arrives
 }
 
 bool loadSslKey(const QString& path, QSslKey* key)
@@ -517,19 +519,20 @@ void SchoolServer::dispatch(const QHttpServerRequest& httpRequest, QTcpSocket* s
 
     const bool drop = faulty && fault.drop;
     const int delay = faulty ? fault.delayMs : 0;
+    const int truncate = faulty ? fault.truncateBodyTo : -1;
     if (delay <= 0) {
         if (drop)
             socket->abort();
         else
-            writeResponse(socket, response, withBody);
+            writeResponse(socket, response, withBody, truncate);
         return;
     }
-    QTimer::singleShot(delay, this, [socket = QPointer<QTcpSocket>(socket), response, drop, withBody] {
+    QTimer::singleShot(delay, this, [socket = QPointer<QTcpSocket>(socket), response, drop, withBody, truncate] {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;
         if (drop)
             socket->abort();
         else
-            writeResponse(socket, response, withBody);
+            writeResponse(socket, response, withBody, truncate);
     });
 }

@@ -60,6 +60,7 @@ struct Fault {
     bool drop = false;         // close the connection without an answer
     bool malformed = false;    // answer 200 with a body that is not JSON
     int times = -1;            // how many requests it applies to (-1: until cleared)
+    int truncateBodyTo = -1;   // send the normal answer's full length but only this many body bytes, then close
 };
 
 class SchoolServer : public QObject {

@@ -8,4 +8,7 @@ void registerRoutes(SchoolServer& server)
     registerAccountRoutes(server);
     registerAppUpdateRoutes(server);
     registerFileRoutes(server);
+    registerSocialRoutes(server);
+    registerPushRoutes(server);
+    registerAdminListRoutes(server);
 }

@@ -12,3 +12,6 @@ void registerLoginRoutes(SchoolServer& server);         // API/login
 void registerAccountRoutes(SchoolServer& server);       // profile picture, contact form
 void registerAppUpdateRoutes(SchoolServer& server);     // update manifest and installer
 void registerFileRoutes(SchoolServer& server);          // upload folders
+void registerSocialRoutes(SchoolServer& server);        // feed, comments, replies, likes, reports, follows
+void registerPushRoutes(SchoolServer& server);          // pushes and their withdrawals
+void registerAdminListRoutes(SchoolServer& server);     // administration lists, notification tabs, dashboard

@@ -1,0 +1,171 @@
+#include "MyHomePageWindows.h"
+
+#include "Services/AppServices.h"
+#include "Services/CustomShowDialog.h"
+#include "Services/Platform/PlatformServices.h"
+#include "Services/Platform/WindowManager.h"
+#include "Services/Update/AppUpdate.h"
+#include "Widget/OverlayDialog.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+void MyHomePageWindows::setOptions(Options options)
+{
+    MyHomePageWindows::options() = std::move(options);
+}
+
+MyHomePageWindows::Options& MyHomePageWindows::options()
+{
+    static Options current;
+    return current;
+}
+
+MyHomePageWindows::MyHomePageWindows(QWidget* frame, QWidget* parent) : QWidget(parent), m_frame(frame)
+{
+    setObjectName(QStringLiteral("myHomePageWindows"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (frame) {
+        // The frame reads right to left whatever the language.
+        frame->setLayoutDirection(Qt::RightToLeft);
+        layout->addWidget(frame);
+    }
+    m_checker = new update::UpdateChecker(this);
+
+    // Both start with the page and run beside its first build.
+    QTimer::singleShot(0, this, [this] {
+        initWindowManager();
+        if (options().checkAtStart)
+            checkForUpdate();
+    });
+}
+
+MyHomePageWindows::~MyHomePageWindows()
+{
+    if (m_closeListener)
+        platform().windowManager().removeCloseListener(m_closeListener);
+}
+
+void MyHomePageWindows::initWindowManager()
+{
+    WindowManager& manager = platform().windowManager();
+    manager.setPreventClose(true);
+    if (!m_closeListener)
+        m_closeListener = manager.addCloseListener([this] { onWindowClose(); });
+}
+
+void MyHomePageWindows::onWindowClose()
+{
+    if (!platform().windowManager().isPreventClose())
+        return;
+    if (m_closeDialog && m_closeDialog->isOpen())
+        return;
+    m_closeDialog = customShowDialog(this, QStringLiteral("هل أنت متأكد أنك تريد الخروج من التطبيق؟"), QString(),
+                                     [](OverlayDialog*) {
+                                         const auto& quit = options().quit;
+                                         if (quit)
+                                             quit(0);
+                                         else
+                                             QCoreApplication::exit(0);
+                                     });
+}
+
+void MyHomePageWindows::checkForUpdate(std::function<void()> done)
+{
+    const QString url = options().manifestUrl.isEmpty() ? update::manifestUrl() : options().manifestUrl;
+    const QString local = options().localVersion.isEmpty() ? appSettings().appVersion : options().localVersion;
+    QPointer<MyHomePageWindows> self(this);
+    m_checker->check(url, local, [self, done = std::move(done)](const update::CheckResult& result) {
+        if (!self)
+            return;
+        if (!result.error.isEmpty())
+            qDebug().noquote() << "Error: " + result.error;
+        else if (result.updateAvailable)
+            self->showUpdateDialog(result.manifest.downloadUrl, result.manifest.version);
+        emit self->updateCheckFinished();
+        if (done)
+            done();
+    });
+}
+
+void MyHomePageWindows::showUpdateDialog(const QUrl& url, const QString& version)
+{
+    auto* dialog = new OverlayDialog(this);
+    dialog->setObjectName(QStringLiteral("updateDialog"));
+    dialog->setBarrierDismissible(false);
+    dialog->setTitle(QStringLiteral("تحديث جديد متاح"));
+    dialog->setText(QStringLiteral("يتوفر إصدار جديد. يرجى التحديث للاستمرار."));
+    QPushButton* now = dialog->addAction(QStringLiteral("تحديث الآن"), QStringLiteral("updateNowButton"));
+    now->setProperty("buttonRole", QStringLiteral("text"));
+    connect(now, &QPushButton::clicked, dialog, [this, dialog, url, version] {
+        dialog->done(OverlayDialog::Accepted);
+        downloadAndInstallUpdate(url, version);
+    });
+    dialog->open();
+}
+
+void MyHomePageWindows::downloadAndInstallUpdate(const QUrl& url, const QString& version,
+                                                 std::function<void()> done)
+{
+    if (m_download)
+        return;  // one download at a time
+    const QString folder = options().updateFolder.isEmpty() ? update::defaultUpdateFolder() : options().updateFolder;
+    m_download = new update::InstallerDownload(folder, platform().installerLauncher(), this);
+
+    connect(m_download, &update::InstallerDownload::downloadStarted, this, [this] {
+        auto* dialog = new OverlayDialog(this);
+        dialog->setObjectName(QStringLiteral("downloadDialog"));
+        dialog->setBarrierDismissible(false);
+        dialog->setTitle(QStringLiteral("Downloading Update"));
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        m_progressBar = new QProgressBar(content);
+        m_progressBar->setObjectName(QStringLiteral("downloadProgress"));
+        m_progressBar->setRange(0, 0);
+        column->addWidget(m_progressBar);
+        column->addWidget(new QLabel(QStringLiteral("Downloading..."), content));
+        dialog->setContent(content);
+        m_progressDialog = dialog;
+        dialog->open();
+    });
+    connect(m_download, &update::InstallerDownload::progress, this, [this](qint64 received, qint64 total) {
+        if (!m_progressBar)
+            return;
+        if (total > 0) {
+            // Percent, so lengths beyond int still fit.
+            m_progressBar->setRange(0, 100);
+            m_progressBar->setValue(int(received * 100 / total));
+        } else {
+            m_progressBar->setRange(0, 0);
+        }
+    });
+
+    QPointer<MyHomePageWindows> self(this);
+    m_download->start(url, version,
+                      [self, done = std::move(done)](update::InstallerDownload::Outcome outcome, const QString&) {
+        if (!self)
+            return;
+        self->closeProgressDialog();
+        self->m_download->deleteLater();
+        self->m_download = nullptr;
+        emit self->updateFinished(outcome != update::InstallerDownload::Outcome::Failed);
+        if (done)
+            done();
+    });
+}
+
+void MyHomePageWindows::closeProgressDialog()
+{
+    if (m_progressDialog && m_progressDialog->isOpen())
+        m_progressDialog->done(OverlayDialog::Accepted);
+    m_progressDialog = nullptr;
+}

@@ -1,0 +1,79 @@
+#include "Providers/Admin_Dashboard_Provider.h"
+
+#include "Providers/CachedRead.h"
+#include "Providers/ProviderQuery.h"
+#include "Providers/ProviderTimings.h"
+
+#include <QDebug>
+#include <QTimer>
+
+using namespace providers;
+
+const QList<Admin_Dashboard_Provider::CounterSource>& Admin_Dashboard_Provider::counterSources()
+{
+    static const QList<CounterSource> sources{
+#define VELMORA_COUNTER_SOURCE(field, key, sub) {#field, key, sub},
+        VELMORA_DASHBOARD_COUNTERS(VELMORA_COUNTER_SOURCE)
+#undef VELMORA_COUNTER_SOURCE
+    };
+    return sources;
+}
+
+Admin_Dashboard_Provider::Admin_Dashboard_Provider(QObject* parent)
+    : ChangeNotifier(parent), m_values(int(Counter::Count), QStringLiteral("0"))
+{
+}
+
+QString Admin_Dashboard_Provider::address() const
+{
+    return net::apiAddress(QStringLiteral("API/Admin_kw/Total/Total.php?code=") + seasonCode() + QStringLiteral("&type=")
+                           + q(m_type) + QStringLiteral("&version=") + q(appSettings().appVersion));
+}
+
+void Admin_Dashboard_Provider::GetAllTotal()
+{
+    if (!canStartRequests()) {
+        if (m_retryPending || m_retries >= ProviderTimings::current().maxStartRetries)
+            return;
+        m_retryPending = true;
+        ++m_retries;
+        qWarning().noquote() << "Dashboard read cannot start; retrying";
+        QTimer::singleShot(ProviderTimings::current().dashboardRetryMs, this, [this] {
+            m_retryPending = false;
+            GetAllTotal();
+        });
+        return;
+    }
+    m_retries = 0;
+    cachedRead(this, m_read, address(), [this](const Json& value) { onAnswer(value); }, [this] {
+        m_isLoading = false;
+        notifyListeners();
+    });
+}
+
+void Admin_Dashboard_Provider::onAnswer(const Json& value)
+{
+    // All counters from one answer or none: an answer lacking a key keeps the
+    // figures shown and still ends the loading state.
+    bool complete = value.is_object();
+    for (const CounterSource& source : counterSources()) {
+        if (!complete)
+            break;
+        complete = value.contains(source.key);
+    }
+    if (complete) {
+        const QList<CounterSource>& sources = counterSources();
+        for (qsizetype index = 0; index < sources.size(); ++index)
+            m_values[index] = json::field(value[sources.at(index).key], sources.at(index).sub);
+    } else {
+        qWarning().noquote() << "Dashboard answer lacks a counter";
+    }
+    m_isLoading = false;
+    notifyListeners();
+}
+
+void Admin_Dashboard_Provider::changeType()
+{
+    m_type = m_type == QLatin1String("all") ? QStringLiteral("today") : QStringLiteral("all");
+    GetAllTotal();
+}

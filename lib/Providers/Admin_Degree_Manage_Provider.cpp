@@ -1,0 +1,15 @@
+#include "Providers/Admin_Degree_Manage_Provider.h"
+
+#include "Providers/ProviderQuery.h"
+
+using namespace providers;
+
+Admin_Degree_Manage_Provider::Admin_Degree_Manage_Provider(QObject* parent)
+    : PagedListProvider(20, FurtherPageStatus::AnyStatus, FirstLoadSource::CachedReader, parent)
+{
+}
+
+QString Admin_Degree_Manage_Provider::address(int page) const
+{
+    return net::apiAddress(QStringLiteral("API/Admin_kw/Degree/Degree_Show.php?code=") + seasonCode() + paging(page, limit()));
+}

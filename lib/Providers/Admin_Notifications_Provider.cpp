@@ -1,0 +1,79 @@
+#include "Providers/Admin_Notifications_Provider.h"
+
+#include "Providers/CachedRead.h"
+#include "Providers/ProviderQuery.h"
+
+#include <QDebug>
+
+using namespace providers;
+
+Admin_Notifications_Provider::Admin_Notifications_Provider(QObject* parent) : ChangeNotifier(parent) {}
+
+QString Admin_Notifications_Provider::totalsAddress() const
+{
+    return net::apiAddress(QStringLiteral("API/Admin_kw/Notification/Notification.php?code=") + seasonCode()
+                           + QStringLiteral("&type=total"));
+}
+
+void Admin_Notifications_Provider::Notifications_Total()
+{
+    cachedRead(this, m_read, totalsAddress(), [this](const Json& value) {
+        // All three or none.
+        if (!value.is_object() || !value.contains("see") || !value.contains("not") || !value.contains("other")) {
+            qWarning().noquote() << "Notification totals answer lacks a tab";
+            return;
+        }
+        m_totalSee = json::field(value["see"], "total");
+        m_totalNot = json::field(value["not"], "total");
+        m_totalOther = json::field(value["other"], "total");
+        notifyListeners();
+    });
+}
+
+void Admin_Notifications_Provider::changeType(int tabIndex)
+{
+    switch (tabIndex) {
+    case 0:
+        m_currentTotal = m_totalSee;
+        break;
+    case 1:
+        m_currentTotal = m_totalNot;
+        break;
+    case 2:
+        m_currentTotal = m_totalOther;
+        break;
+    default:
+        break;
+    }
+    notifyListeners();
+}
+
+void Admin_Notifications_Provider::NotificationDeleteALL()
+{
+    emit confirmationRequested();
+}
+
+void Admin_Notifications_Provider::AdsDelete_CodeALL()
+{
+    notifyListeners();
+    const FormBody form{{QStringLiteral("delete_all"), QStringLiteral("true")},
+                        {QStringLiteral("code"), session().seasonCodeText()}};
+    net::postForm(net::apiAddress(QStringLiteral("API/Admin_kw/Notification/Notification_Delete_all")), form, this,
+                  [this](const net::Reply& reply) {
+        QString message;
+        if (reply.status == 200) {
+            const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+            const Json* error = answer && answer->is_object() && answer->contains("error") ? &(*answer)["error"] : nullptr;
+            if (error && error->is_boolean())
+                message = error->get<bool>() ? notDeletedText() : deletedText();
+            else
+                message = notDeletedText();
+        } else if (reply.answered()) {
+            message = connectionText();
+        } else {
+            message = notDeletedText();
+        }
+        emit messageRequested(message);
+        notifyListeners();
+    });
+}

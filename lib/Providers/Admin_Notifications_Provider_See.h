@@ -1,0 +1,11 @@
+#pragma once
+// The season's notifications that their students have seen, page by page.
+
+#include "Providers/PagedListProvider.h"
+
+class Admin_Notifications_Provider_See : public PagedListProvider {
+    Q_OBJECT
+public:
+    explicit Admin_Notifications_Provider_See(QObject* parent = nullptr);
+    QString address(int page) const override;
+};

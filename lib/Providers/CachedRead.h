@@ -1,0 +1,29 @@
+#pragma once
+// One read through the cached reader for the providers that hold a single
+// answer: the stream lives in a slot of its owner, a new read in the same
+// slot drops the earlier one, and the handlers never outlive the owner.
+
+#include "Services/Network/Json.h"
+#include "Services/Network/HavloCacheHelper.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+namespace providers {
+
+// onData for every value yielded (cached, then fresh when different);
+// onFailure when the read fails with nothing cached.
+void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
+                std::function<void(const Json&)> onData, std::function<void()> onFailure = {});
+
+// Drops the read held in slot: nothing more arrives from it.
+void dropRead(QPointer<FetchStream>& slot);
+
+// Whether requests can be built at all (a base address is configured).
+bool canStartRequests();
+
+} // namespace providers

@@ -1,0 +1,69 @@
+#pragma once
+// What the comment and reply lists share: the texts of a new and of an edited
+// entry, the like toggling of a row, reloading in place, and the guard that
+// keeps a locally added entry from being changed before the server's id for
+// it is known.
+
+#include "Providers/PagedListProvider.h"
+
+#include <QSet>
+
+class FormBody;
+
+class CommentListProvider : public PagedListProvider {
+    Q_OBJECT
+public:
+    // The texts of the screen's two input fields.
+    const QString& commentText() const { return m_commentText; }
+    const QString& editText() const { return m_editText; }
+    void setCommentText(const QString& text) { m_commentText = text; }
+    void setEditText(const QString& text) { m_editText = text; }
+
+    // Empties both texts as well.
+    void close() override;
+
+    // Whether id belongs to a row added here whose server id is not known
+    // yet; no change is sent for such a row.
+    bool isPendingId(const QString& id) const { return m_pendingIds.contains(id); }
+
+    static QString reportedText() { return QStringLiteral("تم الابلاغ عن التعليق بنجاح ✔"); }
+
+signals:
+    // The provider emptied or changed a text itself.
+    void commentTextChanged(const QString& text);
+    void editTextChanged(const QString& text);
+
+protected:
+    explicit CommentListProvider(QObject* parent = nullptr);
+
+    void clearCommentText();
+    void clearEditText();
+    // Reads the list again from its first page, loadMore staying attached,
+    // both texts emptied.
+    void reload();
+
+    // Posts form to apiBaseUrl + path with the shared headers; onOk runs on
+    // status 200 only, with whether the list is still the one shown.
+    void postChange(const QString& path, const FormBody& form, std::function<void(const net::Reply&, bool current)> onOk);
+    // Refuses (false, logged) a change of a row whose id is a placeholder.
+    bool mayChange(const QString& id, const char* operation) const;
+
+    // Inserts a locally made row at the top. Its "id" is the one the answer
+    // names; without one, a placeholder (rows + 1) that blocks changes until
+    // the list has been read again, which starts at once.
+    void insertAddedRow(Json row, const net::Reply& reply);
+
+    // Flips the row's own like or dislike status and moves its count by one;
+    // any other like type changes nothing.
+    void toggleLike(const QString& id, const QString& likeType);
+
+    void onItemsReplaced() override;
+
+private:
+    QString m_commentText;
+    QString m_editText;
+    QSet<QString> m_pendingIds;
+};
+
+// The local date-time as the new rows carry it: "yyyy-MM-dd HH:mm:ss.zzz".
+QString localRowDate();

@@ -1,0 +1,159 @@
+#include "Providers/Comment_Provider.h"
+
+#include "Model/PushRequest.h"
+#include "Providers/ProviderQuery.h"
+
+using namespace providers;
+
+Comment_Provider::Comment_Provider(QObject* parent) : CommentListProvider(parent) {}
+
+QString Comment_Provider::address(int page) const
+{
+    const SessionValues& values = session();
+    QString address = QStringLiteral("API/Post/Comments/Post_Comment_Show.php?id=") + q(postId())
+        + QStringLiteral("&type=") + q(type());
+    if (values.loginState)
+        address += QStringLiteral("&user=") + q(values.userLoginId);
+    address += QStringLiteral("&isLogin=") + flagText(values.loginState) + paging(page, limit());
+    return net::apiAddress(address);
+}
+
+bool Comment_Provider::add_comments_post()
+{
+    const SessionValues& values = session();
+    const QString text = commentText();
+    const FormBody form{{QStringLiteral("post"), postId()},
+                        {QStringLiteral("user"), values.userLoginId},
+                        {QStringLiteral("comment"), text},
+                        {QStringLiteral("type"), type()},
+                        {QStringLiteral("isfire"), QStringLiteral("0")}};
+    postChange(QStringLiteral("API/Post/Comments/Post_Comment_Add"), form, [this, text](const net::Reply& reply, bool current) {
+        if (!current)
+            return;
+        const SessionValues& now = session();
+        Json row = Json::object();
+        row["id"] = "";
+        row["post"] = json::toStd(postId());
+        row["comment"] = json::toStd(text);
+        row["date"] = json::toStd(localRowDate());
+        row["image1"] = json::toStd(now.userLoginImage);
+        row["total_replies"] = "0";
+        row["user"] = json::toStd(now.userLoginId);
+        row["fullname"] = json::toStd(now.userLoginFullname);
+        row["isfire"] = "0";
+        row["total_likes"] = "0";
+        row["total_dislikes"] = "0";
+        row["user_like_status"] = "0";
+        row["user_dislike_status"] = "0";
+        insertAddedRow(std::move(row), reply);
+        clearCommentText();
+        notifyListeners();
+        if (isPendingId(json::field(items().constFirst(), "id")))
+            reload();
+    });
+    return true;
+}
+
+bool Comment_Provider::edit_comments_post(const QString& id, const QString& itemId)
+{
+    if (!mayChange(id, "edit"))
+        return false;
+    const FormBody form{{QStringLiteral("id"), id},
+                        {QStringLiteral("post"), itemId},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("comment"), editText()},
+                        {QStringLiteral("type"), type()},
+                        {QStringLiteral("isfire"), QStringLiteral("0")}};
+    postChange(QStringLiteral("API/Post/Comments/Post_Comment_edit"), form, [this](const net::Reply&, bool current) {
+        if (current)
+            reload();
+    });
+    return true;
+}
+
+bool Comment_Provider::remove_comments_post(const QString& id, const QString& itemId)
+{
+    if (!mayChange(id, "remove"))
+        return false;
+    const FormBody form{{QStringLiteral("id"), id},
+                        {QStringLiteral("post"), itemId},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("type"), type()}};
+    postChange(QStringLiteral("API/Post/Comments/Post_Comment_remove"), form, [this, id](const net::Reply&, bool current) {
+        if (current)
+            removeComment(id);
+    });
+    return true;
+}
+
+bool Comment_Provider::Report_Comment(const QString& reason, const QString& id)
+{
+    if (!mayChange(id, "report"))
+        return false;
+    const FormBody form{{QStringLiteral("report_type"), reason},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("data_id"), id},
+                        {QStringLiteral("type"), QStringLiteral("comment")}};
+    postChange(QStringLiteral("API/Post/Report/Post_Report"), form, [this](const net::Reply&, bool) {
+        emit messageRequested(reportedText());
+    });
+    return true;
+}
+
+bool Comment_Provider::add_comment_like(const QString& id, const QString& authorId, const QString& likeType)
+{
+    return sendLike(QStringLiteral("API/Post/Post_Like/add_post_like"), true, id, authorId, likeType);
+}
+
+bool Comment_Provider::remove_comment_like(const QString& id, const QString& authorId, const QString& likeType)
+{
+    return sendLike(QStringLiteral("API/Post/Post_Like/remove_post_like"), false, id, authorId, likeType);
+}
+
+bool Comment_Provider::sendLike(const QString& path, bool add, const QString& id, const QString& authorId,
+                                const QString& likeType)
+{
+    if (!mayChange(id, "like"))
+        return false;
+    const FormBody form{{QStringLiteral("post"), id},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("type"), QStringLiteral("Comment")},
+                        {QStringLiteral("like_type"), likeType}};
+    postChange(path, form, [this, add, id, authorId, likeType](const net::Reply&, bool current) {
+        // The push follows the server's change even when the list has gone.
+        if (authorId != session().userLoginId) {
+            if (add)
+                addNotification_like(authorId, likeType);
+            else
+                removeNotification_like(authorId, likeType);
+        }
+        if (!current)
+            return;
+        toggleLike(id, likeType);
+        notifyListeners();
+    });
+    return true;
+}
+
+void Comment_Provider::addNotification_like(const QString& authorId, const QString& likeType)
+{
+    PushRequest::social(authorId, postId(), likeType == QLatin1String("like") ? likedText() : dislikedText()).send(this);
+}
+
+void Comment_Provider::removeNotification_like(const QString& authorId, const QString& likeType)
+{
+    PushRequest::social(authorId, postId(), likeType == QLatin1String("like") ? likedText() : dislikedText()).withdraw(this);
+}
+
+void Comment_Provider::removeComment(const QString& id)
+{
+    removeItemsIf([&id](const Json& row) { return json::field(row, "id") == id; });
+    clearCommentText();
+    notifyListeners();
+}
+
+void Comment_Provider::changeIsFire(qsizetype row)
+{
+    updateItem(row, [](Json& item) { item["isfire"] = "0"; });
+    notifyListeners();
+}

@@ -1,0 +1,154 @@
+#include "Providers/Comment_reply_Provider.h"
+
+#include "Model/PushRequest.h"
+#include "Providers/Comment_Provider.h"
+#include "Providers/ProviderQuery.h"
+
+using namespace providers;
+
+Comment_reply_Provider::Comment_reply_Provider(QObject* parent) : CommentListProvider(parent) {}
+
+QString Comment_reply_Provider::address(int page) const
+{
+    const SessionValues& values = session();
+    QString address = QStringLiteral("API/Post/Comments/Post_Comment_reply_Show.php?id=") + q(commentId());
+    if (values.loginState)
+        address += QStringLiteral("&user=") + q(values.userLoginId);
+    address += QStringLiteral("&isLogin=") + flagText(values.loginState) + paging(page, limit());
+    return net::apiAddress(address);
+}
+
+bool Comment_reply_Provider::add_comments_post(const QString& commentAuthorId)
+{
+    const QString text = commentText();
+    const QString comment = commentId();
+    const FormBody form{{QStringLiteral("reply"), text},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("comment"), comment}};
+    postChange(QStringLiteral("API/Post/Comments/Post_Comment_reply_Add"), form,
+               [this, text, comment, commentAuthorId](const net::Reply& reply, bool current) {
+        if (current) {
+            const SessionValues& now = session();
+            Json row = Json::object();
+            row["id"] = "";
+            row["reply"] = json::toStd(text);
+            row["date"] = json::toStd(localRowDate());
+            row["image1"] = json::toStd(now.userLoginImage);
+            row["user"] = json::toStd(now.userLoginId);
+            row["fullname"] = json::toStd(now.userLoginFullname);
+            row["total_likes"] = "0";
+            row["total_dislikes"] = "0";
+            row["user_like_status"] = "0";
+            row["user_dislike_status"] = "0";
+            insertAddedRow(std::move(row), reply);
+            clearCommentText();
+            notifyListeners();
+        }
+        // Told also when the author is the acting user.
+        addNotification(commentAuthorId, comment);
+        if (current && isPendingId(json::field(items().constFirst(), "id")))
+            reload();
+    });
+    return true;
+}
+
+bool Comment_reply_Provider::edit_comments_post(const QString& id)
+{
+    if (!mayChange(id, "edit"))
+        return false;
+    const FormBody form{{QStringLiteral("id"), id},
+                        {QStringLiteral("reply"), editText()},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("comment"), commentId()}};
+    postChange(QStringLiteral("API/Post/Comments/Post_Comment_reply_Edit"), form, [this](const net::Reply&, bool current) {
+        if (current)
+            reload();
+    });
+    return true;
+}
+
+bool Comment_reply_Provider::remove_comments_post(const QString& id, const QString& commentAuthorId)
+{
+    if (!mayChange(id, "remove"))
+        return false;
+    const QString comment = commentId();
+    postChange(QStringLiteral("API/Post/Comments/Post_Comment_reply_remove"), FormBody{{QStringLiteral("id"), id}},
+               [this, id, comment, commentAuthorId](const net::Reply&, bool current) {
+        if (current) {
+            removeItemsIf([&id](const Json& row) { return json::field(row, "id") == id; });
+            notifyListeners();
+        }
+        removeNotification(commentAuthorId, comment);
+    });
+    return true;
+}
+
+bool Comment_reply_Provider::Report_Comment(const QString& reason, const QString& id)
+{
+    if (!mayChange(id, "report"))
+        return false;
+    const FormBody form{{QStringLiteral("report_type"), reason},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("data_id"), id},
+                        {QStringLiteral("type"), QStringLiteral("reply")}};
+    postChange(QStringLiteral("API/Post/Report/Post_Report"), form, [this](const net::Reply&, bool) {
+        emit messageRequested(reportedText());
+    });
+    return true;
+}
+
+bool Comment_reply_Provider::add_comment_like(const QString& id, const QString& authorId, const QString& likeType)
+{
+    return sendLike(QStringLiteral("API/Post/Post_Like/add_post_like"), true, id, authorId, likeType);
+}
+
+bool Comment_reply_Provider::remove_comment_like(const QString& id, const QString& authorId, const QString& likeType)
+{
+    return sendLike(QStringLiteral("API/Post/Post_Like/remove_post_like"), false, id, authorId, likeType);
+}
+
+bool Comment_reply_Provider::sendLike(const QString& path, bool add, const QString& id, const QString& authorId,
+                                      const QString& likeType)
+{
+    if (!mayChange(id, "like"))
+        return false;
+    const FormBody form{{QStringLiteral("post"), id},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("type"), QStringLiteral("reply")},
+                        {QStringLiteral("like_type"), likeType}};
+    postChange(path, form, [this, add, id, authorId, likeType](const net::Reply&, bool current) {
+        if (authorId != session().userLoginId) {
+            if (add)
+                addNotification_like(authorId, likeType);
+            else
+                removeNotification_like(authorId, likeType);
+        }
+        if (!current)
+            return;
+        toggleLike(id, likeType);
+        notifyListeners();
+    });
+    return true;
+}
+
+void Comment_reply_Provider::addNotification(const QString& userId, const QString& data)
+{
+    PushRequest::social(userId, data, repliedText()).send(this);
+}
+
+void Comment_reply_Provider::removeNotification(const QString& userId, const QString& data)
+{
+    PushRequest::social(userId, data, repliedText()).withdraw(this);
+}
+
+void Comment_reply_Provider::addNotification_like(const QString& authorId, const QString& likeType)
+{
+    const QString body = likeType == QLatin1String("like") ? Comment_Provider::likedText() : Comment_Provider::dislikedText();
+    PushRequest::social(authorId, commentId(), body).send(this);
+}
+
+void Comment_reply_Provider::removeNotification_like(const QString& authorId, const QString& likeType)
+{
+    const QString body = likeType == QLatin1String("like") ? Comment_Provider::likedText() : Comment_Provider::dislikedText();
+    PushRequest::social(authorId, commentId(), body).withdraw(this);
+}

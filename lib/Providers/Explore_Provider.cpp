@@ -1,0 +1,107 @@
+#include "Providers/Explore_Provider.h"
+
+#include "Providers/CachedRead.h"
+#include "Providers/JsonListModel.h"
+#include "Providers/ProviderQuery.h"
+#include "Providers/ProviderTimings.h"
+
+#include <QDebug>
+#include <QStringList>
+#include <QTimer>
+
+using namespace providers;
+
+Explore_Provider::Explore_Provider(QObject* parent) : ChangeNotifier(parent) {}
+
+QString Explore_Provider::tickerAddress() const
+{
+    return net::apiAddress(QStringLiteral("API/Explore/news_panel.php?code=") + seasonCode());
+}
+
+QString Explore_Provider::adsAddress() const
+{
+    const SessionValues& values = session();
+    QString address = QStringLiteral("API/Ads/Ads_Expore.php?code=") + seasonCode();
+    if (values.loginState)
+        address += QStringLiteral("&login=true&id=") + q(values.userLoginId) + QStringLiteral("&class=") + q(values.userLevel);
+    else if (values.adminState || values.ownerState)
+        address += QStringLiteral("&admin=true");
+    else
+        address += QStringLiteral("&login=false");
+    return net::apiAddress(address);
+}
+
+QString Explore_Provider::newsAddress() const
+{
+    return net::apiAddress(QStringLiteral("API/Explore.php?code=") + seasonCode() + QStringLiteral("&x=news"));
+}
+
+QString Explore_Provider::eventsAddress() const
+{
+    return net::apiAddress(QStringLiteral("API/Explore.php?code=") + seasonCode() + QStringLiteral("&x=event"));
+}
+
+void Explore_Provider::getData()
+{
+    if (!m_needsLoad)
+        return;
+    if (!canStartRequests()) {
+        // Nothing could be sent: try again later, once at a time.
+        if (m_retryPending || m_retries >= ProviderTimings::current().maxStartRetries)
+            return;
+        m_retryPending = true;
+        ++m_retries;
+        qWarning().noquote() << "Explore reads cannot start; retrying";
+        QTimer::singleShot(ProviderTimings::current().exploreRetryMs, this, [this] {
+            m_retryPending = false;
+            getData();
+        });
+        return;
+    }
+    m_retries = 0;
+
+    cachedRead(this, m_tickerRead, tickerAddress(), [this](const Json& value) {
+        if (std::optional<QList<Json>> rows = jsonRows(value)) {
+            QStringList titles;
+            for (const Json& row : *rows)
+                titles.append(json::field(row, "panel_title"));
+            m_tickerText = titles.join(tickerSeparator());
+        }
+        m_isTickerLoading = false;
+        notifyListeners();
+    }, [this] {
+        m_isTickerLoading = false;
+        notifyListeners();
+    });
+
+    cachedRead(this, m_adsRead, adsAddress(), [this](const Json& value) {
+        m_ads = value;
+        m_isAdsLoading = false;
+        notifyListeners();
+    }, [this] {
+        m_isAdsLoading = false;
+        notifyListeners();
+    });
+
+    cachedRead(this, m_newsRead, newsAddress(), [this](const Json& value) {
+        if (std::optional<QList<Json>> rows = jsonRows(value))
+            m_exploreNews = std::move(*rows);
+        m_isNewsLoading = false;
+        notifyListeners();
+    }, [this] {
+        m_isNewsLoading = false;
+        notifyListeners();
+    });
+
+    cachedRead(this, m_eventsRead, eventsAddress(), [this](const Json& value) {
+        if (std::optional<QList<Json>> rows = jsonRows(value))
+            m_exploreEvents = std::move(*rows);
+        m_isEventsLoading = false;
+        notifyListeners();
+    }, [this] {
+        m_isEventsLoading = false;
+        notifyListeners();
+    });
+
+    m_needsLoad = false;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// What the explore page shows besides its fixed parts: the news ticker, the
+// latest announcements of each kind, the latest news and the latest events.
+// Loaded once, and again only when the page asks for a refresh.
+
+#include "Providers/ChangeNotifier.h"
+#include "Services/Network/Json.h"
+#include "Services/Network/HavloCacheHelper.h"
+
+#include <QList>
+#include <QPointer>
+
+class Explore_Provider : public ChangeNotifier {
+    Q_OBJECT
+public:
+    // Between two ticker titles.
+    static QString tickerSeparator() { return QStringLiteral("        ,        "); }
+
+    explicit Explore_Provider(QObject* parent = nullptr);
+
+    bool needsLoad() const { return m_needsLoad; }
+    // The explore page's pull to refresh sets it before getData.
+    void setNeedsLoad(bool needsLoad) { m_needsLoad = needsLoad; }
+
+    bool isTickerLoading() const { return m_isTickerLoading; }
+    bool isAdsLoading() const { return m_isAdsLoading; }
+    bool isNewsLoading() const { return m_isNewsLoading; }
+    bool isEventsLoading() const { return m_isEventsLoading; }
+    const QString& tickerText() const { return m_tickerText; }
+    // A map of "homework", "all", "class", "student" (each a row or null);
+    // null before the first answer.
+    const Json& ads() const { return m_ads; }
+    const QList<Json>& exploreNews() const { return m_exploreNews; }
+    const QList<Json>& exploreEvents() const { return m_exploreEvents; }
+
+    QString tickerAddress() const;
+    QString adsAddress() const;
+    QString newsAddress() const;
+    QString eventsAddress() const;
+
+    // Starts the four reads while needsLoad is set. When they cannot be
+    // started (no server address), tries again after 5 s.
+    void getData();
+
+private:
+    bool m_needsLoad = true;
+    bool m_isTickerLoading = true;
+    bool m_isAdsLoading = true;
+    bool m_isNewsLoading = true;
+    bool m_isEventsLoading = true;
+    QString m_tickerText;
+    Json m_ads;
+    QList<Json> m_exploreNews;
+    QList<Json> m_exploreEvents;
+    QPointer<FetchStream> m_tickerRead;
+    QPointer<FetchStream> m_adsRead;
+    QPointer<FetchStream> m_newsRead;
+    QPointer<FetchStream> m_eventsRead;
+    bool m_retryPending = false;
+    int m_retries = 0;
+};

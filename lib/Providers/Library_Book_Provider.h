@@ -1,0 +1,18 @@
+#pragma once
+// The school library's books, page by page, with a search text.
+
+#include "Providers/PagedListProvider.h"
+
+class Library_Book_Provider : public PagedListProvider {
+    Q_OBJECT
+public:
+    explicit Library_Book_Provider(QObject* parent = nullptr);
+    QString address(int page) const override;
+
+    const QString& searchText() const { return m_searchText; }
+    // The books page sets it between close and firstLoad.
+    void setSearchText(const QString& text) { m_searchText = text; }
+
+private:
+    QString m_searchText;
+};

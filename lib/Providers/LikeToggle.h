@@ -1,0 +1,34 @@
+#pragma once
+// The local change of a row after a like or dislike request was accepted:
+// the acting user's status flips between "1" and "0" and the count moves by
+// one, written back as text.
+
+#include "Services/Network/Json.h"
+
+#include <QString>
+
+inline bool isLikeType(const QString& likeType)
+{
+    return likeType == QLatin1String("like") || likeType == QLatin1String("dislike");
+}
+
+// False (row unchanged) for a like type other than "like" or "dislike".
+inline bool toggleLikeRow(Json& row, const QString& likeType)
+{
+    const char* statusKey = nullptr;
+    const char* countKey = nullptr;
+    if (likeType == QLatin1String("like")) {
+        statusKey = "user_like_status";
+        countKey = "total_likes";
+    } else if (likeType == QLatin1String("dislike")) {
+        statusKey = "user_dislike_status";
+        countKey = "total_dislikes";
+    } else {
+        return false;
+    }
+    const bool on = json::field(row, statusKey) == QLatin1String("1");
+    const int count = json::field(row, countKey, QStringLiteral("0")).toInt();
+    row[statusKey] = on ? "0" : "1";
+    row[countKey] = json::toStd(QString::number(on ? count - 1 : count + 1));
+    return true;
+}

@@ -1,0 +1,88 @@
+#include "Providers/Notifications_Provider.h"
+
+#include "Providers/CachedRead.h"
+#include "Providers/ProviderQuery.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+using namespace providers;
+
+Notifications_Provider::Notifications_Provider(QObject* parent) : JsonListModel(parent) {}
+
+QString Notifications_Provider::countAddress(const QString& userId, const QString& type)
+{
+    return net::apiAddress(QStringLiteral("API/Notification/Notification_Count.php?id=") + q(userId)
+                           + QStringLiteral("&type=") + q(type));
+}
+
+QString Notifications_Provider::listAddress(const QString& type)
+{
+    return net::apiAddress(QStringLiteral("API/Notification/Notifications_Show.php?id=") + q(session().userLoginId)
+                           + QStringLiteral("&type=") + q(type));
+}
+
+std::optional<int> Notifications_Provider::totalOf(const Json& answer)
+{
+    if (!answer.is_object())
+        return std::nullopt;
+    const auto it = answer.find("total");
+    if (it == answer.end() || !it->is_string())
+        return std::nullopt;
+    const QString text = json::fromStd(it->get<std::string>());
+    if (text == QLatin1String("null"))
+        return 0;
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!wholeNumber.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+void Notifications_Provider::readCount(QPointer<FetchStream>& slot, const QString& userId, const QString& type, int* target)
+{
+    cachedRead(this, slot, countAddress(userId, type), [this, target](const Json& value) {
+        if (const std::optional<int> total = totalOf(value)) {
+            *target = *total;
+            notifyListeners();
+        } else {
+            qWarning().noquote() << "Notification count answer without a whole-number total";
+        }
+    });
+}
+
+void Notifications_Provider::GetTotalNotifi_School(const QString& type)
+{
+    const SessionValues& values = session();
+    readCount(m_schoolRead, values.userLoginId, type, &m_totalNotifiSchool);
+    if (values.student2)
+        readCount(m_school2Read, values.userLoginId2, type, &m_totalNotifiSchool2);
+    if (values.student3)
+        readCount(m_school3Read, values.userLoginId3, type, &m_totalNotifiSchool3);
+}
+
+void Notifications_Provider::GetTotalNotifi_Social(const QString& type)
+{
+    readCount(m_socialRead, session().userLoginId, type, &m_totalNotifiSocial);
+}
+
+void Notifications_Provider::Notifications_Show_Data(const QString& type)
+{
+    cachedRead(this, m_listRead, listAddress(type), [this](const Json& value) {
+        if (std::optional<QList<Json>> rows = jsonRows(value))
+            replaceItems(std::move(*rows));
+        else
+            qWarning().noquote() << "Notification list answer is not a list";
+        m_isLoading = false;
+        notifyListeners();
+    }, [this] {
+        m_isLoading = false;
+        notifyListeners();
+    });
+}
+
+void Notifications_Provider::clearNotifications()
+{
+    replaceItems({});
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The one shape of every server list that grows page by page: the rows loaded
+// so far, the page counter, the loading flags, the end-of-list banner flag and
+// the scroll controller of the list on screen, with firstLoad, loadMore and
+// close. Each list provider gives its request address and its further-page
+// status rule; everything else is here.
+//
+// A screen calls firstLoad when it opens, hands in its scroll controller with
+// setController (which adds loadMore as its listener) and calls close when it
+// goes. To reload in place it calls close, attachLoadMore and firstLoad.
+
+#include "Providers/JsonListModel.h"
+#include "Providers/ScrollController.h"
+#include "Services/Network/HavloCacheHelper.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+
+class QNetworkReply;
+namespace net { struct Reply; }
+
+class PagedListProvider : public JsonListModel {
+    Q_OBJECT
+public:
+    // Further pages are asked for when strictly less than this is left below
+    // the viewport.
+    static constexpr qreal kLoadMoreMargin = 300;
+
+    // How a further page's answer is taken: only a 2xx answer, or the body of
+    // any answer (an error answer whose body is a list counts as a page).
+    enum class FurtherPageStatus { Checked, AnyStatus };
+    // How the first page is read: through the cached reader, or one plain GET.
+    enum class FirstLoadSource { CachedReader, PlainGet };
+
+    ~PagedListProvider() override;
+
+    int page() const { return m_page; }
+    int limit() const { return m_limit; }
+    bool hasNextPage() const { return m_hasNextPage; }
+    bool isFirstLoadRunning() const { return m_isFirstLoadRunning; }
+    bool isLoadMoreRunning() const { return m_isLoadMoreRunning; }
+    bool showNoMoreData() const { return m_showNoMoreData; }
+    FurtherPageStatus furtherPageStatus() const { return m_status; }
+
+    ScrollController* controller() const { return m_controller; }
+    // Takes the screen's controller (never owned) and adds loadMore to it.
+    void setController(ScrollController* controller);
+    // Adds loadMore to the held controller again after close; once only.
+    void attachLoadMore();
+    bool isLoadMoreAttached() const { return m_loadMoreAttached; }
+
+    // The request address of a page, built from the current session values
+    // and the provider's own fields.
+    virtual QString address(int page) const = 0;
+
+    // Starts reading page page(); returns at once. Every list that arrives
+    // replaces the rows. An earlier first load's answers are dropped.
+    void firstLoad();
+    // The scroll listener: fetches the next page when the list is near its
+    // end and nothing is loading.
+    void loadMore();
+    // Detaches loadMore from the controller, resets the paging and drops
+    // every answer still on its way. Rows stay; nobody is told.
+    virtual void close();
+
+protected:
+    PagedListProvider(int limit, FurtherPageStatus status,
+                      FirstLoadSource source = FirstLoadSource::CachedReader, QObject* parent = nullptr);
+
+    // For the providers that start with a controller of their own (which has
+    // no listener until a screen hands in its own).
+    void createOwnController();
+    // Holds controller without adding loadMore to it.
+    void holdController(ScrollController* controller) { m_controller = controller; }
+    // close() without detaching loadMore: page 0, first load pending, further
+    // pages possible, pending answers dropped.
+    void resetPaging();
+    // What a position change of the controller does; loadMore by default.
+    virtual void onControllerMoved() { loadMore(); }
+    // Left below the viewport, or a negative value when there is nothing to
+    // measure (no controller).
+    virtual qreal extentAfter() const;
+    // Logged when a further page fails.
+    virtual void onFurtherPageFailed(const net::Reply& reply);
+
+    void setFirstLoadRunning(bool running) { m_isFirstLoadRunning = running; }
+    void setHasNextPage(bool hasNext) { m_hasNextPage = hasNext; }
+    void setShowNoMoreData(bool show) { m_showNoMoreData = show; }
+    void setPage(int page) { m_page = page; }
+    // Whether a non-empty further page notifies on its own besides the final
+    // notification (on by default).
+    void setNotifyAfterAppend(bool notify) { m_notifyAfterAppend = notify; }
+    void clearItems() { replaceItems({}); }
+    // Counts the calls of close: an answer to a change started before a
+    // close belongs to a list that is no longer shown.
+    quint64 closeGeneration() const { return m_closeGeneration; }
+
+private:
+    void onFirstPage(const Json& value);
+    void onFurtherPage(int requestedPage, const net::Reply& reply);
+    void dropFirstLoad();
+    void dropFurtherPage();
+
+    const int m_limit;
+    const FurtherPageStatus m_status;
+    const FirstLoadSource m_source;
+    int m_page = 0;
+    bool m_hasNextPage = true;
+    bool m_isFirstLoadRunning = true;
+    bool m_isLoadMoreRunning = false;
+    bool m_showNoMoreData = true;
+    bool m_notifyAfterAppend = true;
+
+    QPointer<ScrollController> m_controller;
+    QMetaObject::Connection m_loadMoreConnection;
+    bool m_loadMoreAttached = false;
+
+    QPointer<FetchStream> m_stream;
+    QPointer<QNetworkReply> m_firstReply;
+    QPointer<QNetworkReply> m_pageReply;
+    quint64 m_firstLoadGeneration = 0;
+    quint64 m_pageGeneration = 0;
+    quint64 m_closeGeneration = 0;
+};

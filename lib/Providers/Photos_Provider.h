@@ -1,0 +1,31 @@
+#pragma once
+// The school's photo galleries: the gallery names, and the photos of the
+// gallery selected on screen (or of all galleries), page by page.
+
+#include "Providers/PagedListProvider.h"
+
+class Photos_Provider : public PagedListProvider {
+    Q_OBJECT
+public:
+    explicit Photos_Provider(QObject* parent = nullptr);
+    QString address(int page) const override;
+    QString galleriesAddress() const;
+
+    // One row per gallery; "gallery" is the name, or JSON null / "null" for
+    // the photos in no gallery.
+    const QList<Json>& galleries() const { return m_galleries; }
+    bool isGalleryLoading() const { return m_isGalleryLoading; }
+    // Empty for all photos; kept across close.
+    const QString& selectedGallery() const { return m_selectedGallery; }
+
+    // Reads the gallery names through the cached reader.
+    void getGallery();
+    // Lists the photos of the gallery at index of galleries(), from page 0.
+    void selectGallery(qsizetype index);
+
+private:
+    QList<Json> m_galleries;
+    bool m_isGalleryLoading = true;
+    QString m_selectedGallery;
+    QPointer<FetchStream> m_galleryStream;
+};

@@ -1,0 +1,12 @@
+#include "Providers/ProviderTimings.h"
+
+ProviderTimings& ProviderTimings::current()
+{
+    static ProviderTimings timings;
+    return timings;
+}
+
+void ProviderTimings::reset()
+{
+    current() = ProviderTimings{};
+}

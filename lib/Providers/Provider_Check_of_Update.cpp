@@ -1,0 +1,54 @@
+#include "Providers/Provider_Check_of_Update.h"
+
+#include "Services/Platform/StoreUpdateService.h"
+#include "localization/Languages.h"
+
+#include <QDebug>
+#include <QPointer>
+
+Provider_Check_of_Update::Provider_Check_of_Update(QObject* parent)
+    : ChangeNotifier(parent), m_service(std::make_shared<NoStoreUpdateService>())
+{
+}
+
+Provider_Check_of_Update::~Provider_Check_of_Update() = default;
+
+void Provider_Check_of_Update::setStoreService(std::shared_ptr<StoreUpdateService> service)
+{
+    m_service = service ? std::move(service) : std::make_shared<NoStoreUpdateService>();
+}
+
+void Provider_Check_of_Update::checkForUpdate(const QString& caller)
+{
+    m_isChecking = true;
+    std::shared_ptr<StoreUpdateService> service = m_service;
+    service->checkForUpdate(this, [this, caller, service](std::optional<AppUpdateInfo> info) {
+        if (!info) {
+            qDebug().noquote() << "Store update query failed";
+            return;
+        }
+        if (info->availability != AppUpdateInfo::Availability::UpdateAvailable) {
+            if (caller != QLatin1String("splash"))
+                emit messageRequested(Languages::of().noUpdates());
+            return;
+        }
+        if (info->immediateUpdateAllowed) {
+            service->performImmediateUpdate(this, [this](AppUpdateResult result) {
+                if (result != AppUpdateResult::Success)
+                    return;
+                notifyListeners();
+                m_isChecking = false;
+            });
+        } else if (info->flexibleUpdateAllowed) {
+            service->startFlexibleUpdate(this, [this, service](AppUpdateResult result) {
+                if (result != AppUpdateResult::Success)
+                    return;
+                m_isChecking = false;
+                notifyListeners();
+                service->completeFlexibleUpdate();
+            });
+        }
+    });
+    // The query's answer comes later; the busy state ends now.
+    m_isChecking = false;
+}

@@ -1,0 +1,81 @@
+#include "Providers/Video_Tiktok_Provider.h"
+
+#include "Providers/LikeToggle.h"
+#include "Providers/ProviderQuery.h"
+#include "Providers/ScrollController.h"
+#include "Providers/Video_Provider.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+using namespace providers;
+
+Video_Tiktok_Provider::Video_Tiktok_Provider(QObject* parent)
+    : PagedListProvider(2, FurtherPageStatus::Checked, FirstLoadSource::CachedReader, parent),
+      m_pageController(new PageController(0, this))
+{
+    // The shape's distance to the end is measured on the pager.
+    holdController(m_pageController);
+}
+
+QString Video_Tiktok_Provider::address(int page) const
+{
+    return Video_Provider::videosAddress(page, limit());
+}
+
+void Video_Tiktok_Provider::attachPageListener()
+{
+    attachLoadMore();
+}
+
+void Video_Tiktok_Provider::toggleLikeOf(const QString& videoId, const QString& likeType)
+{
+    if (!isLikeType(likeType))
+        return;
+    for (qsizetype index = 0; index < size(); ++index) {
+        if (json::field(items().at(index), "id") == videoId) {
+            updateItem(index, [&likeType](Json& row) { toggleLikeRow(row, likeType); });
+            return;
+        }
+    }
+}
+
+void Video_Tiktok_Provider::onPageViewScroll()
+{
+    m_currentPage = int(std::floor(m_pageController->page() + 0.5));
+    notifyListeners();
+    if (size() == m_currentPage + 1) {
+        loadMore();
+        notifyListeners();
+    }
+}
+
+void Video_Tiktok_Provider::add_comment_like(const QString& videoId, const QString& likeType)
+{
+    sendLike(QStringLiteral("API/Post/Post_Like/add_post_like"), videoId, likeType);
+}
+
+void Video_Tiktok_Provider::remove_comment_like(const QString& videoId, const QString& likeType)
+{
+    sendLike(QStringLiteral("API/Post/Post_Like/remove_post_like"), videoId, likeType);
+}
+
+void Video_Tiktok_Provider::sendLike(const QString& path, const QString& videoId, const QString& likeType)
+{
+    const FormBody form{{QStringLiteral("post"), videoId},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("type"), QStringLiteral("Video")},
+                        {QStringLiteral("like_type"), likeType}};
+    const quint64 generation = closeGeneration();
+    net::postForm(net::apiAddress(path), form, this, [this, generation, videoId, likeType](const net::Reply& reply) {
+        if (reply.status != 200) {
+            qWarning().noquote() << "Video like refused:" << reply.status << reply.errorString;
+            return;
+        }
+        if (generation != closeGeneration())
+            return;
+        toggleLikeOf(videoId, likeType);
+        notifyListeners();
+    });
+}

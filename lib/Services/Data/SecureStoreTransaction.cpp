@@ -1,0 +1,90 @@
+#include "Services/Data/SecureStoreTransaction.h"
+
+#include "Services/AppServices.h"
+#include "Services/Data/SecureStorage.h"
+#include "Services/Platform/SecureStoreBackend.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTransaction, "velmora.securestore")
+
+struct Run {
+    QList<StoreChange> changes;
+    QHash<QString, std::optional<QString>> previous;
+    qsizetype next = 0;
+    std::function<void(StoreTransactionResult)> done;
+};
+
+void apply(const StoreChange& change, std::function<void(bool ok, QString error)> done)
+{
+    SecureStoreBackend& store = services().secureStore();
+    if (change.value)
+        store.write(change.key, *change.value, std::move(done));
+    else
+        store.remove(change.key, std::move(done));
+}
+
+// Puts back the former values of the first count changes, last first.
+void undo(std::shared_ptr<Run> run, qsizetype count, bool allRestored, QString error)
+{
+    if (count == 0) {
+        if (!allRestored)
+            qCWarning(lcTransaction) << "A failed change could not be fully undone";
+        if (run->done)
+            run->done(StoreTransactionResult{false, error, allRestored});
+        return;
+    }
+    const QString key = run->changes.at(count - 1).key;
+    apply(StoreChange{key, run->previous.value(key)},
+          [run, count, allRestored, error](bool ok, const QString&) {
+              undo(run, count - 1, allRestored && ok, error);
+          });
+}
+
+void step(std::shared_ptr<Run> run)
+{
+    if (run->next == run->changes.size()) {
+        if (run->done)
+            run->done(StoreTransactionResult{true, {}, true});
+        return;
+    }
+    const StoreChange change = run->changes.at(run->next);
+    apply(change, [run](bool ok, const QString& error) {
+        if (!ok) {
+            qCWarning(lcTransaction).noquote() << "Could not store" << run->changes.at(run->next).key << ":" << error;
+            // The failed change itself may have half happened: undo it too.
+            undo(run, run->next + 1, true, error.isEmpty() ? QStringLiteral("write refused") : error);
+            return;
+        }
+        ++run->next;
+        step(run);
+    });
+}
+
+} // namespace
+
+void writeStoreChanges(QList<StoreChange> changes, std::function<void(StoreTransactionResult)> done)
+{
+    auto run = std::make_shared<Run>();
+    run->changes = std::move(changes);
+    run->done = std::move(done);
+    QStringList keys;
+    for (const StoreChange& change : std::as_const(run->changes))
+        keys.append(change.key);
+    SecureStorage().getValues(keys, [run](QHash<QString, std::optional<QString>> values, const QString& error) {
+        if (!error.isEmpty()) {
+            // Without the former values a failure could not be undone.
+            if (run->done)
+                run->done(StoreTransactionResult{false, error, true});
+            return;
+        }
+        run->previous = std::move(values);
+        step(run);
+    });
+}

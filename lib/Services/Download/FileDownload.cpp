@@ -1,0 +1,130 @@
+#include "Services/Download/FileDownload.h"
+
+#include "Services/AppServices.h"
+#include "Services/Network/Network.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+FileDownload::FileDownload(QString url, QString targetPath, QObject* parent)
+    : QObject(parent)
+    , m_url(std::move(url))
+    , m_targetPath(std::move(targetPath))
+{
+}
+
+FileDownload::~FileDownload()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    if (m_file)
+        m_file->cancelWriting();
+}
+
+bool FileDownload::start()
+{
+    if (m_reply || m_done)
+        return false;
+    const QUrl address(m_url, QUrl::StrictMode);
+    if (!address.isValid() || address.isRelative()) {
+        fail(QStringLiteral("invalid address"));
+        return false;
+    }
+    QDir().mkpath(QFileInfo(m_targetPath).absolutePath());
+    m_file = std::make_unique<QSaveFile>(m_targetPath);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        fail(m_file->errorString());
+        return false;
+    }
+
+    qDebug().noquote() << net::logLine(QStringLiteral("GET"), m_url);
+    m_reply = services().network().get(net::makeRequest(m_url, false));
+    // The bytes go to disk as they come; no need to hold a large file in memory.
+    m_reply->setReadBufferSize(kReadBufferBytes);
+    connect(m_reply, &QNetworkReply::readyRead, this, &FileDownload::onReadyRead);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        m_received = received;
+        m_total = total > 0 ? total : -1;
+        emit progress(m_received, m_total);
+    });
+    connect(m_reply, &QNetworkReply::finished, this, &FileDownload::onFinished);
+    return true;
+}
+
+void FileDownload::abort()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+void FileDownload::onReadyRead()
+{
+    if (!m_reply || !m_file)
+        return;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && (status < 200 || status > 299))
+        return;  // an error page, not the file
+    const QByteArray chunk = m_reply->readAll();
+    if (m_file->write(chunk) != chunk.size()) {
+        const QString error = m_file->errorString();
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+        fail(error);
+    }
+}
+
+void FileDownload::onFinished()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply)
+        return;
+    m_reply = nullptr;
+    reply->deleteLater();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        fail(reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                      : QStringLiteral("status %1").arg(status));
+        return;
+    }
+    onReadyRead();  // anything left in the buffer
+    if (m_done)
+        return;
+    const qint64 size = m_file->size();
+    if (m_total > 0 && size != m_total) {
+        fail(QStringLiteral("incomplete answer: %1 of %2 bytes").arg(size).arg(m_total));
+        return;
+    }
+    if (!m_file->commit()) {
+        fail(m_file->errorString());
+        return;
+    }
+    m_file.reset();
+    m_done = true;
+    m_received = size;
+    m_total = size;
+    emit progress(size, size);
+    emit finished(true, QString());
+}
+
+void FileDownload::fail(const QString& error)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_file) {
+        m_file->cancelWriting();
+        m_file.reset();
+    }
+    qWarning().noquote() << "Download failed:" << net::logLine(QStringLiteral("GET"), m_url) << error;
+    emit finished(false, error);
+}

@@ -1,0 +1,173 @@
+#include "Services/Pdf/PDFviewerPro.h"
+
+#include "Services/Download/DownloadNaming.h"
+#include "Services/Download/FileCache.h"
+#include "Services/Pdf/DownloadingDialog.h"
+#include "Services/Platform/SaveFilePicker.h"
+#include "Services/SnackBar_Message.h"
+#include "Services/Viewer/ViewerChrome.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "Widget/LottieWidget.h"
+#include "localization/Languages.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PDFviewerPro::PDFviewerPro(const QString& title, const QString& url, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_url(url)
+{
+    setObjectName(QStringLiteral("pdfViewer"));
+    setAutoFillBackground(true);
+    const Languages& texts = AppScope::textsOf(parent ? parent : this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // App bar: the title, the download action and a menu with the share entry.
+    m_bar = new ViewerAppBar(title, 56, this, this);
+    const QColor foreground = m_bar->foreground();
+    auto* downloadButton = new QToolButton(m_bar);
+    downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    downloadButton->setText(texts.download());
+    downloadButton->setIcon(assets::icon(QStringLiteral("download"), foreground));
+    downloadButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    downloadButton->setAutoRaise(true);
+    downloadButton->setCursor(Qt::PointingHandCursor);
+    downloadButton->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(foreground.name()));
+    connect(downloadButton, &QToolButton::clicked, this, &PDFviewerPro::download);
+    m_bar->addAction(downloadButton);
+
+    QToolButton* more = viewers::iconButton(QStringLiteral("more_vert"), foreground, 24,
+                                            texts.choose(QStringLiteral("More"), QStringLiteral("المزيد")),
+                                            QStringLiteral("menuButton"), m_bar);
+    auto* menu = new QMenu(more);
+    menu->setObjectName(QStringLiteral("pdfMenu"));
+    // No share sheet here: the entry saves a copy the user can pass on.
+    QAction* share = menu->addAction(assets::icon(QStringLiteral("share"), Qt::black),
+                                     texts.share() + QStringLiteral(" — ")
+                                         + texts.choose(QStringLiteral("save a copy"), QStringLiteral("حفظ نسخة")));
+    share->setObjectName(QStringLiteral("shareAction"));
+    share->setData(QStringLiteral("share"));
+    connect(share, &QAction::triggered, this, &PDFviewerPro::saveCopy);
+    more->setMenu(menu);
+    more->setPopupMode(QToolButton::InstantPopup);
+    m_bar->addAction(more);
+    column->addWidget(m_bar);
+
+    // Body: loading, the document, or what went wrong.
+    m_body = new QStackedWidget(this);
+    m_loading = new LottieWidget(QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json"));
+    auto* loadingPage = new QWidget;
+    auto* loadingColumn = new QVBoxLayout(loadingPage);
+    loadingColumn->addWidget(m_loading, 0, Qt::AlignCenter);
+    m_body->addWidget(loadingPage);
+
+    m_document = new QPdfDocument(this);
+    m_view = new QPdfView(m_body);
+    m_view->setObjectName(QStringLiteral("pdfView"));
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setDocument(m_document);
+    m_body->addWidget(m_view);
+
+    m_failure = new QWidget;
+    auto* failureColumn = new QVBoxLayout(m_failure);
+    failureColumn->addStretch(1);
+    auto* failureText = new QLabel(texts.choose(QStringLiteral("The document could not be loaded."),
+                                                QStringLiteral("تعذر تحميل الملف.")), m_failure);
+    failureText->setObjectName(QStringLiteral("failureLabel"));
+    failureText->setAlignment(Qt::AlignCenter);
+    failureText->setWordWrap(true);
+    failureColumn->addWidget(failureText);
+    auto* retry = new QPushButton(texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")), m_failure);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &PDFviewerPro::reload);
+    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    failureColumn->addStretch(1);
+    m_body->addWidget(m_failure);
+    column->addWidget(m_body, 1);
+
+    reload();
+}
+
+PDFviewerPro::~PDFviewerPro() = default;
+
+void PDFviewerPro::setState(State state)
+{
+    m_state = state;
+    m_body->setCurrentIndex(state == State::Loading ? 0 : state == State::Viewing ? 1 : 2);
+    emit stateChanged(state);
+}
+
+void PDFviewerPro::reload()
+{
+    setState(State::Loading);
+    fileCache().getFile(m_url, this, [this](const QString& path, const QString& error) {
+        if (path.isEmpty()) {
+            qWarning().noquote() << "PDF not fetched:" << error;
+            setState(State::Failed);
+            return;
+        }
+        m_localPath = path;
+        const QPdfDocument::Error loaded = m_document->load(path);
+        if (loaded != QPdfDocument::Error::None) {
+            qWarning() << "PDF not readable:" << loaded;
+            setState(State::Failed);
+            return;
+        }
+        setState(State::Viewing);
+    });
+}
+
+void PDFviewerPro::download()
+{
+    DownloadingDialog::show(m_url, m_title, this, [this](bool saved) {
+        if (saved)
+            showMessage(AppScope::textsOf(this).downloadCompleted(), this);
+    });
+}
+
+void PDFviewerPro::saveCopy()
+{
+    const Languages& texts = AppScope::textsOf(this);
+    if (m_localPath.isEmpty()) {
+        showMessage(texts.choose(QStringLiteral("The document is not loaded yet."), QStringLiteral("لم يتم تحميل الملف بعد.")), this);
+        return;
+    }
+    QString name = downloadnaming::safeFileName(m_title.trimmed() + QStringLiteral(".pdf"));
+    if (name.isEmpty())
+        name = QStringLiteral("document.pdf");
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+    const QString caption = texts.choose(QStringLiteral("Sharing is not available on this system; save a copy to pass on"),
+                                         QStringLiteral("المشاركة غير متاحة على هذا النظام؛ احفظ نسخة لمشاركتها"));
+    const QString source = m_localPath;
+    QPointer<PDFviewerPro> self(this);
+    saveFilePicker().chooseSavePath(this, caption, suggested, {QStringLiteral("PDF (*.pdf)")},
+                                    [self, source](std::optional<QString> path) {
+        if (!path || !self)
+            return;
+        QFile in(source);
+        QSaveFile out(*path);
+        const bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)
+            && out.write(in.readAll()) == in.size() && out.commit();
+        const Languages& texts = AppScope::textsOf(self);
+        showMessage(ok ? texts.choose(QStringLiteral("Copy saved"), QStringLiteral("تم حفظ النسخة"))
+                       : texts.choose(QStringLiteral("The copy could not be saved"), QStringLiteral("تعذر حفظ النسخة")),
+                    self);
+    });
+}

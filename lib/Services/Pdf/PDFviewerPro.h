@@ -1,0 +1,59 @@
+#pragma once
+// The PDF viewer of grade files, weekly reports, teaching units and PDF
+// announcements: fetches the document at its address through the local
+// file cache, shows it, downloads it into the documents folder with the
+// download dialog, and saves a copy where the user chooses (this platform
+// has no share sheet).
+
+#include <QString>
+#include <QWidget>
+
+class LottieWidget;
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QStackedWidget;
+class QToolButton;
+class QPushButton;
+class ViewerAppBar;
+
+class PDFviewerPro : public QWidget {
+    Q_OBJECT
+public:
+    enum class State { Loading, Viewing, Failed };
+
+    PDFviewerPro(const QString& title, const QString& url, QWidget* parent = nullptr);
+    ~PDFviewerPro() override;
+
+    State state() const { return m_state; }
+    const QString& title() const { return m_title; }
+    const QString& url() const { return m_url; }
+    // The cached copy, once it is there.
+    const QString& localPath() const { return m_localPath; }
+    QPdfDocument* document() const { return m_document; }
+    QPdfView* pdfView() const { return m_view; }
+
+    // The download action: the download dialog, then "downloadCompleted".
+    void download();
+    // The share entry: a copy of the document where the user chooses.
+    void saveCopy();
+    // Fetches the document again after a failure.
+    void reload();
+
+signals:
+    void stateChanged(PDFviewerPro::State state);
+
+private:
+    void setState(State state);
+
+    QString m_title;
+    QString m_url;
+    QString m_localPath;
+    State m_state = State::Loading;
+    ViewerAppBar* m_bar;
+    QStackedWidget* m_body;
+    LottieWidget* m_loading;
+    QPdfDocument* m_document;
+    QPdfView* m_view;
+    QWidget* m_failure;
+};

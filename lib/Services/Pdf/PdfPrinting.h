@@ -1,0 +1,21 @@
+#pragma once
+// Puts the pages of a finished PDF onto a paint device (a printer), each
+// at its own size on the paper (pageformats::placeOnPaper): no page is laid
+// out again or stretched.
+
+
+class QPdfDocument;
+class QPrinter;
+
+namespace pdfprinting {
+
+// Renders pages at this resolution at most, so a 1200 dpi printer does not
+// need half a gigabyte per page.
+inline constexpr int kMaxRenderDpi = 300;
+
+// Draws every page of document on printer (which the caller has set up and
+// not yet started); false when the document has no pages or the printer
+// cannot be painted on.
+bool printDocument(QPdfDocument& document, QPrinter& printer);
+
+} // namespace pdfprinting

@@ -1,0 +1,75 @@
+#include "Services/Platform/PlatformServices.h"
+
+#include "Services/Platform/FilePicker.h"
+#include "Services/Platform/FreedesktopNotificationService.h"
+#include "Services/Platform/InstallerLauncher.h"
+#include "Services/Platform/SingleInstance.h"
+#include "Services/Platform/WindowManager.h"
+
+PlatformServices& PlatformServices::instance()
+{
+    static PlatformServices services;
+    return services;
+}
+
+WindowManager& PlatformServices::windowManager()
+{
+    if (!m_windowManager)
+        m_windowManager = std::make_shared<NullWindowManager>();
+    return *m_windowManager;
+}
+
+void PlatformServices::setWindowManager(std::shared_ptr<WindowManager> manager)
+{
+    m_windowManager = std::move(manager);
+}
+
+NotificationService& PlatformServices::notifications()
+{
+    if (!m_notifications)
+        m_notifications = std::make_shared<FreedesktopNotificationService>();
+    return *m_notifications;
+}
+
+void PlatformServices::setNotifications(std::shared_ptr<NotificationService> service)
+{
+    m_notifications = std::move(service);
+}
+
+InstallerLauncher& PlatformServices::installerLauncher()
+{
+    if (!m_installerLauncher)
+        m_installerLauncher = std::make_shared<DesktopInstallerLauncher>();
+    return *m_installerLauncher;
+}
+
+void PlatformServices::setInstallerLauncher(std::shared_ptr<InstallerLauncher> launcher)
+{
+    m_installerLauncher = std::move(launcher);
+}
+
+void PlatformServices::setFilePicker(std::shared_ptr<FilePicker> picker)
+{
+    m_filePicker = std::move(picker);
+}
+
+SingleInstance& PlatformServices::singleInstance()
+{
+    if (!m_singleInstance)
+        m_singleInstance = std::make_shared<LocalSocketSingleInstance>();
+    return *m_singleInstance;
+}
+
+void PlatformServices::setSingleInstance(std::shared_ptr<SingleInstance> instance)
+{
+    m_singleInstance = std::move(instance);
+}
+
+void PlatformServices::reset()
+{
+    m_windowManager.reset();
+    m_notifications.reset();
+    m_installerLauncher.reset();
+    m_filePicker.reset();
+    m_singleInstance.reset();
+}

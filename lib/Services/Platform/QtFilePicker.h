@@ -1,0 +1,11 @@
+#pragma once
+// The file picker of the desktop: a file dialog opened without a modal loop
+// over the active window.
+
+#include "Services/Platform/FilePicker.h"
+
+class QtFilePicker final : public FilePicker {
+public:
+    void pickFile(const QString& caption, const QStringList& nameFilters,
+                  std::function<void(std::optional<QString> path)> done) override;
+};

@@ -1,0 +1,179 @@
+#include "Services/SnackBar_Message.h"
+
+#include "Services/Scheduler.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "Widget/OverlayDialog.h"
+#include "localization/Languages.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+
+namespace {
+
+class MessageBar : public QWidget {
+public:
+    MessageBar(QWidget* parent, const QColor& background) : QWidget(parent), m_background(background) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_background);
+        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+
+private:
+    QColor m_background;
+};
+
+void fade(QWidget* bar, qreal from, qreal to, std::function<void()> done)
+{
+    const int duration = animation::scaled(MessageHost::kFadeMs);
+    if (duration <= 0) {
+        if (done)
+            done();
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(bar);
+    effect->setOpacity(from);
+    bar->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", bar);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setDuration(duration);
+    QObject::connect(animation, &QPropertyAnimation::finished, bar, [bar, done] {
+        bar->setGraphicsEffect(nullptr);
+        if (done)
+            done();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+void showMessage(const QString& text, QWidget* context)
+{
+    if (text.isNull() || !context)
+        return;
+    if (MessageHost* host = MessageHost::of(context))
+        host->show(text);
+}
+
+void showMessage(const std::optional<QString>& text, QWidget* context)
+{
+    if (!text)
+        return;
+    // An empty text shows an empty bar, as a null one shows nothing.
+    showMessage(text->isNull() ? QString(QLatin1String("")) : *text, context);
+}
+
+MessageHost::MessageHost(QWidget* host, Scheduler* scheduler)
+    : QObject(host), m_host(host), m_scheduler(scheduler)
+{
+    setObjectName(QStringLiteral("messageHost"));
+    host->installEventFilter(this);
+}
+
+MessageHost* MessageHost::of(QWidget* context)
+{
+    QWidget* host = overlayHostFor(context);
+    if (!host)
+        return nullptr;
+    if (auto* existing = host->findChild<MessageHost*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new MessageHost(host);
+}
+
+void MessageHost::show(const QString& text)
+{
+    if (!m_host)
+        return;
+    // The bar shown now goes at once, without its exit animation.
+    if (m_bar) {
+        m_bar->hide();
+        m_bar->deleteLater();
+    }
+
+    const ThemeData& theme = AppScope::themeOf(m_host);
+    const Languages& texts = AppScope::textsOf(m_host);
+
+    auto* bar = new MessageBar(m_host, theme.scheme->primary);
+    bar->setObjectName(QStringLiteral("messageBar"));
+    bar->setLayoutDirection(m_host->layoutDirection());
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 6, 8, 6);
+    row->setSpacing(8);
+
+    auto* label = new QLabel(text, bar);
+    label->setObjectName(QStringLiteral("messageText"));
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setWeight(QFont::Black);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    row->addWidget(label, 1);
+
+    auto* action = new QPushButton(texts.ok(), bar);
+    action->setObjectName(QStringLiteral("messageAction"));
+    action->setFlat(true);
+    action->setCursor(Qt::PointingHandCursor);
+    action->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+                                         " padding: 8px 12px; } QPushButton:disabled { color: white; }"));
+    row->addWidget(action, 0, Qt::AlignVCenter);
+
+    m_bar = bar;
+    connect(action, &QPushButton::clicked, this, [this, bar] {
+        if (m_bar == bar)
+            hideCurrent();
+    });
+    place();
+    bar->show();
+    bar->raise();
+    fade(bar, 0.0, 1.0, {});
+
+    // Hides itself although it carries an action.
+    Scheduler& scheduler = m_scheduler ? *m_scheduler : qtScheduler();
+    scheduler.singleShot(kDurationMs, bar, [this, bar] {
+        if (m_bar == bar)
+            hideCurrent();
+    });
+}
+
+void MessageHost::hideCurrent()
+{
+    QWidget* bar = m_bar.data();
+    if (!bar)
+        return;
+    m_bar = nullptr;
+    fade(bar, 1.0, 0.0, [bar] {
+        bar->hide();
+        bar->deleteLater();
+    });
+}
+
+bool MessageHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void MessageHost::place()
+{
+    if (!m_bar || !m_host)
+        return;
+    // Floating: detached from the bottom edge, with margins.
+    const int width = qMax(0, m_host->width() - 30);
+    const int height = qMax(48, m_bar->heightForWidth(width) > 0 ? m_bar->heightForWidth(width) : m_bar->sizeHint().height());
+    m_bar->setGeometry(15, m_host->height() - 10 - height, width, height);
+}

@@ -1,0 +1,498 @@
+#include "Services/Video/TikTokPlayer.h"
+
+#include "Providers/Video_Tiktok_Provider.h"
+#include "Services/AppServices.h"
+#include "Services/ArabicTextCheck.h"
+#include "Services/Download/FileCache.h"
+#include "Services/Network/Network.h"
+#include "Services/Platform/UrlOpener.h"
+#include "Services/SnackBar_Message.h"
+#include "Services/Text/ExpandableText.h"
+#include "Services/Video/BestVideoPlayer.h"
+#include "Services/Video/LikeButton.h"
+#include "Services/Video/ShortVideoRules.h"
+#include "Services/Video/VideoProgressBar.h"
+#include "Services/Video/VideoSurface.h"
+#include "Services/Viewer/ViewerChrome.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Navigator.h"
+#include "localization/Languages.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QMediaPlayer>
+#include <QToolButton>
+#include <QVideoWidget>
+
+namespace {
+
+ShortVideoScreens& screens()
+{
+    static ShortVideoScreens installed;
+    return installed;
+}
+
+QString schoolTitle()
+{
+    const QString title = appSettings().displayTitle;
+    return title.isEmpty() ? QStringLiteral("velmora") : title;
+}
+
+// The page while its video gets ready: the logo and the school's title on
+// white, with a light sweeping across them.
+class ShimmerLogo : public QWidget {
+public:
+    explicit ShimmerLogo(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("videoLoadingLook"));
+        m_sweep = new QVariantAnimation(this);
+        m_sweep->setStartValue(0.0);
+        m_sweep->setEndValue(1.0);
+        m_sweep->setDuration(1500);
+        m_sweep->setLoopCount(-1);
+        connect(m_sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_t = v.toReal();
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        if (animation::enabled())
+            m_sweep->start();
+    }
+    void hideEvent(QHideEvent*) override { m_sweep->stop(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), Qt::white);
+        const int side = std::min(width(), height()) / 3;
+        const QRect logoRect((width() - side) / 2, (height() - side) / 2 - 30, side, side);
+        const QPixmap logo = schoolLogo();
+        if (!logo.isNull())
+            painter.drawPixmap(logoRect, logo.scaled(logoRect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QFont font = painter.font();
+        font.setPointSize(33);
+        painter.setFont(font);
+        const QRect titleRect(0, logoRect.bottom() + 10, width(), 60);
+        painter.setPen(QColor(0x00, 0x96, 0x88, 204));
+        painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignTop, schoolTitle());
+        // The moving light: white at 80 % sweeping from the reading start.
+        QLinearGradient light(QPointF(width() * (m_t - 0.3), 0), QPointF(width() * m_t, 0));
+        light.setColorAt(0.0, QColor(255, 255, 255, 0));
+        light.setColorAt(0.5, QColor(255, 255, 255, 204));
+        light.setColorAt(1.0, QColor(255, 255, 255, 0));
+        painter.fillRect(logoRect.united(titleRect), light);
+    }
+
+private:
+    QVariantAnimation* m_sweep;
+    qreal m_t = 0.0;
+};
+
+QPixmap circular(const QPixmap& source, int size)
+{
+    QPixmap result(size, size);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addEllipse(0, 0, size, size);
+    painter.setClipPath(clip);
+    painter.drawPixmap(0, 0, source.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    return result;
+}
+
+QPushButton* whiteTextButton(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 2px 4px; text-align: left; }"));
+    return button;
+}
+
+} // namespace
+
+void setShortVideoScreens(ShortVideoScreens installed)
+{
+    screens() = std::move(installed);
+}
+
+ShortVideoItem ShortVideoItem::fromRow(const Json& row, int index)
+{
+    const bool student = session().loginState;
+    ShortVideoItem item;
+    item.id = json::field(row, "id");
+    item.index = index;
+    item.videoUrl = shortvideo::videoUrl(json::field(row, "video"));
+    item.description = json::field(row, "description");
+    item.hashtag = json::field(row, "hashtag");
+    item.dislikeStatus = student ? json::field(row, "user_dislike_status") : QStringLiteral("false");
+    item.dislikeCount = json::field(row, "total_dislikes");
+    item.likeStatus = student ? json::field(row, "user_like_status") : QStringLiteral("false");
+    item.likeCount = json::field(row, "total_likes");
+    item.commentCount = json::field(row, "total_comments");
+    item.fullName = json::field(row, "fullname", QString());
+    item.userName = json::field(row, "username", QString());
+    item.user = json::field(row, "user");
+    item.image = json::field(row, "image1");
+    return item;
+}
+
+int TikTokPlayer::inFlightTimeoutMs()
+{
+    return net::kTimeoutMs + 1000;
+}
+
+TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* provider, QWidget* parent)
+    : QWidget(parent)
+    , m_item(item)
+    , m_provider(provider)
+{
+    setObjectName(QStringLiteral("tikTokPlayer"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#tikTokPlayer { background: black; }"));
+    const Languages& texts = AppScope::textsOf(parent ? parent : this);
+
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(new ShimmerLogo(m_stack));
+    auto* ready = new QWidget(m_stack);
+    auto* readyColumn = new QVBoxLayout(ready);
+    readyColumn->setContentsMargins(0, 0, 0, 0);
+    m_surface = new VideoSurface(ready);
+    readyColumn->addWidget(m_surface);
+    m_stack->addWidget(ready);
+    m_surface->videoWidget()->installEventFilter(this);
+    connect(m_surface, &VideoSurface::stateChanged, this, [this](VideoSurface::State state) {
+        // A video that cannot be played leaves the loading look.
+        m_stack->setCurrentIndex(state == VideoSurface::State::Ready ? 1 : 0);
+        place();
+    });
+    connect(m_surface->player(), &QMediaPlayer::playbackStateChanged, this, &TikTokPlayer::updatePlayIcon);
+
+    m_progress = new VideoProgressBar(m_surface->player(), this);
+    connect(m_progress, &VideoProgressBar::seekRequested, m_surface, &VideoSurface::seek);
+
+    m_playIcon = new QLabel(this);
+    m_playIcon->setObjectName(QStringLiteral("pausedIcon"));
+    m_playIcon->setPixmap(assets::iconPixmap(QStringLiteral("play_arrow"), QColor(255, 255, 255, 128), 80, devicePixelRatioF()));
+    m_playIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_playIcon->hide();
+
+    // Author, description, hashtags and caption, at the bottom on the reading-start side.
+    m_info = new QWidget(this);
+    m_info->setObjectName(QStringLiteral("videoInfo"));
+    auto* info = new QVBoxLayout(m_info);
+    info->setContentsMargins(12, 8, 12, 16);
+    info->setSpacing(6);
+    auto* author = new QPushButton(m_item.fullName, m_info);
+    author->setObjectName(QStringLiteral("authorButton"));
+    author->setFlat(true);
+    author->setCursor(Qt::PointingHandCursor);
+    author->setIconSize(QSize(40, 40));
+    author->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; border: none; text-align: left; }"));
+    fileCache().getFile(avatarUrl(), author, [author](const QString& path, const QString&) {
+        const QPixmap picture(path);
+        if (!picture.isNull())
+            author->setIcon(QIcon(circular(picture, 80)));
+    });
+    connect(author, &QPushButton::clicked, this, &TikTokPlayer::openProfile);
+    info->addWidget(author, 0, Qt::AlignLeading);
+
+    if (shortvideo::isLongDescription(m_item.description)) {
+        auto* text = new ExpandableText(m_item.description, false, {}, m_info);
+        text->label()->setStyleSheet(QStringLiteral("color: white;"));
+        m_description = text;
+    } else {
+        auto* text = new QLabel(m_item.description, m_info);
+        text->setWordWrap(true);
+        text->setTextFormat(Qt::PlainText);
+        text->setStyleSheet(QStringLiteral("color: white;"));
+        const bool rtl = isArabic(m_item.description);
+        text->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        text->setAlignment(Qt::AlignJustify | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        m_description = text;
+    }
+    m_description->setObjectName(QStringLiteral("descriptionText"));
+    info->addWidget(m_description);
+
+    const QStringList tags = hashtags();
+    if (!tags.isEmpty()) {
+        auto* tagRow = new QHBoxLayout;
+        for (const QString& tag : tags) {
+            QPushButton* button = whiteTextButton(QLatin1Char('#') + tag, QStringLiteral("hashtagButton"), m_info);
+            connect(button, &QPushButton::clicked, this, [this, tag] {
+                if (screens().hashtag)
+                    pushScreen(screens().hashtag(tag, QStringLiteral("Video")));
+            });
+            tagRow->addWidget(button);
+        }
+        tagRow->addStretch(1);
+        info->addLayout(tagRow);
+    }
+    auto* caption = new QHBoxLayout;
+    auto* note = new QLabel(m_info);
+    note->setPixmap(assets::iconPixmap(QStringLiteral("music_note"), Qt::white, 18, devicePixelRatioF()));
+    caption->addWidget(note);
+    auto* captionText = new QLabel(schoolTitle(), m_info);
+    captionText->setObjectName(QStringLiteral("captionLabel"));
+    captionText->setStyleSheet(QStringLiteral("color: white;"));
+    caption->addWidget(captionText);
+    caption->addStretch(1);
+    info->addLayout(caption);
+
+    // The action column: like, dislike, comments, the site's gallery.
+    m_actions = new QWidget(this);
+    m_actions->setObjectName(QStringLiteral("videoActions"));
+    auto* actions = new QVBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 30, m_actions);
+    m_like->setObjectName(QStringLiteral("likeButton"));
+    m_like->setState(shortvideo::isOn(m_item.likeStatus), m_item.likeCount.toInt());
+    m_like->setOnTap([this](bool liked) { return onLikeTap(liked); });
+    connect(m_like, &LikeButton::longPressed, this, [this] {
+        if (screens().likers)
+            pushScreen(screens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("like")));
+    });
+    actions->addWidget(m_like);
+    m_dislike = new LikeButton(QStringLiteral("block_filled"), QStringLiteral("block"), 30, m_actions);
+    m_dislike->setObjectName(QStringLiteral("dislikeButton"));
+    m_dislike->setState(shortvideo::isOn(m_item.dislikeStatus), m_item.dislikeCount.toInt());
+    m_dislike->setOnTap([this](bool disliked) { return onDislikeTap(disliked); });
+    connect(m_dislike, &LikeButton::longPressed, this, [this] {
+        if (screens().likers)
+            pushScreen(screens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("dislike")));
+    });
+    actions->addWidget(m_dislike);
+    m_comments = new QPushButton(assets::icon(QStringLiteral("comment"), Qt::white), m_item.commentCount, m_actions);
+    m_comments->setObjectName(QStringLiteral("commentsButton"));
+    m_comments->setIconSize(QSize(28, 28));
+    m_comments->setFlat(true);
+    m_comments->setCursor(Qt::PointingHandCursor);
+    m_comments->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; text-align: left; }"));
+    connect(m_comments, &QPushButton::clicked, this, [this] {
+        if (screens().comments)
+            pushScreen(screens().comments(m_item.id, QStringLiteral("Video"), m_item.user));
+    });
+    actions->addWidget(m_comments);
+    QToolButton* site = viewers::iconButton(QStringLiteral("reply"), Qt::white, 28,
+                                            texts.choose(QStringLiteral("School gallery"), QStringLiteral("معرض المدرسة")),
+                                            QStringLiteral("siteButton"), m_actions);
+    connect(site, &QToolButton::clicked, this, &TikTokPlayer::openSite);
+    actions->addWidget(site, 0, Qt::AlignLeft);
+
+    for (auto* pending : {&m_likePending, &m_dislikePending}) {
+        pending->timeout = new QTimer(this);
+        pending->timeout->setSingleShot(true);
+        connect(pending->timeout, &QTimer::timeout, this, [this, pending] {
+            pending->active = false;
+            syncFromProvider();
+        });
+    }
+    if (m_provider)
+        connect(m_provider, &JsonListModel::changed, this, &TikTokPlayer::syncFromProvider);
+    // The provider does not say when a like request ends without changing
+    // the row (a refusal or a failure). Any like request coming back ends
+    // the wait; the provider's own handling of it runs first.
+    connect(&services().network(), &QNetworkAccessManager::finished, this, [this](QNetworkReply* reply) {
+        const QString path = reply->url().path();
+        if (!path.endsWith(QLatin1String("API/Post/Post_Like/add_post_like"))
+            && !path.endsWith(QLatin1String("API/Post/Post_Like/remove_post_like")))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            for (Pending* pending : {&m_likePending, &m_dislikePending}) {
+                pending->active = false;
+                pending->timeout->stop();
+            }
+            syncFromProvider();
+        });
+    });
+
+    m_surface->load(m_item.videoUrl);
+    place();
+}
+
+TikTokPlayer::~TikTokPlayer() = default;
+
+bool TikTokPlayer::isLoading() const
+{
+    return m_stack->currentIndex() == 0;
+}
+
+QStringList TikTokPlayer::hashtags() const
+{
+    return shortvideo::hashtags(m_item.hashtag);
+}
+
+QString TikTokPlayer::avatarUrl() const
+{
+    return shortvideo::avatarUrl(m_item.image);
+}
+
+bool TikTokPlayer::onLikeTap(bool liked)
+{
+    return onTap(liked, QStringLiteral("like"), m_likePending);
+}
+
+bool TikTokPlayer::onDislikeTap(bool disliked)
+{
+    return onTap(disliked, QStringLiteral("dislike"), m_dislikePending);
+}
+
+bool TikTokPlayer::onTap(bool current, const QString& likeType, Pending& pending)
+{
+    if (!session().loginState) {
+        // Guests (and staff) are asked to sign in; nothing is sent or changed.
+        showMessage(AppScope::textsOf(this).loginFirst(), this);
+        return current;
+    }
+    if (pending.active || !m_provider)
+        return current;
+    const bool like = likeType == QLatin1String("like");
+    const char* statusKey = like ? "user_like_status" : "user_dislike_status";
+    const QString status = json::field(m_provider->itemAt(m_item.index), statusKey);
+    qDebug().noquote() << QStringLiteral("data[index]['%1']=").arg(QLatin1String(statusKey)) + status;
+    switch (shortvideo::tapRequest(true, status)) {
+    case shortvideo::TapRequest::Add:
+        m_provider->add_comment_like(m_item.id, likeType);
+        break;
+    case shortvideo::TapRequest::Remove:
+        m_provider->remove_comment_like(m_item.id, likeType);
+        break;
+    case shortvideo::TapRequest::AskToSignIn:
+        return current;
+    }
+    pending.active = true;
+    pending.statusAtTap = status;
+    pending.timeout->start(inFlightTimeoutMs());
+    return !current;
+}
+
+void TikTokPlayer::syncFromProvider()
+{
+    if (!m_provider)
+        return;
+    const Json row = m_provider->itemAt(m_item.index);
+    if (!row.is_object() || json::field(row, "id") != m_item.id)
+        return;
+    const auto sync = [&row](LikeButton* button, Pending& pending, const char* statusKey, const char* countKey) {
+        const QString status = json::field(row, statusKey);
+        if (pending.active && status != pending.statusAtTap) {
+            pending.active = false;
+            pending.timeout->stop();
+        }
+        if (!pending.active)
+            button->setState(shortvideo::isOn(status), json::field(row, countKey, QStringLiteral("0")).toInt());
+    };
+    if (session().loginState) {
+        sync(m_like, m_likePending, "user_like_status", "total_likes");
+        sync(m_dislike, m_dislikePending, "user_dislike_status", "total_dislikes");
+    }
+    m_comments->setText(json::field(row, "total_comments", m_comments->text()));
+}
+
+void TikTokPlayer::togglePlay()
+{
+    m_surface->togglePlay();
+    updatePlayIcon();
+}
+
+void TikTokPlayer::updatePlayIcon()
+{
+    m_playIcon->setVisible(!isLoading() && !m_surface->isPlaying());
+    place();
+}
+
+void TikTokPlayer::openProfile()
+{
+    if (!screens().profile)
+        return;
+    m_surface->pause();
+    QPointer<VideoSurface> surface(m_surface);
+    pushScreen(screens().profile(m_item.user, m_item.fullName, m_item.image, m_item.userName, QStringLiteral("other")),
+               [surface] {
+                   if (surface)
+                       surface->play();
+               });
+}
+
+void TikTokPlayer::openSite()
+{
+    openExternalLink(net::apiAddress(QStringLiteral("Gallery.php?id=2")));
+}
+
+void TikTokPlayer::pushScreen(QWidget* page, std::function<void()> whenBack)
+{
+    if (!page)
+        return;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator) {
+        delete page;
+        if (whenBack)
+            whenBack();
+        return;
+    }
+    navigator->push(SlideRightRoute(page), [whenBack = std::move(whenBack)](const QVariant&) {
+        if (whenBack)
+            whenBack();
+    });
+}
+
+bool TikTokPlayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_surface->videoWidget() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            togglePlay();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TikTokPlayer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void TikTokPlayer::place()
+{
+    m_stack->setGeometry(rect());
+    const bool ready = !isLoading();
+    m_progress->setVisible(ready);
+    m_info->setVisible(ready);
+    m_actions->setVisible(ready);
+    m_progress->setGeometry(0, height() - VideoProgressBar::kHeight, width(), VideoProgressBar::kHeight);
+    const int infoWidth = std::min(width() - 80, 420);
+    const int infoHeight = std::min(m_info->sizeHint().height(), height() / 2);
+    const int infoX = isRightToLeft() ? width() - infoWidth : 0;
+    m_info->setGeometry(infoX, height() - VideoProgressBar::kHeight - infoHeight, infoWidth, infoHeight);
+    // 10 pixels from the left edge, 90 from the top, 225 high.
+    m_actions->setGeometry(10, 90, std::max(80, m_actions->sizeHint().width()), 225);
+    const QSize icon = m_playIcon->sizeHint();
+    m_playIcon->setGeometry((width() - icon.width()) / 2, (height() - icon.height()) / 2, icon.width(), icon.height());
+    m_progress->raise();
+    m_info->raise();
+    m_actions->raise();
+    m_playIcon->raise();
+}

@@ -1,0 +1,385 @@
+#include "Services/Viewer/GalleryPhotosWidget.h"
+
+#include "Services/AppServices.h"
+#include "Services/Data/Preferences.h"
+#include "Services/Setting/showType.h"
+#include "Services/SlidingAppBar.h"
+#include "Services/Viewer/PhotoBackground.h"
+#include "Services/Viewer/ViewerChrome.h"
+#include "Services/Viewer/ViewerSettingsSheet.h"
+#include "Services/Viewer/ZoomablePhotoView.h"
+#include "Services/Viewer/saveImageToDevice.h"
+#include "UI/AppScope.h"
+#include "localization/Languages.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace {
+
+bool& barsShownForRun()
+{
+    static bool shown = true;
+    return shown;
+}
+
+const QColor kBlack87(0, 0, 0, 222);
+
+QStringList colourChoices()
+{
+    return {QStringLiteral("ابيض"), QStringLiteral("اسود"), QStringLiteral("شفاف")};
+}
+
+QStringList showTypeChoices()
+{
+    return {QStringLiteral("افقي"), QStringLiteral("عمودي")};
+}
+
+} // namespace
+
+GalleryPhotosWidget::GalleryPhotosWidget(const Json& items, int startIndex, const QString& kind, const QString& key,
+                                         const QString& base, QWidget* parent)
+    : QWidget(parent)
+    , m_urls(gallery::photoUrls(items, kind, key, base))
+    , m_position(int(m_urls.size()), startIndex)
+{
+    setObjectName(QStringLiteral("galleryPhotos"));
+    setFocusPolicy(Qt::StrongFocus);
+    const Languages& texts = AppScope::textsOf(parent ? parent : this);
+    m_blurred = services().preferences().flag(QStringLiteral("backgroundTran"), true);
+
+    m_background = new PhotoBackground(this);
+    m_background->setBlurred(m_blurred);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("galleryPages"));
+    m_pages->setStyleSheet(QStringLiteral("#galleryPages { background: transparent; }"));
+    for (int i = 0; i < m_urls.size(); ++i) {
+        auto* holder = new QWidget(m_pages);
+        holder->setAttribute(Qt::WA_TranslucentBackground);
+        m_pages->addWidget(holder);
+        m_views.append(nullptr);
+    }
+
+    // App bar: title, rotation switch, settings.
+    m_bar = new ViewerAppBar(texts.imageViewer(), kAppBarHeight, this);
+    m_bar->setBackground(QColor(255, 255, 255, 100));
+    m_bar->setForeground(Qt::black);
+    m_bar->setTitlePointSize(15);
+    m_rotationButton = new QPushButton(m_bar);
+    m_rotationButton->setObjectName(QStringLiteral("rotationButton"));
+    m_rotationButton->setFlat(true);
+    m_rotationButton->setCursor(Qt::PointingHandCursor);
+    m_rotationButton->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; padding: 0 6px; }"));
+    connect(m_rotationButton, &QPushButton::clicked, this, [this] {
+        m_rotationEnabled = !m_rotationEnabled;
+        for (const auto& view : std::as_const(m_views)) {
+            if (view) {
+                view->setRotationEnabled(m_rotationEnabled);
+                if (!m_rotationEnabled)
+                    view->resetView();
+            }
+        }
+        applyBars();
+    });
+    m_bar->addAction(m_rotationButton);
+    QToolButton* settings = viewers::iconButton(QStringLiteral("settings"), Qt::black, 22, texts.displaySettings(),
+                                                QStringLiteral("settingsButton"), m_bar);
+    connect(settings, &QToolButton::clicked, this, &GalleryPhotosWidget::openSettings);
+    m_bar->addAction(settings);
+    m_slidingBar = new SlidingAppBar(m_bar, kSlideMs, this);
+
+    // Bottom bar: counter, previous and next, slider (1 : 2 : 5).
+    m_bottomBar = new QWidget(this);
+    m_bottomBar->setObjectName(QStringLiteral("galleryBottomBar"));
+    m_bottomBar->setAttribute(Qt::WA_StyledBackground);
+    m_bottomBar->setStyleSheet(QStringLiteral("#galleryBottomBar { background: rgba(255, 255, 255, 199); }"));
+    auto* row = new QHBoxLayout(m_bottomBar);
+    row->setContentsMargins(8, 0, 8, 0);
+    m_counter = new QPushButton(m_bottomBar);
+    m_counter->setObjectName(QStringLiteral("counterButton"));
+    m_counter->setFlat(true);
+    m_counter->setStyleSheet(QStringLiteral("QPushButton { color: black; font-weight: bold; border: none; }"));
+    connect(m_counter, &QPushButton::clicked, this, &GalleryPhotosWidget::toggleBars);
+    row->addWidget(m_counter, 1);
+    auto* arrows = new QHBoxLayout;
+    QToolButton* previous = viewers::iconButton(QStringLiteral("arrow_back"), Qt::black, 18,
+                                                texts.choose(QStringLiteral("Previous"), QStringLiteral("السابق")),
+                                                QStringLiteral("previousButton"), m_bottomBar);
+    QToolButton* next = viewers::iconButton(QStringLiteral("tab"), Qt::black, 18,
+                                            texts.choose(QStringLiteral("Next"), QStringLiteral("التالي")),
+                                            QStringLiteral("nextButton"), m_bottomBar);
+    connect(previous, &QToolButton::clicked, this, &GalleryPhotosWidget::previous);
+    connect(next, &QToolButton::clicked, this, &GalleryPhotosWidget::next);
+    arrows->addWidget(previous);
+    arrows->addWidget(next);
+    row->addLayout(arrows, 2);
+    m_slider = new QSlider(Qt::Horizontal, m_bottomBar);
+    m_slider->setObjectName(QStringLiteral("gallerySlider"));
+    m_slider->setRange(0, m_position.sliderMaximum());
+    m_slider->setSingleStep(1);
+    m_slider->setPageStep(1);
+    m_slider->setTickInterval(1);
+    m_slider->setTickPosition(QSlider::NoTicks);
+    m_slider->setEnabled(m_position.count() > 1);
+    connect(m_slider, &QSlider::valueChanged, this, &GalleryPhotosWidget::moveTo);
+    row->addWidget(m_slider, 5);
+
+    m_saveButton = new QPushButton(QStringLiteral("حفظ"), this);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setCursor(Qt::PointingHandCursor);
+    m_saveButton->setStyleSheet(QStringLiteral("QPushButton { background: #26a69a; color: white; border-radius: 20px; "
+                                               "padding: 8px 18px; font-weight: bold; }"));
+    connect(m_saveButton, &QPushButton::clicked, this, [this] {
+        const QString url = currentUrl();
+        if (!url.isEmpty())
+            saveImageToDevice(url, this);
+    });
+
+    applyDirection();
+    showCurrent();
+    m_slidingBar->setBarVisible(barsShownForRun());
+    applyBars();
+}
+
+GalleryPhotosWidget::~GalleryPhotosWidget() = default;
+
+bool GalleryPhotosWidget::barsShown()
+{
+    return barsShownForRun();
+}
+
+void GalleryPhotosWidget::resetRunState()
+{
+    barsShownForRun() = true;
+}
+
+QString GalleryPhotosWidget::currentUrl() const
+{
+    return m_position.isEmpty() ? QString() : m_urls.value(m_position.index());
+}
+
+QString GalleryPhotosWidget::counterText() const
+{
+    return m_position.counterText();
+}
+
+bool GalleryPhotosWidget::isVertical() const
+{
+    return gallery::isVertical(showChapterType());
+}
+
+ZoomablePhotoView* GalleryPhotosWidget::currentView() const
+{
+    return m_position.isEmpty() ? nullptr : m_views.value(m_position.index()).data();
+}
+
+void GalleryPhotosWidget::buildPage(int index)
+{
+    if (index < 0 || index >= m_views.size() || m_views.at(index))
+        return;
+    auto* view = new ZoomablePhotoView(m_pages->widget(index));
+    auto* layout = new QHBoxLayout(m_pages->widget(index));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    view->setRotationEnabled(m_rotationEnabled);
+    connect(view, &ZoomablePhotoView::tapped, this, &GalleryPhotosWidget::toggleBars);
+    connect(view, &ZoomablePhotoView::swiped, this, [this](const QPoint& delta) {
+        const bool forward = isVertical() ? delta.y() < 0 : (isRightToLeft() ? delta.x() > 0 : delta.x() < 0);
+        const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
+        if (sideways == !isVertical()) {
+            if (forward)
+                next();
+            else
+                previous();
+        }
+    });
+    connect(view, &ZoomablePhotoView::photoLoaded, this, [this, view] {
+        if (view == currentView())
+            m_background->setPhoto(view->photo());
+    });
+    m_views[index] = view;
+    view->load(m_urls.at(index));
+}
+
+void GalleryPhotosWidget::showCurrent()
+{
+    m_counter->setText(m_position.counterText());
+    m_slider->setToolTip(m_position.sliderLabel());
+    {
+        const QSignalBlocker block(m_slider);
+        m_slider->setValue(m_position.index());
+    }
+    if (m_position.isEmpty())
+        return;
+    const int index = m_position.index();
+    buildPage(index);
+    // The neighbours load ahead so paging shows them at once.
+    buildPage(index - 1);
+    buildPage(index + 1);
+    m_pages->setCurrentIndex(index);
+    ZoomablePhotoView* view = currentView();
+    m_background->setPhoto(view && view->hasPhoto() ? view->photo() : QPixmap());
+}
+
+void GalleryPhotosWidget::next()
+{
+    if (m_position.next())
+        showCurrent();
+}
+
+void GalleryPhotosWidget::previous()
+{
+    if (m_position.previous())
+        showCurrent();
+}
+
+void GalleryPhotosWidget::moveTo(int index)
+{
+    if (m_position.moveTo(index))
+        showCurrent();
+}
+
+void GalleryPhotosWidget::toggleBars()
+{
+    barsShownForRun() = !barsShownForRun();
+    applyBars();
+}
+
+void GalleryPhotosWidget::applyBars()
+{
+    const bool shown = barsShownForRun();
+    const Languages& texts = AppScope::textsOf(this);
+    m_rotationButton->setText(m_rotationEnabled ? texts.turnOffRotation() : texts.turnOnRotation());
+    m_slidingBar->setBarVisible(shown);
+    m_bottomBar->setVisible(shown);
+    m_saveButton->setVisible(shown && !m_position.isEmpty());
+    m_background->setColor(m_backgroundColor);
+    m_background->setBlurred(m_blurred);
+}
+
+void GalleryPhotosWidget::applyDirection()
+{
+    // Paging follows the direction: arrow keys, wheel and swipes.
+    m_pages->setProperty("vertical", isVertical());
+}
+
+void GalleryPhotosWidget::openSettings()
+{
+    const Languages& texts = AppScope::textsOf(this);
+    ViewerSettingsSheet::Content content;
+    content.title = texts.displaySettings();
+    content.colourHeading = texts.backgroundColor();
+    content.colours = colourChoices();
+    content.showTypeHeading = texts.showTypeTitle();
+    content.showTypes = showTypeChoices();
+    content.height = 600;
+    ViewerSettingsSheet* sheet = ViewerSettingsSheet::open(this, content);
+    connect(sheet, &ViewerSettingsSheet::colourChosen, this, [this](int, const QString& label) { chooseColour(label); });
+    connect(sheet, &ViewerSettingsSheet::showTypeChosen, this, [this](int index, const QString& label) {
+        m_chosenShowType = label;
+        settingShowType(index == 1 ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
+        applyDirection();
+    });
+}
+
+void GalleryPhotosWidget::chooseColour(const QString& label)
+{
+    m_chosenColour = label;
+    const QStringList choices = colourChoices();
+    if (label == choices.at(0)) {
+        m_backgroundColor = Qt::white;
+        m_blurred = false;
+    } else if (label == choices.at(1)) {
+        m_backgroundColor = kBlack87;
+        m_blurred = false;
+    } else {
+        m_blurred = true;
+    }
+    services().preferences().setValue(QStringLiteral("backgroundTran"), m_blurred);
+    applyBars();
+}
+
+void GalleryPhotosWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void GalleryPhotosWidget::place()
+{
+    m_background->setGeometry(rect());
+    m_pages->setGeometry(rect());
+    m_slidingBar->setGeometry(0, 0, width(), kAppBarHeight);
+    m_bottomBar->setGeometry(0, height() - kBottomBarHeight, width(), kBottomBarHeight);
+    const QSize save = m_saveButton->sizeHint();
+    const int x = isRightToLeft() ? 16 : width() - save.width() - 16;
+    m_saveButton->setGeometry(x, height() - kBottomBarHeight - save.height() - 16, save.width(), save.height());
+    m_background->lower();
+    m_slidingBar->raise();
+    m_bottomBar->raise();
+    m_saveButton->raise();
+}
+
+void GalleryPhotosWidget::keyPressEvent(QKeyEvent* event)
+{
+    const bool vertical = isVertical();
+    const bool rtl = isRightToLeft();
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        next();
+        return;
+    case Qt::Key_PageUp:
+        previous();
+        return;
+    case Qt::Key_Right:
+        if (!vertical) {
+            rtl ? previous() : next();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+        if (!vertical) {
+            rtl ? next() : previous();
+            return;
+        }
+        break;
+    case Qt::Key_Down:
+        if (vertical) {
+            next();
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+        if (vertical) {
+            previous();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void GalleryPhotosWidget::wheelEvent(QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    m_wheel += std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x();
+    // One notch (or a trackpad's worth of it) per page.
+    while (m_wheel <= -120) {
+        m_wheel += 120;
+        next();
+    }
+    while (m_wheel >= 120) {
+        m_wheel -= 120;
+        previous();
+    }
+    event->accept();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The full-screen photo gallery: pages through the photos of a post, an
+// announcement, an album, an event, an activity or the home slider, from
+// the photo the user tapped, with zoom, optional rotation, a counter, a
+// slider with one step per photo, a blurred-photo or coloured background, a
+// horizontal or vertical page direction and a save button.
+//
+// Whether the bars are shown carries over from one gallery to the next for
+// the rest of the run; the page direction is the run's showChapterType.
+
+#include "Services/Network/Json.h"
+#include "Services/Viewer/GalleryRules.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class PhotoBackground;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QStackedWidget;
+class QToolButton;
+class SlidingAppBar;
+class ViewerAppBar;
+class ZoomablePhotoView;
+
+class GalleryPhotosWidget : public QWidget {
+    Q_OBJECT
+public:
+    // items: file names for kind "Post", rows for "photos", "event",
+    // "activities" and "slider"; key: the rows' file-name key; base: the
+    // address prefix of every file name.
+    GalleryPhotosWidget(const Json& items, int startIndex, const QString& kind, const QString& key,
+                        const QString& base, QWidget* parent = nullptr);
+    ~GalleryPhotosWidget() override;
+
+    static constexpr int kAppBarHeight = 35;
+    static constexpr int kBottomBarHeight = 42;
+    static constexpr int kSlideMs = 400;
+
+    int currentIndex() const { return m_position.index(); }
+    int count() const { return m_position.count(); }
+    QString currentUrl() const;
+    const QStringList& urls() const { return m_urls; }
+    QString counterText() const;
+
+    bool isVertical() const;
+    bool rotationEnabled() const { return m_rotationEnabled; }
+    bool isBlurred() const { return m_blurred; }
+    QColor backgroundColor() const { return m_backgroundColor; }
+
+    void next();
+    void previous();
+    void moveTo(int index);
+    void toggleBars();
+    void openSettings();
+
+    // The run-wide "bars shown" value; true at the start of a run.
+    static bool barsShown();
+    static void resetRunState();
+
+    ZoomablePhotoView* currentView() const;
+    QSlider* slider() const { return m_slider; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void buildPage(int index);
+    void showCurrent();
+    void applyBars();
+    void applyDirection();
+    void chooseColour(const QString& label);
+    void place();
+
+    QStringList m_urls;
+    gallery::Position m_position;
+    bool m_rotationEnabled = true;
+    bool m_blurred = false;
+    QColor m_backgroundColor = Qt::white;
+    QString m_chosenColour;
+    QString m_chosenShowType;
+    int m_wheel = 0;
+
+    PhotoBackground* m_background;
+    QStackedWidget* m_pages;
+    QList<QPointer<ZoomablePhotoView>> m_views;
+    ViewerAppBar* m_bar;
+    SlidingAppBar* m_slidingBar;
+    QPushButton* m_rotationButton;
+    QWidget* m_bottomBar;
+    QPushButton* m_counter;
+    QSlider* m_slider;
+    QPushButton* m_saveButton;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The photo gallery's rules without its widgets: which address each page
+// shows, and the position kept by the counter, the arrows and the slider.
+
+#include "Services/Network/Json.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace gallery {
+
+// The kinds callers pass; only "Post" differs: its items are file names,
+// the others' items are rows holding the file name under the key.
+inline constexpr char kKindPost[] = "Post";
+
+// The address of the photo at index: base + items[index] for "Post", base +
+// the value of key in row items[index] otherwise. Empty when index is out
+// of range or the row has no usable value there.
+QString photoUrl(const Json& items, int index, const QString& kind, const QString& key, const QString& base);
+QStringList photoUrls(const Json& items, const QString& kind, const QString& key, const QString& base);
+
+// The page direction for the run-wide value showChapterType: vertical only
+// for "vertical".
+bool isVertical(const QString& showChapterType);
+
+// The photo shown: a whole index, one slider step per photo.
+class Position {
+public:
+    // start is clamped into the list.
+    Position(int count, int start);
+
+    int count() const { return m_count; }
+    int index() const { return m_index; }
+    bool isEmpty() const { return m_count == 0; }
+
+    // One step; false (and no change) at the end of the list.
+    bool next();
+    bool previous();
+    // The slider moved to value (clamped); false when nothing changed.
+    bool moveTo(int value);
+
+    // "4/5"; "0/0" for an empty gallery.
+    QString counterText() const;
+    // The slider runs from 0 to sliderMaximum in steps of one.
+    int sliderMaximum() const { return m_count > 0 ? m_count - 1 : 0; }
+    // The slider's label: the photo's number.
+    QString sliderLabel() const;
+
+private:
+    int m_count = 0;
+    int m_index = 0;
+};
+
+} // namespace gallery

@@ -1,0 +1,159 @@
+#include "Services/Viewer/ViewerChrome.h"
+
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Navigator.h"
+#include "Widget/ProgressSpinner.h"
+#include "localization/Languages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace viewers {
+
+QToolButton* iconButton(const QString& icon, const QColor& color, int size, const QString& toolTip,
+                        const QString& objectName, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setIcon(assets::icon(icon, color));
+    button->setIconSize(QSize(size, size));
+    button->setToolTip(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px; }"
+                                         "QToolButton:hover, QToolButton:focus { background: rgba(128, 128, 128, 48); "
+                                         "border-radius: 4px; }"));
+    return button;
+}
+
+void leavePage(QWidget* page)
+{
+    if (!page)
+        return;
+    if (Navigator* navigator = Navigator::of(page)) {
+        for (int i = navigator->depth() - 1; i >= 0; --i) {
+            QWidget* candidate = navigator->pageAt(i);
+            if (candidate && (candidate == page || candidate->isAncestorOf(page))) {
+                if (i == navigator->depth() - 1)
+                    navigator->pop();
+                return;
+            }
+        }
+    }
+    if (page->isWindow())
+        page->close();
+}
+
+ProgressBox::ProgressBox(const QString& text, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("progressBox"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#progressBox { background: black; border-radius: 6px; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(20);
+    m_spinner = new ProgressSpinner(Qt::white, 36, this);
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    m_label = new QLabel(text, this);
+    m_label->setObjectName(QStringLiteral("progressLabel"));
+    QFont font = m_label->font();
+    font.setPointSize(17);
+    m_label->setFont(font);
+    m_label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setWordWrap(true);
+    column->addWidget(m_label);
+}
+
+void ProgressBox::setText(const QString& text)
+{
+    m_label->setText(text);
+}
+
+QString ProgressBox::text() const
+{
+    return m_label->text();
+}
+
+} // namespace viewers
+
+ViewerAppBar::ViewerAppBar(const QString& title, int height, QWidget* page, QWidget* parent)
+    : QWidget(parent)
+    , m_page(page)
+    , m_height(height)
+{
+    const ThemeData& theme = AppScope::themeOf(page);
+    m_background = theme.appBarBackground.isValid() ? theme.appBarBackground : QColor(Qt::white);
+    m_foreground = theme.appBarForeground.isValid() ? theme.appBarForeground : QColor(Qt::black);
+    setFixedHeight(height);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 0, 8, 0);
+    row->setSpacing(6);
+    m_back = viewers::iconButton(backIcon(), m_foreground, std::min(24, height - 8),
+                                 AppScope::textsOf(page).choose(QStringLiteral("Back"), QStringLiteral("رجوع")),
+                                 QStringLiteral("backButton"), this);
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        emit backPressed();
+        viewers::leavePage(m_page);
+    });
+    row->addWidget(m_back);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("titleLabel"));
+    m_title->setTextFormat(Qt::PlainText);
+    row->addWidget(m_title, 1);
+    m_actions = new QHBoxLayout;
+    m_actions->setSpacing(4);
+    row->addLayout(m_actions);
+    setForeground(m_foreground);
+}
+
+void ViewerAppBar::setBackground(const QColor& color)
+{
+    m_background = color;
+    update();
+}
+
+void ViewerAppBar::setForeground(const QColor& color)
+{
+    m_foreground = color;
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_title->setPalette(palette);
+    m_back->setIcon(assets::icon(backIcon(), color));
+}
+
+void ViewerAppBar::setTitlePointSize(int points)
+{
+    QFont font = m_title->font();
+    font.setPointSize(points);
+    m_title->setFont(font);
+}
+
+void ViewerAppBar::addAction(QWidget* action)
+{
+    m_actions->addWidget(action);
+}
+
+QString ViewerAppBar::backIcon() const
+{
+    // The arrow points to the reading start.
+    return (m_page ? m_page->isRightToLeft() : isRightToLeft()) ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back");
+}
+
+QSize ViewerAppBar::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), m_height};
+}
+
+void ViewerAppBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+}

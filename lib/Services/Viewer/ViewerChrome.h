@@ -1,0 +1,76 @@
+#pragma once
+// The pieces the viewers' screens share: their app bar, the black progress
+// box, icon buttons, and leaving a screen.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class ProgressSpinner;
+
+namespace viewers {
+
+// A flat button showing an interface icon (assets/icons/<icon>.svg).
+QToolButton* iconButton(const QString& icon, const QColor& color, int size, const QString& toolTip,
+                        const QString& objectName, QWidget* parent = nullptr);
+
+// Leaves the screen page: pops it from its navigator when it is the top
+// page there, or closes its window when it stands alone.
+void leavePage(QWidget* page);
+
+// The "Downloading" box of the PDF and file viewers: a black box with a
+// spinning indicator and, 20 pixels below, a white 17 pt text.
+class ProgressBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressBox(const QString& text, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const;
+    QLabel* label() const { return m_label; }
+
+private:
+    ProgressSpinner* m_spinner;
+    QLabel* m_label;
+};
+
+} // namespace viewers
+
+// The app bar of a viewer: a back arrow that leaves the page, the title,
+// and actions at the end.
+class ViewerAppBar : public QWidget {
+    Q_OBJECT
+public:
+    ViewerAppBar(const QString& title, int height, QWidget* page, QWidget* parent = nullptr);
+
+    void setBackground(const QColor& color);
+    void setForeground(const QColor& color);
+    void setTitlePointSize(int points);
+    void addAction(QWidget* action);
+
+    QLabel* titleLabel() const { return m_title; }
+    QToolButton* backButton() const { return m_back; }
+    QColor foreground() const { return m_foreground; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // Before the page is left through the back arrow.
+    void backPressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString backIcon() const;
+
+    QWidget* m_page;
+    int m_height;
+    QColor m_background;
+    QColor m_foreground;
+    QToolButton* m_back;
+    QLabel* m_title;
+    QHBoxLayout* m_actions;
+};

@@ -1,0 +1,102 @@
+#include "UI/Assets.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace assets {
+
+namespace {
+
+QString& rootFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QHash<QString, QPixmap>& pixmapCache()
+{
+    static QHash<QString, QPixmap> cache;
+    return cache;
+}
+
+} // namespace
+
+void setRoot(const QString& folder)
+{
+    rootFolder() = folder;
+    pixmapCache().clear();
+}
+
+QString root()
+{
+    if (rootFolder().isEmpty())
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/corvel_assets"));
+    return rootFolder();
+}
+
+QString path(const QString& assetName)
+{
+    QString name = assetName;
+    if (name.startsWith(QLatin1String("assets/")))
+        name = name.mid(7);
+    return QDir(root()).filePath(name);
+}
+
+QByteArray read(const QString& assetName)
+{
+    QFile file(path(assetName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QPixmap pixmap(const QString& assetName)
+{
+    auto& cache = pixmapCache();
+    const auto it = cache.constFind(assetName);
+    if (it != cache.constEnd())
+        return *it;
+    QPixmap loaded(path(assetName));
+    cache.insert(assetName, loaded);
+    return loaded;
+}
+
+QPixmap iconPixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio)
+{
+    if (name.isEmpty() || size <= 0)
+        return {};
+    QSvgRenderer renderer(path(QStringLiteral("icons/") + name + QStringLiteral(".svg")));
+    if (!renderer.isValid())
+        return {};
+    const int pixels = qRound(size * devicePixelRatio);
+    QPixmap result(pixels, pixels);
+    result.fill(Qt::transparent);
+    {
+        QPainter painter(&result);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+        // Keep the shape, take the colour.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(result.rect(), color);
+    }
+    result.setDevicePixelRatio(devicePixelRatio);
+    return result;
+}
+
+QIcon icon(const QString& name, const QColor& color)
+{
+    QIcon result;
+    for (int size : {16, 24, 32, 48, 64}) {
+        const QPixmap pm = iconPixmap(name, color, size);
+        if (pm.isNull())
+            return {};
+        result.addPixmap(pm);
+    }
+    return result;
+}
+
+} // namespace assets

@@ -1,0 +1,369 @@
+#include "UI/Navigator.h"
+
+#include "UI/AnimationTiming.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVariantAnimation>
+
+#include <exception>
+
+namespace {
+
+Navigator::FailureDisplay& failureDisplay()
+{
+    static Navigator::FailureDisplay display;
+    return display;
+}
+
+// The toolkit's own error display, used before the root app installs its
+// error screen.
+QWidget* plainFailureDisplay(const FailureDetails& details)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QStringLiteral("plainFailureDisplay"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, QColor(0xB7, 0x1C, 0x1C));
+    palette.setColor(QPalette::WindowText, QColor(0xFF, 0xEB, 0x3B));
+    label->setPalette(palette);
+    label->setText(details.context.isEmpty() ? details.exception : details.context + QLatin1Char('\n') + details.exception);
+    return label;
+}
+
+} // namespace
+
+PopScope::PopScope(QWidget* owner, bool canPop, std::function<void()> onPopInvoked)
+    : QObject(owner), m_canPop(canPop), m_onPopInvoked(std::move(onPopInvoked))
+{
+    setObjectName(QStringLiteral("popScope"));
+}
+
+void PopScope::invoke()
+{
+    if (m_onPopInvoked)
+        m_onPopInvoked();
+}
+
+Navigator::Navigator(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("navigator"));
+}
+
+Navigator::~Navigator()
+{
+    if (m_animation) {
+        m_animation->disconnect(this);
+        m_animation->stop();
+    }
+}
+
+Navigator* Navigator::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* navigator = qobject_cast<Navigator*>(const_cast<QWidget*>(w)))
+            return navigator;
+    }
+    return nullptr;
+}
+
+void Navigator::setFailureDisplay(FailureDisplay display)
+{
+    failureDisplay() = std::move(display);
+}
+
+QWidget* Navigator::buildFailureDisplay(const FailureDetails& details)
+{
+    if (failureDisplay()) {
+        if (QWidget* shown = failureDisplay()(details))
+            return shown;
+    }
+    return plainFailureDisplay(details);
+}
+
+QWidget* Navigator::build(const SlideRightRoute& route)
+{
+    const QString context = route.name.isEmpty() ? QString() : QStringLiteral("building the page ") + route.name;
+    try {
+        if (QWidget* page = route.builder ? route.builder() : nullptr)
+            return page;
+        return buildFailureDisplay(FailureDetails{context, QStringLiteral("the page could not be made")});
+    } catch (const std::exception& failure) {
+        return buildFailureDisplay(FailureDetails{context, QString::fromLocal8Bit(failure.what())});
+    } catch (...) {
+        return buildFailureDisplay(FailureDetails{context, QStringLiteral("unknown failure")});
+    }
+}
+
+void Navigator::push(SlideRightRoute route, ResultHandler onResult)
+{
+    finishTransition();
+    addEntry(route, route.name, std::move(onResult), true);
+}
+
+bool Navigator::pushNamed(const QString& name, const QVariant& arguments, ResultHandler onResult)
+{
+    if (name == QLatin1String("/") && m_homeBuilder) {
+        push(SlideRightRoute(m_homeBuilder, name), std::move(onResult));
+        return true;
+    }
+    if (!m_generator)
+        return false;
+    std::optional<SlideRightRoute> route = m_generator(name, arguments);
+    if (!route)
+        return false;
+    if (route->name.isEmpty())
+        route->name = name;
+    push(*route, std::move(onResult));
+    return true;
+}
+
+bool Navigator::pop(const QVariant& result)
+{
+    if (m_entries.size() <= 1)
+        return false;
+    finishTransition();
+    Entry leaving = m_entries.takeLast();
+    if (QWidget* below = topPage()) {
+        below->setGeometry(rect());
+        below->show();
+        if (leaving.page)
+            leaving.page->raise();
+    }
+    emit pagesChanged();
+    QPointer<QWidget> page = leaving.page;
+    ResultHandler onResult = std::move(leaving.onResult);
+    slide(page, false, animation::scaled(leaving.reverseMs), [this, page, onResult, result] {
+        if (page) {
+            page->hide();
+            page->deleteLater();
+        }
+        showOnlyTop();
+        emit transitionFinished();
+        if (onResult)
+            onResult(result);
+    });
+    focusTop();
+    return true;
+}
+
+bool Navigator::maybePop()
+{
+    QWidget* top = topPage();
+    if (!top)
+        return false;
+    QList<PopScope*> refusing;
+    QList<PopScope*> scopes = top->findChildren<PopScope*>();
+    for (PopScope* scope : scopes) {
+        auto* owner = qobject_cast<QWidget*>(scope->parent());
+        if (!scope->canPop() && owner && (owner == top || owner->isVisibleTo(top)))
+            refusing.append(scope);
+    }
+    if (!refusing.isEmpty()) {
+        for (PopScope* scope : refusing)
+            scope->invoke();
+        return true;
+    }
+    if (!canPop())
+        return false;
+    return pop();
+}
+
+bool Navigator::pushNamedAndRemoveAll(const QString& name, bool animate)
+{
+    if (name == QLatin1String("/") && m_homeReset) {
+        m_homeReset();
+        return true;
+    }
+    std::optional<SlideRightRoute> route;
+    if (name == QLatin1String("/") && m_homeBuilder)
+        route = SlideRightRoute(m_homeBuilder, name);
+    else if (m_generator)
+        route = m_generator(name, QVariant());
+    if (!route)
+        return false;
+    finishTransition();
+    const QList<Entry> old = std::exchange(m_entries, {});
+    addEntry(*route, name, {}, animate);
+    for (const Entry& entry : old) {
+        if (entry.page) {
+            entry.page->hide();
+            entry.page->deleteLater();
+        }
+    }
+    return true;
+}
+
+void Navigator::setPages(const QList<RouterPage>& pages)
+{
+    finishTransition();
+    qsizetype kept = 0;
+    while (kept < pages.size() && kept < m_entries.size() && m_entries[kept].key == pages[kept].key
+           && m_entries[kept].page)
+        ++kept;
+    if (kept == pages.size() && kept == m_entries.size())
+        return;
+    while (m_entries.size() > kept) {
+        Entry gone = m_entries.takeLast();
+        if (gone.page) {
+            gone.page->hide();
+            gone.page->deleteLater();
+        }
+    }
+    for (qsizetype i = kept; i < pages.size(); ++i)
+        addEntry(pages[i].route, pages[i].key, {}, i == pages.size() - 1);
+    if (kept == pages.size()) {
+        showOnlyTop();
+        emit pagesChanged();
+    }
+}
+
+QWidget* Navigator::topPage() const
+{
+    return m_entries.isEmpty() ? nullptr : m_entries.last().page.data();
+}
+
+QWidget* Navigator::pageAt(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries[index].page.data() : nullptr;
+}
+
+QString Navigator::keyAt(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries[index].key : QString();
+}
+
+bool Navigator::isAnimating() const
+{
+    return !m_animation.isNull();
+}
+
+void Navigator::finishTransition()
+{
+    if (!m_animation)
+        return;
+    QVariantAnimation* running = m_animation.data();
+    m_animation = nullptr;
+    running->disconnect(this);
+    const qreal end = running->endValue().toReal();
+    running->stop();
+    running->deleteLater();
+    if (m_sliding)
+        place(m_sliding, end);
+    if (auto done = std::exchange(m_animationDone, {}))
+        done();
+}
+
+void Navigator::addEntry(const SlideRightRoute& route, const QString& key, ResultHandler onResult, bool animate)
+{
+    QWidget* page = build(route);
+    page->setParent(this);
+    m_entries.append(Entry{page, key, std::move(onResult), route.reverseMs});
+    page->setGeometry(rect());
+    page->show();
+    page->raise();
+    emit pagesChanged();
+    const int duration = animate ? animation::scaled(route.forwardMs) : 0;
+    slide(page, true, duration, [this] {
+        showOnlyTop();
+        emit transitionFinished();
+    });
+    focusTop();
+}
+
+void Navigator::slide(QWidget* page, bool entering, int durationMs, std::function<void()> done)
+{
+    const qreal from = entering ? 0.0 : 1.0;
+    const qreal to = entering ? 1.0 : 0.0;
+    if (durationMs <= 0 || !page) {
+        if (page)
+            place(page, to);
+        done();
+        return;
+    }
+    m_sliding = page;
+    auto* running = new QVariantAnimation(this);
+    running->setStartValue(from);
+    running->setEndValue(to);
+    running->setDuration(durationMs);
+    connect(running, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (m_sliding)
+            place(m_sliding, value.toReal());
+    });
+    connect(running, &QVariantAnimation::finished, this, [this, running] {
+        if (m_animation != running)
+            return;
+        m_animation = nullptr;
+        running->deleteLater();
+        if (auto finished = std::exchange(m_animationDone, {}))
+            finished();
+    });
+    m_animation = running;
+    m_animationDone = std::move(done);
+    place(page, from);
+    running->start();
+}
+
+void Navigator::place(QWidget* page, qreal t)
+{
+    if (page == m_sliding)
+        m_slideValue = t;
+    page->setGeometry(0, qRound(pagetransition::offsetAt(t) * height()), width(), height());
+}
+
+void Navigator::showOnlyTop()
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (QWidget* page = m_entries[i].page) {
+            const bool top = i == m_entries.size() - 1;
+            if (top)
+                page->setGeometry(rect());
+            page->setVisible(top);
+        }
+    }
+}
+
+void Navigator::focusTop()
+{
+    if (QWidget* top = topPage()) {
+        if (!top->isAncestorOf(focusWidget()))
+            top->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Navigator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (const Entry& entry : m_entries) {
+        if (!entry.page)
+            continue;
+        if (entry.page == m_sliding && m_animation)
+            place(entry.page, m_slideValue);
+        else
+            entry.page->setGeometry(rect());
+    }
+    if (m_sliding && m_animation)
+        place(m_sliding, m_slideValue);
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) && maybePop()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void Navigator::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::BackButton && maybePop()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}

@@ -1,0 +1,84 @@
+#include "UI/Screen/Account/buildPopupMenuButton.h"
+
+#include "Services/AppServices.h"
+#include "Services/Platform/UrlOpener.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Navigator.h"
+#include "UI/Screen/Account/WhatsNewDialog.h"
+#include "localization/Languages.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+
+namespace {
+
+AccountMenuPages& pages()
+{
+    static AccountMenuPages installed;
+    return installed;
+}
+
+void push(QWidget* context, const std::function<QWidget*()>& page)
+{
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator || !page)
+        return;
+    navigator->push(SlideRightRoute(SlideRightRoute::Builder(page)));
+}
+
+} // namespace
+
+void setAccountMenuPages(AccountMenuPages menuPages)
+{
+    pages() = std::move(menuPages);
+}
+
+WhatsNewDialog* showWhatsNewDialog(QWidget* context)
+{
+    auto* dialog = new WhatsNewDialog(context);
+    dialog->open();
+    return dialog;
+}
+
+QToolButton* buildPopupMenuButton(QWidget* context)
+{
+    const Languages& texts = AppScope::textsOf(context);
+    auto* button = new QToolButton(context);
+    button->setObjectName(QStringLiteral("accountMenuButton"));
+    button->setIcon(assets::icon(QStringLiteral("more_vert"), Qt::white));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setCursor(Qt::PointingHandCursor);
+
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("accountMenu"));
+    menu->setStyleSheet(QStringLiteral("QMenu { background: white; padding: 8px; } "
+                                       "QMenu::item { color: rgba(0, 0, 0, 222); min-height: 48px; padding: 0 16px; } "
+                                       "QMenu::item:selected { background: #eeeeee; }"));
+    QPointer<QWidget> screen(context);
+    const auto add = [menu](const QString& text, const QString& value) {
+        QAction* action = menu->addAction(text);
+        action->setData(value);
+        action->setObjectName(value + QStringLiteral("Action"));
+        return action;
+    };
+    QObject::connect(add(texts.rateTheApp(), QStringLiteral("rate")), &QAction::triggered, menu,
+                     [] { openExternalLink(appSettings().appStoreUrl); });
+    QObject::connect(add(texts.whatsNew(), QStringLiteral("new")), &QAction::triggered, menu, [screen] {
+        if (screen)
+            showWhatsNewDialog(screen);
+    });
+    QObject::connect(add(texts.contactUs(), QStringLiteral("contact_us")), &QAction::triggered, menu, [screen] {
+        if (screen)
+            push(screen, pages().contactUs);
+    });
+    QObject::connect(add(texts.setting(), QStringLiteral("setting")), &QAction::triggered, menu, [screen] {
+        if (screen)
+            push(screen, pages().setting);
+    });
+    button->setMenu(menu);
+    return button;
+}

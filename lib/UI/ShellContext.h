@@ -1,0 +1,89 @@
+#pragma once
+// What the shell's screens share: the interface state provider, the
+// scheduler of delayed work, the window operations, the school's names, and
+// the hooks through which the screens of other areas plug into the shell
+// (pages, notification counts, the student switch). A hook left empty, or
+// returning null, gives the shell's own fallback: an empty page for a page,
+// no counts, no switch dialog.
+
+#include "UI/Router.h"
+#include "UI/ShellBranding.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class Home_Provider;
+class QWidget;
+class Scheduler;
+class WindowManager;
+
+struct ShellHooks {
+    // The main shell's page for a navigation index (0 home ... 6 top).
+    std::function<QWidget*(int index)> mainPage;
+    // Pages the app bar pushes.
+    std::function<QWidget*()> accountPage;
+    std::function<QWidget*()> adminPage;
+    std::function<QWidget*(const QString& type)> notificationsPage;
+    // Router and notification-route pages (announcements, homework, news,
+    // onboarding, ...); params are the path parameters, and "type" for the
+    // announcements of a notification route.
+    std::function<QWidget*(RoutePage page, const RouteParams& params)> routePage;
+    // The root app's home page around the frame (the Windows main page with
+    // its close guard and update check); by default the frame itself.
+    std::function<QWidget*(QWidget* frame)> homePage;
+
+    // The school notification counts of the three student slots, and their
+    // reload (type "school"); done runs when the counts have been read.
+    std::function<std::array<int, 3>()> schoolCounts;
+    std::function<void(std::function<void()> done)> loadSchoolCounts;
+    // The student-switch dialog for slot "2" or "3"; done runs when it closed.
+    std::function<void(QWidget* context, const QString& slot, std::function<void()> done)> showSwapUserDialog;
+    // Ends the application; by default the event loop is left.
+    std::function<void()> quitApplication;
+};
+
+class ShellContext : public QObject {
+    Q_OBJECT
+public:
+    ShellContext(Home_Provider& homeProvider, ShellHooks hooks, std::shared_ptr<Scheduler> scheduler,
+                 std::shared_ptr<WindowManager> windowManager, ShellBranding branding, QObject* parent = nullptr);
+    ~ShellContext() override;
+
+    Home_Provider& homeProvider() const { return m_homeProvider; }
+    Scheduler& scheduler() const { return *m_scheduler; }
+    // Null when no window operations are available (the title bar's buttons
+    // then do nothing).
+    WindowManager* windowManager() const { return m_windowManager.get(); }
+    void setWindowManager(std::shared_ptr<WindowManager> windowManager);
+    const ShellBranding& branding() const { return m_branding; }
+    ShellHooks& hooks() { return m_hooks; }
+    const ShellHooks& hooks() const { return m_hooks; }
+
+    // The hooks with their fallbacks.
+    QWidget* makeMainPage(int index) const;
+    QWidget* makeAccountPage() const;
+    QWidget* makeAdminPage() const;
+    QWidget* makeNotificationsPage(const QString& type) const;
+    QWidget* makeRoutePage(RoutePage page, const RouteParams& params) const;
+    QWidget* makeHomePage(QWidget* frame) const;
+    std::array<int, 3> schoolCounts() const;
+    void loadSchoolCounts(std::function<void()> done = {}) const;
+    bool canSwapUser() const { return bool(m_hooks.showSwapUserDialog); }
+    void showSwapUserDialog(QWidget* context, const QString& slot, std::function<void()> done) const;
+    void quitApplication() const;
+
+signals:
+    // Emitted by the owner of the counts whenever they change.
+    void schoolCountsChanged();
+
+private:
+    Home_Provider& m_homeProvider;
+    ShellHooks m_hooks;
+    std::shared_ptr<Scheduler> m_scheduler;
+    std::shared_ptr<WindowManager> m_windowManager;
+    ShellBranding m_branding;
+};

@@ -1,0 +1,142 @@
+#include "UI/Theme/AppStyle.h"
+
+#include "UI/AppScope.h"
+#include "UI/MyCustomScrollBehavior.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QScrollArea>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+
+namespace {
+
+enum class Role { None, Raised, Text };
+
+Role roleOf(const QWidget* widget)
+{
+    if (!qobject_cast<const QPushButton*>(widget))
+        return Role::None;
+    const QString role = widget->property("buttonRole").toString();
+    if (role == QLatin1String("raised"))
+        return Role::Raised;
+    if (role == QLatin1String("text"))
+        return Role::Text;
+    return Role::None;
+}
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+} // namespace
+
+AppStyle::AppStyle(QStyle* base)
+    : QProxyStyle(base ? base : QStyleFactory::create(QStringLiteral("Fusion")))
+{
+}
+
+void AppStyle::install()
+{
+    if (qobject_cast<AppStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(new AppStyle);
+}
+
+void AppStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (roleOf(widget) != Role::None) {
+        widget->setAttribute(Qt::WA_Hover);
+        widget->setCursor(Qt::PointingHandCursor);
+    }
+    // The root apps' scroll behaviour: lists and scroll areas can be dragged
+    // with the mouse. Text and table views keep the mouse for selecting.
+    if ((qobject_cast<QScrollArea*>(widget) || qobject_cast<QListView*>(widget)) && AppScope::of(widget))
+        MyCustomScrollBehavior::apply(static_cast<QAbstractScrollArea*>(widget));
+}
+
+void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const
+{
+    const Role role = roleOf(widget);
+    if (role == Role::None || (element != CE_PushButtonBevel && element != CE_PushButtonLabel)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (!button)
+        return;
+    const ThemeData& theme = AppScope::themeOf(widget);
+    const ColorScheme& scheme = *theme.scheme;
+    const RaisedButtonStyle& raised = *theme.raisedButton;
+    const bool enabled = option->state & State_Enabled;
+    const bool down = option->state & (State_Sunken | State_On);
+    const bool hover = option->state & State_MouseOver;
+
+    QColor foreground;
+    if (role == Role::Raised)
+        foreground = enabled ? raised.foreground.value_or(scheme.primary) : raised.disabledForeground;
+    else
+        foreground = enabled ? theme.textButtonForeground : withAlpha(scheme.onSurface, 0.38);
+
+    if (element == CE_PushButtonBevel) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(option->rect).adjusted(1, 1, -1, -2);
+        QPainterPath shape;
+        const qreal radius = role == Role::Raised ? raised.cornerRadius : area.height() / 2.0;
+        shape.addRoundedRect(area, radius, radius);
+        if (role == Role::Raised) {
+            if (enabled) {
+                // Elevation 1: a faint shadow under the button.
+                QPainterPath shadow;
+                shadow.addRoundedRect(area.translated(0, 1), radius, radius);
+                painter->fillPath(shadow, withAlpha(scheme.shadow, 0.18));
+            }
+            QColor background = enabled ? raised.background.value_or(scheme.surface) : raised.disabledBackground;
+            painter->fillPath(shape, background);
+        }
+        if (enabled && (hover || down))
+            painter->fillPath(shape, withAlpha(foreground, down ? 0.12 : 0.08));
+        painter->restore();
+        return;
+    }
+
+    // The label: icon and text centred, in the role's colour.
+    painter->save();
+    painter->setPen(foreground);
+    QRect textRect = option->rect;
+    if (!button->icon.isNull()) {
+        const QSize iconSize = button->iconSize;
+        const int textWidth = option->fontMetrics.horizontalAdvance(button->text);
+        const int total = iconSize.width() + (button->text.isEmpty() ? 0 : 8 + textWidth);
+        QRect iconRect(0, 0, iconSize.width(), iconSize.height());
+        iconRect.moveCenter(option->rect.center());
+        iconRect.moveLeft(option->rect.center().x() - total / 2);
+        iconRect = visualRect(option->direction, option->rect, iconRect);
+        button->icon.paint(painter, iconRect, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+        textRect.adjust(iconSize.width() + 8, 0, 0, 0);
+        textRect = visualRect(option->direction, option->rect, textRect);
+    }
+    painter->drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, button->text);
+    painter->restore();
+}
+
+QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                 const QWidget* widget) const
+{
+    const Role role = roleOf(widget);
+    if (type != CT_PushButton || role == Role::None)
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (role == Role::Raised) {
+        const QMargins padding = AppScope::themeOf(widget).raisedButton->padding;
+        return size + QSize(padding.left() + padding.right(), padding.top() + padding.bottom() + 1);
+    }
+    return size + QSize(24, 16);
+}

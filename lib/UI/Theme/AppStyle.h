@@ -1,0 +1,25 @@
+#pragma once
+// The application's widget style: the platform's style with the theme's
+// raised and text buttons. A QPushButton with the property "buttonRole" set
+// to "raised" or "text" is drawn from the theme of its AppScope. (A style,
+// not a style sheet, so that palettes and fonts still reach every widget.)
+// It also gives the lists and scroll areas inside a root app the root app's
+// scroll behaviour (MyCustomScrollBehavior).
+
+#include <QProxyStyle>
+
+class AppStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    explicit AppStyle(QStyle* base = nullptr);
+
+    // Makes it the application's style, once.
+    static void install();
+
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
+};

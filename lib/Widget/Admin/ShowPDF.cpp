@@ -1,0 +1,198 @@
+#include "Widget/Admin/ShowPDF.h"
+
+#include "Services/Download/DownloadNaming.h"
+#include "Services/Platform/PrintService.h"
+#include "Services/Platform/SaveFilePicker.h"
+#include "Services/SnackBar_Message.h"
+#include "Services/Viewer/ViewerChrome.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "localization/Languages.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+QToolButton* barButton(const QString& icon, const QString& text, const QString& toolTip, const QString& objectName,
+                       const QColor& color, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(assets::icon(icon, color));
+    button->setIconSize(QSize(24, 24));
+    button->setText(text);
+    button->setToolTip(toolTip);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(color.name()));
+    return button;
+}
+
+} // namespace
+
+ShowPDF::ShowPDF(const QByteArray& pdf, const QString& fileName, QWidget* parent)
+    : QWidget(parent)
+    , m_pdf(pdf)
+    , m_fileName(fileName)
+{
+    setObjectName(QStringLiteral("showPdf"));
+    setAutoFillBackground(true);
+    const Languages& texts = AppScope::textsOf(parent ? parent : this);
+    const ThemeData& theme = AppScope::themeOf(parent ? parent : this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new ViewerAppBar(QStringLiteral("Print - طباعة"), 56, this, this));
+
+    // The caller's bytes as they are: no second layout.
+    m_buffer.setData(m_pdf);
+    m_buffer.open(QIODevice::ReadOnly);
+    m_document = new QPdfDocument(this);
+    m_document->load(&m_buffer);
+
+    m_view = new QPdfView(this);
+    m_view->setObjectName(QStringLiteral("previewView"));
+    m_view->setDocument(m_document);
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
+    m_view->setZoomFactor(1.0);  // the pages at their own size
+    m_view->setPageSpacing(16);
+    m_view->setDocumentMargins(QMargins(16, 16, 16, 16));
+    m_view->viewport()->installEventFilter(this);
+    column->addWidget(m_view, 1);
+
+    // The action bar along the bottom edge, in the theme's primary colour.
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("previewActionBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    const QColor primary = theme.scheme ? theme.scheme->primary : QColor(0x00, 0x69, 0x6b);
+    const QColor onPrimary = theme.scheme ? theme.scheme->onPrimary : QColor(Qt::white);
+    bar->setStyleSheet(QStringLiteral("#previewActionBar { background: %1; } QLabel { color: %2; }")
+                           .arg(primary.name(), onPrimary.name()));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(12);
+    if (printService().canPrint()) {
+        m_printButton = barButton(QStringLiteral("print"), texts.choose(QStringLiteral("Print"), QStringLiteral("طباعة")),
+                                  texts.choose(QStringLiteral("Print"), QStringLiteral("طباعة")),
+                                  QStringLiteral("printButton"), onPrimary, bar);
+        connect(m_printButton, &QToolButton::clicked, this, &ShowPDF::print);
+        row->addWidget(m_printButton);
+    }
+    // No share sheet on this platform: a copy the user can pass on instead.
+    m_saveButton = barButton(QStringLiteral("save"), texts.choose(QStringLiteral("Save a copy"), QStringLiteral("حفظ نسخة")),
+                             texts.choose(QStringLiteral("Sharing is not available on this system; save a copy to share it."),
+                                          QStringLiteral("المشاركة غير متاحة على هذا النظام؛ احفظ نسخة لمشاركتها.")),
+                             QStringLiteral("saveCopyButton"), onPrimary, bar);
+    connect(m_saveButton, &QToolButton::clicked, this, &ShowPDF::saveCopy);
+    row->addWidget(m_saveButton);
+    row->addStretch(1);
+
+    m_format = new QComboBox(bar);
+    m_format->setObjectName(QStringLiteral("pageFormatBox"));
+    m_format->addItem(pageformats::label(pageformats::PageFormat::A4), int(pageformats::PageFormat::A4));
+    m_format->addItem(pageformats::label(pageformats::PageFormat::Letter), int(pageformats::PageFormat::Letter));
+    setPageFormat(pageformats::systemDefault());
+    row->addWidget(m_format);
+    m_orientation = new QComboBox(bar);
+    m_orientation->setObjectName(QStringLiteral("orientationBox"));
+    m_orientation->addItem(texts.choose(QStringLiteral("Portrait"), QStringLiteral("عمودي")), int(QPageLayout::Portrait));
+    m_orientation->addItem(texts.choose(QStringLiteral("Landscape"), QStringLiteral("أفقي")), int(QPageLayout::Landscape));
+    row->addWidget(m_orientation);
+    column->addWidget(bar);
+}
+
+ShowPDF::~ShowPDF()
+{
+    m_view->setDocument(nullptr);
+}
+
+pageformats::PageFormat ShowPDF::pageFormat() const
+{
+    return pageformats::PageFormat(m_format->currentData().toInt());
+}
+
+void ShowPDF::setPageFormat(pageformats::PageFormat format)
+{
+    m_format->setCurrentIndex(m_format->findData(int(format)));
+}
+
+QPageLayout::Orientation ShowPDF::orientation() const
+{
+    return QPageLayout::Orientation(m_orientation->currentData().toInt());
+}
+
+void ShowPDF::setOrientation(QPageLayout::Orientation orientation)
+{
+    m_orientation->setCurrentIndex(m_orientation->findData(int(orientation)));
+}
+
+QPageLayout ShowPDF::printLayout() const
+{
+    return pageformats::layout(pageFormat(), orientation());
+}
+
+void ShowPDF::print()
+{
+    QPointer<ShowPDF> self(this);
+    printService().printPdf(this, m_pdf, m_fileName, printLayout(), [self](bool printed) {
+        if (!printed || !self)
+            return;
+        showMessage(AppScope::textsOf(self).choose(QStringLiteral("Sent to the printer"), QStringLiteral("تم الإرسال إلى الطابعة")),
+                    self);
+    });
+}
+
+void ShowPDF::saveCopy()
+{
+    const Languages& texts = AppScope::textsOf(this);
+    QString name = downloadnaming::safeFileName(m_fileName);
+    if (name.isEmpty())
+        name = QStringLiteral("document.pdf");
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+    QPointer<ShowPDF> self(this);
+    saveFilePicker().chooseSavePath(
+        this, texts.choose(QStringLiteral("Sharing is not available on this system; save a copy to pass on"),
+                           QStringLiteral("المشاركة غير متاحة على هذا النظام؛ احفظ نسخة لمشاركتها")),
+        suggested, {QStringLiteral("PDF (*.pdf)")}, [self](std::optional<QString> path) {
+            if (!path || !self)
+                return;
+            QSaveFile file(*path);
+            const bool ok = file.open(QIODevice::WriteOnly) && file.write(self->m_pdf) == self->m_pdf.size() && file.commit();
+            const Languages& texts = AppScope::textsOf(self);
+            showMessage(ok ? texts.choose(QStringLiteral("Copy saved"), QStringLiteral("تم حفظ النسخة"))
+                           : texts.choose(QStringLiteral("The copy could not be saved"), QStringLiteral("تعذر حفظ النسخة")),
+                        self);
+        });
+}
+
+void ShowPDF::zoomBy(qreal factor)
+{
+    m_view->setZoomFactor(std::clamp(m_view->zoomFactor() * factor, 0.25, 8.0));
+}
+
+bool ShowPDF::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            zoomBy(wheel->angleDelta().y() > 0 ? 1.1 : 1 / 1.1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

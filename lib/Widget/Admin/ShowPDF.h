@@ -1,0 +1,61 @@
+#pragma once
+// The print preview every printout of the administration ends on: the
+// caller's finished PDF shown page under page at the pages' own size, with
+// print (the system's print dialog) and, as this platform has no share
+// sheet, "save a copy" under the caller's file name. The page format and
+// orientation choices only set the paper for printing: the document is
+// never laid out again, so an 80 mm receipt stays 80 mm wide.
+
+#include "Services/Pdf/PageFormats.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QPdfDocument;
+class QPdfView;
+class QToolButton;
+class QPushButton;
+
+class ShowPDF : public QWidget {
+    Q_OBJECT
+public:
+    // pdf: the document's bytes, as the caller's PDF writer produced them.
+    ShowPDF(const QByteArray& pdf, const QString& fileName, QWidget* parent = nullptr);
+    ~ShowPDF() override;
+
+    const QByteArray& pdf() const { return m_pdf; }
+    const QString& fileName() const { return m_fileName; }
+    QPdfDocument* document() const { return m_document; }
+    QPdfView* pdfView() const { return m_view; }
+
+    pageformats::PageFormat pageFormat() const;
+    void setPageFormat(pageformats::PageFormat format);
+    QPageLayout::Orientation orientation() const;
+    void setOrientation(QPageLayout::Orientation orientation);
+    // The paper of the next printout.
+    QPageLayout printLayout() const;
+
+    void print();
+    void saveCopy();
+    void zoomBy(qreal factor);
+
+    QToolButton* printButton() const { return m_printButton; }
+    QToolButton* saveButton() const { return m_saveButton; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QByteArray m_pdf;
+    QString m_fileName;
+    QBuffer m_buffer;
+    QPdfDocument* m_document;
+    QPdfView* m_view;
+    QToolButton* m_printButton = nullptr;
+    QToolButton* m_saveButton = nullptr;
+    QComboBox* m_format;
+    QComboBox* m_orientation;
+};

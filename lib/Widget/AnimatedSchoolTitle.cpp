@@ -1,0 +1,181 @@
+#include "Widget/AnimatedSchoolTitle.h"
+
+#include "UI/AnimationTiming.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+AnimatedSchoolTitle::AnimatedSchoolTitle(QList<TitleStep> steps, QWidget* parent)
+    : QWidget(parent), m_sequence(std::move(steps))
+{
+    setObjectName(QStringLiteral("animatedSchoolTitle"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_timer.setInterval(16);
+    connect(&m_timer, &QTimer::timeout, this, &AnimatedSchoolTitle::tick);
+    if (!animation::enabled())
+        m_sequence.finish();
+}
+
+void AnimatedSchoolTitle::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+QSize AnimatedSchoolTitle::sizeHint() const
+{
+    const QFontMetrics metrics(fontFor(m_sequence.current()));
+    const int width = metrics.horizontalAdvance(m_sequence.current().text) + 8;
+    return QSize(qMin(width, 320), fontMetrics().height() * 2);
+}
+
+QSize AnimatedSchoolTitle::minimumSizeHint() const
+{
+    return QSize(40, fontMetrics().height());
+}
+
+QFont AnimatedSchoolTitle::fontFor(const TitleStep& step) const
+{
+    QFont f = font();
+    if (step.pointSize > 0)
+        f.setPointSize(step.pointSize);
+    else
+        f.setPointSizeF(f.pointSizeF() * 1.4);
+    if (step.heaviest)
+        f.setWeight(QFont::Black);
+    return f;
+}
+
+void AnimatedSchoolTitle::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_sequence.finished() && animation::enabled()) {
+        m_clock.start();
+        m_timer.start();
+    }
+}
+
+void AnimatedSchoolTitle::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timer.stop();
+}
+
+void AnimatedSchoolTitle::tick()
+{
+    const qint64 elapsed = m_clock.restart();
+    m_sequence.advance(qint64(elapsed / std::max(animation::durationScale(), 0.001)));
+    if (m_sequence.finished())
+        m_timer.stop();
+    update();
+}
+
+void AnimatedSchoolTitle::mousePressEvent(QMouseEvent* event)
+{
+    m_sequence.tap();
+    update();
+    event->accept();
+}
+
+void AnimatedSchoolTitle::paintEvent(QPaintEvent*)
+{
+    const TitleStep& step = m_sequence.current();
+    const qreal p = m_sequence.progress();
+    const QString& text = step.text;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(fontFor(step));
+    const QColor color = m_color.isValid() ? m_color : palette().color(QPalette::WindowText);
+    painter.setPen(color);
+    const QFontMetrics metrics(painter.font());
+    const int flags = int(Qt::AlignVCenter) | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const QRect area = rect();
+    const bool whole = m_sequence.pausing() || m_sequence.finished();
+
+    if (whole) {
+        painter.drawText(area, flags, metrics.elidedText(text, Qt::ElideRight, area.width()));
+        return;
+    }
+
+    switch (step.effect) {
+    case TitleEffect::Fade: {
+        const qreal opacity = p < 0.5 ? p / 0.5 : (p < 0.8 ? 1.0 : (1.0 - p) / 0.2);
+        painter.setOpacity(opacity);
+        painter.drawText(area, flags, text);
+        break;
+    }
+    case TitleEffect::Colorize: {
+        // A red-to-blue band sweeps across the text.
+        QLinearGradient sweep(QPointF(area.left(), 0), QPointF(area.right(), 0));
+        const qreal at = std::clamp(p, 0.0, 1.0);
+        sweep.setColorAt(0.0, QColor(0xF4, 0x43, 0x36));
+        sweep.setColorAt(std::max(0.001, at * 0.98), QColor(0x21, 0x96, 0xF3));
+        sweep.setColorAt(std::min(1.0, at * 0.98 + 0.02), color);
+        sweep.setColorAt(1.0, color);
+        painter.setPen(QPen(QBrush(sweep), 1));
+        painter.drawText(area, flags, text);
+        break;
+    }
+    case TitleEffect::Flicker: {
+        const bool lit = p > 0.75 || int(p * 24) % 3 != 1;
+        painter.setOpacity(lit ? (p > 0.85 ? (1.0 - p) / 0.15 : 1.0) : 0.15);
+        painter.drawText(area, flags, text);
+        break;
+    }
+    case TitleEffect::Rotate: {
+        const qreal h = area.height();
+        qreal dy = 0;
+        qreal opacity = 1;
+        if (p < 0.3) {
+            dy = -h * (1 - p / 0.3) / 2;
+            opacity = p / 0.3;
+        } else if (p > 0.7) {
+            dy = h * ((p - 0.7) / 0.3) / 2;
+            opacity = 1 - (p - 0.7) / 0.3;
+        }
+        painter.setOpacity(opacity);
+        painter.drawText(area.translated(0, int(dy)), flags, text);
+        break;
+    }
+    case TitleEffect::Typing:
+    case TitleEffect::Typewriter: {
+        const int shown = int(std::ceil(p * text.size()));
+        QString part = text.left(shown);
+        if (step.effect == TitleEffect::Typewriter && int(p * 10) % 2 == 0)
+            part += QLatin1Char('_');
+        painter.drawText(area, flags, part);
+        break;
+    }
+    case TitleEffect::Scale: {
+        const qreal scale = p < 0.5 ? 0.5 + p : 1.0 + (p - 0.5);
+        const qreal opacity = p < 0.5 ? p / 0.5 : 1.0 - (p - 0.5) / 0.5;
+        painter.setOpacity(opacity);
+        const QPointF centre = area.center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+        painter.drawText(area, flags, text);
+        break;
+    }
+    case TitleEffect::Wave: {
+        // Each character rises in turn.
+        const int width = metrics.horizontalAdvance(text);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        qreal x = rtl ? area.right() - width : area.left();
+        const qreal baseline = area.center().y() + metrics.ascent() / 2.0 - 2;
+        const qreal front = p * (text.size() + 1);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qreal distance = front - qreal(i);
+            const qreal lift = (distance > 0 && distance < 1) ? std::sin(distance * M_PI) * metrics.height() * 0.35 : 0;
+            painter.drawText(QPointF(x, baseline - lift), QString(text[i]));
+            x += metrics.horizontalAdvance(text[i]);
+        }
+        break;
+    }
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// A dialog drawn inside the application's window: a scrim over the root app
+// and a card with a title, its content and a row of actions. Opening never
+// blocks: open() returns at once and finished() reports how it closed, so
+// no test waits on a modal loop.
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QHBoxLayout;
+class QVBoxLayout;
+
+class OverlayDialog : public QWidget {
+    Q_OBJECT
+public:
+    enum Result { Rejected = 0, Accepted = 1 };
+
+    // The dialog covers the root app around context (or context's window).
+    explicit OverlayDialog(QWidget* context);
+
+    void setTitle(const QString& title, bool bold = false);
+    void setText(const QString& text);
+    void setContent(QWidget* content);
+    QPushButton* addAction(const QString& text, const QString& objectName);
+    // A click on the scrim or Escape closes the dialog (true by default).
+    void setBarrierDismissible(bool dismissible) { m_dismissible = dismissible; }
+    void setCornerRadius(int radius);
+
+    void open();
+    // Closes the dialog with result; the dialog deletes itself afterwards.
+    void done(int result);
+    void reject() { done(Rejected); }
+    bool isOpen() const { return m_open; }
+    QWidget* card() const { return m_card; }
+
+    // The open dialogs over the root app around context, oldest first.
+    static QList<OverlayDialog*> openDialogs(const QWidget* context);
+
+signals:
+    void finished(int result);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutCard();
+
+    QPointer<QWidget> m_host;
+    QWidget* m_card = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_text = nullptr;
+    QHBoxLayout* m_actions = nullptr;
+    int m_radius = 28;
+    bool m_dismissible = true;
+    bool m_open = false;
+};
+
+// The host widget dialogs and messages cover for context: the root app (the
+// widget holding its AppScope), else context's window.
+QWidget* overlayHostFor(const QWidget* context);

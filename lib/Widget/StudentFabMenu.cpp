@@ -1,0 +1,298 @@
+#include "Widget/StudentFabMenu.h"
+
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "Widget/CountBadge.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+RoundFab::RoundFab(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(kSize, kSize);
+}
+
+void RoundFab::setIconName(const QString& name)
+{
+    m_icon = name;
+    update();
+}
+
+void RoundFab::setIconSize(qreal size)
+{
+    m_iconSize = size;
+    update();
+}
+
+void RoundFab::paintEvent(QPaintEvent*)
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.drawEllipse(QRectF(rect()).adjusted(2, 4, -2, 0));
+    painter.setBrush(isDown() ? theme.scheme->primaryContainer.darker(110) : theme.scheme->primaryContainer);
+    painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+    if (!m_icon.isEmpty()) {
+        const int size = qMax(1, qRound(m_iconSize));
+        const QRect iconRect((width() - size) / 2, (height() - size) / 2, size, size);
+        painter.drawPixmap(iconRect, assets::iconPixmap(m_icon, theme.scheme->onPrimaryContainer, size, devicePixelRatioF()));
+    } else if (!text().isEmpty()) {
+        painter.setPen(theme.scheme->onPrimaryContainer);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+}
+
+ContactFab::ContactFab(QWidget* parent)
+    : RoundFab(parent)
+{
+    setObjectName(QStringLiteral("contactFab"));
+    setIconName(QStringLiteral("phone"));
+    setIconSize(24);
+    m_pulse = new QVariantAnimation(this);
+    m_pulse->setStartValue(18.0);
+    m_pulse->setEndValue(24.0);
+    m_pulse->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { setIconSize(value.toReal()); });
+    // Back and forth without end.
+    connect(m_pulse, &QVariantAnimation::finished, this, [this] {
+        m_pulse->setDirection(m_pulse->direction() == QAbstractAnimation::Forward ? QAbstractAnimation::Backward
+                                                                                   : QAbstractAnimation::Forward);
+        if (isVisible())
+            m_pulse->start();
+    });
+}
+
+void ContactFab::showEvent(QShowEvent* event)
+{
+    RoundFab::showEvent(event);
+    if (animation::enabled()) {
+        m_pulse->setDuration(animation::scaled(kPulseMs));
+        m_pulse->start();
+    }
+}
+
+void ContactFab::hideEvent(QHideEvent* event)
+{
+    RoundFab::hideEvent(event);
+    m_pulse->stop();
+}
+
+StudentFabItemButton::StudentFabItemButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setFixedSize(kHeight, kHeight);
+    m_badge = new CountBadge(this);
+}
+
+void StudentFabItemButton::setItem(const shell::StudentFabItem& item)
+{
+    m_item = item;
+    setObjectName(QStringLiteral("studentFabItem%1").arg(item.slot));
+    setText(item.label);
+    setEnabled(item.enabled);
+    setCursor(item.switches ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_badge->setCount(item.count);
+    m_badge->move(width() - m_badge->width() - 6, 4);
+    update();
+}
+
+QString StudentFabItemButton::shownLabel() const
+{
+    QFont f = font();
+    f.setPointSize(11);
+    f.setWeight(QFont::Medium);
+    return QFontMetrics(f).elidedText(m_item.label, Qt::ElideRight, width() - 8);
+}
+
+QColor StudentFabItemButton::foreground() const
+{
+    if (m_item.slot == 1)
+        return QColor(0xFF, 0xEB, 0x3B);
+    QColor white(Qt::white);
+    if (!m_item.enabled)
+        white.setAlphaF(0.4f);
+    return white;
+}
+
+void StudentFabItemButton::paintEvent(QPaintEvent*)
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.scheme->primary);
+    painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+
+    const QColor color = foreground();
+    // The slot's number in a rounded square, 58 high.
+    const int iconSize = 58 * 2 / 3;
+    const QRectF box((width() - iconSize) / 2.0, 10, iconSize, iconSize);
+    painter.setPen(QPen(color, 2.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(3, 3, -3, -3), 6, 6);
+    QFont number = font();
+    number.setPixelSize(int(iconSize * 0.55));
+    number.setBold(true);
+    painter.setFont(number);
+    painter.drawText(box, Qt::AlignCenter, QString::number(m_item.slot));
+
+    QFont label = font();
+    label.setPointSize(11);
+    label.setWeight(QFont::Medium);
+    painter.setFont(label);
+    painter.setPen(color);
+    painter.drawText(QRectF(4, box.bottom() + 2, width() - 8, height() - box.bottom() - 4), Qt::AlignHCenter | Qt::AlignTop,
+                     shownLabel());
+}
+
+namespace {
+
+// The ring behind the student buttons; a press outside the buttons closes it.
+class RingOverlay : public QWidget {
+public:
+    RingOverlay(QWidget* parent, StudentFabMenu* menu, const qreal* progress)
+        : QWidget(parent), m_menu(menu), m_progress(progress)
+    {
+        setObjectName(QStringLiteral("studentMenuRing"));
+    }
+    QPointF centre;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal p = *m_progress;
+        if (p <= 0)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ringColor = AppScope::themeOf(this).scheme->primary;
+        ringColor.setAlphaF(0.85f);
+        const qreal outer = StudentFabMenu::kRingDiameter / 2.0 * p;
+        const qreal inner = std::max(0.0, outer - StudentFabMenu::kRingWidth * p);
+        QPainterPath ring;
+        ring.addEllipse(centre, outer, outer);
+        QPainterPath hole;
+        hole.addEllipse(centre, inner, inner);
+        painter.fillPath(ring.subtracted(hole), ringColor);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        m_menu->setOpen(false);
+    }
+
+private:
+    StudentFabMenu* m_menu;
+    const qreal* m_progress;
+};
+
+} // namespace
+
+StudentFabMenu::StudentFabMenu(QWidget* overlayParent, QObject* parent)
+    : QObject(parent), m_overlayParent(overlayParent)
+{
+    m_ring = new RingOverlay(overlayParent, this, &m_progress);
+    m_ring->hide();
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new StudentFabItemButton(m_ring);
+        connect(item, &StudentFabItemButton::clicked, this, [this, item] {
+            if (item->item().switches)
+                emit switchRequested(QString::number(item->item().slot));
+        });
+        m_items[size_t(i)] = item;
+    }
+    m_button = new RoundFab(overlayParent);
+    m_button->setObjectName(QStringLiteral("studentMenuButton"));
+    m_button->setIconName(QStringLiteral("account_circle"));
+    connect(m_button, &RoundFab::clicked, this, [this] { setOpen(!m_open); });
+    m_animation = new QVariantAnimation(this);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setProgress(v.toReal()); });
+}
+
+StudentFabMenu::~StudentFabMenu()
+{
+    delete m_button.data();
+    delete m_ring.data();
+}
+
+void StudentFabMenu::setOpen(bool open)
+{
+    if (m_open == open)
+        return;
+    m_open = open;
+    m_button->setIconName(open ? QStringLiteral("close") : QStringLiteral("account_circle"));
+    m_animation->stop();
+    const int duration = animation::scaled(kAnimationMs);
+    if (open) {
+        place();
+        m_ring->show();
+        m_ring->raise();
+        m_button->raise();
+    }
+    if (duration <= 0) {
+        setProgress(open ? 1.0 : 0.0);
+    } else {
+        m_animation->setStartValue(m_progress);
+        m_animation->setEndValue(open ? 1.0 : 0.0);
+        m_animation->setDuration(duration);
+        m_animation->start();
+    }
+    emit openChanged(open);
+}
+
+void StudentFabMenu::setItems(const std::array<shell::StudentFabItem, 3>& items)
+{
+    for (size_t i = 0; i < 3; ++i)
+        m_items[i]->setItem(items[i]);
+}
+
+StudentFabItemButton* StudentFabMenu::item(int slot) const
+{
+    return slot >= 1 && slot <= 3 ? m_items[size_t(slot - 1)] : nullptr;
+}
+
+void StudentFabMenu::setVisible(bool visible)
+{
+    m_button->setVisible(visible);
+    if (!visible && m_open)
+        setOpen(false);
+}
+
+void StudentFabMenu::place()
+{
+    if (!m_overlayParent)
+        return;
+    m_ring->setGeometry(m_overlayParent->rect());
+    auto* ring = static_cast<RingOverlay*>(m_ring.data());
+    ring->centre = QRectF(m_button->geometry()).center();
+    setProgress(m_progress);
+}
+
+void StudentFabMenu::setProgress(qreal progress)
+{
+    m_progress = progress;
+    auto* ring = static_cast<RingOverlay*>(m_ring.data());
+    // The buttons sit on the middle of the ring, spread over its upper half.
+    const qreal radius = (kRingDiameter - kRingWidth) / 2.0 * progress;
+    const qreal angles[3] = {150, 90, 30};
+    const bool rtl = m_ring->layoutDirection() == Qt::RightToLeft;
+    for (size_t i = 0; i < 3; ++i) {
+        const qreal angle = (rtl ? 180 - angles[i] : angles[i]) * M_PI / 180.0;
+        const QPointF at = ring->centre + QPointF(std::cos(angle) * radius, -std::sin(angle) * radius);
+        StudentFabItemButton* item = m_items[i];
+        item->move(qRound(at.x() - item->width() / 2.0), qRound(at.y() - item->height() / 2.0));
+        item->setVisible(progress > 0.05);
+    }
+    if (progress <= 0 && !m_open)
+        m_ring->hide();
+    m_ring->update();
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The main shell's floating buttons in narrow windows: the contact button
+// with its pulsing telephone, and the circular menu of the stored students
+// (a ring of three buttons that opens around the docked button).
+
+#include "UI/ShellRules.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class CountBadge;
+class QVariantAnimation;
+
+// The round docked button shared by both.
+class RoundFab : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit RoundFab(QWidget* parent = nullptr);
+    void setIconName(const QString& name);
+    void setIconSize(qreal size);
+    QSize sizeHint() const override { return QSize(kSize, kSize); }
+    static constexpr int kSize = 56;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_icon;
+    qreal m_iconSize = 24;
+};
+
+// The contact button: its telephone pulses between 18 and 24 (1200 ms each
+// way, without end); pressing it shows the contact page.
+class ContactFab : public RoundFab {
+    Q_OBJECT
+public:
+    explicit ContactFab(QWidget* parent = nullptr);
+    static constexpr int kPulseMs = 1200;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QVariantAnimation* m_pulse = nullptr;
+};
+
+// One button of the ring: a circle 90 high with the slot's rounded number
+// above the label, and a red badge with the unread count.
+class StudentFabItemButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit StudentFabItemButton(QWidget* parent = nullptr);
+    void setItem(const shell::StudentFabItem& item);
+    const shell::StudentFabItem& item() const { return m_item; }
+    CountBadge* badge() const { return m_badge; }
+    QString shownLabel() const;
+    QColor foreground() const;
+
+    static constexpr int kHeight = 90;
+    QSize sizeHint() const override { return QSize(kHeight, kHeight); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    shell::StudentFabItem m_item;
+    CountBadge* m_badge = nullptr;
+};
+
+// The circular student menu: a round button that opens (and closes) a ring
+// of the three student buttons around itself over 400 ms. The ring is drawn
+// in an overlay over the whole shell.
+class StudentFabMenu : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kRingDiameter = 420;
+    static constexpr int kRingWidth = 140;
+    static constexpr int kButtonSize = 62;
+    static constexpr int kElevation = 12;
+    static constexpr int kAnimationMs = 400;
+
+    // overlayParent is the widget the ring covers.
+    StudentFabMenu(QWidget* overlayParent, QObject* parent = nullptr);
+    ~StudentFabMenu() override;
+
+    RoundFab* button() const { return m_button; }
+    QWidget* ring() const { return m_ring; }
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open);
+    void setItems(const std::array<shell::StudentFabItem, 3>& items);
+    StudentFabItemButton* item(int slot) const;
+    // Moves the ring around the button's centre.
+    void place();
+    void setVisible(bool visible);
+
+signals:
+    void openChanged(bool open);
+    // A student button with an action was pressed (slot "2" or "3").
+    void switchRequested(const QString& slot);
+
+private:
+    void setProgress(qreal progress);
+
+    QPointer<QWidget> m_overlayParent;
+    QPointer<RoundFab> m_button;
+    QPointer<QWidget> m_ring;
+    std::array<StudentFabItemButton*, 3> m_items{};
+    QVariantAnimation* m_animation = nullptr;
+    qreal m_progress = 0;
+    bool m_open = false;
+};

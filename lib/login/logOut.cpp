@@ -1,0 +1,36 @@
+#include "login/logOut.h"
+
+#include "Services/AppServices.h"
+#include "Services/Data/SecureStorage.h"
+#include "Services/Network/HavloCacheHelper.h"
+
+#include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcLogOut, "velmora.session")
+}
+
+void logOutFunction(std::function<void(bool storeCleared)> done)
+{
+    SecureStorage().removeAll([done = std::move(done)](bool ok) {
+        session().resetToSignedOut();
+        // Answers cached for the signed-out account must not show to the next.
+        CacheHelper().clearStorage();
+        if (!ok)
+            qCWarning(lcLogOut) << "Signed out, but the secure store could not be emptied";
+        qDebug() << "logout is done";
+        if (done)
+            done(ok);
+    });
+}
+
+void installSignOutHandler()
+{
+    services().setSignOutHandler([](std::function<void()> done) {
+        logOutFunction([done = std::move(done)](bool) {
+            if (done)
+                done();
+        });
+    });
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The sign-in screen: user name and password, typed or read from the QR
+// code of a printed login card (an image file the user picks), for a student
+// or a member of staff. It closes itself once the account is stored.
+
+#include "login/LoginService.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class Scheduler;
+
+class Login : public QWidget {
+    Q_OBJECT
+public:
+    explicit Login(QWidget* parent = nullptr);
+    ~Login() override;
+
+    // Where messages go; showMessage by default (tests record them).
+    using MessageSink = std::function<void(const QString& text, QWidget* context)>;
+    static void setMessageSink(MessageSink sink);
+    // The scheduler of the closing after a sign-in (real time when null).
+    static void setScheduler(Scheduler* scheduler);
+
+    bool isLoading() const { return m_loading; }
+    bool isPasswordHidden() const { return m_passwordHidden; }
+    signin::AccountType accountType() const;
+    void setAccountType(signin::AccountType type);
+
+    // Pressing the login button: the fill-in message or Check_login.
+    void submit();
+    void Check_login(std::function<void()> done = {});
+    void pickAndDecodeQrImage(std::function<void()> done = {});
+
+signals:
+    // The account is stored and the screen is about to close.
+    void signedIn();
+
+private:
+    void setLoading(bool loading);
+    void tell(const QString& text);
+    void close();
+    void togglePasswordHidden();
+    // The QR text of a picked card, decoded; runs the sign-in when valid.
+    void signInWithQrText(const QString& text, std::function<void()> done);
+
+    signin::LoginService m_service;
+    bool m_loading = false;
+    bool m_passwordHidden = true;
+
+    QLineEdit* m_userName = nullptr;
+    QLineEdit* m_password = nullptr;
+    QToolButton* m_eye = nullptr;
+    QComboBox* m_type = nullptr;
+    QPushButton* m_login = nullptr;
+    QWidget* m_progress = nullptr;
+    QPushButton* m_smartLogin = nullptr;
+    QPushButton* m_qrImage = nullptr;
+};

@@ -1,0 +1,25 @@
+# Start-up, single instance, sign-in (form and QR image), log-out and the
+# student switch, local notifications and their taps, the Windows main page
+# with the update check.
+target_sources(appcore PRIVATE
+  NotificationController.cpp NotificationController.h
+  Services/Data/SecureStoreTransaction.cpp Services/Data/SecureStoreTransaction.h
+  Services/Platform/FilePicker.h
+  Services/Platform/FreedesktopNotificationService.cpp Services/Platform/FreedesktopNotificationService.h
+  Services/Platform/InstallerLauncher.cpp Services/Platform/InstallerLauncher.h
+  Services/Platform/NotificationService.h
+  Services/Platform/PlatformServices.cpp Services/Platform/PlatformServices.h
+  Services/Platform/SingleInstance.cpp Services/Platform/SingleInstance.h
+  Services/Update/AppUpdate.cpp Services/Update/AppUpdate.h
+  Widget/SwapUserLogic.cpp Widget/SwapUserLogic.h
+  login/LoginService.cpp login/LoginService.h
+  login/logOut.cpp login/logOut.h
+)
+target_sources(appgui PRIVATE
+  MyHomePageWindows.cpp MyHomePageWindows.h
+  Services/Platform/QtFilePicker.cpp Services/Platform/QtFilePicker.h
+  Widget/SwapUserScreen.cpp Widget/SwapUserScreen.h
+  login/QrImageReader.cpp login/QrImageReader.h
+  login/SessionEntryPage.cpp login/SessionEntryPage.h
+  login/new_login.cpp login/new_login.h
+)

@@ -1,0 +1,408 @@
+// The social features: the feed, profiles, hashtags, likers, comments and
+// replies with their changes (add, edit, remove, report, like), post
+// deletion and follows. Changes are kept in the sample data for the run, so
+// later reads show them.
+
+#include "routes/RouteSupport.h"
+#include "routes/Routes.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+using namespace routes;
+
+namespace {
+
+Json& listOf(SampleData& data, const char* name)
+{
+    Json& list = data.value(name);
+    if (!list.is_array())
+        list = Json::array();
+    return list;
+}
+
+QString now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool sameKind(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The next id of a list: one above the largest numeric id.
+QString nextId(const Json& list, const char* key)
+{
+    int highest = 0;
+    for (const Json& row : list)
+        highest = std::max(highest, intValue(field(row, key)));
+    return QString::number(highest + 1);
+}
+
+Json* findRow(Json& list, const char* key, const QString& value)
+{
+    for (Json& row : list) {
+        if (field(row, key) == value)
+            return &row;
+    }
+    return nullptr;
+}
+
+void addToCount(Json& row, const char* key, int delta)
+{
+    row[key] = toStd(QString::number(std::max(0, intValue(field(row, key, QStringLiteral("0"))) + delta)));
+}
+
+bool hasLike(const Json& likes, const QString& post, const QString& type, const QString& likeType, const QString& user)
+{
+    return std::any_of(likes.begin(), likes.end(), [&](const Json& like) {
+        return field(like, "post") == post && sameKind(field(like, "type"), type)
+            && field(like, "like_type") == likeType && field(like, "user") == user;
+    });
+}
+
+// The acting user's like and dislike status on each row, as a signed-in
+// student's list carries them.
+Json withStatus(Json rows, const Json& likes, const QString& type, const std::optional<QString>& user)
+{
+    for (Json& row : rows) {
+        const QString id = field(row, "id");
+        row["user_like_status"] = user && hasLike(likes, id, type, QStringLiteral("like"), *user) ? "1" : "0";
+        row["user_dislike_status"] = user && hasLike(likes, id, type, QStringLiteral("dislike"), *user) ? "1" : "0";
+    }
+    return rows;
+}
+
+std::optional<QString> signedInUser(const RecordedRequest& request, const char* flagKey, const char* userKey)
+{
+    if (request.queryValue(QString::fromLatin1(flagKey)) == QLatin1String("true") && request.hasQuery(QString::fromLatin1(userKey)))
+        return request.queryValue(QString::fromLatin1(userKey));
+    return std::nullopt;
+}
+
+Json postsFor(const Json& posts, const Json& likes, const std::optional<QString>& user)
+{
+    Json rows = posts;
+    for (Json& row : rows) {
+        const bool liked = user && hasLike(likes, field(row, "id"), QStringLiteral("post"), QStringLiteral("like"), *user);
+        row["like"] = liked ? Json("1") : Json();
+    }
+    return rows;
+}
+
+bool hasTag(const Json& row, const QString& tag)
+{
+    const QStringList tags = field(row, "hashtag").split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    return tags.contains(tag);
+}
+
+// The list a like request's "type" points at.
+Json* likeTarget(SampleData& data, const QString& type)
+{
+    if (sameKind(type, QStringLiteral("post")))
+        return &listOf(data, "posts");
+    if (sameKind(type, QStringLiteral("comment")))
+        return &listOf(data, "comments");
+    if (sameKind(type, QStringLiteral("reply")))
+        return &listOf(data, "replies");
+    if (sameKind(type, QStringLiteral("video")))
+        return &listOf(data, "videos");
+    return nullptr;
+}
+
+Response changeLike(SampleData& data, const RecordedRequest& request, bool add)
+{
+    if (auto refusal = requireMethod(request, {"POST"}))
+        return *refusal;
+    const QString post = request.formValue(QStringLiteral("post"));
+    const QString user = request.formValue(QStringLiteral("user"));
+    // The post details send only "post" and "user": a like of a post.
+    const QString type = request.form().size() > 2 ? request.formValue(QStringLiteral("type")) : QStringLiteral("post");
+    const QString likeType = request.form().size() > 2 ? request.formValue(QStringLiteral("like_type")) : QStringLiteral("like");
+    Json* list = likeTarget(data, type);
+    if (!list || (likeType != QLatin1String("like") && likeType != QLatin1String("dislike")))
+        return Response::error(422, QStringLiteral("unknown like"));
+    Json* row = findRow(*list, "id", post);
+    if (!row)
+        return Response::error(404, QStringLiteral("no such item"));
+    Json& likes = listOf(data, "likes");
+    const bool present = hasLike(likes, post, type, likeType, user);
+    const char* countKey = likeType == QLatin1String("like") ? "total_likes" : "total_dislikes";
+    // The videos list keeps one status per row (the public list answers it
+    // as stored).
+    if (sameKind(type, QStringLiteral("video")))
+        (*row)[likeType == QLatin1String("like") ? "user_like_status" : "user_dislike_status"] = add ? "1" : "0";
+    if (add && !present) {
+        likes.push_back({{"post", toStd(post)}, {"type", toStd(type)}, {"like_type", toStd(likeType)}, {"user", toStd(user)}});
+        addToCount(*row, countKey, 1);
+    } else if (!add && present) {
+        for (auto it = likes.begin(); it != likes.end(); ++it) {
+            if (field(*it, "post") == post && sameKind(field(*it, "type"), type) && field(*it, "like_type") == likeType
+                && field(*it, "user") == user) {
+                likes.erase(it);
+                break;
+            }
+        }
+        addToCount(*row, countKey, -1);
+    }
+    return json({{"error", false}});
+}
+
+Json userRow(SampleData& data, const QString& id)
+{
+    for (const Json& user : listOf(data, "social_users")) {
+        if (field(user, "user") == id)
+            return user;
+    }
+    return {{"user", toStd(id)}, {"fullname", toStd(id)}, {"username", toStd(id)}, {"image1", "null"}};
+}
+
+} // namespace
+
+void registerSocialRoutes(SchoolServer& server)
+{
+    SampleData& data = server.data();
+
+    server.route(QStringLiteral("API/Post/Post_Show.php"), [&data](const RecordedRequest& request) {
+        const std::optional<QString> user = signedInUser(request, "login", "id");
+        return json(postsFor(page(listOf(data, "posts"), request), listOf(data, "likes"), user));
+    });
+
+    server.route(QStringLiteral("API/Post/Profile_User_Post.php"), [&data](const RecordedRequest& request) {
+        const QString user = request.queryValue(QStringLiteral("user"));
+        Json rows = Json::array();
+        for (const Json& post : listOf(data, "posts")) {
+            if (field(post, "user") == user)
+                rows.push_back(post);
+        }
+        return json(page(postsFor(rows, listOf(data, "likes"), std::nullopt), request));
+    });
+
+    server.route(QStringLiteral("API/Post/Forms/HashtagShow.php"), [&data](const RecordedRequest& request) {
+        const QString tag = request.queryValue(QStringLiteral("hashtag"));
+        const bool videos = request.queryValue(QStringLiteral("type")) == QLatin1String("Video");
+        const std::optional<QString> user = signedInUser(request, "login", "user");
+        Json rows = Json::array();
+        for (const Json& row : listOf(data, videos ? "videos" : "posts")) {
+            if (hasTag(row, tag))
+                rows.push_back(row);
+        }
+        if (!videos) {
+            rows = postsFor(rows, listOf(data, "likes"), user);
+        } else if (!user) {
+            // Like the videos list: only a signed-in student's rows say what he liked.
+            for (Json& row : rows) {
+                row.erase("user_like_status");
+                row.erase("user_dislike_status");
+            }
+        }
+        return json(page(rows, request));
+    });
+
+    server.route(QStringLiteral("API/Post/Forms/LikesShowUsers.php"), [&data](const RecordedRequest& request) {
+        const QString post = request.queryValue(QStringLiteral("post"));
+        const QString type = request.queryValue(QStringLiteral("type"));
+        const QString likeType = request.queryValue(QStringLiteral("like_type"));
+        Json rows = Json::array();
+        for (const Json& like : listOf(data, "likes")) {
+            if (field(like, "post") == post && sameKind(field(like, "type"), type) && field(like, "like_type") == likeType)
+                rows.push_back(userRow(data, field(like, "user")));
+        }
+        return json(page(rows, request));
+    });
+
+    server.route(QStringLiteral("API/Post/Comments/Post_Comment_Show.php"), [&data](const RecordedRequest& request) {
+        const QString item = request.queryValue(QStringLiteral("id"));
+        const QString type = request.queryValue(QStringLiteral("type"));
+        Json rows = Json::array();
+        for (const Json& comment : listOf(data, "comments")) {
+            if (field(comment, "post") == item && sameKind(field(comment, "type"), type))
+                rows.push_back(comment);
+        }
+        rows = withStatus(rows, listOf(data, "likes"), QStringLiteral("Comment"), signedInUser(request, "isLogin", "user"));
+        return json(page(rows, request));
+    });
+
+    server.route(QStringLiteral("API/Post/Comments/Post_Comment_reply_Show.php"), [&data](const RecordedRequest& request) {
+        const QString comment = request.queryValue(QStringLiteral("id"));
+        Json rows = Json::array();
+        for (const Json& reply : listOf(data, "replies")) {
+            if (field(reply, "comment") == comment)
+                rows.push_back(reply);
+        }
+        rows = withStatus(rows, listOf(data, "likes"), QStringLiteral("reply"), signedInUser(request, "isLogin", "user"));
+        return json(page(rows, request));
+    });
+
+    server.route(QStringLiteral("API/Post/Comments/Post_Comment_Add"), [&data](const RecordedRequest& request) {
+        if (auto refusal = requireMethod(request, {"POST"}))
+            return *refusal;
+        const QString text = request.formValue(QStringLiteral("comment"));
+        if (text.trimmed().isEmpty())
+            return Response::error(422, QStringLiteral("empty comment"));
+        Json& comments = listOf(data, "comments");
+        const QString id = nextId(comments, "id");
+        const Json user = userRow(data, request.formValue(QStringLiteral("user")));
+        const QString item = request.formValue(QStringLiteral("post"));
+        const QString type = request.formValue(QStringLiteral("type"));
+        comments.insert(comments.begin(), Json{{"id", toStd(id)}, {"post", toStd(item)}, {"type", toStd(type)},
+            {"comment", toStd(text)}, {"date", toStd(now())}, {"image1", user["image1"]}, {"total_replies", "0"},
+            {"user", user["user"]}, {"fullname", user["fullname"]}, {"username", user["username"]},
+            {"isfire", toStd(request.formValue(QStringLiteral("isfire")))}, {"total_likes", "0"}, {"total_dislikes", "0"}});
+        if (sameKind(type, QStringLiteral("post"))) {
+            if (Json* post = findRow(listOf(data, "posts"), "id", item))
+                addToCount(*post, "total_comments", 1);
+        }
+        return json({{"error", false}, {"id", toStd(id)}});
+    });
+
+    server.route(QStringLiteral("API/Post/Comments/Post_Comment_edit"), [&data](const RecordedRequest& request) {
+        if (auto refusal = requireMethod(request, {"POST"}))
+            return *refusal;
+        Json* comment = findRow(listOf(data, "comments"), "id", request.formValue(QStringLiteral("id")));
+        if (!comment)
+            return Response::error(404, QStringLiteral("no such comment"));
+        (*comment)["comment"] = toStd(request.formValue(QStringLiteral("comment")));
+        (*comment)["isfire"] = toStd(request.formValue(QStringLiteral("isfire")));
+        return json({{"error", false}});
+    });
+
+    server.route(QStringLiteral("API/Post/Comments/Post_Comment_remove"), [&data](const RecordedRequest& request) {
+        if (auto refusal = requireMethod(request, {"POST"}))
+            return *refusal;
+        const QString id = request.formValue(QStringLiteral("id"));
+        Json& comments = listOf(data, "comments");
+        const auto it = std::find_if(comments.begin(), comments.end(), [&id](const Json& row) { return field(row, "id") == id; });
+        if (it == comments.end())
+            return Response::error(404, QStringLiteral("no such comment"));
+        if (sameKind(field(*it, "type"), QStringLiteral("post"))) {
+            if (Json* post = findRow(listOf(data, "posts"), "id", field(*it, "post")))
+                addToCount(*post, "total_comments", -1);
+        }
+        comments.erase(it);
+        Json& replies = listOf(data, "replies");
+        replies.erase(std::remove_if(replies.begin(), replies.end(), [&id](const Json& row) { return field(row, "comment") == id; }),
+                      replies.end());
+        return json({{"error", false}});
+    });
+
+    server.route(QStringLiteral("API/Post/Comments/Post_Comment_reply_Add"), [&data](const RecordedRequest& request) {
+        if (auto refusal = requireMethod(request, {"POST"}))
+            return *refusal;
+        const QString text = request.formValue(QStringLiteral("reply"));
+        const QString commentId = request.formValue(QStringLiteral("comment"));
+        Json* comment = findRow(listOf(data, "comments"), "id", commentId);
+        if (text.trimmed().isEmpty() || !comment)
+            return Response::error(422, QStringLiteral("empty reply or unknown comment"));
+        Json& replies = listOf(data, "replies");
+        const QString id = nextId(replies, "id");
+        const Json user = userRow(data, request.formValue(QStringLiteral("user")));
+        replies.insert(replies.begin(), Json{{"id", toStd(id)}, {"comment", toStd(commentId)}, {"reply", toStd(text)},
+            {"date", toStd(now())}, {"image1", user["image1"]}, {"user", user["user"]}, {"fullname", user["fullname"]},
+            {"username", user["username"]}, {"total_likes", "0"}, {"total_dislikes", "0"}});
+        addToCount(*comment, "total_replies", 1);
+        return json({{"error", false}, {"id", toStd(id)}});
+    });
+
+    server.route(QStringLiteral("API/Post/Comments/Post_Comment_reply_Edit"), [&data](const RecordedRequest& request) {
+        if (auto refusal = requireMethod(request, {"POST"}))
+            return *refusal;
+        Json* reply = findRow(listOf(data, "replies"), "id", request.formValue(QStringLiteral("id")));
+        if (!reply)
+            return Response::error(404, QStringLiteral("no such reply"));
+        (*reply)["reply"] = toStd(request.formValue(QStringLiteral("reply")));
+        return json({{"error", false}});
+    });
+
+    server.route(QStringLiteral("API/Post/Comments/Post_Comment_reply_remove"), [&data](const RecordedRequest& request) {
+        if (auto refusal = requireMethod(request, {"POST"}))
+            return *refusal;
+        const QString id = request.formValue(QStringLiteral("id"));
+        Json& replies = listOf(data, "replies");
+        const auto it = std::find_if(replies.begin(), replies.end(), [&id](const Json& row) { return field(row, "id") == id; });
+        if (it == replies.end())
+            return Response::error(404, QStringLiteral("no such reply"));
+        if (Json* comment = findRow(listOf(data, "comments"), "id", field(*it, "comment")))
+            addToCount(*comment, "total_replies", -1);
+        replies.erase(it);
+        return json({{"error", false}});
+    });
+
+    server.route(QStringLiteral("API/Post/Report/Post_Report"), [&data](const RecordedRequest& request) {
+        if (auto refusal = requireMethod(request, {"POST"}))
+            return *refusal;
+        const QString reason = request.formValue(QStringLiteral("report_type"));
+        const QString type = request.formValue(QStringLiteral("type"));
+        if (!QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}.contains(reason)
+            || !QStringList{QStringLiteral("Post"), QStringLiteral("comment"), QStringLiteral("reply")}.contains(type))
+            return Response::error(422, QStringLiteral("unknown report"));
+        listOf(data, "reports").push_back({{"report_type", toStd(reason)}, {"user", toStd(request.formValue(QStringLiteral("user")))},
+                                           {"data_id", toStd(request.formValue(QStringLiteral("data_id")))}, {"type", toStd(type)}});
+        return json({{"error", false}});
+    });
+
+    server.route(QStringLiteral("API/Post/Post_Like/add_post_like"), [&data](const RecordedRequest& request) {
+        return changeLike(data, request, true);
+    });
+    server.route(QStringLiteral("API/Post/Post_Like/remove_post_like"), [&data](const RecordedRequest& request) {
+        return changeLike(data, request, false);
+    });
+
+    server.route(QStringLiteral("API/Post/Post_Delete"), [&data](const RecordedRequest& request) {
+        if (auto refusal = requireMethod(request, {"POST"}))
+            return *refusal;
+        const QString id = request.formValue(QStringLiteral("post_id"));
+        Json& posts = listOf(data, "posts");
+        const auto it = std::find_if(posts.begin(), posts.end(), [&id](const Json& row) { return field(row, "id") == id; });
+        if (it == posts.end())
+            return json({{"error", true}});
+        posts.erase(it);
+        return json({{"error", false}});
+    });
+
+    server.route(QStringLiteral("API/User/follow/follow"), [&data](const RecordedRequest& request) {
+        if (auto refusal = requireMethod(request, {"POST"}))
+            return *refusal;
+        const QString to = request.formValue(QStringLiteral("toUser"));
+        const QString from = request.formValue(QStringLiteral("fromUser"));
+        Json& follows = listOf(data, "follows");
+        follows.erase(std::remove_if(follows.begin(), follows.end(), [&](const Json& row) {
+            return field(row, "toUser") == to && field(row, "fromUser") == from;
+        }), follows.end());
+        if (request.formValue(QStringLiteral("type_op")) == QLatin1String("add"))
+            follows.push_back({{"toUser", toStd(to)}, {"fromUser", toStd(from)}, {"notifi", "true"}});
+        return json({{"error", false}});
+    });
+
+    server.route(QStringLiteral("API/User/follow/follow_noti"), [&data](const RecordedRequest& request) {
+        if (auto refusal = requireMethod(request, {"POST"}))
+            return *refusal;
+        for (Json& row : listOf(data, "follows")) {
+            if (field(row, "toUser") == request.formValue(QStringLiteral("toUser"))
+                && field(row, "fromUser") == request.formValue(QStringLiteral("fromUser")))
+                row["notifi"] = toStd(request.formValue(QStringLiteral("notifi")));
+        }
+        return json({{"error", false}});
+    });
+
+    server.route(QStringLiteral("API/Post/Profile_Total.php"), [&data](const RecordedRequest& request) {
+        const QString user = request.queryValue(QStringLiteral("user"));
+        int posts = 0, followers = 0, following = 0;
+        for (const Json& post : listOf(data, "posts"))
+            posts += field(post, "user") == user ? 1 : 0;
+        Json notification;
+        for (const Json& row : listOf(data, "follows")) {
+            followers += field(row, "toUser") == user ? 1 : 0;
+            following += field(row, "fromUser") == user ? 1 : 0;
+            if (field(row, "toUser") == user && field(row, "fromUser") == request.queryValue(QStringLiteral("toUser")))
+                notification = row["notifi"] == "true" ? Json("1") : Json("null");
+        }
+        Json answer{{"post", toStd(QString::number(posts))}, {"followers", toStd(QString::number(followers))},
+                    {"following", toStd(QString::number(following))}};
+        if (request.queryValue(QStringLiteral("type")) == QLatin1String("user"))
+            answer["notification"] = notification;
+        return json(answer);
+    });
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Helpers shared by the provider tests: roles in the session, short timer
+// durations, and the requests the local school server recorded.
+
+#include "Providers/ProviderTimings.h"
+#include "SchoolServer.h"
+#include "Services/AppServices.h"
+
+#include <QStringList>
+
+namespace providertest {
+
+// Puts the session into one of the roles the tests use: "guest" (no season
+// code), "student" (1001, class 5), "staff" (teacher 3), "admin" (2).
+inline void signIn(const QString& role)
+{
+    SessionValues& values = session();
+    values.resetToSignedOut();
+    values.seasonCode.reset();
+    if (role == QLatin1String("guest"))
+        return;
+    values.seasonCode = QStringLiteral("25-26");
+    if (role == QLatin1String("student")) {
+        values.loginState = true;
+        values.userLoginId = QStringLiteral("1001");
+        values.userLevel = QStringLiteral("5");
+        values.userLoginFullname = QStringLiteral("أحمد علي حسن");
+        values.userLoginImage = QStringLiteral("student-1.jpg");
+    } else if (role == QLatin1String("staff")) {
+        values.staffState = true;
+        values.userLoginId = QStringLiteral("3");
+    } else {
+        values.adminState = true;
+        values.userLoginId = QStringLiteral("2");
+    }
+}
+
+// Durations short enough for tests; the defaults come back on destruction.
+struct ShortTimings {
+    ShortTimings()
+    {
+        ProviderTimings& timings = ProviderTimings::current();
+        timings.endOfListBannerMs = 60;
+        timings.sliderStepMs = 40;
+        timings.sliderPlaceholderMs = 100000;
+        timings.sliderAnimationMs = 300;
+        timings.sliderRetryMs = 30;
+        timings.exploreRetryMs = 50;
+        timings.dashboardRetryMs = 30;
+        timings.searchDebounceMs = 80;
+    }
+    ~ShortTimings() { ProviderTimings::reset(); }
+};
+
+// The raw queries of the requests to path, in order.
+inline QStringList queriesTo(const SchoolServer& server, const QString& path)
+{
+    QStringList queries;
+    for (const RecordedRequest& request : server.requestsTo(path))
+        queries.append(QString::fromUtf8(request.rawQuery));
+    return queries;
+}
+
+// The keys of a recorded form, in order.
+inline QStringList formKeys(const RecordedRequest& request)
+{
+    QStringList keys;
+    for (const auto& [key, value] : request.form())
+        keys.append(key);
+    return keys;
+}
+
+} // namespace providertest

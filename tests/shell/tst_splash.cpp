@@ -1,0 +1,128 @@
+// The splash: the hand-over to MyApp at 2600 ms, the text animation 150 ms
+// after the logo's, nothing running once the page is gone, the logo block's
+// size, and the fade when animations run.
+
+#include "ShellTestSupport.h"
+
+#include "MainMenu.h"
+#include "Splash.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestSplash : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void handsOverToMyAppAfter2600ms();
+    void textAnimationStartsAfterTheLogo();
+    void nothingRunsOnceThePageIsGone();
+    void logoBlockFollowsTheWidth();
+    void fadeTakesOneSecond();
+
+private:
+    std::unique_ptr<ShellFixture> m_fixture;
+    std::unique_ptr<ShellContext> m_context;
+};
+
+void TestSplash::init()
+{
+    m_fixture = std::make_unique<ShellFixture>();
+    m_context = m_fixture->makeContext();
+}
+
+void TestSplash::cleanup()
+{
+    m_context.reset();
+    m_fixture.reset();
+}
+
+void TestSplash::handsOverToMyAppAfter2600ms()
+{
+    SplashScreen splash(*m_context);
+    splash.resize(800, 600);
+    splash.show();
+    QSignalSpy handedOver(&splash, &SplashScreen::handedOver);
+    QVERIFY(splash.splashPage());
+    m_fixture->scheduler->advance(2599);
+    QCOMPARE(handedOver.size(), 0);
+    QVERIFY(!splash.myApp());
+    QVERIFY(splash.splashPage());
+    m_fixture->scheduler->advance(1);
+    QCOMPARE(handedOver.size(), 1);
+    QVERIFY(splash.myApp());
+    QCOMPARE(splash.myApp()->geometry(), splash.rect());
+    QTRY_VERIFY(!splash.splashPage());
+    QVERIFY(splash.myApp()->isVisible());
+    // Only once.
+    m_fixture->scheduler->advance(10000);
+    QCOMPARE(handedOver.size(), 1);
+}
+
+void TestSplash::textAnimationStartsAfterTheLogo()
+{
+    SplashScreen splash(*m_context);
+    SplashPage* page = splash.splashPage();
+    // With animations off the logo has landed at once; the text waits 150 ms.
+    QCOMPARE(page->logoScale(), 1.0);
+    QCOMPARE(page->logoOpacity(), 1.0);
+    QVERIFY(!page->textStarted());
+    m_fixture->scheduler->advance(149);
+    QVERIFY(!page->textStarted());
+    m_fixture->scheduler->advance(1);
+    QVERIFY(page->textStarted());
+    QCOMPARE(page->textOpacity(), 1.0);
+    QCOMPARE(page->textSlide(), 0.0);
+}
+
+void TestSplash::nothingRunsOnceThePageIsGone()
+{
+    auto splash = std::make_unique<SplashScreen>(*m_context);
+    QPointer<SplashPage> page = splash->splashPage();
+    QSignalSpy handedOver(splash.get(), &SplashScreen::handedOver);
+    QSignalSpy text(page.data(), &SplashPage::textAnimationStarted);
+    splash.reset();
+    QVERIFY(page.isNull());
+    QCOMPARE(m_fixture->scheduler->pendingCount(), 0);
+    m_fixture->scheduler->advance(5000);
+    QCOMPARE(handedOver.size(), 0);
+    QCOMPARE(text.size(), 0);
+    QVERIFY(!MyApp::navigatorKey.currentState());
+}
+
+void TestSplash::logoBlockFollowsTheWidth()
+{
+    SplashScreen splash(*m_context);
+    splash.resize(1000, 800);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QCOMPARE(splash.splashPage()->logoBlock().width(), 1000 * 0.42 + 40);
+    splash.resize(500, 800);
+    QTRY_COMPARE(splash.splashPage()->logoBlock().width(), 500 * 0.42 + 40);
+    QCOMPARE(splash.splashPage()->logoBlock().center().x(), 250.0);
+    // The pulse stays within its range.
+    QVERIFY(splash.splashPage()->pulse() >= 0.08 && splash.splashPage()->pulse() <= 0.22);
+}
+
+void TestSplash::fadeTakesOneSecond()
+{
+    animation::setDurationScale(0.1);  // the one-second fade in 100 ms
+    SplashScreen splash(*m_context);
+    splash.resize(400, 300);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QSignalSpy finished(&splash, &SplashScreen::transitionFinished);
+    m_fixture->scheduler->advance(2600);
+    QVERIFY(splash.myApp());
+    QVERIFY(splash.isTransitionRunning());
+    QVERIFY(splash.splashPage());  // still under the fading page
+    QVERIFY(finished.wait(2000));
+    QTRY_VERIFY(!splash.splashPage());
+    QVERIFY(!splash.isTransitionRunning());
+}
+
+QTEST_MAIN(TestSplash)
+#include "tst_splash.moc"

@@ -1,0 +1,224 @@
+// The players of server videos against the local school server, with real
+// decoding on the offscreen platform: the sample video becomes ready, plays
+// and comes round again by itself, keeps its own aspect ratio, can be
+// seeked by dragging the progress bar, and leaving while it downloads
+// releases everything.
+
+#include "ViewerTestSupport.h"
+
+#include "Services/Video/BestVideoPlayer.h"
+#include "Services/Video/TikTokPlayer.h"
+#include "Services/Video/VideoProgressBar.h"
+#include "Services/Video/VideoSurface.h"
+#include "TestSchoolServer.h"
+#include "UI/AppScope.h"
+#include "localization/Languages.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QToolButton>
+#include <QVideoSink>
+#include <QVideoWidget>
+
+using namespace viewertest;
+
+namespace {
+
+const QString kSample = QStringLiteral("Video/short-1.webm");
+
+} // namespace
+
+// Skips the test, naming the missing decoder, only when the sample cannot be
+// decoded here at all; otherwise the video must become ready.
+#define REQUIRE_READY(surface)                                                    \
+    do {                                                                          \
+        const QString reason = settle(surface);                                   \
+        if (!reason.isEmpty())                                                    \
+            QSKIP(qPrintable(reason));                                            \
+        QCOMPARE((surface)->state(), VideoSurface::State::Ready);                 \
+    } while (false)
+
+class TestVideoPlayer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void sampleVideoPlaysAndLoops();
+    void bestPlayerShowsLoadingThenControls();
+    void progressBarSeeksWhereItIsPressed();
+    void leavingWhileDownloadingReleasesEverything();
+    void unplayableVideoKeepsTheLoadingLook();
+    void shortVideoPageTogglesPlayback();
+
+private:
+    // Waits until the surface is ready or failed; the reason to skip when
+    // this system cannot decode the sample at all.
+    QString settle(VideoSurface* surface);
+
+    std::unique_ptr<PrivateHome> m_home;
+    std::unique_ptr<TestSchoolServer> m_school;
+};
+
+void TestVideoPlayer::init()
+{
+    m_home = std::make_unique<PrivateHome>();
+    m_school = std::make_unique<TestSchoolServer>();
+    QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
+}
+
+void TestVideoPlayer::cleanup()
+{
+    m_school.reset();
+    m_home.reset();
+}
+
+QString TestVideoPlayer::settle(VideoSurface* surface)
+{
+    QString error;
+    const auto connection = connect(surface->player(), &QMediaPlayer::errorOccurred, this,
+                                    [&error](QMediaPlayer::Error, const QString& text) { error = text; });
+    QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, 15000);
+    disconnect(connection);
+    if (surface->state() == VideoSurface::State::Failed && error.contains(QLatin1String("plugin"), Qt::CaseInsensitive))
+        return QStringLiteral("no decoder for the VP8/WebM sample: %1 (gstreamer1.0-plugins-good)").arg(error);
+    return {};
+}
+
+void TestVideoPlayer::sampleVideoPlaysAndLoops()
+{
+    VideoSurface surface;
+    surface.resize(320, 480);
+    surface.show();
+    QSignalSpy looped(&surface, &VideoSurface::looped);
+    surface.load(m_school->url(kSample));
+    REQUIRE_READY(&surface);
+    QTRY_COMPARE_WITH_TIMEOUT(surface.player()->playbackState(), QMediaPlayer::PlayingState, 5000);
+    QCOMPARE(surface.player()->loops(), int(QMediaPlayer::Infinite));
+    QVERIFY(surface.player()->duration() > 1000 && surface.player()->duration() < 4000);
+
+    // Frames are decoded: the sink gets the portrait picture at its own size.
+    QTRY_COMPARE_WITH_TIMEOUT(surface.videoWidget()->videoSink()->videoSize(), QSize(144, 256), 5000);
+    QCOMPARE(surface.videoWidget()->aspectRatioMode(), Qt::KeepAspectRatio);
+
+    // It comes round again by itself and keeps playing.
+    QTRY_VERIFY_WITH_TIMEOUT(surface.loopCount() >= 1, 10000);
+    QVERIFY(!looped.isEmpty());
+    QCOMPARE(surface.player()->playbackState(), QMediaPlayer::PlayingState);
+
+    // Played from the cache: the file was fetched once.
+    QCOMPARE(m_school->server().requestsTo(kSample).size(), 1);
+}
+
+void TestVideoPlayer::bestPlayerShowsLoadingThenControls()
+{
+    Fault slow;
+    slow.delayMs = 300;
+    slow.times = 1;
+    m_school->server().setFault(kSample, slow);
+    BestVideoPlayer player(m_school->url(kSample));
+    player.resize(480, 500);
+    player.show();
+    QVERIFY(!player.isShowingPlayer());
+    QCOMPARE(player.loadingText(), AppScope::textsOf(&player).waitDownloading());
+    REQUIRE_READY(player.surface());
+    QVERIFY(player.isShowingPlayer());
+    QTRY_VERIFY_WITH_TIMEOUT(player.surface()->isPlaying(), 5000);
+
+    auto* speed = player.findChild<QComboBox*>(QStringLiteral("speedBox"));
+    QCOMPARE(speed->currentData().toReal(), 1.0);
+    speed->setCurrentIndex(speed->findData(1.5));
+    QCOMPARE(player.surface()->player()->playbackRate(), 1.5);
+    QVERIFY(player.findChild<QSlider*>(QStringLiteral("volumeSlider")));
+    QVERIFY(player.findChild<QToolButton*>(QStringLiteral("fullScreenButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(player.findChild<QSlider*>(QStringLiteral("positionSlider"))->maximum() > 1000, 5000);
+
+    player.findChild<QToolButton*>(QStringLiteral("playButton"))->click();
+    QTRY_COMPARE(player.surface()->player()->playbackState(), QMediaPlayer::PausedState);
+    player.findChild<QToolButton*>(QStringLiteral("playButton"))->click();
+    QTRY_COMPARE(player.surface()->player()->playbackState(), QMediaPlayer::PlayingState);
+}
+
+void TestVideoPlayer::progressBarSeeksWhereItIsPressed()
+{
+    VideoSurface surface;
+    VideoProgressBar bar(surface.player());
+    connect(&bar, &VideoProgressBar::seekRequested, &surface, &VideoSurface::seek);
+    bar.resize(400, VideoProgressBar::kHeight);
+    bar.show();
+    surface.load(m_school->url(kSample));
+    REQUIRE_READY(&surface);
+    QTRY_VERIFY(surface.player()->duration() > 0);
+    const qint64 duration = surface.player()->duration();
+
+    QSignalSpy seeks(&bar, &VideoProgressBar::seekRequested);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(100, 4));
+    QTest::mouseMove(&bar, QPoint(300, 4));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(300, 4));
+    QVERIFY(seeks.size() >= 2);
+    QCOMPARE(seeks.first().first().toLongLong(), duration / 4);
+    QCOMPARE(seeks.last().first().toLongLong(), duration * 3 / 4);
+    // A seek back is not taken for the loop coming round.
+    QCOMPARE(surface.loopCount(), 0);
+    // Right to left, the bar fills from the right.
+    bar.setLayoutDirection(Qt::RightToLeft);
+    QCOMPARE(bar.positionAt(0), duration);
+}
+
+void TestVideoPlayer::leavingWhileDownloadingReleasesEverything()
+{
+    Fault slow;
+    slow.delayMs = 400;
+    m_school->server().setFault(kSample, slow);
+    const QString url = m_school->url(kSample);
+    {
+        BestVideoPlayer player(url);
+        player.show();
+        QVERIFY(fileCache().isDownloading(url));
+    }
+    QVERIFY(!fileCache().isDownloading(url));
+    QTest::qWait(600);
+    QVERIFY(!fileCache().freshFile(url));
+}
+
+void TestVideoPlayer::unplayableVideoKeepsTheLoadingLook()
+{
+    BestVideoPlayer player(m_school->url(QStringLiteral("Video/none.webm")));
+    player.show();
+    QTRY_COMPARE_WITH_TIMEOUT(player.surface()->state(), VideoSurface::State::Failed, 10000);
+    QVERIFY(!player.isShowingPlayer());
+    QVERIFY(player.findChild<QLabel*>(QStringLiteral("waitDownloadingLabel"))->isVisible());
+}
+
+void TestVideoPlayer::shortVideoPageTogglesPlayback()
+{
+    ShortVideoItem item;
+    item.id = QStringLiteral("1");
+    item.videoUrl = m_school->url(kSample);
+    item.description = QStringLiteral("Morning assembly");
+    item.hashtag = QStringLiteral("assembly");
+    item.image = QStringLiteral("null");
+    TikTokPlayer page(item, nullptr);
+    page.resize(360, 640);
+    page.show();
+    QVERIFY(page.isLoading());
+    REQUIRE_READY(page.surface());
+    QVERIFY(!page.isLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(page.surface()->isPlaying(), 5000);
+    auto* paused = page.findChild<QLabel*>(QStringLiteral("pausedIcon"));
+    QVERIFY(!paused->isVisible());
+
+    QTest::mouseClick(page.surface()->videoWidget(), Qt::LeftButton, {}, QPoint(150, 300));
+    QTRY_COMPARE(page.surface()->player()->playbackState(), QMediaPlayer::PausedState);
+    QVERIFY(paused->isVisible());
+    QTest::mouseClick(page.surface()->videoWidget(), Qt::LeftButton, {}, QPoint(150, 300));
+    QTRY_COMPARE(page.surface()->player()->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(!paused->isVisible());
+    QVERIFY(saveScreenshot(&page, QStringLiteral("short-video")));
+}
+
+QTEST_MAIN(TestVideoPlayer)
+#include "tst_video_player.moc"
