@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -72,15 +73,6 @@ void connectHooks(ShellHooks& hooks)
     hooks.showSwapUserDialog = [](QWidget* context, const QString& slot, std::function<void()> done) {
         showSwapUserDialog(context, slot, std::move(done));
     };
-    hooks.schoolCounts = [] {
-        const auto& counts = ProviderList::get<Notifications_Provider>();
-        return std::array<int, 3>{counts.totalNotifiSchool(), counts.totalNotifiSchool2(), counts.totalNotifiSchool3()};
-    };
-    hooks.loadSchoolCounts = [](std::function<void()> done) {
-        ProviderList::get<Notifications_Provider>().GetTotalNotifi_School();
-        if (done)
-            done();
-    };
 
     SwapUserDialog::Options swap;
     swap.refreshSchoolCounts = [] { ProviderList::get<Notifications_Provider>().GetTotalNotifi_School(); };
@@ -108,6 +100,32 @@ void connectHooks(ShellHooks& hooks)
         return true;
     };
     NotificationController::setHost(std::move(host));
+}
+
+// The school notification counts of the main shell, from the provider list's
+// Notifications_Provider (made when the shell first asks).
+void connectSchoolCounts(ShellContext& shell)
+{
+    QPointer<ShellContext> context(&shell);
+    auto provider = [context]() -> Notifications_Provider& {
+        auto& counts = ProviderList::get<Notifications_Provider>();
+        static QMetaObject::Connection relay;
+        if (!relay && context)
+            relay = QObject::connect(&counts, &Notifications_Provider::changed, context.data(),
+                                     &ShellContext::schoolCountsChanged);
+        return counts;
+    };
+    shell.hooks().schoolCounts = [provider] {
+        const auto& counts = provider();
+        return std::array<int, 3>{counts.totalNotifiSchool(), counts.totalNotifiSchool2(), counts.totalNotifiSchool3()};
+    };
+    shell.hooks().loadSchoolCounts = [provider](std::function<void()> done) {
+        auto& counts = provider();
+        if (done)
+            QObject::connect(&counts, &Notifications_Provider::changed, &counts, std::move(done),
+                             Qt::SingleShotConnection);
+        counts.GetTotalNotifi_School();
+    };
 }
 
 } // namespace
@@ -265,8 +283,10 @@ int main(corvel::EngineContext& context)
         options.homeProvider = &ProviderList::get<Home_Provider>();
         connectHooks(options.hooks);
         QWidget* root = createRouterApp(*engine, std::move(options));
-        if (auto* router = qobject_cast<AppRouter*>(root))
+        if (auto* router = qobject_cast<AppRouter*>(root)) {
             router->context().setWindowManager(windowManager);
+            connectSchoolCounts(router->context());
+        }
         engine->setRootWidget(root);
 
         NotificationController::startListeningNotificationEvents();

@@ -55,7 +55,7 @@ struct Response {
 // How to answer a path instead of its normal answer.
 struct Fault {
     int status = 0;            // answer with this status (0: the normal status)
-    QByteArray body;           // body for that status (JSON text or anything)
+    QByteArray body = {};           // body for that status (JSON text or anything)
     int delayMs = 0;           // wait before answering
     bool drop = false;         // close the connection without an answer
     bool malformed = false;    // answer 200 with a body that is not JSON

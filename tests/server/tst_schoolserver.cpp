@@ -588,7 +588,7 @@ void TestSchoolServerTests::filesServed_data()
 
     QTest::newRow("news picture") << "uploads/News/news-1.jpg" << "uploads/News/news-1.jpg" << QByteArray("image/jpeg");
     QTest::newRow("photo, doubled slash") << "/Photos/photo-2.jpg" << "Photos/photo-2.jpg" << QByteArray("image/jpeg");
-    QTest::newRow("video") << "Video/video-1.mp4" << "Video/video-1.mp4" << QByteArray("video/mp4");
+    QTest::newRow("video") << "Video/video-1.webm" << "Video/video-1.webm" << QByteArray("video/webm");
     QTest::newRow("default avatar") << "userprofile/img_avatar1.png" << "userprofile/img_avatar1.png"
                                     << QByteArray("image/png");
     QTest::newRow("announcement PDF") << "uploads/ads/notice-1.pdf" << "uploads/ads/notice-1.pdf"
@@ -614,15 +614,15 @@ void TestSchoolServerTests::filesServed()
 
 void TestSchoolServerTests::fileRange()
 {
-    const Answer answer = send(QStringLiteral("GET"), QStringLiteral("Video/video-1.mp4"), Headers::None, {},
+    const Answer answer = send(QStringLiteral("GET"), QStringLiteral("Video/video-1.webm"), Headers::None, {},
                                {{QByteArrayLiteral("Range"), QByteArrayLiteral("bytes=4-11")}});
-    QFile video(QDir(m_school->server().options().filesDirectory).filePath(QStringLiteral("Video/video-1.mp4")));
+    QFile video(QDir(m_school->server().options().filesDirectory).filePath(QStringLiteral("Video/video-1.webm")));
     QVERIFY(video.open(QIODevice::ReadOnly));
     QCOMPARE(answer.status, 206);
     QCOMPARE(answer.body, video.readAll().mid(4, 8));
     QVERIFY(answer.header("Content-Range").startsWith("bytes 4-11/"));
 
-    const Answer beyond = send(QStringLiteral("GET"), QStringLiteral("Video/video-1.mp4"), Headers::None, {},
+    const Answer beyond = send(QStringLiteral("GET"), QStringLiteral("Video/video-1.webm"), Headers::None, {},
                                {{QByteArrayLiteral("Range"), QByteArrayLiteral("bytes=999999-")}});
     QCOMPARE(beyond.status, 416);
 }

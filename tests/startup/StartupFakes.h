@@ -1,5 +1,5 @@
 #pragma once
-// Fakes of the platform services and helpers shared by the start-up tests.
+// Fakes of the platform services, a failing store and a log recorder for the start-up tests.
 
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/InstallerLauncher.h"

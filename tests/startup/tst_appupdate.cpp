@@ -72,7 +72,7 @@ class TestAppUpdate : public QObject {
             body = r.body;
             done = true;
         }, false);
-        QTest::qWaitFor([&] { return done; }, 10000);
+        (void)QTest::qWaitFor([&] { return done; }, 10000);
         return body;
     }
 

@@ -72,7 +72,7 @@ class TestLocalNotifications : public QObject {
     {
         std::optional<bool> answer;
         m_service->isNotificationAllowed([&](bool a) { answer = a; });
-        QTest::qWaitFor([&] { return answer.has_value(); }, 10000);
+        (void)QTest::qWaitFor([&] { return answer.has_value(); }, 10000);
         return answer.value_or(false);
     }
 
@@ -83,7 +83,7 @@ class TestLocalNotifications : public QObject {
                                                  {{"screen", screen}, {"type", "all"}, {"data", picture}},
                                                  withImage, QStringLiteral("social"), userId,
                                                  [&](bool s) { shown = s; });
-        QTest::qWaitFor([&] { return shown.has_value(); }, 15000);
+        (void)QTest::qWaitFor([&] { return shown.has_value(); }, 15000);
         return shown.value_or(false);
     }
 

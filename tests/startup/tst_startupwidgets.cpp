@@ -8,6 +8,7 @@
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/Platform/WindowManager.h"
 #include "Services/Scheduler.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/SwapUserScreen.h"
@@ -241,6 +242,33 @@ private slots:
         page->onWindowClose();
         QTest::qWait(10);
         QVERIFY(!openDialog(m_host.get(), "customShowDialog"));
+    }
+
+    // The host window's close button while prevent-close is on: the window
+    // stays and the listeners hear of it.
+    void qtWindowManagerHoldsBackClose()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        QtWindowManager manager(&window);
+        bool ready = false;
+        manager.waitUntilReadyToShow([&] { ready = true; });
+        window.show();
+        QTRY_VERIFY(ready);
+        int requests = 0;
+        const int listener = manager.addCloseListener([&] { ++requests; });
+        manager.setPreventClose(true);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QTRY_COMPARE(requests, 1);
+        manager.close();
+        QTRY_COMPARE(requests, 2);
+        QVERIFY(window.isVisible());
+        manager.removeCloseListener(listener);
+        manager.setPreventClose(false);
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(requests, 2);
     }
 
     void windowReadyStep()

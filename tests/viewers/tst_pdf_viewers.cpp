@@ -13,6 +13,7 @@
 #include "Services/Viewer/ViewerChrome.h"
 #include "TestSchoolServer.h"
 #include "UI/AppScope.h"
+#include "Widget/LottieWidget.h"
 #include "localization/Languages.h"
 
 #include <QLabel>
@@ -127,6 +128,10 @@ void TestPdfViewers::pdfViewerRecoversFromFailedFetch()
     fault.times = 1;
     m_school->server().setFault(kGrades, fault);
     PDFviewerPro viewer(QStringLiteral("Grades"), m_school->url(kGrades), m_window.get());
+    // While loading: the yellow dots animation.
+    auto* dots = viewer.findChild<LottieWidget*>();
+    QVERIFY(dots && dots->isValid());
+    QVERIFY(dots->frameCount() > 1);
     QTRY_COMPARE_WITH_TIMEOUT(viewer.state(), PDFviewerPro::State::Failed, 10000);
     // The back arrow stays usable; "try again" fetches it.
     QVERIFY(viewer.findChild<QToolButton*>(QStringLiteral("backButton"))->isEnabled());

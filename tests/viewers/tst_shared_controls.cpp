@@ -10,6 +10,7 @@
 #include "Services/SlidingAppBar.h"
 #include "Services/Text/ExpandableText.h"
 #include "UI/AppScope.h"
+#include "UI/Navigator.h"
 #include "UI/Screen/Account/ContactContainer.h"
 #include "UI/Screen/Account/WhatsNewDialog.h"
 #include "UI/Screen/Account/buildPopupMenuButton.h"
@@ -38,6 +39,7 @@ private slots:
     void contactContainerOpensOnlySafeLinks_data();
     void contactContainerOpensOnlySafeLinks();
     void accountMenuEntries();
+    void accountMenuPushesPages();
     void whatsNewVersionLine();
 
 private:
@@ -193,7 +195,6 @@ void TestSharedControls::accountMenuEntries()
     services().setSettings(settings);
     QWidget screen;
     screen.resize(400, 600);
-    QStringList pushed;
     QToolButton* button = buildPopupMenuButton(&screen);
     QMenu* menu = button->menu();
     QVERIFY(menu);
@@ -212,6 +213,31 @@ void TestSharedControls::accountMenuEntries()
     menu->actions().at(1)->trigger();
     QCOMPARE(OverlayDialog::openDialogs(&screen).size(), 1);
     QVERIFY(qobject_cast<WhatsNewDialog*>(OverlayDialog::openDialogs(&screen).first()));
+}
+
+void TestSharedControls::accountMenuPushesPages()
+{
+    Navigator navigator;
+    navigator.resize(400, 600);
+    auto* account = new QWidget;
+    navigator.push(SlideRightRoute(account));
+    navigator.show();
+    QStringList built;
+    AccountMenuPages pages;
+    pages.contactUs = [&built] { built << QStringLiteral("contact"); return new QLabel(QStringLiteral("contact")); };
+    pages.setting = [&built] { built << QStringLiteral("setting"); return new QLabel(QStringLiteral("setting")); };
+    setAccountMenuPages(pages);
+    QMenu* menu = buildPopupMenuButton(account)->menu();
+    menu->actions().at(2)->trigger();
+    navigator.finishTransition();
+    QCOMPARE(navigator.depth(), 2);
+    navigator.pop();
+    navigator.finishTransition();
+    menu->actions().at(3)->trigger();
+    navigator.finishTransition();
+    QCOMPARE(built, (QStringList{"contact", "setting"}));
+    QCOMPARE(qobject_cast<QLabel*>(navigator.topPage())->text(), QStringLiteral("setting"));
+    setAccountMenuPages({});
 }
 
 void TestSharedControls::whatsNewVersionLine()

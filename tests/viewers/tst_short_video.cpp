@@ -224,7 +224,7 @@ void TestShortVideo::rowValuesAndLinks()
     QVERIFY(player);
     const ShortVideoItem& item = player->item();
     QCOMPARE(item.id, QStringLiteral("25"));
-    QCOMPARE(item.videoUrl, m_school->url(QStringLiteral("Video/video-2.mp4")));
+    QCOMPARE(item.videoUrl, m_school->url(QStringLiteral("Video/video-2.webm")));
     // A guest's row says nothing of likes.
     QCOMPARE(item.likeStatus, QStringLiteral("false"));
     QCOMPARE(item.dislikeStatus, QStringLiteral("false"));

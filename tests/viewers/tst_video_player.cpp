@@ -81,7 +81,8 @@ QString TestVideoPlayer::settle(VideoSurface* surface)
     QString error;
     const auto connection = connect(surface->player(), &QMediaPlayer::errorOccurred, this,
                                     [&error](QMediaPlayer::Error, const QString& text) { error = text; });
-    QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, 15000);
+    const bool settled = QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, 15000);
+    Q_UNUSED(settled);  // the caller checks the state
     disconnect(connection);
     if (surface->state() == VideoSurface::State::Failed && error.contains(QLatin1String("plugin"), Qt::CaseInsensitive))
         return QStringLiteral("no decoder for the VP8/WebM sample: %1 (gstreamer1.0-plugins-good)").arg(error);

@@ -115,7 +115,7 @@ void UpdateChecker::check(const QString& url, const QString& localVersion, std::
         CheckResult result;
         if (reply.status != 200) {
             result.error = QStringLiteral("فشل تحميل ملف التحديث");
-            qDebug().noquote() << "update manifest status" << reply.status << reply.errorString;
+            qDebug().noquote() << "update manifest: status" << reply.status << reply.errorString;
         } else {
             const ManifestResult manifest = parseManifest(reply.body);
             if (!manifest.manifest) {
@@ -193,7 +193,9 @@ void InstallerDownload::start(const QUrl& url, const QString& version, std::func
 
 void InstallerDownload::askLength(const QUrl& url, std::function<void(std::optional<qint64>)> done)
 {
-    QNetworkReply* reply = services().network().head(net::makeRequest(url.toString(), /*sharedHeaders=*/false));
+    QNetworkRequest request = net::makeRequest(url.toString(), /*sharedHeaders=*/false);
+    request.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply* reply = services().network().head(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
         reply->deleteLater();
@@ -216,7 +218,10 @@ void InstallerDownload::download(const QUrl& url)
     emit downloadStarted();
     m_written = 0;
     m_failedWrite = false;
-    QNetworkReply* reply = services().network().get(net::makeRequest(url.toString(), /*sharedHeaders=*/false));
+    QNetworkRequest request = net::makeRequest(url.toString(), /*sharedHeaders=*/false);
+    // The bytes as sent, so their count is the announced length.
+    request.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply* reply = services().network().get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, &InstallerDownload::onReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this, &InstallerDownload::progress);
