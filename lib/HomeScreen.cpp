@@ -99,6 +99,7 @@ HomeScreen::HomeScreen(ShellContext& context, QWidget* parent)
 
     connect(provider, &Home_Provider::changed, this, &HomeScreen::rebuild);
     connect(&context, &ShellContext::schoolCountsChanged, this, &HomeScreen::rebuild);
+    connect(&context, &ShellContext::sessionChanged, this, &HomeScreen::rebuild);
 
     if (session().loginState) {
         context.loadSchoolCounts([self = QPointer<HomeScreen>(this)] {

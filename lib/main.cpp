@@ -16,6 +16,7 @@
 #include "Services/Platform/QtFilePicker.h"
 #include "Services/Platform/SingleInstance.h"
 #include "Services/Platform/WindowManager.h"
+#include "Services/SnackBar_Message.h"
 #include "Services/TimeDate/getTimezoneDifference.h"
 #include "UI/AppRouter.h"
 #include "UI/Navigator.h"
@@ -288,6 +289,13 @@ int main(corvel::EngineContext& context)
             connectSchoolCounts(router->context());
         }
         engine->setRootWidget(root);
+        // Providers report results without widgets; the shell shows them.
+        QPointer<QWidget> messageContext(root);
+        ProviderList::run().setMessageSink([messageContext](const QString& text) {
+            if (messageContext)
+                showMessage(text, messageContext.data());
+        });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProviderList::takeDownRun(); });
 
         NotificationController::startListeningNotificationEvents();
         platform().notifications().getInitialNotificationAction(true, [](std::optional<ReceivedAction> action) {

@@ -15,7 +15,8 @@ bash "$root/scripts/make-cert.sh" "$state/certs"
 rm -f "$state/settings.json"
 "$build/server/school-server" --port "${VELMORA_SERVER_PORT:-0}" \
   --cert "$state/certs/server.pem" --key "$state/certs/server.key" --ca "$state/certs/ca.pem" \
-  --settings-out "$state/settings.json" &
+  --settings-out "$state/settings.json" \
+  ${VELMORA_ANNOUNCE_VERSION:+--announce-version "$VELMORA_ANNOUNCE_VERSION"} &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do

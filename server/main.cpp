@@ -8,6 +8,7 @@
 // Certificates are made in the certificates folder when missing. The test
 // secrets are kept in server-secrets.json beside the certificate unless given.
 
+#include "SampleData.h"
 #include "SchoolServer.h"
 #include "ServerSetup.h"
 
@@ -62,8 +63,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption settingsOption(QStringLiteral("settings-out"),
                                             QStringLiteral("Write the application's settings for this server to this file."),
                                             QStringLiteral("file"));
+    const QCommandLineOption announceOption(QStringLiteral("announce-version"),
+                                            QStringLiteral("Announce this version in the update manifest (e.g. 1.1.0)."),
+                                            QStringLiteral("version"));
     parser.addOptions({portOption, certsOption, certOption, keyOption, caOption, filesOption, dataOption, secretsOption,
-                       credentialOption, apiKeyOption, cipherKeyOption, cipherNonceOption, settingsOption});
+                       credentialOption, apiKeyOption, cipherKeyOption, cipherNonceOption, settingsOption,
+                       announceOption});
     parser.process(app);
 
     bool portOk = false;
@@ -108,6 +113,8 @@ int main(int argc, char* argv[])
     SchoolServer server(options);
     if (!server.start())
         return fail(server.errorString());
+    if (parser.isSet(announceOption))
+        server.data().value("update")["version"] = parser.value(announceOption).toStdString();
 
     if (parser.isSet(settingsOption)) {
         QSaveFile out(parser.value(settingsOption));

@@ -79,6 +79,8 @@ public:
 signals:
     // Emitted by the owner of the counts whenever they change.
     void schoolCountsChanged();
+    // The signed-in account may have changed (sign-in, switch, log-out).
+    void sessionChanged();
 
 private:
     Home_Provider& m_homeProvider;

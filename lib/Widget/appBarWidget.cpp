@@ -185,7 +185,13 @@ void appBarWidget::openAccount()
 {
     if (Navigator* navigator = Navigator::of(this)) {
         ShellContext* context = &m_context;
-        navigator->push(SlideRightRoute([context] { return context->makeAccountPage(); }, QStringLiteral("Account")));
+        // Sign-in, a student switch or log-out may happen there: the shell
+        // shows the new account's buttons and counts when it closes.
+        navigator->push(SlideRightRoute([context] { return context->makeAccountPage(); }, QStringLiteral("Account")),
+                        [context](const QVariant&) {
+                            emit context->sessionChanged();
+                            context->loadSchoolCounts();
+                        });
     }
 }
 

@@ -42,6 +42,7 @@ private slots:
     void bellBadgeShowsTheCount();
     void bellOpensTheListAndReloadsCountsAfterIt();
     void accountAndAdminButtonsPushTheirPages();
+    void closingTheAccountPageShowsTheNewAccount();
     void contactButtonShowsTheContactPage();
     void contactTooltipFollowsTheLanguage();
     void studentMenuOnTheLibraryPage();
@@ -259,6 +260,27 @@ void TestHomeScreen::bellOpensTheListAndReloadsCountsAfterIt()
     shell()->appBar()->bellButton()->click();
     QVERIFY(navigator->maybePop());
     QCOMPARE(m_fixture->countLoads, loadsAtStart + 1);
+}
+
+void TestHomeScreen::closingTheAccountPageShowsTheNewAccount()
+{
+    // A guest signs in on the account page: when it closes, the app bar
+    // shows the student's bell and the counts are loaded.
+    makeApp(900);
+    appBarWidget* bar = shell()->appBar();
+    QVERIFY(!bar->bellButton()->isVisible());
+    const int loadsBefore = m_fixture->countLoads;
+    bar->accountButton()->click();
+    session().loginState = true;
+    QVERIFY(m_app->navigator()->maybePop());
+    QTRY_VERIFY(shell()->appBar()->bellButton()->isVisible());
+    QVERIFY(m_fixture->countLoads > loadsBefore);
+
+    // Signing out there hides it again.
+    shell()->appBar()->accountButton()->click();
+    session().resetToSignedOut();
+    QVERIFY(m_app->navigator()->maybePop());
+    QTRY_VERIFY(!shell()->appBar()->bellButton()->isVisible());
 }
 
 void TestHomeScreen::accountAndAdminButtonsPushTheirPages()
