@@ -8,7 +8,10 @@ bash "$root/scripts/setup.sh"
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=$werror
+# Tests build without optimisation or debug information: it halves the build
+# time, and assertions stay on.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+  -DVELMORA_WERROR=$werror
 cmake --build "$build" --parallel
 
 jobs=$(nproc)

@@ -76,42 +76,21 @@ FormBody PushRequest::withdrawalForm() const
 
 FormBody PushRequest::build(bool withCode) const
 {
+    enum Field { Data, Type, Body, User, Title, WithImg, FromUser, FieldCount };
+    using Order = std::array<Field, FieldCount>;
+    static constexpr std::array<const char*, FieldCount> kKeys{
+        "data", "type", "body", "user", "title", "with_img", "fromUser"};
+    static constexpr Order kContent{Data, Type, Body, User, Title, WithImg, FromUser};
+    static constexpr Order kSocial{Type, Body, Title, User, Data, FromUser, WithImg};
+    static constexpr Order kTitleFirst{Type, Title, Body, User, Data, FromUser, WithImg};
+
+    const std::array<QString, FieldCount> values{data, type, body, user, title, boolText(withImg), fromUser};
+    const Order& keyOrder = order == KeyOrder::Social ? kSocial : order == KeyOrder::TitleFirst ? kTitleFirst : kContent;
     FormBody form;
-    switch (order) {
-    case KeyOrder::Content:
-        form.add(QStringLiteral("data"), data)
-            .add(QStringLiteral("type"), type)
-            .add(QStringLiteral("body"), body)
-            .add(QStringLiteral("user"), user)
-            .add(QStringLiteral("title"), title)
-            .add(QStringLiteral("with_img"), boolText(withImg))
-            .add(QStringLiteral("fromUser"), fromUser);
-        if (payload)
-            form.add(QStringLiteral("payload"), pushPayloadText(*payload));
-        break;
-    case KeyOrder::Social:
-        form.add(QStringLiteral("type"), type)
-            .add(QStringLiteral("body"), body)
-            .add(QStringLiteral("title"), title)
-            .add(QStringLiteral("user"), user)
-            .add(QStringLiteral("data"), data)
-            .add(QStringLiteral("fromUser"), fromUser)
-            .add(QStringLiteral("with_img"), boolText(withImg));
-        if (payload)
-            form.add(QStringLiteral("payload"), pushPayloadText(*payload));
-        break;
-    case KeyOrder::TitleFirst:
-        form.add(QStringLiteral("type"), type)
-            .add(QStringLiteral("title"), title)
-            .add(QStringLiteral("body"), body)
-            .add(QStringLiteral("user"), user)
-            .add(QStringLiteral("data"), data)
-            .add(QStringLiteral("fromUser"), fromUser)
-            .add(QStringLiteral("with_img"), boolText(withImg));
-        if (payload)
-            form.add(QStringLiteral("payload"), pushPayloadText(*payload));
-        break;
-    }
+    for (const Field field : keyOrder)
+        form.add(QString::fromLatin1(kKeys[field]), values[field]);
+    if (payload)
+        form.add(QStringLiteral("payload"), pushPayloadText(*payload));
     if (withCode)
         form.add(QStringLiteral("code"), code);
     return form;
@@ -119,19 +98,20 @@ FormBody PushRequest::build(bool withCode) const
 
 void PushRequest::send(QObject* context, net::ReplyHandler handler) const
 {
-    net::postForm(net::apiAddress(QStringLiteral("API/Notification/Notification")), form(), context,
-                  [handler = std::move(handler)](const net::Reply& reply) {
-        qDebug().noquote() << "push answer status" << reply.status;
-        if (handler)
-            handler(reply);
-    });
+    post(QStringLiteral("API/Notification/Notification"), form(), "push answer status", context, std::move(handler));
 }
 
 void PushRequest::withdraw(QObject* context, net::ReplyHandler handler) const
 {
-    net::postForm(net::apiAddress(QStringLiteral("API/Notification/remove_Notification")), withdrawalForm(), context,
-                  [handler = std::move(handler)](const net::Reply& reply) {
-        qDebug().noquote() << "push withdrawal status" << reply.status;
+    post(QStringLiteral("API/Notification/remove_Notification"), withdrawalForm(), "push withdrawal status", context,
+         std::move(handler));
+}
+
+void PushRequest::post(const QString& path, const FormBody& form, const char* logLabel, QObject* context,
+                       net::ReplyHandler handler)
+{
+    net::postForm(net::apiAddress(path), form, context, [logLabel, handler = std::move(handler)](const net::Reply& reply) {
+        qDebug().noquote() << logLabel << reply.status;
         if (handler)
             handler(reply);
     });

@@ -62,4 +62,6 @@ struct PushRequest {
 
 private:
     FormBody build(bool withCode) const;
+    static void post(const QString& path, const FormBody& form, const char* logLabel, QObject* context,
+                     net::ReplyHandler handler);
 };

@@ -1,5 +1,6 @@
 #include "Providers/CommentListProvider.h"
 
+#include "Model/PushRequest.h"
 #include "Providers/LikeToggle.h"
 
 #include "Services/AppServices.h"
@@ -14,8 +15,10 @@ QString localRowDate()
     return services().clock().now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
-CommentListProvider::CommentListProvider(QObject* parent)
+CommentListProvider::CommentListProvider(QString reportType, QString likeTarget, QObject* parent)
     : PagedListProvider(20, FurtherPageStatus::AnyStatus, FirstLoadSource::PlainGet, parent)
+    , m_reportType(std::move(reportType))
+    , m_likeTarget(std::move(likeTarget))
 {
 }
 
@@ -94,6 +97,19 @@ void CommentListProvider::insertAddedRow(Json row, const net::Reply& reply)
         m_pendingIds.insert(id);
 }
 
+bool CommentListProvider::showAddedRow(Json row, const net::Reply& reply)
+{
+    insertAddedRow(std::move(row), reply);
+    clearCommentText();
+    notifyListeners();
+    return isPendingId(json::field(items().constFirst(), "id"));
+}
+
+void CommentListProvider::removeRowsWithId(const QString& id)
+{
+    removeItemsIf([&id](const Json& row) { return json::field(row, "id") == id; });
+}
+
 void CommentListProvider::toggleLike(const QString& id, const QString& likeType)
 {
     if (!isLikeType(likeType))
@@ -104,4 +120,70 @@ void CommentListProvider::toggleLike(const QString& id, const QString& likeType)
             return;
         }
     }
+}
+
+bool CommentListProvider::Report_Comment(const QString& reason, const QString& id)
+{
+    if (!mayChange(id, "report"))
+        return false;
+    const FormBody form{{QStringLiteral("report_type"), reason},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("data_id"), id},
+                        {QStringLiteral("type"), m_reportType}};
+    postChange(QStringLiteral("API/Post/Report/Post_Report"), form, [this](const net::Reply&, bool) {
+        emit messageRequested(reportedText());
+    });
+    return true;
+}
+
+bool CommentListProvider::add_comment_like(const QString& id, const QString& authorId, const QString& likeType)
+{
+    return sendLike(QStringLiteral("API/Post/Post_Like/add_post_like"), true, id, authorId, likeType);
+}
+
+bool CommentListProvider::remove_comment_like(const QString& id, const QString& authorId, const QString& likeType)
+{
+    return sendLike(QStringLiteral("API/Post/Post_Like/remove_post_like"), false, id, authorId, likeType);
+}
+
+bool CommentListProvider::sendLike(const QString& path, bool add, const QString& id, const QString& authorId,
+                                   const QString& likeType)
+{
+    if (!mayChange(id, "like"))
+        return false;
+    const FormBody form{{QStringLiteral("post"), id},
+                        {QStringLiteral("user"), session().userLoginId},
+                        {QStringLiteral("type"), m_likeTarget},
+                        {QStringLiteral("like_type"), likeType}};
+    postChange(path, form, [this, add, id, authorId, likeType](const net::Reply&, bool current) {
+        // The push follows the server's change even when the list has gone.
+        if (authorId != session().userLoginId) {
+            if (add)
+                addNotification_like(authorId, likeType);
+            else
+                removeNotification_like(authorId, likeType);
+        }
+        if (!current)
+            return;
+        toggleLike(id, likeType);
+        notifyListeners();
+    });
+    return true;
+}
+
+namespace {
+QString likePushText(const QString& likeType)
+{
+    return likeType == QLatin1String("like") ? CommentListProvider::likedText() : CommentListProvider::dislikedText();
+}
+} // namespace
+
+void CommentListProvider::addNotification_like(const QString& authorId, const QString& likeType)
+{
+    PushRequest::social(authorId, likePushData(), likePushText(likeType)).send(this);
+}
+
+void CommentListProvider::removeNotification_like(const QString& authorId, const QString& likeType)
+{
+    PushRequest::social(authorId, likePushData(), likePushText(likeType)).withdraw(this);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the comment and reply lists share: the texts of a new and of an edited
-// entry, the like toggling of a row, reloading in place, and the guard that
-// keeps a locally added entry from being changed before the server's id for
-// it is known.
+// entry, reporting an entry, liking and disliking one with its push to the
+// entry's author, reloading in place, and the guard that keeps a locally
+// added entry from being changed before the server's id for it is known.
 
 #include "Providers/PagedListProvider.h"
 
@@ -26,7 +26,20 @@ public:
     // yet; no change is sent for such a row.
     bool isPendingId(const QString& id) const { return m_pendingIds.contains(id); }
 
+    // Each sends one form and acts on status 200 only; false when nothing
+    // was sent (a row whose server id is not known yet).
+    bool Report_Comment(const QString& reason, const QString& id);
+    bool add_comment_like(const QString& id, const QString& authorId, const QString& likeType);
+    bool remove_comment_like(const QString& id, const QString& authorId, const QString& likeType);
+
+    // The like push to an entry's author and its withdrawal; its data is
+    // likePushData().
+    void addNotification_like(const QString& authorId, const QString& likeType);
+    void removeNotification_like(const QString& authorId, const QString& likeType);
+
     static QString reportedText() { return QStringLiteral("تم الابلاغ عن التعليق بنجاح ✔"); }
+    static QString likedText() { return QStringLiteral("حاز تعليقك على أعجاب"); }
+    static QString dislikedText() { return QStringLiteral("حاز تعليقك على أستياء"); }
 
 signals:
     // The provider emptied or changed a text itself.
@@ -34,7 +47,12 @@ signals:
     void editTextChanged(const QString& text);
 
 protected:
-    explicit CommentListProvider(QObject* parent = nullptr);
+    // reportType and likeTarget: what the server calls an entry of this list
+    // in a report ("comment", "reply") and in a like ("Comment", "reply").
+    CommentListProvider(QString reportType, QString likeTarget, QObject* parent = nullptr);
+
+    // The item a like push points at.
+    virtual QString likePushData() const = 0;
 
     void clearCommentText();
     void clearEditText();
@@ -52,6 +70,11 @@ protected:
     // names; without one, a placeholder (rows + 1) that blocks changes until
     // the list has been read again, which starts at once.
     void insertAddedRow(Json row, const net::Reply& reply);
+    // insertAddedRow, then the new-entry text emptied and listeners told;
+    // true when the row got a placeholder id (reload once done).
+    bool showAddedRow(Json row, const net::Reply& reply);
+    // Removes the rows with that id; nobody is told.
+    void removeRowsWithId(const QString& id);
 
     // Flips the row's own like or dislike status and moves its count by one;
     // any other like type changes nothing.
@@ -60,6 +83,10 @@ protected:
     void onItemsReplaced() override;
 
 private:
+    bool sendLike(const QString& path, bool add, const QString& id, const QString& authorId, const QString& likeType);
+
+    const QString m_reportType;
+    const QString m_likeTarget;
     QString m_commentText;
     QString m_editText;
     QSet<QString> m_pendingIds;

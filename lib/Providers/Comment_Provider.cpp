@@ -1,11 +1,13 @@
 #include "Providers/Comment_Provider.h"
 
-#include "Model/PushRequest.h"
 #include "Providers/ProviderQuery.h"
 
 using namespace providers;
 
-Comment_Provider::Comment_Provider(QObject* parent) : CommentListProvider(parent) {}
+Comment_Provider::Comment_Provider(QObject* parent)
+    : CommentListProvider(QStringLiteral("comment"), QStringLiteral("Comment"), parent)
+{
+}
 
 QString Comment_Provider::address(int page) const
 {
@@ -45,10 +47,7 @@ bool Comment_Provider::add_comments_post()
         row["total_dislikes"] = "0";
         row["user_like_status"] = "0";
         row["user_dislike_status"] = "0";
-        insertAddedRow(std::move(row), reply);
-        clearCommentText();
-        notifyListeners();
-        if (isPendingId(json::field(items().constFirst(), "id")))
+        if (showAddedRow(std::move(row), reply))
             reload();
     });
     return true;
@@ -86,68 +85,9 @@ bool Comment_Provider::remove_comments_post(const QString& id, const QString& it
     return true;
 }
 
-bool Comment_Provider::Report_Comment(const QString& reason, const QString& id)
-{
-    if (!mayChange(id, "report"))
-        return false;
-    const FormBody form{{QStringLiteral("report_type"), reason},
-                        {QStringLiteral("user"), session().userLoginId},
-                        {QStringLiteral("data_id"), id},
-                        {QStringLiteral("type"), QStringLiteral("comment")}};
-    postChange(QStringLiteral("API/Post/Report/Post_Report"), form, [this](const net::Reply&, bool) {
-        emit messageRequested(reportedText());
-    });
-    return true;
-}
-
-bool Comment_Provider::add_comment_like(const QString& id, const QString& authorId, const QString& likeType)
-{
-    return sendLike(QStringLiteral("API/Post/Post_Like/add_post_like"), true, id, authorId, likeType);
-}
-
-bool Comment_Provider::remove_comment_like(const QString& id, const QString& authorId, const QString& likeType)
-{
-    return sendLike(QStringLiteral("API/Post/Post_Like/remove_post_like"), false, id, authorId, likeType);
-}
-
-bool Comment_Provider::sendLike(const QString& path, bool add, const QString& id, const QString& authorId,
-                                const QString& likeType)
-{
-    if (!mayChange(id, "like"))
-        return false;
-    const FormBody form{{QStringLiteral("post"), id},
-                        {QStringLiteral("user"), session().userLoginId},
-                        {QStringLiteral("type"), QStringLiteral("Comment")},
-                        {QStringLiteral("like_type"), likeType}};
-    postChange(path, form, [this, add, id, authorId, likeType](const net::Reply&, bool current) {
-        // The push follows the server's change even when the list has gone.
-        if (authorId != session().userLoginId) {
-            if (add)
-                addNotification_like(authorId, likeType);
-            else
-                removeNotification_like(authorId, likeType);
-        }
-        if (!current)
-            return;
-        toggleLike(id, likeType);
-        notifyListeners();
-    });
-    return true;
-}
-
-void Comment_Provider::addNotification_like(const QString& authorId, const QString& likeType)
-{
-    PushRequest::social(authorId, postId(), likeType == QLatin1String("like") ? likedText() : dislikedText()).send(this);
-}
-
-void Comment_Provider::removeNotification_like(const QString& authorId, const QString& likeType)
-{
-    PushRequest::social(authorId, postId(), likeType == QLatin1String("like") ? likedText() : dislikedText()).withdraw(this);
-}
-
 void Comment_Provider::removeComment(const QString& id)
 {
-    removeItemsIf([&id](const Json& row) { return json::field(row, "id") == id; });
+    removeRowsWithId(id);
     clearCommentText();
     notifyListeners();
 }

@@ -27,13 +27,6 @@ public:
     bool add_comments_post();
     bool edit_comments_post(const QString& id, const QString& itemId);
     bool remove_comments_post(const QString& id, const QString& itemId);
-    bool Report_Comment(const QString& reason, const QString& id);
-    bool add_comment_like(const QString& id, const QString& authorId, const QString& likeType);
-    bool remove_comment_like(const QString& id, const QString& authorId, const QString& likeType);
-
-    // The like push to a comment's author and its withdrawal.
-    void addNotification_like(const QString& authorId, const QString& likeType);
-    void removeNotification_like(const QString& authorId, const QString& likeType);
 
     // Local only: removes the rows with that id and empties the new-comment
     // text; notifies.
@@ -41,12 +34,11 @@ public:
     // Local only: shows a hidden comment's text ("isfire" becomes "0"); notifies.
     void changeIsFire(qsizetype row);
 
-    static QString likedText() { return QStringLiteral("حاز تعليقك على أعجاب"); }
-    static QString dislikedText() { return QStringLiteral("حاز تعليقك على أستياء"); }
+protected:
+    // A like push points at the commented item.
+    QString likePushData() const override { return postId(); }
 
 private:
-    bool sendLike(const QString& path, bool add, const QString& id, const QString& authorId, const QString& likeType);
-
     std::optional<QString> m_postId;
     std::optional<QString> m_type;
 };

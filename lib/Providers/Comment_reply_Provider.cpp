@@ -1,12 +1,14 @@
 #include "Providers/Comment_reply_Provider.h"
 
 #include "Model/PushRequest.h"
-#include "Providers/Comment_Provider.h"
 #include "Providers/ProviderQuery.h"
 
 using namespace providers;
 
-Comment_reply_Provider::Comment_reply_Provider(QObject* parent) : CommentListProvider(parent) {}
+Comment_reply_Provider::Comment_reply_Provider(QObject* parent)
+    : CommentListProvider(QStringLiteral("reply"), QStringLiteral("reply"), parent)
+{
+}
 
 QString Comment_reply_Provider::address(int page) const
 {
@@ -27,6 +29,7 @@ bool Comment_reply_Provider::add_comments_post(const QString& commentAuthorId)
                         {QStringLiteral("comment"), comment}};
     postChange(QStringLiteral("API/Post/Comments/Post_Comment_reply_Add"), form,
                [this, text, comment, commentAuthorId](const net::Reply& reply, bool current) {
+        bool pending = false;
         if (current) {
             const SessionValues& now = session();
             Json row = Json::object();
@@ -40,13 +43,11 @@ bool Comment_reply_Provider::add_comments_post(const QString& commentAuthorId)
             row["total_dislikes"] = "0";
             row["user_like_status"] = "0";
             row["user_dislike_status"] = "0";
-            insertAddedRow(std::move(row), reply);
-            clearCommentText();
-            notifyListeners();
+            pending = showAddedRow(std::move(row), reply);
         }
         // Told also when the author is the acting user.
         addNotification(commentAuthorId, comment);
-        if (current && isPendingId(json::field(items().constFirst(), "id")))
+        if (pending)
             reload();
     });
     return true;
@@ -75,58 +76,10 @@ bool Comment_reply_Provider::remove_comments_post(const QString& id, const QStri
     postChange(QStringLiteral("API/Post/Comments/Post_Comment_reply_remove"), FormBody{{QStringLiteral("id"), id}},
                [this, id, comment, commentAuthorId](const net::Reply&, bool current) {
         if (current) {
-            removeItemsIf([&id](const Json& row) { return json::field(row, "id") == id; });
+            removeRowsWithId(id);
             notifyListeners();
         }
         removeNotification(commentAuthorId, comment);
-    });
-    return true;
-}
-
-bool Comment_reply_Provider::Report_Comment(const QString& reason, const QString& id)
-{
-    if (!mayChange(id, "report"))
-        return false;
-    const FormBody form{{QStringLiteral("report_type"), reason},
-                        {QStringLiteral("user"), session().userLoginId},
-                        {QStringLiteral("data_id"), id},
-                        {QStringLiteral("type"), QStringLiteral("reply")}};
-    postChange(QStringLiteral("API/Post/Report/Post_Report"), form, [this](const net::Reply&, bool) {
-        emit messageRequested(reportedText());
-    });
-    return true;
-}
-
-bool Comment_reply_Provider::add_comment_like(const QString& id, const QString& authorId, const QString& likeType)
-{
-    return sendLike(QStringLiteral("API/Post/Post_Like/add_post_like"), true, id, authorId, likeType);
-}
-
-bool Comment_reply_Provider::remove_comment_like(const QString& id, const QString& authorId, const QString& likeType)
-{
-    return sendLike(QStringLiteral("API/Post/Post_Like/remove_post_like"), false, id, authorId, likeType);
-}
-
-bool Comment_reply_Provider::sendLike(const QString& path, bool add, const QString& id, const QString& authorId,
-                                      const QString& likeType)
-{
-    if (!mayChange(id, "like"))
-        return false;
-    const FormBody form{{QStringLiteral("post"), id},
-                        {QStringLiteral("user"), session().userLoginId},
-                        {QStringLiteral("type"), QStringLiteral("reply")},
-                        {QStringLiteral("like_type"), likeType}};
-    postChange(path, form, [this, add, id, authorId, likeType](const net::Reply&, bool current) {
-        if (authorId != session().userLoginId) {
-            if (add)
-                addNotification_like(authorId, likeType);
-            else
-                removeNotification_like(authorId, likeType);
-        }
-        if (!current)
-            return;
-        toggleLike(id, likeType);
-        notifyListeners();
     });
     return true;
 }
@@ -139,16 +92,4 @@ void Comment_reply_Provider::addNotification(const QString& userId, const QStrin
 void Comment_reply_Provider::removeNotification(const QString& userId, const QString& data)
 {
     PushRequest::social(userId, data, repliedText()).withdraw(this);
-}
-
-void Comment_reply_Provider::addNotification_like(const QString& authorId, const QString& likeType)
-{
-    const QString body = likeType == QLatin1String("like") ? Comment_Provider::likedText() : Comment_Provider::dislikedText();
-    PushRequest::social(authorId, commentId(), body).send(this);
-}
-
-void Comment_reply_Provider::removeNotification_like(const QString& authorId, const QString& likeType)
-{
-    const QString body = likeType == QLatin1String("like") ? Comment_Provider::likedText() : Comment_Provider::dislikedText();
-    PushRequest::social(authorId, commentId(), body).withdraw(this);
 }

@@ -21,21 +21,17 @@ public:
     bool add_comments_post(const QString& commentAuthorId);
     bool edit_comments_post(const QString& id);
     bool remove_comments_post(const QString& id, const QString& commentAuthorId);
-    bool Report_Comment(const QString& reason, const QString& id);
-    bool add_comment_like(const QString& id, const QString& authorId, const QString& likeType);
-    bool remove_comment_like(const QString& id, const QString& authorId, const QString& likeType);
 
     // The reply push ("رد على تعليقك") and its withdrawal.
     void addNotification(const QString& userId, const QString& data);
     void removeNotification(const QString& userId, const QString& data);
-    // The like push of a reply and its withdrawal (data: the comment's id).
-    void addNotification_like(const QString& authorId, const QString& likeType);
-    void removeNotification_like(const QString& authorId, const QString& likeType);
 
     static QString repliedText() { return QStringLiteral("رد على تعليقك"); }
 
-private:
-    bool sendLike(const QString& path, bool add, const QString& id, const QString& authorId, const QString& likeType);
+protected:
+    // A like push of a reply points at the comment.
+    QString likePushData() const override { return commentId(); }
 
+private:
     std::optional<QString> m_commentId;
 };

@@ -1,12 +1,17 @@
 #pragma once
 // Helpers shared by the provider tests: roles in the session, short timer
-// durations, and the requests the local school server recorded.
+// durations, a local school server around each test function, and the
+// requests that server recorded.
 
 #include "Providers/ProviderTimings.h"
 #include "SchoolServer.h"
 #include "Services/AppServices.h"
+#include "TestSchoolServer.h"
 
 #include <QStringList>
+#include <QTest>
+
+#include <memory>
 
 namespace providertest {
 
@@ -50,6 +55,44 @@ struct ShortTimings {
         timings.searchDebounceMs = 80;
     }
     ~ShortTimings() { ProviderTimings::reset(); }
+};
+
+// A local school server and short timings around each test function, for a
+// test class to inherit next to QObject:
+//   void init() { startSchool(QStringLiteral("student")); }
+//   void cleanup() { stopSchool(); }
+class SchoolFixture {
+protected:
+    // A server that does not start fails the test function.
+    void startSchool(const QString& role)
+    {
+        m_school = std::make_unique<TestSchoolServer>();
+        QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
+        m_timings = std::make_unique<ShortTimings>();
+        signIn(role);
+    }
+
+    void stopSchool()
+    {
+        m_timings.reset();
+        m_school.reset();
+    }
+
+    SchoolServer& server() { return m_school->server(); }
+
+    // Starts the provider's first load and waits for its rows.
+    template <class Provider>
+    void loadFirstPage(Provider& provider, int rows = 20)
+    {
+        provider.firstLoad();
+        QTRY_VERIFY(!provider.isFirstLoadRunning());
+        QTRY_COMPARE(int(provider.size()), rows);
+    }
+
+    std::unique_ptr<TestSchoolServer> m_school;
+
+private:
+    std::unique_ptr<ShortTimings> m_timings;
 };
 
 // The raw queries of the requests to path, in order.

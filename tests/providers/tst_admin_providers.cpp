@@ -35,28 +35,18 @@ const QString kTotals = QStringLiteral("API/Admin_kw/Total/Total.php");
 
 } // namespace
 
-class tst_AdminProviders : public QObject {
+class tst_AdminProviders : public QObject, private SchoolFixture {
     Q_OBJECT
-
-private:
-    std::unique_ptr<TestSchoolServer> m_school;
-    std::unique_ptr<ShortTimings> m_timings;
-
-    SchoolServer& server() { return m_school->server(); }
 
 private slots:
     void init()
     {
-        m_school = std::make_unique<TestSchoolServer>();
-        QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
-        m_timings = std::make_unique<ShortTimings>();
-        signIn(QStringLiteral("admin"));
+        startSchool(QStringLiteral("admin"));
     }
 
     void cleanup()
     {
-        m_timings.reset();
-        m_school.reset();
+        stopSchool();
     }
 
     void studentSearchWaitsForAPauseInTyping()

@@ -55,15 +55,10 @@ public:
 
 } // namespace
 
-class tst_HomeProviders : public QObject {
+class tst_HomeProviders : public QObject, private SchoolFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSchoolServer> m_school;
-    std::unique_ptr<ShortTimings> m_timings;
-
-    SchoolServer& server() { return m_school->server(); }
-
     void withoutServerAddress()
     {
         AppSettings settings = m_school->settings();
@@ -74,16 +69,12 @@ private:
 private slots:
     void init()
     {
-        m_school = std::make_unique<TestSchoolServer>();
-        QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
-        m_timings = std::make_unique<ShortTimings>();
-        signIn(QStringLiteral("student"));
+        startSchool(QStringLiteral("student"));
     }
 
     void cleanup()
     {
-        m_timings.reset();
-        m_school.reset();
+        stopSchool();
     }
 
     // ---- explore

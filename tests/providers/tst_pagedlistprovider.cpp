@@ -30,23 +30,13 @@ QString pageQuery(int page)
 
 } // namespace
 
-class tst_PagedListProvider : public QObject {
+class tst_PagedListProvider : public QObject, private SchoolFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSchoolServer> m_school;
-    std::unique_ptr<ShortTimings> m_timings;
     std::unique_ptr<News_Provider> m_news;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
     std::unique_ptr<ScrollController> m_scroll;
-
-    // Loads the first page and waits for the server's answer.
-    void loadFirstPage(PagedListProvider& provider)
-    {
-        provider.firstLoad();
-        QTRY_VERIFY(!provider.isFirstLoadRunning());
-        QTRY_COMPARE(provider.size(), 20);
-    }
 
     // Scrolls the controller so that `left` pixels remain below the view.
     void scrollTo(qreal left)
@@ -57,10 +47,9 @@ private:
 private slots:
     void init()
     {
-        m_school = std::make_unique<TestSchoolServer>();
-        QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
-        m_timings = std::make_unique<ShortTimings>();
-        signIn(QStringLiteral("student"));
+        startSchool(QStringLiteral("student"));
+        if (QTest::currentTestFailed())
+            return;
         m_news = std::make_unique<News_Provider>();
         m_tester = std::make_unique<QAbstractItemModelTester>(m_news.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         m_scroll = std::make_unique<ScrollController>();
@@ -72,8 +61,7 @@ private slots:
         m_tester.reset();
         m_news.reset();
         m_scroll.reset();
-        m_timings.reset();
-        m_school.reset();
+        stopSchool();
     }
 
     void startsInTheFirstLoadState()

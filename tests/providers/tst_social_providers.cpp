@@ -57,23 +57,10 @@ Json rowWithId(const JsonListModel& model, const QString& id)
 
 } // namespace
 
-class tst_SocialProviders : public QObject {
+class tst_SocialProviders : public QObject, private SchoolFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestSchoolServer> m_school;
-    std::unique_ptr<ShortTimings> m_timings;
-
-    SchoolServer& server() { return m_school->server(); }
-
-    template <class T>
-    void loadFirstPage(T& provider, int rows)
-    {
-        provider.firstLoad();
-        QTRY_VERIFY(!provider.isFirstLoadRunning());
-        QTRY_COMPARE(int(provider.size()), rows);
-    }
-
     void loadComments(Comment_Provider& comments)
     {
         comments.setType(QStringLiteral("Post"));
@@ -84,16 +71,12 @@ private:
 private slots:
     void init()
     {
-        m_school = std::make_unique<TestSchoolServer>();
-        QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
-        m_timings = std::make_unique<ShortTimings>();
-        signIn(QStringLiteral("student"));
+        startSchool(QStringLiteral("student"));
     }
 
     void cleanup()
     {
-        m_timings.reset();
-        m_school.reset();
+        stopSchool();
     }
 
     // ---- feed, profile, hashtag, likers

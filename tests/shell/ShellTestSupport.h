@@ -3,11 +3,11 @@
 // sources, fresh preferences and secure store, a manual scheduler, a window
 // manager that records its calls, and a shell context with recording hooks.
 
+#include "FakeWindowManager.h"
 #include "Providers/Home_Provider.h"
 #include "Services/AppServices.h"
 #include "Services/Data/Preferences.h"
 #include "Services/Platform/SecureStoreBackend.h"
-#include "Services/Platform/WindowManager.h"
 #include "Services/Scheduler.h"
 #include "UI/AnimationTiming.h"
 #include "UI/Assets.h"
@@ -19,45 +19,6 @@
 #include <QWidget>
 
 #include <memory>
-
-class FakeWindowManager final : public WindowManager {
-public:
-    void waitUntilReadyToShow(std::function<void()> ready) override
-    {
-        if (ready)
-            ready();
-    }
-    void setTitleBarHidden(bool) override {}
-    bool isFullScreen() const override { return false; }
-    void setFullScreen(bool) override {}
-    bool isMaximized() const override { return maximized; }
-    void maximize() override
-    {
-        calls << QStringLiteral("maximize");
-        maximized = true;
-    }
-    void unmaximize() override
-    {
-        calls << QStringLiteral("unmaximize");
-        maximized = false;
-    }
-    bool isMinimized() const override { return false; }
-    void minimize() override { calls << QStringLiteral("minimize"); }
-    void restore() override {}
-    void centerOnScreenUnderCursor() override {}
-    void setBackgroundColor(const QColor&) override {}
-    void setTitle(const QString&) override {}
-    void focus() override {}
-    void bringToFront() override {}
-    void startDragging() override { calls << QStringLiteral("drag"); }
-    void close() override { calls << QStringLiteral("close"); }
-    void setPreventClose(bool prevent) override { preventClose = prevent; }
-    bool isPreventClose() const override { return preventClose; }
-
-    QStringList calls;
-    bool maximized = false;
-    bool preventClose = false;
-};
 
 class ShellFixture {
 public:

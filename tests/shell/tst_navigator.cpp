@@ -27,6 +27,27 @@ QWidget* namedPage(const QString& name)
     return page;
 }
 
+// A page builder that fails with what.
+SlideRightRoute::Builder failingPage(const char* what)
+{
+    return [what]() -> QWidget* { throw std::runtime_error(what); };
+}
+
+// Shows navigator with the animations at their real durations and the named
+// pages pushed, every transition finished; false when it never got exposed.
+bool showAnimated(Navigator& navigator, const QStringList& pages)
+{
+    animation::setDurationScale(1);
+    navigator.resize(400, 600);
+    navigator.show();
+    if (!QTest::qWaitForWindowExposed(&navigator))
+        return false;
+    for (const QString& name : pages)
+        navigator.push(SlideRightRoute(namedPage(name)));
+    navigator.finishTransition();
+    return true;
+}
+
 } // namespace
 
 class TestNavigator : public QObject {
@@ -88,13 +109,8 @@ void TestNavigator::pushShowsThePageAboveTheOthers()
 
 void TestNavigator::pageSlidesUpAndIsInPlaceAfter150ms()
 {
-    animation::setDurationScale(1);
     Navigator navigator;
-    navigator.resize(400, 600);
-    navigator.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
-    navigator.push(SlideRightRoute(namedPage(QStringLiteral("base"))));
-    navigator.finishTransition();
+    QVERIFY(showAnimated(navigator, {QStringLiteral("base")}));
 
     QSignalSpy finished(&navigator, &Navigator::transitionFinished);
     QElapsedTimer clock;
@@ -114,14 +130,8 @@ void TestNavigator::pageSlidesUpAndIsInPlaceAfter150ms()
 
 void TestNavigator::popSlidesDownAndIsGoneAfter300ms()
 {
-    animation::setDurationScale(1);
     Navigator navigator;
-    navigator.resize(400, 600);
-    navigator.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
-    navigator.push(SlideRightRoute(namedPage(QStringLiteral("base"))));
-    navigator.push(SlideRightRoute(namedPage(QStringLiteral("top"))));
-    navigator.finishTransition();
+    QVERIFY(showAnimated(navigator, {QStringLiteral("base"), QStringLiteral("top")}));
     QPointer<QWidget> top = navigator.topPage();
 
     QSignalSpy finished(&navigator, &Navigator::transitionFinished);
@@ -221,7 +231,7 @@ void TestNavigator::namedRoutes()
 void TestNavigator::failedPageShowsThePlainErrorBeforeTheRootApp()
 {
     Navigator navigator;
-    navigator.push(SlideRightRoute([]() -> QWidget* { throw std::runtime_error("bad row"); }, QStringLiteral("News")));
+    navigator.push(SlideRightRoute(failingPage("bad row"), QStringLiteral("News")));
     QCOMPARE(navigator.depth(), 1);
     QCOMPARE(navigator.topPage()->objectName(), QStringLiteral("plainFailureDisplay"));
     QVERIFY(qobject_cast<QLabel*>(navigator.topPage())->text().contains(QStringLiteral("bad row")));
@@ -231,7 +241,7 @@ void TestNavigator::failedPageShowsCustomErrorAfterItIsInstalled()
 {
     CustomError::install();
     Navigator navigator;
-    navigator.push(SlideRightRoute([]() -> QWidget* { throw std::runtime_error("bad row"); }, QStringLiteral("News")));
+    navigator.push(SlideRightRoute(failingPage("bad row"), QStringLiteral("News")));
     auto* error = qobject_cast<CustomError*>(navigator.topPage());
     QVERIFY(error);
     QCOMPARE(error->details().exception, QStringLiteral("bad row"));
@@ -254,7 +264,7 @@ void TestNavigator::customErrorRestartLeavesOnlyTheHomePage()
     navigator.setHomeBuilder([] { return namedPage(QStringLiteral("home")); });
     navigator.pushNamed(QStringLiteral("/"));
     navigator.push(SlideRightRoute(namedPage(QStringLiteral("middle"))));
-    navigator.push(SlideRightRoute([]() -> QWidget* { throw std::runtime_error("oops"); }));
+    navigator.push(SlideRightRoute(failingPage("oops")));
     QCOMPARE(navigator.depth(), 3);
     auto* restart = navigator.topPage()->findChild<QPushButton*>(QStringLiteral("restartButton"));
     QVERIFY(restart);

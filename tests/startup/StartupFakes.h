@@ -1,89 +1,17 @@
 #pragma once
 // Fakes of the platform services, a failing store and a log recorder for the start-up tests.
 
+#include "FakeWindowManager.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/InstallerLauncher.h"
 #include "Services/Platform/NotificationService.h"
 #include "Services/Platform/SecureStoreBackend.h"
-#include "Services/Platform/WindowManager.h"
 
 #include <QMutex>
 #include <QStringList>
 #include <QTimer>
 
 #include <optional>
-
-// Records what the code under test did to the window; close() acts like a
-// close request of the window system.
-class FakeWindowManager final : public WindowManager {
-public:
-    QStringList calls;
-    bool fullScreen = false;
-    bool maximized = false;
-    bool minimized = false;
-    bool closed = false;
-    bool preventClose = false;
-    QString title;
-    QColor background;
-
-    void waitUntilReadyToShow(std::function<void()> ready) override
-    {
-        calls << QStringLiteral("waitUntilReadyToShow");
-        QTimer::singleShot(0, [ready = std::move(ready)] { ready(); });
-    }
-    void setTitleBarHidden(bool hidden) override { calls << QStringLiteral("titleBarHidden=%1").arg(hidden); }
-    bool isFullScreen() const override { return fullScreen; }
-    void setFullScreen(bool on) override
-    {
-        calls << QStringLiteral("fullScreen=%1").arg(on);
-        fullScreen = on;
-    }
-    bool isMaximized() const override { return maximized; }
-    void maximize() override
-    {
-        calls << QStringLiteral("maximize");
-        maximized = true;
-    }
-    void unmaximize() override
-    {
-        calls << QStringLiteral("unmaximize");
-        maximized = false;
-    }
-    bool isMinimized() const override { return minimized; }
-    void minimize() override
-    {
-        calls << QStringLiteral("minimize");
-        minimized = true;
-    }
-    void restore() override
-    {
-        calls << QStringLiteral("restore");
-        minimized = false;
-    }
-    void centerOnScreenUnderCursor() override { calls << QStringLiteral("center"); }
-    void setBackgroundColor(const QColor& color) override
-    {
-        calls << QStringLiteral("background");
-        background = color;
-    }
-    void setTitle(const QString& text) override
-    {
-        calls << QStringLiteral("title");
-        title = text;
-    }
-    void focus() override { calls << QStringLiteral("focus"); }
-    void bringToFront() override { calls << QStringLiteral("bringToFront"); }
-    void startDragging() override { calls << QStringLiteral("startDragging"); }
-    void close() override
-    {
-        if (preventClose)
-            notifyCloseRequested();
-        else
-            closed = true;
-    }
-    void setPreventClose(bool prevent) override { preventClose = prevent; }
-    bool isPreventClose() const override { return preventClose; }
-};
 
 class FakeInstallerLauncher final : public InstallerLauncher {
 public:

@@ -39,6 +39,15 @@ QString text(const char16_t* words)
     return QString::fromUtf16(words);
 }
 
+// The word at index n of a table; empty outside it.
+template <size_t N>
+QString wordAt(const std::array<const char16_t*, N>& words, int n)
+{
+    if (n < 0 || n >= int(N))
+        return {};
+    return text(words[size_t(n)]);
+}
+
 const QString zeroWord = QStringLiteral(u"صفر");
 const QString andWord = QStringLiteral(u" و");
 
@@ -49,27 +58,21 @@ QString Options::unit(int n)
     static constexpr std::array<const char16_t*, 13> words{
         u"صفر", u"واحد", u"اثنان", u"ثلاثة", u"أربعة", u"خمسة", u"ستة",
         u"سبعة", u"ثمانية", u"تسعة", u"عشرة", u"أحد عشر", u"اثنى عشر"};
-    if (n < 0 || n >= int(words.size()))
-        return {};
-    return text(words[size_t(n)]);
+    return wordAt(words, n);
 }
 
 QString Options::ten(int digit)
 {
     static constexpr std::array<const char16_t*, 10> words{
         u"", u"عشر", u"عشرون", u"ثلاثون", u"أربعون", u"خمسون", u"ستون", u"سبعون", u"ثمانون", u"تسعون"};
-    if (digit < 0 || digit >= int(words.size()))
-        return {};
-    return text(words[size_t(digit)]);
+    return wordAt(words, digit);
 }
 
 QString Options::hundredWord(int digit)
 {
     static constexpr std::array<const char16_t*, 10> words{
         u"صفر", u"مائة", u"مئتان", u"ثلاثمائة", u"أربعمائة", u"خمسمائة", u"ستمائة", u"سبعمائة", u"ثمانمائة", u"تسعمائة"};
-    if (digit < 0 || digit >= int(words.size()))
-        return {};
-    return text(words[size_t(digit)]);
+    return wordAt(words, digit);
 }
 
 int Options::getNth(const QString& digits, qsizetype index)

@@ -68,20 +68,9 @@ FileViewerPro::FileViewerPro(const QString& title, const QString& url, QWidget* 
     ready->addStretch(1);
     m_body->addWidget(readyPage);
 
-    auto* failurePage = new QWidget;
-    auto* failure = new QVBoxLayout(failurePage);
-    failure->addStretch(1);
-    auto* failureText = new QLabel(texts.choose(QStringLiteral("The file could not be downloaded."),
-                                                QStringLiteral("تعذر تحميل الملف.")), failurePage);
-    failureText->setObjectName(QStringLiteral("failureLabel"));
-    failureText->setAlignment(Qt::AlignCenter);
-    failure->addWidget(failureText);
-    auto* retry = new QPushButton(texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")), failurePage);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &FileViewerPro::reload);
-    failure->addWidget(retry, 0, Qt::AlignHCenter);
-    failure->addStretch(1);
-    m_body->addWidget(failurePage);
+    m_body->addWidget(viewers::failurePage(texts, texts.choose(QStringLiteral("The file could not be downloaded."),
+                                                               QStringLiteral("تعذر تحميل الملف.")),
+                                           this, [this] { reload(); }));
     column->addWidget(m_body, 1);
 
     reload();

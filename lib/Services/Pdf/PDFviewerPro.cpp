@@ -14,12 +14,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPointer>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -85,21 +83,9 @@ PDFviewerPro::PDFviewerPro(const QString& title, const QString& url, QWidget* pa
     m_view->setDocument(m_document);
     m_body->addWidget(m_view);
 
-    m_failure = new QWidget;
-    auto* failureColumn = new QVBoxLayout(m_failure);
-    failureColumn->addStretch(1);
-    auto* failureText = new QLabel(texts.choose(QStringLiteral("The document could not be loaded."),
-                                                QStringLiteral("تعذر تحميل الملف.")), m_failure);
-    failureText->setObjectName(QStringLiteral("failureLabel"));
-    failureText->setAlignment(Qt::AlignCenter);
-    failureText->setWordWrap(true);
-    failureColumn->addWidget(failureText);
-    auto* retry = new QPushButton(texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")), m_failure);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &PDFviewerPro::reload);
-    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
-    failureColumn->addStretch(1);
-    m_body->addWidget(m_failure);
+    m_body->addWidget(viewers::failurePage(texts, texts.choose(QStringLiteral("The document could not be loaded."),
+                                                               QStringLiteral("تعذر تحميل الملف.")),
+                                           this, [this] { reload(); }));
     column->addWidget(m_body, 1);
 
     reload();

@@ -9,12 +9,10 @@
 #include <QWidget>
 
 class LottieWidget;
-class QLabel;
 class QPdfDocument;
 class QPdfView;
 class QStackedWidget;
 class QToolButton;
-class QPushButton;
 class ViewerAppBar;
 
 class PDFviewerPro : public QWidget {
@@ -55,5 +53,4 @@ private:
     LottieWidget* m_loading;
     QPdfDocument* m_document;
     QPdfView* m_view;
-    QWidget* m_failure;
 };

@@ -1,10 +1,7 @@
 #include "Services/Viewer/GalleryPhotosWidget.h"
 
-#include "Services/AppServices.h"
-#include "Services/Data/Preferences.h"
 #include "Services/Setting/showType.h"
 #include "Services/SlidingAppBar.h"
-#include "Services/Viewer/PhotoBackground.h"
 #include "Services/Viewer/ViewerChrome.h"
 #include "Services/Viewer/ViewerSettingsSheet.h"
 #include "Services/Viewer/ZoomablePhotoView.h"
@@ -29,13 +26,6 @@ bool& barsShownForRun()
     return shown;
 }
 
-const QColor kBlack87(0, 0, 0, 222);
-
-QStringList colourChoices()
-{
-    return {QStringLiteral("ابيض"), QStringLiteral("اسود"), QStringLiteral("شفاف")};
-}
-
 QStringList showTypeChoices()
 {
     return {QStringLiteral("افقي"), QStringLiteral("عمودي")};
@@ -48,14 +38,14 @@ GalleryPhotosWidget::GalleryPhotosWidget(const Json& items, int startIndex, cons
     : QWidget(parent)
     , m_urls(gallery::photoUrls(items, kind, key, base))
     , m_position(int(m_urls.size()), startIndex)
+    , m_backgroundChoice(BackgroundChoice::stored())
 {
     setObjectName(QStringLiteral("galleryPhotos"));
     setFocusPolicy(Qt::StrongFocus);
     const Languages& texts = AppScope::textsOf(parent ? parent : this);
-    m_blurred = services().preferences().flag(QStringLiteral("backgroundTran"), true);
 
     m_background = new PhotoBackground(this);
-    m_background->setBlurred(m_blurred);
+    m_background->setBlurred(m_backgroundChoice.blurred);
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("galleryPages"));
@@ -68,10 +58,7 @@ GalleryPhotosWidget::GalleryPhotosWidget(const Json& items, int startIndex, cons
     }
 
     // App bar: title, rotation switch, settings.
-    m_bar = new ViewerAppBar(texts.imageViewer(), kAppBarHeight, this);
-    m_bar->setBackground(QColor(255, 255, 255, 100));
-    m_bar->setForeground(Qt::black);
-    m_bar->setTitlePointSize(15);
+    m_bar = viewers::photoAppBar(texts.imageViewer(), kAppBarHeight, this);
     m_rotationButton = new QPushButton(m_bar);
     m_rotationButton->setObjectName(QStringLiteral("rotationButton"));
     m_rotationButton->setFlat(true);
@@ -131,11 +118,7 @@ GalleryPhotosWidget::GalleryPhotosWidget(const Json& items, int startIndex, cons
     connect(m_slider, &QSlider::valueChanged, this, &GalleryPhotosWidget::moveTo);
     row->addWidget(m_slider, 5);
 
-    m_saveButton = new QPushButton(QStringLiteral("حفظ"), this);
-    m_saveButton->setObjectName(QStringLiteral("saveButton"));
-    m_saveButton->setCursor(Qt::PointingHandCursor);
-    m_saveButton->setStyleSheet(QStringLiteral("QPushButton { background: #26a69a; color: white; border-radius: 20px; "
-                                               "padding: 8px 18px; font-weight: bold; }"));
+    m_saveButton = viewers::photoSaveButton(this);
     connect(m_saveButton, &QPushButton::clicked, this, [this] {
         const QString url = currentUrl();
         if (!url.isEmpty())
@@ -260,8 +243,7 @@ void GalleryPhotosWidget::applyBars()
     m_slidingBar->setBarVisible(shown);
     m_bottomBar->setVisible(shown);
     m_saveButton->setVisible(shown && !m_position.isEmpty());
-    m_background->setColor(m_backgroundColor);
-    m_background->setBlurred(m_blurred);
+    m_background->showChoice(m_backgroundChoice);
 }
 
 void GalleryPhotosWidget::applyDirection()
@@ -276,34 +258,20 @@ void GalleryPhotosWidget::openSettings()
     ViewerSettingsSheet::Content content;
     content.title = texts.displaySettings();
     content.colourHeading = texts.backgroundColor();
-    content.colours = colourChoices();
+    content.colours = BackgroundChoice::labels();
     content.showTypeHeading = texts.showTypeTitle();
     content.showTypes = showTypeChoices();
     content.height = 600;
     ViewerSettingsSheet* sheet = ViewerSettingsSheet::open(this, content);
-    connect(sheet, &ViewerSettingsSheet::colourChosen, this, [this](int, const QString& label) { chooseColour(label); });
+    connect(sheet, &ViewerSettingsSheet::colourChosen, this, [this](int, const QString& label) {
+        m_backgroundChoice.choose(label);
+        applyBars();
+    });
     connect(sheet, &ViewerSettingsSheet::showTypeChosen, this, [this](int index, const QString& label) {
         m_chosenShowType = label;
         settingShowType(index == 1 ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
         applyDirection();
     });
-}
-
-void GalleryPhotosWidget::chooseColour(const QString& label)
-{
-    m_chosenColour = label;
-    const QStringList choices = colourChoices();
-    if (label == choices.at(0)) {
-        m_backgroundColor = Qt::white;
-        m_blurred = false;
-    } else if (label == choices.at(1)) {
-        m_backgroundColor = kBlack87;
-        m_blurred = false;
-    } else {
-        m_blurred = true;
-    }
-    services().preferences().setValue(QStringLiteral("backgroundTran"), m_blurred);
-    applyBars();
 }
 
 void GalleryPhotosWidget::resizeEvent(QResizeEvent* event)

@@ -10,13 +10,13 @@
 
 #include "Services/Network/Json.h"
 #include "Services/Viewer/GalleryRules.h"
+#include "Services/Viewer/PhotoBackground.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
-class PhotoBackground;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -48,8 +48,8 @@ public:
 
     bool isVertical() const;
     bool rotationEnabled() const { return m_rotationEnabled; }
-    bool isBlurred() const { return m_blurred; }
-    QColor backgroundColor() const { return m_backgroundColor; }
+    bool isBlurred() const { return m_backgroundChoice.blurred; }
+    QColor backgroundColor() const { return m_backgroundChoice.color; }
 
     void next();
     void previous();
@@ -74,15 +74,12 @@ private:
     void showCurrent();
     void applyBars();
     void applyDirection();
-    void chooseColour(const QString& label);
     void place();
 
     QStringList m_urls;
     gallery::Position m_position;
     bool m_rotationEnabled = true;
-    bool m_blurred = false;
-    QColor m_backgroundColor = Qt::white;
-    QString m_chosenColour;
+    BackgroundChoice m_backgroundChoice;
     QString m_chosenShowType;
     int m_wheel = 0;
 

@@ -3,10 +3,11 @@
 // a blurred-photo or coloured background, bars that a tap hides and shows
 // again, and a save button.
 
+#include "Services/Viewer/PhotoBackground.h"
+
 #include <QColor>
 #include <QWidget>
 
-class PhotoBackground;
 class QPushButton;
 class SlidingAppBar;
 class ViewerAppBar;
@@ -23,9 +24,9 @@ public:
 
     const QString& url() const { return m_url; }
     bool barsShown() const { return m_barsShown; }
-    bool isBlurred() const { return m_blurred; }
-    QColor backgroundColor() const { return m_backgroundColor; }
-    QString chosenColour() const { return m_chosenColour; }
+    bool isBlurred() const { return m_backgroundChoice.blurred; }
+    QColor backgroundColor() const { return m_backgroundChoice.color; }
+    QString chosenColour() const { return m_backgroundChoice.label; }
 
     void toggleBars();
     void openSettings();
@@ -36,13 +37,10 @@ protected:
 
 private:
     void apply();
-    void chooseColour(const QString& label);
 
     QString m_url;
     bool m_barsShown = true;
-    bool m_blurred = true;
-    QColor m_backgroundColor = Qt::white;
-    QString m_chosenColour;
+    BackgroundChoice m_backgroundChoice;
 
     PhotoBackground* m_background;
     ZoomablePhotoView* m_view;

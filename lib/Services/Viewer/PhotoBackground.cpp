@@ -1,5 +1,8 @@
 #include "Services/Viewer/PhotoBackground.h"
 
+#include "Services/AppServices.h"
+#include "Services/Data/Preferences.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -9,8 +12,42 @@ namespace {
 constexpr qreal kBlurSigma = 10.0;
 // Black at about 12 % over the blur.
 const QColor kVeil(0, 0, 0, 31);
+const QColor kBlack87(0, 0, 0, 222);
+
+QString blurKey()
+{
+    return QStringLiteral("backgroundTran");
+}
 
 } // namespace
+
+QStringList BackgroundChoice::labels()
+{
+    return {QStringLiteral("ابيض"), QStringLiteral("اسود"), QStringLiteral("شفاف")};
+}
+
+BackgroundChoice BackgroundChoice::stored()
+{
+    BackgroundChoice choice;
+    choice.blurred = services().preferences().flag(blurKey(), true);
+    return choice;
+}
+
+void BackgroundChoice::choose(const QString& chosen)
+{
+    label = chosen;
+    const QStringList choices = labels();
+    if (chosen == choices.at(0)) {
+        color = Qt::white;
+        blurred = false;
+    } else if (chosen == choices.at(1)) {
+        color = kBlack87;
+        blurred = false;
+    } else {
+        blurred = true;
+    }
+    services().preferences().setValue(blurKey(), blurred);
+}
 
 PhotoBackground::PhotoBackground(QWidget* parent)
     : QWidget(parent)
@@ -29,6 +66,12 @@ void PhotoBackground::setBlurred(bool blurred)
 {
     m_blurred = blurred;
     update();
+}
+
+void PhotoBackground::showChoice(const BackgroundChoice& choice)
+{
+    setColor(choice.color);
+    setBlurred(choice.blurred);
 }
 
 void PhotoBackground::setPhoto(const QPixmap& photo)

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,6 +48,43 @@ void leavePage(QWidget* page)
     }
     if (page->isWindow())
         page->close();
+}
+
+QWidget* failurePage(const Languages& texts, const QString& text, QObject* context, std::function<void()> onRetry)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->addStretch(1);
+    auto* label = new QLabel(text, page);
+    label->setObjectName(QStringLiteral("failureLabel"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    column->addWidget(label);
+    auto* retry = new QPushButton(texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")), page);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    QObject::connect(retry, &QPushButton::clicked, context, std::move(onRetry));
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return page;
+}
+
+ViewerAppBar* photoAppBar(const QString& title, int height, QWidget* page)
+{
+    auto* bar = new ViewerAppBar(title, height, page);
+    bar->setBackground(QColor(255, 255, 255, 100));
+    bar->setForeground(Qt::black);
+    bar->setTitlePointSize(15);
+    return bar;
+}
+
+QPushButton* photoSaveButton(QWidget* parent)
+{
+    auto* button = new QPushButton(QStringLiteral("حفظ"), parent);
+    button->setObjectName(QStringLiteral("saveButton"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #26a69a; color: white; border-radius: 20px; "
+                                         "padding: 8px 18px; font-weight: bold; }"));
+    return button;
 }
 
 ProgressBox::ProgressBox(const QString& text, QWidget* parent)

@@ -6,10 +6,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class Languages;
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QToolButton;
 class ProgressSpinner;
+class ViewerAppBar;
 
 namespace viewers {
 
@@ -20,6 +25,15 @@ QToolButton* iconButton(const QString& icon, const QColor& color, int size, cons
 // Leaves the screen page: pops it from its navigator when it is the top
 // page there, or closes its window when it stands alone.
 void leavePage(QWidget* page);
+
+// The page of a viewer whose file could not be fetched: text, centred and
+// wrapped, over a "Try again" button that runs onRetry (while context lives).
+QWidget* failurePage(const Languages& texts, const QString& text, QObject* context, std::function<void()> onRetry);
+
+// The photo viewers' app bar (translucent white, black 15 pt title, leaving
+// page) and their round green "حفظ" button.
+ViewerAppBar* photoAppBar(const QString& title, int height, QWidget* page);
+QPushButton* photoSaveButton(QWidget* parent);
 
 // The "Downloading" box of the PDF and file viewers: a black box with a
 // spinning indicator and, 20 pixels below, a white 17 pt text.
