@@ -52,9 +52,10 @@ VideoSurface::VideoSurface(QWidget* parent)
 VideoSurface::~VideoSurface()
 {
     // Stopping reports a status change; nobody may hear it from a page that
-    // is going away.
+    // is going away (the player's listeners include the page around us, whose
+    // destructor has already run).
     blockSignals(true);
-    m_player->disconnect(this);
+    m_player->disconnect();
     m_player->stop();
 }
 
