@@ -129,7 +129,7 @@ private slots:
     // The reference itself, checked against published outputs first.
     void referenceMatchesPublishedValues()
     {
-        // The expansion example of the Salsa20 specification: k0 = 1..16,
+        // The expansion example from the Salsa20 paper: k0 = 1..16,
         // k1 = 201..216, n = 101..116.
         QByteArray key = bytesFrom(1, 16) + bytesFrom(201, 16);
         const QByteArray n = bytesFrom(101, 16);
