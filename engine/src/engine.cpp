@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -110,12 +109,9 @@ bool Engine::run()
 bool Engine::handleTopLevelWindowEvent(QWidget* window, QEvent* event)
 {
     Q_UNUSED(window);
-    // The view handles its own input; the only top-level events the engine
-    // consumes are those that only make sense for it.
-    if (event->type() == QEvent::ApplicationFontChange) {
-        reloadSystemFonts();
-        return false;
-    }
+    Q_UNUSED(event);
+    // The view receives its own input through Qt; no top-level event needs
+    // the engine first. Font changes reach it through reloadSystemFonts().
     return false;
 }
 

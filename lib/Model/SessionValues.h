@@ -42,7 +42,6 @@ struct SessionValues {
 
     bool anyStaff() const { return adminState || ownerState || staffState || employeeState; }
     bool anyRole() const { return loginState || anyStaff(); }
-    bool isEnglish() const { return lang == QLatin1String("en"); }
     // The season code as it is written into a query: "null" when absent.
     QString seasonCodeText() const { return seasonCode.value_or(QStringLiteral("null")); }
 

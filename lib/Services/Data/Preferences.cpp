@@ -44,18 +44,3 @@ void Preferences::setValue(const QString& key, const QVariant& value)
 {
     m_settings->setValue(key, value);
 }
-
-void Preferences::remove(const QString& key)
-{
-    m_settings->remove(key);
-}
-
-void Preferences::clear()
-{
-    m_settings->clear();
-}
-
-void Preferences::sync()
-{
-    m_settings->sync();
-}

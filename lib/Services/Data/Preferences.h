@@ -19,9 +19,6 @@ public:
     QString text(const QString& key, const QString& fallback = {}) const;
     bool flag(const QString& key, bool fallback) const;
     void setValue(const QString& key, const QVariant& value);
-    void remove(const QString& key);
-    void clear();
-    void sync();
 
     static QString defaultPath();
 

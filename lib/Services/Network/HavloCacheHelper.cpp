@@ -1,6 +1,5 @@
 #include "Services/Network/HavloCacheHelper.h"
 
-#include "Controllers.h"
 #include "Services/AppServices.h"
 #include "Services/Network/Network.h"
 
@@ -214,9 +213,9 @@ void FetchStream::start()
     if (m_cancelled)
         return;
 
-    QNetworkRequest request(QUrl(m_url, QUrl::TolerantMode));
-    for (const auto& [name, value] : myHeaders())
-        request.setRawHeader(name, value);
+    QNetworkRequest request = net::makeRequest(m_url, /*sharedHeaders=*/true);
+    // Our own inactivity timer tells a time-out from a cancellation.
+    request.setTransferTimeout(0);
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
     request.setRawHeader(QByteArrayLiteral("User-Agent"), HavloHelper::userAgent());
     qDebug().noquote() << "url =" << net::logLine(QStringLiteral("GET"), m_url);
