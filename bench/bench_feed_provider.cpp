@@ -13,7 +13,6 @@
 #include "Providers/Post_Provider.h"
 #include "Providers/ScrollController.h"
 #include "Services/AppServices.h"
-#include "Services/Network/HavloCacheHelper.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +24,6 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {

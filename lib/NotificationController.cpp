@@ -38,14 +38,6 @@ QObject* timerContext()
     return QCoreApplication::instance();
 }
 
-QString payloadText(const NotificationPayload& payload)
-{
-    QStringList parts;
-    for (auto it = payload.cbegin(); it != payload.cend(); ++it)
-        parts.append(it.key() + QStringLiteral(": ") + it.value());
-    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
-}
-
 bool navigatorReady()
 {
     const auto& ready = state().host.navigatorReady;
@@ -141,11 +133,6 @@ void NotificationController::setHost(Host host)
 void NotificationController::setTiming(Timing timing)
 {
     state().timing = timing;
-}
-
-NotificationController::Timing NotificationController::timing()
-{
-    return state().timing;
 }
 
 void NotificationController::setScheduler(Scheduler* scheduler)
@@ -260,14 +247,14 @@ void NotificationController::startListeningNotificationEvents()
 void NotificationController::onActionReceivedMethod(const ReceivedAction& action, std::function<void()> done)
 {
     qDebug() << "clicked";
-    qDebug().noquote() << "🔔🔔🔔 onActionReceivedMethod CALLED! payload=" + payloadText(action.payload);
+    qDebug().noquote() << "🔔🔔🔔 onActionReceivedMethod CALLED! payload=" + NotificationController::payloadText(action.payload);
     onActionReceivedImplementationMethod(action, std::move(done));
 }
 
 void NotificationController::onActionReceivedImplementationMethod(const ReceivedAction& action,
                                                                   std::function<void()> done)
 {
-    qDebug().noquote() << "🔍 payload received: " + payloadText(action.payload);
+    qDebug().noquote() << "🔍 payload received: " + NotificationController::payloadText(action.payload);
     if (action.payload.isEmpty()) {
         qDebug() << "❌ payload فارغ أو null، توقف هنا";
         finish(done);
@@ -307,4 +294,12 @@ void NotificationController::navigateToScreen(const QString& data, const QString
         return;
     }
     navigate(*route, screen, data, 0, std::move(done));
+}
+
+QString NotificationController::payloadText(const NotificationPayload& payload)
+{
+    QStringList parts;
+    for (auto it = payload.cbegin(); it != payload.cend(); ++it)
+        parts.append(it.key() + QStringLiteral(": ") + it.value());
+    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }

@@ -43,8 +43,9 @@ public:
     };
 
     static void setHost(Host host);
+    // A payload as the log shows it: "{key: value, ...}".
+    static QString payloadText(const NotificationPayload& payload);
     static void setTiming(Timing timing);
-    static Timing timing();
     // The scheduler of the waits (real time unless a test sets another).
     static void setScheduler(Scheduler* scheduler);
 

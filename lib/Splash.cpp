@@ -155,23 +155,18 @@ QRectF SplashPage::logoBlock() const
 {
     const qreal s = width() * 0.42;
     const qreal side = s + 40;
-    qreal textHeight = 0;
-    textBlock(&textHeight);
-    const qreal columnHeight = side + 36 + textHeight;
+    const qreal columnHeight = side + 36 + textHeight();
     const qreal top = (height() - columnHeight) / 2.0;
     return QRectF((width() - side) / 2.0, top, side, side);
 }
 
-QRectF SplashPage::textBlock(qreal* textHeight) const
+qreal SplashPage::textHeight() const
 {
     QFont title = font();
     title.setPixelSize(18);
     QFont subtitle = font();
     subtitle.setPixelSize(12);
-    const qreal h = QFontMetricsF(title).height() + 8 + QFontMetricsF(subtitle).height();
-    if (textHeight)
-        *textHeight = h;
-    return QRectF(0, 0, width(), h);
+    return QFontMetricsF(title).height() + 8 + QFontMetricsF(subtitle).height();
 }
 
 void SplashPage::paintEvent(QPaintEvent*)
@@ -245,9 +240,7 @@ void SplashPage::paintEvent(QPaintEvent*)
     painter.restore();
 
     // The text block, faded and slid into place.
-    qreal textHeight = 0;
-    textBlock(&textHeight);
-    const qreal textTop = block.bottom() + 36 + textSlide() * textHeight;
+    const qreal textTop = block.bottom() + 36 + textSlide() * textHeight();
     painter.save();
     painter.setOpacity(textOpacity());
     QFont title = font();

@@ -40,7 +40,8 @@ protected:
 
 private:
     void startText();
-    QRectF textBlock(qreal* textHeight) const;
+    // The title and subtitle lines with the gap between them.
+    qreal textHeight() const;
 
     ShellContext& m_context;
     QVariantAnimation* m_logo = nullptr;

@@ -301,10 +301,7 @@ int main(corvel::EngineContext& context)
         platform().notifications().getInitialNotificationAction(true, [](std::optional<ReceivedAction> action) {
             if (!action)
                 return;
-            QStringList parts;
-            for (auto it = action->payload.cbegin(); it != action->payload.cend(); ++it)
-                parts.append(it.key() + QStringLiteral(": ") + it.value());
-            qDebug().noquote() << "🚀 initialAction (cold start): {" + parts.join(QStringLiteral(", ")) + "}";
+            qDebug().noquote() << "🚀 initialAction (cold start): " + NotificationController::payloadText(action->payload);
             NotificationController::onActionReceivedImplementationMethod(*action);
         });
     });

@@ -5,7 +5,6 @@
 #include "Providers/ProviderTimings.h"
 
 #include <QDebug>
-#include <QTimer>
 
 using namespace providers;
 
@@ -32,19 +31,8 @@ QString Admin_Dashboard_Provider::address() const
 
 void Admin_Dashboard_Provider::GetAllTotal()
 {
-    if (!canStartRequests()) {
-        if (m_retryPending || m_retries >= ProviderTimings::current().maxStartRetries)
-            return;
-        m_retryPending = true;
-        ++m_retries;
-        qWarning().noquote() << "Dashboard read cannot start; retrying";
-        QTimer::singleShot(ProviderTimings::current().dashboardRetryMs, this, [this] {
-            m_retryPending = false;
-            GetAllTotal();
-        });
+    if (!m_startRetry.ready(this, ProviderTimings::current().dashboardRetryMs, "Dashboard read", [this] { GetAllTotal(); }))
         return;
-    }
-    m_retries = 0;
     cachedRead(this, m_read, address(), [this](const Json& value) { onAnswer(value); }, [this] {
         m_isLoading = false;
         notifyListeners();

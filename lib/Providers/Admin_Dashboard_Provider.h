@@ -2,6 +2,7 @@
 // The administration dashboard's statistics, for today or for all time. Every
 // counter is a text exactly as the server's value prints, "0" at first.
 
+#include "Providers/CachedRead.h"
 #include "Providers/ChangeNotifier.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/HavloCacheHelper.h"
@@ -79,6 +80,5 @@ private:
     QString m_type = QStringLiteral("today");
     bool m_isLoading = true;
     QPointer<FetchStream> m_read;
-    bool m_retryPending = false;
-    int m_retries = 0;
+    providers::StartRetry m_startRetry;
 };

@@ -1,8 +1,10 @@
 #include "Providers/CachedRead.h"
 
+#include "Providers/ProviderTimings.h"
 #include "Services/AppServices.h"
-#include "Services/Network/HavloCacheHelper.h"
 
+#include <QDebug>
+#include <QTimer>
 #include <QUrl>
 
 namespace providers {
@@ -32,6 +34,24 @@ bool canStartRequests()
 {
     const QString base = appSettings().apiBaseUrl;
     return !base.isEmpty() && QUrl(base, QUrl::StrictMode).isValid();
+}
+
+bool StartRetry::ready(QObject* owner, int delayMs, const char* what, std::function<void()> again)
+{
+    if (canStartRequests()) {
+        m_count = 0;
+        return true;
+    }
+    if (m_pending || m_count >= ProviderTimings::current().maxStartRetries)
+        return false;
+    m_pending = true;
+    ++m_count;
+    qWarning().noquote() << what << "cannot start; retrying";
+    QTimer::singleShot(delayMs, owner, [this, again = std::move(again)] {
+        m_pending = false;
+        again();
+    });
+    return false;
 }
 
 } // namespace providers

@@ -26,4 +26,18 @@ void dropRead(QPointer<FetchStream>& slot);
 // Whether requests can be built at all (a base address is configured).
 bool canStartRequests();
 
+// The retries of reads that cannot start yet (no server address): one retry
+// pending at a time, at most ProviderTimings::maxStartRetries in a row.
+class StartRetry {
+public:
+    // True when requests can start (the count starts over). Otherwise logs
+    // that what cannot start, schedules again on owner after delayMs unless a
+    // retry is pending or the retries are used up, and returns false.
+    bool ready(QObject* owner, int delayMs, const char* what, std::function<void()> again);
+
+private:
+    bool m_pending = false;
+    int m_count = 0;
+};
+
 } // namespace providers

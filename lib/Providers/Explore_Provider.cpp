@@ -5,9 +5,7 @@
 #include "Providers/ProviderQuery.h"
 #include "Providers/ProviderTimings.h"
 
-#include <QDebug>
 #include <QStringList>
-#include <QTimer>
 
 using namespace providers;
 
@@ -45,20 +43,9 @@ void Explore_Provider::getData()
 {
     if (!m_needsLoad)
         return;
-    if (!canStartRequests()) {
-        // Nothing could be sent: try again later, once at a time.
-        if (m_retryPending || m_retries >= ProviderTimings::current().maxStartRetries)
-            return;
-        m_retryPending = true;
-        ++m_retries;
-        qWarning().noquote() << "Explore reads cannot start; retrying";
-        QTimer::singleShot(ProviderTimings::current().exploreRetryMs, this, [this] {
-            m_retryPending = false;
-            getData();
-        });
+    // Nothing could be sent: try again later, once at a time.
+    if (!m_startRetry.ready(this, ProviderTimings::current().exploreRetryMs, "Explore reads", [this] { getData(); }))
         return;
-    }
-    m_retries = 0;
 
     cachedRead(this, m_tickerRead, tickerAddress(), [this](const Json& value) {
         if (std::optional<QList<Json>> rows = jsonRows(value)) {

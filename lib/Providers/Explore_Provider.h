@@ -3,6 +3,7 @@
 // latest announcements of each kind, the latest news and the latest events.
 // Loaded once, and again only when the page asks for a refresh.
 
+#include "Providers/CachedRead.h"
 #include "Providers/ChangeNotifier.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/HavloCacheHelper.h"
@@ -56,6 +57,5 @@ private:
     QPointer<FetchStream> m_adsRead;
     QPointer<FetchStream> m_newsRead;
     QPointer<FetchStream> m_eventsRead;
-    bool m_retryPending = false;
-    int m_retries = 0;
+    providers::StartRetry m_startRetry;
 };

@@ -1,8 +1,7 @@
 #include "Providers/PagedListProvider.h"
 
+#include "Providers/CachedRead.h"
 #include "Providers/ProviderTimings.h"
-#include "Providers/ScrollController.h"
-#include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
 
 #include <QDebug>
@@ -65,23 +64,17 @@ void PagedListProvider::firstLoad()
         return;
     }
 
-    FetchStream* stream = HavloHelper().fetchData(url, this);
-    m_stream = stream;
-    stream->listen(
-        this,
-        [this, generation](const Json& value) {
-            if (generation == m_firstLoadGeneration)
-                onFirstPage(value);
-        },
-        [this, generation](const ApiException&) {
-            // Nothing cached and no answer: leave the loading state with the
-            // rows held so far.
-            if (generation != m_firstLoadGeneration)
-                return;
-            m_isFirstLoadRunning = false;
-            notifyListeners();
-        },
-        [stream] { stream->deleteLater(); });
+    providers::cachedRead(this, m_stream, url, [this, generation](const Json& value) {
+        if (generation == m_firstLoadGeneration)
+            onFirstPage(value);
+    }, [this, generation] {
+        // Nothing cached and no answer: leave the loading state with the
+        // rows held so far.
+        if (generation != m_firstLoadGeneration)
+            return;
+        m_isFirstLoadRunning = false;
+        notifyListeners();
+    });
 }
 
 void PagedListProvider::onFirstPage(const Json& value)
@@ -170,11 +163,7 @@ void PagedListProvider::resetPaging()
 void PagedListProvider::dropFirstLoad()
 {
     ++m_firstLoadGeneration;
-    if (m_stream) {
-        m_stream->cancel();
-        m_stream->deleteLater();
-        m_stream = nullptr;
-    }
+    providers::dropRead(m_stream);
     if (m_firstReply) {
         QNetworkReply* reply = m_firstReply;
         m_firstReply = nullptr;

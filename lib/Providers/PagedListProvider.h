@@ -41,7 +41,6 @@ public:
     bool isFirstLoadRunning() const { return m_isFirstLoadRunning; }
     bool isLoadMoreRunning() const { return m_isLoadMoreRunning; }
     bool showNoMoreData() const { return m_showNoMoreData; }
-    FurtherPageStatus furtherPageStatus() const { return m_status; }
 
     ScrollController* controller() const { return m_controller; }
     // Takes the screen's controller (never owned) and adds loadMore to it.

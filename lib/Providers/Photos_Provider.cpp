@@ -1,7 +1,7 @@
 #include "Providers/Photos_Provider.h"
 
+#include "Providers/CachedRead.h"
 #include "Providers/ProviderQuery.h"
-#include "Services/Network/HavloCacheHelper.h"
 
 using namespace providers;
 
@@ -25,26 +25,16 @@ QString Photos_Provider::galleriesAddress() const
 
 void Photos_Provider::getGallery()
 {
-    if (m_galleryStream) {
-        m_galleryStream->cancel();
-        m_galleryStream->deleteLater();
-    }
-    FetchStream* stream = HavloHelper().fetchData(galleriesAddress(), this);
-    m_galleryStream = stream;
-    stream->listen(
-        this,
-        [this](const Json& value) {
-            // Not a list: the names stay as they were, the loading ends.
-            if (std::optional<QList<Json>> rows = jsonRows(value))
-                m_galleries = std::move(*rows);
-            m_isGalleryLoading = false;
-            notifyListeners();
-        },
-        [this](const ApiException&) {
-            m_isGalleryLoading = false;
-            notifyListeners();
-        },
-        [stream] { stream->deleteLater(); });
+    cachedRead(this, m_galleryStream, galleriesAddress(), [this](const Json& value) {
+        // Not a list: the names stay as they were, the loading ends.
+        if (std::optional<QList<Json>> rows = jsonRows(value))
+            m_galleries = std::move(*rows);
+        m_isGalleryLoading = false;
+        notifyListeners();
+    }, [this] {
+        m_isGalleryLoading = false;
+        notifyListeners();
+    });
 }
 
 void Photos_Provider::selectGallery(qsizetype index)

@@ -6,8 +6,6 @@
 #include "Providers/ProviderTimings.h"
 #include "Providers/ScrollController.h"
 
-#include <QDebug>
-
 using namespace providers;
 
 Slider_Provider::Slider_Provider(QObject* parent)
@@ -34,19 +32,8 @@ QString Slider_Provider::address() const
 
 void Slider_Provider::getData()
 {
-    if (!canStartRequests()) {
-        if (m_retryPending || m_retries >= ProviderTimings::current().maxStartRetries)
-            return;
-        m_retryPending = true;
-        ++m_retries;
-        qWarning().noquote() << "Slider read cannot start; retrying";
-        QTimer::singleShot(ProviderTimings::current().sliderRetryMs, this, [this] {
-            m_retryPending = false;
-            getData();
-        });
+    if (!m_startRetry.ready(this, ProviderTimings::current().sliderRetryMs, "Slider read", [this] { getData(); }))
         return;
-    }
-    m_retries = 0;
     const quint64 generation = ++m_generation;
     cachedRead(this, m_read, address(), [this, generation](const Json& value) {
         if (generation != m_generation)

@@ -3,6 +3,7 @@
 // moves to the next slide (back to the first after the last). A long press on
 // a slide switches the movement off or on.
 
+#include "Providers/CachedRead.h"
 #include "Providers/ChangeNotifier.h"
 #include "Services/Network/Json.h"
 #include "Providers/ScrollController.h"
@@ -58,6 +59,5 @@ private:
     bool m_moving = false;
     QPointer<FetchStream> m_read;
     quint64 m_generation = 0;
-    bool m_retryPending = false;
-    int m_retries = 0;
+    providers::StartRetry m_startRetry;
 };

@@ -51,31 +51,34 @@ void Video_Tiktok_Provider::onPageViewScroll()
     }
 }
 
-void Video_Tiktok_Provider::add_comment_like(const QString& videoId, const QString& likeType)
+void Video_Tiktok_Provider::add_comment_like(const QString& videoId, const QString& likeType, std::function<void()> done)
 {
-    sendLike(QStringLiteral("API/Post/Post_Like/add_post_like"), videoId, likeType);
+    sendLike(QStringLiteral("API/Post/Post_Like/add_post_like"), videoId, likeType, std::move(done));
 }
 
-void Video_Tiktok_Provider::remove_comment_like(const QString& videoId, const QString& likeType)
+void Video_Tiktok_Provider::remove_comment_like(const QString& videoId, const QString& likeType,
+                                                std::function<void()> done)
 {
-    sendLike(QStringLiteral("API/Post/Post_Like/remove_post_like"), videoId, likeType);
+    sendLike(QStringLiteral("API/Post/Post_Like/remove_post_like"), videoId, likeType, std::move(done));
 }
 
-void Video_Tiktok_Provider::sendLike(const QString& path, const QString& videoId, const QString& likeType)
+void Video_Tiktok_Provider::sendLike(const QString& path, const QString& videoId, const QString& likeType,
+                                     std::function<void()> done)
 {
     const FormBody form{{QStringLiteral("post"), videoId},
                         {QStringLiteral("user"), session().userLoginId},
                         {QStringLiteral("type"), QStringLiteral("Video")},
                         {QStringLiteral("like_type"), likeType}};
     const quint64 generation = closeGeneration();
-    net::postForm(net::apiAddress(path), form, this, [this, generation, videoId, likeType](const net::Reply& reply) {
+    net::postForm(net::apiAddress(path), form, this,
+                  [this, generation, videoId, likeType, done = std::move(done)](const net::Reply& reply) {
         if (reply.status != 200) {
             qWarning().noquote() << "Video like refused:" << reply.status << reply.errorString;
-            return;
+        } else if (generation == closeGeneration()) {
+            toggleLikeOf(videoId, likeType);
+            notifyListeners();
         }
-        if (generation != closeGeneration())
-            return;
-        toggleLikeOf(videoId, likeType);
-        notifyListeners();
+        if (done)
+            done();
     });
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The short-video feed: the videos list two at a time for a vertical pager
 // whose pages each fill the view, with the like and dislike actions of its
 // player. It grows when the pager reaches the last loaded video.
@@ -26,8 +28,9 @@ public:
 
     // Like requests of the player (type "Video", no push); the row toggles
     // after status 200.
-    void add_comment_like(const QString& videoId, const QString& likeType);
-    void remove_comment_like(const QString& videoId, const QString& likeType);
+    // done runs when the request has ended, whatever its outcome.
+    void add_comment_like(const QString& videoId, const QString& likeType, std::function<void()> done = {});
+    void remove_comment_like(const QString& videoId, const QString& likeType, std::function<void()> done = {});
 
     // close() removes onPageViewScroll from the page controller and resets
     // the paging, as for every list.
@@ -36,7 +39,7 @@ protected:
     void onControllerMoved() override { onPageViewScroll(); }
 
 private:
-    void sendLike(const QString& path, const QString& videoId, const QString& likeType);
+    void sendLike(const QString& path, const QString& videoId, const QString& likeType, std::function<void()> done);
     void toggleLikeOf(const QString& videoId, const QString& likeType);
 
     PageController* m_pageController = nullptr;

@@ -57,6 +57,10 @@ AppScope::AppScope(QWidget* host)
 
 void AppScope::setTheme(const ThemeData& theme)
 {
+    // The root apps pass the theme on every provider change (a tab tap too);
+    // only a real change repaints the tree.
+    if (theme == m_theme)
+        return;
     m_theme = theme;
     apply();
     emit changed();

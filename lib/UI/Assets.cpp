@@ -23,12 +23,21 @@ QHash<QString, QPixmap>& pixmapCache()
     return cache;
 }
 
+// Tinted icons by name, colour and pixel size: bars and buttons ask for the
+// same few on every refresh and paint, and each miss parses an SVG file.
+QHash<QString, QPixmap>& iconCache()
+{
+    static QHash<QString, QPixmap> cache;
+    return cache;
+}
+
 } // namespace
 
 void setRoot(const QString& folder)
 {
     rootFolder() = folder;
     pixmapCache().clear();
+    iconCache().clear();
 }
 
 QString root()
@@ -69,10 +78,16 @@ QPixmap iconPixmap(const QString& name, const QColor& color, int size, qreal dev
 {
     if (name.isEmpty() || size <= 0)
         return {};
+    const int pixels = qRound(size * devicePixelRatio);
+    const QString key = name + QLatin1Char('|') + QString::number(color.rgba(), 16) + QLatin1Char('|')
+        + QString::number(pixels) + QLatin1Char('|') + QString::number(devicePixelRatio);
+    auto& cache = iconCache();
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
     QSvgRenderer renderer(path(QStringLiteral("icons/") + name + QStringLiteral(".svg")));
     if (!renderer.isValid())
         return {};
-    const int pixels = qRound(size * devicePixelRatio);
     QPixmap result(pixels, pixels);
     result.fill(Qt::transparent);
     {
@@ -84,6 +99,7 @@ QPixmap iconPixmap(const QString& name, const QColor& color, int size, qreal dev
         painter.fillRect(result.rect(), color);
     }
     result.setDevicePixelRatio(devicePixelRatio);
+    cache.insert(key, result);
     return result;
 }
 

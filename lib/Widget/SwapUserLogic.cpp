@@ -17,26 +17,6 @@ Q_LOGGING_CATEGORY(lcSwap, "velmora.session")
 using namespace sessionkeys;
 using Values = QHash<QString, std::optional<QString>>;
 
-// What a switch moves between two slots: the seven per-student keys and the
-// slot's branch keys.
-QList<QLatin1String> movedKeyBases()
-{
-    QList<QLatin1String> bases;
-    for (const StudentField& field : StudentFields)
-        bases.append(field.key);
-    bases.append(UserLoginBranchId);
-    bases.append(UserLoginBranchName);
-    return bases;
-}
-
-QStringList slotKeys(const QString& suffix)
-{
-    QStringList keys;
-    for (const QLatin1String base : movedKeyBases())
-        keys.append(slotKey(base, suffix));
-    return keys;
-}
-
 QString nonEmptyOr(const std::optional<QString>& value, const QString& fallback)
 {
     return value && !value->isEmpty() ? *value : fallback;
@@ -51,36 +31,10 @@ QString emptyTargetError()
     return QStringLiteral("المستخدم الجديد غير موجود أو البيانات غير صحيحة.");
 }
 
-std::optional<QString> storageKeyFor(const QString& field, const QString& suffix)
-{
-    auto key = sessionkeys::storageKeyFor(field, suffix);
-    if (!key)
-        qCWarning(lcSwap).noquote() << "Unknown field: " + field;
-    return key;
-}
-
-void getUserData(const QString& suffix, std::function<void(std::optional<StudentData> data)> done)
-{
-    QStringList keys;
-    for (const StudentField& field : StudentFields)
-        keys.append(slotKey(field.key, suffix));
-    SecureStorage().getValues(keys, [suffix, done = std::move(done)](const Values& values, const QString& error) {
-        if (!error.isEmpty()) {
-            done(std::nullopt);
-            return;
-        }
-        StudentData data;
-        for (const StudentField& field : StudentFields) {
-            const QString fallback = field.field == QLatin1String("age") ? QStringLiteral("2010") : QString();
-            data.insert(field.field, values.value(slotKey(field.key, suffix)).value_or(fallback));
-        }
-        done(data);
-    });
-}
-
 void swapStudentSlot(const QString& suffix, std::function<void(SwapResult)> done)
 {
     qDebug().noquote() << "swap to slot" << (suffix.isEmpty() ? QStringLiteral("1") : suffix);
+    // A switch moves every per-slot key: the student's and the branch's.
     const QStringList keys = slotKeys(QString()) + slotKeys(suffix);
     SecureStorage().getValues(keys, [suffix, done = std::move(done)](const Values& v, const QString& readError) {
         auto fail = [&done](const QString& error) {
@@ -103,10 +57,11 @@ void swapStudentSlot(const QString& suffix, std::function<void(SwapResult)> done
         // student's; an absent value stays absent.
         QList<StoreChange> changes;
         if (!suffix.isEmpty()) {
-            for (const QLatin1String base : movedKeyBases())
-                changes.append(StoreChange{slotKey(base, QString()), v.value(slotKey(base, suffix))});
-            for (const QLatin1String base : movedKeyBases())
-                changes.append(StoreChange{slotKey(base, suffix), v.value(slotKey(base, QString()))});
+            const QStringList bases = slotKeyBases();
+            for (const QString& base : bases)
+                changes.append(StoreChange{base, v.value(base + suffix)});
+            for (const QString& base : bases)
+                changes.append(StoreChange{base + suffix, v.value(base)});
         }
         writeStoreChanges(changes, [suffix, v, done](const StoreTransactionResult& result) {
             if (!result.ok) {

@@ -5,16 +5,9 @@
 // key back; the session values change only after the store has, so they
 // always show what the store holds.
 
-#include <QHash>
 #include <QString>
 
 #include <functional>
-#include <optional>
-
-// The seven per-student fields of a slot ("id", "email", "season",
-// "fullname", "image", "level", "age") as the switch shows them: an absent
-// key gives the empty text, "age" gives "2010".
-using StudentData = QHash<QString, QString>;
 
 struct SwapResult {
     bool ok = false;
@@ -25,13 +18,6 @@ namespace swapuser {
 
 // The message logged when the chosen slot holds no student.
 QString emptyTargetError();
-
-// The stored value of a field in a slot; none for a field the switch does not
-// know ("Unknown field: " + the name is logged).
-std::optional<QString> storageKeyFor(const QString& field, const QString& suffix);
-
-// _getUserData: the seven fields of a slot.
-void getUserData(const QString& suffix, std::function<void(std::optional<StudentData> data)> done);
 
 // Makes the student of slot suffix ("2" or "3") the active one: exchanges
 // the per-student keys (id, user name, season, name, image, class, birth

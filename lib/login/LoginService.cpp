@@ -91,10 +91,8 @@ void prepareNotifications(std::function<void()> done)
 void saveStudent(const LoginAccount& account, std::function<void(SaveResult)> done)
 {
     QStringList keys;
-    for (const QLatin1String suffix : SlotSuffixes) {
-        for (const QString& base : slotKeyBases())
-            keys.append(base + suffix);
-    }
+    for (const QLatin1String suffix : SlotSuffixes)
+        keys.append(slotKeys(suffix));
     SecureStorage().getValues(keys, [account, done = std::move(done)](const Values& v, const QString& readError) {
         if (!readError.isEmpty()) {
             done(SaveResult{SaveResult::Kind::StoreFailed, 0, storeFailureMessage()});
@@ -357,7 +355,9 @@ void Save_Data(AccountType type, const LoginAccount& account, std::function<void
 
 void LoginService::Check_login(const LoginRequest& request, std::function<void(LoginOutcome)> done)
 {
-    qDebug().noquote() << "fcmToken=" + session().fcmToken;
+    // The push token identifies this device to the push service: only its presence is logged.
+    qDebug().noquote() << "fcmToken="
+                              + (session().fcmToken.isEmpty() ? QStringLiteral("none") : QStringLiteral("set"));
     const std::optional<FormBody> form = loginForm(request);
     if (!form) {
         qCWarning(lcSignIn) << "The password cipher is not configured; nothing was sent";

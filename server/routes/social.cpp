@@ -55,12 +55,18 @@ void addToCount(Json& row, const char* key, int delta)
     row[key] = toStd(QString::number(std::max(0, intValue(field(row, key, QStringLiteral("0"))) + delta)));
 }
 
-bool hasLike(const Json& likes, const QString& post, const QString& type, const QString& likeType, const QString& user)
+// The stored like of user on post.
+auto likeOf(const QString& post, const QString& type, const QString& likeType, const QString& user)
 {
-    return std::any_of(likes.begin(), likes.end(), [&](const Json& like) {
+    return [&post, &type, &likeType, &user](const Json& like) {
         return field(like, "post") == post && sameKind(field(like, "type"), type)
             && field(like, "like_type") == likeType && field(like, "user") == user;
-    });
+    };
+}
+
+bool hasLike(const Json& likes, const QString& post, const QString& type, const QString& likeType, const QString& user)
+{
+    return std::any_of(likes.begin(), likes.end(), likeOf(post, type, likeType, user));
 }
 
 // The acting user's like and dislike status on each row, as a signed-in
@@ -138,13 +144,7 @@ Response changeLike(SampleData& data, const RecordedRequest& request, bool add)
         likes.push_back({{"post", toStd(post)}, {"type", toStd(type)}, {"like_type", toStd(likeType)}, {"user", toStd(user)}});
         addToCount(*row, countKey, 1);
     } else if (!add && present) {
-        for (auto it = likes.begin(); it != likes.end(); ++it) {
-            if (field(*it, "post") == post && sameKind(field(*it, "type"), type) && field(*it, "like_type") == likeType
-                && field(*it, "user") == user) {
-                likes.erase(it);
-                break;
-            }
-        }
+        likes.erase(std::find_if(likes.begin(), likes.end(), likeOf(post, type, likeType, user)));
         addToCount(*row, countKey, -1);
     }
     return json({{"error", false}});

@@ -5,6 +5,7 @@
 #include "ProviderTestSupport.h"
 #include "TestSchoolServer.h"
 
+#include "Providers/CachedRead.h"
 #include "Providers/Calender_Provider.h"
 #include "Providers/Explore_Provider.h"
 #include "Providers/Library_Book_Provider.h"
@@ -218,6 +219,35 @@ private slots:
         services().setSettings(m_school->settings());
         QTRY_VERIFY(!slider.isLoading());
         QCOMPARE(server().requestsTo(QStringLiteral("API/Slider.php")).size(), 1);
+    }
+
+    // Reads that cannot start: one retry pending at a time, a limit in a row,
+    // and the count starts over once requests can start.
+    void startRetryKeepsOnePendingAndGivesUp()
+    {
+        withoutServerAddress();
+        ProviderTimings::current().maxStartRetries = 2;
+        QObject owner;
+        providers::StartRetry retry;
+        int runs = 0;
+        const auto again = [&runs] { ++runs; };
+        QVERIFY(!retry.ready(&owner, 5, "Test read", again));
+        QVERIFY(!retry.ready(&owner, 5, "Test read", again));
+        QTRY_COMPARE(runs, 1);
+        QTest::qWait(20);
+        QCOMPARE(runs, 1);
+
+        QVERIFY(!retry.ready(&owner, 5, "Test read", again));
+        QTRY_COMPARE(runs, 2);
+        QVERIFY(!retry.ready(&owner, 5, "Test read", again));
+        QTest::qWait(20);
+        QCOMPARE(runs, 2);
+
+        services().setSettings(m_school->settings());
+        QVERIFY(retry.ready(&owner, 5, "Test read", again));
+        withoutServerAddress();
+        QVERIFY(!retry.ready(&owner, 5, "Test read", again));
+        QTRY_COMPARE(runs, 3);
     }
 
     // ---- notifications

@@ -17,7 +17,7 @@ class FakeInstallerLauncher final : public InstallerLauncher {
 public:
     QStringList launched;
     bool succeed = true;
-    bool launch(const QString& path, std::function<void(std::optional<int>)>) override
+    bool launch(const QString& path) override
     {
         launched << path;
         return succeed;

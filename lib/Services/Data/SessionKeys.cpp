@@ -7,15 +7,6 @@ QString slotKey(QLatin1String base, const QString& suffix)
     return QString(base + suffix);
 }
 
-std::optional<QString> storageKeyFor(const QString& field, const QString& suffix)
-{
-    for (const StudentField& f : StudentFields) {
-        if (field == f.field)
-            return slotKey(f.key, suffix);
-    }
-    return std::nullopt;
-}
-
 QStringList slotKeyBases()
 {
     return {UserLoginId,       UserLoginEmail, UserSeasonCode, UserLoginFullname,   UserLoginImage,
@@ -27,14 +18,19 @@ QStringList globalKeys()
     return {Student2, Student3, LoginState, AdminState, OwnerState, StaffState, EmployeeState};
 }
 
+QStringList slotKeys(const QString& suffix)
+{
+    QStringList keys = slotKeyBases();
+    for (QString& key : keys)
+        key += suffix;
+    return keys;
+}
+
 QStringList allKeys()
 {
     QStringList keys;
-    const QStringList bases = slotKeyBases();
-    for (const QLatin1String suffix : SlotSuffixes) {
-        for (const QString& base : bases)
-            keys.append(QString(base + suffix));
-    }
+    for (const QLatin1String suffix : SlotSuffixes)
+        keys.append(slotKeys(suffix));
     keys.append(globalKeys());
     return keys;
 }

@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <array>
-#include <optional>
 
 namespace sessionkeys {
 
@@ -45,28 +44,10 @@ inline constexpr std::array<QLatin1String, 3> SlotSuffixes{QLatin1String(""), QL
 // base + suffix, e.g. slotKey(UserLoginId, "2") == "user_login_id2".
 QString slotKey(QLatin1String base, const QString& suffix);
 
-// The per-student values a student switch exchanges between two slots, as
-// (field name, key base) in the order they are written.
-struct StudentField {
-    QLatin1String field;
-    QLatin1String key;
-};
-inline constexpr std::array<StudentField, 7> StudentFields{{
-    {QLatin1String("id"), UserLoginId},
-    {QLatin1String("email"), UserLoginEmail},
-    {QLatin1String("season"), UserSeasonCode},
-    {QLatin1String("fullname"), UserLoginFullname},
-    {QLatin1String("image"), UserLoginImage},
-    {QLatin1String("level"), Level},
-    {QLatin1String("age"), Age},
-}};
-
-// The key of a switch field in a slot; none for a field name that is not one
-// of StudentFields.
-std::optional<QString> storageKeyFor(const QString& field, const QString& suffix);
-
 // The per-slot key bases, written for every slot.
 QStringList slotKeyBases();
+// The keys of one slot: each base followed by the slot's suffix.
+QStringList slotKeys(const QString& suffix);
 // The keys without a suffix (student flags and role flags).
 QStringList globalKeys();
 // Every key the application can store: each slot's keys and the global ones.

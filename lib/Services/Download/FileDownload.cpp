@@ -66,20 +66,24 @@ void FileDownload::abort()
 
 void FileDownload::onReadyRead()
 {
-    if (!m_reply || !m_file)
+    if (!m_reply || writeAvailable(m_reply))
         return;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_reply->disconnect(this);
+    m_reply->abort();
+    m_reply->deleteLater();
+    m_reply = nullptr;
+    fail(m_file->errorString());
+}
+
+bool FileDownload::writeAvailable(QNetworkReply* reply)
+{
+    if (!m_file)
+        return true;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0 && (status < 200 || status > 299))
-        return;  // an error page, not the file
-    const QByteArray chunk = m_reply->readAll();
-    if (m_file->write(chunk) != chunk.size()) {
-        const QString error = m_file->errorString();
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-        m_reply = nullptr;
-        fail(error);
-    }
+        return true;  // an error page, not the file
+    const QByteArray chunk = reply->readAll();
+    return m_file->write(chunk) == chunk.size();
 }
 
 void FileDownload::onFinished()
@@ -96,9 +100,10 @@ void FileDownload::onFinished()
                                                       : QStringLiteral("status %1").arg(status));
         return;
     }
-    onReadyRead();  // anything left in the buffer
-    if (m_done)
+    if (!writeAvailable(reply)) {  // anything left in the buffer
+        fail(m_file->errorString());
         return;
+    }
     const qint64 size = m_file->size();
     if (m_total > 0 && size != m_total) {
         fail(QStringLiteral("incomplete answer: %1 of %2 bytes").arg(size).arg(m_total));

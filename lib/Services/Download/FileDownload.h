@@ -45,6 +45,9 @@ signals:
 private:
     void onReadyRead();
     void onFinished();
+    // Writes what reply holds to the file (nothing for an error page);
+    // false when the file took less than all of it.
+    bool writeAvailable(QNetworkReply* reply);
     void fail(const QString& error);
 
     QString m_url;

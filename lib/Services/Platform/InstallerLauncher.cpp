@@ -9,8 +9,7 @@
 #include <QProcess>
 #endif
 
-bool DesktopInstallerLauncher::launch(const QString& installerPath,
-                                      std::function<void(std::optional<int> exitCode)> exited)
+bool DesktopInstallerLauncher::launch(const QString& installerPath)
 {
     const QFileInfo installer(installerPath);
     if (!installer.isFile())
@@ -19,11 +18,9 @@ bool DesktopInstallerLauncher::launch(const QString& installerPath,
     // The program itself, without arguments and without a shell between.
     auto* process = new QProcess;
     process->setProgram(installer.absoluteFilePath());
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, exited = std::move(exited)](int code, QProcess::ExitStatus status) {
-        qDebug() << "Exit code:" << code;
-        if (exited)
-            exited(status == QProcess::NormalExit ? std::optional<int>(code) : std::nullopt);
+    QObject::connect(process, &QProcess::finished, process, [process](int code, QProcess::ExitStatus status) {
+        qDebug() << "Exit code:"
+                 << (status == QProcess::NormalExit ? QString::number(code) : QStringLiteral("crashed"));
         process->deleteLater();
     });
     QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
@@ -34,7 +31,6 @@ bool DesktopInstallerLauncher::launch(const QString& installerPath,
     return process->waitForStarted(10000);
 #else
     // A Windows installer cannot run here: show where it is.
-    Q_UNUSED(exited);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(installer.absolutePath()));
 #endif
 }

@@ -5,18 +5,15 @@
 
 #include <QString>
 
-#include <functional>
-#include <optional>
-
 class InstallerLauncher {
 public:
     virtual ~InstallerLauncher() = default;
-    // False when nothing could be started. exited, when given, runs when a
-    // started process ends, with its exit code (none when it crashed).
-    virtual bool launch(const QString& installerPath, std::function<void(std::optional<int> exitCode)> exited = {}) = 0;
+    // False when nothing could be started. A started installer's exit code
+    // is logged when it ends.
+    virtual bool launch(const QString& installerPath) = 0;
 };
 
 class DesktopInstallerLauncher final : public InstallerLauncher {
 public:
-    bool launch(const QString& installerPath, std::function<void(std::optional<int> exitCode)> exited = {}) override;
+    bool launch(const QString& installerPath) override;
 };

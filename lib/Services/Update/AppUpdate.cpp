@@ -177,12 +177,7 @@ void InstallerDownload::start(const QUrl& url, const QString& version, std::func
     askLength(url, [this, url](std::optional<qint64> length) {
         const qint64 size = QFileInfo(m_path).size();
         if (length && *length == size) {
-            if (!m_launcher.launch(m_path, [](std::optional<int> code) {
-                    qDebug() << "Exit code:" << (code ? QString::number(*code) : QStringLiteral("crashed"));
-                }))
-                finish(Outcome::Failed, QStringLiteral("the installer could not be started"));
-            else
-                finish(Outcome::StartedExisting, {});
+            launchInstaller(Outcome::StartedExisting);
             return;
         }
         qDebug() << "The installer on disk is incomplete; it is downloaded again";
@@ -268,12 +263,10 @@ void InstallerDownload::onFinished()
         finish(Outcome::Failed, QStringLiteral("the server announced no length: the installer cannot be checked"));
         return;
     }
-    m_announced = announced.toLongLong();
-    if (m_written != m_announced) {
+    if (const qint64 length = announced.toLongLong(); m_written != length) {
         m_file->cancelWriting();
-        finish(Outcome::Failed, QStringLiteral("the installer is incomplete (%1 of %2 bytes)")
-                                    .arg(m_written)
-                                    .arg(m_announced));
+        finish(Outcome::Failed,
+               QStringLiteral("the installer is incomplete (%1 of %2 bytes)").arg(m_written).arg(length));
         return;
     }
     if (!m_file->commit()) {
@@ -282,13 +275,15 @@ void InstallerDownload::onFinished()
     }
     m_file.reset();
     removeOtherFiles();
-    if (!m_launcher.launch(m_path, [](std::optional<int> code) {
-            qDebug() << "Exit code:" << (code ? QString::number(*code) : QStringLiteral("crashed"));
-        })) {
+    launchInstaller(Outcome::Downloaded);
+}
+
+void InstallerDownload::launchInstaller(Outcome started)
+{
+    if (m_launcher.launch(m_path))
+        finish(started, {});
+    else
         finish(Outcome::Failed, QStringLiteral("the installer could not be started"));
-        return;
-    }
-    finish(Outcome::Downloaded, {});
 }
 
 void InstallerDownload::removeOtherFiles()

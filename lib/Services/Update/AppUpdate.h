@@ -94,6 +94,8 @@ private:
     void download(const QUrl& url);
     void onReadyRead();
     void onFinished();
+    // Starts the installer at m_path; started is the outcome when it runs.
+    void launchInstaller(Outcome started);
     void finish(Outcome outcome, const QString& error);
     void removeOtherFiles();
 
@@ -103,7 +105,6 @@ private:
     QString m_path;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<QSaveFile> m_file;
-    qint64 m_announced = -1;
     qint64 m_written = 0;
     bool m_failedWrite = false;
     std::function<void(Outcome, QString)> m_done;

@@ -157,7 +157,7 @@ BestVideoPlayer::BestVideoPlayer(const QString& url, QWidget* parent)
     QMediaPlayer* player = m_surface->player();
     connect(player, &QMediaPlayer::durationChanged, this, &BestVideoPlayer::updateControls);
     connect(player, &QMediaPlayer::positionChanged, this, &BestVideoPlayer::updateControls);
-    connect(player, &QMediaPlayer::playbackStateChanged, this, &BestVideoPlayer::updateControls);
+    connect(player, &QMediaPlayer::playbackStateChanged, this, &BestVideoPlayer::updatePlayButton);
     connect(m_surface, &VideoSurface::stateChanged, this, [this](VideoSurface::State state) {
         // A video that cannot be played leaves the loading look on screen.
         m_stack->setCurrentIndex(state == VideoSurface::State::Ready ? 1 : 0);
@@ -192,6 +192,10 @@ void BestVideoPlayer::updateControls()
         m_position->setValue(int(player->position()));
     }
     m_time->setText(timeText(player->position()) + QStringLiteral(" / ") + timeText(duration));
+}
+
+void BestVideoPlayer::updatePlayButton()
+{
     m_playButton->setIcon(assets::icon(m_surface->isPlaying() ? QStringLiteral("pause") : QStringLiteral("play_arrow"), Qt::white));
 }
 

@@ -29,7 +29,10 @@ public:
     static QList<qreal> playbackRates();
 
 private:
+    // Position, range and time text; follows the playback position.
     void updateControls();
+    // Play or pause icon; follows the playback state only.
+    void updatePlayButton();
     void toggleFullScreen();
 
     QStackedWidget* m_stack;

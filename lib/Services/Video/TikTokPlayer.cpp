@@ -26,10 +26,9 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -310,23 +309,6 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     }
     if (m_provider)
         connect(m_provider, &JsonListModel::changed, this, &TikTokPlayer::syncFromProvider);
-    // The provider does not say when a like request ends without changing
-    // the row (a refusal or a failure). Any like request coming back ends
-    // the wait; the provider's own handling of it runs first.
-    connect(&services().network(), &QNetworkAccessManager::finished, this, [this](QNetworkReply* reply) {
-        const QString path = reply->url().path();
-        if (!path.endsWith(QLatin1String("API/Post/Post_Like/add_post_like"))
-            && !path.endsWith(QLatin1String("API/Post/Post_Like/remove_post_like")))
-            return;
-        QTimer::singleShot(0, this, [this] {
-            for (Pending* pending : {&m_likePending, &m_dislikePending}) {
-                pending->active = false;
-                pending->timeout->stop();
-            }
-            syncFromProvider();
-        });
-    });
-
     m_surface->load(m_item.videoUrl);
     place();
 }
@@ -371,12 +353,21 @@ bool TikTokPlayer::onTap(bool current, const QString& likeType, Pending& pending
     const char* statusKey = like ? "user_like_status" : "user_dislike_status";
     const QString status = json::field(m_provider->itemAt(m_item.index), statusKey);
     qDebug().noquote() << QStringLiteral("data[index]['%1']=").arg(QLatin1String(statusKey)) + status;
+    // The wait ends when the request does, refused or failed included; the
+    // provider has updated the row by then.
+    auto ended = [self = QPointer<TikTokPlayer>(this), pending = &pending] {
+        if (!self)
+            return;
+        pending->active = false;
+        pending->timeout->stop();
+        self->syncFromProvider();
+    };
     switch (shortvideo::tapRequest(true, status)) {
     case shortvideo::TapRequest::Add:
-        m_provider->add_comment_like(m_item.id, likeType);
+        m_provider->add_comment_like(m_item.id, likeType, ended);
         break;
     case shortvideo::TapRequest::Remove:
-        m_provider->remove_comment_like(m_item.id, likeType);
+        m_provider->remove_comment_like(m_item.id, likeType, ended);
         break;
     case shortvideo::TapRequest::AskToSignIn:
         return current;

@@ -267,8 +267,7 @@ void GalleryPhotosWidget::openSettings()
         m_backgroundChoice.choose(label);
         applyBars();
     });
-    connect(sheet, &ViewerSettingsSheet::showTypeChosen, this, [this](int index, const QString& label) {
-        m_chosenShowType = label;
+    connect(sheet, &ViewerSettingsSheet::showTypeChosen, this, [this](int index, const QString&) {
         settingShowType(index == 1 ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
         applyDirection();
     });

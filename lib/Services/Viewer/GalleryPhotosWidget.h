@@ -80,7 +80,6 @@ private:
     gallery::Position m_position;
     bool m_rotationEnabled = true;
     BackgroundChoice m_backgroundChoice;
-    QString m_chosenShowType;
     int m_wheel = 0;
 
     PhotoBackground* m_background;

@@ -25,6 +25,7 @@ struct ThemeData {
     int cardCornerRadius = 16;
 
     bool isDark() const { return scheme && scheme->dark; }
+    friend bool operator==(const ThemeData&, const ThemeData&) = default;
 };
 
 namespace apptheme {
