@@ -26,6 +26,16 @@ const HeaderList& myHeaders()
     return *headers;
 }
 
+HeaderList requestHeaders(bool sharedHeaders, const QByteArray& userAgent)
+{
+    HeaderList headers;
+    if (sharedHeaders)
+        headers = myHeaders();
+    if (!userAgent.isEmpty())
+        headers.append({QByteArrayLiteral("User-Agent"), userAgent});
+    return headers;
+}
+
 void resetMyHeaders()
 {
     cachedHeaders().reset();

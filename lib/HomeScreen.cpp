@@ -7,6 +7,7 @@
 #include "Services/Network/Network.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "UI/Design/ToolTipPlacement.h"
 #include "UI/Navigator.h"
 #include "UI/ShellContext.h"
 #include "UI/ShellRules.h"
@@ -87,6 +88,7 @@ HomeScreen::HomeScreen(ShellContext& context, QWidget* parent)
     m_column->addWidget(m_bar);
 
     m_contact = new ContactFab(this);
+    design::placeToolTip(m_contact, design::ToolTipSide::Above);
     Home_Provider* provider = &context.homeProvider();
     connect(m_contact, &ContactFab::clicked, this, [provider] { provider->onItemTapped(3); });
 
@@ -262,11 +264,9 @@ void HomeScreen::_showExitDialog()
     dialog->setTitle(texts.exitApp(), true);
     dialog->setText(texts.exitAppQuestion());
     QPushButton* no = dialog->addAction(texts.no(), QStringLiteral("noButton"));
-    no->setProperty("buttonRole", QStringLiteral("text"));
     connect(no, &QPushButton::clicked, dialog, &OverlayDialog::reject);
-    QPushButton* yes = dialog->addAction(texts.yes(), QStringLiteral("yesButton"));
-    yes->setStyleSheet(QStringLiteral("QPushButton { background: #F44336; color: white; border: none;"
-                                      " border-radius: 12px; padding: 10px 20px; }"));
+    AppButton* yes = dialog->addAction(texts.yes(), QStringLiteral("yesButton"), AppButton::Filled);
+    yes->setAccent(QColor(0xF4, 0x43, 0x36));
     ShellContext* context = &m_context;
     connect(yes, &QPushButton::clicked, dialog, [dialog, context] {
         dialog->done(OverlayDialog::Accepted);

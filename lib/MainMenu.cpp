@@ -9,7 +9,9 @@
 #include "UI/ShellContext.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/route_noti.h"
+#include "Widget/CustomWindowTitleBar.h"
 #include "localization/AppLocalizationsDelegate.h"
+#include "localization/QtTranslations.h"
 #include "myApp.h"
 
 #include <QPointer>
@@ -34,6 +36,8 @@ MyApp::MyApp(ShellContext& context, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_navigator = new Navigator(this);
+    // Pushed pages open under the window's title bar, which stays usable.
+    m_navigator->setTopInset(CustomWindowTitleBar::kHeight);
     column->addWidget(m_navigator);
 
     // The generator of the notification routes; "/" is the home page.
@@ -59,13 +63,12 @@ MyApp::MyApp(ShellContext& context, QWidget* parent)
 
     Home_Provider& provider = context.homeProvider();
     provider.getLocal();
+    // The store answers at once: the first frame already has the stored theme
+    // (the splash's fade shows no light page that turns dark afterwards).
+    _loadPreferences();
     connect(&provider, &Home_Provider::changed, this, &MyApp::rebuild);
     rebuild();
     m_navigator->pushNamedAndRemoveAll(QStringLiteral("/"), false);
-
-    // The store answers after the first build, which uses the provider's
-    // values until then.
-    QMetaObject::invokeMethod(this, &MyApp::_loadPreferences, Qt::QueuedConnection);
 }
 
 MyApp::~MyApp() = default;
@@ -100,6 +103,8 @@ void MyApp::rebuild()
     const QString language =
         AppLocalizationsDelegate::resolveLanguage(provider.locale().languageCode, provider.locale().countryCode);
     m_scope->setLanguageCode(language);
+    // Qt's own dialogs and buttons speak the interface's language too.
+    qttranslations::use(language);
     setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
     setWindowTitle(m_context.branding().displayTitle);
 }

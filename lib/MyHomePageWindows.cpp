@@ -3,13 +3,19 @@
 #include "Services/AppServices.h"
 #include "Services/CustomShowDialog.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/Platform/UrlOpener.h"
 #include "Services/Platform/WindowManager.h"
 #include "Services/Update/AppUpdate.h"
+#include "UI/AppScope.h"
 #include "Widget/OverlayDialog.h"
+#include "localization/Languages.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -75,12 +81,15 @@ void MyHomePageWindows::onWindowClose()
                                          else
                                              QCoreApplication::exit(0);
                                      });
+    // Both answers are flat here: leaving is not the action the page invites.
+    if (auto* yes = m_closeDialog->findChild<AppButton*>(QStringLiteral("yesButton")))
+        yes->setKind(AppButton::Text);
 }
 
 void MyHomePageWindows::checkForUpdate(std::function<void()> done)
 {
     const QString url = options().manifestUrl.isEmpty() ? update::manifestUrl() : options().manifestUrl;
-    const QString local = options().localVersion.isEmpty() ? appSettings().appVersion : options().localVersion;
+    const QString local = options().localVersion.isEmpty() ? appSettings().localVersion : options().localVersion;
     QPointer<MyHomePageWindows> self(this);
     m_checker->check(url, local, [self, done = std::move(done)](const update::CheckResult& result) {
         if (!self)
@@ -102,8 +111,8 @@ void MyHomePageWindows::showUpdateDialog(const QUrl& url, const QString& version
     dialog->setBarrierDismissible(false);
     dialog->setTitle(QStringLiteral("تحديث جديد متاح"));
     dialog->setText(QStringLiteral("يتوفر إصدار جديد. يرجى التحديث للاستمرار."));
+    dialog->setLayoutDirection(Qt::RightToLeft);
     QPushButton* now = dialog->addAction(QStringLiteral("تحديث الآن"), QStringLiteral("updateNowButton"));
-    now->setProperty("buttonRole", QStringLiteral("text"));
     connect(now, &QPushButton::clicked, dialog, [this, dialog, url, version] {
         dialog->done(OverlayDialog::Accepted);
         downloadAndInstallUpdate(url, version);
@@ -150,17 +159,47 @@ void MyHomePageWindows::downloadAndInstallUpdate(const QUrl& url, const QString&
     });
 
     QPointer<MyHomePageWindows> self(this);
+    const QString installer = m_download->installerPath(version);
     m_download->start(url, version,
-                      [self, done = std::move(done)](update::InstallerDownload::Outcome outcome, const QString&) {
+                      [self, installer, done = std::move(done)](update::InstallerDownload::Outcome outcome, const QString&) {
         if (!self)
             return;
         self->closeProgressDialog();
+        // Only a checked installer carries the final name.
+        if (outcome == update::InstallerDownload::Outcome::Failed && QFileInfo(installer).isFile())
+            self->showInstallerLocation(installer);
         self->m_download->deleteLater();
         self->m_download = nullptr;
         emit self->updateFinished(outcome != update::InstallerDownload::Outcome::Failed);
         if (done)
             done();
     });
+}
+
+void MyHomePageWindows::showInstallerLocation(const QString& path)
+{
+    const Languages& texts = AppScope::textsOf(this);
+    auto* dialog = new OverlayDialog(this);
+    dialog->setObjectName(QStringLiteral("installerLocationDialog"));
+    dialog->setTitle(texts.choose(QStringLiteral("Update downloaded"), QStringLiteral("تم تنزيل التحديث")));
+    dialog->setText(texts.choose(QStringLiteral("The installer could not be started. Run it yourself from:"),
+                                 QStringLiteral("تعذر تشغيل برنامج التثبيت. شغّله بنفسك من:")));
+    // A long path scrolls instead of widening the dialog, and can be copied.
+    auto* field = new QLineEdit(QDir::toNativeSeparators(path));
+    field->setObjectName(QStringLiteral("installerPath"));
+    field->setReadOnly(true);
+    field->setLayoutDirection(Qt::LeftToRight);
+    field->setCursorPosition(0);
+    dialog->setContent(field);
+    AppButton* folder = dialog->addAction(texts.choose(QStringLiteral("Open folder"), QStringLiteral("فتح المجلد")),
+                                          QStringLiteral("openFolderButton"));
+    AppButton* ok = dialog->addAction(texts.ok(), QStringLiteral("okButton"), AppButton::Filled);
+    connect(folder, &QPushButton::clicked, dialog, [dialog, path] {
+        urlOpener().showInFolder(path);
+        dialog->done(OverlayDialog::Accepted);
+    });
+    connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Accepted); });
+    dialog->open();
 }
 
 void MyHomePageWindows::closeProgressDialog()

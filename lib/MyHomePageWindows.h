@@ -26,7 +26,7 @@ public:
     // What the page uses; tests point it elsewhere.
     struct Options {
         QString manifestUrl;     // empty: update::manifestUrl()
-        QString localVersion;    // empty: the build's appVersion
+        QString localVersion;    // empty: the setting "localVersion"
         QString updateFolder;    // empty: update::defaultUpdateFolder()
         // Ends the process ("نعم" in the close dialog); by default the event
         // loop is left with the code.
@@ -53,9 +53,15 @@ signals:
     // The download ended; started tells whether an installer was started.
     void updateFinished(bool started);
 
-private:
+public:
+    // The dialog that offers version (the check's answer).
     void showUpdateDialog(const QUrl& url, const QString& version);
+
+private:
     void closeProgressDialog();
+    // The installer is whole on disk but nothing could start it: says where
+    // it is and offers its folder.
+    void showInstallerLocation(const QString& path);
 
     QPointer<QWidget> m_frame;
     int m_closeListener = 0;

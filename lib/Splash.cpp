@@ -151,13 +151,36 @@ qreal SplashPage::pulse() const
     return 0.08 + 0.14 * QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(m_pulseT);
 }
 
+namespace {
+
+constexpr qreal kSplashRingSide = 24;
+constexpr qreal kSplashRingBottom = 48;
+// Between the ring and the text block above it.
+constexpr qreal kSplashRingGap = 16;
+
+} // namespace
+
 QRectF SplashPage::logoBlock() const
 {
-    const qreal s = width() * 0.42;
-    const qreal side = s + 40;
+    // The centred column ends above the ring: a wide, low window gets a
+    // smaller logo rather than a name under the ring.
+    const qreal clearance = kSplashRingBottom + kSplashRingSide + kSplashRingGap;
+    const qreal fitting = height() - 2 * clearance - 36 - textHeight();
+    const qreal side = std::max(40.0, std::min(width() * 0.42 + 40, fitting));
     const qreal columnHeight = side + 36 + textHeight();
     const qreal top = (height() - columnHeight) / 2.0;
     return QRectF((width() - side) / 2.0, top, side, side);
+}
+
+QRectF SplashPage::textBlock() const
+{
+    return QRectF(0, logoBlock().bottom() + 36, width(), textHeight());
+}
+
+QRectF SplashPage::ringRect() const
+{
+    return QRectF((width() - kSplashRingSide) / 2.0, height() - kSplashRingBottom - kSplashRingSide, kSplashRingSide,
+                  kSplashRingSide);
 }
 
 qreal SplashPage::textHeight() const
@@ -193,7 +216,7 @@ void SplashPage::paintEvent(QPaintEvent*)
     painter.restore();
 
     const QRectF block = logoBlock();
-    const qreal s = width() * 0.42;
+    const qreal s = block.width() - 40;
 
     // The glow behind the card, breathing with the pulse.
     {
@@ -240,7 +263,7 @@ void SplashPage::paintEvent(QPaintEvent*)
     painter.restore();
 
     // The text block, faded and slid into place.
-    const qreal textTop = block.bottom() + 36 + textSlide() * textHeight();
+    const qreal textTop = textBlock().top() + textSlide() * textHeight();
     painter.save();
     painter.setOpacity(textOpacity());
     QFont title = font();
@@ -274,7 +297,7 @@ void SplashPage::paintEvent(QPaintEvent*)
                      m_context.branding().splashSubtitle);
 
     // The small spinning ring, 48 pixels above the bottom edge.
-    const QRectF ring((width() - 24) / 2.0, height() - 48 - 24, 24, 24);
+    const QRectF ring = ringRect();
     painter.setPen(QPen(QColor(255, 255, 255, 89), 2, Qt::SolidLine, Qt::RoundCap));
     const int start = int(m_pulseT * 360 * 16 * 2);
     painter.drawArc(ring.adjusted(1, 1, -1, -1), -start, 270 * 16);

@@ -29,8 +29,13 @@ public:
     qreal textSlide() const;
     qreal pulse() const;
     bool textStarted() const { return m_textStarted; }
-    // The logo block's square: side 42 % of the width plus 40.
+    // The logo block's square: side 42 % of the width plus 40, smaller in a
+    // window too low for the column to stay clear of the ring.
     QRectF logoBlock() const;
+    // The settled text block (name and subtitle) under the logo block.
+    QRectF textBlock() const;
+    // The spinning ring, 48 pixels above the bottom edge.
+    QRectF ringRect() const;
 
 signals:
     void textAnimationStarted();

@@ -6,6 +6,7 @@
 #include "Providers/Home_Provider.h"
 #include "Providers/Notifications_Provider.h"
 #include "Services/AppServices.h"
+#include "Services/Data/PrivateStorage.h"
 #include "Services/Data/SessionRestore.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/HavloCacheHelper.h"
@@ -166,14 +167,14 @@ void updateFcmTokenAndCheckSession(std::function<void()> done)
 
     const QString url = net::apiAddress(QStringLiteral("API/Notification/update_fcm_token"));
     net::postForm(url, form, QCoreApplication::instance(), [url, done, finish](const net::Reply& reply) {
-        qDebug().noquote() << "url=" + url;
+        // The answer names the session's state: it is never logged.
         if (!reply.answered()) {
             logCheckError(reply.errorString);
             finish(done);
             return;
         }
-        qDebug().noquote() << QString::fromUtf8(reply.body);
         if (reply.status != 200) {
+            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("refused"));
             finish(done);
             return;
         }
@@ -246,6 +247,8 @@ int main(corvel::EngineContext& context)
         std::fprintf(stderr, "velmora: cannot start: %s\n", qUtf8Printable(loaded.error));
         return 2;
     }
+    for (const QString& warning : std::as_const(loaded.warnings))
+        std::fprintf(stderr, "velmora: warning: %s\n", qUtf8Printable(warning));
     services().setSettings(std::move(*loaded.settings));
     if (!trustCertificates(appSettings().caCertificates))
         return 2;
@@ -271,7 +274,10 @@ int main(corvel::EngineContext& context)
     windowManager->ensureInitialized();
     windowManager->waitUntilReadyToShow(&windowReadyStep);
 
-    // The response cache store is opened once, before anything reads.
+    // Folders and files left by earlier runs (or made under a wider umask)
+    // become the owner's only; then the response cache store is opened once,
+    // before anything reads.
+    privatestorage::secureApplicationFolders();
     if (!CacheHelper::open(CacheHelper::defaultPath()))
         qWarning() << "The response cache is unavailable for this run";
 

@@ -4,6 +4,7 @@ target_sources(appcore PRIVATE
   Services/Clock.cpp Services/Clock.h
   Services/Data/AppSettings.cpp Services/Data/AppSettings.h
   Services/Data/Preferences.cpp Services/Data/Preferences.h
+  Services/Data/PrivateStorage.cpp Services/Data/PrivateStorage.h
   Services/Platform/SecureStoreBackend.cpp Services/Platform/SecureStoreBackend.h
   Model/SessionValues.cpp Model/SessionValues.h
   Services/Network/Json.cpp Services/Network/Json.h

@@ -3,4 +3,5 @@ target_sources(appcore PRIVATE
   localization/LanguageAr.cpp localization/LanguageAr.h
   localization/LanguageData.cpp localization/LanguageData.h
   localization/LanguageEn.cpp localization/LanguageEn.h
-  localization/Languages.cpp localization/Languages.h)
+  localization/Languages.cpp localization/Languages.h
+  localization/QtTranslations.cpp localization/QtTranslations.h)

@@ -40,6 +40,7 @@ target_sources(appgui PRIVATE
   Widget/LottieWidget.cpp Widget/LottieWidget.h
   Widget/NavigationButton.cpp Widget/NavigationButton.h
   Widget/OverlayDialog.cpp Widget/OverlayDialog.h
+  Widget/PlainLabel.h
   Widget/StudentFabMenu.cpp Widget/StudentFabMenu.h
   Widget/appBarWidget.cpp Widget/appBarWidget.h
   Widget/bottomNavigationBar.cpp Widget/bottomNavigationBar.h

@@ -30,6 +30,7 @@ target_sources(appgui PRIVATE
   Services/Video/TikTokPlayer.cpp Services/Video/TikTokPlayer.h
   Services/Video/VideoProgressBar.cpp Services/Video/VideoProgressBar.h
   Services/Video/VideoSurface.cpp Services/Video/VideoSurface.h
+  Services/Video/WebVideoPlugin.cpp Services/Video/WebVideoPlugin.h Services/Video/WebVideoViewFactory.h
   Services/Video/youtubeVideoPlayer.cpp Services/Video/youtubeVideoPlayer.h
   Services/Viewer/GalleryPhotosWidget.cpp Services/Viewer/GalleryPhotosWidget.h
   Services/Viewer/GalleryWidget.cpp Services/Viewer/GalleryWidget.h
@@ -43,5 +44,4 @@ target_sources(appgui PRIVATE
   UI/Screen/Account/buildPopupMenuButton.cpp UI/Screen/Account/buildPopupMenuButton.h
   Widget/Admin/ShowPDF.cpp Widget/Admin/ShowPDF.h
   Widget/NoMoreData.cpp Widget/NoMoreData.h
-  Widget/ProgressSpinner.cpp Widget/ProgressSpinner.h
 )

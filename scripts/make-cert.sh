@@ -18,6 +18,8 @@ exec 9>".make-cert.lock"
 flock 9
 
 if [ -s ca.pem ] && [ -s ca.key ] && [ -s server.pem ] && [ -s server.key ]; then
+  # The application refuses a CA certificate other users could change.
+  chmod go-w ca.pem server.pem 2>/dev/null || true
   exit 0
 fi
 

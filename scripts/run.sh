@@ -10,7 +10,9 @@ bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel --target velmora app school-server
 
+# The settings written here hold the test secrets.
 mkdir -p "$state"
+chmod 700 "$state"
 bash "$root/scripts/make-cert.sh" "$state/certs"
 rm -f "$state/settings.json"
 "$build/server/school-server" --port "${VELMORA_SERVER_PORT:-0}" \

@@ -4,16 +4,20 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-multimedia-dev qt6-pdf-dev qt6-webengine-dev
-  qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
+  qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qtkeychain-qt6-dev libsodium-dev libqrencode-dev libzxing-dev librlottie-dev
   nlohmann-json3-dev libbenchmark-dev
   fonts-noto-core fonts-noto-ui-core fonts-kacst fonts-hosny-amiri
   gnome-keyring dbus dbus-x11 libsecret-tools xvfb xauth openssl imagemagick
 )
+# scripts/fuzz.sh also needs clang and its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,13 +8,23 @@ bash "$root/scripts/setup.sh"
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
+# One job per core: compiling is CPU-bound, and each unity batch takes a good
+# deal of memory, so more jobs than cores only add to the peak.
+jobs=$(nproc)
+started=$(date +%s)
 # Tests build without optimisation or debug information: it halves the build
 # time, and assertions stay on.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
   -DVELMORA_WERROR=$werror
-cmake --build "$build" --parallel
+configured=$(date +%s)
+echo "configure took $((configured - started)) s"
+cmake --build "$build" --parallel "$jobs"
+built=$(date +%s)
+echo "build took $((built - configured)) s on $jobs cores"
 
-jobs=$(nproc)
 # Tests that judge the look run in a real X server; everything else offscreen.
+status=0
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 "$@"
+  ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 "$@" || status=$?
+echo "tests took $(($(date +%s) - built)) s"
+exit "$status"

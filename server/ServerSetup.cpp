@@ -141,6 +141,7 @@ QByteArray clientSettingsJson(const SchoolServer& server, const QString& caCerti
         {"contactPhone2", "+964 780 000 0202"},
         {"appStoreUrl", str(base + QStringLiteral("app/store"))},
         {"appVersion", "1.0.37"},
+        {"localVersion", "1.0.37"},
         {"appBuildNumber", "65"},
         {"printHeaderTitle", "مدارس فيلمورا الأهلية"},
         {"printHeaderSubtitle", "Velmora Private Schools"},
@@ -157,4 +158,19 @@ QByteArray clientSettingsJson(const SchoolServer& server, const QString& caCerti
         {"caCertificates", Json::array({str(QFileInfo(caCertificate).absoluteFilePath())})},
     };
     return QByteArray::fromStdString(settings.dump(2)) + '\n';
+}
+
+bool writeClientSettings(const QString& path, const QByteArray& settings, QString* error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    // The settings carry the test secrets: readable and writable by the owner
+    // only, which is also what the application demands of them.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || out.write(settings) != settings.size() || !out.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, out.errorString());
+        return false;
+    }
+    return true;
 }

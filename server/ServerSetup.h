@@ -39,3 +39,7 @@ struct ServerCertificates {
 // The application's settings (JSON) for a started server: its address, the
 // server's secrets, sample school details, and the CA certificate to trust.
 QByteArray clientSettingsJson(const SchoolServer& server, const QString& caCertificate);
+
+// Writes settings to path (folders made as needed) as a file only its owner
+// can read and write (0600), whatever the umask.
+bool writeClientSettings(const QString& path, const QByteArray& settings, QString* error = nullptr);

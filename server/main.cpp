@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -117,15 +116,10 @@ int main(int argc, char* argv[])
         server.data().value("update")["version"] = parser.value(announceOption).toStdString();
 
     if (parser.isSet(settingsOption)) {
-        QSaveFile out(parser.value(settingsOption));
-        QDir().mkpath(QFileInfo(out.fileName()).absolutePath());
-        // The settings carry the test secrets: readable by the owner only.
-        if (!out.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
-        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        out.write(clientSettingsJson(server, certificates.caCertificate));
-        if (!out.commit())
-            return fail(QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
+        QString error;
+        if (!writeClientSettings(parser.value(settingsOption), clientSettingsJson(server, certificates.caCertificate),
+                                 &error))
+            return fail(error);
     }
 
     std::printf("listening on %s\n", qPrintable(server.baseUrl()));

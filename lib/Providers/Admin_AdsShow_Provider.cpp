@@ -29,5 +29,5 @@ void Admin_AdsShow_Provider::changeClass(const std::optional<QString>& classId)
 
 void Admin_AdsShow_Provider::onFurtherPageFailed(const net::Reply& reply)
 {
-    qWarning().noquote() << "err=" << reply.status << reply.errorString;
+    net::logFailure(QStringLiteral("GET"), address(page() + 1), reply.status, reply.errorString);
 }

@@ -38,5 +38,5 @@ void Admin_AdsStaffShow_Provider::changeStaff(const std::optional<QString>& staf
 
 void Admin_AdsStaffShow_Provider::onFurtherPageFailed(const net::Reply& reply)
 {
-    qWarning().noquote() << "err=" << reply.status << reply.errorString;
+    net::logFailure(QStringLiteral("GET"), address(page() + 1), reply.status, reply.errorString);
 }

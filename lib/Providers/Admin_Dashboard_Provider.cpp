@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 using namespace providers;
 
 const QList<Admin_Dashboard_Provider::CounterSource>& Admin_Dashboard_Provider::counterSources()
@@ -43,16 +45,13 @@ void Admin_Dashboard_Provider::onAnswer(const Json& value)
 {
     // All counters from one answer or none: an answer lacking a key keeps the
     // figures shown and still ends the loading state.
-    bool complete = value.is_object();
-    for (const CounterSource& source : counterSources()) {
-        if (!complete)
-            break;
-        complete = value.contains(source.key);
-    }
+    const QList<CounterSource>& sources = counterSources();
+    const bool complete = std::all_of(sources.cbegin(), sources.cend(), [&value](const CounterSource& source) {
+        return json::member(value, source.key) != nullptr;
+    });
     if (complete) {
-        const QList<CounterSource>& sources = counterSources();
         for (qsizetype index = 0; index < sources.size(); ++index)
-            m_values[index] = json::field(value[sources.at(index).key], sources.at(index).sub);
+            m_values[index] = json::field(*json::member(value, sources.at(index).key), sources.at(index).sub);
     } else {
         qWarning().noquote() << "Dashboard answer lacks a counter";
     }

@@ -19,13 +19,16 @@ void Admin_Notifications_Provider::Notifications_Total()
 {
     cachedRead(this, m_read, totalsAddress(), [this](const Json& value) {
         // All three or none.
-        if (!value.is_object() || !value.contains("see") || !value.contains("not") || !value.contains("other")) {
+        const Json* see = json::member(value, "see");
+        const Json* notSeen = json::member(value, "not");
+        const Json* other = json::member(value, "other");
+        if (!see || !notSeen || !other) {
             qWarning().noquote() << "Notification totals answer lacks a tab";
             return;
         }
-        m_totalSee = json::field(value["see"], "total");
-        m_totalNot = json::field(value["not"], "total");
-        m_totalOther = json::field(value["other"], "total");
+        m_totalSee = json::field(*see, "total");
+        m_totalNot = json::field(*notSeen, "total");
+        m_totalOther = json::field(*other, "total");
         notifyListeners();
     });
 }
@@ -63,7 +66,7 @@ void Admin_Notifications_Provider::AdsDelete_CodeALL()
         QString message;
         if (reply.status == 200) {
             const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
-            const Json* error = answer && answer->is_object() && answer->contains("error") ? &(*answer)["error"] : nullptr;
+            const Json* error = answer ? json::member(*answer, "error") : nullptr;
             if (error && error->is_boolean())
                 message = error->get<bool>() ? notDeletedText() : deletedText();
             else

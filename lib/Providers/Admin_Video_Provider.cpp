@@ -18,7 +18,7 @@ void Admin_Video_Provider::editVideo(const QString& posterName, const QString& v
 {
     for (qsizetype index = 0; index < size(); ++index) {
         if (json::field(items().at(index), "id") == videoId)
-            updateItem(index, [&posterName](Json& row) { row["poster"] = json::toStd(posterName); });
+            updateItem(index, [&posterName](Json& row) { json::setField(row, "poster", posterName); });
     }
     notifyListeners();
 }

@@ -10,6 +10,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 QString localRowDate()
 {
     return services().clock().now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
@@ -61,7 +63,7 @@ void CommentListProvider::postChange(const QString& path, const FormBody& form,
     const quint64 generation = closeGeneration();
     net::postForm(net::apiAddress(path), form, this, [this, generation, path, onOk = std::move(onOk)](const net::Reply& reply) {
         if (reply.status != 200) {
-            qWarning().noquote() << "Change refused:" << path << reply.status << reply.errorString;
+            net::logFailure(QStringLiteral("POST"), net::apiAddress(path), reply.status, reply.errorString);
             return;
         }
         onOk(reply, generation == closeGeneration());
@@ -79,22 +81,35 @@ bool CommentListProvider::mayChange(const QString& id, const char* operation) co
 void CommentListProvider::insertAddedRow(Json row, const net::Reply& reply)
 {
     QString id;
-    if (std::optional<Json> answer = json::parse(QByteArrayView(reply.body)); answer && answer->is_object()) {
+    if (const std::optional<Json> answer = json::parse(QByteArrayView(reply.body))) {
         for (const char* key : {"id", "comment_id", "reply_id"}) {
-            const QString value = json::field(*answer, key, QString());
-            if (!value.isEmpty() && value != QLatin1String("null")) {
-                id = value;
+            const Json* value = json::member(*answer, key);
+            const std::optional<QString> text = value ? json::scalarText(*value) : std::nullopt;
+            if (text && !text->isEmpty() && *text != QLatin1String("null")) {
+                id = *text;
                 break;
             }
         }
     }
     const bool placeholder = id.isEmpty();
     if (placeholder)
-        id = QString::number(size() + 1);
-    row["id"] = json::toStd(id);
+        id = newPlaceholderId();
+    json::setField(row, "id", id);
     insertItem(0, std::move(row));
     if (placeholder)
         m_pendingIds.insert(id);
+}
+
+QString CommentListProvider::newPlaceholderId()
+{
+    // The server numbers its entries from 1, so a negative id is never one
+    // of its rows; a list holding it anyway is stepped over.
+    QString id;
+    do {
+        id = QString::number(--m_lastPlaceholder);
+    } while (std::any_of(items().cbegin(), items().cend(),
+                         [&id](const Json& row) { return json::field(row, "id") == id; }));
+    return id;
 }
 
 bool CommentListProvider::showAddedRow(Json row, const net::Reply& reply)

@@ -67,8 +67,9 @@ protected:
     bool mayChange(const QString& id, const char* operation) const;
 
     // Inserts a locally made row at the top. Its "id" is the one the answer
-    // names; without one, a placeholder (rows + 1) that blocks changes until
-    // the list has been read again, which starts at once.
+    // names (a text or a number); without one, a placeholder no server row
+    // has (a negative number) that blocks changes until the list has been
+    // read again, which starts at once.
     void insertAddedRow(Json row, const net::Reply& reply);
     // insertAddedRow, then the new-entry text emptied and listeners told;
     // true when the row got a placeholder id (reload once done).
@@ -84,12 +85,15 @@ protected:
 
 private:
     bool sendLike(const QString& path, bool add, const QString& id, const QString& authorId, const QString& likeType);
+    // A placeholder id unused by every row held and by earlier placeholders.
+    QString newPlaceholderId();
 
     const QString m_reportType;
     const QString m_likeTarget;
     QString m_commentText;
     QString m_editText;
     QSet<QString> m_pendingIds;
+    qint64 m_lastPlaceholder = 0;
 };
 
 // The local date-time as the new rows carry it: "yyyy-MM-dd HH:mm:ss.zzz".

@@ -94,6 +94,6 @@ void Comment_Provider::removeComment(const QString& id)
 
 void Comment_Provider::changeIsFire(qsizetype row)
 {
-    updateItem(row, [](Json& item) { item["isfire"] = "0"; });
+    updateItem(row, [](Json& item) { json::setField(item, "isfire", QStringLiteral("0")); });
     notifyListeners();
 }

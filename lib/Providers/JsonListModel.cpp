@@ -112,7 +112,11 @@ std::optional<QList<Json>> jsonRows(Json value)
         return std::nullopt;
     QList<Json> rows;
     rows.reserve(qsizetype(value.size()));
-    for (Json& row : value)
-        rows.append(std::move(row));
+    for (Json& row : value) {
+        if (json::isRow(row))
+            rows.append(std::move(row));
+    }
+    if (rows.isEmpty() && !value.empty())
+        return std::nullopt;
     return rows;
 }

@@ -60,6 +60,7 @@ private:
     QList<Json> m_items;
 };
 
-// The rows of a JSON list (moved out of it), or nullopt when value is not a
-// list.
+// The rows (maps) of a JSON list, moved out of it; anything else in the list
+// is skipped. nullopt when value is not a list, or is a list with entries
+// but no row: such an answer is unusable, while [] is a real empty list.
 std::optional<QList<Json>> jsonRows(Json value);

@@ -12,9 +12,12 @@ inline bool isLikeType(const QString& likeType)
     return likeType == QLatin1String("like") || likeType == QLatin1String("dislike");
 }
 
-// False (row unchanged) for a like type other than "like" or "dislike".
+// False (row unchanged) for a like type other than "like" or "dislike" and
+// for a row that is not a map.
 inline bool toggleLikeRow(Json& row, const QString& likeType)
 {
+    if (!json::isRow(row))
+        return false;
     const char* statusKey = nullptr;
     const char* countKey = nullptr;
     if (likeType == QLatin1String("like")) {
@@ -27,8 +30,9 @@ inline bool toggleLikeRow(Json& row, const QString& likeType)
         return false;
     }
     const bool on = json::field(row, statusKey) == QLatin1String("1");
-    const int count = json::field(row, countKey, QStringLiteral("0")).toInt();
-    row[statusKey] = on ? "0" : "1";
-    row[countKey] = json::toStd(QString::number(on ? count - 1 : count + 1));
+    // Widened so that moving a count at the edge of int cannot overflow.
+    const qint64 count = json::field(row, countKey, QStringLiteral("0")).toInt();
+    json::setField(row, statusKey, on ? QStringLiteral("0") : QStringLiteral("1"));
+    json::setField(row, countKey, QString::number(on ? count - 1 : count + 1));
     return true;
 }

@@ -24,12 +24,10 @@ QString Notifications_Provider::listAddress(const QString& type)
 
 std::optional<int> Notifications_Provider::totalOf(const Json& answer)
 {
-    if (!answer.is_object())
+    const Json* total = json::member(answer, "total");
+    if (!total || !total->is_string())
         return std::nullopt;
-    const auto it = answer.find("total");
-    if (it == answer.end() || !it->is_string())
-        return std::nullopt;
-    const QString text = json::fromStd(it->get<std::string>());
+    const QString text = json::textOf(*total);
     if (text == QLatin1String("null"))
         return 0;
     static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
@@ -52,8 +50,25 @@ void Notifications_Provider::readCount(QPointer<FetchStream>& slot, const QStrin
     });
 }
 
+bool Notifications_Provider::studentSignedIn()
+{
+    if (session().loginState)
+        return true;
+    // A guest, a signed-out user or staff has no student counts: nothing is
+    // asked (no "id=null" request), earlier reads stop and the badges clear.
+    dropRead(m_schoolRead);
+    dropRead(m_school2Read);
+    dropRead(m_school3Read);
+    dropRead(m_socialRead);
+    m_totalNotifiSchool = m_totalNotifiSchool2 = m_totalNotifiSchool3 = m_totalNotifiSocial = 0;
+    notifyListeners();
+    return false;
+}
+
 void Notifications_Provider::GetTotalNotifi_School(const QString& type)
 {
+    if (!studentSignedIn())
+        return;
     const SessionValues& values = session();
     readCount(m_schoolRead, values.userLoginId, type, &m_totalNotifiSchool);
     if (values.student2)
@@ -64,6 +79,8 @@ void Notifications_Provider::GetTotalNotifi_School(const QString& type)
 
 void Notifications_Provider::GetTotalNotifi_Social(const QString& type)
 {
+    if (!studentSignedIn())
+        return;
     readCount(m_socialRead, session().userLoginId, type, &m_totalNotifiSocial);
 }
 

@@ -30,9 +30,11 @@ public:
     static QString countAddress(const QString& userId, const QString& type);
     static QString listAddress(const QString& type);
 
-    // The unread counts of every stored student (one request per slot).
+    // The unread counts of every stored student (one request per slot). The
+    // counts are a signed-in student's only: for anyone else nothing is
+    // asked, the counts drop to 0 and the listeners are told.
     void GetTotalNotifi_School(const QString& type = QStringLiteral("school"));
-    // The active user's unread count into totalNotifiSocial.
+    // The active student's unread count into totalNotifiSocial (same rule).
     void GetTotalNotifi_Social(const QString& type = QStringLiteral("social"));
     // The active user's notification list.
     void Notifications_Show_Data(const QString& type = QStringLiteral("school"));
@@ -47,6 +49,8 @@ public:
     static std::optional<int> totalOf(const Json& answer);
 
 private:
+    // True when a student is signed in; otherwise clears the counts.
+    bool studentSignedIn();
     void readCount(QPointer<FetchStream>& slot, const QString& userId, const QString& type, int* target);
 
     bool m_isLoading = true;

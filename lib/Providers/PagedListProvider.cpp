@@ -138,7 +138,7 @@ void PagedListProvider::onFurtherPage(int requestedPage, const net::Reply& reply
 
 void PagedListProvider::onFurtherPageFailed(const net::Reply& reply)
 {
-    qWarning().noquote() << "Further page failed:" << reply.status << reply.errorString;
+    net::logFailure(QStringLiteral("GET"), address(page() + 1), reply.status, reply.errorString);
 }
 
 void PagedListProvider::close()

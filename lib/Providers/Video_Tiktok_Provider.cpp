@@ -71,9 +71,9 @@ void Video_Tiktok_Provider::sendLike(const QString& path, const QString& videoId
                         {QStringLiteral("like_type"), likeType}};
     const quint64 generation = closeGeneration();
     net::postForm(net::apiAddress(path), form, this,
-                  [this, generation, videoId, likeType, done = std::move(done)](const net::Reply& reply) {
+                  [this, generation, path, videoId, likeType, done = std::move(done)](const net::Reply& reply) {
         if (reply.status != 200) {
-            qWarning().noquote() << "Video like refused:" << reply.status << reply.errorString;
+            net::logFailure(QStringLiteral("POST"), net::apiAddress(path), reply.status, reply.errorString);
         } else if (generation == closeGeneration()) {
             toggleLikeOf(videoId, likeType);
             notifyListeners();

@@ -12,18 +12,19 @@ OverlayDialog* customShowDialog(QWidget* context, const QString& title, const QS
     auto* dialog = new OverlayDialog(context);
     dialog->setObjectName(QStringLiteral("customShowDialog"));
     dialog->setBarrierDismissible(true);
+    // Its buttons are Arabic in either language.
+    dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setTitle(title);
     dialog->setText(text);
 
     QPushButton* no = dialog->addAction(QStringLiteral("لا"), QStringLiteral("noButton"));
-    no->setProperty("buttonRole", QStringLiteral("text"));
     auto* dimmed = new QGraphicsOpacityEffect(no);
     dimmed->setOpacity(0.6);
     no->setGraphicsEffect(dimmed);
     QObject::connect(no, &QPushButton::clicked, dialog, &OverlayDialog::reject);
 
-    QPushButton* yesButton = dialog->addAction(QStringLiteral("نعم"), QStringLiteral("yesButton"));
-    yesButton->setStyleSheet(pinkAccentButtonStyle());
+    AppButton* yesButton = dialog->addAction(QStringLiteral("نعم"), QStringLiteral("yesButton"), AppButton::Filled);
+    yesButton->setAccent(pinkAccentColor());
     QObject::connect(yesButton, &QPushButton::clicked, dialog, [dialog, yes = std::move(yes)] {
         if (yes)
             yes(dialog);

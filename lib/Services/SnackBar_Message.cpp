@@ -3,7 +3,9 @@
 #include "Services/Scheduler.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/OverlayDialog.h"
+#include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 
 #include <QEvent>
@@ -106,20 +108,23 @@ void MessageHost::show(const QString& text)
     const Languages& texts = AppScope::textsOf(m_host);
 
     auto* bar = new MessageBar(m_host, theme.scheme->primary);
+    // White on the light theme's primary; the dark theme's light primary takes dark text.
+    const QColor foreground = design::onColor(theme.scheme->primary, Qt::white);
     bar->setObjectName(QStringLiteral("messageBar"));
     bar->setLayoutDirection(m_host->layoutDirection());
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 6, 8, 6);
     row->setSpacing(8);
 
-    auto* label = new QLabel(text, bar);
+    // The text may be the server's (a 429 "message"): shown as written.
+    auto* label = plainLabel(text, bar);
     label->setObjectName(QStringLiteral("messageText"));
     label->setWordWrap(true);
     QFont font = label->font();
     font.setWeight(QFont::Black);
     label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::WindowText, foreground);
     label->setPalette(palette);
     row->addWidget(label, 1);
 
@@ -127,8 +132,9 @@ void MessageHost::show(const QString& text)
     action->setObjectName(QStringLiteral("messageAction"));
     action->setFlat(true);
     action->setCursor(Qt::PointingHandCursor);
-    action->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
-                                         " padding: 8px 12px; } QPushButton:disabled { color: white; }"));
+    action->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                         " padding: 8px 12px; } QPushButton:disabled { color: %1; }")
+                              .arg(foreground.name()));
     row->addWidget(action, 0, Qt::AlignVCenter);
 
     m_bar = bar;

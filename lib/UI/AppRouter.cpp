@@ -10,6 +10,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
+#include "Widget/PlainLabel.h"
 #include "localization/AppLocalizationsDelegate.h"
 
 #include <corvel/app_entry.h>
@@ -28,7 +29,7 @@ QPointer<AppRouter>& currentRouter()
 
 QLabel* barTitle(const QString& text, QWidget* parent)
 {
-    auto* title = new QLabel(text, parent);
+    auto* title = plainLabel(text, parent);
     title->setObjectName(QStringLiteral("pageTitle"));
     title->setContentsMargins(16, 0, 16, 0);
     title->setFixedHeight(56);
@@ -50,7 +51,7 @@ LinkCheckPage::LinkCheckPage(const QString& title, const QStringList& lines, QWi
     column->addWidget(barTitle(title, this));
     column->addStretch(1);
     for (const QString& line : lines) {
-        auto* label = new QLabel(line, this);
+        auto* label = plainLabel(line, this);
         label->setObjectName(QStringLiteral("lineLabel"));
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);

@@ -1,6 +1,7 @@
 #include "UI/CustomError.h"
 
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +19,7 @@ CustomError::CustomError(FailureDetails details, QWidget* parent)
     column->setContentsMargins(16, 16, 16, 16);
     column->addStretch(1);
 
-    auto* where = new QLabel(m_details.context.isEmpty() ? QStringLiteral("null") : m_details.context, m_box);
+    auto* where = plainLabel(m_details.context.isEmpty() ? QStringLiteral("null") : m_details.context, m_box);
     where->setObjectName(QStringLiteral("failureContextLabel"));
     where->setWordWrap(true);
     where->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "UI/Navigator.h"
 
 #include "UI/AnimationTiming.h"
+#include "Widget/PlainLabel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +22,7 @@ Navigator::FailureDisplay& failureDisplay()
 // error screen.
 QWidget* plainFailureDisplay(const FailureDetails& details)
 {
-    auto* label = new QLabel;
+    auto* label = plainLabel(QString());
     label->setObjectName(QStringLiteral("plainFailureDisplay"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
@@ -129,7 +130,7 @@ bool Navigator::pop(const QVariant& result)
     finishTransition();
     Entry leaving = m_entries.takeLast();
     if (QWidget* below = topPage()) {
-        below->setGeometry(rect());
+        below->setGeometry(areaFor(below));
         below->show();
         if (leaving.page)
             leaving.page->raise();
@@ -263,7 +264,7 @@ void Navigator::addEntry(const SlideRightRoute& route, const QString& key, Resul
     QWidget* page = build(route);
     page->setParent(this);
     m_entries.append(Entry{page, key, std::move(onResult), route.reverseMs});
-    page->setGeometry(rect());
+    page->setGeometry(areaFor(page));
     page->show();
     page->raise();
     emit pagesChanged();
@@ -312,7 +313,21 @@ void Navigator::place(QWidget* page, qreal t)
 {
     if (page == m_sliding)
         m_slideValue = t;
-    page->setGeometry(0, qRound(pagetransition::offsetAt(t) * height()), width(), height());
+    const QRect area = areaFor(page);
+    page->setGeometry(area.translated(0, qRound(pagetransition::offsetAt(t) * area.height())));
+}
+
+QRect Navigator::areaFor(const QWidget* page) const
+{
+    if (m_topInset <= 0 || m_entries.isEmpty() || m_entries.first().page == page)
+        return rect();
+    return rect().adjusted(0, m_topInset, 0, 0);
+}
+
+void Navigator::setTopInset(int inset)
+{
+    m_topInset = qMax(0, inset);
+    showOnlyTop();
 }
 
 void Navigator::showOnlyTop()
@@ -321,8 +336,9 @@ void Navigator::showOnlyTop()
         if (QWidget* page = m_entries[i].page) {
             const bool top = i == m_entries.size() - 1;
             if (top)
-                page->setGeometry(rect());
-            page->setVisible(top);
+                page->setGeometry(areaFor(page));
+            // The first page shows through the top inset.
+            page->setVisible(top || (i == 0 && m_topInset > 0));
         }
     }
 }
@@ -344,7 +360,7 @@ void Navigator::resizeEvent(QResizeEvent* event)
         if (entry.page == m_sliding && m_animation)
             place(entry.page, m_slideValue);
         else
-            entry.page->setGeometry(rect());
+            entry.page->setGeometry(areaFor(entry.page));
     }
     if (m_sliding && m_animation)
         place(m_sliding, m_slideValue);

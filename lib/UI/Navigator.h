@@ -80,6 +80,11 @@ public:
     void setHomeReset(std::function<void()> reset) { m_homeReset = std::move(reset); }
     void setRouteGenerator(RouteGenerator generator) { m_generator = std::move(generator); }
 
+    // Pages pushed over the first one leave its top inset pixels uncovered
+    // (the window's title bar of the root app's home page stays in view).
+    void setTopInset(int inset);
+    int topInset() const { return m_topInset; }
+
     int depth() const { return int(m_entries.size()); }
     QWidget* topPage() const;
     QWidget* pageAt(int index) const;
@@ -109,6 +114,9 @@ private:
     void addEntry(const SlideRightRoute& route, const QString& key, ResultHandler onResult, bool animate);
     void slide(QWidget* page, bool entering, int durationMs, std::function<void()> done);
     void place(QWidget* page, qreal t);
+    // Where page rests: the whole navigator for the first page, below the
+    // top inset for the others.
+    QRect areaFor(const QWidget* page) const;
     void showOnlyTop();
     void focusTop();
 
@@ -120,6 +128,7 @@ private:
     SlideRightRoute::Builder m_homeBuilder;
     std::function<void()> m_homeReset;
     RouteGenerator m_generator;
+    int m_topInset = 0;
 };
 
 // The navigator of the root app that was built last ("MyApp.navigatorKey").

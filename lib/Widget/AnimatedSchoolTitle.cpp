@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -69,7 +70,12 @@ void AnimatedSchoolTitle::hideEvent(QHideEvent* event)
 void AnimatedSchoolTitle::tick()
 {
     const qint64 elapsed = m_clock.restart();
-    m_sequence.advance(qint64(elapsed / std::max(animation::durationScale(), 0.001)));
+    advance(qint64(elapsed / std::max(animation::durationScale(), 0.001)));
+}
+
+void AnimatedSchoolTitle::advance(qint64 ms)
+{
+    m_sequence.advance(ms);
     if (m_sequence.finished())
         m_timer.stop();
     update();
@@ -110,13 +116,33 @@ void AnimatedSchoolTitle::paintEvent(QPaintEvent*)
         break;
     }
     case TitleEffect::Colorize: {
-        // A red-to-blue band sweeps across the text.
-        QLinearGradient sweep(QPointF(area.left(), 0), QPointF(area.right(), 0));
-        const qreal at = std::clamp(p, 0.0, 1.0);
-        sweep.setColorAt(0.0, QColor(0xF4, 0x43, 0x36));
-        sweep.setColorAt(std::max(0.001, at * 0.98), QColor(0x21, 0x96, 0xF3));
-        sweep.setColorAt(std::min(1.0, at * 0.98 + 0.02), color);
+        // Each character takes its colour over the text's own extent (not the
+        // whole bar), so the sweep crosses one character every 200 ms. A
+        // gradient with hard stops keeps joined letters shaped.
+        QTextLayout layout(text, painter.font());
+        QTextOption option;
+        option.setTextDirection(layoutDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        const qreal textWidth = std::max<qreal>(1.0, line.naturalTextWidth());
+        const qreal left = layoutDirection() == Qt::RightToLeft ? area.right() + 1 - textWidth : area.left();
+        QLinearGradient sweep(QPointF(left, 0), QPointF(left + textWidth, 0));
+        sweep.setColorAt(0.0, color);
         sweep.setColorAt(1.0, color);
+        const int count = int(text.size());
+        for (int i = 0; i < count; ++i) {
+            const qreal a = line.cursorToX(i);
+            const qreal b = line.cursorToX(i + 1);
+            const qreal from = std::clamp(std::min(a, b) / textWidth, 0.0, 1.0);
+            const qreal to = std::clamp(std::max(a, b) / textWidth, 0.0, 1.0);
+            if (to <= from)
+                continue;
+            const QColor c = colorizeCharacterColor(p, i, count, color);
+            sweep.setColorAt(std::min(1.0, from + 0.0005), c);
+            sweep.setColorAt(std::max(0.0, to - 0.0005), c);
+        }
         painter.setPen(QPen(QBrush(sweep), 1));
         painter.drawText(area, flags, text);
         break;

@@ -15,6 +15,9 @@ public:
     AnimatedSchoolTitle(QList<TitleStep> steps, QWidget* parent = nullptr);
 
     const TitleSequence& sequence() const { return m_sequence; }
+    // Moves the script on by ms of animation time (the widget's timer calls
+    // it with the time passed).
+    void advance(qint64 ms);
     QString currentText() const { return m_sequence.current().text; }
     void setColor(const QColor& color);
 

@@ -28,6 +28,19 @@ QList<TitleStep> schoolTitleSteps(const ShellBranding& b)
     };
 }
 
+QColor colorizeCharacterColor(qreal progress, int index, int count, const QColor& base)
+{
+    if (count <= 0 || index < 0 || index >= count)
+        return base;
+    const qreal reached = std::clamp(progress, 0.0, 1.0) * count - index;
+    if (reached <= 0)
+        return base;
+    const qreal t = std::min<qreal>(reached, 1.0);
+    return QColor::fromRgbF(float(kColorizeRed.redF() + (kColorizeBlue.redF() - kColorizeRed.redF()) * t),
+                            float(kColorizeRed.greenF() + (kColorizeBlue.greenF() - kColorizeRed.greenF()) * t),
+                            float(kColorizeRed.blueF() + (kColorizeBlue.blueF() - kColorizeRed.blueF()) * t));
+}
+
 TitleSequence::TitleSequence(QList<TitleStep> steps, int pauseMs, int rounds)
     : m_steps(std::move(steps)), m_pauseMs(pauseMs), m_rounds(std::max(rounds, 1))
 {

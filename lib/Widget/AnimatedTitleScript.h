@@ -4,6 +4,7 @@
 // the last text stays. A tap completes the running effect at once; the pause
 // follows as usual. Widget-free so its timing is tested without painting.
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -21,6 +22,13 @@ struct TitleStep {
 
 // The school title's eight steps, in order.
 QList<TitleStep> schoolTitleSteps(const ShellBranding& branding);
+
+// The colour sweep at progress (0..1) of its step: the characters turn from
+// red to blue one after the other, each during its own share of the step
+// (200 ms a character); those not reached yet keep base.
+QColor colorizeCharacterColor(qreal progress, int index, int count, const QColor& base);
+inline const QColor kColorizeRed{0xF4, 0x43, 0x36};
+inline const QColor kColorizeBlue{0x21, 0x96, 0xF3};
 
 class TitleSequence {
 public:

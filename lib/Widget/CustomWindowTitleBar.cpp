@@ -2,6 +2,7 @@
 
 #include "Services/Platform/WindowManager.h"
 #include "UI/AppScope.h"
+#include "UI/Theme/DesignTokens.h"
 #include "UI/Assets.h"
 #include "Widget/ElidedLabel.h"
 
@@ -36,7 +37,6 @@ CustomWindowTitleBar::CustomWindowTitleBar(WindowManager* windowManager, const Q
 
     m_name = new ElidedLabel(schoolName, this);
     m_name->setObjectName(QStringLiteral("titleBarName"));
-    m_name->setColor(Qt::white);
     QFont nameFont = m_name->font();
     nameFont.setPixelSize(17);
     m_name->setFont(nameFont);
@@ -48,6 +48,8 @@ CustomWindowTitleBar::CustomWindowTitleBar(WindowManager* windowManager, const Q
     row->addWidget(m_minimize);
     row->addWidget(m_maximize);
     row->addWidget(m_close);
+
+    refreshForeground();
 
     connect(m_minimize, &QToolButton::clicked, this, [this] {
         if (m_windowManager)
@@ -65,7 +67,7 @@ QToolButton* CustomWindowTitleBar::makeButton(const QString& icon, const QString
     auto* button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
-    button->setIcon(assets::icon(icon, Qt::white));
+    button->setProperty("iconName", icon);
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(40, 40);
     button->setCursor(Qt::PointingHandCursor);
@@ -82,6 +84,25 @@ void CustomWindowTitleBar::toggleMaximized()
         m_windowManager->unmaximize();
     else
         m_windowManager->maximize();
+}
+
+QColor CustomWindowTitleBar::foreground() const
+{
+    // White where it is readable on the primary colour (the light theme); the
+    // dark theme's light primary takes a dark foreground.
+    return design::onColor(AppScope::themeOf(this).scheme->primary, Qt::white);
+}
+
+void CustomWindowTitleBar::refreshForeground()
+{
+    if (!m_name)
+        return;
+    const QColor color = foreground();
+    m_name->setColor(color);
+    for (QToolButton* button : {m_minimize, m_maximize, m_close}) {
+        if (button)
+            button->setIcon(assets::icon(button->property("iconName").toString(), color));
+    }
 }
 
 void CustomWindowTitleBar::paintEvent(QPaintEvent*)
@@ -103,6 +124,8 @@ void CustomWindowTitleBar::mousePressEvent(QMouseEvent* event)
 void CustomWindowTitleBar::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
+        refreshForeground();
         update();
+    }
 }

@@ -24,6 +24,8 @@ public:
     QToolButton* minimizeButton() const { return m_minimize; }
     QToolButton* maximizeButton() const { return m_maximize; }
     QToolButton* closeButton() const { return m_close; }
+    // The colour of the name and the buttons: readable on the primary colour.
+    QColor foreground() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,6 +35,7 @@ protected:
 private:
     QToolButton* makeButton(const QString& icon, const QString& objectName);
     void toggleMaximized();
+    void refreshForeground();
 
     WindowManager* m_windowManager;
     QLabel* m_icon = nullptr;

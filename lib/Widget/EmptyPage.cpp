@@ -1,60 +1,70 @@
 #include "Widget/EmptyPage.h"
 
 #include "UI/AppScope.h"
-#include "UI/Assets.h"
-#include "UI/Navigator.h"
+#include "UI/Design/StateView.h"
+#include "localization/Languages.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 EmptyPage::EmptyPage(const QString& pageName, bool withBar, QWidget* parent)
-    : QWidget(parent), m_pageName(pageName)
+    : PageFrame(QString(), parent), m_pageName(pageName)
 {
     setObjectName(QStringLiteral("emptyPage"));
     setProperty("pageName", pageName);
-    setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    if (withBar) {
-        auto* bar = new QWidget(this);
-        bar->setObjectName(QStringLiteral("emptyPageBar"));
-        bar->setFixedHeight(56);
-        auto* row = new QHBoxLayout(bar);
-        row->setContentsMargins(8, 0, 16, 0);
-        auto* back = new QToolButton(bar);
-        m_back = back;
-        back->setObjectName(QStringLiteral("backButton"));
-        back->setAutoRaise(true);
-        back->setIconSize(QSize(20, 20));
-        pointBack();
-        connect(back, &QToolButton::clicked, this, [this] {
-            if (Navigator* navigator = Navigator::of(this))
-                navigator->maybePop();
-        });
-        row->addWidget(back);
-        auto* title = new QLabel(pageName, bar);
-        title->setObjectName(QStringLiteral("emptyPageTitle"));
-        QFont font = title->font();
-        font.setPointSizeF(font.pointSizeF() * 1.3);
-        title->setFont(font);
-        row->addWidget(title, 1);
-        column->addWidget(bar);
-    }
-    column->addStretch(1);
+    // A main page sits under the shell's own app bar.
+    appBar()->setVisible(withBar);
+    m_state = new StateView(bodyWidget());
+    m_state->setObjectName(QStringLiteral("emptyPageState"));
+    body()->addWidget(m_state, 1);
+    m_state->showEmpty();
+    setTitle(titleFor(pageName, AppScope::textsOf(this)));
 }
 
-void EmptyPage::pointBack()
+QString EmptyPage::titleFor(const QString& pageName, const Languages& texts)
 {
-    if (m_back)
-        m_back->setArrowType(layoutDirection() == Qt::RightToLeft ? Qt::RightArrow : Qt::LeftArrow);
+    using Text = QString (Languages::*)() const;
+    static const QList<std::pair<QLatin1String, Text>> keyed{
+        {QLatin1String("Home"), &Languages::home},
+        {QLatin1String("Library"), &Languages::library},
+        {QLatin1String("Posts_Show"), &Languages::posts},
+        {QLatin1String("SocialMedia"), &Languages::contactUs},
+        {QLatin1String("TikTok"), &Languages::videos},
+        {QLatin1String("Activities"), &Languages::activities},
+        {QLatin1String("Top"), &Languages::top},
+        {QLatin1String("Admin_Page"), &Languages::adminApplication},
+        {QLatin1String("Notifications"), &Languages::notifications},
+        {QLatin1String("AdsShow"), &Languages::announcement},
+        {QLatin1String("AdsHomework"), &Languages::homework},
+        {QLatin1String("Report"), &Languages::report},
+        {QLatin1String("Unit"), &Languages::unit},
+        {QLatin1String("Schedule"), &Languages::schedule},
+        {QLatin1String("News"), &Languages::news},
+        {QLatin1String("NewsTest"), &Languages::news},
+        {QLatin1String("Details"), &Languages::newsDetails},
+        {QLatin1String("DetailsWithId"), &Languages::newsDetails},
+        {QLatin1String("Event"), &Languages::events},
+    };
+    for (const auto& [name, text] : keyed) {
+        if (pageName == name)
+            return (texts.*text)();
+    }
+    if (pageName == QLatin1String("Account"))
+        return texts.choose(QStringLiteral("Account"), QStringLiteral("الحساب"));
+    if (pageName == QLatin1String("Degrees"))
+        return texts.choose(QStringLiteral("Grades"), QStringLiteral("الدرجات"));
+    // A name without a text is not shown: the page still says it is empty.
+    return QString();
 }
 
 void EmptyPage::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
-        pointBack();
+    PageFrame::changeEvent(event);
+    // The interface's language is known once the page is inside the app.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::LayoutDirectionChange
+        || event->type() == QEvent::LanguageChange) {
+        setTitle(titleFor(m_pageName, AppScope::textsOf(this)));
+        m_state->showEmpty();
+    }
 }

@@ -43,7 +43,8 @@ void NavigationButton::paintEvent(QPaintEvent*)
 {
     if (m_item.invisible)
         return;
-    const ColorScheme& scheme = m_onWhite ? lightColorScheme() : *AppScope::themeOf(this).scheme;
+    // The bar is white only in the light theme; in the dark one it follows the theme.
+    const ColorScheme& scheme = m_onWhite && !AppScope::themeOf(this).isDark() ? lightColorScheme() : *AppScope::themeOf(this).scheme;
     const QColor color = isChecked() ? scheme.primary : scheme.onSurfaceVariant;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

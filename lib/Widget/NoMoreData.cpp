@@ -12,7 +12,7 @@
 
 namespace {
 
-const QColor kAmber(0xff, 0xc1, 0x07);
+const QColor kBannerAmber(0xff, 0xc1, 0x07);
 
 } // namespace
 
@@ -88,5 +88,5 @@ void NoMoreData::place()
 void NoMoreData::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect().translated(0, qRound(entranceOffset())), kAmber);
+    painter.fillRect(rect().translated(0, qRound(entranceOffset())), kBannerAmber);
 }

@@ -1,6 +1,7 @@
 #include "Widget/OverlayDialog.h"
 
 #include "UI/AppScope.h"
+#include "Widget/PlainLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -51,7 +52,11 @@ OverlayDialog::OverlayDialog(QWidget* context)
     setObjectName(QStringLiteral("overlayDialog"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
-    if (context)
+    // The language's direction, also over the frame that is always laid out
+    // right to left, so that an English dialog orders its buttons as English does.
+    if (const AppScope* scope = AppScope::of(context))
+        setLayoutDirection(scope->languageCode() == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    else if (context)
         setLayoutDirection(context->layoutDirection());
     hide();
 
@@ -61,18 +66,25 @@ OverlayDialog::OverlayDialog(QWidget* context)
     m_column->setContentsMargins(24, 24, 24, 20);
     m_column->setSpacing(16);
 
-    m_title = new QLabel(m_card);
+    // Titles and texts may carry server text: shown as written.
+    m_title = plainLabel(QString(), m_card);
     m_title->setObjectName(QStringLiteral("dialogTitle"));
     m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
+    // Room around the lines for Arabic tails, which reach past their advance
+    // at a line's end and below the baseline.
+    m_title->setContentsMargins(6, 2, 6, 8);
     QFont titleFont = m_title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
     m_title->setFont(titleFont);
     m_title->hide();
     m_column->addWidget(m_title);
 
-    m_text = new QLabel(m_card);
+    m_text = plainLabel(QString(), m_card);
     m_text->setObjectName(QStringLiteral("dialogText"));
     m_text->setWordWrap(true);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setContentsMargins(6, 2, 6, 8);
     m_text->hide();
     m_column->addWidget(m_text);
 
@@ -106,9 +118,9 @@ void OverlayDialog::setContent(QWidget* content)
     m_column->insertWidget(m_column->indexOf(m_text) + 1, content);
 }
 
-QPushButton* OverlayDialog::addAction(const QString& text, const QString& objectName)
+AppButton* OverlayDialog::addAction(const QString& text, const QString& objectName, AppButton::Kind kind)
 {
-    auto* button = new QPushButton(text, m_card);
+    auto* button = new AppButton(kind, text, m_card);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     m_actions->addWidget(button);

@@ -4,6 +4,8 @@
 // blocks: open() returns at once and finished() reports how it closed, so
 // no test waits on a modal loop.
 
+#include "UI/Design/AppButton.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -23,7 +25,9 @@ public:
     void setTitle(const QString& title, bool bold = false);
     void setText(const QString& text);
     void setContent(QWidget* content);
-    QPushButton* addAction(const QString& text, const QString& objectName);
+    // Actions line up from the end of the row in the dialog's direction
+    // (the language's, unless a caller sets it for its texts).
+    AppButton* addAction(const QString& text, const QString& objectName, AppButton::Kind kind = AppButton::Text);
     // A click on the scrim or Escape closes the dialog (true by default).
     void setBarrierDismissible(bool dismissible) { m_dismissible = dismissible; }
     void setCornerRadius(int radius);

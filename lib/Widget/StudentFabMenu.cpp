@@ -4,10 +4,12 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "Widget/CountBadge.h"
+#include "localization/Languages.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -105,12 +107,38 @@ void StudentFabItemButton::setItem(const shell::StudentFabItem& item)
     update();
 }
 
+namespace {
+
+QFont studentFabLabelFont(QFont font)
+{
+    font.setPointSize(11);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+} // namespace
+
 QString StudentFabItemButton::shownLabel() const
 {
-    QFont f = font();
-    f.setPointSize(11);
-    f.setWeight(QFont::Medium);
-    return QFontMetrics(f).elidedText(m_item.label, Qt::ElideRight, width() - 8);
+    // ElideRight cuts the logical end; drawn in the label's direction the
+    // ellipsis lands where the name ends.
+    return QFontMetrics(studentFabLabelFont(font())).elidedText(m_item.label, Qt::ElideRight, width() - 8);
+}
+
+Qt::LayoutDirection StudentFabItemButton::labelDirection() const
+{
+    for (const QChar c : m_item.label) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return AppScope::textsOf(this).isEnglish() ? Qt::LeftToRight : Qt::RightToLeft;
 }
 
 QColor StudentFabItemButton::foreground() const
@@ -145,13 +173,12 @@ void StudentFabItemButton::paintEvent(QPaintEvent*)
     painter.setFont(number);
     painter.drawText(box, Qt::AlignCenter, QString::number(m_item.slot));
 
-    QFont label = font();
-    label.setPointSize(11);
-    label.setWeight(QFont::Medium);
-    painter.setFont(label);
+    painter.setFont(studentFabLabelFont(font()));
     painter.setPen(color);
-    painter.drawText(QRectF(4, box.bottom() + 2, width() - 8, height() - box.bottom() - 4), Qt::AlignHCenter | Qt::AlignTop,
-                     shownLabel());
+    QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
+    option.setTextDirection(labelDirection());
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.drawText(QRectF(4, box.bottom() + 2, width() - 8, height() - box.bottom() - 4), shownLabel(), option);
 }
 
 namespace {

@@ -58,7 +58,11 @@ public:
     void setItem(const shell::StudentFabItem& item);
     const shell::StudentFabItem& item() const { return m_item; }
     CountBadge* badge() const { return m_badge; }
+    // The label elided at its paragraph's end (logical order): an Arabic name
+    // loses its last letters on the left.
     QString shownLabel() const;
+    // The label's own direction, or the language's when it has no letters.
+    Qt::LayoutDirection labelDirection() const;
     QColor foreground() const;
 
     static constexpr int kHeight = 90;

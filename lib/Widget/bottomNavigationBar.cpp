@@ -2,6 +2,8 @@
 
 #include "Providers/Home_Provider.h"
 #include "UI/AppScope.h"
+#include "UI/Design/ToolTipPlacement.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/NavigationButton.h"
 
 #include <QHBoxLayout>
@@ -19,6 +21,7 @@ bottomNavigationBar::bottomNavigationBar(Home_Provider& provider, QWidget* paren
         auto* button = new NavigationButton(i, this);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setOnWhite(true);
+        design::placeToolTip(button, design::ToolTipSide::Above);
         connect(button, &NavigationButton::clicked, this, [this, i] { m_provider.onItemTapped(i); });
         row->addWidget(button);
         m_items.append(button);
@@ -53,6 +56,7 @@ void bottomNavigationBar::paintEvent(QPaintEvent*)
 {
     const ThemeData& theme = AppScope::themeOf(this);
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    // White under a light page; a raised surface under a dark one.
+    painter.fillRect(rect(), theme.isDark() ? design::over(theme.cardColor, theme.pageBackground) : QColor(Qt::white));
     painter.fillRect(QRect(0, 0, width(), 1), theme.scheme->primary);
 }

@@ -3,6 +3,7 @@
 #include "Providers/Home_Provider.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/ToolTipPlacement.h"
 #include "Widget/NavigationButton.h"
 
 #include <QLabel>
@@ -57,6 +58,8 @@ bottomNavigationRail::bottomNavigationRail(Home_Provider& provider, QWidget* par
         auto* button = new NavigationButton(i, this);
         button->setLabelOnlyWhenSelected(true);
         button->setFixedHeight(60);
+        // Beside the rail, not over the next destination.
+        design::placeToolTip(button, design::ToolTipSide::End);
         connect(button, &NavigationButton::clicked, this, [this, i] { m_provider.onItemTapped(i); });
         column->addWidget(button);
         m_destinations.append(button);

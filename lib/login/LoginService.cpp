@@ -27,13 +27,14 @@ using Values = QHash<QString, std::optional<QString>>;
 
 const QString Null = QStringLiteral("null");
 
-// A value the answer may leave out: absent or JSON null gives fallback.
+// A value the answer may leave out: absent, JSON null, a list or a map gives
+// fallback.
 QString optionalField(const Json& answer, const char* key, const QString& fallback)
 {
-    const auto it = answer.find(key);
-    if (it == answer.end() || it->is_null())
+    const Json* value = json::member(answer, key);
+    if (!value || value->is_null())
         return fallback;
-    return json::textOf(*it);
+    return json::field(answer, key, fallback);
 }
 
 // The nine per-slot keys of an account, as Save_Data writes them.
@@ -291,8 +292,8 @@ std::optional<FormBody> loginForm(const LoginRequest& request)
 LoginAnswer readLoginAnswer(AccountType type, const net::Reply& reply, const QString& deviceId)
 {
     LoginAnswer answer;
+    // No answer, or one that broke off: status 0 (net::readReply).
     if (!reply.answered()) {
-        qCInfo(lcSignIn).noquote() << "ex=" + reply.errorString;
         answer.kind = LoginAnswer::Kind::NoConnection;
         answer.message = connectionMessage();
         return answer;
@@ -301,11 +302,8 @@ LoginAnswer readLoginAnswer(AccountType type, const net::Reply& reply, const QSt
         answer.kind = LoginAnswer::Kind::Throttled;
         answer.message = throttledMessage();
         const std::optional<Json> body = json::parse(QByteArrayView(reply.body));
-        if (body && body->is_object()) {
-            const auto it = body->find("message");
-            if (it != body->end() && it->is_string())
-                answer.message = json::fromStd(it->get<std::string>());
-        }
+        if (const Json* message = body ? json::member(*body, "message") : nullptr; message && message->is_string())
+            answer.message = json::textOf(*message);
         return answer;
     }
     if (reply.status != 200) {
@@ -320,14 +318,16 @@ LoginAnswer readLoginAnswer(AccountType type, const net::Reply& reply, const QSt
         answer.message = failureMessage();
         return answer;
     }
-    const auto id = body->find("id");
-    if (id == body->end() || id->is_null()) {
+    // An id that is not a text or a number counts as none.
+    const Json* idValue = json::member(*body, "id");
+    const std::optional<QString> id = idValue ? json::scalarText(*idValue) : std::nullopt;
+    if (!id) {
         answer.kind = LoginAnswer::Kind::Refused;
         answer.message = wrongCredentialsMessage();
         return answer;
     }
     LoginAccount& account = answer.account;
-    account.id = json::textOf(*id);
+    account.id = *id;
     account.name = json::field(*body, "name");
     account.image1 = json::field(*body, "image1");
     account.username = json::field(*body, "username");
@@ -366,12 +366,12 @@ void LoginService::Check_login(const LoginRequest& request, std::function<void(L
         return;
     }
     const QString url = net::apiAddress(QStringLiteral("API/login"));
-    qDebug().noquote() << "url=" + url;
     const AccountType type = request.type;
     const QString device = request.deviceId;
-    net::postForm(url, *form, this, [type, device, done = std::move(done)](const net::Reply& reply) {
+    net::postForm(url, *form, this, [url, type, device, done = std::move(done)](const net::Reply& reply) {
         // The answer's body holds the account: only its status is logged.
-        qDebug().noquote() << "sign-in answer status" << reply.status;
+        if (!reply.ok())
+            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
         const LoginAnswer answer = readLoginAnswer(type, reply, device);
         if (answer.kind != LoginAnswer::Kind::Accepted) {
             if (done)

@@ -4,9 +4,9 @@
 // stored students, a further sign-in (students, up to three) and the
 // log-out.
 
-#include <QWidget>
+#include "UI/Design/PageFrame.h"
 
-class SessionEntryPage : public QWidget {
+class SessionEntryPage : public PageFrame {
     Q_OBJECT
 public:
     explicit SessionEntryPage(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
+#include "Services/Download/FileCache.h"
 #include "Services/Network/HavloCacheHelper.h"
 
 #include <QDebug>
@@ -15,8 +16,11 @@ void logOutFunction(std::function<void(bool storeCleared)> done)
 {
     SecureStorage().removeAll([done = std::move(done)](bool ok) {
         session().resetToSignedOut();
-        // Answers cached for the signed-out account must not show to the next.
+        // Answers cached for the signed-out account must not show to the next,
+        // nor its grade files, reports and attachments stay on disk. Copies the
+        // user saved into their own folders are theirs and stay.
         CacheHelper().clearStorage();
+        fileCache().clear();
         if (!ok)
             qCWarning(lcLogOut) << "Signed out, but the secure store could not be emptied";
         qDebug() << "logout is done";

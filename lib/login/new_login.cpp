@@ -7,6 +7,11 @@
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/TextField.h"
 #include "UI/Navigator.h"
 #include "localization/Languages.h"
 #include "login/QrImageReader.h"
@@ -18,7 +23,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,115 +64,105 @@ void Login::setScheduler(Scheduler* scheduler)
     closeScheduler() = scheduler;
 }
 
-Login::Login(QWidget* parent) : QWidget(parent)
+Login::Login(QWidget* parent) : PageFrame(QStringLiteral("نافذة تسجيل الدخول"), parent)
 {
     setObjectName(QStringLiteral("loginPage"));
     const Languages& texts = AppScope::textsOf(parent ? parent : this);
+    const DesignTokens& tokens = AppScope::themeOf(parent ? parent : this).tokens;
+    setBackHandler([this] { close(); });
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-
-    // App bar: back arrow and title.
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("loginAppBar"));
-    auto* barRow = new QHBoxLayout(bar);
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setArrowType(layoutDirection() == Qt::RightToLeft ? Qt::RightArrow : Qt::LeftArrow);
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, &Login::close);
-    barRow->addWidget(back);
-    auto* title = new QLabel(QStringLiteral("نافذة تسجيل الدخول"), bar);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    barRow->addWidget(title, 1);
-    page->addWidget(bar);
-
-    auto* card = new QWidget(this);
+    auto* card = new Card(bodyWidget());
     card->setObjectName(QStringLiteral("loginCard"));
-    card->setMaximumWidth(480);
+    card->setMaximumWidth(460);
     auto* column = new QVBoxLayout(card);
-    column->setSpacing(12);
+    column->setContentsMargins(tokens.spaceXl, tokens.spaceXl, tokens.spaceXl, tokens.spaceXl);
+    column->setSpacing(tokens.spaceM);
 
     auto* school = new QLabel(QStringLiteral("velmora"), card);
     school->setObjectName(QStringLiteral("schoolLabel"));
     school->setAlignment(Qt::AlignCenter);
     QFont big = school->font();
-    big.setPointSizeF(big.pointSizeF() * 2.2);
+    big.setPixelSize(tokens.textDisplay);
     big.setBold(true);
     school->setFont(big);
     column->addWidget(school);
     auto* subtitle = new QLabel(QStringLiteral("نافذة الدخول"), card);
+    subtitle->setObjectName(QStringLiteral("subtitleLabel"));
     subtitle->setAlignment(Qt::AlignCenter);
+    QFont sub = subtitle->font();
+    sub.setPixelSize(tokens.textLabel);
+    subtitle->setFont(sub);
     column->addWidget(subtitle);
+    column->addSpacing(tokens.spaceS);
 
-    m_userName = new QLineEdit(card);
+    m_userNameField = new TextField(card);
+    m_userNameField->setLeadingIcon(QStringLiteral("mail"));
+    m_userName = m_userNameField->lineEdit();
     m_userName->setObjectName(QStringLiteral("userNameEdit"));
     m_userName->setPlaceholderText(texts.username());
     m_userName->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    m_userName->addAction(QIcon::fromTheme(QStringLiteral("mail-message")), QLineEdit::LeadingPosition);
-    column->addWidget(m_userName);
+    column->addWidget(m_userNameField);
 
-    auto* passwordRow = new QHBoxLayout;
-    m_password = new QLineEdit(card);
+    m_passwordField = new TextField(card);
+    m_passwordField->setLeadingIcon(QStringLiteral("lock"));
+    m_passwordField->setPasswordToggle(true);
+    m_password = m_passwordField->lineEdit();
     m_password->setObjectName(QStringLiteral("passwordEdit"));
     m_password->setPlaceholderText(texts.password());
-    m_password->setEchoMode(QLineEdit::Password);
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    passwordRow->addWidget(m_password, 1);
-    m_eye = new QToolButton(card);
-    m_eye->setObjectName(QStringLiteral("passwordVisibilityButton"));
-    m_eye->setAutoRaise(true);
-    connect(m_eye, &QToolButton::clicked, this, &Login::togglePasswordHidden);
-    passwordRow->addWidget(m_eye);
-    column->addLayout(passwordRow);
+    m_passwordField->trailingButton()->setObjectName(QStringLiteral("passwordVisibilityButton"));
+    connect(m_passwordField, &TextField::textHiddenChanged, this, [this](bool hidden) { m_passwordHidden = hidden; });
+    column->addWidget(m_passwordField);
 
-    m_type = new QComboBox(card);
+    m_type = new DropDown(card);
     m_type->setObjectName(QStringLiteral("accountTypeCombo"));
     m_type->addItem(signin::accountTypeText(signin::AccountType::Student));
     m_type->addItem(signin::accountTypeText(signin::AccountType::Staff));
     column->addWidget(m_type);
+    column->addSpacing(tokens.spaceXs);
 
     m_progress = new QWidget(card);
     m_progress->setObjectName(QStringLiteral("authenticationProgress"));
     auto* progressRow = new QHBoxLayout(m_progress);
-    auto* ring = new QProgressBar(m_progress);
-    ring->setRange(0, 0);
-    ring->setTextVisible(false);
-    ring->setMaximumWidth(80);
-    progressRow->addWidget(ring);
-    progressRow->addWidget(new QLabel(texts.authenticationInProgress(), m_progress), 1);
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    progressRow->setSpacing(tokens.spaceM);
+    progressRow->addStretch(1);
+    m_ring = new ProgressRing(32, m_progress);
+    progressRow->addWidget(m_ring);
+    auto* progressText = new QLabel(texts.authenticationInProgress(), m_progress);
+    progressText->setMinimumHeight(progressText->fontMetrics().height() + tokens.spaceS);
+    progressRow->addWidget(progressText);
+    progressRow->addStretch(1);
+    m_progress->setMinimumHeight(tokens.controlHeight - 4);
     m_progress->hide();
     column->addWidget(m_progress);
 
-    m_login = new QPushButton(texts.login(), card);
+    m_login = new AppButton(AppButton::Filled, texts.login(), card);
     m_login->setObjectName(QStringLiteral("loginButton"));
-    m_login->setProperty("buttonRole", QStringLiteral("raised"));
     connect(m_login, &QPushButton::clicked, this, &Login::submit);
     connect(m_password, &QLineEdit::returnPressed, this, &Login::submit);
     column->addWidget(m_login);
 
     // Reading a QR code with a camera is not offered on this platform.
-    m_smartLogin = new QPushButton(texts.smartLogin(), card);
+    m_smartLogin = new AppButton(AppButton::Outlined, texts.smartLogin(), card);
     m_smartLogin->setObjectName(QStringLiteral("smartLoginButton"));
+    m_smartLogin->setIconName(QStringLiteral("qr_code_scanner"));
     m_smartLogin->setEnabled(false);
     column->addWidget(m_smartLogin);
 
-    m_qrImage = new QPushButton(QStringLiteral("تحميل صورة الباركود"), card);
+    m_qrImage = new AppButton(AppButton::Outlined, QStringLiteral("تحميل صورة الباركود"), card);
     m_qrImage->setObjectName(QStringLiteral("qrImageButton"));
+    m_qrImage->setIconName(QStringLiteral("image_search"));
     connect(m_qrImage, &QPushButton::clicked, this, [this] { pickAndDecodeQrImage(); });
     column->addWidget(m_qrImage);
 
     auto* centre = new QHBoxLayout;
     centre->addStretch(1);
-    centre->addWidget(card, 4);
+    centre->addWidget(card, 8);
     centre->addStretch(1);
-    page->addStretch(1);
-    page->addLayout(centre);
-    page->addStretch(2);
-
-    m_passwordHidden = false;
-    togglePasswordHidden();
+    body()->addStretch(1);
+    body()->addLayout(centre);
+    body()->addStretch(2);
 }
 
 Login::~Login() = default;
@@ -181,15 +175,6 @@ signin::AccountType Login::accountType() const
 void Login::setAccountType(signin::AccountType type)
 {
     m_type->setCurrentIndex(type == signin::AccountType::Staff ? 1 : 0);
-}
-
-void Login::togglePasswordHidden()
-{
-    m_passwordHidden = !m_passwordHidden;
-    m_password->setEchoMode(m_passwordHidden ? QLineEdit::Password : QLineEdit::Normal);
-    // A crossed-out eye in red while hidden, an open one in teal while shown.
-    m_eye->setText(m_passwordHidden ? QStringLiteral("👁̸") : QStringLiteral("👁"));
-    m_eye->setStyleSheet(m_passwordHidden ? QStringLiteral("color: red;") : QStringLiteral("color: teal;"));
 }
 
 void Login::setLoading(bool loading)
@@ -319,7 +304,9 @@ void Login::signInWithQrText(const QString& text, std::function<void()> done)
         return;
     }
     const QString system = json::field(*payload, "system", QString());
-    qDebug().noquote() << "jsonData[system]=" + system;
+    // The card's text stays out of the log; only its kind is named.
+    qDebug().noquote() << "QR card kind:"
+                       << (system == QLatin1String("QrStaff") ? "staff" : system == QLatin1String("Qr") ? "student" : "unknown");
     setAccountType(system == QLatin1String("QrStaff") ? signin::AccountType::Staff : signin::AccountType::Student);
     if (system != QLatin1String("Qr") && system != QLatin1String("QrStaff")) {
         tell(invalidCardMessage());

@@ -3,22 +3,23 @@
 // code of a printed login card (an image file the user picks), for a student
 // or a member of staff. It closes itself once the account is stored.
 
+#include "UI/Design/PageFrame.h"
 #include "login/LoginService.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
-class QComboBox;
+class AppButton;
+class DropDown;
+class ProgressRing;
+class TextField;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
-class QToolButton;
 class Scheduler;
 
-class Login : public QWidget {
+class Login : public PageFrame {
     Q_OBJECT
 public:
     explicit Login(QWidget* parent = nullptr);
@@ -48,7 +49,6 @@ private:
     void setLoading(bool loading);
     void tell(const QString& text);
     void close();
-    void togglePasswordHidden();
     // The QR text of a picked card, decoded; runs the sign-in when valid.
     void signInWithQrText(const QString& text, std::function<void()> done);
 
@@ -56,12 +56,14 @@ private:
     bool m_loading = false;
     bool m_passwordHidden = true;
 
+    TextField* m_userNameField = nullptr;
+    TextField* m_passwordField = nullptr;
     QLineEdit* m_userName = nullptr;
     QLineEdit* m_password = nullptr;
-    QToolButton* m_eye = nullptr;
-    QComboBox* m_type = nullptr;
-    QPushButton* m_login = nullptr;
+    DropDown* m_type = nullptr;
+    AppButton* m_login = nullptr;
     QWidget* m_progress = nullptr;
-    QPushButton* m_smartLogin = nullptr;
-    QPushButton* m_qrImage = nullptr;
+    ProgressRing* m_ring = nullptr;
+    AppButton* m_smartLogin = nullptr;
+    AppButton* m_qrImage = nullptr;
 };

@@ -14,7 +14,7 @@ using namespace routes;
 
 namespace {
 
-Json& listOf(SampleData& data, const char* name)
+Json& editableList(SampleData& data, const char* name)
 {
     Json& list = data.value(name);
     if (!list.is_array())
@@ -108,13 +108,13 @@ bool hasTag(const Json& row, const QString& tag)
 Json* likeTarget(SampleData& data, const QString& type)
 {
     if (sameKind(type, QStringLiteral("post")))
-        return &listOf(data, "posts");
+        return &editableList(data, "posts");
     if (sameKind(type, QStringLiteral("comment")))
-        return &listOf(data, "comments");
+        return &editableList(data, "comments");
     if (sameKind(type, QStringLiteral("reply")))
-        return &listOf(data, "replies");
+        return &editableList(data, "replies");
     if (sameKind(type, QStringLiteral("video")))
-        return &listOf(data, "videos");
+        return &editableList(data, "videos");
     return nullptr;
 }
 
@@ -133,7 +133,7 @@ Response changeLike(SampleData& data, const RecordedRequest& request, bool add)
     Json* row = findRow(*list, "id", post);
     if (!row)
         return Response::error(404, QStringLiteral("no such item"));
-    Json& likes = listOf(data, "likes");
+    Json& likes = editableList(data, "likes");
     const bool present = hasLike(likes, post, type, likeType, user);
     const char* countKey = likeType == QLatin1String("like") ? "total_likes" : "total_dislikes";
     // The videos list keeps one status per row (the public list answers it
@@ -152,7 +152,7 @@ Response changeLike(SampleData& data, const RecordedRequest& request, bool add)
 
 Json userRow(SampleData& data, const QString& id)
 {
-    for (const Json& user : listOf(data, "social_users")) {
+    for (const Json& user : editableList(data, "social_users")) {
         if (field(user, "user") == id)
             return user;
     }
@@ -167,17 +167,17 @@ void registerSocialRoutes(SchoolServer& server)
 
     server.route(QStringLiteral("API/Post/Post_Show.php"), [&data](const RecordedRequest& request) {
         const std::optional<QString> user = signedInUser(request, "login", "id");
-        return json(postsFor(page(listOf(data, "posts"), request), listOf(data, "likes"), user));
+        return json(postsFor(page(editableList(data, "posts"), request), editableList(data, "likes"), user));
     });
 
     server.route(QStringLiteral("API/Post/Profile_User_Post.php"), [&data](const RecordedRequest& request) {
         const QString user = request.queryValue(QStringLiteral("user"));
         Json rows = Json::array();
-        for (const Json& post : listOf(data, "posts")) {
+        for (const Json& post : editableList(data, "posts")) {
             if (field(post, "user") == user)
                 rows.push_back(post);
         }
-        return json(page(postsFor(rows, listOf(data, "likes"), std::nullopt), request));
+        return json(page(postsFor(rows, editableList(data, "likes"), std::nullopt), request));
     });
 
     server.route(QStringLiteral("API/Post/Forms/HashtagShow.php"), [&data](const RecordedRequest& request) {
@@ -185,12 +185,12 @@ void registerSocialRoutes(SchoolServer& server)
         const bool videos = request.queryValue(QStringLiteral("type")) == QLatin1String("Video");
         const std::optional<QString> user = signedInUser(request, "login", "user");
         Json rows = Json::array();
-        for (const Json& row : listOf(data, videos ? "videos" : "posts")) {
+        for (const Json& row : editableList(data, videos ? "videos" : "posts")) {
             if (hasTag(row, tag))
                 rows.push_back(row);
         }
         if (!videos) {
-            rows = postsFor(rows, listOf(data, "likes"), user);
+            rows = postsFor(rows, editableList(data, "likes"), user);
         } else if (!user) {
             // Like the videos list: only a signed-in student's rows say what he liked.
             for (Json& row : rows) {
@@ -206,7 +206,7 @@ void registerSocialRoutes(SchoolServer& server)
         const QString type = request.queryValue(QStringLiteral("type"));
         const QString likeType = request.queryValue(QStringLiteral("like_type"));
         Json rows = Json::array();
-        for (const Json& like : listOf(data, "likes")) {
+        for (const Json& like : editableList(data, "likes")) {
             if (field(like, "post") == post && sameKind(field(like, "type"), type) && field(like, "like_type") == likeType)
                 rows.push_back(userRow(data, field(like, "user")));
         }
@@ -217,22 +217,22 @@ void registerSocialRoutes(SchoolServer& server)
         const QString item = request.queryValue(QStringLiteral("id"));
         const QString type = request.queryValue(QStringLiteral("type"));
         Json rows = Json::array();
-        for (const Json& comment : listOf(data, "comments")) {
+        for (const Json& comment : editableList(data, "comments")) {
             if (field(comment, "post") == item && sameKind(field(comment, "type"), type))
                 rows.push_back(comment);
         }
-        rows = withStatus(rows, listOf(data, "likes"), QStringLiteral("Comment"), signedInUser(request, "isLogin", "user"));
+        rows = withStatus(rows, editableList(data, "likes"), QStringLiteral("Comment"), signedInUser(request, "isLogin", "user"));
         return json(page(rows, request));
     });
 
     server.route(QStringLiteral("API/Post/Comments/Post_Comment_reply_Show.php"), [&data](const RecordedRequest& request) {
         const QString comment = request.queryValue(QStringLiteral("id"));
         Json rows = Json::array();
-        for (const Json& reply : listOf(data, "replies")) {
+        for (const Json& reply : editableList(data, "replies")) {
             if (field(reply, "comment") == comment)
                 rows.push_back(reply);
         }
-        rows = withStatus(rows, listOf(data, "likes"), QStringLiteral("reply"), signedInUser(request, "isLogin", "user"));
+        rows = withStatus(rows, editableList(data, "likes"), QStringLiteral("reply"), signedInUser(request, "isLogin", "user"));
         return json(page(rows, request));
     });
 
@@ -242,7 +242,7 @@ void registerSocialRoutes(SchoolServer& server)
         const QString text = request.formValue(QStringLiteral("comment"));
         if (text.trimmed().isEmpty())
             return Response::error(422, QStringLiteral("empty comment"));
-        Json& comments = listOf(data, "comments");
+        Json& comments = editableList(data, "comments");
         const QString id = nextId(comments, "id");
         const Json user = userRow(data, request.formValue(QStringLiteral("user")));
         const QString item = request.formValue(QStringLiteral("post"));
@@ -252,7 +252,7 @@ void registerSocialRoutes(SchoolServer& server)
             {"user", user["user"]}, {"fullname", user["fullname"]}, {"username", user["username"]},
             {"isfire", toStd(request.formValue(QStringLiteral("isfire")))}, {"total_likes", "0"}, {"total_dislikes", "0"}});
         if (sameKind(type, QStringLiteral("post"))) {
-            if (Json* post = findRow(listOf(data, "posts"), "id", item))
+            if (Json* post = findRow(editableList(data, "posts"), "id", item))
                 addToCount(*post, "total_comments", 1);
         }
         return json({{"error", false}, {"id", toStd(id)}});
@@ -261,7 +261,7 @@ void registerSocialRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/Post/Comments/Post_Comment_edit"), [&data](const RecordedRequest& request) {
         if (auto refusal = requireMethod(request, {"POST"}))
             return *refusal;
-        Json* comment = findRow(listOf(data, "comments"), "id", request.formValue(QStringLiteral("id")));
+        Json* comment = findRow(editableList(data, "comments"), "id", request.formValue(QStringLiteral("id")));
         if (!comment)
             return Response::error(404, QStringLiteral("no such comment"));
         (*comment)["comment"] = toStd(request.formValue(QStringLiteral("comment")));
@@ -273,16 +273,16 @@ void registerSocialRoutes(SchoolServer& server)
         if (auto refusal = requireMethod(request, {"POST"}))
             return *refusal;
         const QString id = request.formValue(QStringLiteral("id"));
-        Json& comments = listOf(data, "comments");
+        Json& comments = editableList(data, "comments");
         const auto it = std::find_if(comments.begin(), comments.end(), [&id](const Json& row) { return field(row, "id") == id; });
         if (it == comments.end())
             return Response::error(404, QStringLiteral("no such comment"));
         if (sameKind(field(*it, "type"), QStringLiteral("post"))) {
-            if (Json* post = findRow(listOf(data, "posts"), "id", field(*it, "post")))
+            if (Json* post = findRow(editableList(data, "posts"), "id", field(*it, "post")))
                 addToCount(*post, "total_comments", -1);
         }
         comments.erase(it);
-        Json& replies = listOf(data, "replies");
+        Json& replies = editableList(data, "replies");
         replies.erase(std::remove_if(replies.begin(), replies.end(), [&id](const Json& row) { return field(row, "comment") == id; }),
                       replies.end());
         return json({{"error", false}});
@@ -293,10 +293,10 @@ void registerSocialRoutes(SchoolServer& server)
             return *refusal;
         const QString text = request.formValue(QStringLiteral("reply"));
         const QString commentId = request.formValue(QStringLiteral("comment"));
-        Json* comment = findRow(listOf(data, "comments"), "id", commentId);
+        Json* comment = findRow(editableList(data, "comments"), "id", commentId);
         if (text.trimmed().isEmpty() || !comment)
             return Response::error(422, QStringLiteral("empty reply or unknown comment"));
-        Json& replies = listOf(data, "replies");
+        Json& replies = editableList(data, "replies");
         const QString id = nextId(replies, "id");
         const Json user = userRow(data, request.formValue(QStringLiteral("user")));
         replies.insert(replies.begin(), Json{{"id", toStd(id)}, {"comment", toStd(commentId)}, {"reply", toStd(text)},
@@ -309,7 +309,7 @@ void registerSocialRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/Post/Comments/Post_Comment_reply_Edit"), [&data](const RecordedRequest& request) {
         if (auto refusal = requireMethod(request, {"POST"}))
             return *refusal;
-        Json* reply = findRow(listOf(data, "replies"), "id", request.formValue(QStringLiteral("id")));
+        Json* reply = findRow(editableList(data, "replies"), "id", request.formValue(QStringLiteral("id")));
         if (!reply)
             return Response::error(404, QStringLiteral("no such reply"));
         (*reply)["reply"] = toStd(request.formValue(QStringLiteral("reply")));
@@ -320,11 +320,11 @@ void registerSocialRoutes(SchoolServer& server)
         if (auto refusal = requireMethod(request, {"POST"}))
             return *refusal;
         const QString id = request.formValue(QStringLiteral("id"));
-        Json& replies = listOf(data, "replies");
+        Json& replies = editableList(data, "replies");
         const auto it = std::find_if(replies.begin(), replies.end(), [&id](const Json& row) { return field(row, "id") == id; });
         if (it == replies.end())
             return Response::error(404, QStringLiteral("no such reply"));
-        if (Json* comment = findRow(listOf(data, "comments"), "id", field(*it, "comment")))
+        if (Json* comment = findRow(editableList(data, "comments"), "id", field(*it, "comment")))
             addToCount(*comment, "total_replies", -1);
         replies.erase(it);
         return json({{"error", false}});
@@ -338,7 +338,7 @@ void registerSocialRoutes(SchoolServer& server)
         if (!QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}.contains(reason)
             || !QStringList{QStringLiteral("Post"), QStringLiteral("comment"), QStringLiteral("reply")}.contains(type))
             return Response::error(422, QStringLiteral("unknown report"));
-        listOf(data, "reports").push_back({{"report_type", toStd(reason)}, {"user", toStd(request.formValue(QStringLiteral("user")))},
+        editableList(data, "reports").push_back({{"report_type", toStd(reason)}, {"user", toStd(request.formValue(QStringLiteral("user")))},
                                            {"data_id", toStd(request.formValue(QStringLiteral("data_id")))}, {"type", toStd(type)}});
         return json({{"error", false}});
     });
@@ -354,7 +354,7 @@ void registerSocialRoutes(SchoolServer& server)
         if (auto refusal = requireMethod(request, {"POST"}))
             return *refusal;
         const QString id = request.formValue(QStringLiteral("post_id"));
-        Json& posts = listOf(data, "posts");
+        Json& posts = editableList(data, "posts");
         const auto it = std::find_if(posts.begin(), posts.end(), [&id](const Json& row) { return field(row, "id") == id; });
         if (it == posts.end())
             return json({{"error", true}});
@@ -367,7 +367,7 @@ void registerSocialRoutes(SchoolServer& server)
             return *refusal;
         const QString to = request.formValue(QStringLiteral("toUser"));
         const QString from = request.formValue(QStringLiteral("fromUser"));
-        Json& follows = listOf(data, "follows");
+        Json& follows = editableList(data, "follows");
         follows.erase(std::remove_if(follows.begin(), follows.end(), [&](const Json& row) {
             return field(row, "toUser") == to && field(row, "fromUser") == from;
         }), follows.end());
@@ -379,7 +379,7 @@ void registerSocialRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/User/follow/follow_noti"), [&data](const RecordedRequest& request) {
         if (auto refusal = requireMethod(request, {"POST"}))
             return *refusal;
-        for (Json& row : listOf(data, "follows")) {
+        for (Json& row : editableList(data, "follows")) {
             if (field(row, "toUser") == request.formValue(QStringLiteral("toUser"))
                 && field(row, "fromUser") == request.formValue(QStringLiteral("fromUser")))
                 row["notifi"] = toStd(request.formValue(QStringLiteral("notifi")));
@@ -390,10 +390,10 @@ void registerSocialRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/Post/Profile_Total.php"), [&data](const RecordedRequest& request) {
         const QString user = request.queryValue(QStringLiteral("user"));
         int posts = 0, followers = 0, following = 0;
-        for (const Json& post : listOf(data, "posts"))
+        for (const Json& post : editableList(data, "posts"))
             posts += field(post, "user") == user ? 1 : 0;
         Json notification;
-        for (const Json& row : listOf(data, "follows")) {
+        for (const Json& row : editableList(data, "follows")) {
             followers += field(row, "toUser") == user ? 1 : 0;
             following += field(row, "fromUser") == user ? 1 : 0;
             if (field(row, "toUser") == user && field(row, "fromUser") == request.queryValue(QStringLiteral("toUser")))

@@ -1,10 +1,16 @@
 // Settings come from one file; a missing file, a missing secret or a bad base
-// address stops start-up with a message that names the culprit.
+// address stops start-up with a message that names the culprit. So does a
+// settings file or CA certificate another user could change; a settings file
+// others can read loads with a warning that names it.
 
 #include "Services/Data/AppSettings.h"
+#include "FileModes.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +24,7 @@ QByteArray validSettings()
         "cipherNonce": "AAECAwQFBgc=",
         "displayTitle": "مدرسة النور",
         "appVersion": "1.0.37",
+        "localVersion": "1.0.38",
         "branches": {"1": {"address": "Street 1", "phone": "0770"}, "2": {"address": "Street 2", "phone": "0771"}},
         "schoolSlogan": {"en": "Learn", "ar": "تعلم"}
     })");
@@ -34,6 +41,7 @@ QByteArray replaced(const char* key, const char* value)
     return text.left(valueStart) + value + text.mid(valueEnd);
 }
 
+
 QByteArray without(const char* key)
 {
     QByteArray text = validSettings();
@@ -41,6 +49,20 @@ QByteArray without(const char* key)
     Q_ASSERT(start >= 0);
     const qsizetype end = text.indexOf('\n', start);
     return text.left(start) + text.mid(end + 1);
+}
+
+// An empty CA file and a settings file that lists it, beside each other.
+bool writeSettingsListingCa(QFile& pem, QFile& settings)
+{
+    if (!pem.open(QIODevice::WriteOnly))
+        return false;
+    pem.close();
+    if (!settings.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text = replaced("appVersion", "\"1\", \"caCertificates\": [\"ca.pem\"]");
+    const bool written = settings.write(text) == text.size();
+    settings.close();
+    return written;
 }
 
 } // namespace
@@ -60,6 +82,8 @@ private slots:
         QCOMPARE(s.displayTitle, QStringLiteral("مدرسة النور"));
         QCOMPARE(s.branches.value(QStringLiteral("2")).phone, QStringLiteral("0771"));
         QCOMPARE(s.schoolSlogan.ar, QStringLiteral("تعلم"));
+        QCOMPARE(s.appVersion, QStringLiteral("1.0.37"));
+        QCOMPARE(s.localVersion, QStringLiteral("1.0.38"));
     }
 
     void refusesBadSettings_data()
@@ -78,6 +102,9 @@ private slots:
         QTest::newRow("short key") << replaced("cipherKey", "\"AAEC\"") << QStringLiteral("\"cipherKey\"");
         QTest::newRow("nonce not base64") << replaced("cipherNonce", "\"%%%%\"") << QStringLiteral("\"cipherNonce\"");
         QTest::newRow("credential without colon") << replaced("apiCredential", "\"usersecret\"") << QStringLiteral("\"apiCredential\"");
+        QTest::newRow("no local version") << without("localVersion") << QStringLiteral("\"localVersion\"");
+        QTest::newRow("local version not a version") << replaced("localVersion", "\"1.0.38-beta\"")
+                                                     << QStringLiteral("\"localVersion\"");
         QTest::newRow("missing certificate") << replaced("appVersion", "\"1\", \"caCertificates\": [\"nope.pem\"]")
                                              << QStringLiteral("\"caCertificates\"");
     }
@@ -106,15 +133,83 @@ private slots:
     {
         QTemporaryDir dir;
         QFile pem(dir.filePath(QStringLiteral("ca.pem")));
-        QVERIFY(pem.open(QIODevice::WriteOnly));
-        pem.close();
         QFile file(dir.filePath(QStringLiteral("settings.json")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(replaced("appVersion", "\"1\", \"caCertificates\": [\"ca.pem\"]"));
-        file.close();
+        QVERIFY(writeSettingsListingCa(pem, file));
+        // Whatever the umask: only the owner may change either file.
+        QVERIFY(QFile::setPermissions(pem.fileName(), permissionsOfMode(0644)));
+        QVERIFY(QFile::setPermissions(file.fileName(), permissionsOfMode(0600)));
         const auto result = AppSettings::load(file.fileName());
         QVERIFY2(result, qPrintable(result.error));
         QCOMPARE(result.settings->caCertificates, QStringList{pem.fileName()});
+    }
+
+    // The file holds the secrets and the CAs to trust: only its owner may
+    // change it or them. Modes are set after writing, so the umask of the
+    // run does not matter.
+    void fileOthersCanChangeIsRefused_data()
+    {
+        QTest::addColumn<int>("settingsMode");
+        QTest::addColumn<int>("caMode");
+        QTest::addColumn<bool>("otherOwner");      // the CA file belongs to another user
+        QTest::addColumn<QString>("refused");      // empty: it loads; "{settings}", "{ca}": the paths
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("owner only") << 0600 << 0644 << false << QString() << false;
+        QTest::newRow("read-only for the owner") << 0400 << 0444 << false << QString() << false;
+        QTest::newRow("readable by the group") << 0640 << 0644 << false << QString() << true;
+        QTest::newRow("readable by everyone") << 0644 << 0644 << false << QString() << true;
+        QTest::newRow("writable by the group") << 0660 << 0644 << false
+                                               << QStringLiteral("Settings file refused: {settings}: it is writable by other users")
+                                               << false;
+        QTest::newRow("writable by everyone") << 0602 << 0644 << false
+                                              << QStringLiteral("Settings file refused: {settings}: it is writable by other users")
+                                              << false;
+        QTest::newRow("CA writable by the group") << 0600 << 0664 << false
+                                                  << QStringLiteral("{settings}: the setting \"caCertificates\" names a "
+                                                                    "refused file: {ca}: it is writable by other users")
+                                                  << false;
+        QTest::newRow("CA writable by everyone") << 0600 << 0646 << false
+                                                 << QStringLiteral("refused file: {ca}: it is writable by other users") << false;
+        QTest::newRow("CA of another user") << 0600 << 0644 << true
+                                            << QStringLiteral("refused file: {ca}: it belongs to another user") << false;
+    }
+
+    void fileOthersCanChangeIsRefused()
+    {
+        QFETCH(int, settingsMode);
+        QFETCH(int, caMode);
+        QFETCH(bool, otherOwner);
+        QFETCH(QString, refused);
+        QFETCH(bool, warned);
+        QTemporaryDir dir;
+        QFile pem(dir.filePath(QStringLiteral("ca.pem")));
+        QFile file(dir.filePath(QStringLiteral("settings.json")));
+        QVERIFY(writeSettingsListingCa(pem, file));
+        if (otherOwner) {
+            // Only root can give a file away.
+            if (::geteuid() != 0)
+                QSKIP("needs root to give the CA file to another user");
+            QCOMPARE(::chown(QFile::encodeName(pem.fileName()).constData(), 4242, 4242), 0);
+        }
+        QVERIFY(QFile::setPermissions(pem.fileName(), permissionsOfMode(caMode)));
+        QVERIFY(QFile::setPermissions(file.fileName(), permissionsOfMode(settingsMode)));
+
+        const auto result = AppSettings::load(file.fileName());
+        if (refused.isEmpty()) {
+            QVERIFY2(result, qPrintable(result.error));
+        } else {
+            QVERIFY(!result);
+            refused.replace(QStringLiteral("{settings}"), file.fileName()).replace(QStringLiteral("{ca}"), pem.fileName());
+            QVERIFY2(result.error.contains(refused), qPrintable(result.error));
+        }
+        if (warned) {
+            QCOMPARE(result.warnings.size(), 1);
+            QVERIFY2(result.warnings.first().contains(file.fileName()), qPrintable(result.warnings.first()));
+            QVERIFY(result.warnings.first().contains(QStringLiteral("readable by other users")));
+            // The warning names the file, never what it holds.
+            QVERIFY(!result.warnings.first().contains(QStringLiteral("user:secret")));
+        } else {
+            QVERIFY2(result.warnings.isEmpty(), qPrintable(result.warnings.join(QLatin1Char('\n'))));
+        }
     }
 
     void environmentVariableChoosesTheFile()
@@ -126,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppSettings)
+VELMORA_TEST_GUILESS_MAIN(TestAppSettings)
 #include "tst_appsettings.moc"

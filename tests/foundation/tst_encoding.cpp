@@ -3,6 +3,7 @@
 
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -71,7 +72,9 @@ private slots:
         QTest::newRow("integer") << QByteArray(R"({"v":12})") << QStringLiteral("12");
         QTest::newRow("decimal") << QByteArray(R"({"v":85.0})") << QStringLiteral("85.0");
         QTest::newRow("true") << QByteArray(R"({"v":true})") << QStringLiteral("true");
-        QTest::newRow("list") << QByteArray(R"({"v":[1,"a"]})") << QStringLiteral("[1,\"a\"]");
+        // No field of a row is a list or map: such a value reads as absent.
+        QTest::newRow("list") << QByteArray(R"({"v":[1,"a"]})") << QStringLiteral("null");
+        QTest::newRow("map") << QByteArray(R"({"v":{"w":"x"}})") << QStringLiteral("null");
         QTest::newRow("not a map") << QByteArray(R"([1])") << QStringLiteral("null");
     }
 
@@ -83,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEncoding)
+VELMORA_TEST_GUILESS_MAIN(TestEncoding)
 #include "tst_encoding.moc"

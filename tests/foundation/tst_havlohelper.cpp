@@ -5,10 +5,15 @@
 #include "TestSchoolServer.h"
 
 #include "Services/AppServices.h"
+#include "Services/Data/Preferences.h"
+#include "Services/Data/PrivateStorage.h"
 #include "Services/Network/HavloCacheHelper.h"
+#include "TestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +35,32 @@ Outcome run(const QString& url)
     stream.listen();
     outcome.finished = finished.wait(15000);
     return outcome;
+}
+
+// The permission bits of path (not following a final link), or -1.
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+// Runs with the widest umask, so only explicit modes can narrow what is made.
+class WideUmask {
+public:
+    WideUmask() : m_old(::umask(0)) {}
+    ~WideUmask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+bool writeFile(const QString& path, int mode)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("x") == 1 && ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
 }
 
 Json list(std::initializer_list<const char*> ids)
@@ -83,6 +114,8 @@ private slots:
         QCOMPARE(sent.first().header("Accept"), QByteArray("application/json"));
         QCOMPARE(sent.first().header("X-API-KEY"), m_school->settings().apiKey.toUtf8());
         QCOMPARE(sent.first().header("User-Agent"), HavloHelper::userAgent());
+        QCOMPARE(headerOrder(sent.first(), {"authorization", "Accept", "X-API-KEY", "User-Agent"}),
+                 (QList<QByteArray>{"authorization", "Accept", "X-API-KEY", "User-Agent"}));
         QCOMPARE(sent.first().rawQuery, QByteArray("code=1&_page=0&_limit=20"));
     }
 
@@ -145,6 +178,14 @@ private slots:
         Fault malformed;
         malformed.malformed = true;
         QTest::newRow("not json") << malformed << false << 200 << QStringLiteral("خطأ في الاتصال: ") << false << false;
+        // The connection closes after "9" of "91": valid JSON, yet no answer.
+        Fault cut;
+        cut.status = 200;
+        cut.body = "91";
+        cut.truncateBodyTo = 1;
+        const QString offline = QStringLiteral("تعذر الاتصال بالإنترنت");
+        QTest::newRow("cut to valid JSON") << cut << false << -1 << offline << false << false;
+        QTest::newRow("cut to valid JSON cached") << cut << true << 0 << QString() << false << false;
     }
 
     void failures()
@@ -181,6 +222,9 @@ private slots:
         }
         if (cached)
             QCOMPARE(!CacheHelper().read(url).has_value(), entryRemoved);
+        // A failure never writes: the entry is what was stored, or none.
+        if (!entryRemoved)
+            QCOMPARE(CacheHelper().read(url), cached ? std::optional<Json>(stored) : std::nullopt);
         QCOMPARE(m_signOuts, signsOut ? 1 : 0);
         QCOMPARE(session().loginState, !signsOut);
     }
@@ -262,10 +306,103 @@ private slots:
         QCOMPARE(calls, 0);
     }
 
+    // The stored answers are personal: the folder and every file of the
+    // store (the SQLite side files too) are the owner's only, whatever the
+    // umask, for a fresh folder and for one an earlier run left wide open.
+    void storeIsOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("leftWide");
+        QTest::newRow("fresh folder") << false;
+        QTest::newRow("left wide by an earlier run") << true;
+    }
+
+    void storeIsOwnerOnly()
+    {
+        QFETCH(bool, leftWide);
+        const WideUmask umask;
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("share/velmora"));
+        const QString database = QDir(folder).filePath(QStringLiteral("response-cache.sqlite"));
+        if (leftWide) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                QFile file(database + QLatin1String(suffix));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.close();
+                QCOMPARE(::chmod(QFile::encodeName(file.fileName()).constData(), 0666), 0);
+            }
+        }
+        QVERIFY(CacheHelper::open(database));
+        CacheHelper().write(m_school->url(kPath), list({"1"}));
+        QCOMPARE(CacheHelper().read(m_school->url(kPath)), std::optional<Json>(list({"1"})));
+
+        QCOMPARE(modeOf(folder), 0700);
+        // A parent the store had to make is owner-only too; an existing one is not its own.
+        if (!leftWide)
+            QCOMPARE(modeOf(home.filePath(QStringLiteral("share"))), 0700);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const QString file = database + QLatin1String(suffix);
+            QVERIFY2(modeOf(file) == 0600, qPrintable(QStringLiteral("%1: %2").arg(file).arg(modeOf(file), 0, 8)));
+        }
+        CacheHelper::close();
+    }
+
+    // At start the application's folders and what they hold are narrowed:
+    // data and cache folders with everything under them, the configuration
+    // folder with the preferences file. The settings file is only checked
+    // (never changed) and links are not followed.
+    void startNarrowsTheApplicationFolders()
+    {
+        const WideUmask umask;
+        QTemporaryDir home;
+        QHash<const char*, QByteArray> saved;
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+            saved.insert(name, qgetenv(name));
+            qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
+        }
+        const auto restore = qScopeGuard([&saved] {
+            for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+                if (it.value().isEmpty())
+                    qunsetenv(it.key());
+                else
+                    qputenv(it.key(), it.value());
+            }
+        });
+        const QString data = privatestorage::dataDirectory();
+        const QString cache = privatestorage::cacheDirectory();
+        const QString config = privatestorage::configDirectory();
+        QVERIFY(data.startsWith(home.path()) && cache.startsWith(home.path()) && config.startsWith(home.path()));
+        const QStringList files{data + QStringLiteral("/response-cache.sqlite"), data + QStringLiteral("/velmora/downloads.json"),
+                                cache + QStringLiteral("/velmora/files/3f2a/report.pdf")};
+        for (const QString& file : files)
+            QVERIFY(writeFile(file, 0666));
+        const QString outside = home.filePath(QStringLiteral("outside.txt"));
+        QVERIFY(writeFile(outside, 0644));
+        QVERIFY(QFile::link(outside, cache + QStringLiteral("/velmora/files/link.txt")));
+        QVERIFY(writeFile(Preferences::defaultPath(), 0644));
+        const QString settings = QDir(config).filePath(QStringLiteral("settings.json"));
+        QVERIFY(writeFile(settings, 0644));
+        for (const QString& folder : QStringList{data, data + QStringLiteral("/velmora"), cache,
+                                                 cache + QStringLiteral("/velmora/files/3f2a"), config})
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+
+        privatestorage::secureApplicationFolders();
+
+        for (const QString& folder : QStringList{data, data + QStringLiteral("/velmora"), cache, cache + QStringLiteral("/velmora"),
+                                                 cache + QStringLiteral("/velmora/files/3f2a"), config})
+            QVERIFY2(modeOf(folder) == 0700, qPrintable(folder));
+        for (const QString& file : files)
+            QVERIFY2(modeOf(file) == 0600, qPrintable(file));
+        QCOMPARE(modeOf(Preferences::defaultPath()), 0600);
+        QCOMPARE(modeOf(settings), 0644);
+        QCOMPARE(modeOf(outside), 0644);
+    }
+
 private:
     std::unique_ptr<TestSchoolServer> m_school;
     int m_signOuts = 0;
 };
 
-QTEST_GUILESS_MAIN(TestHavloHelper)
+VELMORA_TEST_GUILESS_MAIN(TestHavloHelper)
 #include "tst_havlohelper.moc"

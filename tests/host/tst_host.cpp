@@ -2,6 +2,8 @@
 // point exactly its arguments, and exits 0 when the window closes, or 1 when
 // the application library cannot be loaded or started.
 
+#include "TestMain.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -99,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHost)
+VELMORA_TEST_GUILESS_MAIN(TestHost)
 #include "tst_host.moc"

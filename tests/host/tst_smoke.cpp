@@ -1,10 +1,14 @@
 // Runs the real application (host and data/app.so) as a user would start it:
-// with a broken settings file it stops with a message naming the problem;
-// with settings for the local school server it reaches its main page, which
-// asks the server for the update manifest.
+// with a broken settings file, or one other users could change, it stops with
+// a message naming the problem; with settings for the local school server it
+// reaches its main page (which asks the server for the update manifest)
+// without loading the web engine, and warns (naming the file, not its
+// content) when others can read the settings.
 
 #include "ServerSetup.h"
 #include "TestSchoolServer.h"
+#include "FileModes.h"
+#include "TestMain.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,27 +39,38 @@ private:
         return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     }
 
+
 private slots:
     void brokenSettingsStopStartUp_data()
     {
         QTest::addColumn<QByteArray>("content");   // empty: no file at all
-        QTest::addColumn<QString>("named");
-        QTest::newRow("no file") << QByteArray() << QStringLiteral("Settings file not found");
-        QTest::newRow("not json") << QByteArray("{") << QStringLiteral("not a JSON object");
+        QTest::addColumn<int>("mode");              // 0: as written
+        QTest::addColumn<QString>("named");         // "{file}": the settings file's path
+        const QByteArray valid = "{\"apiBaseUrl\": \"https://127.0.0.1:1/\", \"apiCredential\": \"a:b\", \"apiKey\": \"k:k\", "
+                                 "\"cipherKey\": \"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=\", \"cipherNonce\": \"AAECAwQFBgc=\", "
+                                 "\"appVersion\": \"1.0.37\", \"localVersion\": \"1.0.37\"}";
+        QTest::newRow("no file") << QByteArray() << 0 << QStringLiteral("Settings file not found");
+        QTest::newRow("not json") << QByteArray("{") << 0 << QStringLiteral("not a JSON object");
         QTest::newRow("no api key")
-            << QByteArray("{\"apiBaseUrl\": \"https://127.0.0.1:1/\", \"apiCredential\": \"a:b\"}")
+            << QByteArray("{\"apiBaseUrl\": \"https://127.0.0.1:1/\", \"apiCredential\": \"a:b\"}") << 0
             << QStringLiteral("\"apiKey\"");
+        QTest::newRow("group-writable") << valid << 0664 << QStringLiteral("refused: {file}: it is writable by other users");
+        QTest::newRow("world-writable") << valid << 0606 << QStringLiteral("refused: {file}: it is writable by other users");
     }
 
     void brokenSettingsStopStartUp()
     {
         QFETCH(QByteArray, content);
+        QFETCH(int, mode);
         QFETCH(QString, named);
         QTemporaryDir home;
         QDir(home.path()).mkpath(QStringLiteral("run"));
         const QString settings = home.filePath(QStringLiteral("settings.json"));
         if (!content.isEmpty())
             QVERIFY(write(settings, content));
+        if (mode)
+            QVERIFY(QFile::setPermissions(settings, permissionsOfMode(mode)));
+        named.replace(QStringLiteral("{file}"), settings);
 
         QProcess app;
         app.setProcessEnvironment(environment(home, settings));
@@ -66,8 +81,18 @@ private slots:
         QVERIFY2(error.contains(named), qPrintable(error));
     }
 
+    void reachesTheMainPage_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("owner only") << 0600 << false;
+        QTest::newRow("readable by others") << 0644 << true;
+    }
+
     void reachesTheMainPage()
     {
+        QFETCH(int, mode);
+        QFETCH(bool, warned);
         TestSchoolServer school;
         QVERIFY2(school.isReady(), qPrintable(school.errorString()));
         QTemporaryDir home;
@@ -75,7 +100,10 @@ private slots:
         QFile::setPermissions(home.filePath(QStringLiteral("run")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QString settings = home.filePath(QStringLiteral("settings.json"));
-        QVERIFY(write(settings, clientSettingsJson(school.server(), TestSchoolServer::caCertificatePath())));
+        QString error;
+        QVERIFY2(school.writeSettingsFile(settings, &error), qPrintable(error));
+        QCOMPARE(QFile::permissions(settings) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), permissionsOfMode(0600));
+        QVERIFY(QFile::setPermissions(settings, permissionsOfMode(mode)));
 
         QProcess app;
         app.setProcessEnvironment(environment(home, settings));
@@ -86,13 +114,24 @@ private slots:
         QCOMPARE(app.state(), QProcess::Running);
         const RecordedRequest manifest = school.server().requestsTo(QStringLiteral("app/check_update.json")).first();
         QVERIFY(manifest.header("authorization").isEmpty());  // the manifest goes without the shared headers
+        // The main page is up without the web engine: only a hosted video loads it.
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("/data/app.so"));
+        QVERIFY(mapped.contains("libQt6Widgets"));
+        QVERIFY2(!mapped.contains("libQt6WebEngine"), "the web engine was loaded at start");
 
         app.terminate();
         QVERIFY(app.waitForFinished(10000));
         const QByteArray output = app.readAllStandardError();
         QVERIFY2(!output.contains("QFATAL") && !output.contains("ASSERT"), output.constData());
+        const QByteArray warning = "warning: the settings file " + settings.toUtf8() + " holds secrets and is readable by other users";
+        QVERIFY2(output.contains(warning) == warned, output.constData());
+        for (const QString& secret : {school.settings().apiKey, school.settings().apiCredential, school.settings().cipherKey})
+            QVERIFY(!output.contains(secret.toUtf8()));
     }
 };
 
-QTEST_GUILESS_MAIN(TestSmoke)
+VELMORA_TEST_GUILESS_MAIN(TestSmoke)
 #include "tst_smoke.moc"

@@ -5,6 +5,7 @@
 #include "localization/LanguageData.h"
 #include "localization/LanguageEn.h"
 #include "localization/Languages.h"
+#include "TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +30,7 @@ QByteArray settingsJson()
         {QStringLiteral("cipherKey"), QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=")},
         {QStringLiteral("cipherNonce"), QStringLiteral("AAECAwQFBgc=")},
         {QStringLiteral("appVersion"), QStringLiteral("1.0.0")},
+        {QStringLiteral("localVersion"), QStringLiteral("1.0.0")},
         {QStringLiteral("branchAddressLine"), localized(QStringLiteral("Street 14, Erbil"), QStringLiteral("شارع ١٤، أربيل"))},
         {QStringLiteral("schoolSlogan"), localized(QStringLiteral("Learning together"), QStringLiteral("نتعلم معاً"))},
         {QStringLiteral("ibProgrammeText"),
@@ -451,5 +453,5 @@ void TestLanguages::everyKeyHasTwoTexts()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLanguages)
+VELMORA_TEST_GUILESS_MAIN(TestLanguages)
 #include "tst_languages.moc"

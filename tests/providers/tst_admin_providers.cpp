@@ -18,6 +18,7 @@
 #include "Providers/Admin_Unit_Manage_Provider.h"
 #include "Providers/Admin_Video_Provider.h"
 #include "Services/Network/HavloCacheHelper.h"
+#include "TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -375,5 +376,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AdminProviders)
+VELMORA_TEST_GUILESS_MAIN(tst_AdminProviders)
 #include "tst_admin_providers.moc"

@@ -16,6 +16,7 @@
 #include "Providers/Top_Student_Provider.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Platform/StoreUpdateService.h"
+#include "TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -331,6 +332,74 @@ private slots:
         QTRY_COMPARE(server().requestsTo(QStringLiteral("API/Notification/Notification_Count.php")).size(), 1);
     }
 
+    // The counts are a signed-in student's: a guest, a signed-out user and
+    // every staff role ask nothing (no "id=null" or staff id reaches the
+    // server) and see no counts; a student asks once per kind.
+    void countsAreReadOnlyForASignedInStudent_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QStringList>("queries");
+        QTest::newRow("guest") << QStringLiteral("guest") << QStringList();
+        QTest::newRow("after sign-out") << QStringLiteral("signed out") << QStringList();
+        QTest::newRow("owner") << QStringLiteral("owner") << QStringList();
+        QTest::newRow("administrator") << QStringLiteral("admin") << QStringList();
+        QTest::newRow("teacher") << QStringLiteral("staff") << QStringList();
+        QTest::newRow("employee") << QStringLiteral("employee") << QStringList();
+        QTest::newRow("student") << QStringLiteral("student")
+                                 << QStringList{QStringLiteral("id=1001&type=school"), QStringLiteral("id=1001&type=social")};
+    }
+
+    void countsAreReadOnlyForASignedInStudent()
+    {
+        QFETCH(QString, account);
+        QFETCH(QStringList, queries);
+        const QString path = QStringLiteral("API/Notification/Notification_Count.php");
+        Notifications_Provider notifications;
+        signIn(QStringLiteral("student"));
+        if (account == QLatin1String("signed out")) {
+            // The badges showed the student's counts before the sign-out.
+            notifications.GetTotalNotifi_School();
+            notifications.GetTotalNotifi_Social();
+            QTRY_VERIFY(notifications.totalNotifiSchool() > 0 && notifications.totalNotifiSocial() > 0);
+            session().resetToSignedOut();
+        } else if (account == QLatin1String("owner")) {
+            signIn(QStringLiteral("admin"));
+            session().adminState = false;
+            session().ownerState = true;
+            session().userLoginId = QStringLiteral("1");
+        } else if (account == QLatin1String("employee")) {
+            signIn(QStringLiteral("admin"));
+            session().adminState = false;
+            session().employeeState = true;
+            session().userLoginId = QStringLiteral("4");
+        } else {
+            signIn(account);
+        }
+        server().clearRequests();
+        CacheHelper().clearStorage();
+
+        QSignalSpy changed(&notifications, &JsonListModel::changed);
+        notifications.GetTotalNotifi_School();
+        notifications.GetTotalNotifi_Social();
+        if (queries.isEmpty()) {
+            // Told at once that there is nothing to show.
+            QCOMPARE(changed.count(), 2);
+            QCOMPARE(notifications.totalNotifiSchool(), 0);
+            QCOMPARE(notifications.totalNotifiSocial(), 0);
+            // A student's read afterwards is the only one that reaches the server.
+            signIn(QStringLiteral("student"));
+            notifications.GetTotalNotifi_Social();
+            QTRY_COMPARE(server().requestsTo(path).size(), 1);
+            QCOMPARE(queriesTo(server(), path), QStringList{QStringLiteral("id=1001&type=social")});
+            return;
+        }
+        QTRY_COMPARE(server().requestsTo(path).size(), queries.size());
+        QStringList sent = queriesTo(server(), path);
+        sent.sort();
+        QCOMPARE(sent, queries);
+        QTRY_VERIFY(notifications.totalNotifiSchool() > 0 && notifications.totalNotifiSocial() > 0);
+    }
+
     void notificationListEndsItsLoadingAlsoOnABadAnswer()
     {
         Notifications_Provider notifications;
@@ -532,5 +601,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HomeProviders)
+VELMORA_TEST_GUILESS_MAIN(tst_HomeProviders)
 #include "tst_home_providers.moc"

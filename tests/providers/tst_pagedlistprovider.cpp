@@ -9,6 +9,7 @@
 #include "Providers/News_Provider.h"
 #include "Providers/ScrollController.h"
 #include "Services/Network/HavloCacheHelper.h"
+#include "TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -391,5 +392,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PagedListProvider)
+VELMORA_TEST_GUILESS_MAIN(tst_PagedListProvider)
 #include "tst_pagedlistprovider.moc"

@@ -37,6 +37,7 @@
 #include "Providers/Video_Tiktok_Provider.h"
 #include "ProviderTestSupport.h"
 #include "Services/AppServices.h"
+#include "TestMain.h"
 
 #include <QHash>
 #include <QTest>
@@ -477,5 +478,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ProviderAddresses)
+VELMORA_TEST_GUILESS_MAIN(tst_ProviderAddresses)
 #include "tst_provider_addresses.moc"

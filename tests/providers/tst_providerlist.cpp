@@ -12,6 +12,7 @@
 #include "Providers/Slider_Provider.h"
 #include "Providers/Top_Student_Provider.h"
 #include "UI/ProviderList.h"
+#include "TestMain.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ProviderList)
+VELMORA_TEST_GUILESS_MAIN(tst_ProviderList)
 #include "tst_providerlist.moc"

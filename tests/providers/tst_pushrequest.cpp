@@ -5,6 +5,7 @@
 #include "ProviderTestSupport.h"
 
 #include "Model/PushRequest.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -93,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PushRequest)
+VELMORA_TEST_GUILESS_MAIN(tst_PushRequest)
 #include "tst_pushrequest.moc"

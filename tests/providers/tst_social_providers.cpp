@@ -16,6 +16,7 @@
 #include "Providers/ScrollController.h"
 #include "Providers/Video_Tiktok_Provider.h"
 #include "Services/Network/Network.h"
+#include "TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -275,18 +276,20 @@ private slots:
         server().setFault(kCommentShow, slowList);
         QTRY_COMPARE(changed.count(), 1);
 
-        // The placeholder is the row count plus one, and nothing is sent for it.
-        QCOMPARE(json::field(comments.items().first(), "id"), QStringLiteral("21"));
-        QVERIFY(comments.isPendingId(QStringLiteral("21")));
+        // The placeholder is an id of no server row, and nothing is sent for it.
+        const QString placeholder = json::field(comments.items().first(), "id");
+        for (qsizetype row = 1; row < comments.size(); ++row)
+            QVERIFY(json::field(comments.items().at(row), "id") != placeholder);
+        QVERIFY(comments.isPendingId(placeholder));
         QVERIFY(comments.isFirstLoadRunning());
-        QVERIFY(!comments.add_comment_like(QStringLiteral("21"), QStringLiteral("1001"), QStringLiteral("like")));
-        QVERIFY(!comments.remove_comments_post(QStringLiteral("21"), QStringLiteral("300")));
-        QVERIFY(!comments.edit_comments_post(QStringLiteral("21"), QStringLiteral("300")));
-        QVERIFY(!comments.Report_Comment(QStringLiteral("1"), QStringLiteral("21")));
+        QVERIFY(!comments.add_comment_like(placeholder, QStringLiteral("1001"), QStringLiteral("like")));
+        QVERIFY(!comments.remove_comments_post(placeholder, QStringLiteral("300")));
+        QVERIFY(!comments.edit_comments_post(placeholder, QStringLiteral("300")));
+        QVERIFY(!comments.Report_Comment(QStringLiteral("1"), placeholder));
 
         // The list is read again at once; its rows carry server ids only.
         QTRY_VERIFY(!comments.isFirstLoadRunning());
-        QVERIFY(!comments.isPendingId(QStringLiteral("21")));
+        QVERIFY(!comments.isPendingId(placeholder));
         QCOMPARE(server().requestsTo(kCommentShow).size(), 2);
         QCOMPARE(server().requestsTo(kAddLike).size(), 0);
         QCOMPARE(server().requestsTo(QStringLiteral("API/Post/Comments/Post_Comment_remove")).size(), 0);
@@ -613,5 +616,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SocialProviders)
+VELMORA_TEST_GUILESS_MAIN(tst_SocialProviders)
 #include "tst_social_providers.moc"

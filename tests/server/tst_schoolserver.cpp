@@ -6,6 +6,7 @@
 #include "Services/Data/AppSettings.h"
 #include "Services/Network/FormBody.h"
 #include "TestSchoolServer.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -782,12 +783,15 @@ void TestSchoolServerTests::executableWritesSettings()
     const AppSettings& settings = *loaded.settings;
     QCOMPARE(QByteArray("listening on " + settings.apiBaseUrl.toUtf8() + '\n'), output);
     QCOMPARE(settings.appVersion, QStringLiteral("1.0.37"));
+    QCOMPARE(settings.localVersion, QStringLiteral("1.0.37"));
     QCOMPARE(settings.appBuildNumber, QStringLiteral("65"));
     QCOMPARE(settings.branches.size(), 2);
     QCOMPARE(settings.caCertificates, QStringList{TestSchoolServer::caCertificatePath()});
     QVERIFY(settings.apiCredential != m_school->settings().apiCredential);
     QVERIFY(QFile::exists(secretsPath));
     QCOMPARE(QFile::permissions(settingsPath) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    QCOMPARE(QFile::permissions(settingsPath) & (QFileDevice::WriteOther | QFileDevice::WriteGroup), QFileDevice::Permissions());
+    QVERIFY(loaded.warnings.isEmpty());
 
     // The settings open the API.
     QNetworkRequest request(QUrl(settings.apiBaseUrl + QStringLiteral("API/Slider.php?code=x")));
@@ -804,5 +808,5 @@ void TestSchoolServerTests::executableWritesSettings()
     process.waitForFinished();
 }
 
-QTEST_GUILESS_MAIN(TestSchoolServerTests)
+VELMORA_TEST_GUILESS_MAIN(TestSchoolServerTests)
 #include "tst_schoolserver.moc"

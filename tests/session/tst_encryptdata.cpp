@@ -4,6 +4,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Data/encrypt_data.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEncryptData)
+VELMORA_TEST_GUILESS_MAIN(TestEncryptData)
 #include "tst_encryptdata.moc"

@@ -6,6 +6,7 @@
 #include "Services/Data/SecureStorage.h"
 #include "Services/Data/SessionKeys.h"
 #include "Services/Platform/KeychainSecureStore.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -244,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSecureStore)
+VELMORA_TEST_GUILESS_MAIN(TestSecureStore)
 #include "tst_securestore.moc"

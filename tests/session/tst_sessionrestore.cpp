@@ -9,6 +9,7 @@
 #include "Services/Platform/KeychainSecureStore.h"
 #include "Services/Platform/SecureStoreBackend.h"
 #include "Widget/SwitchStudentSlots.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -373,5 +374,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionRestore)
+VELMORA_TEST_GUILESS_MAIN(TestSessionRestore)
 #include "tst_sessionrestore.moc"

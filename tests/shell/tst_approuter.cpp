@@ -10,6 +10,7 @@
 #include "UI/AppScope.h"
 #include "UI/Navigator.h"
 #include "localization/Languages.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -233,5 +234,5 @@ void TestAppRouter::routerPagesShareTheRootAppsThemeAndTexts()
     QCOMPARE(report->layoutDirection(), Qt::RightToLeft);
 }
 
-QTEST_MAIN(TestAppRouter)
+VELMORA_TEST_MAIN(TestAppRouter)
 #include "tst_approuter.moc"

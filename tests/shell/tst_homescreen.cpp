@@ -17,6 +17,7 @@
 #include "Widget/appBarWidget.h"
 #include "Widget/bottomNavigationBar.h"
 #include "Widget/bottomNavigationRail.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -477,5 +478,5 @@ void TestHomeScreen::exitGuardAsksBeforeLeaving()
     QCOMPARE(m_fixture->quits, 1);
 }
 
-QTEST_MAIN(TestHomeScreen)
+VELMORA_TEST_MAIN(TestHomeScreen)
 #include "tst_homescreen.moc"

@@ -7,6 +7,7 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "Widget/OverlayDialog.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -295,5 +296,5 @@ void TestMessages::yesNoDialogClickOutsideCloses()
     QCOMPARE(finished.first().first().toInt(), int(OverlayDialog::Rejected));
 }
 
-QTEST_MAIN(TestMessages)
+VELMORA_TEST_MAIN(TestMessages)
 #include "tst_messages.moc"

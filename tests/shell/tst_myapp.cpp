@@ -16,6 +16,7 @@
 #include "Widget/ElidedLabel.h"
 #include "localization/Languages.h"
 #include "myApp.h"
+#include "TestMain.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -103,10 +104,13 @@ void TestMyApp::storedPreferencesReachTheProvider()
     preferences.setValue(QStringLiteral("theme_mode"), QStringLiteral("dark"));
     preferences.setValue(QStringLiteral("uiModern"), false);
     QSignalSpy changed(&m_fixture->provider, &Home_Provider::changed);
-    makeApp();
-    // The first build uses the provider's initial values.
-    QVERIFY(!m_app->scope()->theme().isDark());
-    QTRY_COMPARE(changed.size(), 1);
+    m_context = m_fixture->makeContext();
+    m_app = std::make_unique<MyApp>(*m_context);
+    // The stored theme is there before the first frame: no light page that
+    // turns dark a moment later.
+    QVERIFY(m_app->scope()->theme().isDark());
+    QCOMPARE(m_app->palette().color(QPalette::Window), QColor(0x11, 0x13, 0x18));
+    QCOMPARE(changed.size(), 1);
     QCOMPARE(m_fixture->provider.fontFamily(), QStringLiteral("Tajawal"));
     QCOMPARE(m_fixture->provider.themeName(), QStringLiteral("dark"));
     QVERIFY(!m_fixture->provider.flexThemeUiModern());
@@ -335,5 +339,5 @@ void TestMyApp::listsInsideCanBeDraggedWithTheMouse()
     QVERIFY(!MyCustomScrollBehavior::isApplied(&outside));
 }
 
-QTEST_MAIN(TestMyApp)
+VELMORA_TEST_MAIN(TestMyApp)
 #include "tst_myapp.moc"

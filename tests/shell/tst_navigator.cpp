@@ -8,6 +8,7 @@
 #include "UI/MyCustomScrollBehavior.h"
 #include "UI/Navigator.h"
 #include "Widget/LottieWidget.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -333,5 +334,5 @@ void TestNavigator::lottieAnimationRenders()
     QVERIFY(missing.renderFrame(0, QSize(10, 10)).isNull());
 }
 
-QTEST_MAIN(TestNavigator)
+VELMORA_TEST_MAIN(TestNavigator)
 #include "tst_navigator.moc"

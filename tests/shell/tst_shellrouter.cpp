@@ -3,6 +3,7 @@
 
 #include "UI/Router.h"
 #include "UI/route_noti.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -235,5 +236,5 @@ void TestShellRouter::generator()
     QCOMPARE(route->type, type);
 }
 
-QTEST_GUILESS_MAIN(TestShellRouter)
+VELMORA_TEST_GUILESS_MAIN(TestShellRouter)
 #include "tst_shellrouter.moc"

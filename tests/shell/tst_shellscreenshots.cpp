@@ -2,6 +2,7 @@
 // artifacts; the checks are on mirrored geometry, not on pixels.
 
 #include "ShellTestSupport.h"
+#include "TestMain.h"
 
 #include "HomeScreen.h"
 #include "MainMenu.h"
@@ -38,6 +39,17 @@ QRect in(const QWidget* widget, const QWidget* ancestor)
 
 class TestShellScreenshots : public QObject {
     Q_OBJECT
+
+public:
+    // A real X server when there is one (the screenshot run uses Xvfb);
+    // otherwise the offscreen platform. Runs before the application exists.
+    static void initMain()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        else
+            qputenv("QT_QPA_PLATFORM", "xcb");
+    }
 
 private slots:
     void init();
@@ -164,19 +176,6 @@ void TestShellScreenshots::darkNarrowWindow()
     save(QStringLiteral("shell-500x800-dark-en"));
 }
 
-int main(int argc, char** argv)
-{
-    // A real X server when there is one (the screenshot run uses Xvfb);
-    // otherwise the offscreen platform.
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    else
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestShellScreenshots test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_TEST_MAIN(TestShellScreenshots)
 
 #include "tst_shellscreenshots.moc"

@@ -10,6 +10,7 @@
 #include "UI/ShellRules.h"
 #include "Widget/AnimatedTitleScript.h"
 #include "localization/Languages.h"
+#include "TestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -405,5 +406,5 @@ void TestShellState::transitionCurve()
     }
 }
 
-QTEST_GUILESS_MAIN(TestShellState)
+VELMORA_TEST_GUILESS_MAIN(TestShellState)
 #include "tst_shellstate.moc"

@@ -6,6 +6,7 @@
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/FontFamilies.h"
 #include "UI/Theme/color_scheme.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -226,5 +227,5 @@ void TestShellTheme::brandingFallbacks()
     QCOMPARE(branding.splashSubtitle, QStringLiteral("VELMORA · BAGHDAD"));
 }
 
-QTEST_GUILESS_MAIN(TestShellTheme)
+VELMORA_TEST_GUILESS_MAIN(TestShellTheme)
 #include "tst_shelltheme.moc"

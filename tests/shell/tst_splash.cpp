@@ -6,6 +6,8 @@
 
 #include "MainMenu.h"
 #include "Splash.h"
+#include "UI/AppScope.h"
+#include "TestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -21,7 +23,10 @@ private slots:
     void textAnimationStartsAfterTheLogo();
     void nothingRunsOnceThePageIsGone();
     void logoBlockFollowsTheWidth();
+    void ringStaysClearOfTheName_data();
+    void ringStaysClearOfTheName();
     void fadeTakesOneSecond();
+    void handsOverInTheStoredTheme();
 
 private:
     std::unique_ptr<ShellFixture> m_fixture;
@@ -107,6 +112,32 @@ void TestSplash::logoBlockFollowsTheWidth()
     QVERIFY(splash.splashPage()->pulse() >= 0.08 && splash.splashPage()->pulse() <= 0.22);
 }
 
+void TestSplash::ringStaysClearOfTheName_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("500x800") << QSize(500, 800);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+void TestSplash::ringStaysClearOfTheName()
+{
+    QFETCH(QSize, size);
+    SplashScreen splash(*m_context);
+    splash.resize(size);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    const SplashPage* page = splash.splashPage();
+    QCOMPARE(page->size(), size);
+    const QRectF ring = page->ringRect();
+    QCOMPARE(ring.bottom(), size.height() - 48.0);
+    QCOMPARE(ring.center().x(), size.width() / 2.0);
+    QVERIFY(page->textBlock().bottom() < ring.top());
+    QVERIFY(page->logoBlock().bottom() < page->textBlock().top());
+    QVERIFY(page->logoBlock().top() >= 0);
+}
+
 void TestSplash::fadeTakesOneSecond()
 {
     animation::setDurationScale(0.1);  // the one-second fade in 100 ms
@@ -124,5 +155,26 @@ void TestSplash::fadeTakesOneSecond()
     QVERIFY(!splash.isTransitionRunning());
 }
 
-QTEST_MAIN(TestSplash)
+// The fade shows the stored dark theme from its first frame on, not a light
+// page that turns dark when the preferences arrive.
+void TestSplash::handsOverInTheStoredTheme()
+{
+    services().preferences().setValue(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+    SplashScreen splash(*m_context);
+    splash.resize(400, 300);
+    splash.show();
+    m_fixture->scheduler->advance(SplashScreen::kHandOverMs);
+    QVERIFY(splash.myApp());
+    QVERIFY(splash.myApp()->scope()->theme().isDark());
+    const QImage picture = splash.myApp()->grab().toImage();
+    qint64 gray = 0;
+    for (int y = 0; y < picture.height(); y += 4) {
+        for (int x = 0; x < picture.width(); x += 4)
+            gray += qGray(picture.pixel(x, y));
+    }
+    const qint64 samples = qint64((picture.height() + 3) / 4) * ((picture.width() + 3) / 4);
+    QVERIFY2(gray / samples < 96, qPrintable(QString::number(gray / samples)));
+}
+
+VELMORA_TEST_MAIN(TestSplash)
 #include "tst_splash.moc"

@@ -8,6 +8,7 @@
 #include "Services/AppServices.h"
 #include "Services/Network/Network.h"
 #include "Services/Update/AppUpdate.h"
+#include "TestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -149,6 +150,11 @@ private slots:
         QTest::newRow("no download address") << "-" << Fault{200, "{\"version\": \"1.0.39\"}"} << false << true;
         QTest::newRow("a list") << "-" << Fault{200, "[\"1.0.39\"]"} << false << true;
         QTest::newRow("404") << "-" << Fault{404} << false << true;
+        // The connection closes after a whole manifest but before the announced end.
+        const QByteArray manifest = R"({"version": "1.0.39", "download_url": "https://example.org/app.exe"})";
+        Fault cut{200, manifest + "\n\n\n\n"};
+        cut.truncateBodyTo = int(manifest.size());
+        QTest::newRow("cut after a whole manifest") << "-" << cut << false << true;
     }
     void check()
     {
@@ -292,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppUpdate)
+VELMORA_TEST_GUILESS_MAIN(TestAppUpdate)
 #include "tst_appupdate.moc"

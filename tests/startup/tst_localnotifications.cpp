@@ -11,6 +11,7 @@
 #include "Services/AppServices.h"
 #include "Services/Platform/FreedesktopNotificationService.h"
 #include "Services/Platform/PlatformServices.h"
+#include "TestMain.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalNotifications)
+VELMORA_TEST_GUILESS_MAIN(TestLocalNotifications)
 #include "tst_localnotifications.moc"

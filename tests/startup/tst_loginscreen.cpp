@@ -4,6 +4,7 @@
 
 #include "StartupFakes.h"
 #include "TestSchoolServer.h"
+#include "TestSecrets.h"
 
 #include "Services/AppServices.h"
 #include "Services/Platform/PlatformServices.h"
@@ -11,6 +12,7 @@
 #include "localization/Languages.h"
 #include "UI/Navigator.h"
 #include "login/new_login.h"
+#include "TestMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -183,6 +185,7 @@ private slots:
         QFETCH(QString, typeText);
         QFETCH(QString, message);
         QFETCH(QString, userId);
+        TestSecrets::add(QString::fromUtf8(payload), QStringLiteral("QR payload"));
         m_picker->next = save(qrImage(payload), QStringLiteral("card.png"));
         Login login;
         LogCapture log;
@@ -242,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoginScreen)
+VELMORA_TEST_MAIN(TestLoginScreen)
 #include "tst_loginscreen.moc"

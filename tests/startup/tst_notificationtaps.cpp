@@ -9,6 +9,7 @@
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Platform/PlatformServices.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotificationTaps)
+VELMORA_TEST_GUILESS_MAIN(TestNotificationTaps)
 #include "tst_notificationtaps.moc"

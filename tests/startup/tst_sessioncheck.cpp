@@ -10,6 +10,7 @@
 #include "Services/Platform/PlatformServices.h"
 #include "login/logOut.h"
 #include "main.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionCheck)
+VELMORA_TEST_GUILESS_MAIN(TestSessionCheck)
 #include "tst_sessioncheck.moc"

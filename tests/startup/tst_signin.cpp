@@ -4,11 +4,13 @@
 
 #include "StartupFakes.h"
 #include "TestSchoolServer.h"
+#include "TestSecrets.h"
 
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Data/SessionKeys.h"
 #include "Services/Data/SessionRestore.h"
+#include "Services/Download/FileCache.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Platform/PlatformServices.h"
@@ -16,6 +18,7 @@
 #include "localization/Languages.h"
 #include "login/LoginService.h"
 #include "login/logOut.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -87,6 +90,7 @@ class TestSignIn : public QObject {
 
     void addAccount(const char* user, const char* password, const char* kind, Json answer)
     {
+        TestSecrets::add(QString::fromUtf8(password), QStringLiteral("password"));
         m_school->data().value("accounts").push_back(
             {{"username", user}, {"password", password}, {"kind", kind}, {"answer", std::move(answer)}});
     }
@@ -117,6 +121,7 @@ private slots:
     }
     void cleanup()
     {
+        setFileCache(nullptr);
         m_school.reset();
         platform().reset();
     }
@@ -187,6 +192,15 @@ private slots:
         broken.malformed = true;
         QTest::newRow("200 not JSON") << "student1" << "Student1pass" << AccountType::Student << broken << false
                                       << signin::failureMessage() << unchanged;
+        // The connection closes after a whole account but before the
+        // announced end: what came parses, and is still no answer.
+        const QByteArray account = R"({"id": "1001", "name": "Layla", "username": "student1", "code": "25-26"})";
+        Fault cut;
+        cut.status = 200;
+        cut.body = account + QByteArray(16, ' ');
+        cut.truncateBodyTo = int(account.size());
+        QTest::newRow("200 cut after a whole account") << "student1" << "Student1pass" << AccountType::Student << cut
+                                                      << false << signin::connectionMessage() << unchanged;
     }
     void answers()
     {
@@ -455,6 +469,14 @@ private slots:
         QVERIFY(signIn("student2", "كلمة-سر-2", AccountType::Student).signedIn);
         QVERIFY(signIn("student3", "Student3pass", AccountType::Student).signedIn);
         CacheHelper().write(m_school->url("API/News_show.php?code=x"), Json::array());
+        // A grade file the student opened lies in the file cache.
+        const QString files = QDir(m_school->storeDirectory()).filePath(QStringLiteral("files"));
+        setFileCache(std::make_shared<FileCache>(files));
+        QString grades;
+        fileCache().getFile(m_school->url(QStringLiteral("uploads/degree_pdf/grades-term1.pdf")), this,
+                            [&](const QString& path, const QString&) { grades = path; });
+        QTRY_VERIFY_WITH_TIMEOUT(!grades.isEmpty(), 10000);
+        QVERIFY(QFileInfo::exists(grades));
         std::optional<bool> cleared;
         logOutFunction([&](bool ok) { cleared = ok; });
         QVERIFY(QTest::qWaitFor([&] { return cleared.has_value(); }, 5000));
@@ -466,9 +488,11 @@ private slots:
         QCOMPARE(s.branchId, "1");
         QCOMPARE(s.userBirthYear, QString());
         QVERIFY(!CacheHelper().read(m_school->url("API/News_show.php?code=x")));
+        QVERIFY(!QFileInfo::exists(grades));
+        QVERIFY(QDir(files).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
 };
 
 
-QTEST_GUILESS_MAIN(TestSignIn)
+VELMORA_TEST_GUILESS_MAIN(TestSignIn)
 #include "tst_signin.moc"

@@ -6,6 +6,7 @@
 
 #include "ServerSetup.h"
 #include "Services/Platform/SingleInstance.h"
+#include "TestMain.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -143,10 +144,8 @@ private slots:
         QVERIFY2(school.isReady(), qPrintable(school.errorString()));
         QTemporaryDir home;
         const QString settings = home.filePath(QStringLiteral("settings.json"));
-        QFile file(settings);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(clientSettingsJson(school.server(), TestSchoolServer::caCertificatePath()));
-        file.close();
+        QString error;
+        QVERIFY2(school.writeSettingsFile(settings, &error), qPrintable(error));
 
         LocalSocketSingleInstance running;
         QVERIFY(running.claim(singleInstanceKey()));
@@ -175,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+VELMORA_TEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"

@@ -13,6 +13,7 @@
 #include "Services/Platform/PlatformServices.h"
 #include "login/logOut.h"
 #include "main.h"
+#include "TestMain.h"
 
 #include <QtTest>
 
@@ -21,26 +22,26 @@ using Pairs = QHash<QString, QString>;
 
 namespace {
 
-QString str(bool flag)
+QString flagText(bool flag)
 {
     return flag ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-Pairs snapshot(const SessionValues& s)
+Pairs restoreSnapshot(const SessionValues& s)
 {
     return {
-        {"loginState", str(s.loginState)},       {"adminState", str(s.adminState)},
-        {"ownerState", str(s.ownerState)},       {"staffState", str(s.staffState)},
-        {"employeeState", str(s.employeeState)}, {"branchId", s.branchId},
-        {"theAddress", s.theAddress},            {"thePhone", s.thePhone},
-        {"student2", str(s.student2)},           {"student3", str(s.student3)},
-        {"userLoginId", s.userLoginId},          {"userLoginEmail", s.userLoginEmail},
+        {"loginState", flagText(s.loginState)},       {"adminState", flagText(s.adminState)},
+        {"ownerState", flagText(s.ownerState)},       {"staffState", flagText(s.staffState)},
+        {"employeeState", flagText(s.employeeState)}, {"branchId", s.branchId},
+        {"theAddress", s.theAddress},                 {"thePhone", s.thePhone},
+        {"student2", flagText(s.student2)},           {"student3", flagText(s.student3)},
+        {"userLoginId", s.userLoginId},               {"userLoginEmail", s.userLoginEmail},
         {"seasonCode", s.seasonCode.value_or("<none>")}, {"userLoginFullname", s.userLoginFullname},
-        {"userLoginImage", s.userLoginImage},    {"userLevel", s.userLevel},
+        {"userLoginImage", s.userLoginImage},         {"userLevel", s.userLevel},
         {"userBirthYear", s.userBirthYear},
         {"userAgeYears", s.userAgeYears ? QString::number(*s.userAgeYears) : QStringLiteral("<none>")},
-        {"userLoginId2", s.userLoginId2},        {"userLoginFullname2", s.userLoginFullname2},
-        {"userLevel2", s.userLevel2},            {"lang", s.lang},
+        {"userLoginId2", s.userLoginId2},             {"userLoginFullname2", s.userLoginFullname2},
+        {"userLevel2", s.userLevel2},                 {"lang", s.lang},
         {"timezoneDifference", QString::number(s.timezoneDifference)},
     };
 }
@@ -166,7 +167,7 @@ private slots:
         guest.thePhone = Branch1.phone;
         guest.userAgeYears = 15;  // 2025 - "2010"
         guest.timezoneDifference = -3;
-        Pairs want = snapshot(guest);
+        Pairs want = restoreSnapshot(guest);
         want["userAgeYears"] = QStringLiteral("<none>");
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             want[it.key()] = it.value();
@@ -177,7 +178,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return restored && started.has_value(); }, 20000));
         QVERIFY(dynamic_cast<KeychainSecureStore*>(&services().secureStore()));
 
-        QCOMPARE(snapshot(session()), want);
+        QCOMPARE(restoreSnapshot(session()), want);
         QCOMPARE(*started, checkStarted);
         const QList<RecordedRequest> requests =
             m_school->server().requestsTo(QStringLiteral("API/Notification/update_fcm_token"));
@@ -214,5 +215,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartupRestore)
+VELMORA_TEST_GUILESS_MAIN(TestStartupRestore)
 #include "tst_startuprestore.moc"

@@ -8,13 +8,16 @@
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/Platform/UrlOpener.h"
 #include "Services/Platform/WindowManager.h"
 #include "Services/Scheduler.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/SwapUserScreen.h"
 #include "main.h"
+#include "TestMain.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -36,6 +39,23 @@ void clickOutside(OverlayDialog* dialog)
 }
 
 } // namespace
+
+namespace startupwidgetstest {
+
+// Records the folders shown instead of opening a file browser.
+class FolderOpener final : public UrlOpener {
+public:
+    bool openUrl(const QUrl&) override { return false; }
+    bool openFile(const QString&) override { return false; }
+    bool showInFolder(const QString& path) override
+    {
+        shown << path;
+        return true;
+    }
+    QStringList shown;
+};
+
+} // namespace startupwidgetstest
 
 class TestStartupWidgets : public QObject {
     Q_OBJECT
@@ -105,6 +125,7 @@ private slots:
     void cleanup()
     {
         m_host.reset();
+        setUrlOpener(nullptr);
         platform().reset();
         m_school.reset();
     }
@@ -190,7 +211,34 @@ private slots:
         QCOMPARE(finished.first().first().toBool(), false);
         QVERIFY(m_launcher->launched.isEmpty());
         QVERIFY(!openDialog(m_host.get(), "downloadDialog"));
+        // No installer on disk: nothing to point at.
+        QVERIFY(!openDialog(m_host.get(), "installerLocationDialog"));
         QVERIFY(page->isVisible());
+    }
+
+    // A whole installer that nothing could start is not dropped silently:
+    // the page says where it is and opens its folder.
+    void installerThatCannotStartIsShownWithItsFolder()
+    {
+        m_school->data().value("update")["version"] = "1.0.41";
+        m_launcher->succeed = false;
+        auto opener = std::make_shared<startupwidgetstest::FolderOpener>();
+        setUrlOpener(opener);
+        MyHomePageWindows* page = makePage();
+        QSignalSpy finished(page, &MyHomePageWindows::updateFinished);
+        QTRY_VERIFY(openDialog(m_host.get(), "updateDialog"));
+        QTest::mouseClick(openDialog(m_host.get(), "updateDialog")->findChild<QPushButton*>("updateNowButton"), Qt::LeftButton);
+        QVERIFY(finished.wait(20000) || !finished.isEmpty());
+        QCOMPARE(finished.first().first().toBool(), false);
+        const QString installer = QDir(m_updates.path()).filePath(QStringLiteral("app_1.0.41.exe"));
+        QCOMPARE(m_launcher->launched, QStringList{installer});
+        OverlayDialog* dialog = openDialog(m_host.get(), "installerLocationDialog");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLineEdit*>("installerPath")->text(), QDir::toNativeSeparators(installer));
+        QVERIFY(opener->shown.isEmpty());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("openFolderButton"), Qt::LeftButton);
+        QCOMPARE(opener->shown, QStringList{installer});
+        QVERIFY(!dialog->isOpen());
     }
 
     void noNewerVersionNoDialog_data()
@@ -209,6 +257,35 @@ private slots:
         QSignalSpy checked(page, &MyHomePageWindows::updateCheckFinished);
         QVERIFY(checked.wait(15000));
         QVERIFY(!openDialog(m_host.get(), "updateDialog"));
+    }
+
+    // The check compares the manifest with the setting "localVersion", not
+    // with "appVersion" (the version the requests carry).
+    void updateCheckComparesTheLocalVersion_data()
+    {
+        QTest::addColumn<QString>("appVersion");
+        QTest::addColumn<QString>("localVersion");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<bool>("offersUpdate");
+        QTest::newRow("installed is older") << "9.9.9" << "1.0.37" << "1.0.39" << true;
+        QTest::newRow("installed is newer") << "1.0.1" << "1.0.40" << "1.0.39" << false;
+        QTest::newRow("installed is the same") << "1.0.1" << "1.0.39" << "1.0.39" << false;
+    }
+    void updateCheckComparesTheLocalVersion()
+    {
+        QFETCH(QString, appVersion);
+        QFETCH(QString, localVersion);
+        QFETCH(QString, offered);
+        QFETCH(bool, offersUpdate);
+        AppSettings settings = m_school->settings();
+        settings.appVersion = appVersion;
+        settings.localVersion = localVersion;
+        services().setSettings(settings);
+        m_school->data().value("update")["version"] = offered.toStdString();
+        MyHomePageWindows* page = makePage();
+        QSignalSpy checked(page, &MyHomePageWindows::updateCheckFinished);
+        QVERIFY(checked.wait(15000));
+        QCOMPARE(openDialog(m_host.get(), "updateDialog") != nullptr, offersUpdate);
     }
 
     void closeGuard()
@@ -289,5 +366,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartupWidgets)
+VELMORA_TEST_MAIN(TestStartupWidgets)
 #include "tst_startupwidgets.moc"

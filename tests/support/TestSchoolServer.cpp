@@ -6,10 +6,12 @@
 #include "Services/Data/Preferences.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Platform/SecureStoreBackend.h"
+#include "TestSecrets.h"
 
 #include <QDir>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QUrl>
 
 namespace {
 
@@ -30,7 +32,48 @@ bool trustCertificateAuthority(const QString& path, QString* error)
     return true;
 }
 
+// This server's secrets and the sample accounts' passwords (also as they are
+// sent: encrypted, and that percent-encoded) and season codes.
+void registerSecrets(SchoolServer& server)
+{
+    const SchoolServer::Options& options = server.options();
+    TestSecrets::add(options.credential, QStringLiteral("API credential"));
+    TestSecrets::add(QString::fromLatin1(options.credential.toUtf8().toBase64()), QStringLiteral("Basic authorization"));
+    TestSecrets::add(options.apiKey, QStringLiteral("API key"));
+    TestSecrets::add(options.cipherKey, QStringLiteral("cipher key"));
+    TestSecrets::add(options.cipherNonce, QStringLiteral("cipher nonce"));
+    const Json& accounts = server.data().value("accounts");
+    if (!accounts.is_array())
+        return;
+    for (const Json& account : accounts) {
+        if (const auto password = account.find("password"); password != account.end() && password->is_string()) {
+            const QString plain = QString::fromStdString(password->get<std::string>());
+            const QString encrypted = server.encryptPassword(plain);
+            TestSecrets::add(plain, QStringLiteral("password"));
+            TestSecrets::add(encrypted, QStringLiteral("encrypted password"));
+            TestSecrets::add(QString::fromLatin1(QUrl::toPercentEncoding(encrypted)), QStringLiteral("encrypted password"));
+        }
+        const auto answer = account.find("answer");
+        if (answer == account.end() || !answer->is_object())
+            continue;
+        if (const auto code = answer->find("code"); code != answer->end() && code->is_string())
+            TestSecrets::add(QString::fromStdString(code->get<std::string>()), QStringLiteral("season code"));
+    }
+}
+
 } // namespace
+
+QList<QByteArray> headerOrder(const RecordedRequest& request, const QList<QByteArray>& names)
+{
+    QList<QByteArray> order;
+    for (const auto& [name, value] : request.headers) {
+        for (const QByteArray& wanted : names) {
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+                order.append(wanted);
+        }
+    }
+    return order;
+}
 
 TestSchoolServer::TestSchoolServer()
 {
@@ -77,6 +120,7 @@ bool TestSchoolServer::setUp()
         m_error = m_server->errorString();
         return false;
     }
+    registerSecrets(*m_server);
 
     const AppSettings::LoadResult loaded =
         AppSettings::fromJson(clientSettingsJson(*m_server, certificates->caCertificate), certificateDirectory());
@@ -108,4 +152,9 @@ QString TestSchoolServer::url(const QString& path) const
 QString TestSchoolServer::encryptPassword(const QString& plain) const
 {
     return m_server->encryptPassword(plain);
+}
+
+bool TestSchoolServer::writeSettingsFile(const QString& path, QString* error) const
+{
+    return writeClientSettings(path, clientSettingsJson(*m_server, caCertificatePath()), error);
 }

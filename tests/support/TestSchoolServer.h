@@ -11,6 +11,8 @@
 // the matching AppSettings (myHeaders recomputed), preferences and the
 // response cache in a temporary folder, and an in-memory secure store. The
 // CA is added to the default TLS configuration, so verification stays on.
+// Its secrets and the sample accounts' passwords and season codes are
+// registered with TestSecrets, so no log line of the run may hold them.
 // The destructor closes the cache and resets services().
 
 #include "SampleData.h"
@@ -21,6 +23,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+// Those of names that request carried, in the order it carried them (each
+// as spelled in names; header names compare case-insensitively).
+QList<QByteArray> headerOrder(const RecordedRequest& request, const QList<QByteArray>& names);
 
 class TestSchoolServer {
 public:
@@ -42,6 +48,9 @@ public:
     QString storeDirectory() const { return m_stores.path(); }
     // A sign-in password as the client sends it ("passxmoro").
     QString encryptPassword(const QString& plain) const;
+    // Writes the application's settings for this server to path, readable
+    // and writable by the owner only (as the application demands).
+    bool writeSettingsFile(const QString& path, QString* error = nullptr) const;
 
     // The build's certificates folder and its CA certificate.
     static QString certificateDirectory();

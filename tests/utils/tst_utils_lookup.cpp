@@ -1,5 +1,6 @@
 #include "UI/Constant/List_offline.h"
 #include "utils/lookup_lists.h"
+#include "TestMain.h"
 
 #include <QSet>
 #include <QTest>
@@ -177,5 +178,5 @@ void TestLookupLists::subjectTitle()
         QCOMPARE(getSubjectTitle(id.get<qint64>()), title);
 }
 
-QTEST_GUILESS_MAIN(TestLookupLists)
+VELMORA_TEST_GUILESS_MAIN(TestLookupLists)
 #include "tst_utils_lookup.moc"

@@ -1,4 +1,5 @@
 #include "Services/Data/number_to_word_arabic.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -109,5 +110,5 @@ void TestTafqeet::rejectsNonDigits()
     QCOMPARE(Tafqeet::convert(amount), QString());
 }
 
-QTEST_GUILESS_MAIN(TestTafqeet)
+VELMORA_TEST_GUILESS_MAIN(TestTafqeet)
 #include "tst_utils_tafqeet.moc"

@@ -2,6 +2,7 @@
 #include "Services/Data/RandomData.h"
 #include "Services/Data/convertSizefile.h"
 #include "Widget/TextMoney.h"
+#include "TestMain.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -158,5 +159,5 @@ void TestTextUtils::randomStringUsesWholeAlphabet()
     QCOMPARE(seen.size(), 62);
 }
 
-QTEST_GUILESS_MAIN(TestTextUtils)
+VELMORA_TEST_GUILESS_MAIN(TestTextUtils)
 #include "tst_utils_text.moc"

@@ -3,6 +3,7 @@
 #include "Services/TimeDate/convertToAgo.h"
 #include "Services/TimeDate/getTimezoneDifference.h"
 #include "localization/Languages.h"
+#include "TestMain.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -213,5 +214,5 @@ void TestTimeUtils::startUpStoresLocalDifference()
     QCOMPARE(session().timezoneDifference, -3);
 }
 
-QTEST_GUILESS_MAIN(TestTimeUtils)
+VELMORA_TEST_GUILESS_MAIN(TestTimeUtils)
 #include "tst_utils_time.moc"

@@ -10,12 +10,15 @@
 #include "Services/Download/FileDownload.h"
 #include "Services/Viewer/ImageSaving.h"
 #include "TestSchoolServer.h"
+#include "TestMain.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimeZone>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,6 +36,15 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// The permission bits of path, or -1.
+int fileMode(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
 }
 
 // Every entry of folder, hidden and temporary files included.
@@ -74,6 +86,8 @@ private slots:
     void cacheSharesOneDownload();
     void cacheStopsDownloadWhenRequesterGoes();
     void cacheKeysByAddress();
+    void cachedFilesAreOwnerOnly();
+    void clearEmptiesTheCacheAndStopsDownloads();
 
     void saveImageWritesRealFormat();
     void saveImageOfMissingPhotoWritesNothing();
@@ -318,10 +332,14 @@ void TestDownloads::failedDownloadLeavesNoPartialFile_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("drop");
-    QTest::newRow("server error") << "uploads/ads/notice-1.pdf" << 500 << false;
-    QTest::newRow("forbidden with a body") << "uploads/ads/notice-1.pdf" << 403 << false;
-    QTest::newRow("connection dropped") << "uploads/ads/notice-1.pdf" << 0 << true;
-    QTest::newRow("missing file") << "uploads/ads/none.pdf" << 0 << false;
+    QTest::addColumn<int>("truncateTo");  // -1: the whole answer
+    QTest::newRow("server error") << "uploads/ads/notice-1.pdf" << 500 << false << -1;
+    QTest::newRow("forbidden with a body") << "uploads/ads/notice-1.pdf" << 403 << false << -1;
+    QTest::newRow("connection dropped") << "uploads/ads/notice-1.pdf" << 0 << true << -1;
+    QTest::newRow("missing file") << "uploads/ads/none.pdf" << 0 << false << -1;
+    // The connection closes after part of the file, over TLS.
+    QTest::newRow("cut after part of the file") << "uploads/ads/notice-1.pdf" << 0 << false << 100;
+    QTest::newRow("cut before the body") << "uploads/ads/notice-1.pdf" << 0 << false << 0;
 }
 
 void TestDownloads::failedDownloadLeavesNoPartialFile()
@@ -329,11 +347,14 @@ void TestDownloads::failedDownloadLeavesNoPartialFile()
     QFETCH(QString, path);
     QFETCH(int, status);
     QFETCH(bool, drop);
+    QFETCH(int, truncateTo);
     Fault fault;
     fault.status = status;
-    fault.body = "<html>error page</html>";
+    if (status)
+        fault.body = "<html>error page</html>";
     fault.drop = drop;
-    if (status || drop)
+    fault.truncateBodyTo = truncateTo;
+    if (status || drop || truncateTo >= 0)
         m_school->server().setFault(path, fault);
 
     const QString folder = m_dir->filePath(QStringLiteral("out"));
@@ -520,6 +541,65 @@ void TestDownloads::cacheKeysByAddress()
     QCOMPARE(QFileInfo(QFileInfo(hostile).absolutePath()).absolutePath(), QDir::cleanPath(cache.directory()));
 }
 
+// Grade files and reports are personal: under the widest umask the cache's
+// folders are still 0700 and its files 0600, and so is the download record.
+void TestDownloads::cachedFilesAreOwnerOnly()
+{
+    const mode_t oldUmask = ::umask(0);
+    const auto restore = qScopeGuard([oldUmask] { ::umask(oldUmask); });
+    const QString root = m_dir->filePath(QStringLiteral("cache"));
+    FileCache cache(QDir(root).filePath(QStringLiteral("velmora/files")));
+    const QString url = m_school->url(QStringLiteral("uploads/ads/notice-1.pdf"));
+    QString path;
+    QString error;
+    cache.getFile(url, this, [&](const QString& p, const QString& e) { path = p; error = e; });
+    QTRY_VERIFY_WITH_TIMEOUT(!path.isEmpty() || !error.isEmpty(), 10000);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (const QString& folder : QStringList{root, QFileInfo(cache.directory()).absolutePath(), cache.directory(),
+                                             QFileInfo(path).absolutePath()})
+        QVERIFY2(fileMode(folder) == 0700, qPrintable(QStringLiteral("%1: %2").arg(folder).arg(fileMode(folder), 0, 8)));
+    QCOMPARE(fileMode(path), 0600);
+
+    const QString record = m_dir->filePath(QStringLiteral("data/velmora/downloads.json"));
+    QVERIFY(DownloadRegistry(record).record(url, path));
+    QCOMPARE(fileMode(record), 0600);
+    QCOMPARE(fileMode(QFileInfo(record).absolutePath()), 0700);
+}
+
+// Log-out's clear: every cached file goes, and a download still running stops
+// without leaving a file; its requester hears that nothing came.
+void TestDownloads::clearEmptiesTheCacheAndStopsDownloads()
+{
+    FileCache cache(m_dir->filePath(QStringLiteral("cache")));
+    const QString url = m_school->url(QStringLiteral("uploads/ads/notice-1.pdf"));
+    QString path;
+    cache.getFile(url, this, [&](const QString& p, const QString&) { path = p; });
+    QTRY_VERIFY_WITH_TIMEOUT(!path.isEmpty(), 10000);
+    QVERIFY(QFileInfo::exists(path));
+
+    Fault slow;
+    slow.delayMs = 400;
+    m_school->server().setFault(QStringLiteral("uploads/"), slow);
+    const QString other = m_school->url(QStringLiteral("uploads/ads/reading-list.txt"));
+    std::optional<QString> otherPath;
+    QString otherError;
+    cache.getFile(other, this, [&](const QString& p, const QString& e) {
+        otherPath = p;
+        otherError = e;
+    });
+    QVERIFY(cache.isDownloading(other));
+
+    cache.clear();
+    QVERIFY(!cache.isDownloading(other));
+    QVERIFY(otherPath.has_value());
+    QVERIFY(otherPath->isEmpty());
+    QVERIFY(!otherError.isEmpty());
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(!cache.freshFile(url));
+    QTest::qWait(600);
+    QVERIFY(!QFileInfo::exists(cache.directory()) || everything(cache.directory()).isEmpty());
+}
+
 // ---------------------------------------------------------------------------
 // Saving a photo
 
@@ -549,5 +629,5 @@ void TestDownloads::saveImageOfMissingPhotoWritesNothing()
     QVERIFY(!QFileInfo::exists(folder) || QDir(folder).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestDownloads)
+VELMORA_TEST_GUILESS_MAIN(TestDownloads)
 #include "tst_downloads.moc"

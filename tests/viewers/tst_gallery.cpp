@@ -13,6 +13,7 @@
 #include "Services/Viewer/ViewerSettingsSheet.h"
 #include "Services/Viewer/ZoomablePhotoView.h"
 #include "TestSchoolServer.h"
+#include "TestMain.h"
 
 #include <QPushButton>
 #include <QSlider>
@@ -299,5 +300,5 @@ void TestGallery::screenshots()
     QVERIFY(saveScreenshot(&viewer, QStringLiteral("photo-viewer")));
 }
 
-QTEST_MAIN(TestGallery)
+VELMORA_TEST_MAIN(TestGallery)
 #include "tst_gallery.moc"

@@ -15,6 +15,7 @@
 #include "UI/AppScope.h"
 #include "Widget/LottieWidget.h"
 #include "localization/Languages.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QPdfDocument>
@@ -57,6 +58,8 @@ private slots:
     void fileViewerDecision_data();
     void fileViewerDecision();
     void fileViewerShowsProgressThenReady();
+    void serverTextIsShownLiterally_data();
+    void serverTextIsShownLiterally();
     void screenshots();
 
 private:
@@ -318,6 +321,41 @@ void TestPdfViewers::fileViewerShowsProgressThenReady()
     QTRY_COMPARE_WITH_TIMEOUT(gone.state(), FileViewerPro::State::Failed, 10000);
 }
 
+void TestPdfViewers::serverTextIsShownLiterally_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("link and image") << QStringLiteral("<a href=\"https://evil.example/\">Click</a><img src=\"https://evil.example/x.png\">");
+    QTest::newRow("bold") << QStringLiteral("<b>تقرير</b> الفصل الأول");
+    QTest::newRow("document hiding its text")
+        << QStringLiteral("<html><body><span style=\"color:white\">hidden</span> Grades</body></html>");
+    QTest::newRow("entity") << QStringLiteral("Grades &amp; reports &lt;1&gt;");
+}
+
+// An attachment's title, and a message from the server in the message bar,
+// are shown as written: markup in them is text, not formatting or links.
+void TestPdfViewers::serverTextIsShownLiterally()
+{
+    QFETCH(QString, title);
+    m_window->show();
+    auto* viewer = new FileViewerPro(title, m_school->url(QStringLiteral("uploads/ads/reading-list.txt")), m_window.get());
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->state(), FileViewerPro::State::Ready, 10000);
+    for (const char* name : {"fileTitleLabel", "titleLabel"}) {
+        auto* label = viewer->findChild<QLabel*>(QLatin1String(name));
+        QVERIFY2(label, name);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), title);
+    }
+
+    showMessage(title, viewer);
+    MessageHost* host = MessageHost::of(viewer);
+    QVERIFY(host && host->currentBar());
+    auto* message = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
+    QVERIFY(message);
+    QCOMPARE(message->textFormat(), Qt::PlainText);
+    QCOMPARE(message->text(), title);
+    delete viewer;
+}
+
 void TestPdfViewers::screenshots()
 {
     m_window->show();
@@ -338,5 +376,5 @@ void TestPdfViewers::screenshots()
     QVERIFY(saveScreenshot(m_window.get(), QStringLiteral("file-viewer")));
 }
 
-QTEST_MAIN(TestPdfViewers)
+VELMORA_TEST_MAIN(TestPdfViewers)
 #include "tst_pdf_viewers.moc"

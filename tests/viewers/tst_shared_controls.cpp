@@ -16,6 +16,7 @@
 #include "UI/Screen/Account/buildPopupMenuButton.h"
 #include "Widget/NoMoreData.h"
 #include "localization/Languages.h"
+#include "TestMain.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -262,5 +263,5 @@ void TestSharedControls::whatsNewVersionLine()
     QTRY_VERIFY(!guard);
 }
 
-QTEST_MAIN(TestSharedControls)
+VELMORA_TEST_MAIN(TestSharedControls)
 #include "tst_shared_controls.moc"

@@ -15,6 +15,7 @@
 #include "TestSchoolServer.h"
 #include "UI/AppScope.h"
 #include "localization/Languages.h"
+#include "TestMain.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -278,5 +279,5 @@ void TestShortVideo::descriptionAndHashtags()
     QCOMPARE(player.avatarUrl(), m_school->url(QStringLiteral("uploads/Student/student-1.jpg")));
 }
 
-QTEST_MAIN(TestShortVideo)
+VELMORA_TEST_MAIN(TestShortVideo)
 #include "tst_short_video.moc"

@@ -10,6 +10,7 @@
 #include "Services/Pdf/PageFormats.h"
 #include "Services/Pdf/PdfPrinting.h"
 #include "Widget/Admin/ShowPDF.h"
+#include "TestMain.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -232,5 +233,5 @@ void TestShowPdf::screenshot()
     QVERIFY(saveScreenshot(&preview, QStringLiteral("print-preview")));
 }
 
-QTEST_MAIN(TestShowPdf)
+VELMORA_TEST_MAIN(TestShowPdf)
 #include "tst_show_pdf.moc"

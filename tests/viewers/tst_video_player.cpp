@@ -13,6 +13,7 @@
 #include "TestSchoolServer.h"
 #include "UI/AppScope.h"
 #include "localization/Languages.h"
+#include "TestMain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -221,5 +222,5 @@ void TestVideoPlayer::shortVideoPageTogglesPlayback()
     QVERIFY(saveScreenshot(&page, QStringLiteral("short-video")));
 }
 
-QTEST_MAIN(TestVideoPlayer)
+VELMORA_TEST_MAIN(TestVideoPlayer)
 #include "tst_video_player.moc"

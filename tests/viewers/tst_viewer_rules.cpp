@@ -11,6 +11,7 @@
 #include "Services/Video/ShortVideoRules.h"
 #include "Services/Viewer/GalleryRules.h"
 #include "Services/Viewer/ImageSaving.h"
+#include "TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -535,5 +536,5 @@ void TestViewerRules::placeOnPaper()
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(result.x()).arg(result.y()).arg(result.width()).arg(result.height())));
 }
 
-QTEST_GUILESS_MAIN(TestViewerRules)
+VELMORA_TEST_GUILESS_MAIN(TestViewerRules)
 #include "tst_viewer_rules.moc"

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <unistd.h>
 
 namespace {
 
@@ -14,7 +17,7 @@ using Result = AppSettings::LoadResult;
 
 Result failure(const QString& message)
 {
-    return Result{std::nullopt, message};
+    return Result{std::nullopt, message, {}};
 }
 
 QString text(const Json& root, const char* key)
@@ -23,6 +26,19 @@ QString text(const Json& root, const char* key)
     if (it == root.end() || !it->is_string())
         return {};
     return json::fromStd(it->get<std::string>());
+}
+
+// Why another user could change the file at path (it would then choose the
+// secrets or the trusted CAs), or empty when only its owner can.
+QString writableByOthers(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
+        return QStringLiteral("it is writable by other users (allow only its owner to write it: chmod go-w)");
+    const uint owner = info.ownerId();
+    if (owner != uint(::geteuid()) && owner != 0)
+        return QStringLiteral("it belongs to another user (user id %1)").arg(owner);
+    return {};
 }
 
 LocalizedSetting localized(const Json& root, const char* key)
@@ -52,11 +68,18 @@ AppSettings::LoadResult AppSettings::load(const QString& path)
     QFile file(path);
     if (!file.exists())
         return failure(QStringLiteral("Settings file not found: %1 (set VELMORA_SETTINGS to its path)").arg(path));
+    if (const QString reason = writableByOthers(path); !reason.isEmpty())
+        return failure(QStringLiteral("Settings file refused: %1: %2").arg(path, reason));
     if (!file.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("Settings file cannot be read: %1: %2").arg(path, file.errorString()));
     Result result = fromJson(file.readAll(), QFileInfo(path).absolutePath());
-    if (!result)
+    if (!result) {
         result.error = QStringLiteral("%1: %2").arg(path, result.error);
+        return result;
+    }
+    if (QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        result.warnings << QStringLiteral("the settings file %1 holds secrets and is readable by other users; "
+                                          "allow only its owner to read it (chmod 600)").arg(path);
     return result;
 }
 
@@ -113,6 +136,13 @@ AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const Q
     s.appVersion = text(root, "appVersion");
     if (s.appVersion.isEmpty())
         return failure(QStringLiteral("the setting \"appVersion\" is missing or empty"));
+    // The update check compares it with the manifest's version.
+    s.localVersion = text(root, "localVersion");
+    if (s.localVersion.isEmpty())
+        return failure(QStringLiteral("the setting \"localVersion\" is missing or empty"));
+    static const QRegularExpression version(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    if (!version.match(s.localVersion).hasMatch())
+        return failure(QStringLiteral("the setting \"localVersion\" must be digits separated by dots"));
     s.appBuildNumber = text(root, "appBuildNumber");
     s.printHeaderTitle = text(root, "printHeaderTitle");
     s.printHeaderSubtitle = text(root, "printHeaderSubtitle");
@@ -143,8 +173,11 @@ AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const Q
             const QString path = dir.absoluteFilePath(json::fromStd(entry.get<std::string>()));
             if (!QFileInfo::exists(path))
                 return failure(QStringLiteral("the setting \"caCertificates\" names a missing file: %1").arg(path));
+            // Whoever can change a trusted CA can stand in for the school's server.
+            if (const QString reason = writableByOthers(path); !reason.isEmpty())
+                return failure(QStringLiteral("the setting \"caCertificates\" names a refused file: %1: %2").arg(path, reason));
             s.caCertificates << path;
         }
     }
-    return Result{std::move(s), {}};
+    return Result{std::move(s), {}, {}};
 }

@@ -2,6 +2,8 @@
 // The build's configuration, read once from one settings file (JSON). The
 // file lives at $VELMORA_SETTINGS, or settings.json in the user's
 // configuration folder for the application. Secrets have no built-in value.
+// The file holds the secrets and names the CA certificates to trust, so it
+// and those certificates must be changeable by their owner only.
 
 #include <QHash>
 #include <QString>
@@ -35,7 +37,8 @@ struct AppSettings {
     QString contactPhone1;
     QString contactPhone2;
     QString appStoreUrl;
-    QString appVersion;          // sent as "version", compared with the update manifest
+    QString appVersion;          // sent to the server as "version"
+    QString localVersion;        // installed version, compared with the update manifest (digits and dots)
     QString appBuildNumber;
     QString printHeaderTitle;
     QString printHeaderSubtitle;
@@ -52,7 +55,10 @@ struct AppSettings {
 
     struct LoadResult;
     // Reads and checks a settings file. On failure the result carries a
-    // message that names the file or the setting at fault.
+    // message that names the file or the setting at fault. A file (or a CA
+    // certificate it names) that another user could change is refused: it is
+    // group- or world-writable, or belongs to a user other than this one or
+    // root. A file others can read loads with a warning.
     static LoadResult load(const QString& path);
     static LoadResult fromJson(const QByteArray& text, const QString& baseDirectory);
     // $VELMORA_SETTINGS or the default location.
@@ -62,5 +68,6 @@ struct AppSettings {
 struct AppSettings::LoadResult {
     std::optional<AppSettings> settings;
     QString error;
+    QStringList warnings;  // for the log; they name the file, never its content
     explicit operator bool() const { return settings.has_value(); }
 };

@@ -1,11 +1,15 @@
 #include "Services/Data/Preferences.h"
 
+#include "Services/Data/PrivateStorage.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 Preferences::Preferences(const QString& path)
     : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
 {
+    privatestorage::restrictFile(path);
 }
 
 QString Preferences::defaultPath()
@@ -42,5 +46,12 @@ bool Preferences::flag(const QString& key, bool fallback) const
 
 void Preferences::setValue(const QString& key, const QVariant& value)
 {
+    // The file is made owner-only before QSettings first writes it; its later
+    // rewrites keep the mode of the file they replace.
+    const QString path = m_settings->fileName();
+    if (!QFileInfo::exists(path)) {
+        privatestorage::ensureDirectory(QFileInfo(path).absolutePath());
+        privatestorage::ensureFile(path);
+    }
     m_settings->setValue(key, value);
 }

@@ -10,8 +10,8 @@
 
 class Preferences {
 public:
-    // An INI file at path; the default is preferences.ini in the user's
-    // configuration folder for the application.
+    // An INI file at path, readable by its owner only; the default is
+    // preferences.ini in the user's configuration folder for the application.
     explicit Preferences(const QString& path = defaultPath());
 
     bool contains(const QString& key) const;

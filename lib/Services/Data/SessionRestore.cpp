@@ -36,7 +36,7 @@ bool flagOf(const Values& values, QLatin1String key)
     return values.value(key) == QString(True);
 }
 
-void finish(const std::function<void()>& done)
+void finishRestore(const std::function<void()>& done)
 {
     session().lang = services().preferences().text(QStringLiteral("lang"), QStringLiteral("ar"));
     if (done)
@@ -85,7 +85,7 @@ void restoreStudents(std::function<void()> done)
         s.userAgeYears = userAgeYearsFor(s.userBirthYear);
         if (!s.userAgeYears)
             qCWarning(lcRestore) << "The stored birth year is not a whole number; no age is shown.";
-        finish(done);
+        finishRestore(done);
     });
 }
 
@@ -99,7 +99,7 @@ void restoreStaff(std::function<void()> done)
         s.seasonCode = valueOf(v, UserSeasonCode);
         s.userLoginFullname = textOf(v, UserLoginFullname, Null);
         s.userLoginImage = textOf(v, UserLoginImage, Null);
-        finish(done);
+        finishRestore(done);
     });
 }
 
@@ -146,6 +146,6 @@ void restoreSession(std::function<void()> done)
         else if (s.anyStaff())
             restoreStaff(std::move(done));
         else
-            finish(done);  // a guest: nothing more is read
+            finishRestore(done);  // a guest: nothing more is read
     });
 }

@@ -1,5 +1,6 @@
 #include "Services/Download/DownloadRegistry.h"
 
+#include "Services/Data/PrivateStorage.h"
 #include "Services/Download/DownloadNaming.h"
 #include "Services/Network/Json.h"
 
@@ -56,9 +57,11 @@ bool DownloadRegistry::record(const QString& url, const QString& path)
         if (QFileInfo(it.value()).isFile())
             document[json::toStd(it.key())] = json::toStd(it.value());
     }
-    QDir().mkpath(QFileInfo(m_storePath).absolutePath());
+    // Which documents were saved where is the user's business only.
+    privatestorage::ensureDirectory(QFileInfo(m_storePath).absolutePath());
     QSaveFile file(m_storePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json::dump(document)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(json::dump(document)) < 0 || !file.commit()) {
         qWarning().noquote() << "Download record not written:" << file.errorString();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Data/PrivateStorage.h"
 #include "Services/Download/DownloadNaming.h"
 #include "Services/Download/FileDownload.h"
 
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <utility>
 
 FileCache::FileCache(QString directory, QObject* parent)
     : QObject(parent)
@@ -73,6 +76,10 @@ void FileCache::getFile(const QString& url, QObject* context, Done done, Progres
         return;
     }
 
+    // Grade files and reports are personal: their folders are the owner's
+    // only before the first byte is written.
+    privatestorage::ensureDirectory(m_directory);
+    privatestorage::ensureDirectory(QFileInfo(pathFor(url)).absolutePath());
     auto* download = new FileDownload(url, pathFor(url), this);
     m_pending.insert(url, Pending{download, {std::move(waiter)}});
     connect(download, &FileDownload::progress, this, [this, url](qint64 received, qint64 total) {
@@ -102,6 +109,7 @@ void FileCache::finish(const QString& url, bool ok, const QString& error)
         QFile file(path);
         if (file.open(QIODevice::ReadWrite))
             file.setFileTime(services().clock().now(), QFileDevice::FileModificationTime);
+        privatestorage::restrictFile(path);
     } else if (QFileInfo(pathFor(url)).isFile()) {
         path = pathFor(url);  // the stale copy beats nothing
     }
@@ -135,7 +143,21 @@ void FileCache::remove(const QString& url)
 
 void FileCache::clear()
 {
+    // Downloads still running would write into the emptied folder: they stop
+    // first, and whoever waits for one hears that nothing came.
+    const QHash<QString, Pending> pending = std::exchange(m_pending, {});
+    for (const Pending& entry : pending) {
+        entry.download->disconnect(this);
+        entry.download->abort();
+        entry.download->deleteLater();
+    }
     QDir(m_directory).removeRecursively();
+    for (const Pending& entry : pending) {
+        for (const Waiter& waiter : entry.waiters) {
+            if (waiter.alive() && waiter.done)
+                waiter.done(QString(), QStringLiteral("the file cache was emptied"));
+        }
+    }
 }
 
 namespace {

@@ -4,7 +4,9 @@
 // it is older than the maximum age. Each address has a folder of its own
 // named after a hash of the address, holding the file under its own (safe)
 // name, so a file opened from the cache shows a meaningful name. Downloads go
-// through FileDownload: no shared headers, never a partial file.
+// through FileDownload: no shared headers, never a partial file. The folders
+// are the owner's only (0700) and the files 0600: they hold grade files,
+// reports and attachments, which log-out empties with clear().
 
 #include <QHash>
 #include <QList>
@@ -53,6 +55,8 @@ public:
     bool isDownloading(const QString& url) const { return m_pending.contains(url); }
 
     void remove(const QString& url);
+    // Removes every cached file and stops the running downloads (their
+    // requesters are told nothing came).
     void clear();
 
 private:

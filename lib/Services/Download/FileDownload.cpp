@@ -95,22 +95,26 @@ void FileDownload::onFinished()
     reply->deleteLater();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        fail(reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                      : QStringLiteral("status %1").arg(status));
+    const bool fileAnswer = status >= 200 && status <= 299;
+    if (fileAnswer && !writeAvailable(reply)) {  // anything left in the buffer
+        fail(m_file->errorString(), status);
         return;
     }
-    if (!writeAvailable(reply)) {  // anything left in the buffer
-        fail(m_file->errorString());
+    // An error page stays unread in the reply.
+    const qint64 size = fileAnswer ? m_file->size() : reply->bytesAvailable();
+    if (!net::isComplete(*reply, size)) {
+        fail(reply->error() != QNetworkReply::NoError
+                 ? net::errorKind(reply->error())
+                 : QStringLiteral("incomplete answer: %1 bytes").arg(size),
+             status);
         return;
     }
-    const qint64 size = m_file->size();
-    if (m_total > 0 && size != m_total) {
-        fail(QStringLiteral("incomplete answer: %1 of %2 bytes").arg(size).arg(m_total));
+    if (!fileAnswer) {
+        fail(QStringLiteral("status %1").arg(status), status);
         return;
     }
     if (!m_file->commit()) {
-        fail(m_file->errorString());
+        fail(m_file->errorString(), status);
         return;
     }
     m_file.reset();
@@ -121,7 +125,7 @@ void FileDownload::onFinished()
     emit finished(true, QString());
 }
 
-void FileDownload::fail(const QString& error)
+void FileDownload::fail(const QString& error, int status)
 {
     if (m_done)
         return;
@@ -130,6 +134,6 @@ void FileDownload::fail(const QString& error)
         m_file->cancelWriting();
         m_file.reset();
     }
-    qWarning().noquote() << "Download failed:" << net::logLine(QStringLiteral("GET"), m_url) << error;
+    net::logFailure(QStringLiteral("GET"), m_url, status, error);
     emit finished(false, error);
 }

@@ -48,7 +48,9 @@ private:
     // Writes what reply holds to the file (nothing for an error page);
     // false when the file took less than all of it.
     bool writeAvailable(QNetworkReply* reply);
-    void fail(const QString& error);
+    // error names what failed (a transfer error's kind, never Qt's text,
+    // which quotes the address); status is the answer's, 0 when none.
+    void fail(const QString& error, int status = 0);
 
     QString m_url;
     QString m_targetPath;

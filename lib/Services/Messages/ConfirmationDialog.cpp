@@ -5,10 +5,9 @@
 
 #include <QPushButton>
 
-QString pinkAccentButtonStyle()
+QColor pinkAccentColor()
 {
-    return QStringLiteral("QPushButton { background: #FF4081; color: white; border: none; border-radius: 12px;"
-                          " padding: 10px 20px; } QPushButton:pressed { background: #F50057; }");
+    return QColor(0xFF, 0x40, 0x81);
 }
 
 ConfirmationDialog::ConfirmationDialog(const QString& title, const QString& message, const QString& confirmLabel,
@@ -19,10 +18,9 @@ ConfirmationDialog::ConfirmationDialog(const QString& title, const QString& mess
     setTitle(title);
     setText(message);
     QPushButton* cancel = addAction(AppScope::textsOf(pageContext).cancelProcess(), QStringLiteral("cancelButton"));
-    cancel->setProperty("buttonRole", QStringLiteral("text"));
     connect(cancel, &QPushButton::clicked, this, &OverlayDialog::reject);
-    QPushButton* confirm = addAction(confirmLabel, QStringLiteral("confirmButton"));
-    confirm->setStyleSheet(pinkAccentButtonStyle());
+    AppButton* confirm = addAction(confirmLabel, QStringLiteral("confirmButton"), AppButton::Filled);
+    confirm->setAccent(pinkAccentColor());
     connect(confirm, &QPushButton::clicked, this, [this, onConfirm = std::move(onConfirm)] {
         if (onConfirm)
             onConfirm(this);

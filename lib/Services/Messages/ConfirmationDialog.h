@@ -23,4 +23,4 @@ public:
 };
 
 // The pink-accent raised button of the confirmation and yes/no dialogs.
-QString pinkAccentButtonStyle();
+QColor pinkAccentColor();

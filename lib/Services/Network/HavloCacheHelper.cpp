@@ -1,6 +1,7 @@
 #include "Services/Network/HavloCacheHelper.h"
 
 #include "Services/AppServices.h"
+#include "Services/Data/PrivateStorage.h"
 #include "Services/Network/Network.h"
 
 #include <QDebug>
@@ -23,6 +24,12 @@ QSqlDatabase cacheDatabase()
     return QSqlDatabase::database(kConnection, false);
 }
 
+void restrictSideFiles(const QString& databasePath)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        privatestorage::restrictFile(databasePath + QLatin1String(suffix));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -40,7 +47,13 @@ QString ApiException::toString() const
 bool CacheHelper::open(const QString& databasePath)
 {
     close();
-    QDir().mkpath(QFileInfo(databasePath).absolutePath());
+    // The answers are personal: the folder and the store are the owner's
+    // only. SQLite gives its side files the mode of the store file, so that
+    // file is made first; side files left by an earlier run are narrowed too.
+    if (!privatestorage::ensureDirectory(QFileInfo(databasePath).absolutePath())
+        || !privatestorage::ensureFile(databasePath))
+        qWarning().noquote() << "Response cache folder cannot be made owner-only";
+    restrictSideFiles(databasePath);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
     db.setDatabaseName(databasePath);
     if (!db.open()) {
@@ -50,6 +63,7 @@ bool CacheHelper::open(const QString& databasePath)
     QSqlQuery query(db);
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    restrictSideFiles(databasePath);
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS response_cache ("
                                    "key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"))) {
         qWarning().noquote() << "Response cache cannot be prepared:" << query.lastError().text();
@@ -77,8 +91,7 @@ bool CacheHelper::isOpen()
 
 QString CacheHelper::defaultPath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("velmora/response-cache.sqlite"));
+    return QDir(privatestorage::dataDirectory()).filePath(QStringLiteral("response-cache.sqlite"));
 }
 
 std::optional<QByteArray> CacheHelper::rawText(const QString& key)
@@ -213,11 +226,9 @@ void FetchStream::start()
     if (m_cancelled)
         return;
 
-    QNetworkRequest request = net::makeRequest(m_url, /*sharedHeaders=*/true);
+    QNetworkRequest request = net::makeRequest(m_url, /*sharedHeaders=*/true, HavloHelper::userAgent());
     // Our own inactivity timer tells a time-out from a cancellation.
     request.setTransferTimeout(0);
-    request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
-    request.setRawHeader(QByteArrayLiteral("User-Agent"), HavloHelper::userAgent());
     qDebug().noquote() << "url =" << net::logLine(QStringLiteral("GET"), m_url);
 
     m_reply = services().network().get(request);
@@ -240,9 +251,10 @@ void FetchStream::onReply()
         return;
     reply->deleteLater();
 
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const std::optional<int> status = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
-    const QByteArray body = reply->readAll();
+    // An answer that broke off has no status here, whatever Qt's attribute says.
+    const net::Reply answer = net::readReply(*reply);
+    const std::optional<int> status = answer.answered() ? std::optional<int>(answer.status) : std::nullopt;
+    const QByteArray& body = answer.body;
 
     if (!status || *status >= 500 || *status < 1) {
         QString kind = QStringLiteral("bad response");
@@ -253,7 +265,7 @@ void FetchStream::onReply()
         } else if (status) {
             message = QStringLiteral("خطأ في الاتصال: ") + QStringLiteral("the server answered with status %1").arg(*status);
         } else {
-            switch (reply->error()) {
+            switch (answer.error) {
             case QNetworkReply::TimeoutError:
                 kind = QStringLiteral("connection timeout");
                 message = QStringLiteral("انتهت مهلة الاتصال بالخادم");
@@ -275,15 +287,15 @@ void FetchStream::onReply()
                 break;
             case QNetworkReply::OperationCanceledError:
                 kind = QStringLiteral("cancel");
-                message = QStringLiteral("خطأ في الاتصال: ") + reply->errorString();
+                message = QStringLiteral("خطأ في الاتصال: ") + answer.errorString;
                 break;
             default:
                 kind = QStringLiteral("unknown");
-                message = QStringLiteral("خطأ في الاتصال: ") + reply->errorString();
+                message = QStringLiteral("خطأ في الاتصال: ") + answer.errorString;
                 break;
             }
         }
-        failClient(status, kind, message, body);
+        failClient(status, kind, message);
         return;
     }
 
@@ -297,7 +309,7 @@ void FetchStream::onReply()
     std::optional<Json> fresh = json::parse(QByteArrayView(body));
     if (!fresh) {
         failClient(status, QStringLiteral("bad response"),
-                   QStringLiteral("خطأ في الاتصال: ") + QStringLiteral("the answer is not valid JSON"), body);
+                   QStringLiteral("خطأ في الاتصال: ") + QStringLiteral("the answer is not valid JSON"));
         return;
     }
     try {
@@ -320,25 +332,24 @@ void FetchStream::failStatus(int status, const Json& body)
     HavloHelper::messageFor(status, body, [self, status](QString message) {
         if (!self || self->m_cancelled)
             return;
+        // The message can quote the answer's body: only the status is logged.
+        net::logFailure(QStringLiteral("GET"), self->m_url, status, QStringLiteral("refused"));
         ApiException exception(status, message);
-        qWarning().noquote() << exception.toString();
         if (status == 401 || status == 403)
             CacheHelper().remove(self->m_url);
         self->finish(self->m_cached ? std::nullopt : std::optional<ApiException>(exception));
     });
 }
 
-void FetchStream::failClient(std::optional<int> status, const QString& kind, const QString& message,
-                             const QByteArray& body)
+void FetchStream::failClient(std::optional<int> status, const QString& kind, const QString& message)
 {
-    qWarning().noquote() << "Request failed:" << kind << message
-                         << "response body =" << (status ? QString::fromUtf8(body.left(500)) : QStringLiteral("null"));
+    net::logFailure(QStringLiteral("GET"), m_url, status.value_or(0), kind);
     finish(m_cached ? std::nullopt : std::optional<ApiException>(ApiException(status, message)));
 }
 
 void FetchStream::failOther(const QString& text)
 {
-    qWarning().noquote() << "Unexpected error:" << text;
+    net::logFailure(QStringLiteral("GET"), m_url, 200, QStringLiteral("unexpected error: ") + text);
     finish(m_cached ? std::nullopt
                     : std::optional<ApiException>(ApiException(std::nullopt, QStringLiteral("حدث خطأ غير متوقع: ") + text)));
 }

@@ -34,7 +34,8 @@ public:
 class CacheHelper {
 public:
     // Opens the store once for the run (start-up); false when it cannot be
-    // opened, in which case reads find nothing and writes are dropped.
+    // opened, in which case reads find nothing and writes are dropped. The
+    // store, its side files and its folder are made owner-only (0600/0700).
     static bool open(const QString& databasePath);
     static void close();
     static bool isOpen();
@@ -80,7 +81,7 @@ private:
     void start();
     void onReply();
     void failStatus(int status, const Json& body);
-    void failClient(std::optional<int> status, const QString& kind, const QString& message, const QByteArray& body);
+    void failClient(std::optional<int> status, const QString& kind, const QString& message);
     void failOther(const QString& text);
     void finish(std::optional<ApiException> error);
     void restartTimer();

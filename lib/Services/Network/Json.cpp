@@ -2,8 +2,50 @@
 
 namespace json {
 
+namespace {
+
+// Whether text opens more than limit lists and maps inside each other.
+// Brackets inside texts are skipped; for valid JSON (and for the valid start
+// of invalid text, all the parser builds) the count is exact.
+bool nestsDeeperThan(QByteArrayView text, int limit)
+{
+    int depth = 0;
+    bool inText = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inText = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > limit)
+                return true;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<Json> parse(QByteArrayView text)
 {
+    if (nestsDeeperThan(text, kMaxDepth))
+        return std::nullopt;
     Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded())
         return std::nullopt;
@@ -45,9 +87,32 @@ QString field(const Json& row, std::string_view key, const QString& fallback)
     if (!row.is_object())
         return fallback;
     const auto it = row.find(key);
-    if (it == row.end())
+    if (it == row.end() || it->is_structured())
         return fallback;
     return textOf(*it);
+}
+
+const Json* member(const Json& row, std::string_view key)
+{
+    if (!row.is_object())
+        return nullptr;
+    const auto it = row.find(key);
+    return it == row.end() ? nullptr : &*it;
+}
+
+std::optional<QString> scalarText(const Json& value)
+{
+    if (value.is_string() || value.is_number())
+        return textOf(value);
+    return std::nullopt;
+}
+
+bool setField(Json& row, std::string_view key, const QString& text)
+{
+    if (!row.is_object())
+        return false;
+    row[std::string(key)] = toStd(text);
+    return true;
 }
 
 std::string toStd(const QString& text)

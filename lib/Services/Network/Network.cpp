@@ -2,6 +2,9 @@
 
 #include "Services/AppServices.h"
 
+#include <QDebug>
+#include <QHttpMultiPart>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QUrl>
@@ -13,15 +16,68 @@ QString apiAddress(const QString& path)
     return appSettings().apiBaseUrl + path;
 }
 
-QNetworkRequest makeRequest(const QString& url, bool sharedHeaders)
+QNetworkRequest makeRequest(const QString& url, bool sharedHeaders, const QByteArray& userAgent)
 {
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
     request.setTransferTimeout(kTimeoutMs);
-    if (sharedHeaders) {
-        for (const auto& [name, value] : myHeaders())
-            request.setRawHeader(name, value);
-    }
+    for (const auto& [name, value] : requestHeaders(sharedHeaders, userAgent))
+        request.setRawHeader(name, value);
     return request;
+}
+
+namespace {
+
+// Errors of the transfer itself, as opposed to those Qt derives from an
+// answer's HTTP status (404: ContentNotFoundError, 500: InternalServerError,
+// 400: ProtocolInvalidOperationError, 407: ProxyAuthenticationRequiredError).
+bool isTransferError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    if (code > 0 && code < 100)  // connection, TLS, time-out, cancel
+        return true;
+    if (code > 100 && code < 200)  // proxy
+        return error != QNetworkReply::ProxyAuthenticationRequiredError;
+    return error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
+}
+
+bool announcesBody(const QNetworkReply& reply, int status)
+{
+    return reply.operation() != QNetworkAccessManager::HeadOperation && status >= 200 && status != 204
+           && status != 304;
+}
+
+} // namespace
+
+bool isComplete(const QNetworkReply& reply, qint64 bodyBytes)
+{
+    const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid() || isTransferError(reply.error()))
+        return false;
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    // A decompressed body has another length than the one announced.
+    const bool compressed = !encoding.isEmpty() && encoding != "identity";
+    if (announced.isValid() && !compressed && announcesBody(reply, statusAttribute.toInt()))
+        return bodyBytes >= announced.toLongLong();
+    return true;
+}
+
+Reply readReply(QNetworkReply& reply)
+{
+    Reply result;
+    result.body = reply.readAll();
+    result.error = reply.error();
+    if (isComplete(reply, result.body.size())) {
+        result.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    } else {
+        // Part of an answer is no answer: nothing of it can be read by mistake.
+        result.body.clear();
+        // Fewer bytes than announced without an error: the connection ended early.
+        if (result.error == QNetworkReply::NoError && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            result.error = QNetworkReply::RemoteHostClosedError;
+    }
+    result.errorString = errorKind(result.error);
+    return result;
 }
 
 void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler)
@@ -38,12 +94,7 @@ void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler)
     }
     QObject::connect(reply, &QNetworkReply::finished, context ? context : reply,
                      [reply, handler = std::move(handler)] {
-        Reply result;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        result.status = status.isValid() ? status.toInt() : 0;
-        result.body = reply->readAll();
-        result.error = reply->error();
-        result.errorString = reply->errorString();
+        const Reply result = readReply(*reply);
         reply->deleteLater();
         if (handler)
             handler(result);
@@ -69,10 +120,34 @@ QNetworkReply* postForm(const QString& url, const FormBody& form, QObject* conte
     return reply;
 }
 
+QNetworkReply* postMultipart(const QString& url, QHttpMultiPart* multiPart, QObject* context, ReplyHandler handler,
+                             bool sharedHeaders)
+{
+    qDebug().noquote() << logLine(QStringLiteral("POST"), url);
+    // The Content-Type with its boundary comes from multiPart.
+    QNetworkReply* reply = services().network().post(makeRequest(url, sharedHeaders), multiPart);
+    multiPart->setParent(reply);
+    handle(reply, context, std::move(handler));
+    return reply;
+}
+
 QString logLine(const QString& method, const QString& url)
 {
     const QUrl parsed(url);
     return method + QLatin1Char(' ') + parsed.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
+}
+
+QString errorKind(QNetworkReply::NetworkError error)
+{
+    if (error == QNetworkReply::NoError)
+        return QStringLiteral("no error");
+    const char* key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(int(error));
+    return key ? QString::fromLatin1(key) : QStringLiteral("network error %1").arg(int(error));
+}
+
+void logFailure(const QString& method, const QString& url, int status, const QString& kind)
+{
+    qWarning().noquote() << logLine(method, url) << "failed: status" << status << kind;
 }
 
 } // namespace net

@@ -1,7 +1,8 @@
 #pragma once
-// Plain requests to the school server: form posts and GETs with or without the
-// shared headers, answered through a callback that never outlives its context
-// object (a screen or provider going away aborts its requests).
+// Plain requests to the school server: form and multipart posts and GETs with
+// or without the shared headers, answered through a callback that never
+// outlives its context object (a screen or provider going away aborts its
+// requests).
 
 #include "Controllers.h"
 #include "Services/Network/FormBody.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 
+class QHttpMultiPart;
 class QObject;
 
 namespace net {
@@ -23,27 +25,49 @@ QString apiAddress(const QString& path);
 inline constexpr int kTimeoutMs = 20000;
 
 struct Reply {
-    int status = 0;                        // 0 when no answer arrived
+    int status = 0;                        // 0 unless a whole answer arrived (see readReply)
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QString errorString;
+    QString errorString;                   // errorKind(error): Qt's own text quotes the address
     bool ok() const { return status == 200; }
-    // An answer arrived (any status), as opposed to a transport failure.
+    // A whole answer arrived (any status), as opposed to a transport failure
+    // or an answer that broke off.
     bool answered() const { return status > 0; }
 };
 using ReplyHandler = std::function<void(const Reply& reply)>;
 
-QNetworkRequest makeRequest(const QString& url, bool sharedHeaders);
+// The request with requestHeaders(sharedHeaders, userAgent) and the time-out.
+QNetworkRequest makeRequest(const QString& url, bool sharedHeaders, const QByteArray& userAgent = {});
+
+// Whether a finished reply carried its whole answer: no transport error (an
+// error Qt derives from the HTTP status is not one) and, unless compressed,
+// no fewer than the announced Content-Length body bytes. A connection closed
+// mid-answer leaves Qt's status attribute at 200 with a body that may still
+// parse, so every reader decides here.
+bool isComplete(const QNetworkReply& reply, qint64 bodyBytes);
+// Reads a finished reply; an incomplete one gives status 0 and no body, so it
+// takes each caller's transport-failure path and is never used, cached or
+// stored.
+Reply readReply(QNetworkReply& reply);
 
 // The reply is aborted when context is destroyed first; handler then never runs.
 QNetworkReply* get(const QString& url, QObject* context, ReplyHandler handler, bool sharedHeaders = true);
 QNetworkReply* postForm(const QString& url, const FormBody& form, QObject* context, ReplyHandler handler,
                         bool sharedHeaders = true);
+// A multipart/form-data post; the reply takes ownership of multiPart.
+QNetworkReply* postMultipart(const QString& url, QHttpMultiPart* multiPart, QObject* context, ReplyHandler handler,
+                             bool sharedHeaders = true);
 // Wires an already sent reply to a handler.
 void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler);
 
 // Method and path of a request for the log: never headers, bodies or queries
 // (queries can carry codes and ids).
 QString logLine(const QString& method, const QString& url);
+// The name of a transfer error ("RemoteHostClosedError"), for logs and
+// messages instead of Qt's errorString(), which quotes the whole address.
+QString errorKind(QNetworkReply::NetworkError error);
+// The one log line of a failed request: logLine, the status (0: no whole
+// answer) and what went wrong in a few words, never a body or a query.
+void logFailure(const QString& method, const QString& url, int status, const QString& kind);
 
 } // namespace net

@@ -8,6 +8,7 @@
 #include "Services/Viewer/ViewerChrome.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 
 #include <QDebug>
@@ -40,7 +41,7 @@ FileViewerPro::FileViewerPro(const QString& title, const QString& url, QWidget* 
     auto* readyPage = new QWidget;
     auto* ready = new QVBoxLayout(readyPage);
     ready->addStretch(1);
-    auto* name = new QLabel(title, readyPage);
+    auto* name = plainLabel(title, readyPage);
     name->setObjectName(QStringLiteral("fileTitleLabel"));
     name->setAlignment(Qt::AlignCenter);
     name->setWordWrap(true);

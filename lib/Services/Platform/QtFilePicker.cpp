@@ -1,8 +1,23 @@
 #include "Services/Platform/QtFilePicker.h"
 
+#include "UI/AppScope.h"
+#include "localization/Languages.h"
+#include "localization/QtTranslations.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QStandardPaths>
+
+void localizeFileDialog(QFileDialog* dialog, QWidget* context)
+{
+    // The active window holds the app below it.
+    const AppScope* scope = AppScope::of(context);
+    if (!scope && context)
+        scope = context->findChild<AppScope*>();
+    const bool english = (scope ? scope->texts() : Languages::of()).isEnglish();
+    qttranslations::use(english ? QStringLiteral("en") : QStringLiteral("ar"));
+    dialog->setLayoutDirection(english ? Qt::LeftToRight : Qt::RightToLeft);
+}
 
 void QtFilePicker::pickFile(const QString& caption, const QStringList& nameFilters,
                             std::function<void(std::optional<QString> path)> done)
@@ -13,6 +28,7 @@ void QtFilePicker::pickFile(const QString& caption, const QStringList& nameFilte
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilters(nameFilters);
+    localizeFileDialog(dialog, QApplication::activeWindow());
     auto answered = std::make_shared<bool>(false);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done, answered](const QString& path) {
         *answered = true;

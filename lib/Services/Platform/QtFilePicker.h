@@ -4,6 +4,13 @@
 
 #include "Services/Platform/FilePicker.h"
 
+class QFileDialog;
+class QWidget;
+
+// Qt's file dialog in the interface's language and direction (the language
+// of context's app, else the session's).
+void localizeFileDialog(QFileDialog* dialog, QWidget* context);
+
 class QtFilePicker final : public FilePicker {
 public:
     void pickFile(const QString& caption, const QStringList& nameFilters,

@@ -1,5 +1,7 @@
 #include "Services/Platform/SaveFilePicker.h"
 
+#include "Services/Platform/QtFilePicker.h"
+
 #include <QFileDialog>
 #include <QPointer>
 
@@ -12,6 +14,7 @@ void QtSaveFilePicker::chooseSavePath(QWidget* parent, const QString& caption, c
     dialog->setFileMode(QFileDialog::AnyFile);
     if (!nameFilters.isEmpty())
         dialog->setNameFilters(nameFilters);
+    localizeFileDialog(dialog, parent);
     auto answered = std::make_shared<bool>(false);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done, answered](const QString& path) {
         *answered = true;

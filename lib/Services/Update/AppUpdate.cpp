@@ -111,11 +111,11 @@ ManifestResult parseManifest(const QByteArray& body)
 
 void UpdateChecker::check(const QString& url, const QString& localVersion, std::function<void(CheckResult)> done)
 {
-    net::get(url, this, [localVersion, done = std::move(done)](const net::Reply& reply) {
+    net::get(url, this, [url, localVersion, done = std::move(done)](const net::Reply& reply) {
         CheckResult result;
-        if (reply.status != 200) {
+        if (!reply.ok()) {
             result.error = QStringLiteral("فشل تحميل ملف التحديث");
-            qDebug().noquote() << "update manifest: status" << reply.status << reply.errorString;
+            net::logFailure(QStringLiteral("GET"), url, reply.status, reply.errorString);
         } else {
             const ManifestResult manifest = parseManifest(reply.body);
             if (!manifest.manifest) {
@@ -248,14 +248,15 @@ void InstallerDownload::onFinished()
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     m_reply = nullptr;
 
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        m_file->cancelWriting();
-        finish(Outcome::Failed, QStringLiteral("Failed to download update"));
-        return;
-    }
     if (m_failedWrite) {
         m_file->cancelWriting();
         finish(Outcome::Failed, QStringLiteral("cannot write the installer: ") + m_file->errorString());
+        return;
+    }
+    // A connection that closed mid-answer fails here, like any transfer error.
+    if (!net::isComplete(*reply, m_written) || status != 200) {
+        m_file->cancelWriting();
+        finish(Outcome::Failed, QStringLiteral("Failed to download update"));
         return;
     }
     if (!announced.isValid()) {

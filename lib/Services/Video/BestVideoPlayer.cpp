@@ -4,7 +4,7 @@
 #include "Services/Viewer/ViewerChrome.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
-#include "Widget/ProgressSpinner.h"
+#include "UI/Design/ProgressRing.h"
 #include "localization/Languages.h"
 
 #include <QAudioOutput>
@@ -84,7 +84,9 @@ BestVideoPlayer::BestVideoPlayer(const QString& url, QWidget* parent)
     m_loading->setObjectName(QStringLiteral("videoLoading"));
     auto* loadingColumn = new QVBoxLayout(m_loading);
     loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ProgressSpinner(QColor(0xff, 0x98, 0x00), 36, m_loading), 0, Qt::AlignHCenter);
+    auto* ring = new ProgressRing(36, m_loading);
+    ring->setColor(QColor(0xff, 0x98, 0x00));
+    loadingColumn->addWidget(ring, 0, Qt::AlignHCenter);
     loadingColumn->addSpacing(20);
     m_loadingText = new QLabel(texts.waitDownloading(), m_loading);
     m_loadingText->setObjectName(QStringLiteral("waitDownloadingLabel"));

@@ -7,7 +7,6 @@
 
 #include <QWidget>
 
-class ProgressSpinner;
 class QComboBox;
 class QLabel;
 class QSlider;

@@ -3,8 +3,8 @@
 // in a web view at 16:9. A link without a video id gives the player the
 // empty id (what it then shows is the service's own). Pages the player
 // tries to open elsewhere go to the external browser (http and https
-// only). Without a web view in the build, the link is offered to open in
-// the browser instead.
+// only). The web view comes from the web video plug-in, loaded on first use;
+// without it, the link is offered to open in the browser instead.
 
 #include <QWidget>
 

@@ -3,7 +3,8 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
-#include "Widget/ProgressSpinner.h"
+#include "Widget/PlainLabel.h"
+#include "UI/Design/ProgressRing.h"
 #include "localization/Languages.h"
 
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ QWidget* failurePage(const Languages& texts, const QString& text, QObject* conte
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->addStretch(1);
-    auto* label = new QLabel(text, page);
+    auto* label = plainLabel(text, page);
     label->setObjectName(QStringLiteral("failureLabel"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -96,9 +97,10 @@ ProgressBox::ProgressBox(const QString& text, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);
-    m_spinner = new ProgressSpinner(Qt::white, 36, this);
+    m_spinner = new ProgressRing(36, this);
+    m_spinner->setColor(Qt::white);
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_label = new QLabel(text, this);
+    m_label = plainLabel(text, this);
     m_label->setObjectName(QStringLiteral("progressLabel"));
     QFont font = m_label->font();
     font.setPointSize(17);

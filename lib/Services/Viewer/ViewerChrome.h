@@ -13,7 +13,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class ProgressSpinner;
+class ProgressRing;
 class ViewerAppBar;
 
 namespace viewers {
@@ -46,7 +46,7 @@ public:
     QLabel* label() const { return m_label; }
 
 private:
-    ProgressSpinner* m_spinner;
+    ProgressRing* m_spinner;
     QLabel* m_label;
 };
 

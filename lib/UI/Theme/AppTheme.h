@@ -2,6 +2,7 @@
 // The light and dark themes of the root app, built from the font family and
 // the modern-look flag over the two colour schemes.
 
+#include "UI/Theme/DesignTokens.h"
 #include "UI/Theme/color_scheme.h"
 
 #include <QColor>
@@ -23,6 +24,7 @@ struct ThemeData {
     QColor cardColor;
     int cardElevation = 0;
     int cardCornerRadius = 16;
+    DesignTokens tokens;
 
     bool isDark() const { return scheme && scheme->dark; }
     friend bool operator==(const ThemeData&, const ThemeData&) = default;

@@ -1,0 +1,59 @@
+// The smallest comparable program: a Qt Widgets window of the host's size
+// with a network manager. Once its first frame is painted it prints
+//
+//   first-frame-ms N
+//
+// to standard error, N counted from process start, and stays open until it
+// is stopped. With --tls it first readies the TLS backend, as any HTTPS
+// client does before its first request.
+
+#include "Services/Diagnostics/ProcessClock.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QPainter>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+class BareWindow final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x1e, 0x1e, 0x2e));
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("bare window"));
+        if (m_reported)
+            return;
+        m_reported = true;
+        // Runs once this frame has been flushed to the window.
+        QTimer::singleShot(0, this, [] {
+            std::fprintf(stderr, "first-frame-ms %lld\n", diagnostics::msSinceProcessStart());
+            std::fflush(stderr);
+        });
+    }
+
+private:
+    bool m_reported = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QNetworkAccessManager network;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--tls")))
+        QSslConfiguration::defaultConfiguration();
+    BareWindow window;
+    window.setWindowTitle(QStringLiteral("bare window"));
+    window.setGeometry(10, 10, 1280, 720);
+    window.show();
+    return QApplication::exec();
+}

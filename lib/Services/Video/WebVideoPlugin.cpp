@@ -1,0 +1,117 @@
+#include "Services/Video/WebVideoPlugin.h"
+
+#include "Services/Platform/UrlOpener.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QOpenGLContext>
+#include <QPluginLoader>
+#include <QSurfaceFormat>
+
+#include <dlfcn.h>
+
+QT_BEGIN_NAMESPACE
+// Qt GUI's setter of the context all OpenGL contexts share; exported for the
+// web engine, but not declared in Qt's public headers.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
+namespace webvideo {
+
+namespace {
+
+struct PluginState {
+    QString path;
+    bool tried = false;
+    WebVideoViewFactory* factory = nullptr;
+};
+
+PluginState& state()
+{
+    static PluginState instance;
+    return instance;
+}
+
+// The folder of the shared object this code was linked into (data/ for
+// app.so); the executable's folder when that cannot be told.
+QString libraryFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&libraryFolder), &info) != 0 && info.dli_fname && *info.dli_fname) {
+        const QFileInfo file(QFile::decodeName(info.dli_fname));
+        if (file.isAbsolute())
+            return file.absolutePath();
+    }
+    return QCoreApplication::applicationDirPath();
+}
+
+// The web engine needs the shared OpenGL context before it loads. Qt makes
+// that context while the application starts when Qt::AA_ShareOpenGLContexts
+// is set, which would load an OpenGL driver on every start; it is made the
+// same way here, only before the first web view. Without OpenGL the context
+// stays invalid and the web engine draws in software.
+void provideSharedOpenGlContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+} // namespace
+
+QString pluginPath()
+{
+    PluginState& s = state();
+    if (s.path.isEmpty())
+        s.path = QDir(libraryFolder()).filePath(QStringLiteral("webvideo.so"));
+    return s.path;
+}
+
+void setPluginPath(const QString& path)
+{
+    PluginState& s = state();
+    s.path = path;
+    s.tried = false;
+    s.factory = nullptr;
+}
+
+WebVideoViewFactory* viewFactory()
+{
+    PluginState& s = state();
+    if (s.tried)
+        return s.factory;
+    s.tried = true;
+    const QString path = pluginPath();
+    if (!QFileInfo::exists(path)) {
+        qInfo().noquote() << "No web video plug-in at" << path << "- hosted videos open in the browser";
+        return nullptr;
+    }
+    provideSharedOpenGlContext();
+    // Never unloaded: the web engine does not support it, and views made by
+    // the plug-in may live until the process ends.
+    QPluginLoader loader(path);
+    QObject* instance = loader.instance();
+    s.factory = qobject_cast<WebVideoViewFactory*>(instance);
+    if (!s.factory)
+        qWarning().noquote() << "Web video plug-in not loaded:"
+                             << (instance ? QStringLiteral("another kind of plug-in") : loader.errorString());
+    return s.factory;
+}
+
+bool openElsewhere(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        qWarning().noquote() << "Page of the video player not opened: scheme not allowed:" << scheme;
+        return false;
+    }
+    return openExternalLink(url.toString());
+}
+
+} // namespace webvideo

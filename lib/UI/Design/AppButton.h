@@ -1,0 +1,38 @@
+#pragma once
+// The application's three buttons: filled (the main action of a screen),
+// outlined (a second action) and text (a flat action, as in dialogs). They
+// draw their own colours from the theme and an optional tinted icon.
+
+#include <QPushButton>
+
+class AppButton : public QPushButton {
+    Q_OBJECT
+public:
+    enum Kind { Filled, Outlined, Text };
+
+    AppButton(Kind kind, const QString& text, QWidget* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    void setKind(Kind kind);
+    // An interface icon (assets/icons/<name>.svg), tinted as the text.
+    void setIconName(const QString& name);
+    // Accent colour for the filled kind (the foreground follows by contrast).
+    void setAccent(const QColor& color);
+
+    QColor backgroundColor() const;
+    QColor foregroundColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    Kind m_kind;
+    QString m_iconName;
+    QColor m_accent;
+    bool m_hover = false;
+};

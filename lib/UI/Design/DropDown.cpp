@@ -1,0 +1,80 @@
+#include "UI/Design/DropDown.h"
+
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+namespace {
+constexpr int kChevronSize = 22;
+}
+
+DropDown::DropDown(QWidget* parent) : QComboBox(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setPixelSize(AppScope::themeOf(parent).tokens.textBody + 1);
+    setFont(f);
+}
+
+QRect DropDown::chevronRect() const
+{
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+    const QRect logical(width() - tokens.spaceM - kChevronSize, (height() - kChevronSize) / 2, kChevronSize,
+                        kChevronSize);
+    return QStyle::visualRect(layoutDirection(), rect(), logical);
+}
+
+QRect DropDown::textRect() const
+{
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+    const QRect logical(tokens.spaceL, 0, width() - 2 * tokens.spaceL - kChevronSize - tokens.spaceS, height());
+    return QStyle::visualRect(layoutDirection(), rect(), logical);
+}
+
+QSize DropDown::sizeHint() const
+{
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(itemText(i)));
+    return {widest + 2 * tokens.spaceL + kChevronSize + tokens.spaceS,
+            qMax(tokens.controlHeight + 4, metrics.height() + 2 * tokens.spaceM)};
+}
+
+QSize DropDown::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void DropDown::paintEvent(QPaintEvent*)
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QPainterPath path;
+    path.addRoundedRect(area, theme.tokens.radiusSmall, theme.tokens.radiusSmall);
+    painter.fillPath(path, palette().color(QPalette::Base));
+    painter.setPen(QPen(hasFocus() ? theme.scheme->primary : theme.scheme->outline, hasFocus() ? 2 : 1));
+    painter.drawPath(path);
+    painter.setPen(isEnabled() ? theme.scheme->onSurface : palette().color(QPalette::Disabled, QPalette::Text));
+    const Qt::Alignment start = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    painter.drawText(textRect(), Qt::AlignVCenter | start | Qt::AlignAbsolute | Qt::TextSingleLine,
+                     fontMetrics().elidedText(currentText(), Qt::ElideRight, textRect().width()));
+    painter.drawPixmap(chevronRect(),
+                       assets::iconPixmap(QStringLiteral("expand_more"), theme.iconColor, kChevronSize, devicePixelRatioF()));
+}
+
+void DropDown::showPopup()
+{
+    // The list opens in the page's direction, its items aligned to the start.
+    view()->setLayoutDirection(layoutDirection());
+    for (int i = 0; i < count(); ++i)
+        setItemData(i, QVariant::fromValue(Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter)), Qt::TextAlignmentRole);
+    QComboBox::showPopup();
+}

@@ -1,0 +1,107 @@
+#include "UI/Design/StateView.h"
+
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/ProgressRing.h"
+#include "localization/Languages.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kStateIconSize = 56;
+}
+
+StateView::StateView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("stateView"));
+    const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(tokens.spaceXl, tokens.spaceXl, tokens.spaceXl, tokens.spaceXl);
+    column->setSpacing(tokens.spaceL);
+    column->addStretch(1);
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("stateIcon"));
+    m_icon->setFixedSize(kStateIconSize, kStateIconSize);
+    column->addWidget(m_icon, 0, Qt::AlignHCenter);
+    m_ring = new ProgressRing(40, this);
+    column->addWidget(m_ring, 0, Qt::AlignHCenter);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("stateMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignCenter);
+    QFont f = m_message->font();
+    f.setPixelSize(tokens.textLabel);
+    m_message->setFont(f);
+    column->addWidget(m_message);
+    m_retry = new AppButton(AppButton::Outlined, QString(), this);
+    m_retry->setObjectName(QStringLiteral("retryButton"));
+    m_retry->setIconName(QStringLiteral("refresh"));
+    connect(m_retry, &QPushButton::clicked, this, &StateView::retryRequested);
+    column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    setState(Empty, {});
+}
+
+void StateView::showEmpty(const QString& message)
+{
+    setState(Empty, message);
+}
+
+void StateView::showLoading(const QString& message)
+{
+    setState(Loading, message);
+}
+
+void StateView::showFailure(const QString& message)
+{
+    setState(Failure, message);
+}
+
+void StateView::setState(State state, const QString& message)
+{
+    m_state = state;
+    m_customMessage = message;
+    refresh();
+}
+
+void StateView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange
+        || event->type() == QEvent::LayoutDirectionChange)
+        refresh();
+}
+
+void StateView::refresh()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    const Languages& texts = AppScope::textsOf(this);
+    QString text = m_customMessage;
+    if (text.isEmpty()) {
+        switch (m_state) {
+        case Empty: text = texts.noDataYet(); break;
+        case Loading: text = texts.pleaseWait(); break;
+        case Failure:
+            text = texts.choose(QStringLiteral("Could not load. Check the connection and try again."),
+                                QStringLiteral("تعذر التحميل. تاكد من الاتصال بالانترنيت وأعد المحاولة."));
+            break;
+        }
+    }
+    m_message->setText(text);
+    QPalette p = m_message->palette();
+    p.setColor(QPalette::WindowText, theme.scheme->onSurfaceVariant);
+    m_message->setPalette(p);
+    m_icon->setVisible(m_state != Loading);
+    if (m_state != Loading) {
+        const QColor tint = m_state == Failure ? theme.scheme->error : theme.iconColor;
+        m_icon->setPixmap(assets::iconPixmap(m_state == Failure ? QStringLiteral("error_outline") : QStringLiteral("inbox"),
+                                             tint, kStateIconSize, devicePixelRatioF()));
+    }
+    m_ring->setVisible(m_state == Loading);
+    m_retry->setText(texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")));
+    m_retry->setVisible(m_state == Failure);
+}

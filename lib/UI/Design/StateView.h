@@ -1,0 +1,44 @@
+#pragma once
+// What a screen shows instead of its content: nothing to show yet (empty),
+// a ring while it loads, or a failure with a retry button.
+
+#include <QWidget>
+
+class AppButton;
+class ProgressRing;
+class QLabel;
+
+class StateView : public QWidget {
+    Q_OBJECT
+public:
+    enum State { Empty, Loading, Failure };
+
+    explicit StateView(QWidget* parent = nullptr);
+
+    State state() const { return m_state; }
+    // message empty: the state's own text in the page's language.
+    void showEmpty(const QString& message = {});
+    void showLoading(const QString& message = {});
+    void showFailure(const QString& message = {});
+
+    QLabel* messageLabel() const { return m_message; }
+    AppButton* retryButton() const { return m_retry; }
+    ProgressRing* ring() const { return m_ring; }
+
+signals:
+    void retryRequested();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setState(State state, const QString& message);
+    void refresh();
+
+    State m_state = Empty;
+    QString m_customMessage;
+    QLabel* m_icon = nullptr;
+    ProgressRing* m_ring = nullptr;
+    QLabel* m_message = nullptr;
+    AppButton* m_retry = nullptr;
+};

@@ -1,0 +1,185 @@
+#include "UI/Design/TextField.h"
+
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFieldIconSize = 22;
+const QColor kEyeHidden(0xD3, 0x2F, 0x2F);
+const QColor kEyeShown(0x00, 0x80, 0x80);
+} // namespace
+
+TextField::TextField(QWidget* parent) : QWidget(parent)
+{
+    const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(tokens.spaceXs);
+
+    m_box = new QWidget(this);
+    m_box->setObjectName(QStringLiteral("textFieldBox"));
+    m_box->setMinimumHeight(tokens.controlHeight + 4);
+    m_box->installEventFilter(this);
+    auto* row = new QHBoxLayout(m_box);
+    row->setContentsMargins(tokens.spaceM, 2, tokens.spaceS, 2);
+    row->setSpacing(tokens.spaceS);
+
+    m_leading = new QLabel(m_box);
+    m_leading->setObjectName(QStringLiteral("leadingIcon"));
+    m_leading->setFixedSize(kFieldIconSize, kFieldIconSize);
+    m_leading->hide();
+    row->addWidget(m_leading);
+
+    m_edit = new QLineEdit(m_box);
+    m_edit->setFrame(false);
+    m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette clear = m_edit->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_edit->setPalette(clear);
+    QFont f = m_edit->font();
+    f.setPixelSize(tokens.textBody + 1);
+    m_edit->setFont(f);
+    // Arabic descenders need more than the line's bare height.
+    m_edit->setMinimumHeight(QFontMetrics(f).height() + tokens.spaceS);
+    m_edit->installEventFilter(this);
+    row->addWidget(m_edit, 1);
+
+    m_trailing = new QToolButton(m_box);
+    m_trailing->setObjectName(QStringLiteral("trailingAction"));
+    m_trailing->setAutoRaise(true);
+    m_trailing->setCursor(Qt::PointingHandCursor);
+    m_trailing->setIconSize(QSize(kFieldIconSize, kFieldIconSize));
+    m_trailing->hide();
+    row->addWidget(m_trailing);
+    column->addWidget(m_box);
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("errorLine"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    QFont small = m_error->font();
+    small.setPixelSize(tokens.textCaption);
+    m_error->setFont(small);
+    m_error->setContentsMargins(tokens.spaceM, 0, tokens.spaceM, 0);
+    m_error->hide();
+    column->addWidget(m_error);
+    refreshIcons();
+}
+
+QString TextField::text() const
+{
+    return m_edit->text();
+}
+
+void TextField::setText(const QString& text)
+{
+    m_edit->setText(text);
+}
+
+void TextField::setPlaceholderText(const QString& text)
+{
+    m_edit->setPlaceholderText(text);
+}
+
+void TextField::setLeadingIcon(const QString& iconName)
+{
+    m_leadingName = iconName;
+    m_leading->setVisible(!iconName.isEmpty());
+    refreshIcons();
+}
+
+void TextField::setPasswordToggle(bool enabled)
+{
+    m_trailing->disconnect(this);
+    m_trailing->setVisible(enabled);
+    if (enabled) {
+        connect(m_trailing, &QToolButton::clicked, this, [this] { setTextHidden(!isTextHidden()); });
+        m_edit->setEchoMode(QLineEdit::Password);
+    }
+    refreshIcons();
+}
+
+bool TextField::isTextHidden() const
+{
+    return m_edit->echoMode() != QLineEdit::Normal;
+}
+
+void TextField::setTextHidden(bool hidden)
+{
+    if (hidden == isTextHidden())
+        return;
+    m_edit->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    refreshIcons();
+    emit textHiddenChanged(hidden);
+}
+
+void TextField::setErrorText(const QString& text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+    m_box->update();
+}
+
+QString TextField::errorText() const
+{
+    return m_error->text();
+}
+
+void TextField::refreshIcons()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    if (!m_leadingName.isEmpty())
+        m_leading->setPixmap(assets::iconPixmap(m_leadingName, theme.iconColor, kFieldIconSize, devicePixelRatioF()));
+    if (m_trailing->isVisible() || m_trailing->isVisibleTo(this)) {
+        const bool hidden = isTextHidden();
+        m_trailing->setIcon(assets::icon(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
+                                         hidden ? kEyeHidden : kEyeShown));
+    }
+    QPalette p = m_error->palette();
+    p.setColor(QPalette::WindowText, theme.scheme->error);
+    m_error->setPalette(p);
+}
+
+void TextField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        refreshIcons();
+}
+
+bool TextField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_box && event->type() == QEvent::Paint) {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(m_box);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(m_box->rect()).adjusted(1, 1, -1, -1);
+        const qreal radius = theme.tokens.radiusSmall;
+        QPainterPath path;
+        path.addRoundedRect(area, radius, radius);
+        painter.fillPath(path, palette().color(QPalette::Base));
+        QColor border = theme.scheme->outline;
+        qreal width = 1;
+        if (!m_error->text().isEmpty()) {
+            border = theme.scheme->error;
+            width = 2;
+        } else if (m_edit->hasFocus()) {
+            border = theme.scheme->primary;
+            width = 2;
+        }
+        painter.setPen(QPen(border, width));
+        painter.drawPath(path);
+    } else if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        m_box->update();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A text field: an outlined box holding a leading icon, the line edit and an
+// optional trailing action (the password eye), with an error line under it
+// that is shown only while there is an error.
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+class TextField : public QWidget {
+    Q_OBJECT
+public:
+    explicit TextField(QWidget* parent = nullptr);
+
+    QLineEdit* lineEdit() const { return m_edit; }
+    QString text() const;
+    void setText(const QString& text);
+    void setPlaceholderText(const QString& text);
+
+    // An interface icon at the start of the box.
+    void setLeadingIcon(const QString& iconName);
+    // A password field: the text is hidden and an eye at the end of the box
+    // shows or hides it (a crossed-out eye in red while hidden, an open eye in
+    // teal while shown).
+    void setPasswordToggle(bool enabled);
+    bool isTextHidden() const;
+    void setTextHidden(bool hidden);
+    QToolButton* trailingButton() const { return m_trailing; }
+    QLabel* leadingIcon() const { return m_leading; }
+
+    void setErrorText(const QString& text);
+    QString errorText() const;
+    QLabel* errorLabel() const { return m_error; }
+
+signals:
+    void textHiddenChanged(bool hidden);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refreshIcons();
+
+    QWidget* m_box = nullptr;
+    QLabel* m_leading = nullptr;
+    QString m_leadingName;
+    QLineEdit* m_edit = nullptr;
+    QToolButton* m_trailing = nullptr;
+    QLabel* m_error = nullptr;
+};

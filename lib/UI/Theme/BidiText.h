@@ -1,0 +1,35 @@
+#pragma once
+// Direction marks for texts that mix scripts: a handle or a number inside an
+// Arabic line keeps its own order ("@student1", "2: Sara") and the line keeps
+// the page's direction whatever its first letter is.
+
+#include <QChar>
+#include <QString>
+
+namespace bidi {
+
+inline constexpr char16_t kFirstStrongIsolate = 0x2068;
+inline constexpr char16_t kLeftToRightIsolate = 0x2066;
+inline constexpr char16_t kPopIsolate = 0x2069;
+inline constexpr char16_t kRightToLeftMark = 0x200F;
+inline constexpr char16_t kLeftToRightMark = 0x200E;
+
+// text laid out in its own direction, as one unit inside the line.
+inline QString isolate(const QString& text)
+{
+    return QChar(kFirstStrongIsolate) + text + QChar(kPopIsolate);
+}
+
+// A handle or a number: always left to right, as one unit.
+inline QString isolateLtr(const QString& text)
+{
+    return QChar(kLeftToRightIsolate) + text + QChar(kPopIsolate);
+}
+
+// A line that starts in the given direction whatever its first letter.
+inline QString inDirection(const QString& text, bool rightToLeft)
+{
+    return QChar(rightToLeft ? kRightToLeftMark : kLeftToRightMark) + text;
+}
+
+} // namespace bidi

@@ -1,0 +1,47 @@
+#include "UI/Theme/DesignTokens.h"
+
+#include <QtMath>
+
+namespace design {
+
+namespace {
+
+double channel(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4);
+}
+
+} // namespace
+
+QColor over(const QColor& color, const QColor& backdrop)
+{
+    const double a = color.alphaF();
+    const QColor base = backdrop.alpha() == 255 ? backdrop : over(backdrop, Qt::white);
+    return QColor::fromRgbF(float(color.redF() * a + base.redF() * (1 - a)),
+                            float(color.greenF() * a + base.greenF() * (1 - a)),
+                            float(color.blueF() * a + base.blueF() * (1 - a)));
+}
+
+double relativeLuminance(const QColor& color)
+{
+    const QColor c = color.toRgb();
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastRatio(const QColor& foreground, const QColor& background, const QColor& backdrop)
+{
+    const QColor back = background.alpha() == 255 ? background : over(background, backdrop);
+    const QColor front = foreground.alpha() == 255 ? foreground : over(foreground, back);
+    const double a = relativeLuminance(front);
+    const double b = relativeLuminance(back);
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+}
+
+QColor onColor(const QColor& background, const QColor& preferred, const QColor& light, const QColor& dark)
+{
+    if (preferred.isValid() && contrastRatio(preferred, background) >= kMinTextContrast)
+        return preferred;
+    return contrastRatio(light, background) >= contrastRatio(dark, background) ? light : dark;
+}
+
+} // namespace design

@@ -1,0 +1,18 @@
+# The design vocabulary: theme measures and the shared widgets every screen
+# is written with.
+target_sources(appcore PRIVATE
+  UI/Theme/DesignTokens.cpp UI/Theme/DesignTokens.h
+  UI/Theme/BidiText.h
+)
+target_sources(appgui PRIVATE
+  UI/Design/AppButton.cpp UI/Design/AppButton.h
+  UI/Design/BackButton.cpp UI/Design/BackButton.h
+  UI/Design/Card.cpp UI/Design/Card.h
+  UI/Design/Chip.cpp UI/Design/Chip.h
+  UI/Design/DropDown.cpp UI/Design/DropDown.h
+  UI/Design/PageFrame.cpp UI/Design/PageFrame.h
+  UI/Design/ProgressRing.cpp UI/Design/ProgressRing.h
+  UI/Design/StateView.cpp UI/Design/StateView.h
+  UI/Design/TextField.cpp UI/Design/TextField.h
+  UI/Design/ToolTipPlacement.cpp UI/Design/ToolTipPlacement.h
+)

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Start-up benchmark, run by hand (not part of the tests):
+#
+#   bash scripts/bench-start.sh [runs]
+#
+# Starts, in one private virtual X server, the real application (the host
+# `velmora` with data/app.so) against the local school server, and a bare Qt
+# Widgets window with a network manager (bench_bare_window), `runs` times each
+# (default 3), and prints the medians of
+#   - peak resident memory (VmHWM) with the main page (or the bare window)
+#     shown for a few seconds, and
+#   - the time to the first painted main page: process start to the first
+#     frame painted after the splash handed over, less the time the splash
+#     held the window (a fixed delay); for the bare window, process start to
+#     its first painted frame,
+# and their ratios; for comparison also against the bare window with its TLS
+# backend readied (--tls), since the application talks HTTPS from the start.
+# Everything it starts is stopped when it ends, and the run is bounded by
+# VELMORA_BENCH_TIMEOUT seconds (default 300).
+#
+# VELMORA_BUILD_DIR picks the build folder (default build/, configured as the
+# run command does when missing); VELMORA_BENCH_NO_BUILD=1 skips building.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${VELMORA_BUILD_DIR:-$root/build}"
+runs="${1:-3}"
+limit="${VELMORA_BENCH_TIMEOUT:-300}"
+settle=3          # seconds a page stays up before its memory is read
+first_paint_wait=60
+
+case "$runs" in ''|*[!0-9]*|0) echo "usage: $0 [runs]" >&2; exit 2 ;; esac
+
+if [ -z "${VELMORA_BENCH_BOUNDED:-}" ]; then
+  if [ "${VELMORA_BENCH_NO_BUILD:-}" != 1 ]; then
+    [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$build" --parallel --target velmora app school-server bench_bare_window
+  fi
+  # The measuring part runs again under a time bound; on its end it stops
+  # everything it started.
+  VELMORA_BENCH_BOUNDED=1 exec timeout -s TERM "$limit" bash "$0" "$runs"
+fi
+for f in "$build/velmora" "$build/data/app.so" "$build/server/school-server" "$build/bench/bench_bare_window"; do
+  [ -x "$f" ] || [ -f "$f" ] || { echo "missing: $f (build it first)" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "Xvfb is needed (scripts/setup.sh installs it)" >&2; exit 1; }
+
+tmp=$(mktemp -d)
+pids=()       # the X server and the school server
+current=""    # the program being measured
+cleanup() {
+  trap - EXIT INT TERM
+  local i
+  if [ -n "$current" ]; then
+    kill -TERM "$current" 2>/dev/null || true
+    wait "$current" 2>/dev/null || true
+  fi
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${pids[i]}" 2>/dev/null || true
+  done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'echo "bench-start: stopped (time bound ${limit}s or a signal)" >&2; exit 130' INT TERM
+
+fail() { echo "bench-start: $*" >&2; exit 1; }
+
+# A private virtual X server on a free display.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.1
+done
+[ -s "$tmp/display" ] || fail "the virtual X server did not start"
+display=":$(head -n1 "$tmp/display")"
+
+# The local school server with its own certificate and settings.
+bash "$root/scripts/make-cert.sh" "$tmp/certs" >/dev/null
+"$build/server/school-server" --port 0 \
+  --cert "$tmp/certs/server.pem" --key "$tmp/certs/server.key" --ca "$tmp/certs/ca.pem" \
+  --settings-out "$tmp/settings.json" >"$tmp/server.log" 2>&1 &
+pids+=($!)
+server=$!
+for _ in $(seq 1 100); do
+  [ -s "$tmp/settings.json" ] && break
+  kill -0 "$server" 2>/dev/null || fail "the local school server did not start"
+  sleep 0.1
+done
+[ -s "$tmp/settings.json" ] || fail "the local school server did not start in time"
+
+# Runs one program with a fresh home until it reports its first frame (the
+# line starting with $1), lets it settle, reads its peak memory and stops it.
+# Prints "<ms> <peak kB>".
+measure() {
+  local marker=$1 name=$2
+  shift 2
+  local home="$tmp/home-$name"
+  rm -rf "$home"
+  mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run"
+  chmod 700 "$home/run"
+  local log="$home/stderr.log"
+  # No session bus: the keychain is unreachable (the session stays in memory)
+  # and nothing starts a bus on demand.
+  env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/no-bus" \
+    VELMORA_SETTINGS="$tmp/settings.json" VELMORA_REPORT_FIRST_PAINT=1 \
+    "$@" >/dev/null 2>"$log" &
+  local pid=$!
+  current=$pid
+  local deadline=$((SECONDS + first_paint_wait))
+  until grep -q "^$marker " "$log"; do
+    kill -0 "$pid" 2>/dev/null || fail "$name ended before its first frame: $(tail -n 5 "$log")"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$name painted no first frame within ${first_paint_wait}s"
+    sleep 0.05
+  done
+  sleep "$settle"
+  local peak
+  peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  current=""
+  awk -v m="$marker" -v kb="$peak" '$1 == m { print $2, kb; exit }' "$log"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$tmp/app" ; : >"$tmp/bare" ; : >"$tmp/tls"
+show() { tail -n1 "$1" | awk '{ printf "%d ms, %.1f MB", $1, $2 / 1024 }'; }
+for ((run = 1; run <= runs; run++)); do
+  measure first-main-page-ms app "$build/velmora" >>"$tmp/app"
+  measure first-frame-ms bare "$build/bench/bench_bare_window" >>"$tmp/bare"
+  measure first-frame-ms tls "$build/bench/bench_bare_window" --tls >>"$tmp/tls"
+  echo "run $run: application $(show "$tmp/app"); bare window $(show "$tmp/bare"); with TLS $(show "$tmp/tls")"
+done
+
+app_ms=$(awk '{ print $1 }' "$tmp/app" | median)
+app_kb=$(awk '{ print $2 }' "$tmp/app" | median)
+bare_ms=$(awk '{ print $1 }' "$tmp/bare" | median)
+bare_kb=$(awk '{ print $2 }' "$tmp/bare" | median)
+tls_ms=$(awk '{ print $1 }' "$tmp/tls" | median)
+tls_kb=$(awk '{ print $2 }' "$tmp/tls" | median)
+
+awk -v am="$app_ms" -v ak="$app_kb" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$tls_ms" -v tk="$tls_kb" \
+    -v n="$runs" -v b="$build" -v s="$settle" 'BEGIN {
+  printf "\nMedians of %d runs (build: %s)\n", n, b
+  printf "peak resident memory (VmHWM, %ds after the first frame):\n", s
+  printf "  application %.1f MB, bare window %.1f MB, ratio %.2f (aim <= 1.6)\n", ak / 1024, bk / 1024, ak / bk
+  printf "time to first frame (from process start; the application: first frame after the\n"
+  printf "splash hand-over, less the splash hold):\n"
+  printf "  application %d ms, bare window %d ms, ratio %.2f (aim <= 1.5)\n", am, bm, am / bm
+  printf "for comparison, the bare window with its TLS backend readied (the application talks\n"
+  printf "HTTPS from the start): %.1f MB, %d ms; ratios %.2f and %.2f\n", tk / 1024, tm, ak / tk, am / tm
+}'

@@ -1,0 +1,327 @@
+// The design vocabulary: the contrast rule, the theme's measures, and the
+// shared widgets' behaviour that screens rely on (mirroring, the password eye,
+// the error line, the retry signal, the progress ring).
+
+#include "ShellTestSupport.h"
+
+#include "UI/AppScope.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/BackButton.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/Chip.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/StateView.h"
+#include "UI/Design/TextField.h"
+#include "UI/Theme/DesignTokens.h"
+#include "TestMain.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace designtest {
+
+// A themed host in the given direction, as the root app gives its pages.
+struct Host {
+    explicit Host(bool dark, Qt::LayoutDirection direction)
+    {
+        scope = new AppScope(&widget);
+        scope->setTheme(dark ? apptheme::buildDarkTheme(QStringLiteral("Noto Sans"), true)
+                             : apptheme::buildLightTheme(QStringLiteral("Noto Sans"), true));
+        scope->setLanguageCode(direction == Qt::RightToLeft ? QStringLiteral("ar") : QStringLiteral("en"));
+        widget.setLayoutDirection(direction);
+        widget.resize(400, 300);
+    }
+    QWidget widget;
+    AppScope* scope = nullptr;
+};
+
+} // namespace designtest
+
+using designtest::Host;
+
+class TestDesign : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void contrastRatio_data();
+    void contrastRatio();
+    void onColorReachesTextContrast_data();
+    void onColorReachesTextContrast();
+    void themesKeepTheirTextReadable_data();
+    void themesKeepTheirTextReadable();
+    void backArrowFollowsDirection_data();
+    void backArrowFollowsDirection();
+    void dropDownChevronMirrors_data();
+    void dropDownChevronMirrors();
+    void passwordEyeTogglesEchoMode();
+    void errorLineShowsOnlyWithError();
+    void failureStateOffersRetry();
+    void progressRingModes();
+    void filledButtonTextContrast_data();
+    void filledButtonTextContrast();
+    void pageFrameIsOpaqueAndGoesBack();
+    void chipGrowsWhenSelected();
+
+private:
+    std::unique_ptr<ShellFixture> m_fixture;
+};
+
+void TestDesign::initTestCase()
+{
+    m_fixture = std::make_unique<ShellFixture>();
+}
+
+void TestDesign::contrastRatio_data()
+{
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("white on white") << QColor(Qt::white) << QColor(Qt::white) << 1.0;
+    QTest::newRow("grey 777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+    QTest::newRow("white on dark primary") << QColor(Qt::white) << QColor(0xA4, 0xC9, 0xFF) << 1.70;
+    QTest::newRow("order does not matter") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("half black over white") << QColor(0, 0, 0, 128) << QColor(Qt::white) << 4.00;
+}
+
+void TestDesign::contrastRatio()
+{
+    QFETCH(QColor, foreground);
+    QFETCH(QColor, background);
+    QFETCH(double, expected);
+    QVERIFY2(qAbs(design::contrastRatio(foreground, background) - expected) < 0.02,
+             qPrintable(QString::number(design::contrastRatio(foreground, background))));
+}
+
+void TestDesign::onColorReachesTextContrast_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("preferred");
+    QTest::addColumn<QColor>("expected");
+    const QColor white(Qt::white);
+    const QColor dark(0x19, 0x1C, 0x20);
+    QTest::newRow("light primary keeps white") << QColor(0x3A, 0x5F, 0x8A) << white << white;
+    QTest::newRow("dark primary refuses white") << QColor(0xA4, 0xC9, 0xFF) << white << dark;
+    QTest::newRow("dark primary keeps its on-primary") << QColor(0xA4, 0xC9, 0xFF) << QColor(0x00, 0x31, 0x5B)
+                                                       << QColor(0x00, 0x31, 0x5B);
+    QTest::newRow("near black page takes white") << QColor(0x11, 0x13, 0x18) << QColor() << white;
+    QTest::newRow("amber takes dark") << QColor(0xFF, 0xC1, 0x07) << white << dark;
+}
+
+void TestDesign::onColorReachesTextContrast()
+{
+    QFETCH(QColor, background);
+    QFETCH(QColor, preferred);
+    QFETCH(QColor, expected);
+    const QColor chosen = design::onColor(background, preferred);
+    QCOMPARE(chosen.name(), expected.name());
+    QVERIFY(design::contrastRatio(chosen, background) >= design::kMinTextContrast);
+}
+
+void TestDesign::themesKeepTheirTextReadable_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestDesign::themesKeepTheirTextReadable()
+{
+    QFETCH(bool, dark);
+    const ThemeData theme = dark ? apptheme::buildDarkTheme(QString(), true) : apptheme::buildLightTheme(QString(), true);
+    const ColorScheme& s = *theme.scheme;
+    const QColor card = design::over(theme.cardColor, theme.pageBackground);
+    QVERIFY(design::contrastRatio(s.onSurface, theme.pageBackground) >= design::kMinTextContrast);
+    QVERIFY(design::contrastRatio(s.onSurface, card) >= design::kMinTextContrast);
+    QVERIFY(design::contrastRatio(theme.appBarForeground, theme.appBarBackground) >= design::kMinTextContrast);
+    QVERIFY(design::contrastRatio(theme.textButtonForeground, theme.pageBackground) >= design::kMinTextContrast);
+    QVERIFY(design::contrastRatio(s.onSurfaceVariant, card) >= design::kMinTextContrast);
+    QVERIFY(design::contrastRatio(design::onColor(s.primary, Qt::white), s.primary) >= design::kMinTextContrast);
+    // The measures are the same in both themes.
+    QCOMPARE(theme.tokens, DesignTokens());
+}
+
+void TestDesign::backArrowFollowsDirection_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("pointsRight");
+    QTest::newRow("arabic") << Qt::RightToLeft << true;
+    QTest::newRow("english") << Qt::LeftToRight << false;
+}
+
+void TestDesign::backArrowFollowsDirection()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, pointsRight);
+    Host host(false, direction);
+    auto* page = new PageFrame(QStringLiteral("title"), &host.widget);
+    page->resize(400, 300);
+    QCOMPARE(page->backButton()->pointsRight(), pointsRight);
+    // At the start of the bar: the right end in Arabic, the left in English.
+    host.widget.show();
+    page->setGeometry(host.widget.rect());
+    page->layout()->activate();
+    page->appBar()->layout()->activate();
+    const int centre = page->backButton()->geometry().center().x();
+    QCOMPARE(centre > page->width() / 2, pointsRight);
+    // A change of language turns the arrow round.
+    host.widget.setLayoutDirection(direction == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+    QCOMPARE(page->backButton()->pointsRight(), !pointsRight);
+}
+
+void TestDesign::dropDownChevronMirrors_data()
+{
+    backArrowFollowsDirection_data();
+}
+
+void TestDesign::dropDownChevronMirrors()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, pointsRight);
+    const bool rightToLeft = pointsRight;
+    Host host(false, direction);
+    auto* list = new DropDown(&host.widget);
+    list->addItems({QStringLiteral("طالب"), QStringLiteral("استاذ")});
+    list->resize(300, 52);
+    // The chevron sits at the line's end, the text at its start.
+    QCOMPARE(list->chevronRect().center().x() < list->width() / 2, rightToLeft);
+    QCOMPARE(list->textRect().center().x() > list->chevronRect().center().x(), rightToLeft);
+    QVERIFY(!list->textRect().intersects(list->chevronRect()));
+}
+
+void TestDesign::passwordEyeTogglesEchoMode()
+{
+    Host host(false, Qt::RightToLeft);
+    auto* field = new TextField(&host.widget);
+    field->setPasswordToggle(true);
+    QVERIFY(field->isTextHidden());
+    QCOMPARE(field->lineEdit()->echoMode(), QLineEdit::Password);
+    QVERIFY(field->trailingButton()->isVisibleTo(field));
+    QSignalSpy changed(field, &TextField::textHiddenChanged);
+    field->trailingButton()->click();
+    QCOMPARE(field->lineEdit()->echoMode(), QLineEdit::Normal);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toBool(), false);
+    field->trailingButton()->click();
+    QCOMPARE(field->lineEdit()->echoMode(), QLineEdit::Password);
+    QCOMPARE(changed.count(), 2);
+    // A plain field has no eye.
+    auto* plain = new TextField(&host.widget);
+    QVERIFY(!plain->trailingButton()->isVisibleTo(plain));
+    QCOMPARE(plain->lineEdit()->echoMode(), QLineEdit::Normal);
+}
+
+void TestDesign::errorLineShowsOnlyWithError()
+{
+    Host host(true, Qt::RightToLeft);
+    auto* field = new TextField(&host.widget);
+    QVERIFY(!field->errorLabel()->isVisibleTo(field));
+    field->setErrorText(QStringLiteral("أملى البيانات اولاً"));
+    QVERIFY(field->errorLabel()->isVisibleTo(field));
+    QCOMPARE(field->errorText(), QStringLiteral("أملى البيانات اولاً"));
+    QVERIFY(design::contrastRatio(field->errorLabel()->palette().color(QPalette::WindowText),
+                                  host.scope->theme().pageBackground) >= design::kMinTextContrast);
+    field->setErrorText(QString());
+    QVERIFY(!field->errorLabel()->isVisibleTo(field));
+}
+
+void TestDesign::failureStateOffersRetry()
+{
+    Host host(false, Qt::LeftToRight);
+    auto* view = new StateView(&host.widget);
+    QSignalSpy retry(view, &StateView::retryRequested);
+    QVERIFY(!view->retryButton()->isVisibleTo(view));
+    view->showFailure();
+    QCOMPARE(view->state(), StateView::Failure);
+    QVERIFY(view->retryButton()->isVisibleTo(view));
+    QCOMPARE(view->retryButton()->text(), QStringLiteral("Try again"));
+    view->retryButton()->click();
+    QCOMPARE(retry.count(), 1);
+    view->showLoading();
+    QVERIFY(view->ring()->isVisibleTo(view));
+    QVERIFY(!view->retryButton()->isVisibleTo(view));
+    view->showEmpty();
+    QCOMPARE(view->messageLabel()->text(), QStringLiteral("No Data Yet"));
+    QVERIFY(!view->ring()->isVisibleTo(view));
+    host.scope->setLanguageCode(QStringLiteral("ar"));
+    view->showFailure();
+    QCOMPARE(view->retryButton()->text(), QStringLiteral("إعادة المحاولة"));
+}
+
+void TestDesign::progressRingModes()
+{
+    Host host(false, Qt::LeftToRight);
+    auto* ring = new ProgressRing(36, &host.widget);
+    QVERIFY(ring->isIndeterminate());
+    ring->setValue(0.4);
+    QVERIFY(!ring->isIndeterminate());
+    QCOMPARE(ring->value(), 0.4);
+    ring->setValue(3);
+    QCOMPARE(ring->value(), 1.0);
+    ring->setIndeterminate();
+    QVERIFY(ring->isIndeterminate());
+    // Animations are off in the tests: an indeterminate ring stands still.
+    host.widget.show();
+    QVERIFY(!ring->isTurning());
+}
+
+void TestDesign::filledButtonTextContrast_data()
+{
+    themesKeepTheirTextReadable_data();
+}
+
+void TestDesign::filledButtonTextContrast()
+{
+    QFETCH(bool, dark);
+    Host host(dark, Qt::RightToLeft);
+    const QList<AppButton*> buttons{new AppButton(AppButton::Filled, QStringLiteral("نعم"), &host.widget),
+                                    new AppButton(AppButton::Outlined, QStringLiteral("لا"), &host.widget),
+                                    new AppButton(AppButton::Text, QStringLiteral("لا"), &host.widget)};
+    auto* accent = new AppButton(AppButton::Filled, QStringLiteral("حذف"), &host.widget);
+    accent->setAccent(QColor(0xFF, 0x40, 0x81));
+    for (AppButton* button : buttons + QList<AppButton*>{accent}) {
+        const QColor back = button->kind() == AppButton::Filled ? button->backgroundColor()
+                                                                 : host.scope->theme().pageBackground;
+        QVERIFY2(design::contrastRatio(button->foregroundColor(), back) >= design::kMinTextContrast,
+                 qPrintable(button->text()));
+        // Room for the text and Arabic descenders.
+        QVERIFY(button->sizeHint().width() > button->fontMetrics().horizontalAdvance(button->text()));
+        QVERIFY(button->sizeHint().height() >= button->fontMetrics().height() + 8);
+    }
+}
+
+void TestDesign::pageFrameIsOpaqueAndGoesBack()
+{
+    Host host(true, Qt::RightToLeft);
+    auto* page = new PageFrame(QStringLiteral("نافذة"), &host.widget);
+    QVERIFY(page->autoFillBackground());
+    int handled = 0;
+    page->setBackHandler([&handled] { ++handled; });
+    QSignalSpy back(page, &PageFrame::backRequested);
+    page->backButton()->click();
+    QCOMPARE(back.count(), 1);
+    QCOMPARE(handled, 1);
+    QVERIFY(design::contrastRatio(page->titleLabel()->palette().color(QPalette::WindowText),
+                                  page->appBar()->palette().color(QPalette::Window)) >= design::kMinTextContrast);
+}
+
+void TestDesign::chipGrowsWhenSelected()
+{
+    Host host(false, Qt::RightToLeft);
+    auto* chip = new Chip(QStringLiteral("الصف الأول"), &host.widget);
+    const QSize plain = chip->sizeHint();
+    chip->click();
+    QVERIFY(chip->isChecked());
+    QVERIFY(chip->sizeHint().width() > plain.width());
+    QVERIFY(design::contrastRatio(chip->foregroundColor(), chip->backgroundColor()) >= design::kMinTextContrast);
+}
+
+VELMORA_TEST_MAIN(TestDesign)
+#include "tst_design.moc"

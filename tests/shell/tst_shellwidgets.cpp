@@ -1,0 +1,414 @@
+// The shell's widgets as they are drawn: handles and numbers keep their order
+// inside Arabic lines, the student menu elides a name at its end, the title's
+// colour sweep crosses one character every 200 ms, placeholder pages speak
+// the interface's language and show the empty state, tooltips stay clear of
+// the next item, and Qt's file dialog follows the language.
+
+#include "ShellTestSupport.h"
+
+#include "Services/Platform/QtFilePicker.h"
+#include "UI/AppScope.h"
+#include "UI/Design/BackButton.h"
+#include "UI/Design/StateView.h"
+#include "UI/Design/ToolTipPlacement.h"
+#include "UI/Theme/AppTheme.h"
+#include "Widget/AnimatedSchoolTitle.h"
+#include "Widget/StudentFabMenu.h"
+#include "localization/Languages.h"
+#include "localization/QtTranslations.h"
+#include "login/SessionEntryPage.h"
+#include "TestMain.h"
+
+#include <QFileDialog>
+#include <QGlyphRun>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace shellwidgetstest {
+
+// A themed host in the language's direction, as the root app gives its pages.
+struct ScopedHost {
+    explicit ScopedHost(const QString& language)
+    {
+        scope = new AppScope(&widget);
+        scope->setTheme(apptheme::buildLightTheme(QStringLiteral("Noto Sans"), true));
+        scope->setLanguageCode(language);
+        widget.setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        widget.resize(480, 640);
+    }
+    QWidget widget;
+    AppScope* scope = nullptr;
+};
+
+// The centre of character index's glyphs when text is drawn as a plain label
+// draws it: one paragraph in the given direction, lines at '\n'.
+qreal drawnX(const QString& text, int index, Qt::LayoutDirection direction, const QFont& font)
+{
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine found;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(10000);
+        if (index >= line.textStart() && index < line.textStart() + line.textLength())
+            found = line;
+    }
+    layout.endLayout();
+    if (!found.isValid())
+        return -1;
+    const QList<QGlyphRun> runs = found.glyphRuns(index, 1);
+    if (runs.isEmpty())
+        return -1;
+    return runs.first().boundingRect().center().x();
+}
+
+bool reddish(QRgb c)
+{
+    return qRed(c) > 150 && qRed(c) > qBlue(c) + 60;
+}
+
+bool bluish(QRgb c)
+{
+    return qBlue(c) > 150 && qBlue(c) > qRed(c) + 60;
+}
+
+} // namespace shellwidgetstest
+
+using shellwidgetstest::ScopedHost;
+
+class TestShellWidgets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void sessionPageKeepsHandlesAndNumbersInOrder_data();
+    void sessionPageKeepsHandlesAndNumbersInOrder();
+    void studentMenuElidesAtTheNamesEnd_data();
+    void studentMenuElidesAtTheNamesEnd();
+    void colourSweepTakes200msACharacter();
+    void placeholderPagesSpeakTheInterfacesLanguage_data();
+    void placeholderPagesSpeakTheInterfacesLanguage();
+    void emptyMainPageShowsTheEmptyState();
+    void toolTipRectStaysOffTheItem_data();
+    void toolTipRectStaysOffTheItem();
+    void shownToolTipDoesNotCoverTheNextItem();
+    void fileDialogFollowsTheLanguage();
+
+private:
+    std::unique_ptr<ShellFixture> m_fixture;
+};
+
+void TestShellWidgets::init()
+{
+    m_fixture = std::make_unique<ShellFixture>();
+}
+
+void TestShellWidgets::cleanup()
+{
+    QToolTip::hideText();
+    qttranslations::use(QStringLiteral("en"));
+    session() = SessionValues{};
+    m_fixture.reset();
+}
+
+void TestShellWidgets::sessionPageKeepsHandlesAndNumbersInOrder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ar, Arabic name") << "ar" << QStringLiteral("سارة كريم");
+    QTest::newRow("ar, Latin name") << "ar" << QStringLiteral("Sara Kareem");
+    QTest::newRow("en, Latin name") << "en" << QStringLiteral("Sara Kareem");
+    QTest::newRow("en, Arabic name") << "en" << QStringLiteral("سارة كريم");
+}
+
+void TestShellWidgets::sessionPageKeepsHandlesAndNumbersInOrder()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, name);
+    ScopedHost host(language);
+    session().lang = language;
+    session().loginState = true;
+    session().userLoginFullname = name;
+    session().userLoginEmail = QStringLiteral("student1");
+    session().student2 = true;
+    session().userLoginFullname2 = name;
+    auto* page = new SessionEntryPage(&host.widget);
+    const bool rightToLeft = language == QLatin1String("ar");
+
+    // "@student1" reads "@student1", never "student1@".
+    auto* account = page->findChild<QLabel*>(QStringLiteral("accountLabel"));
+    QVERIFY(account);
+    const QString text = account->text();
+    const int at = int(text.indexOf(QLatin1Char('@')));
+    QVERIFY(at >= 0);
+    const Qt::LayoutDirection direction = account->layoutDirection();
+    QCOMPARE(direction, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QVERIFY(shellwidgetstest::drawnX(text, at, direction, account->font())
+            < shellwidgetstest::drawnX(text, at + 1, direction, account->font()));
+    QVERIFY(shellwidgetstest::drawnX(text, at + 1, direction, account->font())
+            < shellwidgetstest::drawnX(text, at + 8, direction, account->font()));
+
+    // "2: name": the number comes first in the page's direction, whatever
+    // the name's script.
+    auto* students = page->findChild<QLabel*>(QStringLiteral("studentsLabel"));
+    QVERIFY(students);
+    const QString list = students->text();
+    const int two = int(list.indexOf(QLatin1Char('2')));
+    const int nameStart = int(list.indexOf(name, two));
+    QVERIFY(two >= 0 && nameStart > two);
+    const qreal numberX = shellwidgetstest::drawnX(list, two, direction, students->font());
+    const qreal nameX = shellwidgetstest::drawnX(list, nameStart + 1, direction, students->font());
+    QCOMPARE(numberX > nameX, rightToLeft);
+}
+
+void TestShellWidgets::studentMenuElidesAtTheNamesEnd_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("Arabic name") << "en" << QStringLiteral("عبد الرحمن محمد الكبيسي") << Qt::RightToLeft;
+    QTest::newRow("Latin name") << "ar" << QStringLiteral("Abdulrahman Mohammed Kubaisi") << Qt::LeftToRight;
+    QTest::newRow("number only, Arabic") << "ar" << QStringLiteral("12345678901234567890") << Qt::RightToLeft;
+    QTest::newRow("number only, English") << "en" << QStringLiteral("12345678901234567890") << Qt::LeftToRight;
+}
+
+void TestShellWidgets::studentMenuElidesAtTheNamesEnd()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, label);
+    QFETCH(Qt::LayoutDirection, direction);
+    ScopedHost host(language);
+    auto* button = new StudentFabItemButton(&host.widget);
+    button->setItem(shell::StudentFabItem{2, label, 0, true, true});
+    QCOMPARE(button->labelDirection(), direction);
+    const QString shown = button->shownLabel();
+    // Cut at the logical end: the start of the name stays.
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(label.startsWith(shown.left(3)));
+    // Drawn in the label's direction, the ellipsis lands after the name's
+    // last shown letter: on the left of an Arabic name.
+    const int ellipsis = int(shown.size()) - 1;
+    const qreal ellipsisX = shellwidgetstest::drawnX(shown, ellipsis, direction, button->font());
+    const qreal firstX = shellwidgetstest::drawnX(shown, 0, direction, button->font());
+    QCOMPARE(ellipsisX < firstX, direction == Qt::RightToLeft);
+}
+
+void TestShellWidgets::colourSweepTakes200msACharacter()
+{
+    // The widget plays only while animations run; its time is stepped here.
+    animation::setDurationScale(1);
+    AnimatedSchoolTitle title({{TitleEffect::Colorize, QStringLiteral("VPS"), 600, 24, true}});
+    animation::setDurationScale(0);
+    title.setLayoutDirection(Qt::LeftToRight);
+    title.setColor(Qt::black);
+    title.resize(320, 60);
+    QVERIFY(!title.sequence().finished());
+
+    const QColor base(Qt::black);
+    auto colours = [&] {
+        QList<QColor> list;
+        for (int i = 0; i < 3; ++i)
+            list << colorizeCharacterColor(title.sequence().progress(), i, 3, base);
+        return list;
+    };
+    // Each character takes 200 ms from red to blue, the next one after it.
+    title.advance(100);
+    QList<QColor> now = colours();
+    QVERIFY(now[0] != base && now[0] != kColorizeBlue);
+    QCOMPARE(now[1], base);
+    QCOMPARE(now[2], base);
+    title.advance(200);
+    now = colours();
+    QCOMPARE(now[0], kColorizeBlue);
+    QVERIFY(now[1] != base && now[1] != kColorizeBlue);
+    QCOMPARE(now[2], base);
+
+    // As drawn at 300 ms: the first letter is blue, the last one still black,
+    // the sweep spread over the letters rather than the whole bar.
+    const QImage image = title.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 200 || shellwidgetstest::reddish(image.pixel(x, y))
+                || shellwidgetstest::bluish(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY(right > left);
+    const int third = (right - left) / 3;
+    int blueInFirst = 0;
+    int colouredInLast = 0;
+    int darkInLast = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = left; x <= right; ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (x < left + third && shellwidgetstest::bluish(c))
+                ++blueInFirst;
+            if (x > right - third + 2) {
+                if (shellwidgetstest::reddish(c) || shellwidgetstest::bluish(c))
+                    ++colouredInLast;
+                else if (qGray(c) < 60)
+                    ++darkInLast;
+            }
+        }
+    }
+    QVERIFY(blueInFirst > 10);
+    QCOMPARE(colouredInLast, 0);
+    QVERIFY(darkInLast > 10);
+
+    title.advance(299);
+    QVERIFY(!title.sequence().pausing());
+    QVERIFY(colours()[2] != base);
+    title.advance(1);
+    QVERIFY(title.sequence().pausing());
+}
+
+void TestShellWidgets::placeholderPagesSpeakTheInterfacesLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("notifications, ar") << "ar" << "Notifications" << QStringLiteral("ألاشعارات");
+    QTest::newRow("notifications, en") << "en" << "Notifications" << QStringLiteral("Notifications");
+    QTest::newRow("admin, ar") << "ar" << "Admin_Page" << QStringLiteral("مدير التطبيق");
+    QTest::newRow("admin, en") << "en" << "Admin_Page" << QStringLiteral("Admin Application");
+    QTest::newRow("account, ar") << "ar" << "Account" << QStringLiteral("الحساب");
+    QTest::newRow("news, ar") << "ar" << "News" << QStringLiteral("ألأخبار");
+    QTest::newRow("unknown, en") << "en" << "NewsTest2" << QString();
+}
+
+void TestShellWidgets::placeholderPagesSpeakTheInterfacesLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, pageName);
+    QFETCH(QString, title);
+    ScopedHost host(language);
+    auto* page = new EmptyPage(pageName, true, &host.widget);
+    QCOMPARE(page->pageName(), pageName);
+    QCOMPARE(page->title(), title);
+    QVERIFY(page->appBar()->isVisibleTo(page));
+    QVERIFY(page->stateView()->isVisibleTo(page));
+    QCOMPARE(page->stateView()->state(), StateView::Empty);
+    QCOMPARE(page->stateView()->messageLabel()->text(), Languages::of(language).noDataYet());
+    QCOMPARE(page->backButton()->pointsRight(), language == QLatin1String("ar"));
+}
+
+void TestShellWidgets::emptyMainPageShowsTheEmptyState()
+{
+    auto context = m_fixture->makeContext();
+    ScopedHost host(QStringLiteral("ar"));
+    // Without a page of its own the shell's main page is the empty state,
+    // under the shell's app bar (no bar of its own).
+    ShellHooks none;
+    none.mainPage = [](int) -> QWidget* { return nullptr; };
+    auto bare = m_fixture->makeContext(std::move(none));
+    QWidget* made = bare->makeMainPage(0);
+    made->setParent(&host.widget);
+    auto* page = qobject_cast<EmptyPage*>(made);
+    QVERIFY(page);
+    QVERIFY(!page->appBar()->isVisibleTo(page));
+    QVERIFY(page->stateView()->isVisibleTo(page));
+    QCOMPARE(page->stateView()->messageLabel()->text(), QStringLiteral("لا توجد بيانات حتى الأن"));
+    QCOMPARE(page->title(), QStringLiteral("الرئيسية"));
+}
+
+void TestShellWidgets::toolTipRectStaysOffTheItem_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QRect>("item");
+    QTest::addColumn<QRect>("expected");
+    const QSize tip(60, 20);
+    const QRect item(100, 100, 40, 60);
+    QTest::newRow("above") << int(design::ToolTipSide::Above) << Qt::LeftToRight << item << QRect(QPoint(90, 75), tip);
+    QTest::newRow("below") << int(design::ToolTipSide::Below) << Qt::LeftToRight << item << QRect(QPoint(90, 165), tip);
+    QTest::newRow("end, ltr") << int(design::ToolTipSide::End) << Qt::LeftToRight << item << QRect(QPoint(145, 120), tip);
+    QTest::newRow("end, rtl") << int(design::ToolTipSide::End) << Qt::RightToLeft << item << QRect(QPoint(35, 120), tip);
+    // Kept on screen along its side.
+    QTest::newRow("above, at the left edge") << int(design::ToolTipSide::Above) << Qt::LeftToRight << QRect(0, 100, 20, 60)
+                                             << QRect(QPoint(0, 75), tip);
+    QTest::newRow("end, at the bottom") << int(design::ToolTipSide::End) << Qt::LeftToRight << QRect(0, 590, 20, 10)
+                                        << QRect(QPoint(25, 580), tip);
+}
+
+void TestShellWidgets::toolTipRectStaysOffTheItem()
+{
+    QFETCH(int, side);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QRect, item);
+    QFETCH(QRect, expected);
+    const QRect tip = design::toolTipRect(item, QSize(60, 20), design::ToolTipSide(side), direction, QRect(0, 0, 800, 600));
+    QCOMPARE(tip, expected);
+    QVERIFY(!tip.intersects(item));
+}
+
+void TestShellWidgets::shownToolTipDoesNotCoverTheNextItem()
+{
+    // Two items of a rail, one under the other.
+    QWidget rail;
+    rail.setGeometry(40, 40, 80, 140);
+    auto* column = new QVBoxLayout(&rail);
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* first = new QPushButton(QStringLiteral("1"), &rail);
+    auto* next = new QPushButton(QStringLiteral("2"), &rail);
+    first->setFixedHeight(60);
+    next->setFixedHeight(60);
+    column->addWidget(first);
+    column->addWidget(next);
+    column->addStretch(1);
+    first->setToolTip(QStringLiteral("Library, a longer tooltip text"));
+    design::placeToolTip(first, design::ToolTipSide::End);
+    rail.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rail));
+
+    // The pointer rests near the item's bottom edge, where Qt's own place
+    // (under the pointer) would cover the next item.
+    const QPoint pointer(first->width() / 2, first->height() - 4);
+    QHelpEvent event(QEvent::ToolTip, pointer, first->mapToGlobal(pointer));
+    QApplication::sendEvent(first, &event);
+    QWidget* tip = design::shownToolTip();
+    QVERIFY(tip);
+    const QRect nextRect(next->mapToGlobal(QPoint(0, 0)), next->size());
+    const QRect firstRect(first->mapToGlobal(QPoint(0, 0)), first->size());
+    QVERIFY(!tip->geometry().intersects(nextRect));
+    QVERIFY(!tip->geometry().intersects(firstRect));
+    QVERIFY(tip->geometry().left() > firstRect.right());
+}
+
+void TestShellWidgets::fileDialogFollowsTheLanguage()
+{
+    ScopedHost arabic(QStringLiteral("ar"));
+    QFileDialog dialog(nullptr, QStringLiteral("caption"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    localizeFileDialog(&dialog, &arabic.widget);
+    QCOMPARE(dialog.layoutDirection(), Qt::RightToLeft);
+    if (QCoreApplication::translate("QFileDialog", "Look in:") == QLatin1String("Look in:"))
+        QSKIP("Qt's Arabic translations (qt6-translations-l10n) are not installed");
+    QApplication::processEvents();
+    auto* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    QVERIFY(lookIn);
+    QCOMPARE(lookIn->text(), QCoreApplication::translate("QFileDialog", "Look in:"));
+
+    ScopedHost english(QStringLiteral("en"));
+    localizeFileDialog(&dialog, &english.widget);
+    QCOMPARE(dialog.layoutDirection(), Qt::LeftToRight);
+    QApplication::processEvents();
+    QCOMPARE(lookIn->text(), QStringLiteral("Look in:"));
+}
+
+VELMORA_TEST_MAIN(TestShellWidgets)
+#include "tst_shellwidgets.moc"

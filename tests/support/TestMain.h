@@ -1,0 +1,48 @@
+#pragma once
+// The test classes of one test folder share one executable. Each class
+// registers itself with one of the macros below, in place of QTEST_MAIN or
+// QTEST_GUILESS_MAIN, and the shared main runs the class named by the first
+// argument; the remaining arguments go to QTest:
+//
+//   shell_tests tst_navigator [-o out.xml,xml] [testFunction ...]
+//
+// The name is the test's source file name without extension (tst_navigator)
+// or its class name (TestNavigator). CTest starts one class per process, so
+// a class sees the same process state as it did as a program of its own.
+// `<folder>_tests --list` prints the registered names.
+
+#include "TestSecrets.h"
+
+#include <QTest>
+
+namespace testmain {
+
+using RunFunction = int (*)(int argc, char** argv);
+
+// Called from the registration macros during static initialisation.
+bool registerTest(const char* sourceFile, const char* className, RunFunction run);
+
+} // namespace testmain
+
+// What QTEST_MAIN's main does, as a function the shared main calls:
+// the class's initMain(), the application object, then QTest::qExec (with
+// the check that no log line holds a secret of the run, see TestSecrets.h).
+#define VELMORA_TEST_REGISTER(TestObject, ...)                                               \
+    namespace {                                                                              \
+    int velmoraRun_##TestObject(int argc, char** argv)                                       \
+    {                                                                                        \
+        QTest::Internal::callInitMain<TestObject>();                                         \
+        __VA_ARGS__                                                                          \
+        TestObject tc;                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                           \
+        return TestSecrets::exec(&tc, argc, argv);                                           \
+    }                                                                                        \
+    [[maybe_unused]] const bool velmoraRegistered_##TestObject =                             \
+        testmain::registerTest(__FILE__, #TestObject, &velmoraRun_##TestObject);             \
+    }
+
+// A QApplication when the folder's executable links QtWidgets, as QTEST_MAIN.
+#define VELMORA_TEST_MAIN(TestObject) VELMORA_TEST_REGISTER(TestObject, QTEST_MAIN_SETUP())
+// A QCoreApplication, as QTEST_GUILESS_MAIN.
+#define VELMORA_TEST_GUILESS_MAIN(TestObject) \
+    VELMORA_TEST_REGISTER(TestObject, QTEST_QAPP_SETUP(QCoreApplication))
