@@ -4,12 +4,12 @@
 #include "Services/Platform/NotificationService.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/Scheduler.h"
+#include "UI/Design/ProgressRing.h"
 #include "Widget/SwapUserLogic.h"
 #include "main.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -65,10 +65,8 @@ SwapUserDialog::SwapUserDialog(const QString& userSuffix, QWidget* context)
     m_states->addWidget(question);
 
     QWidget* switching = column(m_states, &layout);
-    auto* ring = new QProgressBar(switching);
-    ring->setRange(0, 0);
-    ring->setTextVisible(false);
-    layout->addWidget(ring);
+    auto* ring = new ProgressRing(36, switching);
+    layout->addWidget(ring, 0, Qt::AlignHCenter);
     auto* switchingLabel = new QLabel(QStringLiteral("يتم تبديل المستخدم..."), switching);
     switchingLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(switchingLabel);

@@ -348,6 +348,31 @@ private slots:
         CacheHelper::close();
     }
 
+    // Clearing (log-out) leaves no cached answer readable in the store's
+    // files: neither in freed pages nor in the write-ahead log.
+    void clearedAnswersLeaveNoTrace()
+    {
+        QTemporaryDir home;
+        const QString database = home.filePath(QStringLiteral("response-cache.sqlite"));
+        QVERIFY(CacheHelper::open(database));
+        const std::string marker = "grade-report-of-a-student-1234567";
+        for (int i = 0; i < 50; ++i)
+            CacheHelper().write(m_school->url(kPath) + QString::number(i), Json::array({marker, std::string(2000, 'x')}));
+        const auto storeHolds = [&database](const QByteArray& text) {
+            for (const char* suffix : {"", "-wal"}) {
+                QFile file(database + QLatin1String(suffix));
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(storeHolds(QByteArray::fromStdString(marker)));
+        CacheHelper().clearStorage();
+        QVERIFY(!CacheHelper().read(m_school->url(kPath) + QStringLiteral("0")));
+        QVERIFY(!storeHolds(QByteArray::fromStdString(marker)));
+        CacheHelper::close();
+    }
+
     // At start the application's folders and what they hold are narrowed:
     // data and cache folders with everything under them, the configuration
     // folder with the preferences file. The settings file is only checked

@@ -63,6 +63,8 @@ bool CacheHelper::open(const QString& databasePath)
     QSqlQuery query(db);
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Answers removed at log-out are overwritten, not left in free pages.
+    query.exec(QStringLiteral("PRAGMA secure_delete=ON"));
     restrictSideFiles(databasePath);
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS response_cache ("
                                    "key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"))) {
@@ -153,7 +155,12 @@ void CacheHelper::clearStorage()
     if (!isOpen())
         return;
     QSqlQuery query(cacheDatabase());
-    if (!query.exec(QStringLiteral("DELETE FROM response_cache")))
+    if (!query.exec(QStringLiteral("DELETE FROM response_cache"))) {
+        qWarning().noquote() << "Error during clear operation:" << query.lastError().text();
+        return;
+    }
+    // The write-ahead log still holds the old pages until it is folded back.
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
         qWarning().noquote() << "Error during clear operation:" << query.lastError().text();
 }
 

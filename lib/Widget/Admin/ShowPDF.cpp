@@ -7,6 +7,7 @@
 #include "Services/Viewer/ViewerChrome.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/ToolTipPlacement.h"
 #include "localization/Languages.h"
 
 #include <QComboBox>
@@ -35,6 +36,8 @@ QToolButton* barButton(const QString& icon, const QString& text, const QString& 
     button->setIconSize(QSize(24, 24));
     button->setText(text);
     button->setToolTip(toolTip);
+    // Under the bar, not over the neighbouring button.
+    design::placeToolTip(button, design::ToolTipSide::Below);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
