@@ -1,6 +1,7 @@
 // The design vocabulary: the contrast rule, the theme's measures, and the
 // shared widgets' behaviour that screens rely on (mirroring, the password eye,
-// the error line, the retry signal, the progress ring).
+// the error line, the retry signal, the progress ring), and a gallery of every
+// piece in both languages and themes, saved as <build>/artifacts/design-pieces.png.
 
 #include "ShellTestSupport.h"
 
@@ -17,12 +18,16 @@
 #include "UI/Theme/DesignTokens.h"
 #include "TestMain.h"
 
+#include <QDir>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace designtest {
 
@@ -68,6 +73,7 @@ private slots:
     void filledButtonTextContrast();
     void pageFrameIsOpaqueAndGoesBack();
     void chipGrowsWhenSelected();
+    void galleryOfPieces();
 
 private:
     std::unique_ptr<ShellFixture> m_fixture;
@@ -321,6 +327,198 @@ void TestDesign::chipGrowsWhenSelected()
     QVERIFY(chip->isChecked());
     QVERIFY(chip->sizeHint().width() > plain.width());
     QVERIFY(design::contrastRatio(chip->foregroundColor(), chip->backgroundColor()) >= design::kMinTextContrast);
+}
+
+namespace designtest {
+
+// One panel of the gallery: every piece, labelled with its class name, in
+// one language and theme. pieces collects what the test checks afterwards.
+QWidget* galleryPanel(bool dark, Qt::LayoutDirection direction, QList<QWidget*>& pieces)
+{
+    const bool arabic = direction == Qt::RightToLeft;
+    const auto say = [arabic](const char* english, const QString& arabicText) {
+        return arabic ? arabicText : QString::fromUtf8(english);
+    };
+    auto* panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    auto* scope = new AppScope(panel);
+    // The app's default family; the scope falls back to an installed face.
+    scope->setTheme(dark ? apptheme::buildDarkTheme(QStringLiteral("Droid Arabic Kufi"), true)
+                         : apptheme::buildLightTheme(QStringLiteral("Droid Arabic Kufi"), true));
+    scope->setLanguageCode(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+    panel->setLayoutDirection(direction);
+
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 12, 16, 16);
+    auto* heading = new QLabel(say(dark ? "English, dark" : "English, light",
+                                   dark ? QStringLiteral("العربية، داكن") : QStringLiteral("العربية، فاتح")));
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    column->addWidget(heading);
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    form->setHorizontalSpacing(16);
+    form->setVerticalSpacing(10);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    column->addLayout(form);
+    const auto add = [&](const QString& name, QWidget* sample) {
+        form->addRow(name, sample);
+        pieces << sample;
+    };
+    const auto row = [](std::initializer_list<QWidget*> items) {
+        auto* line = new QWidget;
+        auto* layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        for (QWidget* item : items)
+            layout->addWidget(item, 0, Qt::AlignVCenter);
+        layout->addStretch();
+        return line;
+    };
+
+    auto* page = new PageFrame(say("Page title", QStringLiteral("عنوان الصفحة")));
+    page->body()->addWidget(new QLabel(say("The page's content", QStringLiteral("محتوى الصفحة"))));
+    page->setFixedHeight(112);
+    page->setBackHandler([] {});
+    add(QStringLiteral("PageFrame"), page);
+
+    auto* back = new BackButton;
+    back->setToolTip(say("Back", QStringLiteral("رجوع")));
+    add(QStringLiteral("BackButton"), row({back}));
+    pieces << back;
+
+    auto* card = new Card;
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(16, 16, 16, 16);
+    cardColumn->setSpacing(8);
+    auto* mail = new TextField;
+    mail->setLeadingIcon(QStringLiteral("mail"));
+    mail->setPlaceholderText(say("User name", QStringLiteral("اسم المستخدم")));
+    auto* password = new TextField;
+    password->setLeadingIcon(QStringLiteral("lock"));
+    password->setPasswordToggle(true);
+    password->setText(QStringLiteral("secret12"));
+    auto* wrong = new TextField;
+    wrong->setLeadingIcon(QStringLiteral("phone"));
+    wrong->setText(QStringLiteral("0790"));
+    wrong->setErrorText(say("Enter the whole number", QStringLiteral("أدخل الرقم كاملاً")));
+    for (TextField* field : {mail, password, wrong}) {
+        cardColumn->addWidget(field);
+        pieces << field;
+    }
+    pieces << mail->leadingIcon() << password->trailingButton() << wrong->errorLabel();
+    add(QStringLiteral("Card, TextField"), card);
+
+    auto* list = new DropDown;
+    list->addItems({say("Student", QStringLiteral("طالب")), say("Teacher", QStringLiteral("أستاذ"))});
+    add(QStringLiteral("DropDown"), list);
+
+    auto* filled = new AppButton(AppButton::Filled, say("Save", QStringLiteral("حفظ")));
+    filled->setIconName(QStringLiteral("save"));
+    auto* outlined = new AppButton(AppButton::Outlined, say("Share", QStringLiteral("مشاركة")));
+    auto* text = new AppButton(AppButton::Text, say("Cancel", QStringLiteral("إلغاء")));
+    add(QStringLiteral("AppButton"), row({filled, outlined, text}));
+    pieces << filled << outlined << text;
+
+    auto* plainChip = new Chip(say("Grade one", QStringLiteral("الصف الأول")));
+    auto* chosenChip = new Chip(say("Grade two", QStringLiteral("الصف الثاني")));
+    chosenChip->setChecked(true);
+    add(QStringLiteral("Chip"), row({plainChip, chosenChip}));
+    pieces << plainChip << chosenChip;
+
+    auto* determinate = new ProgressRing(36);
+    determinate->setValue(0.65);
+    auto* indeterminate = new ProgressRing(36);
+    add(QStringLiteral("ProgressRing"), row({determinate, indeterminate}));
+    pieces << determinate << indeterminate;
+
+    auto* empty = new StateView(panel);
+    empty->showEmpty();
+    auto* loading = new StateView(panel);
+    loading->showLoading();
+    auto* failure = new StateView(panel);
+    failure->showFailure(say("Could not load.", QStringLiteral("تعذّر التحميل.")));
+    auto* states = new QWidget;
+    auto* statesLayout = new QHBoxLayout(states);
+    statesLayout->setContentsMargins(0, 0, 0, 0);
+    for (StateView* view : {empty, loading, failure})
+        statesLayout->addWidget(view, 1, Qt::AlignTop);
+    // The three states span the panel: each needs the room of a page's column.
+    form->addRow(new QLabel(QStringLiteral("StateView")));
+    form->addRow(states);
+    pieces << states;
+    pieces << empty << loading << failure << failure->retryButton() << loading->ring();
+    column->addStretch();
+    return panel;
+}
+
+} // namespace designtest
+
+void TestDesign::galleryOfPieces()
+{
+    QWidget gallery;
+    auto* grid = new QGridLayout(&gallery);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    QList<QWidget*> panels;
+    QList<QList<QWidget*>> piecesOf;
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            QList<QWidget*> pieces;
+            // Arabic on the first row, light in the first column.
+            QWidget* panel = designtest::galleryPanel(c == 1, r == 0 ? Qt::RightToLeft : Qt::LeftToRight, pieces);
+            grid->addWidget(panel, r, c);
+            panels << panel;
+            piecesOf << pieces;
+        }
+    }
+    gallery.resize(1280, 10);
+    gallery.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gallery));
+    QApplication::processEvents();
+
+    for (int i = 0; i < panels.size(); ++i) {
+        QWidget* panel = panels.at(i);
+        const ThemeData& theme = AppScope::themeOf(panel);
+        QVERIFY(panel->width() >= 600);
+        for (QWidget* piece : piecesOf.at(i)) {
+            const QString name = QString::fromLatin1(piece->metaObject()->className());
+            QVERIFY2(piece->isVisible(), qPrintable(name));
+            QVERIFY2(!piece->size().isEmpty(), qPrintable(name));
+            const QRect inPanel(piece->mapTo(panel, QPoint(0, 0)), piece->size());
+            QVERIFY2(panel->rect().contains(inPanel), qPrintable(name + QStringLiteral(" leaves its panel")));
+        }
+        // The back arrow points to the start of the panel's line.
+        const bool rightToLeft = panel->layoutDirection() == Qt::RightToLeft;
+        auto* back = panel->findChild<BackButton*>();
+        QVERIFY(back);
+        QCOMPARE(back->pointsRight(), rightToLeft);
+        for (AppButton* button : panel->findChildren<AppButton*>()) {
+            if (!button->isVisible())
+                continue;
+            // No button is squeezed below the room its text needs.
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            if (button->kind() != AppButton::Filled)
+                continue;
+            QVERIFY2(design::contrastRatio(button->foregroundColor(), button->backgroundColor()) >= design::kMinTextContrast,
+                     qPrintable(button->text()));
+        }
+        for (auto* field : panel->findChildren<TextField*>()) {
+            if (!field->errorText().isEmpty())
+                QVERIFY(design::contrastRatio(field->errorLabel()->palette().color(QPalette::WindowText),
+                                              design::over(theme.cardColor, theme.pageBackground))
+                        >= design::kMinTextContrast);
+        }
+    }
+
+    const QImage shot = gallery.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!shot.isNull());
+    // The two themes really differ: the light panel's corner is lighter.
+    QVERIFY(qGray(shot.pixel(2, 2)) > qGray(shot.pixel(panels.at(1)->x() + 2, 2)));
+    const QString dir = QStringLiteral(VELMORA_BINARY_DIR "/artifacts");
+    QDir().mkpath(dir);
+    QVERIFY(shot.save(dir + QStringLiteral("/design-pieces.png")));
 }
 
 VELMORA_TEST_MAIN(TestDesign)
