@@ -5,6 +5,7 @@
 // and the response cache. A wrong answer is expected; a crash, a sanitizer
 // report or a stack overflow is a finding.
 
+#include "AnswerKeys.h"
 #include "Providers/Admin_Class_Provider.h"
 #include "Providers/Admin_Dashboard_Provider.h"
 #include "Providers/Admin_Notifications_Provider.h"
@@ -33,15 +34,6 @@
 
 namespace {
 
-// Every key some reader looks up.
-const char* const kKeys[] = {
-    "id", "post_id", "title", "name", "image", "image1", "img", "video", "poster", "description", "hashtag", "user",
-    "fullname", "username", "date", "comment", "reply", "total_likes", "total_dislikes", "user_like_status",
-    "user_dislike_status", "total_comments", "total_replies", "isfire", "like", "start", "end", "panel_title",
-    "gallery", "total", "see", "not", "other", "status", "state", "class", "birthday", "type", "code", "branch",
-    "branch_name", "message", "error", "version", "download_url",
-};
-
 // The rows a provider holds, with the changes providers make to them.
 class Rows : public JsonListModel {
 public:
@@ -57,7 +49,7 @@ void readValue(const Json& value)
     (void)(copy == value);
     (void)json::dump(copy);
     (void)json::textOf(copy);
-    for (const char* key : kKeys) {
+    for (const char* key : kAnswerKeys) {
         (void)json::field(value, key);
         if (const Json* member = json::member(value, key))
             (void)json::scalarText(*member);

@@ -50,7 +50,7 @@ void Notifications_Provider::readCount(QPointer<FetchStream>& slot, const QStrin
     });
 }
 
-bool Notifications_Provider::studentSignedIn()
+bool Notifications_Provider::clearCountsUnlessStudent()
 {
     if (session().loginState)
         return true;
@@ -67,7 +67,7 @@ bool Notifications_Provider::studentSignedIn()
 
 void Notifications_Provider::GetTotalNotifi_School(const QString& type)
 {
-    if (!studentSignedIn())
+    if (!clearCountsUnlessStudent())
         return;
     const SessionValues& values = session();
     readCount(m_schoolRead, values.userLoginId, type, &m_totalNotifiSchool);
@@ -79,7 +79,7 @@ void Notifications_Provider::GetTotalNotifi_School(const QString& type)
 
 void Notifications_Provider::GetTotalNotifi_Social(const QString& type)
 {
-    if (!studentSignedIn())
+    if (!clearCountsUnlessStudent())
         return;
     readCount(m_socialRead, session().userLoginId, type, &m_totalNotifiSocial);
 }

@@ -50,7 +50,7 @@ public:
 
 private:
     // True when a student is signed in; otherwise clears the counts.
-    bool studentSignedIn();
+    bool clearCountsUnlessStudent();
     void readCount(QPointer<FetchStream>& slot, const QString& userId, const QString& type, int* target);
 
     bool m_isLoading = true;

@@ -111,7 +111,6 @@ Login::Login(QWidget* parent) : PageFrame(QStringLiteral("نافذة تسجيل 
     m_password->setPlaceholderText(texts.password());
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     m_passwordField->trailingButton()->setObjectName(QStringLiteral("passwordVisibilityButton"));
-    connect(m_passwordField, &TextField::textHiddenChanged, this, [this](bool hidden) { m_passwordHidden = hidden; });
     column->addWidget(m_passwordField);
 
     m_type = new DropDown(card);
@@ -321,4 +320,9 @@ void Login::signInWithQrText(const QString& text, std::function<void()> done)
     m_userName->setText(json::field(*payload, "username"));
     m_password->setText(json::field(*payload, "password"));
     Check_login(std::move(done));
+}
+
+bool Login::isPasswordHidden() const
+{
+    return m_passwordField->isTextHidden();
 }

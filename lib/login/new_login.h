@@ -32,7 +32,7 @@ public:
     static void setScheduler(Scheduler* scheduler);
 
     bool isLoading() const { return m_loading; }
-    bool isPasswordHidden() const { return m_passwordHidden; }
+    bool isPasswordHidden() const;
     signin::AccountType accountType() const;
     void setAccountType(signin::AccountType type);
 
@@ -54,7 +54,6 @@ private:
 
     signin::LoginService m_service;
     bool m_loading = false;
-    bool m_passwordHidden = true;
 
     TextField* m_userNameField = nullptr;
     TextField* m_passwordField = nullptr;

@@ -6,6 +6,7 @@
 // nothing is cached. The change operations run on such rows, and rows added
 // before the server names them take ids no server row has.
 
+#include "AnswerKeys.h"
 #include "ProviderTestSupport.h"
 #include "TestMain.h"
 #include "TestSchoolServer.h"
@@ -76,15 +77,6 @@ QByteArray longText(int size)
     return QByteArray(size, 'x');
 }
 
-// Every key some provider, screen or the sign-in reads.
-const char* const kReadKeys[] = {
-    "id", "post_id", "title", "name", "image", "image1", "img", "video", "poster", "description", "hashtag", "user",
-    "fullname", "username", "date", "comment", "reply", "total_likes", "total_dislikes", "user_like_status",
-    "user_dislike_status", "total_comments", "total_replies", "isfire", "like", "start", "end", "panel_title",
-    "gallery", "total", "see", "not", "other", "status", "state", "class", "birthday", "type", "code", "branch",
-    "branch_name", "year", "students", "message", "error",
-};
-
 // One row per type a text must not have: every read key holds it.
 QByteArray wrongTypedRows()
 {
@@ -94,7 +86,7 @@ QByteArray wrongTypedRows()
         if (rows.size() > 1)
             rows += ',';
         QByteArray row = "{";
-        for (const char* key : kReadKeys) {
+        for (const char* key : kAnswerKeys) {
             if (row.size() > 1)
                 row += ',';
             row += '"' + QByteArray(key) + "\":" + wrong;
