@@ -1,5 +1,8 @@
 #include "main.h"
 
+#include "Home/Event.h"
+#include "Home/Home.h"
+#include "Home/News.h"
 #include "MainMenu.h"
 #include "MyHomePageWindows.h"
 #include "NotificationController.h"
@@ -70,6 +73,21 @@ void logCheckError(const QString& error)
 void connectHooks(ShellHooks& hooks)
 {
     hooks.homePage = [](QWidget* frame) { return new MyHomePageWindows(frame); };
+    hooks.mainPage = [](int index) -> QWidget* {
+        if (index == 0)
+            return new Home;
+        return nullptr;
+    };
+    hooks.routePage = [](RoutePage page, const RouteParams&) -> QWidget* {
+        switch (page) {
+        case RoutePage::News:
+            return new News(QStringLiteral("explore"));
+        case RoutePage::Event:
+            return new Event(QStringLiteral("explore"));
+        default:
+            return nullptr;
+        }
+    };
     // Until the account page exists: sign-in, further students, log-out.
     hooks.accountPage = [] { return SessionEntryPage::create(); };
     hooks.showSwapUserDialog = [](QWidget* context, const QString& slot, std::function<void()> done) {

@@ -14,5 +14,6 @@ target_sources(appgui PRIVATE
   UI/Design/ProgressRing.cpp UI/Design/ProgressRing.h
   UI/Design/StateView.cpp UI/Design/StateView.h
   UI/Design/TextField.cpp UI/Design/TextField.h
+  UI/Design/ThinScrollBars.cpp UI/Design/ThinScrollBars.h
   UI/Design/ToolTipPlacement.cpp UI/Design/ToolTipPlacement.h
 )

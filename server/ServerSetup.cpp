@@ -135,6 +135,7 @@ QByteArray clientSettingsJson(const SchoolServer& server, const QString& caCerti
         {"cipherNonce", str(options.cipherNonce)},
         {"displayTitle", "velmora"},
         {"schoolFullNameAr", "مدارس فيلمورا الأهلية"},
+        {"schoolFullNameEn", "velmora International School"},
         {"schoolWebsiteUrl", str(base + QStringLiteral("home"))},
         {"schoolFacebookUrl", str(base + QStringLiteral("facebook"))},
         {"contactPhone1", "+964 770 000 0101"},

@@ -90,5 +90,26 @@ void Explore_Provider::getData()
         notifyListeners();
     });
 
+    for (FetchStream* stream : {m_tickerRead.data(), m_adsRead.data(), m_newsRead.data(), m_eventsRead.data()})
+        watchEnd(stream);
     m_needsLoad = false;
+}
+
+bool Explore_Provider::isReading() const
+{
+    for (const QPointer<FetchStream>& read : {m_tickerRead, m_adsRead, m_newsRead, m_eventsRead}) {
+        if (read && !read->isFinished())
+            return true;
+    }
+    return false;
+}
+
+void Explore_Provider::watchEnd(FetchStream* stream)
+{
+    if (!stream)
+        return;
+    connect(stream, &FetchStream::finished, this, [this] {
+        if (!isReading())
+            emit readsFinished();
+    });
 }

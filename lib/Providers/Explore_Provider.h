@@ -43,7 +43,19 @@ public:
     // started (no server address), tries again after 5 s.
     void getData();
 
+    // Whether a read of the last start is still on its way (the server's
+    // answer after a cached one included).
+    bool isReading() const;
+
+signals:
+    // Every read of the last start has ended, answered or failed (the pull
+    // to refresh ends then).
+    void readsFinished();
+
 private:
+    // Reports the end of the start once stream was the last read running.
+    void watchEnd(FetchStream* stream);
+
     bool m_needsLoad = true;
     bool m_isTickerLoading = true;
     bool m_isAdsLoading = true;

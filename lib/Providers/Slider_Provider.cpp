@@ -5,19 +5,57 @@
 #include "Providers/ProviderQuery.h"
 #include "Providers/ProviderTimings.h"
 #include "Providers/ScrollController.h"
+#include "Services/Scheduler.h"
 
 using namespace providers;
 
 Slider_Provider::Slider_Provider(QObject* parent)
-    : ChangeNotifier(parent), m_pageController(new PageController(0, this))
+    : ChangeNotifier(parent),
+      m_pageController(new PageController(0, this)),
+      // The run's scheduler lives for the whole run: not owned.
+      m_scheduler(&qtScheduler(), [](Scheduler*) {})
 {
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_moving)
-            step();
-    });
     // An idle placeholder until items arrive: it does nothing when it runs out.
-    m_timer.setSingleShot(true);
-    m_timer.start(ProviderTimings::current().sliderPlaceholderMs);
+    m_timer = Timer::Placeholder;
+    arm(ProviderTimings::current().sliderPlaceholderMs);
+}
+
+Slider_Provider::~Slider_Provider() = default;
+
+void Slider_Provider::setScheduler(std::shared_ptr<Scheduler> scheduler)
+{
+    if (!scheduler)
+        return;
+    m_scheduler = std::move(scheduler);
+    if (m_timer == Timer::Moving)
+        arm(ProviderTimings::current().sliderStepMs);
+    else if (m_timer == Timer::Placeholder)
+        arm(ProviderTimings::current().sliderPlaceholderMs);
+}
+
+void Slider_Provider::arm(int delayMs)
+{
+    const quint64 generation = ++m_timerGeneration;
+    m_tickContext = std::make_unique<QObject>();
+    m_scheduler->singleShot(delayMs, m_tickContext.get(), [this, generation] {
+        if (generation != m_timerGeneration)
+            return;
+        if (m_timer == Timer::Moving) {
+            // The next tick is due one period after this one, whatever the
+            // step does.
+            arm(ProviderTimings::current().sliderStepMs);
+            step();
+        } else {
+            stopTimer();
+        }
+    });
+}
+
+void Slider_Provider::stopTimer()
+{
+    m_timer = Timer::Stopped;
+    ++m_timerGeneration;
+    m_tickContext.reset();
 }
 
 void Slider_Provider::setPageController(PageController* controller)
@@ -53,10 +91,8 @@ void Slider_Provider::getData()
 
 void Slider_Provider::startMovement()
 {
-    m_timer.stop();
-    m_moving = true;
-    m_timer.setSingleShot(false);
-    m_timer.start(ProviderTimings::current().sliderStepMs);
+    m_timer = Timer::Moving;
+    arm(ProviderTimings::current().sliderStepMs);
 }
 
 void Slider_Provider::step()
@@ -72,12 +108,11 @@ void Slider_Provider::step()
 
 void Slider_Provider::changeTimer()
 {
-    if (!m_timer.isActive()) {
+    if (!isTimerActive()) {
         startMovement();
         emit messageRequested(enabledText());
     } else {
-        m_timer.stop();
-        m_moving = false;
+        stopTimer();
         emit messageRequested(disabledText());
     }
 }
@@ -88,6 +123,5 @@ void Slider_Provider::close()
     // movement again once the slider has gone.
     ++m_generation;
     dropRead(m_read);
-    m_timer.stop();
-    m_moving = false;
+    stopTimer();
 }

@@ -11,12 +11,16 @@
 
 #include <QList>
 #include <QPointer>
-#include <QTimer>
+
+#include <memory>
+
+class Scheduler;
 
 class Slider_Provider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit Slider_Provider(QObject* parent = nullptr);
+    ~Slider_Provider() override;
 
     static QString enabledText() { return QStringLiteral("تم تفعيل التحريك التلقائي ✔"); }
     static QString disabledText() { return QStringLiteral(" تم تعطيل التحريك التلقائي X"); }
@@ -33,9 +37,13 @@ public:
     void setPageController(PageController* controller);
 
     // Whether the automatic movement runs.
-    bool isMoving() const { return m_moving && m_timer.isActive(); }
+    bool isMoving() const { return m_timer == Timer::Moving; }
     // Whether the timer runs at all (the idle placeholder included).
-    bool isTimerActive() const { return m_timer.isActive(); }
+    bool isTimerActive() const { return m_timer != Timer::Stopped; }
+
+    // The clock of the timer: the run's real time unless a test hands in
+    // another. A running timer starts its period afresh on the new clock.
+    void setScheduler(std::shared_ptr<Scheduler> scheduler);
 
     QString address() const;
 
@@ -48,15 +56,26 @@ public:
     void close();
 
 private:
+    enum class Timer { Stopped, Placeholder, Moving };
+
     void startMovement();
+    void stopTimer();
+    // Schedules the next tick of the current timer.
+    void arm(int delayMs);
     void step();
 
     bool m_isLoading = true;
     QList<Json> m_items;
     int m_currentIndex = 0;
     QPointer<PageController> m_pageController;
-    QTimer m_timer;
-    bool m_moving = false;
+    std::shared_ptr<Scheduler> m_scheduler;
+    Timer m_timer = Timer::Stopped;
+    // Each start or stop begins a new generation: a tick of an earlier one
+    // does nothing, so one chain of ticks runs at a time.
+    quint64 m_timerGeneration = 0;
+    // The context of the pending tick; replaced with every generation so a
+    // scheduler drops the ticks of earlier ones instead of keeping them.
+    std::unique_ptr<QObject> m_tickContext;
     QPointer<FetchStream> m_read;
     quint64 m_generation = 0;
     providers::StartRetry m_startRetry;

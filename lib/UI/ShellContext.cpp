@@ -6,10 +6,13 @@
 #include "Widget/EmptyPage.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 
 const char* const kMainPageNames[] = {"Home", "Library", "Posts_Show", "SocialMedia", "TikTok", "Activities", "Top"};
+
+QPointer<ShellContext> g_current;
 
 } // namespace
 
@@ -22,8 +25,14 @@ ShellContext::ShellContext(Home_Provider& homeProvider, ShellHooks hooks, std::s
       m_windowManager(std::move(windowManager)),
       m_branding(std::move(branding))
 {
+    g_current = this;
     if (!m_scheduler)
         m_scheduler = std::make_shared<QtScheduler>();
+}
+
+ShellContext* ShellContext::current()
+{
+    return g_current.data();
 }
 
 ShellContext::~ShellContext() = default;

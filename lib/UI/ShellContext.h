@@ -53,6 +53,11 @@ public:
                  std::shared_ptr<WindowManager> windowManager, ShellBranding branding, QObject* parent = nullptr);
     ~ShellContext() override;
 
+    // The context made last and still alive: screens deep inside a page
+    // reach the shell's hooks through it; null outside the shell (tests of
+    // a lone screen).
+    static ShellContext* current();
+
     Home_Provider& homeProvider() const { return m_homeProvider; }
     Scheduler& scheduler() const { return *m_scheduler; }
     // Null when no window operations are available (the title bar's buttons

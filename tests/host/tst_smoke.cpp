@@ -121,6 +121,10 @@ private slots:
         QVERIFY(mapped.contains("/data/app.so"));
         QVERIFY(mapped.contains("libQt6Widgets"));
         QVERIFY2(!mapped.contains("libQt6WebEngine"), "the web engine was loaded at start");
+        // The first main page is the home page: its explore tab reads the
+        // slider, the ticker, the announcements and the latest news and events.
+        for (const char* path : {"API/Slider.php", "API/Explore/news_panel.php", "API/Ads/Ads_Expore.php", "API/Explore.php"})
+            QTRY_VERIFY2_WITH_TIMEOUT(!school.server().requestsTo(QString::fromLatin1(path)).isEmpty(), path, 30000);
 
         app.terminate();
         QVERIFY(app.waitForFinished(10000));

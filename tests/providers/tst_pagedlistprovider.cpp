@@ -93,7 +93,7 @@ private slots:
 
         QTRY_COMPARE(changed.count(), 2);
         QCOMPARE(m_news->size(), 20);
-        QCOMPARE(json::field(m_news->items().first(), "id"), QStringLiteral("45"));
+        QCOMPARE(json::field(m_news->items().first(), "id"), QStringLiteral("46"));
         QCOMPARE(queriesTo(m_school->server(), kNewsPath), QStringList{pageQuery(0)});
     }
 
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(queriesTo(m_school->server(), kNewsPath), (QStringList{pageQuery(0), pageQuery(1)}));
         // Appended, then the loading flag cleared: two notifications.
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(json::field(m_news->items().at(20), "id"), QStringLiteral("25"));
+        QCOMPARE(json::field(m_news->items().at(20), "id"), QStringLiteral("26"));
     }
 
     void nothingIsFetchedBeforeTheFirstPage()
@@ -176,7 +176,7 @@ private slots:
         QTRY_COMPARE(m_news->size(), 40);
         QTRY_VERIFY(!m_news->isLoadMoreRunning());
         scrollTo(0);
-        QTRY_COMPARE(m_news->size(), 45);
+        QTRY_COMPARE(m_news->size(), 46);
         QTRY_VERIFY(!m_news->isLoadMoreRunning());
         // A short page does not end the list.
         QVERIFY(m_news->hasNextPage());
@@ -186,7 +186,7 @@ private slots:
         QTRY_VERIFY(!m_news->hasNextPage());
         QTRY_VERIFY(!m_news->isLoadMoreRunning());
         QCOMPARE(m_news->page(), 3);
-        QCOMPARE(m_news->size(), 45);
+        QCOMPARE(m_news->size(), 46);
         QVERIFY(m_news->showNoMoreData());
         QTRY_VERIFY(!m_news->showNoMoreData());
         QCOMPARE(changed.count(), 2);  // the loading flag, then the banner
@@ -199,7 +199,7 @@ private slots:
         m_news->close();
         m_news->attachLoadMore();
         loadFirstPage(*m_news);
-        for (int expected : {40, 45}) {
+        for (int expected : {40, 46}) {
             scrollTo(0);
             QTRY_COMPARE(m_news->size(), expected);
             QTRY_VERIFY(!m_news->isLoadMoreRunning());

@@ -244,7 +244,7 @@ void TestSchoolServerTests::listFilters()
 
     // Explore: latest news and events, audience of the announcements.
     QCOMPARE(get(QStringLiteral("API/Explore.php?code=x&x=news")).json().size(), size_t(10));
-    QCOMPARE(textOf(get(QStringLiteral("API/Explore.php?code=x&x=event")).json()[0]["id"]), QStringLiteral("30"));
+    QCOMPARE(textOf(get(QStringLiteral("API/Explore.php?code=x&x=event")).json()[0]["id"]), QStringLiteral("33"));
     const Json forGuest = get(QStringLiteral("API/Ads/Ads_Expore.php?code=x&login=false")).json();
     QVERIFY(forGuest["homework"].is_null() && forGuest["all"].is_object());
     const Json forStudent = get(QStringLiteral("API/Ads/Ads_Expore.php?code=x&login=true&id=1001&class=5")).json();

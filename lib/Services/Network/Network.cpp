@@ -20,6 +20,11 @@ QNetworkRequest makeRequest(const QString& url, bool sharedHeaders, const QByteA
 {
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
     request.setTransferTimeout(kTimeoutMs);
+    // HTTP/1.1 only: Qt 6.4 leaves the requests queued on a new TLS
+    // connection hanging when the first one is cancelled before the
+    // protocol is agreed (a list closed while its pictures start), and the
+    // school's server gains nothing from HTTP/2.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto& [name, value] : requestHeaders(sharedHeaders, userAgent))
         request.setRawHeader(name, value);
     return request;

@@ -1,0 +1,188 @@
+// One scroll frame (move by 60 px, then paint the window) of:
+//  - BM_NewsListFrame: the news list grown to 1,000 rows from the local
+//    school server, every picture already in the picture cache;
+//  - BM_CarouselSwipeFrame: the explore news carousel moved by a tenth of a
+//    page while half way between two cards;
+//  - BM_PlainListFrame: a plain QListWidget of 1,000 text rows, the yardstick.
+// Aim: each frame at most 8 ms. Runs on the offscreen platform.
+
+#include "TestSchoolServer.h"
+
+#include "Home/News.h"
+#include "Home/buildNews.h"
+#include "Providers/News_Provider.h"
+#include "Providers/ScrollController.h"
+#include "Services/AppServices.h"
+#include "Services/Download/FileCache.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/ProviderList.h"
+#include "Widget/CachedNetworkImage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 1000;
+
+void settle(int ms = 0)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (clock.elapsed() < ms);
+}
+
+template <class Predicate>
+bool waitFor(Predicate done, int ms = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+Json newsRow(int index, const Json& sample)
+{
+    Json row = sample;
+    row["id"] = std::to_string(100000 - index);
+    return row;
+}
+
+// One frame: the bar moves by step (back to the top at the end), the window
+// paints at once.
+void scrollFrame(QScrollBar* bar, QWidget* window, int step)
+{
+    const int next = bar->value() + step > bar->maximum() ? 0 : bar->value() + step;
+    bar->setValue(next);
+    window->repaint();
+}
+
+struct World {
+    World()
+    {
+        animation::setDurationScale(0.0);
+        assets::setRoot(QStringLiteral(VELMORA_SOURCE_DIR "/lib/assets"));
+        setFileCache(std::make_shared<FileCache>(cache.filePath(QStringLiteral("files"))));
+        window.resize(1280, 720);
+        scope = new AppScope(&window);
+        scope->setLanguageCode(QStringLiteral("ar"));
+        window.setLayoutDirection(Qt::RightToLeft);
+    }
+    QTemporaryDir cache;
+    TestSchoolServer school;
+    QWidget window;
+    AppScope* scope = nullptr;
+};
+
+void BM_NewsListFrame(benchmark::State& state)
+{
+    World world;
+    // 1,000 news rows on the server, all with pictures.
+    Json& news = world.school.data().value("news");
+    const Json sample = news.at(1);
+    news = Json::array();
+    for (int i = 0; i < kRows; ++i)
+        news.push_back(newsRow(i, sample));
+
+    auto* list = new News(QStringLiteral("tabbar"), &world.window);
+    list->setGeometry(world.window.rect());
+    world.window.show();
+    auto& provider = ProviderList::get<News_Provider>();
+    if (!waitFor([&] { return !provider.isFirstLoadRunning() && provider.size() > 0; })) {
+        state.SkipWithError("the first page did not come");
+        return;
+    }
+    // Grow the list page by page as a reader scrolling down would.
+    auto* area = list->findChild<QAbstractScrollArea*>(QStringLiteral("newsListArea"));
+    QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
+    if (!bar) {
+        state.SkipWithError("no list area");
+        return;
+    }
+    while (provider.size() < kRows && provider.hasNextPage()) {
+        bar->setValue(bar->maximum());
+        const qsizetype before = provider.size();
+        if (!waitFor([&] { return provider.size() > before || !provider.hasNextPage(); }))
+            break;
+        settle();
+    }
+    if (provider.size() < kRows) {
+        state.SkipWithError("the list did not grow to 1,000 rows");
+        return;
+    }
+    // Every picture on its way has arrived.
+    settle(1500);
+    bar->setValue(0);
+    settle(200);
+    for (auto _ : state)
+        scrollFrame(bar, &world.window, 60);
+    state.counters["rows"] = double(provider.size());
+}
+
+void BM_CarouselSwipeFrame(benchmark::State& state)
+{
+    World world;
+    QList<Json> rows;
+    const Json& news = world.school.data().value("news");
+    for (int i = 9; i >= 0; --i)
+        rows.append(news.at(i));
+    auto* carousel = buildNews(false, 720, rows, &world.window);
+    carousel->setGeometry(0, 0, 1280, 720);
+    world.window.show();
+    settle(1500);
+    PageController* controller = carousel->carouselController();
+    const qreal viewport = controller->viewportDimension() > 0 ? controller->viewportDimension() : 1280;
+    const qreal maxExtent = viewport * (rows.size() - 1);
+    qreal page = 8.5;
+    for (auto _ : state) {
+        page = page >= 9.0 ? 8.5 : page + 0.1;
+        controller->setPosition(page * viewport, maxExtent);
+        world.window.repaint();
+    }
+}
+
+void BM_PlainListFrame(benchmark::State& state)
+{
+    QWidget window;
+    window.resize(1280, 720);
+    auto* list = new QListWidget(&window);
+    list->setGeometry(window.rect());
+    for (int i = 0; i < kRows; ++i)
+        list->addItem(QStringLiteral("خبر رقم %1: افتتاح المعرض العلمي السنوي").arg(i));
+    window.show();
+    settle(200);
+    for (auto _ : state)
+        scrollFrame(list->verticalScrollBar(), &window, 60);
+}
+
+} // namespace
+
+BENCHMARK(BM_NewsListFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarouselSwipeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainListFrame)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,796 @@
+#include "Home/Home.h"
+
+#include "Home/Event.h"
+#include "Home/Explore.h"
+#include "Home/HomeRecords.h"
+#include "Home/News.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/PageTransition.h"
+#include "UI/ScreenRegistry.h"
+#include "Widget/EmptyPage.h"
+#include "localization/Languages.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+namespace home_tabs {
+
+// The tab controller's animation (marker and pages).
+constexpr int kTabAnimationMs = 300;
+constexpr int kTabHeight = 56;
+constexpr int kIconSize = 20;
+constexpr int kIconGap = 3;
+constexpr int kLabelPixels = 11;
+constexpr int kTextTabBarHeight = 46;
+// A drag counts as a swipe past this many pixels, mostly sideways.
+constexpr int kSwipeDistance = 60;
+
+QColor unselectedColour(const ThemeData& theme)
+{
+    return theme.scheme->onSurfaceVariant.isValid() ? theme.scheme->onSurfaceVariant : theme.scheme->onSurface;
+}
+
+// `_TabItem`: one entry of the home tab bar.
+struct TabItem {
+    QString icon;
+    QString label;
+};
+
+// `_PillPainter`: the marker drawn for the selected tab's content area.
+class PillPainter {
+public:
+    explicit PillPainter(QColor colour) : m_colour(std::move(colour)) {}
+
+    void paint(QPainter& painter, const QRectF& area) const
+    {
+        if (area.isEmpty())
+            return;
+        const home::PillMarker marker = home::pillMarker(area);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_colour;
+        fill.setAlphaF(0.12f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(marker.pill, 20, 20);
+        QPen line(m_colour, 2.5);
+        line.setCapStyle(Qt::RoundCap);
+        painter.setPen(line);
+        painter.drawLine(marker.line);
+        painter.restore();
+    }
+
+private:
+    QColor m_colour;
+};
+
+// `_PillIndicator`: the home tab bar's marker, in one colour.
+class PillIndicator {
+public:
+    explicit PillIndicator(QColor colour = {}) : m_colour(std::move(colour)) {}
+    void setColour(const QColor& colour) { m_colour = colour; }
+    QColor colour() const { return m_colour; }
+    PillPainter createPainter() const { return PillPainter(m_colour); }
+
+private:
+    QColor m_colour;
+};
+
+QFont labelFont(const QWidget* widget)
+{
+    QFont font = widget->font();
+    font.setPixelSize(kLabelPixels);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// `_HomeTab`: icon above a one-line label, both in the selection's colour.
+class HomeTab : public QAbstractButton {
+public:
+    HomeTab(QString icon, QWidget* parent) : QAbstractButton(parent), m_icon(std::move(icon))
+    {
+        setObjectName(QStringLiteral("homeTab"));
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    void setSelected(bool selected)
+    {
+        if (m_selected == selected)
+            return;
+        m_selected = selected;
+        setProperty("selected", selected);
+        update();
+    }
+    bool isSelected() const { return m_selected; }
+
+    // The icon-and-label column, across the tab's full height, in the tab's
+    // own coordinates: the marker is sized to it.
+    QRectF contentRect() const
+    {
+        const QFontMetricsF metrics(labelFont(this));
+        const qreal label = metrics.horizontalAdvance(text());
+        const qreal width = std::min<qreal>(this->width(), std::max<qreal>(kIconSize, label));
+        return {(this->width() - width) / 2.0, 0, width, qreal(height())};
+    }
+
+    QSize sizeHint() const override { return {72, kTabHeight}; }
+    QSize minimumSizeHint() const override { return {0, kTabHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        const QColor colour = m_selected ? theme.scheme->primary : unselectedColour(theme);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFont font = labelFont(this);
+        const QFontMetrics metrics(font);
+        const int contentHeight = kIconSize + kIconGap + metrics.height();
+        const int top = (height() - contentHeight) / 2;
+        const QPixmap icon = assets::iconPixmap(m_icon, colour, kIconSize, devicePixelRatioF());
+        painter.drawPixmap(QRect((width() - kIconSize) / 2, top, kIconSize, kIconSize), icon);
+        painter.setFont(font);
+        painter.setPen(colour);
+        const QRect labelRect(0, top + kIconSize + kIconGap, width(), metrics.height());
+        // One line, cut with an ellipsis: the label never wraps.
+        painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                         metrics.elidedText(text(), Qt::ElideRight, width()));
+        if (hasFocus()) {
+            QPen focus(theme.scheme->primary, 1, Qt::DotLine);
+            painter.setPen(focus);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(contentRect().adjusted(-4, 6, 4, -6), 8, 8);
+        }
+    }
+
+private:
+    QString m_icon;
+    bool m_selected = false;
+};
+
+// Tabs of equal width side by side, mirrored in a right-to-left page, with
+// the selection (and its marker) moving between them.
+class TabRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabRow(QWidget* parent) : QWidget(parent)
+    {
+        m_marker = new QVariantAnimation(this);
+        m_marker->setEasingCurve(pagetransition::ease());
+        connect(m_marker, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_area = value.toRectF();
+            update();
+        });
+    }
+
+    int count() const { return int(m_tabs.size()); }
+    int currentIndex() const { return m_current; }
+    QAbstractButton* tab(int index) const { return m_tabs.value(index); }
+
+    void setCurrentIndex(int index, bool animate)
+    {
+        if (index < 0 || index >= count())
+            return;
+        m_current = index;
+        select();
+        const QRectF target = selectedArea();
+        const int duration = animate ? animation::scaled(kTabAnimationMs) : 0;
+        m_marker->stop();
+        if (duration <= 0 || m_area.isEmpty()) {
+            m_area = target;
+            update();
+            return;
+        }
+        m_marker->setDuration(duration);
+        m_marker->setStartValue(m_area);
+        m_marker->setEndValue(target);
+        m_marker->start();
+    }
+
+    // Where the marker is now (it slides between tabs), in the row's
+    // coordinates.
+    QRectF markerArea() const { return m_area; }
+
+signals:
+    void tabClicked(int index);
+
+protected:
+    void addTab(QAbstractButton* tab)
+    {
+        const int index = count();
+        m_tabs.append(tab);
+        connect(tab, &QAbstractButton::clicked, this, [this, index] { emit tabClicked(index); });
+        layoutTabs();
+    }
+
+    // The selected tab's area for the marker; the whole tab by default.
+    virtual QRectF areaOf(int index) const
+    {
+        const QAbstractButton* button = tab(index);
+        return button ? QRectF(button->geometry()) : QRectF();
+    }
+    virtual void select() = 0;
+    // The top of the tabs inside the row.
+    virtual int tabTop() const { return 0; }
+    virtual int tabHeight() const { return height(); }
+
+    QRectF selectedArea() const { return areaOf(m_current); }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        layoutTabs();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange)
+            layoutTabs();
+    }
+
+    void layoutTabs()
+    {
+        const int n = count();
+        if (n == 0)
+            return;
+        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+        for (int i = 0; i < n; ++i) {
+            const int slot = rightToLeft ? n - 1 - i : i;
+            const int left = width() * slot / n;
+            const int right = width() * (slot + 1) / n;
+            m_tabs[i]->setGeometry(left, tabTop(), right - left, tabHeight());
+        }
+        m_marker->stop();
+        m_area = selectedArea();
+        update();
+    }
+
+    QList<QAbstractButton*> m_tabs;
+    int m_current = 0;
+
+private:
+    QVariantAnimation* m_marker = nullptr;
+    QRectF m_area;
+};
+
+// `_HomeTabBar`: the 60-unit band of the five home tabs.
+class HomeTabBar : public TabRow {
+    Q_OBJECT
+    Q_PROPERTY(QRectF markerArea READ markerArea)
+    Q_PROPERTY(QLineF markerLine READ markerLine)
+public:
+    explicit HomeTabBar(const QList<TabItem>& items, QWidget* parent) : TabRow(parent)
+    {
+        setObjectName(QStringLiteral("homeTabBar"));
+        setFixedHeight(Home::kTabBarHeight);
+        for (const TabItem& item : items) {
+            auto* button = new HomeTab(item.icon, this);
+            button->setText(item.label);
+            addTab(button);
+        }
+        setCurrentIndex(0, false);
+    }
+
+    void setLabels(const QStringList& labels)
+    {
+        for (int i = 0; i < count() && i < labels.size(); ++i)
+            m_tabs[i]->setText(labels[i]);
+        // The label's width sizes the marker.
+        setCurrentIndex(m_current, false);
+    }
+
+    // The marker's line, as painted now.
+    QLineF markerLine() const { return home::pillMarker(markerArea()).line; }
+
+protected:
+    QRectF areaOf(int index) const override
+    {
+        const auto* button = static_cast<const HomeTab*>(tab(index));
+        if (!button)
+            return {};
+        return button->contentRect().translated(button->geometry().topLeft());
+    }
+
+    void select() override
+    {
+        for (int i = 0; i < count(); ++i)
+            static_cast<HomeTab*>(m_tabs[i])->setSelected(i == m_current);
+    }
+
+    int tabTop() const override { return (height() - kTabHeight) / 2; }
+    int tabHeight() const override { return kTabHeight; }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.fillRect(rect(), theme.scheme->surface);
+        QColor line = theme.scheme->outlineVariant;
+        line.setAlphaF(0.4f);
+        painter.fillRect(QRectF(0, height() - 0.8, width(), 0.8), line);
+        m_indicator.setColour(theme.scheme->primary);
+        m_indicator.createPainter().paint(painter, markerArea());
+    }
+
+private:
+    PillIndicator m_indicator;
+};
+
+// One text tab of the news-and-events page.
+class TextTab : public QAbstractButton {
+public:
+    explicit TextTab(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("textTab"));
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setSelected(bool selected)
+    {
+        m_selected = selected;
+        setProperty("selected", selected);
+        update();
+    }
+    bool isSelected() const { return m_selected; }
+
+    QFont labelFont() const
+    {
+        QFont font = this->font();
+        font.setPixelSize(AppScope::themeOf(this).tokens.textBody);
+        font.setWeight(m_selected ? QFont::DemiBold : QFont::Medium);
+        return font;
+    }
+    qreal labelWidth() const
+    {
+        return std::min<qreal>(width() - 16, QFontMetricsF(labelFont()).horizontalAdvance(text()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setFont(labelFont());
+        painter.setPen(m_selected ? theme.scheme->primary : unselectedColour(theme));
+        const QFontMetrics metrics(painter.font());
+        painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                         metrics.elidedText(text(), Qt::ElideRight, width() - 16));
+        if (hasFocus()) {
+            painter.setPen(QPen(theme.scheme->primary, 1, Qt::DotLine));
+            painter.drawRect(rect().adjusted(4, 6, -5, -7));
+        }
+    }
+
+private:
+    bool m_selected = false;
+};
+
+// The news-and-events tab bar: two text tabs over an underline that slides
+// to the selected label.
+class TextTabBar : public TabRow {
+    Q_OBJECT
+public:
+    explicit TextTabBar(int tabs, QWidget* parent) : TabRow(parent)
+    {
+        setObjectName(QStringLiteral("newsBigTabBar"));
+        setFixedHeight(kTextTabBarHeight);
+        for (int i = 0; i < tabs; ++i)
+            addTab(new TextTab(this));
+        setCurrentIndex(0, false);
+    }
+
+    void setLabels(const QStringList& labels)
+    {
+        for (int i = 0; i < count() && i < labels.size(); ++i)
+            m_tabs[i]->setText(labels[i]);
+        setCurrentIndex(m_current, false);
+    }
+
+protected:
+    QRectF areaOf(int index) const override
+    {
+        const auto* button = static_cast<const TextTab*>(tab(index));
+        if (!button)
+            return {};
+        const QRectF cell = button->geometry();
+        const qreal width = button->labelWidth();
+        return {cell.center().x() - width / 2, cell.top(), width, cell.height()};
+    }
+
+    void select() override
+    {
+        for (int i = 0; i < count(); ++i)
+            static_cast<TextTab*>(m_tabs[i])->setSelected(i == m_current);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.fillRect(rect(), theme.scheme->surface);
+        QColor divider = theme.scheme->outlineVariant;
+        divider.setAlphaF(0.6f);
+        painter.fillRect(QRectF(0, height() - 1, width(), 1), divider);
+        const QRectF area = markerArea();
+        if (area.isEmpty())
+            return;
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath underline;
+        underline.addRoundedRect(QRectF(area.left(), area.bottom() - 3, area.width(), 3), 1.5, 1.5);
+        painter.fillPath(underline, theme.scheme->primary);
+    }
+};
+
+// The pages of a tab controller, one at a time: the page of a tab is made
+// when the tab comes into view and goes when it leaves, so the providers'
+// first load and close follow the tabs. A tap on a tab or a sideways swipe
+// moves the pages; the ends do not wrap.
+class TabPages : public QWidget {
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget*(int index)>;
+
+    TabPages(int count, Factory factory, QWidget* parent)
+        : QWidget(parent), m_count(count), m_factory(std::move(factory))
+    {
+        setObjectName(QStringLiteral("tabPages"));
+        m_slide = new QVariantAnimation(this);
+        m_slide->setStartValue(0.0);
+        m_slide->setEndValue(1.0);
+        m_slide->setEasingCurve(pagetransition::ease());
+        connect(m_slide, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { place(value.toReal()); });
+        connect(m_slide, &QVariantAnimation::finished, this, [this] { finishSlide(); });
+        qApp->installEventFilter(this);
+        m_page = make(0);
+        place(1.0);
+    }
+
+    ~TabPages() override { qApp->removeEventFilter(this); }
+
+    int count() const { return m_count; }
+    int currentIndex() const { return m_current; }
+    QWidget* currentPage() const { return m_page; }
+
+    // Not to be called from an event handler of the current page's own
+    // widgets: that page goes at once.
+    void setCurrentIndex(int index)
+    {
+        index = std::clamp(index, 0, m_count - 1);
+        if (index == m_current)
+            return;
+        finishSlide();
+        m_direction = index > m_current ? 1 : -1;
+        m_current = index;
+        const int duration = animation::scaled(kTabAnimationMs);
+        // The page that leaves goes before the next one is made, so its
+        // providers close (and drop their requests) before the next page's
+        // loads start; a picture of it slides out.
+        if (m_page) {
+            if (duration > 0 && isVisible())
+                m_leaving = m_page->grab();
+            QWidget* leaving = m_page;
+            m_page = nullptr;
+            delete leaving;
+        }
+        m_page = make(index);
+        emit currentChanged(index);
+        if (m_leaving.isNull()) {
+            place(1.0);
+            return;
+        }
+        place(0.0);
+        m_slide->setDuration(duration);
+        m_slide->start();
+    }
+
+signals:
+    void currentChanged(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place(m_slide->state() == QAbstractAnimation::Running ? m_slide->currentValue().toReal() : 1.0);
+    }
+
+    // Watches the presses and releases that reach the windows, before any
+    // widget (a list's drag scrolling included) takes them.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return false;
+        auto* window = qobject_cast<QWindow*>(watched);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!window || mouse->button() != Qt::LeftButton)
+            return false;
+        if (type == QEvent::MouseButtonPress) {
+            m_tracking = swipeOwner(widgetAt(window, mouse->globalPosition().toPoint())) == this;
+            m_pressAt = mouse->globalPosition();
+            return false;
+        }
+        if (!m_tracking)
+            return false;
+        m_tracking = false;
+        const QPointF moved = mouse->globalPosition() - m_pressAt;
+        if (std::abs(moved.x()) < kSwipeDistance || std::abs(moved.x()) < 2 * std::abs(moved.y()))
+            return false;
+        // Towards the start of the line: the next tab (left in a left-to-right
+        // page, right in Arabic).
+        const bool forward = layoutDirection() == Qt::RightToLeft ? moved.x() > 0 : moved.x() < 0;
+        const int target = m_current + (forward ? 1 : -1);
+        if (target < 0 || target >= m_count)
+            return false;
+        // After the release has reached its widget, which may be on the
+        // page that goes.
+        QTimer::singleShot(0, this, [this, target] { setCurrentIndex(target); });
+        return false;
+    }
+
+private:
+    // The widget of window under a point of the screen.
+    static QWidget* widgetAt(QWindow* window, QPoint global)
+    {
+        const QWidgetList roots = QApplication::topLevelWidgets();
+        for (QWidget* root : roots) {
+            if (root->windowHandle() != window)
+                continue;
+            QWidget* child = root->childAt(root->mapFromGlobal(global));
+            return child ? child : root;
+        }
+        return nullptr;
+    }
+
+    // The pages that a sideways drag on widget moves: the nearest, unless a
+    // control on the way takes sideways drags itself.
+    static TabPages* swipeOwner(QWidget* widget)
+    {
+        for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (auto* pages = qobject_cast<TabPages*>(w))
+                return pages;
+            if (w->property("horizontalSwipe").toBool())
+                return nullptr;
+            if (auto* slider = qobject_cast<QAbstractSlider*>(w); slider && slider->orientation() == Qt::Horizontal)
+                return nullptr;
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->horizontalScrollBar()->maximum() > 0)
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    QWidget* make(int index)
+    {
+        QWidget* page = m_factory(index);
+        page->setParent(this);
+        page->setGeometry(rect());
+        page->show();
+        return page;
+    }
+
+    // t from 0 (the leaving page in place) to 1 (the new page in place).
+    void place(qreal t)
+    {
+        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+        // A later tab comes in from the end of the line.
+        const int sign = (m_direction > 0) != rightToLeft ? 1 : -1;
+        const int shift = qRound((1.0 - t) * width());
+        if (m_page)
+            m_page->setGeometry(rect().translated(sign * shift, 0));
+        m_leavingAt = QPoint(sign * (shift - width()), 0);
+        update();
+    }
+
+    void finishSlide()
+    {
+        if (m_slide->state() == QAbstractAnimation::Running)
+            m_slide->stop();
+        if (m_page)
+            m_page->setGeometry(rect());
+        m_leaving = QPixmap();
+        update();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_leaving.isNull())
+            return;
+        QPainter painter(this);
+        painter.drawPixmap(m_leavingAt, m_leaving);
+    }
+
+    const int m_count;
+    Factory m_factory;
+    int m_current = 0;
+    int m_direction = 1;
+    QPointer<QWidget> m_page;
+    // The page that left, as it looked, while it slides out.
+    QPixmap m_leaving;
+    QPoint m_leavingAt;
+    QVariantAnimation* m_slide = nullptr;
+    bool m_tracking = false;
+    QPointF m_pressAt;
+};
+
+// A screen of another area when it is registered, else the empty page.
+QWidget* screenOrEmpty(const QString& name, const QVariantMap& arguments)
+{
+    if (QWidget* screen = screens::make(name, arguments))
+        return screen;
+    return new EmptyPage(name, false);
+}
+
+QList<TabItem> homeItems(const Languages& texts)
+{
+    return {
+        {QStringLiteral("explore"), texts.home()},
+        {QStringLiteral("newspaper"), texts.news()},
+        {QStringLiteral("photo_library"), texts.gallery()},
+        {QStringLiteral("book"), texts.library()},
+        {QStringLiteral("calendar_month"), texts.calendar()},
+    };
+}
+
+// Follows the scope above owner (known once owner is placed in a window):
+// onChange runs on its changes (language, theme) and once when it is found.
+void followScope(QWidget* owner, QPointer<QObject>& held, const std::function<void()>& onChange)
+{
+    AppScope* scope = AppScope::of(owner);
+    if (!scope || held == scope)
+        return;
+    if (held)
+        QObject::disconnect(held, nullptr, owner, nullptr);
+    held = scope;
+    QObject::connect(scope, &AppScope::changed, owner, onChange);
+    onChange();
+}
+
+bool scopeMayHaveChanged(const QEvent* event)
+{
+    return event->type() == QEvent::ParentChange || event->type() == QEvent::Show;
+}
+
+} // namespace home_tabs
+
+
+Home::Home(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("home"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_bar = new home_tabs::HomeTabBar(home_tabs::homeItems(AppScope::textsOf(parent ? parent : this)), this);
+    column->addWidget(m_bar);
+    m_pages = new home_tabs::TabPages(kTabCount, [](int index) -> QWidget* {
+        switch (index) {
+        case 0:
+            return new Explore;
+        case 1:
+            return new News_Big;
+        case 2:
+            return home_tabs::screenOrEmpty(QStringLiteral("Gallery"), {});
+        case 3:
+            return home_tabs::screenOrEmpty(QStringLiteral("Library_Book"), {});
+        default:
+            return home_tabs::screenOrEmpty(QStringLiteral("Calender"),
+                                            {{QStringLiteral("mode"), QStringLiteral("user")}});
+        }
+    }, this);
+    column->addWidget(m_pages, 1);
+    connect(m_bar, &home_tabs::HomeTabBar::tabClicked, this, &Home::setCurrentIndex);
+    connect(m_pages, &home_tabs::TabPages::currentChanged, this, [this](int index) {
+        m_bar->setCurrentIndex(index, true);
+        emit currentChanged(index);
+    });
+}
+
+Home::~Home() = default;
+
+int Home::currentIndex() const
+{
+    return m_pages->currentIndex();
+}
+
+void Home::setCurrentIndex(int index)
+{
+    m_pages->setCurrentIndex(index);
+}
+
+QWidget* Home::currentPage() const
+{
+    return m_pages->currentPage();
+}
+
+bool Home::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (home_tabs::scopeMayHaveChanged(event))
+        home_tabs::followScope(this, m_scope, [this] { relabel(); });
+    return handled;
+}
+
+void Home::relabel()
+{
+    QStringList labels;
+    for (const home_tabs::TabItem& item : home_tabs::homeItems(AppScope::textsOf(this)))
+        labels.append(item.label);
+    m_bar->setLabels(labels);
+    m_bar->update();
+}
+
+News_Big::News_Big(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("newsBig"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_bar = new home_tabs::TextTabBar(2, this);
+    column->addWidget(m_bar);
+    m_pages = new home_tabs::TabPages(2, [](int index) -> QWidget* {
+        if (index == 0)
+            return new News(QStringLiteral("tabbar"));
+        return new Event(QStringLiteral("tabbar"));
+    }, this);
+    column->addWidget(m_pages, 1);
+    connect(m_bar, &home_tabs::TextTabBar::tabClicked, this, &News_Big::setCurrentIndex);
+    connect(m_pages, &home_tabs::TabPages::currentChanged, this, [this](int index) {
+        m_bar->setCurrentIndex(index, true);
+        emit currentChanged(index);
+    });
+    relabel();
+}
+
+News_Big::~News_Big() = default;
+
+int News_Big::currentIndex() const
+{
+    return m_pages->currentIndex();
+}
+
+void News_Big::setCurrentIndex(int index)
+{
+    m_pages->setCurrentIndex(index);
+}
+
+QWidget* News_Big::currentPage() const
+{
+    return m_pages->currentPage();
+}
+
+bool News_Big::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (home_tabs::scopeMayHaveChanged(event))
+        home_tabs::followScope(this, m_scope, [this] { relabel(); });
+    return handled;
+}
+
+void News_Big::relabel()
+{
+    const Languages& texts = AppScope::textsOf(this);
+    m_bar->setLabels({texts.news(), texts.events()});
+    m_bar->update();
+}
+
+#include "Home.moc"

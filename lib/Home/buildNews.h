@@ -1,0 +1,49 @@
+#pragma once
+// The explore page's news carousel: a stack of picture cards, the front one
+// towards the right, earlier ones receding to the left; a swipe throws the
+// front card out to the right. A tap opens the news item's details.
+
+#include "Services/Network/Json.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class PageController;
+
+class NewsCarousel : public QWidget {
+    Q_OBJECT
+public:
+    explicit NewsCarousel(QWidget* parent = nullptr);
+    ~NewsCarousel() override;
+    // news: the explore news in reverse order; height: the window's width
+    // when the page was built.
+    void setData(bool isNewsLoading, qreal height, const QList<Json>& news);
+
+    PageController* carouselController() const;
+    PageController* shimmerController() const;
+
+    // The cards of the rows, in row order (empty while loading).
+    QList<QWidget*> cards() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void placeCards();
+    void placeShimmer();
+    void openRow(int index);
+
+    bool m_built = false;
+    bool m_loading = false;
+    qreal m_height = 0;
+    QList<Json> m_news;
+    PageController* m_carouselController = nullptr;
+    PageController* m_shimmerController = nullptr;
+    QList<QWidget*> m_cards;
+    QPointer<QWidget> m_pager;
+    QPointer<QWidget> m_shimmer;
+};
+
+NewsCarousel* buildNews(bool isNewsLoading, qreal height, const QList<Json>& news, QWidget* parent = nullptr);

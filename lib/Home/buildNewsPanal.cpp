@@ -1,0 +1,321 @@
+#include "Home/buildNewsPanal.h"
+
+#include "Services/ArabicTextCheck.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace news_panel {
+
+namespace {
+
+const QColor kLiveGreen(0x6F, 0xE0, 0x8D);
+constexpr int kDotDiameter = 7;
+constexpr int kBarWidth = 2;
+
+// Distances covered while speeding up and slowing down: the speed changes
+// evenly, so each is half of what full speed would cover in that time.
+constexpr qreal accelerationDistance()
+{
+    return TickerMotion::kVelocity * TickerMotion::kAccelerationMs / 1000.0 / 2;
+}
+constexpr qreal decelerationDistance()
+{
+    return TickerMotion::kVelocity * TickerMotion::kDecelerationMs / 1000.0 / 2;
+}
+
+} // namespace
+
+int TickerMotion::passMs(qreal distance)
+{
+    const qreal cruise = std::max<qreal>(0, distance - accelerationDistance() - decelerationDistance());
+    return kAccelerationMs + kDecelerationMs + int(std::lround(cruise / kVelocity * 1000));
+}
+
+qreal TickerMotion::travelled(qreal distance, int ms)
+{
+    const qreal ramps = accelerationDistance() + decelerationDistance();
+    // A pass shorter than both ramps shrinks them alike.
+    const qreal rampScale = distance < ramps ? distance / ramps : 1.0;
+    const qreal up = accelerationDistance() * rampScale;
+    const qreal down = decelerationDistance() * rampScale;
+    const int total = passMs(distance);
+    const int cruiseMs = total - kAccelerationMs - kDecelerationMs;
+    const int t = std::clamp(ms, 0, total);
+    if (t < kAccelerationMs) {
+        const qreal s = qreal(t) / kAccelerationMs;
+        return up * s * s;
+    }
+    if (t < kAccelerationMs + cruiseMs)
+        return up + kVelocity * (t - kAccelerationMs) / 1000.0;
+    const qreal s = qreal(t - kAccelerationMs - cruiseMs) / kDecelerationMs;
+    const qreal cruise = std::max<qreal>(0, distance - up - down);
+    return std::min(distance, up + cruise + down * (1 - (1 - s) * (1 - s)));
+}
+
+// ---- NewsBadge -----------------------------------------------------------
+
+NewsBadge::NewsBadge(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("newsBadge"));
+    setFixedHeight(kRowHeight);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 0, 12, 0);
+    m_label = new QLabel(QStringLiteral("أخبار"), this);
+    m_label->setObjectName(QStringLiteral("newsBadgeText"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(Qt::AlignCenter);
+    QFont font = m_label->font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::ExtraBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    m_label->setFont(font);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_label->setPalette(palette);
+    layout->addWidget(m_label);
+}
+
+void NewsBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+}
+
+// ---- TickerText ----------------------------------------------------------
+
+TickerText::TickerText(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tickerText"));
+    setFixedHeight(kRowHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_clock = new QVariantAnimation(this);
+    m_clock->setStartValue(0.0);
+    m_clock->setEndValue(1.0);
+    m_clock->setLoopCount(-1);
+    connect(m_clock, &QVariantAnimation::valueChanged, this, [this] {
+        const qreal distance = TickerMotion::passDistance(textWidth());
+        setElapsed(qint64(m_clock->currentLoop()) * TickerMotion::passMs(distance) + m_clock->currentLoopTime());
+    });
+}
+
+TickerText::~TickerText() = default;
+
+QFont TickerText::tickerFont() const
+{
+    QFont f = font();
+    f.setPixelSize(13);
+    f.setWeight(QFont::Medium);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    return f;
+}
+
+qreal TickerText::textWidth() const
+{
+    return QFontMetricsF(tickerFont()).horizontalAdvance(m_text);
+}
+
+void TickerText::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_rightToLeft = isArabic(text);
+    setAccessibleName(text);
+    m_elapsed = 0;
+    if (m_clock->state() == QAbstractAnimation::Running)
+        m_clock->stop();
+    updateRunning();
+    update();
+}
+
+bool TickerText::isScrolling() const
+{
+    return m_clock->state() == QAbstractAnimation::Running;
+}
+
+void TickerText::setElapsed(qint64 ms)
+{
+    m_elapsed = std::max<qint64>(0, ms);
+    update();
+}
+
+qreal TickerText::leadingEdge() const
+{
+    const qreal distance = TickerMotion::passDistance(textWidth());
+    const int pass = TickerMotion::passMs(distance);
+    const qint64 passes = pass > 0 ? m_elapsed / pass : 0;
+    const int within = pass > 0 ? int(m_elapsed % pass) : 0;
+    // Repetitions stand one pass apart, so after the first pass the picture
+    // repeats; only the first pass starts from the inset with nothing before.
+    const qreal shift = TickerMotion::travelled(distance, within) + (passes > 0 ? distance : 0);
+    return TickerMotion::kStartInset - shift;
+}
+
+void TickerText::updateRunning()
+{
+    const bool run = isVisible() && !m_text.isEmpty() && animation::enabled();
+    if (run && m_clock->state() != QAbstractAnimation::Running) {
+        m_clock->setDuration(std::max(1, TickerMotion::passMs(TickerMotion::passDistance(textWidth()))));
+        m_clock->start();
+    } else if (!run && m_clock->state() == QAbstractAnimation::Running) {
+        m_clock->stop();
+    }
+}
+
+void TickerText::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateRunning();
+}
+
+void TickerText::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    updateRunning();
+}
+
+void TickerText::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // The pass length follows the text's width.
+        m_clock->stop();
+        updateRunning();
+    }
+}
+
+QSize TickerText::sizeHint() const
+{
+    return {200, kRowHeight};
+}
+
+QSize TickerText::minimumSizeHint() const
+{
+    return {0, kRowHeight};
+}
+
+void TickerText::paintEvent(QPaintEvent*)
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), theme.scheme->primary);
+    if (m_text.isEmpty())
+        return;
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(tickerFont());
+    painter.setPen(theme.scheme->onPrimary);
+    painter.setLayoutDirection(m_rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const qreal w = textWidth();
+    const qreal distance = TickerMotion::passDistance(w);
+    for (qreal from = leadingEdge(); from < width(); from += distance) {
+        if (from + w < 0)
+            continue;
+        const qreal x = m_rightToLeft ? width() - from - w : from;
+        painter.drawText(QRectF(x, 0, w + 1, height()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    }
+}
+
+// ---- LiveDot -------------------------------------------------------------
+
+LiveDot::LiveDot(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("liveDot"));
+    setFixedSize(kRowHeight, kRowHeight);
+    m_ctrl = new QVariantAnimation(this);
+    // Forwards then back: 0.3 to 1.0 in one cycle, 1.0 to 0.3 in the next.
+    m_ctrl->setDuration(2 * kCycleMs);
+    m_ctrl->setKeyValueAt(0.0, 0.3);
+    m_ctrl->setKeyValueAt(0.5, 1.0);
+    m_ctrl->setKeyValueAt(1.0, 0.3);
+    m_ctrl->setLoopCount(-1);
+    connect(m_ctrl, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_fade = value.toReal();
+        update();
+    });
+}
+
+LiveDot::~LiveDot() = default;
+
+bool LiveDot::isPulsing() const
+{
+    return m_ctrl->state() == QAbstractAnimation::Running;
+}
+
+void LiveDot::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (animation::enabled())
+        m_ctrl->start();
+}
+
+void LiveDot::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_ctrl->stop();
+}
+
+void LiveDot::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppScope::themeOf(this).scheme->primary);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setOpacity(m_fade);
+    painter.setBrush(kLiveGreen);
+    const QRectF dot(0, 0, kDotDiameter, kDotDiameter);
+    painter.drawEllipse(dot.translated(QRectF(rect()).center() - dot.center()));
+}
+
+} // namespace news_panel
+
+// ---- NewsPanel -----------------------------------------------------------
+
+NewsPanel::NewsPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("newsPanel"));
+    setFixedHeight(news_panel::kRowHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_badge = new news_panel::NewsBadge(this);
+    row->addWidget(m_badge);
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("tickerBar"));
+    m_bar->setFixedSize(news_panel::kBarWidth, news_panel::kRowHeight);
+    row->addWidget(m_bar);
+    m_ticker = new news_panel::TickerText(this);
+    row->addWidget(m_ticker, 1);
+    m_dot = new news_panel::LiveDot(this);
+    row->addWidget(m_dot);
+    setVisible(false);
+}
+
+void NewsPanel::setData(bool isTickerLoading, const QString& tickerText)
+{
+    m_ticker->setText(tickerText);
+    setVisible(!isTickerLoading && !tickerText.isEmpty());
+}
+
+void NewsPanel::paintEvent(QPaintEvent*)
+{
+    // The bar between the badge and the text.
+    QPainter painter(this);
+    painter.fillRect(m_bar->geometry(), AppScope::themeOf(this).scheme->primary);
+}
+
+NewsPanel* buildNewsPanal(bool isTickerLoading, const QString& tickerText, QWidget* parent)
+{
+    auto* panel = new NewsPanel(parent);
+    panel->setData(isTickerLoading, tickerText);
+    return panel;
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The explore page's latest school notifications of a signed-in student: a
+// 140-high strip holding a row of small glass cards in deep colours (title
+// and text on the front; a tap turns the card over to how long ago it came),
+// five blank cards with a shine while loading, or "No Notifications". For
+// anyone but a signed-in student the strip takes no space.
+
+#include "Services/Network/Json.h"
+
+#include <QList>
+#include <QScrollArea>
+#include <QWidget>
+
+class QLabel;
+class QVariantAnimation;
+class Shimmer;
+
+namespace notification_strip {
+
+inline constexpr int kStripHeight = 140;
+inline constexpr int kRowPadding = 8;    // above and below the cards
+inline constexpr int kEndPadding = 16;   // at the row's ends
+inline constexpr int kCardWidth = 148;
+inline constexpr int kCardHeight = kStripHeight - 2 * kRowPadding;
+inline constexpr int kCardSpacing = 12;  // after each card
+inline constexpr int kCornerRadius = 20;
+inline constexpr int kFlipMs = 500;
+inline constexpr int kEntranceMs = 480;
+inline constexpr int kEntranceStaggerMs = 70;
+inline constexpr int kEntranceDistance = 60;
+
+// One notification: the front shows its title and text on a gradient of the
+// card's colour pair, the back the relative time of its "date". A tap turns
+// it over about its vertical axis; the next tap turns it back.
+class GlassNotificationCard : public QWidget {
+    Q_OBJECT
+public:
+    GlassNotificationCard(const Json& notification, int position, QWidget* parent = nullptr);
+    ~GlassNotificationCard() override;
+
+    int position() const { return m_position; }
+    QString title() const { return m_title; }
+    QString body() const { return m_body; }
+    // The side that is up (or turning up).
+    bool isFrontUp() const { return m_frontUp; }
+    // The back's text: the relative time of "date", or of now when there is
+    // no readable date.
+    QString backText() const;
+    // The turn, 0 (front) to 180 degrees (back).
+    qreal angle() const { return m_angle; }
+    void flip();
+
+    // Slides in from the side and fades in after delayMs.
+    void playEntrance(int delayMs);
+
+    QSize sizeHint() const override { return {kCardWidth, kCardHeight}; }
+
+signals:
+    void flipped(bool frontUp);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void paintFace(QPainter& painter, bool front) const;
+    void paintFront(QPainter& painter, const QRectF& content) const;
+    void paintBack(QPainter& painter, const QRectF& content) const;
+
+    Json m_notification;
+    int m_position = 0;
+    QString m_title;
+    QString m_body;
+    bool m_frontUp = true;
+    qreal m_angle = 0;
+    qreal m_entrance = 1;  // 0 before the entrance, 1 once in place
+    QVariantAnimation* m_turn = nullptr;
+    QVariantAnimation* m_enter = nullptr;
+};
+
+// The horizontal row of cards, one per notification in list order.
+class NotificationRow : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit NotificationRow(QWidget* parent = nullptr);
+    void setNotifications(const QList<Json>& notifications);
+    const QList<Json>& notifications() const { return m_notifications; }
+    QList<GlassNotificationCard*> cards() const { return m_cards; }
+
+private:
+    QList<Json> m_notifications;
+    QList<GlassNotificationCard*> m_cards;
+};
+
+// Five blank cards under a shine, while the list loads.
+class ShimmerRow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCards = 5;
+    explicit ShimmerRow(QWidget* parent = nullptr);
+    Shimmer* shimmer() const { return m_shimmer; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void placeShapes();
+    Shimmer* m_shimmer = nullptr;
+};
+
+// A notifications-off icon over "No Notifications".
+class EmptyState : public QWidget {
+    Q_OBJECT
+public:
+    explicit EmptyState(QWidget* parent = nullptr);
+    QLabel* textLabel() const { return m_text; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    QLabel* m_icon = nullptr;
+    QLabel* m_text = nullptr;
+};
+
+} // namespace notification_strip
+
+class NotificationsStrip : public QWidget {
+    Q_OBJECT
+public:
+    enum class Content { Hidden, Loading, Empty, Rows };
+
+    explicit NotificationsStrip(QWidget* parent = nullptr);
+    // Follows the signed-in state at each call: hidden unless a student is
+    // signed in. The row is made again only when the list changed.
+    void setData(bool isLoading, const QList<Json>& notifications);
+
+    Content content() const { return m_content; }
+    notification_strip::NotificationRow* row() const { return m_row; }
+    notification_strip::ShimmerRow* shimmerRow() const { return m_shimmer; }
+    notification_strip::EmptyState* emptyState() const { return m_empty; }
+
+private:
+    Content m_content = Content::Hidden;
+    notification_strip::NotificationRow* m_row = nullptr;
+    notification_strip::ShimmerRow* m_shimmer = nullptr;
+    notification_strip::EmptyState* m_empty = nullptr;
+    bool m_hasRows = false;
+};
+
+NotificationsStrip* buildNotification(bool isLoading, const QList<Json>& notifications, QWidget* parent = nullptr);

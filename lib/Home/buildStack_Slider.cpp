@@ -1,0 +1,511 @@
+#include "Home/buildStack_Slider.h"
+
+#include "Home/HomeRecords.h"
+#include "Providers/ScrollController.h"
+#include "Providers/Slider_Provider.h"
+#include "Services/Viewer/GalleryPhotosWidget.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Navigator.h"
+#include "UI/ProviderList.h"
+#include "UI/SlideRightRoute.h"
+#include "Widget/CachedNetworkImage.h"
+#include "Widget/Shimmer.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace stack_slider {
+
+namespace {
+
+const QString kLoadingAsset = QStringLiteral("assets/images/loading_slider.jpg");
+// A swipe's settling animation.
+constexpr int kSettleMs = 300;
+// A swipe past this share of a page turns it.
+constexpr qreal kTurnShare = 0.2;
+
+QColor alphaOf(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// The loading picture: the asset drawn to cover the band, with a shine
+// moving across it.
+class LoadingPicture : public QWidget {
+public:
+    explicit LoadingPicture(QWidget* parent) : QWidget(parent), m_picture(assets::pixmap(kLoadingAsset))
+    {
+        setObjectName(QStringLiteral("sliderLoadingPicture"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_shine = new Shimmer(alphaOf(QColor(0x9E, 0x9E, 0x9E), 0.7), alphaOf(QColor(0x60, 0x7D, 0x8B), 0.3), this);
+        layout->addWidget(m_shine);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (m_picture.isNull()) {
+            painter.fillRect(rect(), AppScope::themeOf(this).scheme->surfaceVariant);
+            return;
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF size = QSizeF(m_picture.size()).scaled(QSizeF(this->size()), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(QPointF(width() - size.width(), height() - size.height()) / 2, size);
+        painter.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
+    }
+
+private:
+    QPixmap m_picture;
+    Shimmer* m_shine = nullptr;
+};
+
+} // namespace
+
+// ---- SliderPager -----------------------------------------------------------
+
+SliderPager::SliderPager(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sliderPager"));
+    setCursor(Qt::PointingHandCursor);
+    m_animation = new QVariantAnimation(this);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        setPosition(value.toReal());
+    });
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    connect(m_holdTimer, &QTimer::timeout, this, [this] {
+        if (!m_pressed || m_dragging)
+            return;
+        m_heldDown = true;
+        emit longPressed(currentPage());
+    });
+}
+
+SliderPager::~SliderPager() = default;
+
+void SliderPager::setController(PageController* controller)
+{
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+    m_controller = controller;
+    if (!controller)
+        return;
+    m_target = std::max(0, controller->initialPage());
+    m_position = m_target;
+    connect(controller, &PageController::animateRequested, this, [this](int page, int durationMs) {
+        // The automatic turning eases in.
+        animateToPage(page, durationMs, QEasingCurve::InCubic);
+    });
+    report();
+}
+
+void SliderPager::setPages(const QList<QWidget*>& pages)
+{
+    qDeleteAll(m_pages);
+    m_pages = pages;
+    for (QWidget* page : m_pages) {
+        page->setParent(this);
+        page->setAttribute(Qt::WA_TransparentForMouseEvents);
+        page->show();
+    }
+    // A page the pager was on that is no longer there: the last one.
+    const int last = std::max(0, pageCount() - 1);
+    if (m_target > last || m_position > last) {
+        m_animation->stop();
+        m_target = std::min(m_target, last);
+        m_position = std::min(m_position, qreal(last));
+    }
+    placePages();
+    report();
+}
+
+QWidget* SliderPager::pageAt(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
+}
+
+int SliderPager::currentPage() const
+{
+    return m_animation->state() == QAbstractAnimation::Running ? m_target : int(std::lround(m_position));
+}
+
+void SliderPager::animateToPage(int page, int durationMs, const QEasingCurve& curve)
+{
+    const int target = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    m_target = target;
+    m_animation->stop();
+    const int duration = animation::scaled(durationMs);
+    if (duration <= 0 || width() <= 0) {
+        setPosition(target);
+        return;
+    }
+    m_animation->setDuration(duration);
+    m_animation->setEasingCurve(curve);
+    m_animation->setStartValue(m_position);
+    m_animation->setEndValue(qreal(target));
+    m_animation->start();
+}
+
+void SliderPager::jumpToPage(int page)
+{
+    m_animation->stop();
+    m_target = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    setPosition(m_target);
+}
+
+void SliderPager::setPosition(qreal position)
+{
+    m_position = position;
+    placePages();
+    report();
+    emit positionChanged(position);
+}
+
+void SliderPager::placePages()
+{
+    const int w = width();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        const qreal start = (i - m_position) * w;
+        const int x = int(std::lround(rtl ? -start : start));
+        QWidget* page = m_pages.at(i);
+        page->setGeometry(x, 0, w, height());
+        // Pages far out of view need not be drawn.
+        page->setVisible(std::abs(i - m_position) < 1.0 + 1e-9);
+    }
+}
+
+void SliderPager::report()
+{
+    if (!m_controller)
+        return;
+    const qreal w = width();
+    if (w <= 0)
+        return;
+    m_controller->setViewportDimension(w);
+    m_controller->setPosition(m_position * w, std::max(0, pageCount() - 1) * w);
+}
+
+qreal SliderPager::pagesFor(qreal dx) const
+{
+    if (width() <= 0)
+        return 0;
+    // Dragging towards the end edge brings the next page in.
+    const qreal pages = dx / width();
+    return layoutDirection() == Qt::RightToLeft ? pages : -pages;
+}
+
+void SliderPager::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placePages();
+    report();
+}
+
+void SliderPager::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placePages();
+}
+
+void SliderPager::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    m_dragging = false;
+    m_heldDown = false;
+    m_pressPos = event->position();
+    m_pressPosition = m_position;
+    m_holdTimer->start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    event->accept();
+}
+
+void SliderPager::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed)
+        return;
+    const QPointF delta = event->position() - m_pressPos;
+    if (!m_dragging && !m_heldDown && std::abs(delta.x()) >= QGuiApplication::styleHints()->startDragDistance()
+        && std::abs(delta.x()) > std::abs(delta.y())) {
+        m_dragging = true;
+        m_holdTimer->stop();
+        m_animation->stop();
+    }
+    if (m_dragging) {
+        const qreal last = std::max(0, pageCount() - 1);
+        setPosition(std::clamp(m_pressPosition + pagesFor(delta.x()), 0.0, last));
+    }
+    event->accept();
+}
+
+void SliderPager::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressed = false;
+    m_holdTimer->stop();
+    if (m_dragging) {
+        m_dragging = false;
+        const qreal moved = m_position - m_pressPosition;
+        int target = int(std::lround(m_pressPosition));
+        if (moved > kTurnShare)
+            target = int(std::ceil(m_position));
+        else if (moved < -kTurnShare)
+            target = int(std::floor(m_position));
+        animateToPage(target, kSettleMs, QEasingCurve::OutCubic);
+    } else if (!m_heldDown && rect().contains(event->position().toPoint()) && pageCount() > 0) {
+        emit tapped(currentPage());
+    }
+    m_heldDown = false;
+    event->accept();
+}
+
+void SliderPager::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click (or the menu key) is the long press of a mouse.
+    m_holdTimer->stop();
+    emit longPressed(currentPage());
+    event->accept();
+}
+
+// ---- ExpandingDots ---------------------------------------------------------
+
+ExpandingDots::ExpandingDots(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sliderIndicator"));
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ExpandingDots::setCount(int count)
+{
+    m_count = std::max(0, count);
+    updateGeometry();
+    resize(sizeHint());
+    update();
+}
+
+void ExpandingDots::setPosition(qreal position)
+{
+    m_position = position;
+    update();
+}
+
+qreal ExpandingDots::activeness(int index) const
+{
+    return std::clamp(1.0 - std::abs(m_position - index), 0.0, 1.0);
+}
+
+qreal ExpandingDots::dotWidth(int index) const
+{
+    return kDotSize + (kExpansion - 1) * kDotSize * activeness(index);
+}
+
+QColor ExpandingDots::dotColour(int index) const
+{
+    const QColor rest = alphaOf(QColor(0x9E, 0x9E, 0x9E), 0.7);
+    const QColor active = alphaOf(QColor(0xFF, 0x98, 0x00), 0.8);
+    const qreal t = activeness(index);
+    QColor c;
+    c.setRgbF(float(rest.redF() + (active.redF() - rest.redF()) * t),
+              float(rest.greenF() + (active.greenF() - rest.greenF()) * t),
+              float(rest.blueF() + (active.blueF() - rest.blueF()) * t),
+              float(rest.alphaF() + (active.alphaF() - rest.alphaF()) * t));
+    return c;
+}
+
+QRectF ExpandingDots::dotRect(int index) const
+{
+    qreal start = 0;
+    for (int i = 0; i < index; ++i)
+        start += dotWidth(i) + kSpacing;
+    const qreal w = dotWidth(index);
+    const qreal y = (height() - kDotSize) / 2.0;
+    const qreal x = layoutDirection() == Qt::RightToLeft ? width() - start - w : start;
+    return {x, y, w, qreal(kDotSize)};
+}
+
+QSize ExpandingDots::sizeHint() const
+{
+    if (m_count == 0)
+        return {0, 24};
+    const qreal total = (m_count - 1) * (kDotSize + kSpacing) + kExpansion * kDotSize;
+    return {int(std::ceil(total)), 24};
+}
+
+void ExpandingDots::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < m_count; ++i) {
+        painter.setBrush(dotColour(i));
+        painter.drawRoundedRect(dotRect(i), kDotSize / 2.0, kDotSize / 2.0);
+    }
+}
+
+void ExpandingDots::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Each dot answers across the indicator's height and half the gaps
+    // beside it.
+    const qreal x = event->position().x();
+    for (int i = 0; i < m_count; ++i) {
+        const QRectF dot = dotRect(i).adjusted(-kSpacing / 2.0, 0, kSpacing / 2.0, 0);
+        if (x >= dot.left() && x < dot.right()) {
+            emit dotTapped(i);
+            break;
+        }
+    }
+    event->accept();
+}
+
+} // namespace stack_slider
+
+// ---- SliderBlock -------------------------------------------------------------
+
+SliderBlock::SliderBlock(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sliderBlock"));
+    setFixedHeight(stack_slider::kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    Slider_Provider& provider = ProviderList::get<Slider_Provider>();
+    m_provider = &provider;
+    m_controller = new PageController(provider.currentIndex(), this);
+    provider.setPageController(m_controller);
+
+    m_placeholder = new stack_slider::LoadingPicture(this);
+    m_pager = new stack_slider::SliderPager(this);
+    m_pager->setController(m_controller);
+    m_dots = new stack_slider::ExpandingDots(this);
+    m_dots->hide();
+    connect(m_pager, &stack_slider::SliderPager::positionChanged, m_dots, &stack_slider::ExpandingDots::setPosition);
+    m_dots->setPosition(m_pager->position());
+    connect(m_dots, &stack_slider::ExpandingDots::dotTapped, this, [this](int index) {
+        m_pager->animateToPage(index, stack_slider::kDotTapMs, QEasingCurve::OutCubic);
+    });
+    connect(m_pager, &stack_slider::SliderPager::tapped, this, &SliderBlock::openGallery);
+    connect(m_pager, &stack_slider::SliderPager::longPressed, this, [this] { toggleMovement(); });
+
+    m_dotsEntrance = new QVariantAnimation(this);
+    m_dotsEntrance->setStartValue(qreal(stack_slider::kIndicatorEntranceDistance));
+    m_dotsEntrance->setEndValue(0.0);
+    m_dotsEntrance->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_dotsEntrance, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_dotsShift = value.toReal();
+        placeIndicator();
+    });
+
+    ProviderList::listen<Slider_Provider>(this, [this] { refresh(); });
+    refresh();
+    provider.getData();
+}
+
+SliderBlock::~SliderBlock()
+{
+    if (m_provider)
+        m_provider->close();
+}
+
+bool SliderBlock::isShowingPlaceholder() const
+{
+    return m_placeholder->isVisibleTo(this);
+}
+
+void SliderBlock::refresh()
+{
+    if (!m_provider)
+        return;
+    const bool loading = m_provider->isLoading();
+    m_placeholder->setVisible(loading);
+    m_pager->setVisible(!loading);
+    if (!loading && (!m_hasPages || m_items != m_provider->items())) {
+        m_items = m_provider->items();
+        m_hasPages = true;
+        QList<QWidget*> pages;
+        for (const Json& row : m_items) {
+            CachedNetworkImage* picture = buildCachedNetworkImage(home::sliderImageUrl(row));
+            picture->setPlaceholderAsset(stack_slider::kLoadingAsset);
+            picture->setFailureLook(CachedNetworkImage::Failure::Nothing);
+            pages.append(picture);
+        }
+        m_pager->setPages(pages);
+        m_dots->setCount(int(m_items.size()));
+        m_dots->setPosition(m_pager->position());
+    }
+    const bool withDots = !loading && !m_items.isEmpty();
+    m_dots->setVisible(withDots);
+    if (withDots) {
+        m_dots->raise();
+        if (!m_dotsEntered) {
+            m_dotsEntered = true;
+            const int duration = animation::scaled(stack_slider::kIndicatorEntranceMs);
+            if (duration > 0) {
+                m_dotsEntrance->setDuration(duration);
+                m_dotsEntrance->start();
+            }
+        }
+    }
+    placeIndicator();
+}
+
+void SliderBlock::placeIndicator()
+{
+    // Over the lower left of the band, sliding in from the right.
+    constexpr int margin = 16;
+    const QSize size = m_dots->sizeHint();
+    m_dots->setGeometry(int(std::lround(margin + m_dotsShift)), height() - size.height() - 10, size.width(), size.height());
+}
+
+void SliderBlock::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_placeholder->setGeometry(rect());
+    m_pager->setGeometry(rect());
+    placeIndicator();
+}
+
+void SliderBlock::openGallery(int index)
+{
+    if (!m_provider || index < 0 || index >= m_provider->items().size())
+        return;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    Json items = Json::array();
+    for (const Json& row : m_provider->items())
+        items.push_back(row);
+    navigator->push(SlideRightRoute([items, index]() -> QWidget* {
+        return new GalleryPhotosWidget(items, index, QStringLiteral("slider"), QStringLiteral("img"), home::sliderBase());
+    }));
+}
+
+void SliderBlock::toggleMovement()
+{
+    if (m_provider)
+        m_provider->changeTimer();
+}
+
+SliderBlock* buildStack_Slider(QWidget* parent)
+{
+    return new SliderBlock(parent);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The picture slider at the top of the explore page: a 240-high band of the
+// school's slider pictures that turns to the next picture every 7 s, with a
+// page indicator of expanding dots. A tap opens the pictures in the gallery;
+// a long press (or a right click) switches the automatic turning off or on.
+// The pictures, the turning and its timer belong to Slider_Provider; the
+// band makes the pager's controller, hands it over and closes the provider's
+// timer when it goes.
+
+#include "Services/Network/Json.h"
+
+#include <QEasingCurve>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class PageController;
+class QTimer;
+class QVariantAnimation;
+class Shimmer;
+class Slider_Provider;
+
+namespace stack_slider {
+
+inline constexpr int kHeight = 240;
+inline constexpr int kDotTapMs = 500;       // a dot tap's page animation
+inline constexpr int kIndicatorEntranceMs = 775;
+inline constexpr int kIndicatorEntranceDistance = 300;
+
+// A horizontal pager whose pages each fill it. It follows the animations its
+// controller is asked for and reports its position to it; a swipe turns the
+// pages by hand. Page 0 is at the start edge (the right one in right to
+// left).
+class SliderPager : public QWidget {
+    Q_OBJECT
+public:
+    explicit SliderPager(QWidget* parent = nullptr);
+    ~SliderPager() override;
+
+    void setController(PageController* controller);
+    PageController* controller() const { return m_controller; }
+    // Takes the pages (made its children); the earlier ones are deleted.
+    void setPages(const QList<QWidget*>& pages);
+    int pageCount() const { return int(m_pages.size()); }
+    QWidget* pageAt(int index) const;
+    // The position in pages (fractional while moving) and the page it rests
+    // on or is moving to.
+    qreal position() const { return m_position; }
+    int currentPage() const;
+
+    void animateToPage(int page, int durationMs, const QEasingCurve& curve);
+    void jumpToPage(int page);
+
+signals:
+    void positionChanged(qreal position);
+    void tapped(int page);
+    void longPressed(int page);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setPosition(qreal position);
+    void placePages();
+    void report();
+    // Pages moved by a horizontal distance (positive to the right).
+    qreal pagesFor(qreal dx) const;
+
+    QPointer<PageController> m_controller;
+    QList<QWidget*> m_pages;
+    qreal m_position = 0;
+    int m_target = 0;
+    QVariantAnimation* m_animation = nullptr;
+    QTimer* m_holdTimer = nullptr;
+    QPointF m_pressPos;
+    qreal m_pressPosition = 0;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_heldDown = false;
+};
+
+// One dot per page; the dot of the current page is drawn 3.8 times as wide
+// in orange, the others grey, the change following the pager's position.
+class ExpandingDots : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qreal kExpansion = 3.8;
+    static constexpr int kDotSize = 8;
+    static constexpr int kSpacing = 6;
+
+    explicit ExpandingDots(QWidget* parent = nullptr);
+
+    void setCount(int count);
+    int count() const { return m_count; }
+    void setPosition(qreal position);
+    // How far dot index is the current one, 0 to 1.
+    qreal activeness(int index) const;
+    qreal dotWidth(int index) const;
+    QColor dotColour(int index) const;
+    // The dot's box in the widget (mirrored in right to left).
+    QRectF dotRect(int index) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void dotTapped(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int m_count = 0;
+    qreal m_position = 0;
+};
+
+} // namespace stack_slider
+
+class SliderBlock : public QWidget {
+    Q_OBJECT
+public:
+    explicit SliderBlock(QWidget* parent = nullptr);
+    // Stops the provider's automatic turning.
+    ~SliderBlock() override;
+
+    // The controller made for this band and handed to the provider.
+    PageController* pageController() const { return m_controller; }
+    stack_slider::SliderPager* pager() const { return m_pager; }
+    stack_slider::ExpandingDots* indicator() const { return m_dots; }
+    bool isShowingPlaceholder() const;
+
+    // Opens the gallery on the slides at index.
+    void openGallery(int index);
+    // Switches the automatic turning off or on (the long press).
+    void toggleMovement();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void placeIndicator();
+
+    QPointer<Slider_Provider> m_provider;
+    PageController* m_controller = nullptr;
+    QWidget* m_placeholder = nullptr;
+    stack_slider::SliderPager* m_pager = nullptr;
+    stack_slider::ExpandingDots* m_dots = nullptr;
+    QVariantAnimation* m_dotsEntrance = nullptr;
+    qreal m_dotsShift = 0;
+    bool m_dotsEntered = false;
+    QList<Json> m_items;
+    bool m_hasPages = false;
+};
+
+SliderBlock* buildStack_Slider(QWidget* parent = nullptr);

@@ -1,0 +1,46 @@
+#include "UI/ScreenRegistry.h"
+
+#include <QHash>
+
+namespace screens {
+
+namespace {
+
+QHash<QString, Factory>& screenFactories()
+{
+    static QHash<QString, Factory> factories;
+    return factories;
+}
+
+} // namespace
+
+void registerScreen(const QString& name, Factory factory)
+{
+    if (!factory) {
+        unregisterScreen(name);
+        return;
+    }
+    screenFactories().insert(name, std::move(factory));
+}
+
+void unregisterScreen(const QString& name)
+{
+    screenFactories().remove(name);
+}
+
+bool has(const QString& name)
+{
+    return screenFactories().contains(name);
+}
+
+QWidget* make(const QString& name, const QVariantMap& arguments)
+{
+    const auto it = screenFactories().constFind(name);
+    if (it == screenFactories().constEnd())
+        return nullptr;
+    // A copy: the factory may register or unregister screens while it builds.
+    const Factory factory = *it;
+    return factory(arguments);
+}
+
+} // namespace screens

@@ -1,0 +1,30 @@
+#pragma once
+// Screens of one area that another area opens or embeds without linking to
+// its class: the owner registers a factory under the screen's name, the
+// user asks for it by name with its arguments. A name nobody registered
+// gives null, and the caller shows its own stand-in.
+//
+// Names and arguments in use:
+//   "Comments"     id, type ("News", "Event", ...), author  (embedded list)
+//   "AdsShow"      type ("All", "Class", "Student"), embedded (bool)
+//   "AdsHomework"  embedded (bool)
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class QWidget;
+
+namespace screens {
+
+using Factory = std::function<QWidget*(const QVariantMap& arguments)>;
+
+// Replaces an earlier factory of the same name.
+void registerScreen(const QString& name, Factory factory);
+void unregisterScreen(const QString& name);
+bool has(const QString& name);
+// The screen, or null when none is registered (or the factory gave none).
+QWidget* make(const QString& name, const QVariantMap& arguments = {});
+
+} // namespace screens

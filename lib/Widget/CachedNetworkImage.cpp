@@ -1,0 +1,538 @@
+#include "Widget/CachedNetworkImage.h"
+
+#include "Services/Download/FileCache.h"
+#include "UI/AnimationTiming.h"
+#include "UI/Assets.h"
+
+#include <QCache>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cachedpicture {
+
+// Pictures larger than this on a side are decoded smaller: no screen shows
+// more, and it bounds one entry's cost in the decoded pictures' cache.
+constexpr int kMaxDecodedSide = 2560;
+// The pictures scaled, cropped and rounded for display, shared by every
+// widget showing the same address (and the placeholders) at the same size.
+constexpr qsizetype kDisplayLimitBytes = 96LL * 1024 * 1024;
+
+const QColor kBrokenBoxColor(0xE8, 0xE4, 0xDE);
+
+struct DisplayKey {
+    QString source;  // address, "placeholder:<asset path>" or "broken"
+    QSize pixels;
+    int dprPercent = 100;
+    int radiusPercent = 0;
+    bool topOnly = false;
+    QList<QPair<qreal, QColor>> overlay;
+
+    bool operator==(const DisplayKey&) const = default;
+};
+
+size_t qHash(const DisplayKey& key, size_t seed = 0)
+{
+    size_t hash = ::qHash(key.source, seed);
+    hash = hash * 31 + size_t(key.pixels.width());
+    hash = hash * 31 + size_t(key.pixels.height());
+    hash = hash * 31 + size_t(key.dprPercent);
+    hash = hash * 31 + size_t(key.radiusPercent);
+    hash = hash * 31 + size_t(key.topOnly);
+    for (const auto& [stop, color] : key.overlay)
+        hash = hash * 31 + ::qHash(stop) + color.rgba();
+    return hash;
+}
+
+struct Waiter {
+    QPointer<QObject> context;
+    std::function<void(const QImage&)> done;
+};
+
+struct Store {
+    QCache<QString, QImage> decoded{CachedNetworkImage::kMemoryCacheBytes};  // by address
+    QCache<DisplayKey, QPixmap> display{kDisplayLimitBytes};
+    QHash<QString, QList<Waiter>> decoding;  // by address
+    quint64 epoch = 0;                       // counts clearCache calls
+};
+
+Store& store()
+{
+    static Store instance;
+    return instance;
+}
+
+QImage toDrawingFormat(QImage image)
+{
+    if (image.isNull())
+        return image;
+    const QImage::Format format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return image.format() == format ? image : image.convertToFormat(format);
+}
+
+QImage decodeFile(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > kMaxDecodedSide)
+        reader.setScaledSize(size.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio));
+    return toDrawingFormat(reader.read());
+}
+
+// The decoded picture of url from the file at path: at once when in memory,
+// otherwise decoded off the interface thread, one decode per address however
+// many ask. done never runs after context is gone.
+void decode(const QString& url, const QString& path, QObject* context, std::function<void(const QImage&)> done)
+{
+    Store& shared = store();
+    if (const QImage* hit = shared.decoded.object(url)) {
+        done(*hit);
+        return;
+    }
+    auto pending = shared.decoding.find(url);
+    if (pending != shared.decoding.end()) {
+        pending->append(Waiter{context, std::move(done)});
+        return;
+    }
+    shared.decoding.insert(url, {Waiter{context, std::move(done)}});
+    const quint64 epoch = shared.epoch;
+    auto* watcher = new QFutureWatcher<QImage>();
+    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, watcher, [watcher, url, epoch] {
+        const QImage image = watcher->result();
+        watcher->deleteLater();
+        Store& current = store();
+        const QList<Waiter> waiters = current.decoding.take(url);
+        // A decode started before the cache was cleared still answers its
+        // askers but is not kept.
+        if (!image.isNull() && epoch == current.epoch)
+            current.decoded.insert(url, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+        for (const Waiter& waiter : waiters) {
+            if (waiter.context)
+                waiter.done(image);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(decodeFile, path));
+}
+
+QImage placeholderImage(const QString& assetName)
+{
+    static QHash<QString, QImage> decodedPlaceholders;
+    const QString path = assets::path(assetName);
+    const auto it = decodedPlaceholders.constFind(path);
+    if (it != decodedPlaceholders.constEnd())
+        return *it;
+    const QImage image = toDrawingFormat(QImage::fromData(assets::read(assetName)));
+    decodedPlaceholders.insert(path, image);
+    return image;
+}
+
+QPainterPath shapeOf(const QRectF& rect, qreal radius, bool topOnly)
+{
+    QPainterPath path;
+    radius = std::min({radius, rect.width() / 2, rect.height() / 2});
+    if (radius <= 0) {
+        path.addRect(rect);
+    } else if (!topOnly) {
+        path.addRoundedRect(rect, radius, radius);
+    } else {
+        const qreal d = 2 * radius;
+        path.moveTo(rect.bottomLeft());
+        path.lineTo(rect.left(), rect.top() + radius);
+        path.arcTo(QRectF(rect.left(), rect.top(), d, d), 180, -90);
+        path.lineTo(rect.right() - radius, rect.top());
+        path.arcTo(QRectF(rect.right() - d, rect.top(), d, d), 90, -90);
+        path.lineTo(rect.bottomRight());
+        path.closeSubpath();
+    }
+    return path;
+}
+
+// source scaled to cover pixels, its middle kept. Very large reductions take
+// a quick step first so the smooth pass reads few pixels.
+QImage coverScaled(const QImage& source, const QSize& pixels)
+{
+    const qreal scale = std::max(pixels.width() / qreal(source.width()), pixels.height() / qreal(source.height()));
+    const int width = std::clamp(int(std::lround(pixels.width() / scale)), 1, source.width());
+    const int height = std::clamp(int(std::lround(pixels.height() / scale)), 1, source.height());
+    const int x = (source.width() - width) / 2;
+    const int y = (source.height() - height) / 2;
+    // A view into source's pixels (32-bit formats), no copy.
+    QImage part(source.constBits() + qsizetype(y) * source.bytesPerLine() + qsizetype(x) * 4, width, height,
+                source.bytesPerLine(), source.format());
+    if (width > 3 * pixels.width() && height > 3 * pixels.height())
+        part = part.scaled(pixels * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (part.size() == pixels)
+        return part.copy();
+    return part.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void paintOverlay(QPainter& painter, const QPainterPath& shape, const QList<QPair<qreal, QColor>>& overlay)
+{
+    if (overlay.isEmpty())
+        return;
+    const QRectF bounds = shape.boundingRect();
+    QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
+    for (const auto& [stop, color] : overlay)
+        gradient.setColorAt(std::clamp<qreal>(stop, 0, 1), color);
+    painter.fillPath(shape, gradient);
+}
+
+QPixmap compose(const QImage& source, const DisplayKey& key)
+{
+    const qreal dpr = key.dprPercent / 100.0;
+    QImage scaled = coverScaled(source, key.pixels);
+    if (key.radiusPercent <= 0 && key.overlay.isEmpty()) {
+        QPixmap plain = QPixmap::fromImage(std::move(scaled));
+        plain.setDevicePixelRatio(dpr);
+        return plain;
+    }
+    QImage out(key.pixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    {
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = shapeOf(QRectF(out.rect()), key.radiusPercent / 100.0 * dpr, key.topOnly);
+        painter.fillPath(shape, QBrush(scaled));
+        paintOverlay(painter, shape, key.overlay);
+    }
+    QPixmap result = QPixmap::fromImage(std::move(out));
+    result.setDevicePixelRatio(dpr);
+    return result;
+}
+
+QPixmap composeBrokenBox(const DisplayKey& key)
+{
+    const qreal dpr = key.dprPercent / 100.0;
+    QImage out(key.pixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    {
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = shapeOf(QRectF(out.rect()), key.radiusPercent / 100.0 * dpr, key.topOnly);
+        painter.fillPath(shape, kBrokenBoxColor);
+        // The icon in logical pixels: a third of the shorter side, 16 to 48.
+        const QSizeF logical = QSizeF(key.pixels) / dpr;
+        const int iconSize = std::clamp(int(std::min(logical.width(), logical.height()) / 3), 16, 48);
+        QColor ink(Qt::white);
+        ink.setAlphaF(0.54f);
+        const QPixmap icon = assets::iconPixmap(QStringLiteral("broken_image"), ink, iconSize, dpr);
+        if (!icon.isNull() && std::min(logical.width(), logical.height()) >= iconSize) {
+            const int side = icon.width();
+            painter.drawPixmap((out.width() - side) / 2, (out.height() - side) / 2, icon);
+        }
+        paintOverlay(painter, shape, key.overlay);
+    }
+    QPixmap result = QPixmap::fromImage(std::move(out));
+    result.setDevicePixelRatio(dpr);
+    return result;
+}
+
+const QPixmap* remember(const DisplayKey& key, QPixmap pixmap)
+{
+    const qsizetype cost = std::max<qsizetype>(1, qsizetype(pixmap.width()) * pixmap.height() * 4);
+    auto* stored = new QPixmap(std::move(pixmap));
+    Store& shared = store();
+    if (!shared.display.insert(key, stored, cost))
+        return nullptr;  // larger than the whole cache; insert deleted it
+    return shared.display.object(key);
+}
+
+} // namespace cachedpicture
+
+
+CachedNetworkImage::CachedNetworkImage(const QString& url, QWidget* parent) : QWidget(parent), m_url(url)
+{
+    setObjectName(QStringLiteral("cachedNetworkImage"));
+    setPlaceholderAsset(QStringLiteral("assets/images/loading.jpg"));
+    m_constructing = true;
+    load();
+    m_constructing = false;
+}
+
+CachedNetworkImage::~CachedNetworkImage() = default;
+
+void CachedNetworkImage::setUrl(const QString& url)
+{
+    if (url == m_url && m_state != State::Failed)
+        return;
+    m_url = url;
+    load();
+}
+
+void CachedNetworkImage::setPlaceholderAsset(const QString& assetName)
+{
+    m_placeholder = assetName;
+    m_placeholderImage = assetName.isEmpty() ? QImage() : cachedpicture::placeholderImage(assetName);
+    update();
+}
+
+QImage CachedNetworkImage::image() const
+{
+    if (m_state != State::Ready)
+        return {};
+    const QImage* decoded = cachedpicture::store().decoded.object(m_url);
+    return decoded ? *decoded : QImage();
+}
+
+void CachedNetworkImage::load()
+{
+    const quint64 generation = ++m_generation;
+    if (m_fade)
+        m_fade->stop();
+    m_opacity = 1.0;
+    m_redecoding = false;
+    m_redecodedPixels = {};
+    m_lastPixels = {};
+    if (m_url.isEmpty()) {
+        fail();
+        return;
+    }
+    if (cachedpicture::store().decoded.object(m_url)) {
+        m_state = State::Ready;
+        update();
+        announce(State::Ready);
+        return;
+    }
+    m_state = State::Loading;
+    update();
+    fileCache().getFile(m_url, this, [this, generation](const QString& path, const QString&) {
+        if (generation != m_generation)
+            return;
+        if (path.isEmpty()) {
+            fail();
+            return;
+        }
+        cachedpicture::decode(m_url, path, this, [this, generation](const QImage& image) {
+            if (generation != m_generation)
+                return;
+            if (image.isNull())
+                fail();
+            else
+                finish(image);
+        });
+    });
+}
+
+void CachedNetworkImage::finish(const QImage& image)
+{
+    m_state = State::Ready;
+    const int duration = animation::scaled(m_fadeMs);
+    if (duration > 0 && isVisible()) {
+        // Only one fade runs; a new url stops the old one in load().
+        auto* fade = new QVariantAnimation(this);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->setDuration(duration);
+        fade->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_opacity = value.toReal();
+            update();
+        });
+        connect(fade, &QVariantAnimation::finished, this, [this] {
+            m_opacity = 1.0;
+            update();
+        });
+        m_opacity = 0.0;
+        m_fade = fade;
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        m_opacity = 1.0;
+    }
+    // The picture may already be evicted when memory is tight: draw this one
+    // at the current size now so the first paint does not decode again.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (!cachedpicture::store().decoded.object(m_url) && !pixels.isEmpty() && isVisible()) {
+        const cachedpicture::DisplayKey key{m_url, pixels, qRound(dpr * 100), qRound(m_radius * 100),
+                                            m_topOnly, m_overlay};
+        cachedpicture::remember(key, cachedpicture::compose(image, key));
+    }
+    update();
+    announce(State::Ready);
+}
+
+void CachedNetworkImage::fail()
+{
+    m_state = State::Failed;
+    update();
+    announce(State::Failed);
+}
+
+void CachedNetworkImage::announce(State state)
+{
+    if (!m_constructing) {
+        if (state == State::Ready)
+            emit ready();
+        else if (state == State::Failed)
+            emit failed();
+        return;
+    }
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, state] {
+            if (generation != m_generation)
+                return;
+            if (state == State::Ready)
+                emit ready();
+            else if (state == State::Failed)
+                emit failed();
+        },
+        Qt::QueuedConnection);
+}
+
+void CachedNetworkImage::redecode(const QSize& pixels)
+{
+    if (m_redecoding || pixels == m_redecodedPixels || m_url.isEmpty())
+        return;
+    m_redecoding = true;
+    m_redecodedPixels = pixels;
+    const quint64 generation = m_generation;
+    fileCache().getFile(m_url, this, [this, generation](const QString& path, const QString&) {
+        if (generation != m_generation)
+            return;
+        if (path.isEmpty()) {
+            m_redecoding = false;
+            update();
+            return;
+        }
+        cachedpicture::decode(m_url, path, this, [this, generation](const QImage& image) {
+            if (generation != m_generation)
+                return;
+            m_redecoding = false;
+            const qreal dpr = devicePixelRatioF();
+            const QSize now = (QSizeF(size()) * dpr).toSize();
+            if (!image.isNull() && !now.isEmpty()) {
+                const cachedpicture::DisplayKey key{m_url, now, qRound(dpr * 100), qRound(m_radius * 100),
+                                                    m_topOnly, m_overlay};
+                cachedpicture::remember(key, cachedpicture::compose(image, key));
+            }
+            update();
+        });
+    });
+}
+
+bool CachedNetworkImage::paintLook(QPainter& painter, const QSize& size, qreal dpr) const
+{
+    const QSize pixels = (QSizeF(size) * dpr).toSize();
+    if (pixels.isEmpty())
+        return true;
+    const QRect target(QPoint(0, 0), size);
+    cachedpicture::DisplayKey key{QString(), pixels, qRound(dpr * 100), qRound(m_radius * 100), m_topOnly, m_overlay};
+    cachedpicture::Store& shared = cachedpicture::store();
+
+    auto drawPlaceholder = [&] {
+        if (m_placeholderImage.isNull())
+            return;
+        key.source = QStringLiteral("placeholder:") + assets::path(m_placeholder);
+        const QPixmap* shown = shared.display.object(key);
+        if (!shown)
+            shown = cachedpicture::remember(key, cachedpicture::compose(m_placeholderImage, key));
+        if (shown)
+            painter.drawPixmap(target, *shown);
+    };
+
+    switch (m_state) {
+    case State::Loading:
+        drawPlaceholder();
+        return true;
+    case State::Failed:
+        if (m_failure == Failure::BrokenBox) {
+            key.source = QStringLiteral("broken");
+            const QPixmap* shown = shared.display.object(key);
+            if (!shown)
+                shown = cachedpicture::remember(key, cachedpicture::composeBrokenBox(key));
+            if (shown)
+                painter.drawPixmap(target, *shown);
+        }
+        return true;
+    case State::Ready:
+        break;
+    }
+
+    key.source = m_url;
+    const QPixmap* shown = shared.display.object(key);
+    if (!shown) {
+        if (const QImage* decoded = shared.decoded.object(m_url))
+            shown = cachedpicture::remember(key, cachedpicture::compose(*decoded, key));
+    }
+    bool found = shown != nullptr;
+    if (!shown && m_lastPixels.isValid()) {
+        // The size changed while the picture is out of memory: the copy of
+        // the old size, stretched, until it is decoded again.
+        cachedpicture::DisplayKey last = key;
+        last.pixels = m_lastPixels;
+        shown = shared.display.object(last);
+        if (shown)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    if (!shown || m_opacity < 1.0)
+        drawPlaceholder();
+    if (shown) {
+        const qreal before = painter.opacity();
+        painter.setOpacity(before * m_opacity);
+        painter.drawPixmap(target, *shown);
+        painter.setOpacity(before);
+    }
+    return found;
+}
+
+void CachedNetworkImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const qreal dpr = devicePixelRatioF();
+    if (paintLook(painter, size(), dpr)) {
+        if (m_state == State::Ready)
+            m_lastPixels = (QSizeF(size()) * dpr).toSize();
+    } else {
+        redecode((QSizeF(size()) * dpr).toSize());
+    }
+}
+
+QPixmap CachedNetworkImage::snapshot() const
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (pixels.isEmpty())
+        return {};
+    QPixmap result(pixels);
+    result.setDevicePixelRatio(dpr);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    paintLook(painter, size(), dpr);
+    return result;
+}
+
+void CachedNetworkImage::clearCache()
+{
+    cachedpicture::Store& shared = cachedpicture::store();
+    shared.decoded.clear();
+    shared.display.clear();
+    ++shared.epoch;
+    fileCache().clear();
+}
+
+void CachedNetworkImage::setMemoryCacheLimit(qsizetype bytes)
+{
+    cachedpicture::store().decoded.setMaxCost(std::max<qsizetype>(1, bytes));
+}
+
+int CachedNetworkImage::memoryCacheCount()
+{
+    return int(cachedpicture::store().decoded.count());
+}
+
+CachedNetworkImage* buildCachedNetworkImage(const QString& url, QWidget* parent)
+{
+    return new CachedNetworkImage(url, parent);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The one network picture of the screens: a picture at an address, fetched
+// through the viewers' file cache and decoded once into a shared in-memory
+// cache, drawn to fill its box (cropped, "cover"), optionally with rounded
+// corners. Until the picture is there it shows a placeholder asset; the
+// picture fades in over 200 ms. A failed load shows the failure look
+// (nothing, or the broken-picture box) and says so through failed().
+//
+// state() is right from construction; when the picture is settled while it is
+// being constructed (empty url, picture already in memory), ready() or
+// failed() comes on the next turn of the event loop so callers can connect
+// first. Decoded pictures and the pictures scaled for display live in shared
+// caches of bounded size, never in the widget, so a long list keeps its
+// memory bounded; a widget whose picture was evicted decodes it again.
+
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QPainter;
+class QVariantAnimation;
+
+class CachedNetworkImage : public QWidget {
+    Q_OBJECT
+public:
+    enum class Failure { Nothing, BrokenBox };
+    enum class State { Loading, Ready, Failed };
+
+    // An empty url fails at once (no request).
+    explicit CachedNetworkImage(const QString& url = {}, QWidget* parent = nullptr);
+    ~CachedNetworkImage() override;
+
+    const QString& url() const { return m_url; }
+    void setUrl(const QString& url);
+    // The asset shown while loading ("assets/images/loading.jpg" by default);
+    // an empty name shows nothing.
+    void setPlaceholderAsset(const QString& assetName);
+    void setFailureLook(Failure failure) { m_failure = failure; update(); }
+    void setCornerRadius(qreal radius) { m_radius = radius; update(); }
+    // Only the top corners rounded (cards whose picture sits on top).
+    void setTopCornersOnly(bool topOnly) { m_topOnly = topOnly; update(); }
+    // A darkening laid over the picture: (stop, colour) pairs from top to bottom.
+    void setOverlayGradient(const QList<QPair<qreal, QColor>>& stops) { m_overlay = stops; update(); }
+    void setFadeMs(int ms) { m_fadeMs = ms; }
+
+    State state() const { return m_state; }
+    // The decoded picture (null until ready, or while evicted from memory).
+    QImage image() const;
+    // What the widget shows now, for the picture flight.
+    QPixmap snapshot() const;
+
+    QSize sizeHint() const override { return {120, 120}; }
+
+    // The decoded pictures kept in memory (by address), shared by every
+    // picture; clearCache empties it and the file cache of the pictures
+    // (the settings page's "clear cache").
+    static void clearCache();
+    static int memoryCacheCount();
+    // The decoded pictures' budget in bytes; the least recently used go
+    // first when it is full.
+    static constexpr qsizetype kMemoryCacheBytes = 160LL * 1024 * 1024;
+    static void setMemoryCacheLimit(qsizetype bytes);
+
+signals:
+    void ready();
+    void failed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void load();
+    void finish(const QImage& image);
+    void fail();
+    void announce(State state);
+    void redecode(const QSize& pixels);
+    // Draws the current look; false when the picture is missing from both
+    // memory caches.
+    bool paintLook(QPainter& painter, const QSize& size, qreal dpr) const;
+
+    QString m_url;
+    QString m_placeholder;
+    QImage m_placeholderImage;
+    // The device size the picture was last drawn at: that display copy is
+    // drawn stretched while a new size waits for an evicted picture.
+    QSize m_lastPixels;
+    bool m_constructing = false;
+    bool m_redecoding = false;
+    // The device size a decode after an eviction was last made for: one try
+    // per size, so a picture too large for the caches cannot loop.
+    QSize m_redecodedPixels;
+    State m_state = State::Loading;
+    Failure m_failure = Failure::Nothing;
+    qreal m_radius = 0;
+    bool m_topOnly = false;
+    QList<QPair<qreal, QColor>> m_overlay;
+    int m_fadeMs = 200;
+    qreal m_opacity = 1.0;
+    QPointer<QVariantAnimation> m_fade;
+    quint64 m_generation = 0;
+};
+
+// The screens' name for it.
+CachedNetworkImage* buildCachedNetworkImage(const QString& url, QWidget* parent = nullptr);

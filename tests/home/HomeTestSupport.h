@@ -1,0 +1,114 @@
+#pragma once
+// What the home-page tests share: a local school server with the session in
+// one of the test roles, the run's providers made afresh for each test, a
+// private file cache, instant animations, a link opener that records, and a
+// window holding the theme, the language and a navigator to push pages on.
+
+#include "../providers/ProviderTestSupport.h"
+
+#include "Services/AppServices.h"
+#include "Services/Download/FileCache.h"
+#include "Services/Platform/UrlOpener.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Navigator.h"
+#include "UI/ProviderList.h"
+#include "UI/ScreenRegistry.h"
+#include "Widget/CachedNetworkImage.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace hometest {
+
+class RecordingUrlOpener final : public UrlOpener {
+public:
+    bool openUrl(const QUrl& url) override { urls.append(url); return true; }
+    bool openFile(const QString& path) override { files.append(path); return true; }
+    bool showInFolder(const QString&) override { return true; }
+    QList<QUrl> urls;
+    QStringList files;
+};
+
+// One test function's world. Build it in init() and drop it in cleanup():
+//   void init() { m_world = std::make_unique<hometest::World>(QStringLiteral("guest")); }
+class World {
+public:
+    explicit World(const QString& role, const QString& language = QStringLiteral("ar"), QSize size = {1280, 720})
+    {
+        animation::setDurationScale(0.0);
+        assets::setRoot(QStringLiteral(VELMORA_SOURCE_DIR "/lib/assets"));
+        ProviderList::takeDownRun();
+        m_school = std::make_unique<TestSchoolServer>();
+        ready = m_school->isReady();
+        if (!ready)
+            error = m_school->errorString();
+        m_timings = std::make_unique<providertest::ShortTimings>();
+        providertest::signIn(role);
+        session().lang = language;
+        setFileCache(std::make_shared<FileCache>(m_cache.filePath(QStringLiteral("files"))));
+        opener = std::make_shared<RecordingUrlOpener>();
+        setUrlOpener(opener);
+
+        window = std::make_unique<QWidget>();
+        window->resize(size);
+        scope = new AppScope(window.get());
+        scope->setLanguageCode(language);
+        window->setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        navigator = new Navigator(window.get());
+        navigator->setGeometry(window->rect());
+    }
+
+    ~World()
+    {
+        window.reset();
+        ProviderList::takeDownRun();
+        CachedNetworkImage::clearCache();
+        setUrlOpener(nullptr);
+        setFileCache(nullptr);
+        m_timings.reset();
+        m_school.reset();
+    }
+
+    SchoolServer& server() { return m_school->server(); }
+    TestSchoolServer& school() { return *m_school; }
+
+    // Shows page as the navigator's first page and lays it out.
+    template <class Page>
+    Page* show(Page* page)
+    {
+        navigator->push(SlideRightRoute(page));
+        navigator->finishTransition();
+        window->show();
+        return page;
+    }
+
+    void setLanguage(const QString& language)
+    {
+        session().lang = language;
+        scope->setLanguageCode(language);
+        window->setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+
+    bool ready = false;
+    QString error;
+    std::shared_ptr<RecordingUrlOpener> opener;
+    std::unique_ptr<QWidget> window;
+    AppScope* scope = nullptr;
+    Navigator* navigator = nullptr;
+
+private:
+    QTemporaryDir m_cache;
+    std::unique_ptr<TestSchoolServer> m_school;
+    std::unique_ptr<providertest::ShortTimings> m_timings;
+};
+
+// The requests the server recorded to path, as their raw queries.
+using providertest::formKeys;
+using providertest::queriesTo;
+
+} // namespace hometest

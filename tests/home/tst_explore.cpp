@@ -1,0 +1,721 @@
+// The explore page against the local school server: the requests each kind
+// of visitor causes and their order on a pull to refresh, the loads that
+// happen once a run, the ticker, the notification section and its flip
+// cards, the slider's automatic turning on a manual clock, its long press
+// and its tap, and the section headers.
+
+#include "HomeTestSupport.h"
+
+#include "Home/Event.h"
+#include "Home/Explore.h"
+#include "Home/HomeRecords.h"
+#include "Home/News.h"
+#include "Home/buildNewsPanal.h"
+#include "Home/buildNotification.h"
+#include "Home/buildStack_Slider.h"
+#include "Providers/Explore_Provider.h"
+#include "Providers/Home_Provider.h"
+#include "Providers/Notifications_Provider.h"
+#include "Providers/ProviderTimings.h"
+#include "Providers/ScrollController.h"
+#include "Providers/Slider_Provider.h"
+#include "Services/Platform/NotificationService.h"
+#include "Services/Platform/PlatformServices.h"
+#include "Services/Scheduler.h"
+#include "Services/SnackBar_Message.h"
+#include "Services/Viewer/GalleryPhotosWidget.h"
+#include "UI/ShellContext.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PullToRefresh.h"
+#include "TestMain.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace explore_test {
+
+const QString kTicker = QStringLiteral("API/Explore/news_panel.php");
+const QString kAds = QStringLiteral("API/Ads/Ads_Expore.php");
+const QString kExploreLists = QStringLiteral("API/Explore.php");
+const QString kCount = QStringLiteral("API/Notification/Notification_Count.php");
+const QString kList = QStringLiteral("API/Notification/Notifications_Show.php");
+
+// Whether notifications may be shown, answered on the next turn of the event
+// loop, or held until the test answers.
+class FakeNotifications final : public NotificationService {
+public:
+    bool allowed = true;
+    bool holdAnswers = false;
+    int asked = 0;
+    QList<std::function<void(bool)>> pending;
+
+    void initialize(const QString&, const QList<NotificationChannel>&, const QList<NotificationChannelGroup>&,
+                    std::function<void(bool)> done) override
+    {
+        QTimer::singleShot(0, [done = std::move(done)] { done(true); });
+    }
+    void isNotificationAllowed(std::function<void(bool)> done) override
+    {
+        ++asked;
+        if (holdAnswers) {
+            pending.append(std::move(done));
+            return;
+        }
+        QTimer::singleShot(0, [a = allowed, done = std::move(done)] { done(a); });
+    }
+    void createNotification(const NotificationContent&, std::function<void(bool)> done) override
+    {
+        QTimer::singleShot(0, [done = std::move(done)] { done(false); });
+    }
+    void setListeners(Listeners) override {}
+    void getInitialNotificationAction(bool, std::function<void(std::optional<ReceivedAction>)> done) override
+    {
+        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
+    }
+    void answerAll()
+    {
+        const QList<std::function<void(bool)>> answers = std::exchange(pending, {});
+        for (const auto& answer : answers)
+            answer(allowed);
+    }
+};
+
+bool exploreSettled()
+{
+    const Explore_Provider& explore = ProviderList::get<Explore_Provider>();
+    return !explore.isTickerLoading() && !explore.isAdsLoading() && !explore.isNewsLoading()
+        && !explore.isEventsLoading() && !explore.isReading();
+}
+
+int exploreRequests(SchoolServer& server)
+{
+    return int(server.requestsTo(kTicker).size() + server.requestsTo(kAds).size()
+               + server.requestsTo(kExploreLists).size());
+}
+
+// Positions in the server's record of the requests to paths.
+QList<int> positionsOf(const SchoolServer& server, const QStringList& paths)
+{
+    QList<int> positions;
+    const QList<RecordedRequest> all = server.requests();
+    for (int i = 0; i < all.size(); ++i) {
+        if (paths.contains(all.at(i).path))
+            positions.append(i);
+    }
+    return positions;
+}
+
+QString shownMessage(QWidget* context)
+{
+    MessageHost* host = MessageHost::of(context);
+    if (!host || !host->currentBar())
+        return {};
+    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
+    return text ? text->text() : QString();
+}
+
+} // namespace explore_test
+
+using namespace explore_test;
+
+class TestExplore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void requestsFollowTheVisitor_data();
+    void requestsFollowTheVisitor();
+    void exploreLoadsOnceAndAgainOnRefresh();
+    void refreshReadsNotificationsBeforeTheExploreData();
+    void refreshOfAGuestReloadsTheExploreData();
+
+    void tickerFollowsItsText_data();
+    void tickerFollowsItsText();
+    void tickerMotion_data();
+    void tickerMotion();
+
+    void notificationSectionOnlyForAStudent_data();
+    void notificationSectionOnlyForAStudent();
+    void signedOutStudentSeesNoNotifications();
+    void flipCardShowsTheBackThenTheFront();
+
+    void sliderTurnsEverySevenSeconds();
+    void dotTapLeavesTheTurningsCounter();
+    void longPressSwitchesTheTurning();
+    void leavingStopsTheTimer();
+    void tapOpensTheGalleryOnThatSlide();
+
+    void headersFollowTheLanguage_data();
+    void headersFollowTheLanguage();
+    void moreOpensTheListsOfEachSection();
+    void websiteChipOpensTheSchoolSite();
+
+private:
+    void start(const QString& role, const QString& language = QStringLiteral("ar"));
+    Explore* openExplore();
+    void useManualClock();
+
+    std::unique_ptr<hometest::World> m_world;
+    std::shared_ptr<FakeNotifications> m_notifications;
+    std::shared_ptr<ManualScheduler> m_clock;
+};
+
+void TestExplore::start(const QString& role, const QString& language)
+{
+    m_world = std::make_unique<hometest::World>(role, language);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    m_notifications = std::make_shared<FakeNotifications>();
+    platform().setNotifications(m_notifications);
+    // The providers' messages reach the snack bar as in the running shell.
+    QPointer<QWidget> window(m_world->window.get());
+    ProviderList::run().setMessageSink([window](const QString& text) {
+        if (window)
+            showMessage(text, window.data());
+    });
+}
+
+void TestExplore::cleanup()
+{
+    m_world.reset();
+    platform().setNotifications(nullptr);
+    m_notifications.reset();
+    m_clock.reset();
+}
+
+Explore* TestExplore::openExplore()
+{
+    return m_world->show(new Explore);
+}
+
+void TestExplore::useManualClock()
+{
+    m_clock = std::make_shared<ManualScheduler>();
+    ProviderTimings::current().sliderStepMs = 7000;
+    ProviderList::get<Slider_Provider>().setScheduler(m_clock);
+}
+
+// ---- requests ---------------------------------------------------------------
+
+void TestExplore::requestsFollowTheVisitor_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("adsQuery");
+    QTest::addColumn<int>("notificationReads");
+
+    QTest::newRow("guest") << QStringLiteral("guest") << QStringLiteral("code=null&login=false") << 0;
+    QTest::newRow("student") << QStringLiteral("student") << QStringLiteral("code=25-26&login=true&id=1001&class=5") << 2;
+    QTest::newRow("staff") << QStringLiteral("staff") << QStringLiteral("code=25-26&login=false") << 0;
+    QTest::newRow("admin") << QStringLiteral("admin") << QStringLiteral("code=25-26&admin=true") << 0;
+}
+
+void TestExplore::requestsFollowTheVisitor()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, adsQuery);
+    QFETCH(int, notificationReads);
+    start(role);
+    openExplore();
+    QTRY_VERIFY(exploreSettled());
+    QCOMPARE(hometest::queriesTo(m_world->server(), kAds), QStringList{adsQuery});
+    QCOMPARE(m_world->server().requestsTo(kTicker).size(), 1);
+    QCOMPARE(hometest::queriesTo(m_world->server(), kExploreLists).size(), 2);
+    if (notificationReads > 0) {
+        QTRY_VERIFY(!ProviderList::get<Notifications_Provider>().isLoading());
+        QTRY_COMPARE(m_notifications->asked, 1);
+    }
+    QCOMPARE(hometest::queriesTo(m_world->server(), kCount),
+             notificationReads ? QStringList{QStringLiteral("id=1001&type=school")} : QStringList{});
+    QCOMPARE(hometest::queriesTo(m_world->server(), kList),
+             notificationReads ? QStringList{QStringLiteral("id=1001&type=school")} : QStringList{});
+    QCOMPARE(m_notifications->asked, notificationReads ? 1 : 0);
+}
+
+void TestExplore::exploreLoadsOnceAndAgainOnRefresh()
+{
+    start(QStringLiteral("guest"));
+    Explore* first = openExplore();
+    QTRY_VERIFY(exploreSettled());
+    QCOMPARE(exploreRequests(m_world->server()), 4);
+    delete first;
+
+    Explore* second = openExplore();
+    QSignalSpy finished(second->pullToRefresh(), &PullToRefresh::refreshFinished);
+    second->pullToRefresh()->trigger();
+    QTRY_COMPARE(finished.count(), 1);
+    // The second page sent nothing of its own: only the refresh read again.
+    QCOMPARE(m_world->server().requestsTo(kTicker).size(), 2);
+    QCOMPARE(m_world->server().requestsTo(kAds).size(), 2);
+    QCOMPARE(m_world->server().requestsTo(kExploreLists).size(), 4);
+    QVERIFY(!ProviderList::get<Explore_Provider>().isReading());
+}
+
+void TestExplore::refreshReadsNotificationsBeforeTheExploreData()
+{
+    start(QStringLiteral("student"));
+    m_notifications->holdAnswers = true;
+    m_notifications->allowed = false;  // the explanation step runs as well
+    Explore* page = openExplore();
+    QTRY_VERIFY(exploreSettled());
+    QCOMPARE(m_notifications->asked, 1);
+    m_notifications->answerAll();
+    QTRY_VERIFY(!ProviderList::get<Notifications_Provider>().isLoading());
+    m_world->server().clearRequests();
+
+    QSignalSpy finished(page->pullToRefresh(), &PullToRefresh::refreshFinished);
+    page->pullToRefresh()->trigger();
+    QVERIFY(ProviderList::get<Notifications_Provider>().isLoading());
+    QTRY_COMPARE(m_world->server().requestsTo(kCount).size(), 1);
+    QTRY_COMPARE(m_world->server().requestsTo(kList).size(), 1);
+    QCOMPARE(m_notifications->asked, 2);
+    // Until the permission step has answered, the explore data wait.
+    QCOMPARE(exploreRequests(m_world->server()), 0);
+    QCOMPARE(finished.count(), 0);
+
+    m_notifications->answerAll();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(exploreRequests(m_world->server()), 4);
+    const QList<int> notificationReads = positionsOf(m_world->server(), {kCount, kList});
+    const QList<int> exploreReads = positionsOf(m_world->server(), {kTicker, kAds, kExploreLists});
+    QCOMPARE(notificationReads.size(), 2);
+    QCOMPARE(exploreReads.size(), 4);
+    QVERIFY(notificationReads.last() < exploreReads.first());
+}
+
+void TestExplore::refreshOfAGuestReloadsTheExploreData()
+{
+    start(QStringLiteral("guest"));
+    Explore* page = openExplore();
+    QTRY_VERIFY(exploreSettled());
+    m_world->server().clearRequests();
+    // A slow answer keeps the refresh going until it has come.
+    Fault slow;
+    slow.delayMs = 150;
+    m_world->server().setFault(kAds, slow);
+    QSignalSpy finished(page->pullToRefresh(), &PullToRefresh::refreshFinished);
+    page->pullToRefresh()->trigger();
+    QVERIFY(page->pullToRefresh()->isRefreshing());
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(m_world->server().requestsTo(kAds).size(), 1);
+    QCOMPARE(exploreRequests(m_world->server()), 4);
+    QCOMPARE(m_world->server().requestsTo(kCount).size() + m_world->server().requestsTo(kList).size(), 0);
+    QCOMPARE(m_notifications->asked, 0);
+}
+
+// ---- ticker -------------------------------------------------------------------
+
+void TestExplore::tickerFollowsItsText_data()
+{
+    QTest::addColumn<QByteArray>("panel");  // the ticker rows; empty: the sample
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("rightToLeft");
+
+    QTest::newRow("sample") << QByteArray() << 0 << true << true;
+    QTest::newRow("english") << QByteArray(R"([{"panel_title": "Open day"}, {"panel_title": "Sports week"}])") << 0
+                             << true << false;
+    QTest::newRow("empty list") << QByteArray("[]") << 0 << false << false;
+    QTest::newRow("empty title") << QByteArray(R"([{"panel_title": ""}])") << 0 << false << false;
+    QTest::newRow("server fault") << QByteArray() << 503 << false << false;
+}
+
+void TestExplore::tickerFollowsItsText()
+{
+    QFETCH(QByteArray, panel);
+    QFETCH(int, fault);
+    QFETCH(bool, shown);
+    QFETCH(bool, rightToLeft);
+    start(QStringLiteral("guest"));
+    if (!panel.isEmpty())
+        m_world->school().data().value("news_panel") = *json::parse(QByteArrayView(panel));
+    if (fault) {
+        Fault failure;
+        failure.status = fault;
+        m_world->server().setFault(kTicker, failure);
+    }
+    Explore* page = openExplore();
+    NewsPanel* ticker = page->newsPanel();
+    // Nothing while the ticker loads.
+    QVERIFY(ProviderList::get<Explore_Provider>().isTickerLoading());
+    QVERIFY(!ticker->isVisible());
+
+    QTRY_VERIFY(!ProviderList::get<Explore_Provider>().isTickerLoading());
+    QCOMPARE(ticker->isVisible(), shown);
+    const QString text = ProviderList::get<Explore_Provider>().tickerText();
+    if (!shown)
+        return;
+    QCOMPARE(ticker->height(), news_panel::kRowHeight);
+    QVERIFY(ticker->badge()->isVisible());
+    QCOMPARE(ticker->badge()->label()->text(), QStringLiteral("أخبار"));
+    QVERIFY(ticker->liveDot()->isVisible());
+    QCOMPARE(ticker->ticker()->text(), text);
+    QCOMPARE(ticker->ticker()->isRightToLeft(), rightToLeft);
+    // The text starts at its inset from the start edge and, a second on,
+    // has moved as far as the speeding up takes it.
+    QCOMPARE(ticker->ticker()->leadingEdge(), qreal(news_panel::TickerMotion::kStartInset));
+    ticker->ticker()->setElapsed(1000);
+    QCOMPARE(ticker->ticker()->leadingEdge(), qreal(news_panel::TickerMotion::kStartInset - 40));
+}
+
+void TestExplore::tickerMotion_data()
+{
+    QTest::addColumn<qreal>("distance");
+    QTest::addColumn<int>("passMs");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<qreal>("travelled");
+
+    // 200 pixels: 40 while speeding up over 1 s, 140 at 80 px/s (1.75 s),
+    // 20 while slowing down over 0.5 s.
+    QTest::newRow("start") << 200.0 << 3250 << 0 << 0.0;
+    QTest::newRow("half of the speeding up") << 200.0 << 3250 << 500 << 10.0;
+    QTest::newRow("full speed reached") << 200.0 << 3250 << 1000 << 40.0;
+    QTest::newRow("cruising") << 200.0 << 3250 << 2000 << 120.0;
+    QTest::newRow("slowing down begins") << 200.0 << 3250 << 2750 << 180.0;
+    QTest::newRow("half of the slowing down") << 200.0 << 3250 << 3000 << 195.0;
+    QTest::newRow("pass over") << 200.0 << 3250 << 3250 << 200.0;
+    QTest::newRow("past the pass") << 200.0 << 3250 << 5000 << 200.0;
+    // The shortest pass (an empty text and the gap) is only the ramps.
+    QTest::newRow("only the ramps") << 60.0 << 1500 << 1500 << 60.0;
+}
+
+void TestExplore::tickerMotion()
+{
+    QFETCH(qreal, distance);
+    QFETCH(int, passMs);
+    QFETCH(int, ms);
+    QFETCH(qreal, travelled);
+    QCOMPARE(news_panel::TickerMotion::passMs(distance), passMs);
+    QCOMPARE(news_panel::TickerMotion::travelled(distance, ms), travelled);
+}
+
+// ---- notifications ---------------------------------------------------------------
+
+void TestExplore::notificationSectionOnlyForAStudent_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("guest") << QStringLiteral("guest") << false;
+    QTest::newRow("staff") << QStringLiteral("staff") << false;
+    QTest::newRow("admin") << QStringLiteral("admin") << false;
+    QTest::newRow("student") << QStringLiteral("student") << true;
+}
+
+void TestExplore::notificationSectionOnlyForAStudent()
+{
+    QFETCH(QString, role);
+    QFETCH(bool, shown);
+    start(role);
+    Explore* page = openExplore();
+    QTRY_VERIFY(exploreSettled());
+    QCOMPARE(page->notificationsSection()->isVisible(), shown);
+    if (!shown) {
+        QCOMPARE(page->notificationsStrip()->content(), NotificationsStrip::Content::Hidden);
+        return;
+    }
+    QTRY_COMPARE(page->notificationsStrip()->content(), NotificationsStrip::Content::Rows);
+    QCOMPARE(page->notificationsStrip()->height(), notification_strip::kStripHeight);
+    const Json& rows = m_world->school().data().value("notifications").at("school");
+    const QList<notification_strip::GlassNotificationCard*> cards = page->notificationsStrip()->row()->cards();
+    QCOMPARE(cards.size(), int(rows.size()));
+    for (int i = 0; i < cards.size(); ++i) {
+        QCOMPARE(cards.at(i)->title(), home::displayText(rows.at(i), "title"));
+        QCOMPARE(cards.at(i)->body(), home::displayText(rows.at(i), "body"));
+        QCOMPARE(cards.at(i)->position(), i);
+    }
+}
+
+void TestExplore::signedOutStudentSeesNoNotifications()
+{
+    start(QStringLiteral("student"));
+    Explore* page = openExplore();
+    QTRY_COMPARE(page->notificationsStrip()->content(), NotificationsStrip::Content::Rows);
+    delete page;
+    session().resetToSignedOut();
+    m_world->server().clearRequests();
+
+    page = openExplore();
+    QVERIFY(!ProviderList::get<Notifications_Provider>().items().isEmpty());
+    QVERIFY(!page->notificationsSection()->isVisible());
+    QCOMPARE(page->notificationsStrip()->content(), NotificationsStrip::Content::Hidden);
+    QCOMPARE(m_notifications->asked, 1);
+    QSignalSpy finished(page->pullToRefresh(), &PullToRefresh::refreshFinished);
+    page->pullToRefresh()->trigger();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(m_world->server().requestsTo(kCount).size() + m_world->server().requestsTo(kList).size(), 0);
+    QVERIFY(!page->notificationsSection()->isVisible());
+}
+
+void TestExplore::flipCardShowsTheBackThenTheFront()
+{
+    start(QStringLiteral("student"), QStringLiteral("en"));
+    Explore* page = openExplore();
+    QTRY_COMPARE(page->notificationsStrip()->content(), NotificationsStrip::Content::Rows);
+    notification_strip::GlassNotificationCard* card = page->notificationsStrip()->row()->cards().first();
+    QSignalSpy flipped(card, &notification_strip::GlassNotificationCard::flipped);
+    QVERIFY(card->isFrontUp());
+
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    QTRY_COMPARE(flipped.count(), 1);
+    QVERIFY(!card->isFrontUp());
+    QCOMPARE(card->angle(), 180.0);
+    const Json& first = m_world->school().data().value("notifications").at("school").at(0);
+    QCOMPARE(card->backText(), home::relativeTime(first, "date"));
+    QVERIFY(!card->backText().isEmpty());
+
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    QTRY_COMPARE(flipped.count(), 2);
+    QVERIFY(card->isFrontUp());
+    QCOMPARE(card->angle(), 0.0);
+    QCOMPARE(flipped.at(0).at(0).toBool(), false);
+    QCOMPARE(flipped.at(1).at(0).toBool(), true);
+}
+
+// ---- slider ---------------------------------------------------------------------
+
+void TestExplore::sliderTurnsEverySevenSeconds()
+{
+    start(QStringLiteral("guest"));
+    useManualClock();
+    Explore* page = openExplore();
+    Slider_Provider& slider = ProviderList::get<Slider_Provider>();
+    SliderBlock* band = page->slider();
+    QCOMPARE(band->height(), stack_slider::kHeight);
+    QCOMPARE(slider.pageController(), band->pageController());
+    QVERIFY(band->isShowingPlaceholder());
+    QTRY_VERIFY(!slider.isLoading());
+    QVERIFY(!band->isShowingPlaceholder());
+    QCOMPARE(band->pager()->pageCount(), 3);
+    QVERIFY(band->indicator()->isVisible());
+    QCOMPARE(band->indicator()->count(), 3);
+    QVERIFY(slider.isMoving());
+
+    QSignalSpy steps(band->pageController(), &PageController::animateRequested);
+    m_clock->advance(6999);
+    QCOMPARE(steps.count(), 0);
+    QList<int> pages;
+    for (int expected : {1, 2, 0}) {
+        m_clock->advance(expected == 1 ? 1 : 7000);
+        QCOMPARE(steps.count(), int(pages.size()) + 1);
+        QCOMPARE(steps.last().at(1).toInt(), 300);
+        pages.append(steps.last().at(0).toInt());
+        QCOMPARE(band->pager()->currentPage(), expected);
+        QCOMPARE(band->indicator()->dotWidth(expected), stack_slider::ExpandingDots::kExpansion * stack_slider::ExpandingDots::kDotSize);
+    }
+    QCOMPARE(pages, (QList<int>{1, 2, 0}));
+    QCOMPARE(slider.currentIndex(), 0);
+}
+
+void TestExplore::dotTapLeavesTheTurningsCounter()
+{
+    start(QStringLiteral("guest"));
+    useManualClock();
+    Explore* page = openExplore();
+    Slider_Provider& slider = ProviderList::get<Slider_Provider>();
+    QTRY_VERIFY(!slider.isLoading());
+    stack_slider::ExpandingDots* dots = page->slider()->indicator();
+    dots->setPosition(0);
+
+    QTest::mouseClick(dots, Qt::LeftButton, {}, dots->dotRect(2).center().toPoint());
+    QCOMPARE(page->slider()->pager()->currentPage(), 2);
+    QCOMPARE(slider.currentIndex(), 0);
+    QCOMPARE(dots->activeness(2), 1.0);
+    QColor orange(0xFF, 0x98, 0x00);
+    orange.setAlphaF(0.8f);
+    QCOMPARE(dots->dotColour(2).rgba(), orange.rgba());
+    QColor grey(0x9E, 0x9E, 0x9E);
+    grey.setAlphaF(0.7f);
+    QCOMPARE(dots->dotColour(0).rgba(), grey.rgba());
+    QCOMPARE(dots->dotWidth(0), qreal(stack_slider::ExpandingDots::kDotSize));
+
+    // The next automatic step goes on from the provider's own page.
+    m_clock->advance(7000);
+    QCOMPARE(slider.currentIndex(), 1);
+    QCOMPARE(page->slider()->pager()->currentPage(), 1);
+}
+
+void TestExplore::longPressSwitchesTheTurning()
+{
+    start(QStringLiteral("guest"));
+    useManualClock();
+    Explore* page = openExplore();
+    Slider_Provider& slider = ProviderList::get<Slider_Provider>();
+    QTRY_VERIFY(!slider.isLoading());
+    QVERIFY(slider.isMoving());
+    stack_slider::SliderPager* pager = page->slider()->pager();
+    auto longPress = [pager] {
+        QContextMenuEvent press(QContextMenuEvent::Mouse, pager->rect().center(), pager->mapToGlobal(pager->rect().center()));
+        QApplication::sendEvent(pager, &press);
+    };
+
+    longPress();
+    QVERIFY(!slider.isTimerActive());
+    QCOMPARE(shownMessage(m_world->window.get()), QStringLiteral(" تم تعطيل التحريك التلقائي X"));
+    QCOMPARE(m_clock->pendingCount(), 0);
+    m_clock->advance(21000);
+    QCOMPARE(slider.currentIndex(), 0);
+
+    longPress();
+    QVERIFY(slider.isMoving());
+    QCOMPARE(shownMessage(m_world->window.get()), QStringLiteral("تم تفعيل التحريك التلقائي ✔"));
+    m_clock->advance(7000);
+    QCOMPARE(slider.currentIndex(), 1);
+    // The long press opened nothing.
+    QCOMPARE(m_world->navigator->depth(), 1);
+}
+
+void TestExplore::leavingStopsTheTimer()
+{
+    start(QStringLiteral("guest"));
+    useManualClock();
+    Explore* page = openExplore();
+    Slider_Provider& slider = ProviderList::get<Slider_Provider>();
+    QTRY_VERIFY(!slider.isLoading());
+    QVERIFY(slider.isMoving());
+    QCOMPARE(m_clock->pendingCount(), 1);
+
+    delete page;
+    QVERIFY(!slider.isTimerActive());
+    QCOMPARE(m_clock->pendingCount(), 0);
+    m_clock->advance(70000);
+    QCOMPARE(slider.currentIndex(), 0);
+
+    // Coming back starts it again once the list has arrived.
+    page = openExplore();
+    QVERIFY(slider.pageController() == page->slider()->pageController());
+    QTRY_VERIFY(slider.isMoving());
+    QCOMPARE(m_clock->pendingCount(), 1);
+    m_clock->advance(7000);
+    QCOMPARE(page->slider()->pager()->currentPage(), 1);
+}
+
+void TestExplore::tapOpensTheGalleryOnThatSlide()
+{
+    start(QStringLiteral("guest"));
+    useManualClock();
+    Explore* page = openExplore();
+    Slider_Provider& slider = ProviderList::get<Slider_Provider>();
+    QTRY_VERIFY(!slider.isLoading());
+    stack_slider::SliderPager* pager = page->slider()->pager();
+    pager->jumpToPage(2);
+    QCOMPARE(slider.currentIndex(), 0);
+
+    QTest::mouseClick(pager, Qt::LeftButton, {}, pager->rect().center());
+    QTRY_COMPARE(m_world->navigator->depth(), 2);
+    m_world->navigator->finishTransition();
+    auto* gallery = qobject_cast<GalleryPhotosWidget*>(m_world->navigator->topPage());
+    QVERIFY(gallery);
+    QCOMPARE(gallery->count(), 3);
+    QCOMPARE(gallery->currentIndex(), 2);
+    QCOMPARE(gallery->currentUrl(), home::sliderImageUrl(slider.items().at(2)));
+}
+
+// ---- headers and links -----------------------------------------------------------
+
+void TestExplore::headersFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("more");
+
+    QTest::newRow("en") << QStringLiteral("en")
+                        << QStringList{QStringLiteral("Latest Notifications"), QStringLiteral("Latest News"),
+                                       QStringLiteral("Latest Events")}
+                        << QStringLiteral("More>");
+    QTest::newRow("ar") << QStringLiteral("ar")
+                        << QStringList{QStringLiteral("أحدث ألأشعارات"), QStringLiteral("أحدث ألاخبار"),
+                                       QStringLiteral("أحدث الاحداث")}
+                        << QStringLiteral("المزيد>");
+}
+
+void TestExplore::headersFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, more);
+    start(QStringLiteral("student"), language);
+    Explore* page = openExplore();
+    const QList<explore_page::SectionHeaderRow*> rows{page->notificationsHeader(), page->newsHeader(),
+                                                      page->eventsHeader()};
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows.at(i)->titleLabel()->text(), titles.at(i));
+        QCOMPARE(rows.at(i)->button()->text(), more);
+        QCOMPARE(rows.at(i)->animation()->height(), 40);
+    }
+    // The badge is Arabic in both languages.
+    QCOMPARE(page->newsPanel()->badge()->label()->text(), QStringLiteral("أخبار"));
+
+    // A change of language reaches the shown page.
+    const QString other = language == QLatin1String("en") ? QStringLiteral("ar") : QStringLiteral("en");
+    m_world->setLanguage(other);
+    QCOMPARE(page->newsHeader()->titleLabel()->text(), (Languages::of(other).latestNews()));
+    QCOMPARE(page->newsHeader()->button()->text(), (Languages::of(other).more()));
+}
+
+void TestExplore::moreOpensTheListsOfEachSection()
+{
+    start(QStringLiteral("student"));
+    Explore* page = openExplore();
+    Navigator* navigator = m_world->navigator;
+
+    page->newsHeader()->button()->click();
+    QCOMPARE(navigator->depth(), 2);
+    QVERIFY(qobject_cast<News*>(navigator->topPage()));
+    navigator->finishTransition();
+    navigator->pop();
+    navigator->finishTransition();
+
+    page->eventsHeader()->button()->click();
+    QCOMPARE(navigator->depth(), 2);
+    QVERIFY(qobject_cast<Event*>(navigator->topPage()));
+    navigator->finishTransition();
+    navigator->pop();
+    navigator->finishTransition();
+
+    // Outside the shell the notification list has no page: nothing opens.
+    QVERIFY(!ShellContext::current());
+    page->notificationsHeader()->button()->click();
+    QCOMPARE(navigator->depth(), 1);
+
+    // Inside it, the shell's notification page of type "school".
+    QStringList asked;
+    ShellHooks hooks;
+    hooks.notificationsPage = [&asked](const QString& type) -> QWidget* {
+        asked.append(type);
+        auto* list = new QWidget;
+        list->setObjectName(QStringLiteral("notificationsPage"));
+        return list;
+    };
+    auto shell = std::make_unique<ShellContext>(ProviderList::get<Home_Provider>(), hooks, nullptr, nullptr, ShellBranding{});
+    page->notificationsHeader()->button()->click();
+    QCOMPARE(navigator->depth(), 2);
+    QCOMPARE(navigator->topPage()->objectName(), QStringLiteral("notificationsPage"));
+    QCOMPARE(asked, QStringList{QStringLiteral("school")});
+    navigator->finishTransition();
+    navigator->pop();
+    navigator->finishTransition();
+    shell.reset();
+}
+
+void TestExplore::websiteChipOpensTheSchoolSite()
+{
+    start(QStringLiteral("guest"));
+    Explore* page = openExplore();
+    auto* chip = page->findChild<QAbstractButton*>(QStringLiteral("websiteChip"));
+    QVERIFY(chip);
+    QCOMPARE(chip->text(), QStringLiteral("الموقع"));
+    chip->click();
+    QCOMPARE(m_world->opener->urls, QList<QUrl>{QUrl(appSettings().schoolWebsiteUrl)});
+    auto* title = page->findChild<QLabel*>(QStringLiteral("schoolTitle"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), ShellBranding::fromSettings(appSettings()).fullNameEn);
+}
+
+VELMORA_TEST_MAIN(TestExplore)
+#include "tst_explore.moc"
