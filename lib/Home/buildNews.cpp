@@ -257,6 +257,8 @@ public:
           m_page(home::safePage(controller))
     {
         setObjectName(QStringLiteral("newsPager"));
+        // Sideways drags turn the cards, not the home tabs.
+        setProperty("horizontalSwipe", true);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         connect(controller, &PageController::animateRequested, this,

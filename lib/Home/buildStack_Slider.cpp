@@ -80,6 +80,8 @@ private:
 SliderPager::SliderPager(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sliderPager"));
+    // Sideways drags turn the slides, not the home tabs.
+    setProperty("horizontalSwipe", true);
     setCursor(Qt::PointingHandCursor);
     m_animation = new QVariantAnimation(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {

@@ -192,6 +192,8 @@ private slots:
     void swipeStopsAtTheEnds_data();
     void swipeStopsAtTheEnds();
     void swipeOnListMovesInnerTabs();
+    void swipeOnPagersKeepsTheTab_data();
+    void swipeOnPagersKeepsTheTab();
     void slideKeepsOnlyTheShownPage();
 
 private:
@@ -862,6 +864,39 @@ void TestHomeNews::swipeOnListMovesInnerTabs()
     QCOMPARE(homeChanged.count(), 0);
     // No card was opened by the drag.
     QCOMPARE(m_world->navigator->depth(), 1);
+}
+
+void TestHomeNews::swipeOnPagersKeepsTheTab_data()
+{
+    QTest::addColumn<QString>("pager");
+    QTest::newRow("news carousel") << QStringLiteral("newsPager");
+    QTest::newRow("slider") << QStringLiteral("sliderPager");
+}
+
+// The explore page's carousel and slider turn their own pages on a sideways
+// drag; the home tabs stay where they are.
+void TestHomeNews::swipeOnPagersKeepsTheTab()
+{
+    QFETCH(QString, pager);
+    QVERIFY(start());
+    auto* home = m_world->show(new Home);
+    QSignalSpy homeChanged(home, &Home::currentChanged);
+    QWidget* target = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((target = home->findChild<QWidget*>(pager)) != nullptr && target->isVisible()
+                                 && target->width() > 100,
+                             10000);
+    auto* area = home->currentPage()->findChild<QScrollArea*>();
+    QVERIFY(area);
+    area->ensureWidgetVisible(target, 0, 0);
+    QApplication::processEvents();
+    QPointer<QWidget> dragged(target);
+    for (const bool leftwards : {true, false}) {
+        homenews_test::swipe(dragged, leftwards);
+        QApplication::processEvents();
+        QCOMPARE(home->currentIndex(), 0);
+        QCOMPARE(homeChanged.count(), 0);
+        QVERIFY(dragged);
+    }
 }
 
 void TestHomeNews::slideKeepsOnlyTheShownPage()
