@@ -687,13 +687,7 @@ QWidget* Explore::_buildFooter()
 
 void Explore::followScope()
 {
-    AppScope* scope = AppScope::of(this);
-    if (!scope || m_scope == scope)
-        return;
-    if (m_scope)
-        disconnect(m_scope, nullptr, this, nullptr);
-    m_scope = scope;
-    connect(scope, &AppScope::changed, this, [this] {
+    AppScope::follow(this, m_scope, [this] {
         retranslate();
         restyle();
     });

@@ -652,19 +652,6 @@ QList<TabItem> homeItems(const Languages& texts)
     };
 }
 
-// Follows the scope above owner (known once owner is placed in a window):
-// onChange runs on its changes (language, theme) and once when it is found.
-void followScope(QWidget* owner, QPointer<QObject>& held, const std::function<void()>& onChange)
-{
-    AppScope* scope = AppScope::of(owner);
-    if (!scope || held == scope)
-        return;
-    if (held)
-        QObject::disconnect(held, nullptr, owner, nullptr);
-    held = scope;
-    QObject::connect(scope, &AppScope::changed, owner, onChange);
-    onChange();
-}
 
 bool scopeMayHaveChanged(const QEvent* event)
 {
@@ -726,7 +713,7 @@ bool Home::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     if (home_tabs::scopeMayHaveChanged(event))
-        home_tabs::followScope(this, m_scope, [this] { relabel(); });
+        AppScope::follow(this, m_scope, [this] { relabel(); });
     return handled;
 }
 
@@ -782,7 +769,7 @@ bool News_Big::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     if (home_tabs::scopeMayHaveChanged(event))
-        home_tabs::followScope(this, m_scope, [this] { relabel(); });
+        AppScope::follow(this, m_scope, [this] { relabel(); });
     return handled;
 }
 

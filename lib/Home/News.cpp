@@ -541,18 +541,6 @@ private:
     bool m_layAgain = false;
 };
 
-// Follows the scope above owner (known once owner is placed in a window).
-void followScope(QWidget* owner, QPointer<QObject>& held, const std::function<void()>& onChange)
-{
-    AppScope* scope = AppScope::of(owner);
-    if (!scope || held == scope)
-        return;
-    if (held)
-        QObject::disconnect(held, nullptr, owner, nullptr);
-    held = scope;
-    QObject::connect(scope, &AppScope::changed, owner, onChange);
-    onChange();
-}
 
 } // namespace news_list
 
@@ -691,7 +679,7 @@ bool News::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
-        news_list::followScope(this, m_scope, [this] { retext(); });
+        AppScope::follow(this, m_scope, [this] { retext(); });
     return handled;
 }
 

@@ -372,17 +372,6 @@ protected:
     }
 };
 
-void followScope(QWidget* owner, QPointer<QObject>& held, const std::function<void()>& onChange)
-{
-    AppScope* scope = AppScope::of(owner);
-    if (!scope || held == scope)
-        return;
-    if (held)
-        QObject::disconnect(held, nullptr, owner, nullptr);
-    held = scope;
-    QObject::connect(scope, &AppScope::changed, owner, onChange);
-    onChange();
-}
 
 // The staggered entrance of position i: the delay before it starts.
 int entranceDelay(int position, int durationMs)
@@ -585,7 +574,7 @@ bool News_details::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
-        news_details::followScope(this, m_scope, [this] { retext(); });
+        AppScope::follow(this, m_scope, [this] { retext(); });
     return handled;
 }
 

@@ -120,3 +120,15 @@ const Languages& AppScope::textsOf(const QWidget* widget)
         return scope->texts();
     return Languages::of();
 }
+
+void AppScope::follow(QWidget* owner, QPointer<QObject>& held, const std::function<void()>& onChange)
+{
+    AppScope* scope = of(owner);
+    if (!scope || held == scope)
+        return;
+    if (held)
+        QObject::disconnect(held, nullptr, owner, nullptr);
+    held = scope;
+    QObject::connect(scope, &AppScope::changed, owner, onChange);
+    onChange();
+}

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class Languages;
 class QWidget;
 
@@ -39,6 +41,11 @@ public:
     static const ThemeData& themeOf(const QWidget* widget);
     // The scope's texts, or those of the session language.
     static const Languages& textsOf(const QWidget* widget);
+    // Follows the scope above owner, which is known once owner is placed in a
+    // window: onChange runs on its changes (language, theme) and once when it
+    // is found. held keeps the scope followed; call again after a move (on
+    // show or a parent change).
+    static void follow(QWidget* owner, QPointer<QObject>& held, const std::function<void()>& onChange);
 
 signals:
     void changed();
