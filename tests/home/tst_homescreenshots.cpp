@@ -5,7 +5,9 @@
 #include "HomeTestSupport.h"
 #include "TestMain.h"
 
+#include "Home/Event.h"
 #include "Home/Event_details.h"
+#include "Home/News_details.h"
 #include "Home/Explore.h"
 #include "Home/Home.h"
 #include "Home/HomeRecords.h"
@@ -76,6 +78,8 @@ private slots:
     void explore();
     void newsList();
     void eventDetails();
+    void newsDetails();
+    void eventsGrid();
 
 private:
     std::unique_ptr<hometest::World> m_world;
@@ -160,6 +164,34 @@ void TestHomeScreenshots::eventDetails()
     auto* details = m_world->show(new Event_details(Event_details::argsFor(row, home::eventPosterUrl(row))));
     QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(details), 10000);
     save(m_world->window.get(), QStringLiteral("home-event-details.png"));
+}
+
+void TestHomeScreenshots::newsDetails()
+{
+    m_world = std::make_unique<hometest::World>(QStringLiteral("guest"), QStringLiteral("ar"));
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    const Json& news = m_world->school().data().value("news");
+    QVERIFY(news.is_array() && news.size() > 1);
+    const Json& row = news.at(1);
+    auto* details = m_world->show(new News_details(json::field(row, "id"), home::displayText(row, "title"),
+                                                   home::displayText(row, "description_en"),
+                                                   home::displayText(row, "description_ar"),
+                                                   home::relativeTime(row, "creationdate"), home::newsImageUrl(row)));
+    QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(details), 10000);
+    save(m_world->window.get(), QStringLiteral("home-news-details.png"));
+}
+
+void TestHomeScreenshots::eventsGrid()
+{
+    m_world = std::make_unique<hometest::World>(QStringLiteral("guest"), QStringLiteral("ar"));
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    m_world->scope->setTheme(apptheme::themeFor(QStringLiteral("dark"), QString(), true));
+    auto* events = m_world->show(new Event(QStringLiteral("explore")));
+    QTRY_VERIFY_WITH_TIMEOUT(events->shownRows() > 0, 10000);
+    events->switchLayout();
+    QVERIFY(events->isGrid());
+    QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(events), 10000);
+    save(m_world->window.get(), QStringLiteral("home-events-grid-dark.png"));
 }
 
 VELMORA_TEST_MAIN(TestHomeScreenshots)
