@@ -4,6 +4,8 @@
 #include "Home/Home.h"
 #include "Home/News.h"
 #include "MainMenu.h"
+#include "Screen/Posts/Post_Add.h"
+#include "Screen/Posts/Posts_Show.h"
 #include "MyHomePageWindows.h"
 #include "NotificationController.h"
 #include "Providers/Home_Provider.h"
@@ -72,11 +74,17 @@ void logCheckError(const QString& error)
 // The widgets the tap road and the shell reach through their hooks.
 void connectHooks(ShellHooks& hooks)
 {
+    registerPostScreens();
     hooks.homePage = [](QWidget* frame) { return new MyHomePageWindows(frame); };
     hooks.mainPage = [](int index) -> QWidget* {
-        if (index == 0)
+        switch (index) {
+        case 0:
             return new Home;
-        return nullptr;
+        case 2:
+            return new Posts_Show;
+        default:
+            return nullptr;
+        }
     };
     hooks.routePage = [](RoutePage page, const RouteParams&) -> QWidget* {
         switch (page) {

@@ -19,6 +19,7 @@
 #include <sodium.h>
 
 #include <exception>
+#include <optional>
 
 // ---------------------------------------------------------------------------
 // Requests and answers
@@ -42,6 +43,74 @@ QList<QPair<QString, QString>> decodePairs(const QByteArray& text)
                       QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
     }
     return pairs;
+}
+
+// A parameter of a header value ("name" of `form-data; name="a"; filename="1"`),
+// quoted or not; nullopt when absent.
+std::optional<QByteArray> headerParameter(const QByteArray& value, const QByteArray& parameter)
+{
+    for (const QByteArray& piece : value.split(';')) {
+        const QByteArray item = piece.trimmed();
+        const qsizetype eq = item.indexOf('=');
+        if (eq < 0 || item.left(eq).trimmed().compare(parameter, Qt::CaseInsensitive) != 0)
+            continue;
+        QByteArray text = item.mid(eq + 1).trimmed();
+        if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"')) {
+            text = text.mid(1, text.size() - 2);
+            text.replace("\\\"", "\"");
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
+// The parts of a multipart/form-data body, in order; none when the content
+// type is another or the body does not follow its boundary.
+QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body)
+{
+    QList<RecordedPart> parts;
+    if (!contentType.trimmed().toLower().startsWith("multipart/form-data"))
+        return parts;
+    const std::optional<QByteArray> boundary = headerParameter(contentType, "boundary");
+    if (!boundary || boundary->isEmpty())
+        return parts;
+    const QByteArray delimiter = "--" + *boundary;
+    const QByteArray partEnd = "\r\n" + delimiter;
+    qsizetype at = body.indexOf(delimiter);
+    while (at >= 0) {
+        at += delimiter.size();
+        if (body.mid(at, 2) == "--")
+            break;  // the closing delimiter
+        if (body.mid(at, 2) == "\r\n")
+            at += 2;
+        const qsizetype headersEnd = body.indexOf("\r\n\r\n", at);
+        if (headersEnd < 0)
+            break;
+        const qsizetype next = body.indexOf(partEnd, headersEnd + 4);
+        if (next < 0)
+            break;
+        RecordedPart part;
+        for (const QByteArray& line : body.mid(at, headersEnd - at).split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                part.name = QString::fromUtf8(headerParameter(value, "name").value_or(QByteArray()));
+                if (const auto fileName = headerParameter(value, "filename")) {
+                    part.hasFileName = true;
+                    part.fileName = QString::fromUtf8(*fileName);
+                }
+            } else if (name == "content-type") {
+                part.contentType = value;
+            }
+        }
+        part.bytes = body.mid(headersEnd + 4, next - headersEnd - 4);
+        parts.append(part);
+        at = next + 2;
+    }
+    return parts;
 }
 
 QByteArray reasonPhrase(int status)
@@ -202,6 +271,25 @@ QString RecordedRequest::formValue(const QString& key) const
             return v;
     }
     return {};
+}
+
+QString RecordedRequest::partValue(const QString& name) const
+{
+    for (const RecordedPart& part : parts) {
+        if (part.name == name)
+            return part.text();
+    }
+    return {};
+}
+
+QList<RecordedPart> RecordedRequest::partsNamed(const QString& name) const
+{
+    QList<RecordedPart> matching;
+    for (const RecordedPart& part : parts) {
+        if (part.name == name)
+            matching.append(part);
+    }
+    return matching;
 }
 
 Response Response::json(const QByteArray& jsonText, int status)
@@ -496,6 +584,7 @@ void SchoolServer::dispatch(const QHttpServerRequest& httpRequest, QTcpSocket* s
     request.query = decodePairs(request.rawQuery);
     request.headers = httpRequest.headers();
     request.body = httpRequest.body();
+    request.parts = parseMultipart(request.header("content-type"), request.body);
 
     m_requests.append(request);
     emit requestReceived(request);

@@ -20,6 +20,16 @@ class QTcpSocket;
 class SampleData;
 class SchoolHttpServer;
 
+// One part of a multipart/form-data body, as sent.
+struct RecordedPart {
+    QString name;               // the part's "name"
+    QString fileName;           // its "filename"; empty for a text field
+    bool hasFileName = false;   // a "filename" was given (an empty one included)
+    QByteArray contentType;     // its Content-Type, empty when it had none
+    QByteArray bytes;
+    QString text() const { return QString::fromUtf8(bytes); }
+};
+
 struct RecordedRequest {
     QString method;                                  // "GET", "POST", ...
     QString path;                                    // without the leading "/", e.g. "API/News_show.php"
@@ -28,12 +38,15 @@ struct RecordedRequest {
     QList<QPair<QByteArray, QByteArray>> headers;    // as sent
     QByteArray body;                                 // as sent
     QString rawPath;                                 // the path as received, percent-encoded, with its leading "/"
+    QList<RecordedPart> parts;                       // a multipart/form-data body's parts in order; empty otherwise
     QByteArray header(const QByteArray& name) const; // case-insensitive, empty when absent
     bool hasHeader(const QByteArray& name) const;    // case-insensitive
     QString queryValue(const QString& key) const;
     bool hasQuery(const QString& key) const;
     QList<QPair<QString, QString>> form() const;     // body decoded as a URL-encoded form
     QString formValue(const QString& key) const;     // first value of key in form(), empty when absent
+    QString partValue(const QString& name) const;    // text of the first part of that name, empty when absent
+    QList<RecordedPart> partsNamed(const QString& name) const;
 };
 Q_DECLARE_METATYPE(RecordedRequest)
 

@@ -2,6 +2,7 @@
 
 #include "Model/PushRequest.h"
 #include "Providers/LikeToggle.h"
+#include "Screen/Posts/LikeRequest.h"
 
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
@@ -153,12 +154,12 @@ bool CommentListProvider::Report_Comment(const QString& reason, const QString& i
 
 bool CommentListProvider::add_comment_like(const QString& id, const QString& authorId, const QString& likeType)
 {
-    return sendLike(QStringLiteral("API/Post/Post_Like/add_post_like"), true, id, authorId, likeType);
+    return sendLike(LikeRequest::addPath(), true, id, authorId, likeType);
 }
 
 bool CommentListProvider::remove_comment_like(const QString& id, const QString& authorId, const QString& likeType)
 {
-    return sendLike(QStringLiteral("API/Post/Post_Like/remove_post_like"), false, id, authorId, likeType);
+    return sendLike(LikeRequest::removePath(), false, id, authorId, likeType);
 }
 
 bool CommentListProvider::sendLike(const QString& path, bool add, const QString& id, const QString& authorId,
@@ -166,10 +167,7 @@ bool CommentListProvider::sendLike(const QString& path, bool add, const QString&
 {
     if (!mayChange(id, "like"))
         return false;
-    const FormBody form{{QStringLiteral("post"), id},
-                        {QStringLiteral("user"), session().userLoginId},
-                        {QStringLiteral("type"), m_likeTarget},
-                        {QStringLiteral("like_type"), likeType}};
+    const FormBody form = LikeRequest{id, session().userLoginId, m_likeTarget, likeType}.form();
     postChange(path, form, [this, add, id, authorId, likeType](const net::Reply&, bool current) {
         // The push follows the server's change even when the list has gone.
         if (authorId != session().userLoginId) {

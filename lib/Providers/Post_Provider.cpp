@@ -62,6 +62,14 @@ void Post_Provider::attachHandleScroll()
     m_handleScrollConnection = connect(controller(), &ScrollController::positionChanged, this, &Post_Provider::handleScroll);
 }
 
+void Post_Provider::setLike(qsizetype row, const Json& value)
+{
+    updateItem(row, [&value](Json& item) {
+        if (item.is_object())
+            item["like"] = value;
+    });
+}
+
 void Post_Provider::removePost(const QString& postId)
 {
     QList<bool> kept;

@@ -31,6 +31,10 @@ public:
     // setController; close leaves it attached).
     void attachHandleScroll();
 
+    // Writes a row's "like" in place (the viewer's id, or null) without
+    // notifying: the card that changed it already shows the new state.
+    void setLike(qsizetype row, const Json& value);
+
     // Removes every row whose "post_id" (or, lacking it, "id") is postId,
     // keeping the other rows' flags; notifies.
     void removePost(const QString& postId);

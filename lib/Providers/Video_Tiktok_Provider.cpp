@@ -4,6 +4,7 @@
 #include "Providers/ProviderQuery.h"
 #include "Providers/ScrollController.h"
 #include "Providers/Video_Provider.h"
+#include "Screen/Posts/LikeRequest.h"
 
 #include <QDebug>
 
@@ -53,22 +54,19 @@ void Video_Tiktok_Provider::onPageViewScroll()
 
 void Video_Tiktok_Provider::add_comment_like(const QString& videoId, const QString& likeType, std::function<void()> done)
 {
-    sendLike(QStringLiteral("API/Post/Post_Like/add_post_like"), videoId, likeType, std::move(done));
+    sendLike(LikeRequest::addPath(), videoId, likeType, std::move(done));
 }
 
 void Video_Tiktok_Provider::remove_comment_like(const QString& videoId, const QString& likeType,
                                                 std::function<void()> done)
 {
-    sendLike(QStringLiteral("API/Post/Post_Like/remove_post_like"), videoId, likeType, std::move(done));
+    sendLike(LikeRequest::removePath(), videoId, likeType, std::move(done));
 }
 
 void Video_Tiktok_Provider::sendLike(const QString& path, const QString& videoId, const QString& likeType,
                                      std::function<void()> done)
 {
-    const FormBody form{{QStringLiteral("post"), videoId},
-                        {QStringLiteral("user"), session().userLoginId},
-                        {QStringLiteral("type"), QStringLiteral("Video")},
-                        {QStringLiteral("like_type"), likeType}};
+    const FormBody form = LikeRequest{videoId, session().userLoginId, QStringLiteral("Video"), likeType}.form();
     const quint64 generation = closeGeneration();
     net::postForm(net::apiAddress(path), form, this,
                   [this, generation, path, videoId, likeType, done = std::move(done)](const net::Reply& reply) {

@@ -8,6 +8,9 @@
 //   "Comments"     id, type ("News", "Event", ...), author  (embedded list)
 //   "AdsShow"      type ("All", "Class", "Student"), embedded (bool)
 //   "AdsHomework"  embedded (bool)
+//   "Posts_Details" images (list), id, author, totalLikes, totalComments,
+//                  like ("null" when not liked), text, date
+//   "Post_Add"     author (the school account: "0")
 
 #include <QString>
 #include <QVariantMap>

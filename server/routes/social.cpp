@@ -159,6 +159,61 @@ Json userRow(SampleData& data, const QString& id)
     return {{"user", toStd(id)}, {"fullname", toStd(id)}, {"username", toStd(id)}, {"image1", "null"}};
 }
 
+// A text field of a multipart form (or of a URL-encoded one).
+QString formText(const RecordedRequest& request, const QString& key)
+{
+    return request.parts.isEmpty() ? request.formValue(key) : request.partValue(key);
+}
+
+// The file name suffix of a picture by its leading bytes; "jpg" otherwise.
+QString pictureSuffix(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return QStringLiteral("png");
+    if (bytes.startsWith("GIF8"))
+        return QStringLiteral("gif");
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    return QStringLiteral("jpg");
+}
+
+bool isWholeNumber(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+}
+
+// A new post: the fields "user", "title", "hashtag" and "withImg" and one
+// "images[]" file part per picture. Its pictures are kept for the run under
+// "uploads/post/<user>/" and the post goes to the top of the feed.
+Response addPost(SampleData& data, const RecordedRequest& request)
+{
+    if (auto refusal = requireMethod(request, {"POST"}))
+        return *refusal;
+    const QString user = formText(request, QStringLiteral("user"));
+    const QString title = formText(request, QStringLiteral("title"));
+    if (title.isEmpty())
+        return json({{"error", true}, {"msg", "the post's text is empty"}});
+    if (!isWholeNumber(user))
+        return json({{"error", true}, {"msg", "unknown user"}});
+    Json& posts = editableList(data, "posts");
+    const QString id = nextId(posts, "id");
+    QStringList names;
+    for (const RecordedPart& part : request.partsNamed(QStringLiteral("images[]"))) {
+        if (!part.hasFileName)
+            continue;
+        const QString name = QStringLiteral("post-%1-%2.%3").arg(id).arg(names.size() + 1).arg(pictureSuffix(part.bytes));
+        data.putFile(QStringLiteral("uploads/post/%1/%2").arg(user, name), part.bytes);
+        names.append(name);
+    }
+    const Json author = userRow(data, user);
+    const Json avatar = field(author, "image1") == QLatin1String("null") ? Json() : author["image1"];
+    posts.insert(posts.begin(), Json{{"id", toStd(id)}, {"post_id", toStd(id)}, {"post_title", toStd(title)},
+        {"post_date", toStd(now())}, {"post_dateupdate", nullptr}, {"user", toStd(user)}, {"fullname", author["fullname"]},
+        {"username", author["username"]}, {"image1", avatar}, {"img", toStd(names.join(QLatin1Char(',')))},
+        {"hashtag", toStd(formText(request, QStringLiteral("hashtag")))}, {"total_likes", "0"}, {"total_comments", "0"}});
+    return json({{"error", false}, {"msg", "the post was added"}, {"id", toStd(id)}});
+}
+
 } // namespace
 
 void registerSocialRoutes(SchoolServer& server)
@@ -348,6 +403,10 @@ void registerSocialRoutes(SchoolServer& server)
     });
     server.route(QStringLiteral("API/Post/Post_Like/remove_post_like"), [&data](const RecordedRequest& request) {
         return changeLike(data, request, false);
+    });
+
+    server.route(QStringLiteral("API/Post/Post_Add"), [&data](const RecordedRequest& request) {
+        return addPost(data, request);
     });
 
     server.route(QStringLiteral("API/Post/Post_Delete"), [&data](const RecordedRequest& request) {

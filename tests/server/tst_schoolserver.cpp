@@ -9,6 +9,7 @@
 #include "TestMain.h"
 
 #include <QElapsedTimer>
+#include <QHttpMultiPart>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -75,6 +76,10 @@ private slots:
     void fileTraversalRefused_data();
     void fileTraversalRefused();
     void uploadedPictureServed();
+    void postAddKeepsPartsAndPictures_data();
+    void postAddKeepsPartsAndPictures();
+    void postAddRefusesEmptyTitle_data();
+    void postAddRefusesEmptyTitle();
     void unknownPath();
 
     void sampleRowsAreTexts();
@@ -92,6 +97,10 @@ private:
         return send(QStringLiteral("POST"), path, headers, form.encoded(),
                     {{QByteArrayLiteral("Content-Type"), FormBody::contentType()}});
     }
+    // A multipart post as the new-post screen sends it: text fields, then
+    // one "images[]" part per picture named by its position.
+    Answer postMultipart(const QString& path, const QList<QPair<QString, QString>>& fields,
+                         const QList<QByteArray>& pictures);
     QByteArray rawRequest(const QByteArray& target);
     QString clientEncrypt(const QString& plain) const;
 
@@ -133,6 +142,40 @@ Answer TestSchoolServerTests::send(const QString& method, const QString& path, H
     answer.contentType = reply->rawHeader("Content-Type");
     for (const auto& [name, value] : reply->rawHeaderPairs())
         answer.headers.insert(name.toLower(), value);
+    reply->deleteLater();
+    return answer;
+}
+
+Answer TestSchoolServerTests::postMultipart(const QString& path, const QList<QPair<QString, QString>>& fields,
+                                            const QList<QByteArray>& pictures)
+{
+    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto& [name, value] : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value.toUtf8());
+        multiPart->append(part);
+    }
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"images[]\"; filename=\"%1\"").arg(i + 1));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/jpeg"));
+        part.setBody(pictures.at(i));
+        multiPart->append(part);
+    }
+    QNetworkRequest request(QUrl(m_school->url(path)));
+    for (const auto& [name, value] : myHeaders())
+        request.setRawHeader(name, value);
+    QNetworkReply* reply = m_network->post(request, multiPart);
+    multiPart->setParent(reply);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished())
+        finished.wait(10000);
+    Answer answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.body = reply->readAll();
+    answer.error = reply->error();
     reply->deleteLater();
     return answer;
 }
@@ -668,6 +711,105 @@ void TestSchoolServerTests::uploadedPictureServed()
     QCOMPARE(postForm(QStringLiteral("API/Student/StudentImg"), broken).status, 422);
 }
 
+void TestSchoolServerTests::postAddKeepsPartsAndPictures_data()
+{
+    QTest::addColumn<QStringList>("pictureFiles");
+    QTest::newRow("two pictures") << QStringList{QStringLiteral("uploads/post/0/post-3.jpg"),
+                                                 QStringLiteral("uploads/post/1003/post-2.jpg")};
+    QTest::newRow("no picture") << QStringList{};
+}
+
+void TestSchoolServerTests::postAddKeepsPartsAndPictures()
+{
+    QFETCH(QStringList, pictureFiles);
+    QList<QByteArray> pictures;
+    for (const QString& file : pictureFiles) {
+        QFile picture(QDir(m_school->server().options().filesDirectory).filePath(file));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        pictures.append(picture.readAll());
+    }
+    const QString withImg = pictures.isEmpty() ? QStringLiteral("false") : QStringLiteral("true");
+    const Answer answer = postMultipart(QStringLiteral("API/Post/Post_Add"),
+                                        {{QStringLiteral("user"), QStringLiteral("0")},
+                                         {QStringLiteral("title"), QStringLiteral("معرض العلوم السنوي")},
+                                         {QStringLiteral("hashtag"), QStringLiteral("علوم, معرض")},
+                                         {QStringLiteral("withImg"), withImg}},
+                                        pictures);
+    QCOMPARE(answer.status, 200);
+    QVERIFY(answer.json()["error"] == Json(false));
+
+    // Every part is recorded in order, with its file name and bytes.
+    const QList<RecordedRequest> sent = m_school->server().requestsTo(QStringLiteral("API/Post/Post_Add"));
+    QCOMPARE(sent.size(), 1);
+    QStringList names, fileNames;
+    for (const RecordedPart& part : sent.first().parts) {
+        names << part.name;
+        fileNames << (part.hasFileName ? part.fileName : QStringLiteral("-"));
+    }
+    QStringList expectedNames{QStringLiteral("user"), QStringLiteral("title"), QStringLiteral("hashtag"), QStringLiteral("withImg")};
+    QStringList expectedFiles(4, QStringLiteral("-"));
+    QStringList stored;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        expectedNames << QStringLiteral("images[]");
+        expectedFiles << QString::number(i + 1);
+        stored << QStringLiteral("post-301-%1.jpg").arg(i + 1);
+    }
+    QCOMPARE(names, expectedNames);
+    QCOMPARE(fileNames, expectedFiles);
+    QCOMPARE(sent.first().partValue(QStringLiteral("title")), QStringLiteral("معرض العلوم السنوي"));
+    const QList<RecordedPart> images = sent.first().partsNamed(QStringLiteral("images[]"));
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        QCOMPARE(images.at(i).bytes, pictures.at(i));
+        QCOMPARE(images.at(i).contentType, QByteArray("image/jpeg"));
+    }
+
+    // The post heads the feed, its pictures are served from the author's folder.
+    const Json feed = get(QStringLiteral("API/Post/Post_Show.php?_page=0&_limit=20")).json();
+    const Json& first = feed[0];
+    QCOMPARE(textOf(first["post_id"]), QStringLiteral("301"));
+    QCOMPARE(textOf(first["user"]), QStringLiteral("0"));
+    QCOMPARE(textOf(first["post_title"]), QStringLiteral("معرض العلوم السنوي"));
+    QCOMPARE(textOf(first["hashtag"]), QStringLiteral("علوم, معرض"));
+    QCOMPARE(textOf(first["img"]), stored.join(QLatin1Char(',')));
+    QCOMPARE(textOf(first["total_likes"]), QStringLiteral("0"));
+    QCOMPARE(textOf(first["total_comments"]), QStringLiteral("0"));
+    QVERIFY(first["post_dateupdate"].is_null());
+    QVERIFY(QDateTime::fromString(textOf(first["post_date"]), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const Answer served = get(QStringLiteral("uploads/post/0/") + stored.at(i), Headers::None);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.contentType, QByteArray("image/jpeg"));
+        QCOMPARE(served.body, pictures.at(i));
+    }
+}
+
+void TestSchoolServerTests::postAddRefusesEmptyTitle_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("empty title") << "0" << "";
+    QTest::newRow("user not an id") << "../0" << "نص";
+}
+
+void TestSchoolServerTests::postAddRefusesEmptyTitle()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, title);
+    const size_t before = m_school->data().value("posts").size();
+    QFile picture(QDir(m_school->server().options().filesDirectory).filePath(QStringLiteral("uploads/post/0/post-1.jpg")));
+    QVERIFY(picture.open(QIODevice::ReadOnly));
+    const Answer answer = postMultipart(QStringLiteral("API/Post/Post_Add"),
+                                        {{QStringLiteral("user"), user}, {QStringLiteral("title"), title},
+                                         {QStringLiteral("hashtag"), QString()}, {QStringLiteral("withImg"), QStringLiteral("true")}},
+                                        {picture.readAll()});
+    QCOMPARE(answer.status, 200);
+    const Json body = answer.json();
+    QVERIFY(body["error"] == Json(true));
+    QVERIFY(body["msg"].is_string() && !textOf(body["msg"]).isEmpty());
+    QCOMPARE(m_school->data().value("posts").size(), before);
+    QCOMPARE(get(QStringLiteral("uploads/post/0/post-301-1.jpg"), Headers::None).status, 404);
+}
+
 void TestSchoolServerTests::unknownPath()
 {
     const Answer answer = get(QStringLiteral("API/No_such.php?code=x"));
@@ -719,6 +861,12 @@ void TestSchoolServerTests::sampleFilesExist()
     }
     for (const Json& row : data.value("slider"))
         add(QStringLiteral("uploads/Slider/"), row["img"]);
+    for (const Json& row : data.value("posts")) {
+        const QString folder = QStringLiteral("uploads/post/%1/").arg(textOf(row["user"]));
+        for (const QString& name : textOf(row["img"]).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            referenced << folder + name;
+        add(QStringLiteral("uploads/Student/"), row["image1"]);
+    }
     for (const Json& row : data.value("photos"))
         add(QStringLiteral("Photos/"), row["image"]);
     for (const Json& row : data.value("videos")) {

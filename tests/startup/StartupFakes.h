@@ -34,6 +34,13 @@ public:
         ++asked;
         QTimer::singleShot(0, [path = next, done = std::move(done)] { done(path); });
     }
+    std::optional<QStringList> nextFiles;
+    int askedFiles = 0;
+    void pickFiles(const QString&, const QStringList&, std::function<void(std::optional<QStringList>)> done) override
+    {
+        ++askedFiles;
+        QTimer::singleShot(0, [paths = nextFiles, done = std::move(done)] { done(paths); });
+    }
 };
 
 // Notifications as a test wants them: allowed or not, recording what would

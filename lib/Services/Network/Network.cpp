@@ -126,12 +126,14 @@ QNetworkReply* postForm(const QString& url, const FormBody& form, QObject* conte
 }
 
 QNetworkReply* postMultipart(const QString& url, QHttpMultiPart* multiPart, QObject* context, ReplyHandler handler,
-                             bool sharedHeaders)
+                             bool sharedHeaders, ProgressHandler onUploadProgress)
 {
     qDebug().noquote() << logLine(QStringLiteral("POST"), url);
     // The Content-Type with its boundary comes from multiPart.
     QNetworkReply* reply = services().network().post(makeRequest(url, sharedHeaders), multiPart);
     multiPart->setParent(reply);
+    if (onUploadProgress)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, context ? context : reply, std::move(onUploadProgress));
     handle(reply, context, std::move(handler));
     return reply;
 }

@@ -54,9 +54,12 @@ Reply readReply(QNetworkReply& reply);
 QNetworkReply* get(const QString& url, QObject* context, ReplyHandler handler, bool sharedHeaders = true);
 QNetworkReply* postForm(const QString& url, const FormBody& form, QObject* context, ReplyHandler handler,
                         bool sharedHeaders = true);
+// Bytes of a request body sent so far and its whole size (0 or -1 while unknown).
+using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
 // A multipart/form-data post; the reply takes ownership of multiPart.
+// onUploadProgress (optional) hears of the body's upload, under context.
 QNetworkReply* postMultipart(const QString& url, QHttpMultiPart* multiPart, QObject* context, ReplyHandler handler,
-                             bool sharedHeaders = true);
+                             bool sharedHeaders = true, ProgressHandler onUploadProgress = {});
 // Wires an already sent reply to a handler.
 void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler);
 

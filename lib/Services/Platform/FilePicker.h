@@ -16,4 +16,8 @@ public:
     // nameFilters as QFileDialog takes them ("Images (*.png *.jpg)").
     virtual void pickFile(const QString& caption, const QStringList& nameFilters,
                           std::function<void(std::optional<QString> path)> done) = 0;
+    // Several files at once: done gets the chosen paths in the order the
+    // picker gives them, or none when the user cancelled.
+    virtual void pickFiles(const QString& caption, const QStringList& nameFilters,
+                           std::function<void(std::optional<QStringList> paths)> done) = 0;
 };

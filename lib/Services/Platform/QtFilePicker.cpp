@@ -42,3 +42,27 @@ void QtFilePicker::pickFile(const QString& caption, const QStringList& nameFilte
     });
     dialog->open();
 }
+
+void QtFilePicker::pickFiles(const QString& caption, const QStringList& nameFilters,
+                             std::function<void(std::optional<QStringList> paths)> done)
+{
+    auto* dialog = new QFileDialog(QApplication::activeWindow(), caption,
+                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilters(nameFilters);
+    localizeFileDialog(dialog, QApplication::activeWindow());
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [done, answered](const QStringList& paths) {
+        *answered = true;
+        if (done)
+            done(paths);
+    });
+    QObject::connect(dialog, &QDialog::finished, dialog, [done, answered](int) {
+        if (!*answered && done)
+            done(std::nullopt);
+        *answered = true;
+    });
+    dialog->open();
+}

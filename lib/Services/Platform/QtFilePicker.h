@@ -15,4 +15,6 @@ class QtFilePicker final : public FilePicker {
 public:
     void pickFile(const QString& caption, const QStringList& nameFilters,
                   std::function<void(std::optional<QString> path)> done) override;
+    void pickFiles(const QString& caption, const QStringList& nameFilters,
+                   std::function<void(std::optional<QStringList> paths)> done) override;
 };

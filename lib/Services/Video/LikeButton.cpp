@@ -88,7 +88,9 @@ void LikeButton::tap()
 QSize LikeButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {m_size + 6 + metrics.horizontalAdvance(QStringLiteral("00000")), std::max(m_size, metrics.height()) + 4};
+    const int text = std::max(metrics.horizontalAdvance(QStringLiteral("00000")),
+                              m_countText ? metrics.horizontalAdvance(m_countText(m_count)) + 4 : 0);
+    return {m_size + 6 + text, std::max(m_size, metrics.height()) + 4};
 }
 
 void LikeButton::paintEvent(QPaintEvent*)
@@ -99,20 +101,21 @@ void LikeButton::paintEvent(QPaintEvent*)
     const qreal scale = 1.0 + 0.25 * std::sin(m_pulse * M_PI);
     const int icon = qRound(m_size * scale);
     const QRect iconRect((m_size - icon) / 2 + 2, (height() - icon) / 2, icon, icon);
-    const QPixmap pixmap = assets::iconPixmap(m_liked ? m_onIcon : m_offIcon, m_liked ? kPink : QColor(Qt::white), icon,
+    const QPixmap pixmap = assets::iconPixmap(m_liked ? m_onIcon : m_offIcon, m_liked ? kPink : m_offColor, icon,
                                               devicePixelRatioF());
     painter.drawPixmap(iconRect, pixmap);
 
     // The count beside it on the right; the changed number rolls in.
-    painter.setPen(Qt::white);
+    painter.setPen(m_textColor);
+    const auto countText = [this](int count) { return m_countText ? m_countText(count) : QString::number(count); };
     const QRect textRect(m_size + 6, 0, width() - m_size - 6, height());
     const int shift = qRound((1.0 - m_roll) * height());
     const bool up = m_count > m_previousCount;
     painter.setClipRect(textRect);
     if (shift > 0)
         painter.drawText(textRect.translated(0, up ? -height() + shift : height() - shift), Qt::AlignVCenter | Qt::AlignLeft,
-                         QString::number(m_previousCount));
-    painter.drawText(textRect.translated(0, up ? shift : -shift), Qt::AlignVCenter | Qt::AlignLeft, QString::number(m_count));
+                         countText(m_previousCount));
+    painter.drawText(textRect.translated(0, up ? shift : -shift), Qt::AlignVCenter | Qt::AlignLeft, countText(m_count));
 }
 
 void LikeButton::mousePressEvent(QMouseEvent* event)

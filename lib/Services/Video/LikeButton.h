@@ -26,6 +26,10 @@ public:
     LikeButton(const QString& onIcon, const QString& offIcon, int size, QWidget* parent = nullptr);
 
     void setOnTap(TapHandler handler) { m_onTap = std::move(handler); }
+    // The unliked icon's and the count's colours (white, for the video, by
+    // default) and the count's text (the number by default).
+    void setColors(const QColor& offIcon, const QColor& text) { m_offColor = offIcon; m_textColor = text; update(); }
+    void setCountText(std::function<QString(int count)> format) { m_countText = std::move(format); update(); }
     // Shows state without animating (the row's values after a rebuild).
     void setState(bool liked, int count);
     bool isLiked() const { return m_liked; }
@@ -56,6 +60,9 @@ private:
     qreal m_pulse = 0.0;
     qreal m_roll = 1.0;
     TapHandler m_onTap;
+    QColor m_offColor = Qt::white;
+    QColor m_textColor = Qt::white;
+    std::function<QString(int count)> m_countText;
     QVariantAnimation* m_pulseAnimation;
     QVariantAnimation* m_rollAnimation;
     QTimer* m_longPress;

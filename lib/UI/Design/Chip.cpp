@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QTextOption>
 
 namespace {
 constexpr int kChipCheckSize = 18;
@@ -68,5 +69,8 @@ void Chip::paintEvent(QPaintEvent*)
                                       rect().adjusted(tokens.spaceS + kChipCheckSize + tokens.spaceXs, 0, -tokens.spaceM, 0));
     }
     painter.setPen(foregroundColor());
-    painter.drawText(textArea, Qt::AlignCenter, text());
+    // The text runs in the chip's direction: a leading "#" of an Arabic tag stays at its start.
+    QTextOption option(Qt::AlignCenter);
+    option.setTextDirection(layoutDirection());
+    painter.drawText(QRectF(textArea), text(), option);
 }

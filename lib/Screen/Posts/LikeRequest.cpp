@@ -1,0 +1,96 @@
+#include "Screen/Posts/LikeRequest.h"
+
+#include "Model/PushRequest.h"
+#include "Services/AppServices.h"
+#include "Services/Network/Network.h"
+
+#include <utility>
+
+QString LikeRequest::addPath()
+{
+    return QStringLiteral("API/Post/Post_Like/add_post_like");
+}
+
+QString LikeRequest::removePath()
+{
+    return QStringLiteral("API/Post/Post_Like/remove_post_like");
+}
+
+FormBody LikeRequest::form() const
+{
+    FormBody body{{QStringLiteral("post"), post}, {QStringLiteral("user"), user}};
+    if (keys == Keys::Full) {
+        body.add(QStringLiteral("type"), type);
+        body.add(QStringLiteral("like_type"), likeType);
+    }
+    return body;
+}
+
+void LikeRequest::send(bool withdraw, QObject* context, std::function<void(int status)> done) const
+{
+    const QString url = net::apiAddress(withdraw ? removePath() : addPath());
+    net::postForm(url, form(), context, [url, done = std::move(done)](const net::Reply& reply) {
+        // The answer's body is never read; a failure is only logged.
+        if (!reply.ok())
+            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+        if (done)
+            done(reply.status);
+    });
+}
+
+// Helpers of this file only, named apart from the rest of its unity batch.
+namespace likerequest_detail {
+
+const QString& likedPushText()
+{
+    static const QString text = QStringLiteral("حاز منشورك على اعجاب");
+    return text;
+}
+
+// The push of a post like to its author, as each sender words it.
+PushRequest postLikePush(const QString& postId, const QString& author, post::LikeSender sender)
+{
+    PushRequest push = PushRequest::social(author, postId, likedPushText());
+    if (sender == post::LikeSender::Details) {
+        push.title = QStringLiteral("أعجاب");
+        push.body = session().userLoginFullname + QLatin1Char(' ') + likedPushText();
+        push.order = PushRequest::KeyOrder::TitleFirst;
+    }
+    return push;
+}
+
+} // namespace likerequest_detail
+
+namespace post {
+
+using namespace likerequest_detail;
+
+bool sendPostLike(const QString& postId, const QString& author, bool liked, LikeSender sender, QObject* context,
+                  std::function<void(bool accepted)> done)
+{
+    const SessionValues& values = session();
+    if (!values.loginState)
+        return false;
+    LikeRequest request;
+    request.post = postId;
+    request.user = values.userLoginId;
+    request.type = QStringLiteral("post");
+    request.keys = sender == LikeSender::Details ? LikeRequest::Keys::PostAndUser : LikeRequest::Keys::Full;
+    // The push is built now, so a later change of account cannot alter it.
+    const PushRequest push = postLikePush(postId, author, sender);
+    const bool ownPost = author == values.userLoginId;
+    request.send(liked, context, [liked, ownPost, push, context, done = std::move(done)](int status) {
+        const bool accepted = status == 200;
+        if (accepted && !ownPost) {
+            if (liked)
+                push.withdraw(context);
+            else
+                push.send(context);
+        }
+        if (done)
+            done(accepted);
+    });
+    return true;
+}
+
+} // namespace post

@@ -1,0 +1,469 @@
+#include "Screen/Posts/PostCard.h"
+
+#include "Providers/Post_Provider.h"
+#include "Screen/Posts/LikeRequest.h"
+#include "Screen/Posts/PostItem.h"
+#include "Screen/Posts/Posts_Details.h"
+#include "Screen/Posts/buildPostUpBar.h"
+#include "Services/AppServices.h"
+#include "Services/ArabicTextCheck.h"
+#include "Services/Platform/UrlOpener.h"
+#include "Services/SnackBar_Message.h"
+#include "Services/Text/ExpandableText.h"
+#include "Services/Video/LikeButton.h"
+#include "Services/Viewer/GalleryPhotosWidget.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/Chip.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "Widget/CachedNetworkImage.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace post_card {
+
+constexpr int kTileHeight = 150;
+constexpr int kTileGap = 4;
+constexpr int kMaxTiles = 6;
+const QColor kAmber(0xFF, 0xC1, 0x07);
+const QColor kLinkBlue(0x1E, 0x88, 0xE5);
+
+QString loginFirstText()
+{
+    return QStringLiteral("سجل الدخول اولاً !");
+}
+
+QColor greyOf(const QWidget* context)
+{
+    const ThemeData& theme = AppScope::themeOf(context);
+    return theme.scheme ? theme.scheme->onSurfaceVariant : QColor(Qt::gray);
+}
+
+// A row of chips that wraps to further lines when it runs out of width.
+class WrapLayout : public QLayout {
+public:
+    explicit WrapLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    ~WrapLayout() override { qDeleteAll(m_items); }
+
+    void addItem(QLayoutItem* item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (const QLayoutItem* item : m_items)
+            size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+private:
+    static constexpr int kGap = 6;
+
+    // Places the items from the start side of the layout's direction; the
+    // height used.
+    int arrange(const QRect& rect, bool place) const
+    {
+        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        int x = 0;
+        int y = 0;
+        int lineHeight = 0;
+        for (QLayoutItem* item : m_items) {
+            const QSize hint = item->sizeHint();
+            if (x > 0 && x + hint.width() > rect.width()) {
+                x = 0;
+                y += lineHeight + kGap;
+                lineHeight = 0;
+            }
+            if (place) {
+                const int left = rtl ? rect.right() + 1 - x - hint.width() : rect.x() + x;
+                item->setGeometry(QRect(QPoint(left, rect.y() + y), hint));
+            }
+            x += hint.width() + kGap;
+            lineHeight = std::max(lineHeight, hint.height());
+        }
+        return y + lineHeight;
+    }
+
+    QList<QLayoutItem*> m_items;
+};
+
+// One picture of the grid; a tap reports the tile.
+class Tile : public QWidget {
+public:
+    Tile(const QString& url, int more, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("postTile"));
+        setCursor(Qt::PointingHandCursor);
+        m_picture = buildCachedNetworkImage(url, this);
+        m_picture->setPlaceholderAsset(QStringLiteral("assets/images/loading.jpg"));
+        m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (more > 0) {
+            m_picture->setOverlayGradient({{0.0, QColor(0, 0, 0, 90)}, {1.0, QColor(0, 0, 0, 200)}});
+            m_more = new QLabel(QStringLiteral("+") + QString::number(more), this);
+            m_more->setObjectName(QStringLiteral("postMoreLabel"));
+            m_more->setAlignment(Qt::AlignCenter);
+            m_more->setAttribute(Qt::WA_TransparentForMouseEvents);
+            QFont font = m_more->font();
+            font.setBold(true);
+            font.setPixelSize(28);
+            m_more->setFont(font);
+            QPalette palette = m_more->palette();
+            palette.setColor(QPalette::WindowText, kAmber);
+            m_more->setPalette(palette);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        m_picture->setGeometry(rect());
+        if (m_more)
+            m_more->setGeometry(rect());
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+        event->accept();
+    }
+
+private:
+    std::function<void()> m_onTap;
+    CachedNetworkImage* m_picture = nullptr;
+    QLabel* m_more = nullptr;
+};
+
+// The grid that does not scroll: columns as the pictures (at most three),
+// tiles 150 high, in an area of the grid's height that clips them.
+class TileArea : public QWidget {
+public:
+    TileArea(const post::Grid& grid, QWidget* parent) : QWidget(parent), m_columns(std::max(1, grid.columns))
+    {
+        setObjectName(QStringLiteral("postGrid"));
+        setFixedHeight(grid.areaHeight);
+    }
+    void addTile(Tile* tile) { m_tiles.append(tile); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const int tileWidth = (width() - (m_columns - 1) * kTileGap) / m_columns;
+        for (int index = 0; index < m_tiles.size(); ++index) {
+            const int column = index % m_columns;
+            const int line = index / m_columns;
+            const int x = column * (tileWidth + kTileGap);
+            m_tiles.at(index)->setGeometry(rtl ? width() - x - tileWidth : x, line * (kTileHeight + kTileGap), tileWidth,
+                                           kTileHeight);
+        }
+    }
+
+private:
+    int m_columns;
+    QList<Tile*> m_tiles;
+};
+
+// A tap on a short text that is not on one of its links counts as a tap on
+// the card: the label takes every release, so the check follows it.
+class TapThrough : public QObject {
+public:
+    TapThrough(QLabel* label, std::function<void()> onTap) : QObject(label), m_onTap(std::move(onTap))
+    {
+        connect(label, &QLabel::linkActivated, this, [this] { m_linkHit = true; });
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonRelease || m_handling || !m_pressed)
+            return false;
+        m_pressed = false;
+        auto* label = static_cast<QWidget*>(watched);
+        const bool inside = label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        m_linkHit = false;
+        m_handling = true;
+        watched->event(event);
+        m_handling = false;
+        if (inside && !m_linkHit && m_onTap)
+            m_onTap();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onTap;
+    bool m_pressed = false;
+    bool m_linkHit = false;
+    bool m_handling = false;
+};
+
+QToolButton* actionButton(const QString& icon, const QString& text, const QColor& colour, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(assets::icon(icon, colour));
+    button->setIconSize(QSize(22, 22));
+    if (!text.isEmpty()) {
+        button->setText(text);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    return button;
+}
+
+} // namespace post_card
+
+using namespace post_card;
+
+PostCard::PostCard(Post_Provider* provider, int row, std::shared_ptr<ReportChoices> choices, QWidget* parent)
+    : QWidget(parent)
+    , m_provider(provider)
+    , m_row(row)
+    , m_choices(choices ? std::move(choices) : std::make_shared<ReportChoices>())
+    , m_built(provider ? provider->itemAt(row) : Json())
+    , m_postId(postIdOf(m_built))
+{
+    setObjectName(QStringLiteral("postCard"));
+    setCursor(Qt::PointingHandCursor);
+    const QWidget* themeContext = parent ? parent : this;
+    const QColor grey = greyOf(themeContext);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 6, 8, 6);
+    auto* card = new Card(this);
+    outer->addWidget(card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 8);
+    column->setSpacing(8);
+
+    // 1. The header.
+    column->addWidget(buildPostUpBar(m_built, m_choices, card));
+
+    // 2. The text.
+    const QString text = json::field(m_built, "post_title", QString());
+    const bool arabic = isArabic(text);
+    if (post::isShortText(text)) {
+        auto* label = new QLabel(card);
+        label->setObjectName(QStringLiteral("postShortText"));
+        label->setTextFormat(Qt::RichText);
+        label->setText(post::linkifyShortText(text, kLinkBlue));
+        label->setOpenExternalLinks(false);
+        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        label->setWordWrap(true);
+        label->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        label->setAlignment(Qt::AlignAbsolute | Qt::AlignTop | (arabic ? Qt::AlignRight : Qt::AlignLeft));
+        connect(label, &QLabel::linkActivated, this, [](const QString& link) {
+            if (!openExternalLink(link))
+                qWarning().noquote() << QStringLiteral("Could not launch ") + link;
+        });
+        new TapThrough(label, [this] { openDetails(); });
+        column->addWidget(label);
+    } else {
+        QPointer<Post_Provider> held(provider);
+        const int at = row;
+        auto* expandable = new ExpandableText(text, provider && provider->isSelected(row), [held, at](bool expanded) {
+            if (held)
+                held->setSelected(at, expanded);
+        }, card);
+        column->addWidget(expandable);
+    }
+
+    // 3. The hashtags.
+    const QStringList tags = post::hashtags(m_built);
+    if (!tags.isEmpty()) {
+        auto* chips = new QWidget(card);
+        chips->setObjectName(QStringLiteral("postHashtags"));
+        auto* wrap = new WrapLayout(chips);
+        for (const QString& tag : tags) {
+            auto* chip = new Chip(QStringLiteral("#") + tag, chips);
+            chip->setObjectName(QStringLiteral("postHashtag"));
+            chip->setCheckable(false);
+            chip->setLayoutDirection(isArabic(tag) ? Qt::RightToLeft : Qt::LeftToRight);
+            connect(chip, &QAbstractButton::clicked, this, [this, tag] {
+                push(screens::make(QStringLiteral("Hashtag"), {{QStringLiteral("tag"), tag}, {QStringLiteral("type"), QStringLiteral("Post")}}));
+            });
+            wrap->addWidget(chip);
+        }
+        column->addWidget(chips);
+    }
+
+    // 4. The pictures.
+    const QStringList images = post::images(m_built);
+    const post::Grid grid = post::gridFor(int(images.size()));
+    if (grid.tiles > 0) {
+        auto* area = new TileArea(grid, card);
+        Json files = Json::array();
+        for (const QString& image : images)
+            files.push_back(json::toStd(image));
+        const QString base = post::imageBase(m_built);
+        for (int index = 0; index < grid.tiles; ++index) {
+            const int more = index == kMaxTiles - 1 ? grid.more : 0;
+            std::function<void()> onTap;
+            if (more > 0) {
+                onTap = [this] { openDetails(); };
+            } else {
+                onTap = [this, files, index, base] {
+                    push(new GalleryPhotosWidget(files, index, QStringLiteral("Post"), QStringLiteral("img"), base));
+                };
+            }
+            auto* tile = new Tile(post::imageUrl(m_built, images.at(index)), more, std::move(onTap), area);
+            tile->setProperty("tileIndex", index);
+            area->addTile(tile);
+        }
+        column->addWidget(area);
+    }
+
+    // 5. The actions.
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(16);
+    m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 24, card);
+    m_like->setObjectName(QStringLiteral("postLike"));
+    m_like->setColors(grey, palette().color(QPalette::WindowText));
+    m_like->setCountText([](int count) { return post::likeCounterText(count); });
+    m_like->setState(post::isLiked(m_built), post::likeCount(m_built));
+    m_like->setOnTap([this](bool liked) { return onLikeTap(liked); });
+    connect(m_like, &LikeButton::longPressed, this, [this] {
+        push(screens::make(QStringLiteral("LikesShowUsers"), {{QStringLiteral("id"), m_postId},
+                                                              {QStringLiteral("type"), QStringLiteral("Post")},
+                                                              {QStringLiteral("likeType"), QStringLiteral("like")}}));
+    });
+    actions->addWidget(m_like);
+
+    QToolButton* comments = actionButton(QStringLiteral("chat_bubble"), json::field(m_built, "total_comments", QStringLiteral("0")),
+                                         grey, card);
+    comments->setObjectName(QStringLiteral("postComments"));
+    const QString author = json::field(m_built, "user", QString());
+    connect(comments, &QToolButton::clicked, this, [this, author] {
+        push(screens::make(QStringLiteral("Comments"), {{QStringLiteral("id"), m_postId},
+                                                        {QStringLiteral("type"), QStringLiteral("Post")},
+                                                        {QStringLiteral("author"), author}}));
+    });
+    actions->addWidget(comments);
+
+    // Disabled: a tap on it reaches the card.
+    QToolButton* share = actionButton(QStringLiteral("share"), QString(), grey, card);
+    share->setObjectName(QStringLiteral("postShare"));
+    share->setEnabled(false);
+    share->setAttribute(Qt::WA_TransparentForMouseEvents);
+    actions->addWidget(share);
+    actions->addStretch(1);
+    column->addLayout(actions);
+}
+
+PostCard::~PostCard() = default;
+
+Json PostCard::currentRow() const
+{
+    if (m_provider) {
+        Json row = m_provider->itemAt(m_row);
+        if (postIdOf(row) == m_postId)
+            return row;
+    }
+    return m_built;
+}
+
+bool PostCard::onLikeTap(bool liked)
+{
+    if (m_likePending || !m_provider)
+        return liked;
+    const Json row = currentRow();
+    const bool rowLiked = post::isLiked(row);
+    const Json* like = json::member(row, "like");
+    const Json previousLike = like ? *like : Json();
+    const int previousCount = m_like->count();
+    QPointer<PostCard> self(this);
+    QPointer<Post_Provider> provider(m_provider);
+    const int at = m_row;
+    const QString postId = m_postId;
+    // The provider carries the request, so it ends even when the card leaves
+    // the screen; the card only shows its outcome.
+    const bool sent = post::sendPostLike(
+        postId, json::field(row, "user", QString()), rowLiked, post::LikeSender::Feed, m_provider,
+        [self, provider, at, postId, liked, previousLike, previousCount](bool accepted) {
+            if (self)
+                self->m_likePending = false;
+            if (accepted)
+                return;
+            // Not taken by the server: the row and the heart go back.
+            if (provider && postIdOf(provider->itemAt(at)) == postId)
+                provider->setLike(at, previousLike);
+            if (self)
+                self->m_like->setState(liked, previousCount);
+        });
+    if (!sent) {
+        showMessage(loginFirstText(), this);
+        return liked;
+    }
+    m_likePending = true;
+    if (postIdOf(m_provider->itemAt(m_row)) == m_postId)
+        m_provider->setLike(m_row, rowLiked ? Json() : Json(json::toStd(session().userLoginId)));
+    return !rowLiked;
+}
+
+void PostCard::openDetails()
+{
+    const Json row = currentRow();
+    if (!row.is_object())
+        return;
+    const std::shared_ptr<ReportChoices> choices = m_choices;
+    push(new Posts_Details(Posts_Details::argsFor(row, [row, choices](QWidget* parent) -> QWidget* {
+        return buildPostUpBar(row, choices, parent);
+    })));
+}
+
+void PostCard::push(QWidget* page)
+{
+    if (!page)
+        return;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator) {
+        delete page;
+        return;
+    }
+    navigator->push(SlideRightRoute(page));
+}
+
+void PostCard::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void PostCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tapped)
+        openDetails();
+}

@@ -1,0 +1,239 @@
+#include "Screen/Posts/PostItem.h"
+
+#include "Services/AppServices.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+
+// Helpers of this file only; named so they stay apart from other files of
+// the same unity batch.
+namespace postitem_detail {
+
+// The text of row[key], or nullopt when it is missing, null, a list or a map.
+std::optional<QString> presentText(const Json& row, std::string_view key)
+{
+    const Json* value = json::member(row, key);
+    if (value == nullptr)
+        return std::nullopt;
+    return json::scalarText(*value);
+}
+
+// A text split at separator, blank pieces left out (a stray separator never
+// yields an empty file name or tag).
+QStringList listOf(const Json& row, std::string_view key, const QString& separator)
+{
+    const std::optional<QString> text = presentText(row, key);
+    if (!text || text->isEmpty() || *text == QLatin1String("null"))
+        return {};
+    QStringList parts;
+    for (const QString& part : text->split(separator)) {
+        if (!part.trimmed().isEmpty())
+            parts.append(part);
+    }
+    return parts;
+}
+
+// One path segment: "/" and everything outside the unreserved set encoded,
+// and a segment of dots alone encoded too so that it never climbs a folder.
+QString segment(const QString& text)
+{
+    if (text == QLatin1String(".") || text == QLatin1String(".."))
+        return QString(text).replace(u'.', QStringLiteral("%2E"));
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString author(const Json& row)
+{
+    return presentText(row, "user").value_or(QStringLiteral("null"));
+}
+
+// Web addresses (an http or https scheme, or a bare "www.") and e-mail
+// addresses, in ASCII. The look-behind keeps a scheme glued to other letters
+// ("xhttps://", "javascript:https://") from starting a match mid-word.
+const QRegularExpression& linkPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?<![A-Za-z0-9+.\-:/])(?<web>(?:https?://|www\.)[A-Za-z0-9\-._~:/?#\[\]@!$&'()*+,;=%]+))"
+                       R"(|(?<![A-Za-z0-9._%+\-])(?<mail>[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)*\.[A-Za-z]{2,}))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// Punctuation that closes a sentence rather than belonging to the address.
+qsizetype addressLength(QStringView address)
+{
+    qsizetype length = address.size();
+    while (length > 0) {
+        const QChar last = address.at(length - 1);
+        if (QStringView(u".,;:!?'\"").contains(last))
+            --length;
+        else if (last == u')' && !address.first(length).contains(u'('))
+            --length;
+        else if (last == u']' && !address.first(length).contains(u'['))
+            --length;
+        else
+            break;
+    }
+    return length;
+}
+
+QString escaped(QStringView text)
+{
+    QString html = text.toString().toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    html.replace(u'\n', QStringLiteral("<br>"));
+    html.replace(u'\r', QStringLiteral("<br>"));
+    return html;
+}
+
+// The address as shown: without its http or https scheme.
+QString shownAddress(QStringView address)
+{
+    for (const QLatin1String scheme : {QLatin1String("https://"), QLatin1String("http://")}) {
+        if (address.startsWith(scheme, Qt::CaseInsensitive))
+            return address.mid(scheme.size()).toString();
+    }
+    return address.toString();
+}
+
+} // namespace postitem_detail
+
+namespace post {
+
+using namespace postitem_detail;
+
+QStringList images(const Json& row)
+{
+    return listOf(row, "img", QStringLiteral(","));
+}
+
+QStringList hashtags(const Json& row)
+{
+    return listOf(row, "hashtag", QStringLiteral(", "));
+}
+
+bool isLiked(const Json& row)
+{
+    if (!session().loginState)
+        return false;
+    const Json* like = json::member(row, "like");
+    return like != nullptr && !like->is_null();
+}
+
+int likeCount(const Json& row)
+{
+    bool ok = false;
+    const int count = presentText(row, "total_likes").value_or(QString()).trimmed().toInt(&ok);
+    return ok ? count : 0;
+}
+
+QString likeCounterText(int count)
+{
+    return count == 0 ? QStringLiteral("أعجاب") : QString::number(count);
+}
+
+bool isSchoolAccount(const Json& row)
+{
+    return presentText(row, "user") == QStringLiteral("0");
+}
+
+QString nameLine(const Json& row)
+{
+    const QString fullName = presentText(row, "fullname").value_or(QString());
+    const std::optional<QString> userName = presentText(row, "username");
+    if (!isSchoolAccount(row) && (!userName || *userName == QLatin1String("null")))
+        return fullName;
+    return fullName + QStringLiteral("/ @") + userName.value_or(QStringLiteral("null"));
+}
+
+std::optional<QString> editStamp(const Json& row)
+{
+    // Any text, an empty one included, is an edit time as sent.
+    const std::optional<QString> stamp = presentText(row, "post_dateupdate");
+    if (!stamp)
+        return std::nullopt;
+    return *stamp + QStringLiteral(" : اخر تعديل ");
+}
+
+QString avatarUrl(const Json& row)
+{
+    const std::optional<QString> image = presentText(row, "image1");
+    if (!image || image->isEmpty())
+        return appSettings().apiBaseUrl + QStringLiteral("userprofile/img_avatar1.png");
+    return appSettings().apiBaseUrl + QStringLiteral("uploads/Student/") + segment(*image);
+}
+
+QString imageBase(const Json& row)
+{
+    return appSettings().apiBaseUrl + QStringLiteral("uploads/post/") + segment(author(row)) + QLatin1Char('/');
+}
+
+QString imageUrl(const Json& row, const QString& fileName)
+{
+    return imageBase(row) + segment(fileName);
+}
+
+bool isOwnPost(const Json& row)
+{
+    const SessionValues& values = session();
+    return values.loginState && presentText(row, "user") == values.userLoginId;
+}
+
+QString likeValueForDetails(const Json& row)
+{
+    if (!session().loginState)
+        return QStringLiteral("null");
+    return presentText(row, "like").value_or(QStringLiteral("null"));
+}
+
+bool isShortText(const QString& text)
+{
+    return text.size() < kShortTextLimit;
+}
+
+QString linkifyShortText(const QString& text, const QColor& linkColour)
+{
+    const QString style = QStringLiteral("color:%1; text-decoration: underline;").arg(linkColour.name());
+    QString html;
+    qsizetype done = 0;
+    QRegularExpressionMatchIterator it = linkPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const bool web = match.capturedLength(QStringLiteral("web")) > 0;
+        const qsizetype start = match.capturedStart();
+        if (start < done)
+            continue;
+        const QStringView captured = QStringView(text).mid(start, match.capturedLength());
+        const QStringView address = captured.first(addressLength(captured));
+        const QString shown = web ? shownAddress(address) : address.toString();
+        // A scheme or "www." alone is no address.
+        if (shown.isEmpty() || (web && !shown.contains(u'.')))
+            continue;
+        QString href = address.toString();
+        if (!web)
+            href.prepend(QStringLiteral("mailto:"));
+        else if (href.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+            href.prepend(QStringLiteral("https://"));
+        html += escaped(QStringView(text).mid(done, start - done));
+        html += QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>").arg(href.toHtmlEscaped(), style, shown.toHtmlEscaped());
+        done = start + address.size();
+    }
+    html += escaped(QStringView(text).mid(done));
+    return html;
+}
+
+Grid gridFor(int pictures)
+{
+    Grid grid;
+    if (pictures <= 0)
+        return grid;
+    grid.columns = std::min(pictures, 3);
+    grid.areaHeight = pictures <= 3 ? 140 : 300;
+    grid.tiles = std::min(pictures, 6);
+    grid.more = std::max(0, pictures - 6);
+    return grid;
+}
+
+} // namespace post

@@ -1,0 +1,577 @@
+#include "Screen/Posts/Post_Add.h"
+
+#include "Model/PushRequest.h"
+#include "Services/AppServices.h"
+#include "Services/ArabicTextCheck.h"
+#include "Services/Network/Json.h"
+#include "Services/Network/Network.h"
+#include "Services/Platform/FilePicker.h"
+#include "Services/Platform/PlatformServices.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/Chip.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/TextField.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Theme/DesignTokens.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "Widget/LottieWidget.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHttpMultiPart>
+#include <QImageReader>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace post_add {
+
+constexpr int kMediaHeight = 355;
+constexpr int kColumns = 3;
+constexpr int kTileHeight = 112;
+constexpr int kThumbSide = 240;
+const char* const kUploadingAnimation = "assets/images/Animation/uploading.json";
+
+QString failedText(const QString& reason)
+{
+    return QStringLiteral("لم يتم حفظ بنجاح\n ") + reason;
+}
+
+// A wrapping row: items fill a line in the parent's direction, then the next.
+class FlowLayout final : public QLayout {
+public:
+    explicit FlowLayout(QWidget* parent, int spacing) : QLayout(parent), m_spacing(spacing)
+    {
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~FlowLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem* item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (const QLayoutItem* item : m_items)
+            size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+private:
+    int arrange(const QRect& rect, bool place) const
+    {
+        const bool rightToLeft = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        int x = 0;
+        int y = 0;
+        int lineHeight = 0;
+        for (QLayoutItem* item : m_items) {
+            const QSize hint = item->sizeHint();
+            if (x > 0 && x + hint.width() > rect.width()) {
+                x = 0;
+                y += lineHeight + m_spacing;
+                lineHeight = 0;
+            }
+            if (place) {
+                const int left = rightToLeft ? rect.right() + 1 - x - hint.width() : rect.left() + x;
+                item->setGeometry(QRect(QPoint(left, rect.top() + y), hint));
+            }
+            x += hint.width() + m_spacing;
+            lineHeight = qMax(lineHeight, hint.height());
+        }
+        return y + lineHeight;
+    }
+
+    QList<QLayoutItem*> m_items;
+    int m_spacing;
+};
+
+// A picked picture, scaled down when read and cropped to fill its tile.
+class Tile final : public QWidget {
+public:
+    Tile(const QString& path, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("postAddImage"));
+        setToolTip(QFileInfo(path).fileName());
+        setFixedHeight(kTileHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QSize full = reader.size();
+        if (full.isValid())
+            reader.setScaledSize(full.scaled(kThumbSide, kThumbSide, Qt::KeepAspectRatioByExpanding));
+        m_image = reader.read();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_image.isNull()) {
+            painter.fillRect(rect(), palette().mid());
+            return;
+        }
+        // The middle of the picture in the tile's proportions.
+        QRect source(QPoint(0, 0), size().scaled(m_image.size(), Qt::KeepAspectRatio));
+        source.moveCenter(m_image.rect().center());
+        painter.drawImage(rect(), m_image, source);
+    }
+
+private:
+    QImage m_image;
+};
+
+// The description's outlined box, drawn as the text fields' box so that the
+// two fields of the page look alike.
+class DescriptionBox final : public QWidget {
+public:
+    DescriptionBox(QPlainTextEdit* edit, const QString& hint, QWidget* parent)
+        : QWidget(parent), m_edit(edit), m_hint(hint)
+    {
+        edit->setAccessibleDescription(hint);
+        connect(edit, &QPlainTextEdit::textChanged, this, qOverload<>(&QWidget::update));
+        const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(tokens.spaceS, tokens.spaceXs, tokens.spaceS, tokens.spaceXs);
+        edit->setParent(this);
+        edit->setFrameShape(QFrame::NoFrame);
+        QPalette clear = edit->palette();
+        clear.setColor(QPalette::Base, Qt::transparent);
+        edit->setPalette(clear);
+        QFont font = edit->font();
+        font.setPixelSize(tokens.textBody + 1);
+        edit->setFont(font);
+        edit->installEventFilter(this);
+        layout->addWidget(edit);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), theme.tokens.radiusSmall, theme.tokens.radiusSmall);
+        painter.fillPath(path, palette().color(QPalette::Base));
+        const bool focused = m_edit->hasFocus();
+        painter.setPen(QPen(focused ? theme.scheme->primary : theme.scheme->outline, focused ? 2 : 1));
+        painter.drawPath(path);
+        // The hint, drawn here in the text's direction (the editor's own hint
+        // keeps to the left); the editor's transparent base shows it.
+        if (m_edit->document()->isEmpty()) {
+            const int margin = int(m_edit->document()->documentMargin());
+            const QRect area = m_edit->geometry().adjusted(margin + 1, margin, -margin - 1, -margin);
+            QTextOption option(Qt::AlignTop | Qt::AlignAbsolute
+                               | (m_edit->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+            option.setTextDirection(m_edit->layoutDirection());
+            option.setWrapMode(QTextOption::WordWrap);
+            painter.setFont(m_edit->font());
+            painter.setPen(m_edit->palette().color(QPalette::PlaceholderText));
+            painter.drawText(QRectF(area), m_hint, option);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QPlainTextEdit* m_edit;
+    QString m_hint;
+};
+
+} // namespace post_add
+
+using namespace post_add;
+
+Post_Add::Post_Add(const QString& author, QWidget* parent) : QWidget(parent), m_author(author)
+{
+    setObjectName(QStringLiteral("Post_Add"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QStringLiteral("أضافة منشور جديد (مدير تطبيق)"), this);
+    outer->addWidget(m_frame);
+
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(m_frame->bodyWidget());
+    scroll->setObjectName(QStringLiteral("postAddScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    design::useThinScrollBars(scroll);
+    m_frame->body()->addWidget(scroll);
+
+    auto* content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(tokens.spaceL, tokens.spaceL, tokens.spaceL, tokens.spaceL);
+    column->setSpacing(tokens.spaceM);
+    scroll->setWidget(content);
+
+    m_description = new QPlainTextEdit(content);
+    m_description->setObjectName(QStringLiteral("postDescription"));
+    // The text runs right to left while it is empty (the hint is Arabic) or holds an Arabic letter.
+    const auto followText = [edit = m_description] {
+        const QString text = edit->toPlainText();
+        const Qt::LayoutDirection direction = text.isEmpty() || isArabic(text) ? Qt::RightToLeft : Qt::LeftToRight;
+        QTextOption option = edit->document()->defaultTextOption();
+        if (option.textDirection() == direction && edit->layoutDirection() == direction)
+            return;
+        option.setTextDirection(direction);
+        option.setAlignment(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        edit->document()->setDefaultTextOption(option);
+        edit->setLayoutDirection(direction);
+    };
+    connect(m_description, &QPlainTextEdit::textChanged, this, followText);
+    followText();
+    auto* descriptionBox = new DescriptionBox(m_description, QStringLiteral("وصف المنشور"), content);
+    descriptionBox->setMinimumHeight(120);
+    column->addWidget(descriptionBox);
+
+    m_hashtagField = new TextField(content);
+    m_hashtagField->setObjectName(QStringLiteral("postHashtagField"));
+    m_hashtagField->setPlaceholderText(QStringLiteral("أدخل الهاشتاكات"));
+    m_hashtagField->lineEdit()->setAccessibleName(QStringLiteral("أدخل الهاشتاكات"));
+    column->addWidget(m_hashtagField);
+    QLineEdit* hashtagEdit = m_hashtagField->lineEdit();
+    // Blanks cannot be typed or pasted in: they are taken out as they come.
+    connect(hashtagEdit, &QLineEdit::textChanged, this, [hashtagEdit](const QString& text) {
+        QString kept;
+        kept.reserve(text.size());
+        int cursor = hashtagEdit->cursorPosition();
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i).isSpace()) {
+                if (i < hashtagEdit->cursorPosition())
+                    --cursor;
+                continue;
+            }
+            kept.append(text.at(i));
+        }
+        if (kept.size() == text.size())
+            return;
+        hashtagEdit->setText(kept);
+        hashtagEdit->setCursorPosition(qMax(0, cursor));
+    });
+    connect(hashtagEdit, &QLineEdit::returnPressed, this, &Post_Add::_addHashtag);
+
+    m_chips = new QWidget(content);
+    m_chips->setObjectName(QStringLiteral("postHashtags"));
+    new FlowLayout(m_chips, tokens.spaceS);
+    column->addWidget(m_chips);
+
+    auto* pick = new AppButton(AppButton::Outlined, QStringLiteral("رفع الصور"), content);
+    pick->setObjectName(QStringLiteral("postPickImages"));
+    pick->setIconName(QStringLiteral("photo_library"));
+    connect(pick, &QAbstractButton::clicked, this, &Post_Add::_pickImages);
+    column->addWidget(pick);
+
+    m_progressBar = new QProgressBar(content);
+    m_progressBar->setObjectName(QStringLiteral("postProgressBar"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setVisible(false);
+    column->addWidget(m_progressBar);
+    m_progressText = new QLabel(content);
+    m_progressText->setObjectName(QStringLiteral("postProgressText"));
+    m_progressText->setAlignment(Qt::AlignCenter);
+    m_progressText->setVisible(false);
+    column->addWidget(m_progressText);
+
+    m_media = new QStackedWidget(content);
+    m_media->setObjectName(QStringLiteral("postMedia"));
+    m_media->setFixedHeight(kMediaHeight);
+    auto* animation = new LottieWidget(QString::fromLatin1(kUploadingAnimation), m_media);
+    animation->setObjectName(QStringLiteral("postUploadingAnimation"));
+    m_media->addWidget(animation);
+    auto* gridScroll = new QScrollArea(m_media);
+    gridScroll->setWidgetResizable(true);
+    gridScroll->setFrameShape(QFrame::NoFrame);
+    design::useThinScrollBars(gridScroll);
+    m_grid = new QWidget(gridScroll);
+    m_grid->setObjectName(QStringLiteral("postImageGrid"));
+    auto* grid = new QGridLayout(m_grid);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(tokens.spaceXs);
+    for (int c = 0; c < kColumns; ++c)
+        grid->setColumnStretch(c, 1);
+    gridScroll->setWidget(m_grid);
+    m_media->addWidget(gridScroll);
+    column->addWidget(m_media);
+
+    m_publish = new AppButton(AppButton::Filled, QStringLiteral("نشر الان"), content);
+    m_publish->setObjectName(QStringLiteral("postPublish"));
+    m_publish->setIconName(QStringLiteral("send"));
+    connect(m_publish, &QAbstractButton::clicked, this, &Post_Add::_publish);
+    column->addWidget(m_publish);
+    m_ring = new ProgressRing(36, content);
+    m_ring->setObjectName(QStringLiteral("postPublishing"));
+    m_ring->setIndeterminate();
+    m_ring->setVisible(false);
+    column->addWidget(m_ring, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    rebuildImages();
+}
+
+Post_Add::~Post_Add() = default;
+
+void Post_Add::_addHashtag()
+{
+    const QString tag = m_hashtagField->text();
+    if (tag.isEmpty())
+        return;
+    m_hashtags.append(tag);
+    m_hashtagField->setText(QString());
+    rebuildChips();
+    emit hashtagsChanged();
+}
+
+void Post_Add::_removeHashtag(const QString& tag)
+{
+    if (!m_hashtags.removeOne(tag))
+        return;
+    rebuildChips();
+    emit hashtagsChanged();
+}
+
+void Post_Add::rebuildChips()
+{
+    QLayout* flow = m_chips->layout();
+    while (QLayoutItem* item = flow->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    for (const QString& tag : std::as_const(m_hashtags)) {
+        auto* chip = new Chip(QStringLiteral("#") + tag, m_chips);
+        chip->setObjectName(QStringLiteral("postHashtagChip"));
+        chip->setChecked(true);
+        chip->setLayoutDirection(isArabic(tag) ? Qt::RightToLeft : Qt::LeftToRight);
+        // The chip goes with the list's first occurrence of its tag.
+        connect(chip, &QAbstractButton::clicked, this, [this, tag] { _removeHashtag(tag); });
+        flow->addWidget(chip);
+    }
+    m_chips->updateGeometry();
+}
+
+void Post_Add::_pickImages()
+{
+    FilePicker* picker = platform().filePicker();
+    if (!picker)
+        return;
+    QPointer<Post_Add> self(this);
+    picker->pickFiles(QStringLiteral("رفع الصور"),
+                      {QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.heic)")},
+                      [self](std::optional<QStringList> paths) {
+        if (!self || !paths || paths->isEmpty())
+            return;
+        self->m_images = *paths;
+        self->rebuildImages();
+        emit self->imagesChanged();
+    });
+}
+
+void Post_Add::rebuildImages()
+{
+    auto* grid = static_cast<QGridLayout*>(m_grid->layout());
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    for (int i = 0; i < m_images.size(); ++i)
+        grid->addWidget(new Tile(m_images.at(i), m_grid), i / kColumns, i % kColumns);
+    grid->setRowStretch(int((m_images.size() + kColumns - 1) / kColumns), 1);
+    m_media->setCurrentIndex(m_images.isEmpty() ? 0 : 1);
+}
+
+void Post_Add::setUploading(bool uploading)
+{
+    if (m_uploading == uploading)
+        return;
+    m_uploading = uploading;
+    m_progressBar->setVisible(uploading);
+    m_progressText->setVisible(uploading);
+    m_publish->setVisible(!uploading);
+    m_ring->setVisible(uploading);
+    emit uploadingChanged(uploading);
+}
+
+void Post_Add::setProgress(qreal percent)
+{
+    m_progress = qBound<qreal>(0, percent, 100);
+    const int rounded = int(std::lround(m_progress));
+    m_progressBar->setValue(rounded);
+    m_progressText->setText(QString::number(rounded) + QStringLiteral("% / 100%"));
+    emit progressChanged(m_progress);
+}
+
+void Post_Add::_publish()
+{
+    if (m_uploading)
+        return;
+    if (m_description->toPlainText().isEmpty()) {
+        showMessage(QStringLiteral("ادخل الوصف اولاً"), this);
+        return;
+    }
+    _uploadImages();
+}
+
+void Post_Add::_uploadImages()
+{
+    const QString title = m_description->toPlainText().trimmed();
+    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const auto addText = [parts](const char* name, const QString& value) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(name)));
+        part.setBody(value.toUtf8());
+        parts->append(part);
+    };
+    addText("user", m_author);
+    addText("title", title);
+    addText("hashtag", m_hashtags.join(QStringLiteral(", ")));
+    addText("withImg", m_images.isEmpty() ? QStringLiteral("false") : QStringLiteral("true"));
+
+    // Every picture is opened before anything is sent: one that cannot be
+    // read stops the post whole.
+    const QMimeDatabase mimes;
+    for (int i = 0; i < m_images.size(); ++i) {
+        auto* file = new QFile(m_images.at(i), parts);
+        if (!QFileInfo(*file).isFile() || !file->open(QIODevice::ReadOnly)) {
+            const QString reason = QFileInfo(m_images.at(i)).fileName() + QStringLiteral(": ")
+                + (file->error() != QFileDevice::NoError ? file->errorString() : QStringLiteral("not a file"));
+            delete parts;
+            qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(QStringLiteral("API/Post/Post_Add")))
+                                 << "not sent: a picture could not be read";
+            showMessage(failedText(reason), this);
+            return;
+        }
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"images[]\"; filename=\"%1\"").arg(i + 1));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, mimes.mimeTypeForFile(m_images.at(i)).name());
+        part.setBodyDevice(file);
+        parts->append(part);
+    }
+
+    setProgress(0);
+    setUploading(true);
+    const QString url = net::apiAddress(QStringLiteral("API/Post/Post_Add"));
+    QPointer<Post_Add> self(this);
+    net::postMultipart(
+        url, parts, this,
+        [self, url, title](const net::Reply& reply) {
+            if (!self)
+                return;
+            if (reply.status == 200) {
+                self->_finishAccepted(reply.body, title);
+                return;
+            }
+            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+            showMessage(reply.answered() ? QStringLiteral("تاكد من الاتصال بالانترنيت") : failedText(reply.errorString),
+                        self);
+            self->setUploading(false);
+        },
+        true,
+        [self](qint64 sent, qint64 total) {
+            if (self && total > 0)
+                self->setProgress(qreal(sent) / qreal(total) * 100.0);
+        });
+}
+
+void Post_Add::_finishAccepted(const QByteArray& body, const QString& title)
+{
+    const QString url = net::apiAddress(QStringLiteral("API/Post/Post_Add"));
+    const std::optional<Json> answer = json::parse(QByteArrayView(body));
+    const Json* error = answer ? json::member(*answer, "error") : nullptr;
+    if (!error || !error->is_boolean()) {
+        net::logFailure(QStringLiteral("POST"), url, 200, QStringLiteral("unreadable answer"));
+        showMessage(failedText(answer ? QStringLiteral("رد الخادم بلا حالة الحفظ")
+                                      : QStringLiteral("رد الخادم غير مقروء")),
+                    this);
+        setUploading(false);
+        return;
+    }
+    if (error->get<bool>()) {
+        // A refused post is not announced; the content stays for another try.
+        net::logFailure(QStringLiteral("POST"), url, 200, QStringLiteral("refused"));
+        const Json* message = json::member(*answer, "msg");
+        if (message && message->is_string() && !message->get_ref<const std::string&>().empty())
+            showMessage(json::fromStd(message->get<std::string>()), this);
+        setUploading(false);
+        return;
+    }
+    _sendPushThenClose(title);
+}
+
+void Post_Add::_sendPushThenClose(const QString& title)
+{
+    const SessionValues& values = session();
+    PushRequest push;
+    push.type = QStringLiteral("post");
+    push.title = title;
+    push.body = values.userLoginFullname + QStringLiteral(" ") + QStringLiteral("منشور جديد");
+    push.user = m_author;
+    push.data = QString();
+    push.fromUser = m_author;
+    push.withImg = false;
+    push.code = values.seasonCodeText();
+    push.order = PushRequest::KeyOrder::TitleFirst;
+    QPointer<Post_Add> self(this);
+    // The page waits for the push so that closing it does not cut it off.
+    push.send(this, [self](const net::Reply&) {
+        if (!self)
+            return;
+        showMessage(QStringLiteral("تم نشر المنشور بنجاح"), self);
+        self->setUploading(false);
+        if (Navigator* navigator = Navigator::of(self))
+            navigator->pop();
+    });
+}
+
+void registerPostScreens()
+{
+    screens::registerScreen(QStringLiteral("Post_Add"), [](const QVariantMap& arguments) -> QWidget* {
+        return new Post_Add(arguments.value(QStringLiteral("author")).toString());
+    });
+}

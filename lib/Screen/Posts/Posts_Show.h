@@ -1,0 +1,77 @@
+#pragma once
+// Page 2 of the main shell: the school's social feed, page by page, with a
+// sliding title bar and pull to refresh.
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class CustomSlidingAppBar;
+class LoadingStrip;
+class NoMoreData;
+class Post_Provider;
+class PullToRefresh;
+class QScrollArea;
+class QStackedWidget;
+class QVariantAnimation;
+class QVBoxLayout;
+class ScrollController;
+struct ReportChoices;
+namespace posts_feed { class FeedColumn; }
+
+class Posts_Show : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kBarHeight = 40;
+    static constexpr int kBarSlideMs = 400;
+    static constexpr int kEntranceMs = 275;
+    static constexpr int kPlaceholderCount = 6;
+    static constexpr qreal kPlaceholderOpacity = 0.6;
+    // Cards are built only this far (in viewport heights) around the viewport.
+    static constexpr qreal kBuildMargin = 1.0;
+
+    explicit Posts_Show(QWidget* parent = nullptr);
+    ~Posts_Show() override;
+
+    CustomSlidingAppBar* appBar() const { return m_bar; }
+    QScrollArea* listArea() const { return m_area; }
+    PullToRefresh* pullToRefresh() const { return m_refresh; }
+    ScrollController* controller() const { return m_controller; }
+    const std::shared_ptr<ReportChoices>& reportChoices() const { return m_choices; }
+    // The list rows that have a card now, in order.
+    QList<int> builtRows() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void refreshLoadMore();
+    // Pull to refresh: the list again from its first page.
+    void refreshProducts(const std::function<void()>& done);
+    void showState(int index);
+    void placeBar();
+    QWidget* fadedPart() const;
+    void restyle();
+
+    QPointer<Post_Provider> m_provider;
+    QPointer<QObject> m_scope;
+    std::shared_ptr<ReportChoices> m_choices;
+    ScrollController* m_controller = nullptr;
+    QStackedWidget* m_states = nullptr;
+    QScrollArea* m_placeholders = nullptr;
+    QScrollArea* m_area = nullptr;
+    posts_feed::FeedColumn* m_column = nullptr;
+    QVBoxLayout* m_listColumn = nullptr;
+    LoadingStrip* m_strip = nullptr;
+    QPointer<NoMoreData> m_end;
+    CustomSlidingAppBar* m_bar = nullptr;
+    PullToRefresh* m_refresh = nullptr;
+    QVariantAnimation* m_entrance = nullptr;
+    int m_shownState = -1;
+};

@@ -1,0 +1,334 @@
+#include "Screen/Posts/buildPostUpBar.h"
+
+#include "Home/HomeRecords.h"
+#include "Providers/Post_Provider.h"
+#include "Screen/Posts/PostItem.h"
+#include "Services/AppServices.h"
+#include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/ProviderList.h"
+#include "Widget/CachedNetworkImage.h"
+#include "Widget/OverlayDialog.h"
+#include "Widget/PlainLabel.h"
+#include "localization/Languages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace post_up_bar {
+
+constexpr int kAvatarSize = 42;
+constexpr int kSheetHeight = 400;
+const QColor kVerifiedBlue(0x1D, 0x9B, 0xF0);
+
+const QString& deletePath()
+{
+    static const QString path = QStringLiteral("API/Post/Post_Delete");
+    return path;
+}
+
+const QString& reportPath()
+{
+    static const QString path = QStringLiteral("API/Post/Report/Post_Report");
+    return path;
+}
+
+QColor greyText(const QWidget* context)
+{
+    const ThemeData& theme = AppScope::themeOf(context);
+    return theme.scheme ? theme.scheme->onSurfaceVariant : QColor(Qt::gray);
+}
+
+// The "error" of a delete answer: a real boolean, or none.
+std::optional<bool> errorFlag(const QByteArray& body)
+{
+    const std::optional<Json> answer = json::parse(QByteArrayView(body));
+    if (!answer || !answer->is_object())
+        return std::nullopt;
+    const Json* error = json::member(*answer, "error");
+    if (!error || !error->is_boolean())
+        return std::nullopt;
+    return error->get<bool>();
+}
+
+// The row's "img" as sent; empty for null or none.
+QString imagesText(const Json& row)
+{
+    const Json* images = json::member(row, "img");
+    return images && images->is_string() ? json::textOf(*images) : QString();
+}
+
+// One reason of the report sheet: a tick box with its title and explanation.
+QCheckBox* addReason(QVBoxLayout* column, const QString& title, const QString& explanation, bool ticked,
+                     const QString& objectName, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* box = new QCheckBox(title, row);
+    box->setObjectName(objectName);
+    box->setChecked(ticked);
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
+    QLabel* text = plainLabel(explanation, row);
+    text->setWordWrap(true);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, greyText(parent));
+    text->setPalette(palette);
+    text->setContentsMargins(24, 0, 24, 0);
+    layout->addWidget(box);
+    layout->addWidget(text);
+    column->addWidget(row);
+    return box;
+}
+
+// The report sheet of one post: three exclusive reasons kept in choices.
+void openReportSheet(const QString& postId, const std::shared_ptr<ReportChoices>& choices, QWidget* context)
+{
+    auto* sheet = new OverlayDialog(context);
+    sheet->setObjectName(QStringLiteral("reportSheet"));
+    sheet->setLayoutDirection(Qt::RightToLeft);
+
+    auto* content = new QWidget(sheet);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* heading = new QWidget(content);
+    auto* headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(heading);
+    icon->setPixmap(assets::iconPixmap(QStringLiteral("report"), QColor(0xE5, 0x39, 0x35), 24, context->devicePixelRatioF()));
+    QLabel* title = plainLabel(QStringLiteral("أختر توع الابلاغ"), heading);
+    title->setObjectName(QStringLiteral("reportTitle"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    title->setFont(titleFont);
+    headingRow->addWidget(icon);
+    headingRow->addWidget(title, 1);
+    column->addWidget(heading);
+
+    QCheckBox* annoying = addReason(column, QStringLiteral("مزعج"), QStringLiteral("يحتوي المنشور على أزعاج لك"),
+                                    choices->annoying, QStringLiteral("reportAnnoying"), content);
+    QCheckBox* abuse = addReason(column, QStringLiteral("أساءة"), QStringLiteral("يحتوي المنشور على أساءة"), choices->abuse,
+                                 QStringLiteral("reportAbuse"), content);
+    QCheckBox* other = addReason(column, QStringLiteral("شي اخر"),
+                                 QStringLiteral("يحتوي المنشور على شي غير موجود ضمن الخيارات اعلاه"), choices->other,
+                                 QStringLiteral("reportOther"), content);
+    column->addStretch(1);
+    sheet->setContent(content);
+
+    // Ticking one unticks the others; the choices follow the boxes at once so
+    // they outlive the sheet.
+    const QList<QCheckBox*> boxes{annoying, abuse, other};
+    const auto sync = [choices, annoying, abuse, other] {
+        choices->annoying = annoying->isChecked();
+        choices->abuse = abuse->isChecked();
+        choices->other = other->isChecked();
+    };
+    for (QCheckBox* box : boxes) {
+        QObject::connect(box, &QCheckBox::toggled, sheet, [box, boxes, sync](bool on) {
+            if (on) {
+                for (QCheckBox* otherBox : boxes) {
+                    if (otherBox != box)
+                        otherBox->setChecked(false);
+                }
+            }
+            sync();
+        });
+    }
+
+    AppButton* ok = sheet->addAction(QStringLiteral("موافق"), QStringLiteral("reportOk"), AppButton::Filled);
+    AppButton* cancel = sheet->addAction(QStringLiteral("الغاء الأمر"), QStringLiteral("reportCancel"));
+    QObject::connect(cancel, &QPushButton::clicked, sheet, &OverlayDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, choices, postId] {
+        const QString reportType = choices->reportType();
+        if (reportType.isEmpty())
+            return;
+        if (session().loginState)
+            Report_Comment(reportType, postId, sheet);
+        else
+            showMessage(QStringLiteral("سجل الدخول اولاً !"), sheet);
+        choices->clear();
+        sheet->done(OverlayDialog::Accepted);
+    });
+    sheet->card()->setMinimumHeight(kSheetHeight);
+    sheet->open();
+}
+
+} // namespace post_up_bar
+
+using namespace post_up_bar;
+
+QString ReportChoices::reportType() const
+{
+    if (annoying)
+        return QStringLiteral("1");
+    if (abuse)
+        return QStringLiteral("2");
+    if (other)
+        return QStringLiteral("3");
+    return {};
+}
+
+PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent)
+    : QWidget(parent)
+    , m_postId(json::field(row, "post_id", QString()))
+    , m_author(json::field(row, "user", QString()))
+    , m_images(imagesText(row))
+    , m_choices(choices ? std::move(choices) : std::make_shared<ReportChoices>())
+{
+    setObjectName(QStringLiteral("postHeader"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    CachedNetworkImage* avatar = buildCachedNetworkImage(post::avatarUrl(row), this);
+    avatar->setObjectName(QStringLiteral("postAvatar"));
+    avatar->setFixedSize(kAvatarSize, kAvatarSize);
+    avatar->setCornerRadius(kAvatarSize / 2.0);
+    avatar->setPlaceholderAsset(QStringLiteral("assets/images/icon.png"));
+    layout->addWidget(avatar, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(1);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(4);
+    QLabel* name = plainLabel(post::nameLine(row), this);
+    name->setObjectName(QStringLiteral("postName"));
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    nameRow->addWidget(name);
+    if (post::isSchoolAccount(row)) {
+        auto* mark = new QLabel(this);
+        mark->setObjectName(QStringLiteral("postVerified"));
+        mark->setPixmap(assets::iconPixmap(QStringLiteral("verified"), kVerifiedBlue, 16, devicePixelRatioF()));
+        nameRow->addWidget(mark);
+    }
+    nameRow->addStretch(1);
+    column->addLayout(nameRow);
+
+    QPalette grey = palette();
+    grey.setColor(QPalette::WindowText, greyText(parent ? parent : this));
+    QLabel* time = plainLabel(home::relativeTime(row, "post_date"), this);
+    time->setObjectName(QStringLiteral("postTime"));
+    time->setPalette(grey);
+    column->addWidget(time);
+    if (const std::optional<QString> stamp = post::editStamp(row)) {
+        QLabel* edited = plainLabel(*stamp, this);
+        edited->setObjectName(QStringLiteral("postEdited"));
+        edited->setPalette(grey);
+        column->addWidget(edited);
+    }
+    layout->addLayout(column, 1);
+
+    // The one entry is decided now, from the row as it was when built.
+    auto* action = new QAction(post::isOwnPost(row) ? QStringLiteral("حذف") : QStringLiteral("أبلاغ"), this);
+    action->setObjectName(QStringLiteral("postMenuAction"));
+    action->setData(post::isOwnPost(row) ? QStringLiteral("delete") : QStringLiteral("report"));
+    connect(action, &QAction::triggered, this, &PostHeader::triggerMenuAction);
+
+    auto* menuButton = new QToolButton(this);
+    menuButton->setObjectName(QStringLiteral("postMenuButton"));
+    menuButton->setAutoRaise(true);
+    menuButton->setIcon(assets::icon(QStringLiteral("more_vert"), greyText(parent ? parent : this)));
+    menuButton->setCursor(Qt::PointingHandCursor);
+    // The menu pops up without a modal loop of its own.
+    connect(menuButton, &QToolButton::clicked, this, [this, menuButton, action] {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(action);
+        menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
+    });
+    layout->addWidget(menuButton, 0, Qt::AlignTop);
+}
+
+PostHeader::~PostHeader() = default;
+
+void PostHeader::triggerMenuAction()
+{
+    const auto* action = findChild<QAction*>(QStringLiteral("postMenuAction"));
+    if (!action)
+        return;
+    if (action->data().toString() != QLatin1String("delete")) {
+        openReportSheet(m_postId, m_choices, this);
+        return;
+    }
+    const Languages& texts = AppScope::textsOf(this);
+    const QString postId = m_postId;
+    const QString images = m_images;
+    ConfirmationDialog::show(texts.confirmDeletion(), texts.confirmDeleteQuestion(), QStringLiteral("Delete"),
+                             [postId, images](ConfirmationDialog* dialog) {
+                                 QPointer<ConfirmationDialog> held(dialog);
+                                 PostsDelete_Code(postId, images, dialog, [held] {
+                                     if (held)
+                                         held->reject();
+                                 });
+                             },
+                             this);
+}
+
+PostHeader* buildPostUpBar(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent)
+{
+    return new PostHeader(row, std::move(choices), parent);
+}
+
+void PostsDelete_Code(const QString& postId, const QString& images, QWidget* context, std::function<void()> done)
+{
+    FormBody form;
+    form.add(QStringLiteral("post_id"), postId);
+    form.add(QStringLiteral("user"), session().userLoginId);
+    form.add(QStringLiteral("img"), images.isEmpty() ? QStringLiteral("Null") : images);
+    const QString url = net::apiAddress(deletePath());
+    QPointer<QWidget> where(context);
+    net::postForm(url, form, context, [url, postId, where, done = std::move(done)](const net::Reply& reply) {
+        QWidget* messages = where.data();
+        if (reply.status == 200) {
+            if (const std::optional<bool> error = errorFlag(reply.body)) {
+                if (!*error) {
+                    showMessage(QStringLiteral("تم الحذف المنشور بنجاح"), messages);
+                    ProviderList::get<Post_Provider>().removePost(postId);
+                }
+            } else {
+                net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("unreadable answer"));
+                showMessage(QStringLiteral("لم يتم حذف بنجاح"), messages);
+            }
+        } else if (reply.answered()) {
+            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), messages);
+        } else {
+            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+            showMessage(QStringLiteral("لم يتم حذف بنجاح"), messages);
+        }
+        if (done)
+            done();
+    });
+}
+
+void Report_Comment(const QString& reportType, const QString& postId, QWidget* context)
+{
+    FormBody form;
+    form.add(QStringLiteral("report_type"), reportType);
+    form.add(QStringLiteral("user"), session().userLoginId);
+    form.add(QStringLiteral("data_id"), postId);
+    form.add(QStringLiteral("type"), QStringLiteral("Post"));
+    // The sheet closes at once: the answer belongs to the root app around it.
+    QWidget* host = overlayHostFor(context);
+    QObject* owner = host ? static_cast<QObject*>(host) : static_cast<QObject*>(&ProviderList::get<Post_Provider>());
+    QPointer<QWidget> where(host);
+    net::postForm(net::apiAddress(reportPath()), form, owner, [where](const net::Reply& reply) {
+        if (reply.status == 200 && where)
+            showMessage(QStringLiteral("تم الابلاغ عن المنشور بنجاح ✔"), where.data());
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The header of a post: the author's avatar, the name line with the school
+// account's verified mark, the relative time and edit stamp, and a menu with
+// one entry: "حذف" for a signed-in student's own post, "أبلاغ" otherwise.
+// It acts on the post it was built for (values captured when built), also
+// when shown on the post details page or after the feed reloaded.
+
+#include "Services/Network/Json.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// The three report reasons, kept by the feed so they survive the sheet.
+struct ReportChoices {
+    bool annoying = false;  // "1"
+    bool abuse = false;     // "2"
+    bool other = false;     // "3"
+    // The first ticked reason's number, empty when none.
+    QString reportType() const;
+    void clear() { annoying = abuse = other = false; }
+};
+
+class PostHeader : public QWidget {
+    Q_OBJECT
+public:
+    PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent = nullptr);
+    ~PostHeader() override;
+    const QString& postId() const { return m_postId; }
+    // Opens the menu's one action as a tap on it does (tests).
+    void triggerMenuAction();
+
+private:
+    QString m_postId;
+    QString m_author;
+    QString m_images;
+    std::shared_ptr<ReportChoices> m_choices;
+};
+
+PostHeader* buildPostUpBar(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent = nullptr);
+
+// Sends the delete request of a post ("img" the row's text, or "Null") and
+// says how it went; done runs at the end in every case (it closes the
+// confirmation dialog). A deleted post leaves the feed's list.
+void PostsDelete_Code(const QString& postId, const QString& images, QWidget* context, std::function<void()> done);
+// Sends the report request (type "Post"), without waiting for it; a 200
+// answer says "تم الابلاغ عن المنشور بنجاح ✔".
+void Report_Comment(const QString& reportType, const QString& postId, QWidget* context);
