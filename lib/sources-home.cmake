@@ -1,7 +1,7 @@
 # Home pages: the home tabs, the explore page and its blocks, news and events
 # lists and details; with the pieces every list screen shares (the network
 # picture, the scroll-bar adaptor, pull to refresh, the loading strip and
-# shine, the screen registry and the picture flight).
+# shine, the wrapping row, the screen registry and the picture flight).
 target_sources(appcore PRIVATE
   Home/HomeRecords.cpp Home/HomeRecords.h
 )
@@ -11,6 +11,7 @@ set(_home_shared
   Widget/PullToRefresh.cpp Widget/PullToRefresh.h
   Widget/LoadingStrip.cpp Widget/LoadingStrip.h
   Widget/Shimmer.cpp Widget/Shimmer.h
+  Widget/FlowLayout.cpp Widget/FlowLayout.h
   UI/ScreenRegistry.cpp UI/ScreenRegistry.h
   UI/HeroFlight.cpp UI/HeroFlight.h)
 foreach(_file IN LISTS _home_shared)

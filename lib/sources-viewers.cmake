@@ -11,6 +11,7 @@ target_sources(appcore PRIVATE
   Services/Platform/OpenPolicy.cpp Services/Platform/OpenPolicy.h
   Services/Platform/UrlOpener.cpp Services/Platform/UrlOpener.h
   Services/Setting/showType.cpp Services/Setting/showType.h
+  Services/Text/LinkFinder.cpp Services/Text/LinkFinder.h
   Services/Video/ShortVideoRules.cpp Services/Video/ShortVideoRules.h
   Services/Viewer/GalleryRules.cpp Services/Viewer/GalleryRules.h
   Services/Viewer/ImageSaving.cpp Services/Viewer/ImageSaving.h

@@ -4,6 +4,7 @@
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
 #include "Services/Data/convertSizefile.h"
+#include "Services/Text/LinkFinder.h"
 #include "Services/TimeDate/convertToAgo.h"
 
 #include <QRegularExpression>
@@ -45,36 +46,6 @@ QString groupThousands(const QString& digits)
         grouped.append(digits.at(i));
     }
     return grouped;
-}
-
-// Web addresses (with a scheme or a bare "www.") and e-mail addresses, in
-// ASCII: a letter of another script ends the address.
-const QRegularExpression& linkPattern()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"((?<web>(?:https?://|www\.)[A-Za-z0-9\-._~:/?#\[\]@!$&'()*+,;=%]+))"
-                       R"(|(?<mail>[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)*\.[A-Za-z]{2,}))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
-
-// Punctuation that closes a sentence rather than belonging to the address.
-qsizetype trimmedAddressLength(QStringView address)
-{
-    qsizetype length = address.size();
-    while (length > 0) {
-        const QChar last = address.at(length - 1);
-        if (QStringView(u".,;:!?'\"").contains(last)) {
-            --length;
-        } else if (last == u')' && !address.first(length).contains(u'(')) {
-            --length;
-        } else if (last == u']' && !address.first(length).contains(u'[')) {
-            --length;
-        } else {
-            break;
-        }
-    }
-    return length;
 }
 
 QString escapedWithBreaks(QStringView text)
@@ -328,27 +299,11 @@ QString linkifyPlainText(const QString& text, const QColor& linkColour)
     const QString style = QStringLiteral("color:%1; text-decoration: underline;").arg(linkColour.name());
     QString html;
     qsizetype done = 0;
-    QRegularExpressionMatchIterator it = linkPattern().globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const bool web = match.capturedLength(QStringLiteral("web")) > 0;
-        const qsizetype start = match.capturedStart();
-        if (start < done)
-            continue;
-        const QStringView captured = QStringView(text).mid(start, match.capturedLength());
-        const QStringView address = captured.first(trimmedAddressLength(captured));
-        // "www." or "https://" alone is no address.
-        if (address.isEmpty() || (web && !address.contains(u'.')))
-            continue;
-        QString href = address.toString();
-        if (!web)
-            href.prepend(QStringLiteral("mailto:"));
-        else if (href.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-            href.prepend(QStringLiteral("https://"));
-        html += escapedWithBreaks(QStringView(text).mid(done, start - done));
+    for (const linkfinder::FoundLink& link : linkfinder::findLinks(text)) {
+        html += escapedWithBreaks(QStringView(text).mid(done, link.start - done));
         html += QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>")
-                    .arg(href.toHtmlEscaped(), style, address.toString().toHtmlEscaped());
-        done = start + address.size();
+                    .arg(link.href.toHtmlEscaped(), style, link.address.toHtmlEscaped());
+        done = link.start + link.length;
     }
     html += escapedWithBreaks(QStringView(text).mid(done));
     return html;

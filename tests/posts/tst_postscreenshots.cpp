@@ -8,21 +8,44 @@
 
 #include "Providers/Post_Provider.h"
 #include "Screen/Posts/PostCard.h"
+#include "Screen/Posts/Post_Add.h"
 #include "Screen/Posts/Posts_Details.h"
 #include "Screen/Posts/Posts_Show.h"
 #include "Screen/Posts/buildPostUpBar.h"
 #include "Services/FormWidget/CustomSlidingAppBar.h"
+#include "Services/Platform/FilePicker.h"
+#include "Services/Platform/PlatformServices.h"
+#include "UI/Design/TextField.h"
 #include "UI/Theme/AppTheme.h"
 #include "Widget/CachedNetworkImage.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
 
 namespace postshots_test {
+
+// Hands the new-post page the sample pictures of the school account.
+class ShotPicker final : public FilePicker {
+public:
+    void pickFile(const QString&, const QStringList&, std::function<void(std::optional<QString>)> done) override
+    {
+        done(std::nullopt);
+    }
+    void pickFiles(const QString&, const QStringList&, std::function<void(std::optional<QStringList>)> done) override
+    {
+        QStringList paths;
+        for (int i = 1; i <= 4; ++i)
+            paths.append(QStringLiteral(VELMORA_SOURCE_DIR "/server/files/uploads/post/0/post-%1.jpg").arg(i));
+        done(paths);
+    }
+};
 
 QString artifactsDir()
 {
@@ -115,6 +138,7 @@ private slots:
     void feed();
     void details();
     void loadingAndEmpty();
+    void newPost();
 
 private:
     std::unique_ptr<hometest::World> m_world;
@@ -239,6 +263,31 @@ void TestPostScreenshots::loadingAndEmpty()
     QTRY_VERIFY_WITH_TIMEOUT((empty = feed->findChild<QWidget*>(QStringLiteral("postsEmpty"))) && empty->isVisible(), 10000);
     QVERIFY(in(empty, feed).top() >= Posts_Show::kBarHeight);
     save(m_world->window.get(), QStringLiteral("posts-feed-empty.png"));
+}
+
+void TestPostScreenshots::newPost()
+{
+    using namespace postshots_test;
+    m_world = std::make_unique<hometest::World>(QStringLiteral("admin"), QStringLiteral("ar"), QSize(640, 1000));
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    auto picker = std::make_shared<ShotPicker>();
+    platform().setFilePicker(picker);
+    auto* page = m_world->show(new Post_Add(QStringLiteral("0")));
+    auto* description = page->findChild<QPlainTextEdit*>(QStringLiteral("postDescription"));
+    auto* field = page->findChild<TextField*>(QStringLiteral("postHashtagField"));
+    QVERIFY(description && field);
+    QLineEdit* hashtag = field->lineEdit();
+    description->setPlainText(QStringLiteral("زيارة طلاب الصف الخامس إلى المتحف الوطني"));
+    for (const QString& tag : {QStringLiteral("رحلة"), QStringLiteral("museum")}) {
+        hashtag->setText(tag);
+        QTest::keyClick(hashtag, Qt::Key_Return);
+    }
+    QCOMPARE(page->hashtags().size(), 2);
+    page->findChild<QAbstractButton*>(QStringLiteral("postPickImages"))->click();
+    QTRY_COMPARE(page->images().size(), 4);
+    QTRY_COMPARE(page->findChildren<QWidget*>(QStringLiteral("postAddImage")).size(), 4);
+    save(m_world->window.get(), QStringLiteral("posts-new-post-ar.png"));
+    platform().setFilePicker(nullptr);
 }
 
 VELMORA_TEST_MAIN(TestPostScreenshots)

@@ -19,11 +19,11 @@
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/FlowLayout.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
@@ -36,6 +36,7 @@ namespace post_card {
 constexpr int kTileHeight = 150;
 constexpr int kTileGap = 4;
 constexpr int kMaxTiles = 6;
+constexpr int kChipGap = 6;
 const QColor kAmber(0xFF, 0xC1, 0x07);
 const QColor kLinkBlue(0x1E, 0x88, 0xE5);
 
@@ -49,67 +50,6 @@ QColor greyOf(const QWidget* context)
     const ThemeData& theme = AppScope::themeOf(context);
     return theme.scheme ? theme.scheme->onSurfaceVariant : QColor(Qt::gray);
 }
-
-// A row of chips that wraps to further lines when it runs out of width.
-class WrapLayout : public QLayout {
-public:
-    explicit WrapLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-    ~WrapLayout() override { qDeleteAll(m_items); }
-
-    void addItem(QLayoutItem* item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (const QLayoutItem* item : m_items)
-            size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-    void setGeometry(const QRect& rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-
-private:
-    static constexpr int kGap = 6;
-
-    // Places the items from the start side of the layout's direction; the
-    // height used.
-    int arrange(const QRect& rect, bool place) const
-    {
-        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
-        int x = 0;
-        int y = 0;
-        int lineHeight = 0;
-        for (QLayoutItem* item : m_items) {
-            const QSize hint = item->sizeHint();
-            if (x > 0 && x + hint.width() > rect.width()) {
-                x = 0;
-                y += lineHeight + kGap;
-                lineHeight = 0;
-            }
-            if (place) {
-                const int left = rtl ? rect.right() + 1 - x - hint.width() : rect.x() + x;
-                item->setGeometry(QRect(QPoint(left, rect.y() + y), hint));
-            }
-            x += hint.width() + kGap;
-            lineHeight = std::max(lineHeight, hint.height());
-        }
-        return y + lineHeight;
-    }
-
-    QList<QLayoutItem*> m_items;
-};
 
 // One picture of the grid; a tap reports the tile.
 class Tile : public QWidget {
@@ -303,7 +243,7 @@ PostCard::PostCard(Post_Provider* provider, int row, std::shared_ptr<ReportChoic
     if (!tags.isEmpty()) {
         auto* chips = new QWidget(card);
         chips->setObjectName(QStringLiteral("postHashtags"));
-        auto* wrap = new WrapLayout(chips);
+        auto* wrap = new FlowLayout(chips, kChipGap);
         for (const QString& tag : tags) {
             auto* chip = new Chip(QStringLiteral("#") + tag, chips);
             chip->setObjectName(QStringLiteral("postHashtag"));

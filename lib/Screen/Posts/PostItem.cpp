@@ -1,8 +1,8 @@
 #include "Screen/Posts/PostItem.h"
 
 #include "Services/AppServices.h"
+#include "Services/Text/LinkFinder.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -47,36 +47,6 @@ QString segment(const QString& text)
 QString author(const Json& row)
 {
     return presentText(row, "user").value_or(QStringLiteral("null"));
-}
-
-// Web addresses (an http or https scheme, or a bare "www.") and e-mail
-// addresses, in ASCII. The look-behind keeps a scheme glued to other letters
-// ("xhttps://", "javascript:https://") from starting a match mid-word.
-const QRegularExpression& linkPattern()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"((?<![A-Za-z0-9+.\-:/])(?<web>(?:https?://|www\.)[A-Za-z0-9\-._~:/?#\[\]@!$&'()*+,;=%]+))"
-                       R"(|(?<![A-Za-z0-9._%+\-])(?<mail>[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)*\.[A-Za-z]{2,}))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
-
-// Punctuation that closes a sentence rather than belonging to the address.
-qsizetype addressLength(QStringView address)
-{
-    qsizetype length = address.size();
-    while (length > 0) {
-        const QChar last = address.at(length - 1);
-        if (QStringView(u".,;:!?'\"").contains(last))
-            --length;
-        else if (last == u')' && !address.first(length).contains(u'('))
-            --length;
-        else if (last == u']' && !address.first(length).contains(u'['))
-            --length;
-        else
-            break;
-    }
-    return length;
 }
 
 QString escaped(QStringView text)
@@ -198,27 +168,11 @@ QString linkifyShortText(const QString& text, const QColor& linkColour)
     const QString style = QStringLiteral("color:%1; text-decoration: underline;").arg(linkColour.name());
     QString html;
     qsizetype done = 0;
-    QRegularExpressionMatchIterator it = linkPattern().globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const bool web = match.capturedLength(QStringLiteral("web")) > 0;
-        const qsizetype start = match.capturedStart();
-        if (start < done)
-            continue;
-        const QStringView captured = QStringView(text).mid(start, match.capturedLength());
-        const QStringView address = captured.first(addressLength(captured));
-        const QString shown = web ? shownAddress(address) : address.toString();
-        // A scheme or "www." alone is no address.
-        if (shown.isEmpty() || (web && !shown.contains(u'.')))
-            continue;
-        QString href = address.toString();
-        if (!web)
-            href.prepend(QStringLiteral("mailto:"));
-        else if (href.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-            href.prepend(QStringLiteral("https://"));
-        html += escaped(QStringView(text).mid(done, start - done));
-        html += QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>").arg(href.toHtmlEscaped(), style, shown.toHtmlEscaped());
-        done = start + address.size();
+    for (const linkfinder::FoundLink& link : linkfinder::findLinks(text)) {
+        const QString shown = link.email ? link.address : shownAddress(link.address);
+        html += escaped(QStringView(text).mid(done, link.start - done));
+        html += QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>").arg(link.href.toHtmlEscaped(), style, shown.toHtmlEscaped());
+        done = link.start + link.length;
     }
     html += escaped(QStringView(text).mid(done));
     return html;

@@ -18,6 +18,7 @@
 #include "UI/Theme/DesignTokens.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
+#include "Widget/FlowLayout.h"
 #include "Widget/LottieWidget.h"
 
 #include <QDebug>
@@ -56,75 +57,10 @@ QString failedText(const QString& reason)
     return QStringLiteral("لم يتم حفظ بنجاح\n ") + reason;
 }
 
-// A wrapping row: items fill a line in the parent's direction, then the next.
-class FlowLayout final : public QLayout {
-public:
-    explicit FlowLayout(QWidget* parent, int spacing) : QLayout(parent), m_spacing(spacing)
-    {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~FlowLayout() override
-    {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-
-    void addItem(QLayoutItem* item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (const QLayoutItem* item : m_items)
-            size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-    void setGeometry(const QRect& rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-
-private:
-    int arrange(const QRect& rect, bool place) const
-    {
-        const bool rightToLeft = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
-        int x = 0;
-        int y = 0;
-        int lineHeight = 0;
-        for (QLayoutItem* item : m_items) {
-            const QSize hint = item->sizeHint();
-            if (x > 0 && x + hint.width() > rect.width()) {
-                x = 0;
-                y += lineHeight + m_spacing;
-                lineHeight = 0;
-            }
-            if (place) {
-                const int left = rightToLeft ? rect.right() + 1 - x - hint.width() : rect.left() + x;
-                item->setGeometry(QRect(QPoint(left, rect.top() + y), hint));
-            }
-            x += hint.width() + m_spacing;
-            lineHeight = qMax(lineHeight, hint.height());
-        }
-        return y + lineHeight;
-    }
-
-    QList<QLayoutItem*> m_items;
-    int m_spacing;
-};
-
 // A picked picture, scaled down when read and cropped to fill its tile.
-class Tile final : public QWidget {
+class PickedTile final : public QWidget {
 public:
-    Tile(const QString& path, QWidget* parent) : QWidget(parent)
+    PickedTile(const QString& path, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("postAddImage"));
         setToolTip(QFileInfo(path).fileName());
@@ -377,8 +313,12 @@ void Post_Add::rebuildChips()
 {
     QLayout* flow = m_chips->layout();
     while (QLayoutItem* item = flow->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Gone from sight at once; deleted later, as a chip's own click
+            // may have started this.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     for (const QString& tag : std::as_const(m_hashtags)) {
@@ -414,12 +354,16 @@ void Post_Add::rebuildImages()
 {
     auto* grid = static_cast<QGridLayout*>(m_grid->layout());
     while (QLayoutItem* item = grid->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Gone from sight at once; deleted later, as a chip's own click
+            // may have started this.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     for (int i = 0; i < m_images.size(); ++i)
-        grid->addWidget(new Tile(m_images.at(i), m_grid), i / kColumns, i % kColumns);
+        grid->addWidget(new PickedTile(m_images.at(i), m_grid), i / kColumns, i % kColumns);
     grid->setRowStretch(int((m_images.size() + kColumns - 1) / kColumns), 1);
     m_media->setCurrentIndex(m_images.isEmpty() ? 0 : 1);
 }

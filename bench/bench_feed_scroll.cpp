@@ -1,0 +1,162 @@
+// The social feed on the offscreen platform, grown from the local school
+// server to 100 or 2,000 rows (as a reader scrolling down would):
+//  - BM_FeedScrollStep: one scroll step of 120 px and the repaint;
+//  - BM_FeedScreenful: a jump of one window height (every card on screen is
+//    new) and the repaint.
+// Both report the post cards alive, which must not grow with the rows.
+
+#include "TestSchoolServer.h"
+
+#include "Providers/Post_Provider.h"
+#include "Screen/Posts/PostCard.h"
+#include "Screen/Posts/Posts_Show.h"
+#include "Services/AppServices.h"
+#include "Services/Download/FileCache.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/ProviderList.h"
+#include "Widget/CachedNetworkImage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+void settleFeed(int ms = 0)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Cards that left are deleted later; outside a running event loop
+        // only this deletes them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (clock.elapsed() < ms);
+}
+
+template <class Predicate>
+bool waitForFeed(Predicate done, int ms = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+struct Feed {
+    QTemporaryDir cache;
+    TestSchoolServer school;
+    QWidget window;
+    QScrollBar* bar = nullptr;
+    Post_Provider* provider = nullptr;
+    QString error;
+
+    explicit Feed(int rows)
+    {
+        animation::setDurationScale(0.0);
+        assets::setRoot(QStringLiteral(VELMORA_SOURCE_DIR "/lib/assets"));
+        ProviderList::takeDownRun();
+        setFileCache(std::make_shared<FileCache>(cache.filePath(QStringLiteral("files"))));
+        // rows posts made from the sample ones, pictures and texts included.
+        Json& posts = school.data().value("posts");
+        const Json samples = posts;
+        posts = Json::array();
+        for (int i = 0; i < rows; ++i) {
+            Json row = samples.at(std::size_t(i) % samples.size());
+            row["id"] = std::to_string(100000 - i);
+            row["post_id"] = row["id"];
+            posts.push_back(row);
+        }
+        window.resize(640, 1000);
+        auto* scope = new AppScope(&window);
+        scope->setLanguageCode(QStringLiteral("ar"));
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto* feed = new Posts_Show(&window);
+        feed->setGeometry(window.rect());
+        window.show();
+        provider = &ProviderList::get<Post_Provider>();
+        if (!waitForFeed([this] { return !provider->isFirstLoadRunning() && provider->size() > 0; })) {
+            error = QStringLiteral("the first page did not come");
+            return;
+        }
+        auto* area = feed->findChild<QAbstractScrollArea*>(QStringLiteral("postsListArea"));
+        bar = area ? area->verticalScrollBar() : nullptr;
+        if (!bar) {
+            error = QStringLiteral("no list area");
+            return;
+        }
+        while (provider->size() < rows && provider->hasNextPage()) {
+            bar->setValue(bar->maximum());
+            const qsizetype before = provider->size();
+            if (!waitForFeed([&] { return provider->size() > before || !provider->hasNextPage(); }))
+                break;
+            settleFeed();
+        }
+        if (provider->size() < rows)
+            error = QStringLiteral("the feed did not grow");
+        settleFeed(1500);  // pictures on their way arrive
+        bar->setValue(0);
+        settleFeed(100);
+    }
+    ~Feed() { ProviderList::takeDownRun(); }
+
+    int cardsAlive() const { return int(window.findChildren<PostCard*>().size()); }
+};
+
+void scrollFeed(benchmark::State& state, int step)
+{
+    Feed feed(int(state.range(0)));
+    if (!feed.error.isEmpty()) {
+        state.SkipWithError(qPrintable(feed.error));
+        return;
+    }
+    const int move = step > 0 ? step : feed.window.height();
+    int maxAlive = 0;
+    for (auto _ : state) {
+        QScrollBar* bar = feed.bar;
+        bar->setValue(bar->value() + move > bar->maximum() ? 0 : bar->value() + move);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        feed.window.repaint();
+        maxAlive = std::max(maxAlive, feed.cardsAlive());
+    }
+    state.counters["rows"] = double(feed.provider->size());
+    state.counters["cards_alive_max"] = double(maxAlive);
+}
+
+void BM_FeedScrollStep(benchmark::State& state)
+{
+    scrollFeed(state, 120);
+}
+
+void BM_FeedScreenful(benchmark::State& state)
+{
+    scrollFeed(state, 0);
+}
+
+} // namespace
+
+BENCHMARK(BM_FeedScrollStep)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeedScreenful)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
