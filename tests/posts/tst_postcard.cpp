@@ -9,11 +9,13 @@
 #include "Screen/Posts/PostCard.h"
 #include "Screen/Posts/Posts_Details.h"
 #include "Screen/Posts/buildPostUpBar.h"
+#include "UI/Theme/BidiText.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
 #include "Services/Video/LikeButton.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "TestMain.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/OverlayDialog.h"
 
 #include <QAction>
@@ -199,7 +201,8 @@ private slots:
         QVERIFY(school && student);
         QVERIFY(school->findChild<QLabel*>(QStringLiteral("postVerified")));
         QVERIFY(!student->findChild<QLabel*>(QStringLiteral("postVerified")));
-        QCOMPARE(school->findChild<QLabel*>(QStringLiteral("postName"))->text(), QStringLiteral("مدرسة فيلمورا/ @school"));
+        QCOMPARE(school->findChild<QLabel*>(QStringLiteral("postName"))->text(),
+                 bidi::isolate(QStringLiteral("مدرسة فيلمورا")) + QStringLiteral("/ ") + bidi::isolateLtr(QStringLiteral("@school")));
         QCOMPARE(school->findChild<QLabel*>(QStringLiteral("postEdited"))->text(),
                  QStringLiteral("2025-12-10 09:00:00 : اخر تعديل "));
         QVERIFY(!student->findChild<QLabel*>(QStringLiteral("postEdited")));

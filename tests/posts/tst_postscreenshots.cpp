@@ -139,6 +139,7 @@ private slots:
     void details();
     void loadingAndEmpty();
     void newPost();
+    void feedEnglish();
 
 private:
     std::unique_ptr<hometest::World> m_world;
@@ -288,6 +289,30 @@ void TestPostScreenshots::newPost()
     QTRY_COMPARE(page->findChildren<QWidget*>(QStringLiteral("postAddImage")).size(), 4);
     save(m_world->window.get(), QStringLiteral("posts-new-post-ar.png"));
     platform().setFilePicker(nullptr);
+}
+
+// The English interface mirrors the card: the sixth tile, last in reading
+// order, now sits at the right end of its row.
+void TestPostScreenshots::feedEnglish()
+{
+    using namespace postshots_test;
+    m_world = std::make_unique<hometest::World>(QStringLiteral("student"), QStringLiteral("en"), QSize(640, 1000));
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    givePictures(m_world->school().data().value("posts"));
+    auto* feed = m_world->show(new Posts_Show);
+    Post_Provider& provider = ProviderList::get<Post_Provider>();
+    QTRY_VERIFY_WITH_TIMEOUT(!provider.isFirstLoadRunning() && provider.size() == 20 && cardOf(feed, 0), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(feed), 10000);
+    // In reading order (left to right) the "+1" tile is the last: the right
+    // end of the second row.
+    const QList<QWidget*> seven = tilesOf(cardOf(feed, 0), false);
+    QCOMPARE(seven.size(), 6);
+    const QList<QLabel*> more = cardOf(feed, 0)->findChildren<QLabel*>(QStringLiteral("postMoreLabel"));
+    QCOMPARE(more.size(), 1);
+    QCOMPARE(more.first()->parentWidget(), seven.last());
+    QVERIFY(seven.last()->y() > seven.first()->y());
+    QVERIFY(seven.last()->x() > seven.at(3)->x());
+    save(m_world->window.get(), QStringLiteral("posts-feed-en-light-seven.png"));
 }
 
 VELMORA_TEST_MAIN(TestPostScreenshots)

@@ -3,6 +3,7 @@
 #include "Home/HomeRecords.h"
 #include "Providers/Post_Provider.h"
 #include "Screen/Posts/PostItem.h"
+#include "UI/Theme/BidiText.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Network/Network.h"
@@ -25,6 +26,18 @@
 #include <QVBoxLayout>
 
 namespace post_up_bar {
+
+// The name line with the full name in its own direction and the handle as
+// one left-to-right unit, so "@school" reads the same in either language.
+QString shownNameLine(const Json& row)
+{
+    const QString line = post::nameLine(row);
+    const qsizetype at = line.lastIndexOf(QStringLiteral("/ @"));
+    if (at < 0)
+        return bidi::isolate(line);
+    return bidi::isolate(line.left(at)) + QStringLiteral("/ ") + bidi::isolateLtr(line.mid(at + 2));
+}
+
 
 constexpr int kAvatarSize = 42;
 constexpr int kSheetHeight = 400;
@@ -205,7 +218,7 @@ PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, 
     column->setSpacing(1);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(4);
-    QLabel* name = plainLabel(post::nameLine(row), this);
+    QLabel* name = plainLabel(post_up_bar::shownNameLine(row), this);
     name->setObjectName(QStringLiteral("postName"));
     QFont bold = name->font();
     bold.setBold(true);
