@@ -4,12 +4,16 @@
 #include "Home/Home.h"
 #include "Home/News.h"
 #include "MainMenu.h"
-#include "Screen/Posts/Post_Add.h"
-#include "Screen/Posts/Posts_Show.h"
 #include "MyHomePageWindows.h"
 #include "NotificationController.h"
 #include "Providers/Home_Provider.h"
 #include "Providers/Notifications_Provider.h"
+#include "Screen/Comments/Comments.h"
+#include "Screen/Comments/Comments_reply.h"
+#include "Screen/Posts/Post_Add.h"
+#include "Screen/Posts/Posts_Show.h"
+#include "Screen/Profile/ProfileUser.h"
+#include "Screen/Social/SocialScreens.h"
 #include "Services/AppServices.h"
 #include "Services/Data/PrivateStorage.h"
 #include "Services/Data/SessionRestore.h"
@@ -24,9 +28,11 @@
 #include "Services/Platform/WindowManager.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/TimeDate/getTimezoneDifference.h"
+#include "Services/Video/TikTokPlayer.h"
 #include "UI/AppRouter.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
+#include "UI/ScreenRegistry.h"
 #include "Widget/SwapUserScreen.h"
 #include "login/SessionEntryPage.h"
 #include "login/logOut.h"
@@ -75,6 +81,33 @@ void logCheckError(const QString& error)
 void connectHooks(ShellHooks& hooks)
 {
     registerPostScreens();
+    registerCommentScreens();
+    registerReplyScreens();
+    registerSocialScreens();
+    registerProfileScreens();
+    // The short-video item reaches the social screens by name.
+    ShortVideoScreens shortVideo;
+    shortVideo.comments = [](const QString& id, const QString& type, const QString& user) {
+        return screens::make(QStringLiteral("Comments"),
+                             {{QStringLiteral("id"), id}, {QStringLiteral("type"), type}, {QStringLiteral("author"), user}});
+    };
+    shortVideo.likers = [](const QString& id, const QString& type, const QString& likeType) {
+        return screens::make(QStringLiteral("LikesShowUsers"), {{QStringLiteral("id"), id},
+                                                                {QStringLiteral("type"), type},
+                                                                {QStringLiteral("likeType"), likeType}});
+    };
+    shortVideo.hashtag = [](const QString& tag, const QString& type) {
+        return screens::make(QStringLiteral("Hashtag"), {{QStringLiteral("tag"), tag}, {QStringLiteral("type"), type}});
+    };
+    shortVideo.profile = [](const QString& user, const QString& fullName, const QString& image, const QString& userName,
+                            const QString& kind) {
+        return screens::make(QStringLiteral("ProfileUser"), {{QStringLiteral("user"), user},
+                                                             {QStringLiteral("fullName"), fullName},
+                                                             {QStringLiteral("image"), image},
+                                                             {QStringLiteral("userName"), userName},
+                                                             {QStringLiteral("mode"), kind}});
+    };
+    setShortVideoScreens(std::move(shortVideo));
     hooks.homePage = [](QWidget* frame) { return new MyHomePageWindows(frame); };
     hooks.mainPage = [](int index) -> QWidget* {
         switch (index) {

@@ -1,0 +1,103 @@
+#pragma once
+// One user's profile: avatar, names, the counts of posts, followers and
+// followed users, follow and bell for a signed-in student, and the user's
+// posts from the shared Profile_User_Post provider. Scrolling the page
+// brings further pages of posts.
+
+#include "UI/Design/PageFrame.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class ConfirmationDialog;
+class QScrollArea;
+class QVBoxLayout;
+class QToolButton;
+class QPushButton;
+class ScrollController;
+struct ReportChoices;
+
+class ProfileUser : public PageFrame {
+    Q_OBJECT
+public:
+    enum class View { Own, Visitor, GuestVisitor, SignIn };
+
+    ProfileUser(const QString& user, const QString& fullName, const QString& image, const QString& userName,
+                const QString& mode, QWidget* parent = nullptr);
+    ~ProfileUser() override;
+
+    View view() const { return m_view; }
+    const QString& user() const { return m_user; }
+    // Every opener passes "other"; the screen looks the same in every mode.
+    const QString& mode() const { return m_mode; }
+    int postCount() const { return m_posts; }
+    int followerCount() const { return m_followers; }
+    int followingCount() const { return m_following; }
+    bool isFollowing() const { return m_isFollowing; }
+    bool isBellOn() const { return m_bell; }
+    bool isBusy() const { return m_busy; }
+    // A follow or bell request is on its way; presses wait for it.
+    bool isFollowRunning() const { return m_followRunning; }
+    bool isBellRunning() const { return m_bellRunning; }
+
+    // The counts, in the form the view asks for.
+    void getTotal();
+    void do_Follow();
+    void do_Follow_Noti();
+    // Deletes one of the listed posts ("img" the row's text or "Null"), then
+    // closes the dialog.
+    void PostsDelete_Code(const QString& postId, const QString& images, ConfirmationDialog* dialog);
+    // Asks for the deletion of the listed post as its menu does.
+    void confirmDelete(const QString& postId, const QString& images);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildHeader(QVBoxLayout* column);
+    void buildCounts(QVBoxLayout* column);
+    void buildSignIn(QVBoxLayout* column);
+    void takeProvider();
+    void redrawCounts();
+    void redrawFollow();
+    void redrawPosts();
+    void setBusy(bool busy);
+    void addNotification() const;
+    void removeNotification() const;
+
+    const QString m_user;
+    const QString m_fullName;
+    const QString m_image;
+    const QString m_userName;
+    const QString m_mode;
+    View m_view;
+
+    int m_posts = 0;
+    int m_followers = 0;
+    int m_following = 0;
+    bool m_isFollowing = false;
+    bool m_bell = false;
+    bool m_busy = false;
+    bool m_followRunning = false;
+    bool m_bellRunning = false;
+    bool m_started = false;
+
+    QScrollArea* m_area = nullptr;
+    ScrollController* m_controller = nullptr;
+    QWidget* m_postsArea = nullptr;
+    QVBoxLayout* m_postsColumn = nullptr;
+    QWidget* m_postsLoading = nullptr;
+    QWidget* m_postsEmpty = nullptr;
+    QWidget* m_moreStrip = nullptr;
+    QWidget* m_noMore = nullptr;
+    QPushButton* m_followButton = nullptr;
+    QToolButton* m_bellButton = nullptr;
+    QWidget* m_countsRow = nullptr;
+    QPushButton* m_writeButton = nullptr;
+    std::shared_ptr<ReportChoices> m_choices;
+};
+
+// Registers "ProfileUser" {user, fullName, image, userName, mode}.
+void registerProfileScreens();

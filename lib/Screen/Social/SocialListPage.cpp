@@ -1,0 +1,204 @@
+#include "Screen/Social/SocialListPage.h"
+
+#include "Providers/PagedListProvider.h"
+#include "Providers/ScrollController.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/MyCustomScrollBehavior.h"
+#include "UI/Navigator.h"
+#include "Widget/LoadingStrip.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/NoMoreData.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/ScrollBarAdaptor.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+SocialListPage::SocialListPage(PagedListProvider& provider, const QString& title, const QString& animationAsset,
+                               const QString& emptyText, QWidget* parent)
+    : QWidget(parent), m_provider(&provider)
+{
+    m_controller = new ScrollController(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(title, this);
+    outer->addWidget(m_frame);
+
+    m_states = new QStackedWidget(m_frame->bodyWidget());
+    m_frame->body()->addWidget(m_states);
+
+    auto* loadingPage = new QWidget(m_states);
+    auto* loadingColumn = new QVBoxLayout(loadingPage);
+    m_animation = new LottieWidget(animationAsset, loadingPage);
+    m_animation->setObjectName(QStringLiteral("socialAnimation"));
+    m_animation->setFixedSize(kAnimationHeight, kAnimationHeight);
+    loadingColumn->addWidget(m_animation, 0, Qt::AlignCenter);
+    m_states->addWidget(loadingPage);
+
+    m_empty = plainLabel(emptyText, m_states);
+    m_empty->setObjectName(QStringLiteral("socialEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_states->addWidget(m_empty);
+
+    auto* listPage = new QWidget(m_states);
+    m_listColumn = new QVBoxLayout(listPage);
+    m_listColumn->setContentsMargins(0, 0, 0, 0);
+    m_listColumn->setSpacing(0);
+    m_area = new QScrollArea(listPage);
+    m_area->setObjectName(QStringLiteral("socialListArea"));
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setWidgetResizable(true);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rows = new QWidget(m_area);
+    m_rowsColumn = new QVBoxLayout(rows);
+    m_rowsColumn->setContentsMargins(8, 8, 8, 8);
+    m_rowsColumn->setSpacing(8);
+    m_rowsColumn->addStretch(1);
+    m_area->setWidget(rows);
+    MyCustomScrollBehavior::apply(m_area);
+    design::useThinScrollBars(m_area);
+    m_listColumn->addWidget(m_area, 1);
+    m_strip = new LoadingStrip(listPage);
+    m_strip->hide();
+    m_listColumn->addWidget(m_strip);
+    m_states->addWidget(listPage);
+
+    ScrollBarAdaptor::attach(m_area, m_controller);
+    // After loadMore has run for the same move: a further page shows its strip.
+    connect(m_controller, &ScrollController::positionChanged, this, &SocialListPage::refreshLoadMore, Qt::QueuedConnection);
+    connect(&provider, &JsonListModel::changed, this, &SocialListPage::refresh);
+}
+
+SocialListPage::~SocialListPage()
+{
+    // A page of the same kind above this one may hold the provider now.
+    if (m_provider && (!m_provider->controller() || m_provider->controller() == m_controller))
+        m_provider->close();
+}
+
+void SocialListPage::start()
+{
+    // Paging and the loading state start afresh for this page's query.
+    m_provider->close();
+    applyQuery();
+    m_provider->firstLoad();
+    m_provider->setController(m_controller);
+    refresh();
+}
+
+SocialListPage::State SocialListPage::state() const
+{
+    return State(m_states->currentIndex());
+}
+
+bool SocialListPage::ownsProvider() const
+{
+    return m_provider && m_provider->controller() == m_controller;
+}
+
+void SocialListPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Shown again after a page of the same kind above it went: the rows and
+    // the query are that page's, so this page's own are read again.
+    if (m_provider && (!ownsProvider() || !holdsOwnQuery())) {
+        m_provider->close();
+        applyQuery();
+        m_provider->setController(m_controller);
+        m_provider->firstLoad();
+        refresh();
+    }
+}
+
+void SocialListPage::refresh()
+{
+    // Another page's rows are not drawn here.
+    if (!ownsProvider() || !holdsOwnQuery())
+        return;
+    if (m_provider->isFirstLoadRunning()) {
+        m_states->setCurrentIndex(Loading);
+    } else if (m_provider->items().isEmpty()) {
+        m_states->setCurrentIndex(Empty);
+    } else {
+        m_states->setCurrentIndex(List);
+        rebuildRows();
+    }
+    refreshLoadMore();
+}
+
+void SocialListPage::rebuildRows()
+{
+    const QList<Json>& items = m_provider->items();
+    if (items == m_shown)
+        return;
+    // Rows already drawn stay when the list only grew.
+    qsizetype kept = 0;
+    while (kept < m_shown.size() && kept < items.size() && m_shown[kept] == items[kept])
+        ++kept;
+    while (m_rows.size() > kept)
+        delete m_rows.takeLast();
+    QWidget* column = m_area->widget();
+    for (qsizetype index = kept; index < items.size(); ++index) {
+        QWidget* row = buildRow(items[index], int(index), column);
+        if (!row)
+            continue;
+        m_rowsColumn->insertWidget(m_rowsColumn->count() - 1, row);
+        m_rows.append(row);
+    }
+    m_shown = items;
+}
+
+void SocialListPage::refreshLoadMore()
+{
+    if (!ownsProvider())
+        return;
+    m_strip->setVisible(m_provider->isLoadMoreRunning());
+    const bool ended = !m_provider->isFirstLoadRunning() && !m_provider->items().isEmpty()
+        && !m_provider->hasNextPage() && m_provider->showNoMoreData();
+    if (ended && !m_end) {
+        m_end = new NoMoreData(m_states->widget(List));
+        m_listColumn->addWidget(m_end);
+        m_end->show();
+    } else if (!ended && m_end) {
+        m_end->hide();
+        m_end->deleteLater();
+        m_end = nullptr;
+    }
+}
+
+void SocialListPage::push(QWidget* page)
+{
+    if (!page)
+        return;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator) {
+        delete page;
+        return;
+    }
+    navigator->push(SlideRightRoute(page));
+}
+
+SocialRowCard::SocialRowCard(std::function<void()> onTap, QWidget* parent) : Card(parent), m_onTap(std::move(onTap))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SocialRowCard::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void SocialRowCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tap && m_onTap)
+        m_onTap();
+}

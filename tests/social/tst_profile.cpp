@@ -1,0 +1,462 @@
+// The user profile against the local school server: which view each
+// account gets and which counts it asks for, follow, unfollow and the bell
+// with their pushes, refused and repeated presses, and deleting one's own
+// post from the profile's list.
+
+#include "../home/HomeTestSupport.h"
+
+#include "Providers/Profile_User_Post.h"
+#include "Screen/Profile/ProfileUser.h"
+#include "Services/SnackBar_Message.h"
+#include "TestMain.h"
+#include "UI/ScreenRegistry.h"
+#include "Widget/NoMoreData.h"
+#include "Widget/OverlayDialog.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace profile_test {
+
+const QString kTotalPath = QStringLiteral("API/Post/Profile_Total.php");
+const QString kPostsPath = QStringLiteral("API/Post/Profile_User_Post.php");
+const QString kFollowPath = QStringLiteral("API/User/follow/follow");
+const QString kBellPath = QStringLiteral("API/User/follow/follow_noti");
+const QString kPushPath = QStringLiteral("API/Notification/Notification");
+const QString kWithdrawPath = QStringLiteral("API/Notification/remove_Notification");
+const QString kDeletePath = QStringLiteral("API/Post/Post_Delete");
+// Posts of the sample users 1001 and 1002.
+constexpr int kSamplePosts = 8;
+
+QString shownMessage(QWidget* context)
+{
+    MessageHost* host = MessageHost::of(context);
+    if (!host || !host->currentBar())
+        return {};
+    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
+    return text ? text->text() : QString();
+}
+
+OverlayDialog* openDialog(QWidget* context, const QString& name)
+{
+    for (OverlayDialog* dialog : OverlayDialog::openDialogs(context)) {
+        if (dialog->objectName() == name)
+            return dialog;
+    }
+    return nullptr;
+}
+
+QWidget* cardOf(ProfileUser* page, const QString& postId)
+{
+    for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("profilePostCard"))) {
+        if (card->property("postId").toString() == postId)
+            return card;
+    }
+    return nullptr;
+}
+
+ProfileUser* openProfile(hometest::World& world, const QString& user)
+{
+    return world.show(new ProfileUser(user, QStringLiteral("سارة محمود"), QStringLiteral("null"), QStringLiteral("sara"),
+                                      QStringLiteral("other")));
+}
+
+// A page of posts by user, numbered from first.
+QByteArray postRows(const QString& user, int first, int count)
+{
+    Json rows = Json::array();
+    for (int number = first; number < first + count; ++number) {
+        const std::string id = std::to_string(5000 + number);
+        rows.push_back({{"id", id}, {"post_id", id}, {"post_title", "منشور"}, {"post_date", "2025-12-11 09:00:00"},
+                        {"post_dateupdate", nullptr}, {"user", json::toStd(user)}, {"fullname", "Test Author"},
+                        {"username", "tester"}, {"image1", nullptr}, {"img", ""}});
+    }
+    return QByteArray::fromStdString(rows.dump());
+}
+
+QStringList shownPostIds(ProfileUser* page)
+{
+    QStringList ids;
+    for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("profilePostCard")))
+        ids << card->property("postId").toString();
+    ids.sort();
+    return ids;
+}
+
+} // namespace profile_test
+
+using namespace profile_test;
+
+class TestProfile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void viewTable_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("totalQuery");
+        QTest::newRow("student visits") << "student" << "1002" << int(ProfileUser::View::Visitor)
+                                        << "user=1002&toUser=1001&type=user";
+        QTest::newRow("student's own") << "student" << "1001" << int(ProfileUser::View::Own) << "user=1001&type=me";
+        QTest::newRow("guest visits") << "guest" << "1002" << int(ProfileUser::View::GuestVisitor) << "user=1002&type=me";
+        QTest::newRow("teacher visits") << "staff" << "1002" << int(ProfileUser::View::GuestVisitor) << "user=1002&type=me";
+        QTest::newRow("teacher's own id") << "staff" << "3" << int(ProfileUser::View::SignIn) << QString();
+    }
+
+    void viewTable()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, user);
+        QFETCH(int, view);
+        QFETCH(QString, totalQuery);
+        hometest::World world(role);
+        QVERIFY2(world.ready, qPrintable(world.error));
+        ProfileUser* page = openProfile(world, user);
+        QCOMPARE(int(page->view()), view);
+
+        const bool own = page->view() == ProfileUser::View::Own;
+        const bool visitor = page->view() == ProfileUser::View::Visitor || page->view() == ProfileUser::View::GuestVisitor;
+        QCOMPARE(page->findChild<QToolButton*>(QStringLiteral("profileEdit")) != nullptr, !visitor);
+        QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("profileWritePost")) != nullptr, own);
+        QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("profileFollow")) != nullptr, visitor);
+        if (auto* bell = page->findChild<QToolButton*>(QStringLiteral("profileBell")))
+            QCOMPARE(bell->isEnabled(), role == QLatin1String("student"));
+
+        if (totalQuery.isEmpty()) {
+            QStringList placeholders;
+            for (QLabel* label : page->findChildren<QLabel*>(QStringLiteral("profilePlaceholder")))
+                placeholders << label->text();
+            QCOMPARE(placeholders, (QStringList{"Full Name", "@username", "velmora"}));
+            QCOMPARE(page->findChild<QLabel*>(QStringLiteral("profileLoginFirst"))->text(),
+                     QStringLiteral("سجل الدخول اولاً !"));
+            QCoreApplication::processEvents();
+            QVERIFY(world.server().requestsTo(kTotalPath).isEmpty());
+            QVERIFY(world.server().requestsTo(kPostsPath).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(page->postCount(), kSamplePosts);
+        QCOMPARE(hometest::queriesTo(world.server(), kTotalPath).value(0), totalQuery);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("profilePostCount"))->text(), QString::number(kSamplePosts));
+        QTRY_COMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), kSamplePosts);
+        QVERIFY(hometest::queriesTo(world.server(), kPostsPath).value(0).startsWith(QStringLiteral("user=") + user + "&_page=0"));
+    }
+
+    void openedByName()
+    {
+        hometest::World world(QStringLiteral("guest"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        registerProfileScreens();
+        std::unique_ptr<QWidget> made(screens::make(QStringLiteral("ProfileUser"),
+                                                    {{QStringLiteral("user"), QStringLiteral("1002")},
+                                                     {QStringLiteral("fullName"), QStringLiteral("سارة محمود")},
+                                                     {QStringLiteral("image"), QStringLiteral("null")},
+                                                     {QStringLiteral("userName"), QStringLiteral("sara")},
+                                                     {QStringLiteral("mode"), QStringLiteral("other")}}));
+        auto* page = qobject_cast<ProfileUser*>(made.get());
+        QVERIFY(page);
+        QCOMPARE(page->user(), QStringLiteral("1002"));
+        QCOMPARE(page->title(), QStringLiteral("سارة محمود"));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("profileUserName"))->text().contains(QStringLiteral("@sara")), true);
+        screens::unregisterScreen(QStringLiteral("ProfileUser"));
+    }
+
+    void pageScrollBringsFurtherPosts()
+    {
+        hometest::World world(QStringLiteral("student"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 0, 20), .times = 1});
+        ProfileUser* page = openProfile(world, QStringLiteral("1002"));
+        QTRY_COMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 20);
+        world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 20, 3), .times = 1});
+        auto* area = page->findChild<QScrollArea*>(QStringLiteral("profileScroll"));
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTRY_COMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 23);
+        QCOMPARE(hometest::queriesTo(world.server(), kPostsPath).value(1), QStringLiteral("user=1002&_page=1&_limit=20"));
+        // The sample server has no third page: the end-of-list banner follows.
+        QTRY_VERIFY((area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum()),
+                     !ProviderList::get<Profile_User_Post>().hasNextPage()));
+        QTRY_VERIFY(page->findChild<NoMoreData*>()->isVisible());
+        QCOMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 23);
+    }
+
+    void profileOverProfile()
+    {
+        hometest::World world(QStringLiteral("student"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        ProfileUser* lower = openProfile(world, QStringLiteral("1002"));
+        QTRY_COMPARE(int(lower->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), kSamplePosts);
+        const QStringList lowerPosts = shownPostIds(lower);
+        ProfileUser* upper = openProfile(world, QStringLiteral("1003"));
+        QTRY_COMPARE(int(upper->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 7);
+        QCOMPARE(ProviderList::get<Profile_User_Post>().userId().value_or(QString()), QStringLiteral("1003"));
+        QVERIFY(shownPostIds(upper) != lowerPosts);
+
+        QVERIFY(world.navigator->pop());
+        world.navigator->finishTransition();
+        QTRY_COMPARE(ProviderList::get<Profile_User_Post>().userId().value_or(QString()), QStringLiteral("1002"));
+        QTRY_COMPARE(shownPostIds(lower), lowerPosts);
+        QVERIFY(!ProviderList::get<Profile_User_Post>().isFirstLoadRunning());
+        QTRY_COMPARE(hometest::queriesTo(world.server(), kPostsPath).filter(QStringLiteral("user=1002&_page=0")).size(), 2);
+        // Paging still follows the page below.
+        QVERIFY(ProviderList::get<Profile_User_Post>().isLoadMoreAttached());
+    }
+
+    void cardActions()
+    {
+        hometest::World world(QStringLiteral("student"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        QVariantMap asked;
+        screens::registerScreen(QStringLiteral("Comments"), [&asked](const QVariantMap& arguments) -> QWidget* {
+            asked = arguments;
+            return new QWidget;
+        });
+        ProfileUser* page = openProfile(world, QStringLiteral("1002"));
+        QTRY_COMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), kSamplePosts);
+        QWidget* card = page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).value(0);
+        const QString postId = card->property("postId").toString();
+
+        card->findChild<QToolButton*>(QStringLiteral("profilePostComment"))->click();
+        QCOMPARE(asked.value(QStringLiteral("id")).toString(), postId);
+        QCOMPARE(asked.value(QStringLiteral("type")).toString(), QStringLiteral("post"));
+        QCOMPARE(asked.value(QStringLiteral("author")).toString(), QStringLiteral("1002"));
+        world.navigator->finishTransition();
+        QVERIFY(world.navigator->pop());
+        world.navigator->finishTransition();
+
+        // Someone else's post is reported through the feed's report sheet.
+        auto* action = card->findChild<QAction*>(QStringLiteral("profilePostAction"));
+        QCOMPARE(action->text(), QStringLiteral("أبلاغ"));
+        action->trigger();
+        QVERIFY(openDialog(page, QStringLiteral("reportSheet")));
+        QVERIFY(!openDialog(page, QStringLiteral("confirmationDialog")));
+        screens::unregisterScreen(QStringLiteral("Comments"));
+    }
+
+    void followAndUnfollow()
+    {
+        hometest::World world(QStringLiteral("student"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        ProfileUser* page = openProfile(world, QStringLiteral("1002"));
+        QTRY_COMPARE(page->postCount(), kSamplePosts);
+        const int followers = page->followerCount();
+        auto* follow = page->findChild<QPushButton*>(QStringLiteral("profileFollow"));
+        auto* bell = page->findChild<QToolButton*>(QStringLiteral("profileBell"));
+        QCOMPARE(follow->text(), QStringLiteral("متابعة"));
+
+        // The bell works without following.
+        bell->click();
+        QTRY_VERIFY(page->isBellOn());
+        QCOMPARE(world.server().requestsTo(kBellPath).last().formValue(QStringLiteral("notifi")), QStringLiteral("true"));
+        QVERIFY(!page->isFollowing());
+
+        follow->click();
+        QTRY_VERIFY(page->isFollowing());
+        QCOMPARE(page->followerCount(), followers + 1);
+        QVERIFY(!page->isBellOn());
+        QCOMPARE(follow->text(), QStringLiteral("متابع"));
+        const RecordedRequest added = world.server().requestsTo(kFollowPath).last();
+        QCOMPARE(added.formValue(QStringLiteral("type_op")), QStringLiteral("add"));
+        QCOMPARE(added.formValue(QStringLiteral("toUser")), QStringLiteral("1002"));
+        QCOMPARE(added.formValue(QStringLiteral("fromUser")), QStringLiteral("1001"));
+        QCOMPARE(added.formValue(QStringLiteral("code")), QStringLiteral("25-26"));
+        QTRY_COMPARE(int(world.server().requestsTo(kPushPath).size()), 1);
+        const RecordedRequest push = world.server().requestsTo(kPushPath).last();
+        QCOMPARE(hometest::formKeys(push),
+                 (QStringList{"type", "body", "title", "user", "data", "fromUser", "with_img", "code"}));
+        QCOMPARE(push.formValue(QStringLiteral("body")), QStringLiteral("متابعة جديدة"));
+        QCOMPARE(push.formValue(QStringLiteral("user")), QStringLiteral("1002"));
+        QCOMPARE(push.formValue(QStringLiteral("data")), QStringLiteral("1001"));
+
+        // Unfollowing leaves the bell as it is.
+        bell->click();
+        QTRY_VERIFY(page->isBellOn());
+        follow->click();
+        QTRY_VERIFY(!page->isFollowing());
+        QCOMPARE(page->followerCount(), followers);
+        QVERIFY(page->isBellOn());
+        QCOMPARE(world.server().requestsTo(kFollowPath).last().formValue(QStringLiteral("type_op")), QStringLiteral("remove"));
+        QTRY_COMPARE(int(world.server().requestsTo(kWithdrawPath).size()), 1);
+        const RecordedRequest withdrawal = world.server().requestsTo(kWithdrawPath).last();
+        QCOMPARE(hometest::formKeys(withdrawal), (QStringList{"type", "body", "title", "user", "data", "fromUser", "with_img"}));
+        QCOMPARE(withdrawal.formValue(QStringLiteral("user")), QStringLiteral("1002"));
+        QCOMPARE(int(world.server().requestsTo(kPushPath).size()), 1);
+    }
+
+    void refusedAnswerChangesNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("follow") << kFollowPath;
+        QTest::newRow("bell") << kBellPath;
+    }
+
+    void refusedAnswerChangesNothing()
+    {
+        QFETCH(QString, path);
+        hometest::World world(QStringLiteral("student"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        ProfileUser* page = openProfile(world, QStringLiteral("1002"));
+        QTRY_COMPARE(page->postCount(), kSamplePosts);
+        const int followers = page->followerCount();
+        world.server().setFault(path, Fault{.status = 500, .body = R"({"error":true})", .times = 1});
+        const QString button = path == kFollowPath ? QStringLiteral("profileFollow") : QStringLiteral("profileBell");
+        page->findChild<QAbstractButton*>(button)->click();
+        QVERIFY(path == kFollowPath ? page->isFollowRunning() : page->isBellRunning());
+        QTRY_VERIFY(!page->isFollowRunning() && !page->isBellRunning());
+        QCOMPARE(int(world.server().requestsTo(path).size()), 1);
+        QVERIFY(!page->isFollowing());
+        QVERIFY(!page->isBellOn());
+        QCOMPARE(page->followerCount(), followers);
+        QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("profileFollow"))->text(), QStringLiteral("متابعة"));
+        QVERIFY(world.server().requestsTo(kPushPath).isEmpty());
+    }
+
+    void pressesIgnoredWhileRunning_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("follow") << kFollowPath << "profileFollow";
+        QTest::newRow("bell") << kBellPath << "profileBell";
+    }
+
+    void pressesIgnoredWhileRunning()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, button);
+        hometest::World world(QStringLiteral("student"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        ProfileUser* page = openProfile(world, QStringLiteral("1002"));
+        QTRY_COMPARE(page->postCount(), kSamplePosts);
+        const int followers = page->followerCount();
+        world.server().setFault(path, Fault{.delayMs = 300, .times = 1});
+        auto* pressed = page->findChild<QAbstractButton*>(button);
+        pressed->click();
+        pressed->click();
+        pressed->click();
+        QTRY_VERIFY(path == kFollowPath ? page->isFollowing() : page->isBellOn());
+        QCOMPARE(int(world.server().requestsTo(path).size()), 1);
+        QCOMPARE(page->followerCount(), followers + (path == kFollowPath ? 1 : 0));
+    }
+
+    void notificationValue_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("following");
+        QTest::newRow("null") << QByteArray("null") << false;
+        QTest::newRow("text null") << QByteArray("\"null\"") << false;
+        QTest::newRow("one") << QByteArray("\"1\"") << true;
+    }
+
+    void notificationValue()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, following);
+        hometest::World world(QStringLiteral("student"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        world.server().setFault(kTotalPath, Fault{.status = 200,
+                                                  .body = R"({"post":"3","followers":"7","following":"2","notification":)"
+                                                          + value + "}"});
+        ProfileUser* page = openProfile(world, QStringLiteral("1002"));
+        QTRY_COMPARE(page->followerCount(), 7);
+        QCOMPARE(page->postCount(), 3);
+        QCOMPARE(page->followingCount(), 2);
+        QCOMPARE(page->isFollowing(), following);
+        QCOMPARE(page->isBellOn(), following);
+        QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("profileFollow"))->text(),
+                 following ? QStringLiteral("متابع") : QStringLiteral("متابعة"));
+        QCOMPARE(page->findChild<QToolButton*>(QStringLiteral("profileBell"))->property("active").toBool(), following);
+    }
+
+    void othersSendNothing_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::newRow("guest") << "guest";
+        QTest::newRow("teacher") << "staff";
+    }
+
+    void othersSendNothing()
+    {
+        QFETCH(QString, role);
+        hometest::World world(role);
+        QVERIFY2(world.ready, qPrintable(world.error));
+        ProfileUser* page = openProfile(world, QStringLiteral("1002"));
+        QTRY_COMPARE(page->postCount(), kSamplePosts);
+        page->findChild<QPushButton*>(QStringLiteral("profileFollow"))->click();
+        QCOMPARE(shownMessage(page), QStringLiteral("سجل الدخول اولاً !"));
+        page->do_Follow_Noti();
+        QVERIFY(!page->findChild<QToolButton*>(QStringLiteral("profileBell"))->isEnabled());
+        QCoreApplication::processEvents();
+        QVERIFY(world.server().requestsTo(kFollowPath).isEmpty());
+        QVERIFY(world.server().requestsTo(kBellPath).isEmpty());
+        QVERIFY(!page->isFollowing());
+    }
+
+    void deleteOutcomes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deleted") << 0 << QByteArray() << true << "تم الحذف المنشور بنجاح";
+        QTest::newRow("error true") << 200 << QByteArray(R"({"error":true})") << false << QString();
+        QTest::newRow("status 500") << 500 << QByteArray("{}") << false << "تاكد من الاتصال بالانترنيت";
+        QTest::newRow("not json") << 200 << QByteArray("<html>") << false << "لم يتم حذف بنجاح";
+    }
+
+    void deleteOutcomes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, removed);
+        QFETCH(QString, message);
+        hometest::World world(QStringLiteral("student"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        ProfileUser* page = openProfile(world, QStringLiteral("1001"));
+        QTRY_COMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), kSamplePosts);
+        // Post 299 has no pictures.
+        QWidget* card = cardOf(page, QStringLiteral("299"));
+        QVERIFY(card);
+        auto* action = card->findChild<QAction*>(QStringLiteral("profilePostAction"));
+        QCOMPARE(action->text(), QStringLiteral("حذف"));
+        action->trigger();
+        OverlayDialog* dialog = openDialog(page, QStringLiteral("confirmationDialog"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->findChild<QLabel*>() != nullptr);
+        auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("confirmButton"));
+        QCOMPARE(confirm->text(), QStringLiteral("حذف"));
+
+        Fault fault{.status = status, .body = body, .delayMs = 300, .times = 1};
+        world.server().setFault(kDeletePath, fault);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        // While it runs, every card shows the loading dots instead of its menu.
+        QVERIFY(page->isBusy());
+        const QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("profilePostCard"));
+        QCOMPARE(int(cards.size()), kSamplePosts);
+        for (QWidget* each : cards) {
+            QVERIFY(each->findChild<QWidget*>(QStringLiteral("profilePostBusy")));
+            QVERIFY(!each->findChild<QToolButton*>(QStringLiteral("profilePostMenu")));
+        }
+
+        QTRY_VERIFY(!page->isBusy());
+        QTRY_VERIFY(!openDialog(page, QStringLiteral("confirmationDialog")));
+        const RecordedRequest sent = world.server().requestsTo(kDeletePath).last();
+        QCOMPARE(sent.formValue(QStringLiteral("post_id")), QStringLiteral("299"));
+        QCOMPARE(sent.formValue(QStringLiteral("user")), QStringLiteral("1001"));
+        QCOMPARE(sent.formValue(QStringLiteral("img")), QStringLiteral("Null"));
+        QCOMPARE(shownMessage(page), message);
+        QCOMPARE(cardOf(page, QStringLiteral("299")) == nullptr, removed);
+        QCOMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()),
+                 kSamplePosts - (removed ? 1 : 0));
+        for (QWidget* each : page->findChildren<QWidget*>(QStringLiteral("profilePostCard")))
+            QVERIFY(each->findChild<QToolButton*>(QStringLiteral("profilePostMenu")));
+    }
+};
+
+VELMORA_TEST_MAIN(TestProfile)
+#include "tst_profile.moc"
