@@ -13,6 +13,7 @@
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "Widget/OverlayDialog.h"
+#include "Widget/PullToRefresh.h"
 #include "TestMain.h"
 
 #include <QCheckBox>

@@ -37,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -381,6 +382,10 @@ Comments::Comments(const QString& id, const QString& type, const QString& author
     } else if (comments::isTransparent(type)) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAutoFillBackground(false);
+        // On the news details' dark frosted box: light texts around the cards.
+        QPalette onDark = palette();
+        onDark.setColor(QPalette::WindowText, QColor(255, 255, 255, 217));
+        setPalette(onDark);
     }
 
     m_states = new QStackedWidget(this);
@@ -427,6 +432,9 @@ Comments::Comments(const QString& id, const QString& type, const QString& author
     contentColumn->addWidget(m_noMore);
     contentColumn->addStretch(1);
     m_area->setWidget(content);
+    // setWidget turns filling on; the page (or the frosted box of the news
+    // details) behind the list shows through instead.
+    content->setAutoFillBackground(false);
     m_area->viewport()->setAutoFillBackground(false);
     design::useThinScrollBars(m_area);
     column->addWidget(m_area, 1);

@@ -1,0 +1,175 @@
+// Pictures of the social screens against the local school server, saved as
+// test artifacts: comments (a page of their own and inside news details),
+// replies, a profile (own and visited), a hashtag and the likers.
+
+#include "../home/HomeTestSupport.h"
+#include "TestMain.h"
+
+#include "Home/News_details.h"
+#include "Screen/Comments/Comments.h"
+#include "Screen/Comments/Comments_reply.h"
+#include "Screen/Profile/ProfileUser.h"
+#include "Screen/Social/Hashtag.h"
+#include "Screen/Social/LikesShowUsers.h"
+#include "Screen/Social/SocialScreens.h"
+#include "Widget/CachedNetworkImage.h"
+
+#include <QDir>
+
+namespace socialshots_test {
+
+QString artifactsDir()
+{
+    const QString dir = QStringLiteral(VELMORA_BINARY_DIR "/artifacts");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+bool picturesSettled(const QWidget* root)
+{
+    const QList<CachedNetworkImage*> pictures = root->findChildren<CachedNetworkImage*>();
+    for (const CachedNetworkImage* picture : pictures) {
+        if (picture->isVisibleTo(root->window()) && picture->state() == CachedNetworkImage::State::Loading)
+            return false;
+    }
+    return true;
+}
+
+void save(QWidget* window, const QString& name)
+{
+    QApplication::processEvents();
+    const QImage image = window->grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QDir(artifactsDir()).filePath(name)));
+}
+
+// The visible children of root named name.
+int visibleNamed(const QWidget* root, const QString& name)
+{
+    int count = 0;
+    for (const QWidget* child : root->findChildren<QWidget*>(name)) {
+        if (child->isVisibleTo(root->window()))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace socialshots_test
+
+class TestSocialScreenshots : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        else
+            qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+
+private slots:
+    void init()
+    {
+        registerCommentScreens();
+        registerReplyScreens();
+        registerSocialScreens();
+        registerProfileScreens();
+    }
+    void cleanup() { m_world.reset(); }
+    void comments();
+    void commentsInNewsDetails();
+    void replies();
+    void profile_data();
+    void profile();
+    void hashtag();
+    void likers();
+
+private:
+    bool start(const QString& role, const QString& language = QStringLiteral("ar"))
+    {
+        m_world = std::make_unique<hometest::World>(role, language, QSize(640, 1000));
+        return m_world->ready;
+    }
+    std::unique_ptr<hometest::World> m_world;
+};
+
+void TestSocialScreenshots::comments()
+{
+    QVERIFY(start(QStringLiteral("student")));
+    auto* page = m_world->show(new Comments(QStringLiteral("300"), QStringLiteral("Post"), QStringLiteral("0")));
+    QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::visibleNamed(page, QStringLiteral("commentRow")) > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::picturesSettled(page), 10000);
+    socialshots_test::save(m_world->window.get(), QStringLiteral("social-comments-ar.png"));
+}
+
+void TestSocialScreenshots::commentsInNewsDetails()
+{
+    QVERIFY(start(QStringLiteral("student")));
+    auto* page = m_world->show(new News_details(QStringLiteral("300"), QStringLiteral("Winter break dates"),
+                                                QStringLiteral("The winter break starts on Sunday."),
+                                                QStringLiteral("تبدأ العطلة الشتوية يوم الأحد."), QStringLiteral("منذ يوم"),
+                                                m_world->school().url(QStringLiteral("uploads/News/news-1.jpg"))));
+    // The embedded list, not the stand-in, inside the 433-high box.
+    QTRY_VERIFY_WITH_TIMEOUT(page->findChild<Comments*>() != nullptr, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::picturesSettled(page), 10000);
+    socialshots_test::save(m_world->window.get(), QStringLiteral("social-news-details-comments-ar.png"));
+}
+
+void TestSocialScreenshots::replies()
+{
+    QVERIFY(start(QStringLiteral("student")));
+    const Json& comments = m_world->school().data().value("comments");
+    QVERIFY(comments.is_array() && !comments.empty());
+    auto* page = m_world->show(new Comments_reply(comments.at(0), QStringLiteral("Post")));
+    QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::visibleNamed(page, QStringLiteral("replyRow")) > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::picturesSettled(page), 10000);
+    socialshots_test::save(m_world->window.get(), QStringLiteral("social-replies-ar.png"));
+}
+
+void TestSocialScreenshots::profile_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("view");
+    QTest::newRow("own") << QStringLiteral("student") << QStringLiteral("1001") << int(ProfileUser::View::Own);
+    QTest::newRow("visitor") << QStringLiteral("student") << QStringLiteral("1002") << int(ProfileUser::View::Visitor);
+    QTest::newRow("guest") << QStringLiteral("guest") << QStringLiteral("1002") << int(ProfileUser::View::GuestVisitor);
+}
+
+void TestSocialScreenshots::profile()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, user);
+    QFETCH(int, view);
+    QVERIFY(start(role));
+    auto* page = m_world->show(new ProfileUser(user, QStringLiteral("أحمد علي حسن"), QStringLiteral("student-1.jpg"),
+                                               QStringLiteral("student1"), QStringLiteral("other")));
+    QCOMPARE(int(page->view()), view);
+    if (page->view() != ProfileUser::View::SignIn)
+        QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::visibleNamed(page, QStringLiteral("profilePostCard")) > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::picturesSettled(page), 10000);
+    socialshots_test::save(m_world->window.get(),
+                           QStringLiteral("social-profile-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+}
+
+void TestSocialScreenshots::hashtag()
+{
+    QVERIFY(start(QStringLiteral("student")));
+    auto* page = m_world->show(new Hashtag(QStringLiteral("رياضة"), QStringLiteral("Post")));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->findChildren<CachedNetworkImage*>().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::picturesSettled(page), 10000);
+    socialshots_test::save(m_world->window.get(), QStringLiteral("social-hashtag-ar.png"));
+}
+
+void TestSocialScreenshots::likers()
+{
+    QVERIFY(start(QStringLiteral("student")));
+    auto* page = m_world->show(new LikesShowUsers(QStringLiteral("300"), QStringLiteral("Post"), QStringLiteral("like")));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->findChildren<CachedNetworkImage*>().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::picturesSettled(page), 10000);
+    socialshots_test::save(m_world->window.get(), QStringLiteral("social-likers-ar.png"));
+}
+
+VELMORA_TEST_MAIN(TestSocialScreenshots)
+#include "tst_socialscreenshots.moc"
