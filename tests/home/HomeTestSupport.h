@@ -18,6 +18,7 @@
 #include "Widget/CachedNetworkImage.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,5 +111,32 @@ private:
 // The requests the server recorded to path, as their raw queries.
 using providertest::formKeys;
 using providertest::queriesTo;
+
+// Screenshots: the build's artifacts folder, whether every picture shown
+// under root has arrived or failed, and a grab of window saved there.
+inline QString artifactsDir()
+{
+    const QString dir = QStringLiteral(VELMORA_BINARY_DIR "/artifacts");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+inline bool picturesSettled(const QWidget* root)
+{
+    const QList<CachedNetworkImage*> pictures = root->findChildren<CachedNetworkImage*>();
+    for (const CachedNetworkImage* picture : pictures) {
+        if (picture->isVisibleTo(root->window()) && picture->state() == CachedNetworkImage::State::Loading)
+            return false;
+    }
+    return true;
+}
+
+inline void save(QWidget* window, const QString& name)
+{
+    QApplication::processEvents();
+    const QImage image = window->grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QDir(artifactsDir()).filePath(name)));
+}
 
 } // namespace hometest

@@ -31,6 +31,10 @@
 
 namespace postshots_test {
 
+using hometest::artifactsDir;
+using hometest::picturesSettled;
+using hometest::save;
+
 // Hands the new-post page the sample pictures of the school account.
 class ShotPicker final : public FilePicker {
 public:
@@ -46,32 +50,6 @@ public:
         done(paths);
     }
 };
-
-QString artifactsDir()
-{
-    const QString dir = QStringLiteral(VELMORA_BINARY_DIR "/artifacts");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-// Every picture on screen under root has arrived or failed.
-bool picturesSettled(const QWidget* root)
-{
-    const QList<CachedNetworkImage*> pictures = root->findChildren<CachedNetworkImage*>();
-    for (const CachedNetworkImage* picture : pictures) {
-        if (picture->isVisibleTo(root->window()) && picture->state() == CachedNetworkImage::State::Loading)
-            return false;
-    }
-    return true;
-}
-
-void save(QWidget* window, const QString& name)
-{
-    QApplication::processEvents();
-    const QImage image = window->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(QDir(artifactsDir()).filePath(name)));
-}
 
 QRect in(const QWidget* widget, const QWidget* ancestor)
 {

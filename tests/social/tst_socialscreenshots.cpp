@@ -18,30 +18,9 @@
 
 namespace socialshots_test {
 
-QString artifactsDir()
-{
-    const QString dir = QStringLiteral(VELMORA_BINARY_DIR "/artifacts");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-bool picturesSettled(const QWidget* root)
-{
-    const QList<CachedNetworkImage*> pictures = root->findChildren<CachedNetworkImage*>();
-    for (const CachedNetworkImage* picture : pictures) {
-        if (picture->isVisibleTo(root->window()) && picture->state() == CachedNetworkImage::State::Loading)
-            return false;
-    }
-    return true;
-}
-
-void save(QWidget* window, const QString& name)
-{
-    QApplication::processEvents();
-    const QImage image = window->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(QDir(artifactsDir()).filePath(name)));
-}
+using hometest::artifactsDir;
+using hometest::picturesSettled;
+using hometest::save;
 
 // The visible children of root named name.
 int visibleNamed(const QWidget* root, const QString& name)
