@@ -5,6 +5,7 @@
 //    new) and the repaint.
 // Both report the post cards alive, which must not grow with the rows.
 
+#include "BenchEventLoop.h"
 #include "TestSchoolServer.h"
 
 #include "Providers/Post_Provider.h"
@@ -22,38 +23,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
-
-void settleFeed(int ms = 0)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        // Cards that left are deleted later; outside a running event loop
-        // only this deletes them.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while (clock.elapsed() < ms);
-}
-
-template <class Predicate>
-bool waitForFeed(Predicate done, int ms = 60000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 struct Feed {
     QTemporaryDir cache;
@@ -87,7 +62,7 @@ struct Feed {
         feed->setGeometry(window.rect());
         window.show();
         provider = &ProviderList::get<Post_Provider>();
-        if (!waitForFeed([this] { return !provider->isFirstLoadRunning() && provider->size() > 0; })) {
+        if (!bench::waitFor([this] { return !provider->isFirstLoadRunning() && provider->size() > 0; })) {
             error = QStringLiteral("the first page did not come");
             return;
         }
@@ -100,15 +75,15 @@ struct Feed {
         while (provider->size() < rows && provider->hasNextPage()) {
             bar->setValue(bar->maximum());
             const qsizetype before = provider->size();
-            if (!waitForFeed([&] { return provider->size() > before || !provider->hasNextPage(); }))
+            if (!bench::waitFor([&] { return provider->size() > before || !provider->hasNextPage(); }))
                 break;
-            settleFeed();
+            bench::settle();
         }
         if (provider->size() < rows)
             error = QStringLiteral("the feed did not grow");
-        settleFeed(1500);  // pictures on their way arrive
+        bench::settle(1500);  // pictures on their way arrive
         bar->setValue(0);
-        settleFeed(100);
+        bench::settle(100);
     }
     ~Feed() { ProviderList::takeDownRun(); }
 

@@ -6,6 +6,7 @@
 //  - BM_PlainListFrame: a plain QListWidget of 1,000 text rows, the yardstick.
 // Aim: each frame at most 8 ms. Runs on the offscreen platform.
 
+#include "BenchEventLoop.h"
 #include "TestSchoolServer.h"
 
 #include "Home/News.h"
@@ -24,7 +25,6 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -34,28 +34,6 @@
 namespace {
 
 constexpr int kRows = 1000;
-
-void settle(int ms = 0)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while (clock.elapsed() < ms);
-}
-
-template <class Predicate>
-bool waitFor(Predicate done, int ms = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 Json newsRow(int index, const Json& sample)
 {
@@ -104,7 +82,7 @@ void BM_NewsListFrame(benchmark::State& state)
     list->setGeometry(world.window.rect());
     world.window.show();
     auto& provider = ProviderList::get<News_Provider>();
-    if (!waitFor([&] { return !provider.isFirstLoadRunning() && provider.size() > 0; })) {
+    if (!bench::waitFor([&] { return !provider.isFirstLoadRunning() && provider.size() > 0; })) {
         state.SkipWithError("the first page did not come");
         return;
     }
@@ -118,18 +96,18 @@ void BM_NewsListFrame(benchmark::State& state)
     while (provider.size() < kRows && provider.hasNextPage()) {
         bar->setValue(bar->maximum());
         const qsizetype before = provider.size();
-        if (!waitFor([&] { return provider.size() > before || !provider.hasNextPage(); }))
+        if (!bench::waitFor([&] { return provider.size() > before || !provider.hasNextPage(); }))
             break;
-        settle();
+        bench::settle();
     }
     if (provider.size() < kRows) {
         state.SkipWithError("the list did not grow to 1,000 rows");
         return;
     }
     // Every picture on its way has arrived.
-    settle(1500);
+    bench::settle(1500);
     bar->setValue(0);
-    settle(200);
+    bench::settle(200);
     for (auto _ : state)
         scrollFrame(bar, &world.window, 60);
     state.counters["rows"] = double(provider.size());
@@ -145,7 +123,7 @@ void BM_CarouselSwipeFrame(benchmark::State& state)
     auto* carousel = buildNews(false, 720, rows, &world.window);
     carousel->setGeometry(0, 0, 1280, 720);
     world.window.show();
-    settle(1500);
+    bench::settle(1500);
     PageController* controller = carousel->carouselController();
     const qreal viewport = controller->viewportDimension() > 0 ? controller->viewportDimension() : 1280;
     const qreal maxExtent = viewport * (rows.size() - 1);
@@ -166,7 +144,7 @@ void BM_PlainListFrame(benchmark::State& state)
     for (int i = 0; i < kRows; ++i)
         list->addItem(QStringLiteral("خبر رقم %1: افتتاح المعرض العلمي السنوي").arg(i));
     window.show();
-    settle(200);
+    bench::settle(200);
     for (auto _ : state)
         scrollFrame(list->verticalScrollBar(), &window, 60);
 }

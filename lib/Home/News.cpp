@@ -9,7 +9,6 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/HeroFlight.h"
-#include "UI/MyCustomScrollBehavior.h"
 #include "UI/ProviderList.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/LoadingStrip.h"
@@ -596,19 +595,11 @@ News::News(const QString& origin, QWidget* parent)
     m_listColumn = new QVBoxLayout(listPage);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(0);
-    m_area = new QScrollArea(listPage);
-    m_area->setObjectName(QStringLiteral("newsListArea"));
-    m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setWidgetResizable(true);
-    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_area->viewport()->setAutoFillBackground(false);
-    m_area->setAutoFillBackground(false);
+    m_area = design::contentScrollArea(listPage, QStringLiteral("newsListArea"));
     m_column = new news_list::NewsColumn(provider, m_area);
     m_column->setTopInset(topInset);
     m_area->setWidget(m_column);
     m_column->setAutoFillBackground(false);
-    MyCustomScrollBehavior::apply(m_area);
-    design::useThinScrollBars(m_area);
     m_listColumn->addWidget(m_area, 1);
     m_strip = new LoadingStrip(listPage);
     m_strip->hide();

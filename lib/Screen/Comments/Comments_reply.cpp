@@ -17,7 +17,6 @@
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
-#include "UI/MyCustomScrollBehavior.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
@@ -395,18 +394,12 @@ Comments_reply::Comments_reply(const Json& comment, const QString& type, QWidget
     m_empty->setObjectName(QStringLiteral("replyEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_contentLayout->addWidget(m_empty, 1);
-    m_area = new QScrollArea(content);
-    m_area->setObjectName(QStringLiteral("replyList"));
-    m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setWidgetResizable(true);
-    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area = design::contentScrollArea(content, QStringLiteral("replyList"));
     m_column = new QWidget(m_area);
     m_rowsLayout = new QVBoxLayout(m_column);
     m_rowsLayout->setSpacing(6);
     m_rowsLayout->addStretch(1);
     m_area->setWidget(m_column);
-    MyCustomScrollBehavior::apply(m_area);
-    design::useThinScrollBars(m_area);
     m_contentLayout->addWidget(m_area, 1);
     m_strip = new LoadingStrip(content);
     m_strip->hide();

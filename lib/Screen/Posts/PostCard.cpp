@@ -3,6 +3,7 @@
 #include "Providers/Post_Provider.h"
 #include "Screen/Posts/LikeRequest.h"
 #include "Screen/Posts/PostItem.h"
+#include "Screen/Posts/PostPieces.h"
 #include "Screen/Posts/Posts_Details.h"
 #include "Screen/Posts/buildPostUpBar.h"
 #include "Services/AppServices.h"
@@ -15,11 +16,9 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
-#include "UI/Design/Chip.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
-#include "Widget/FlowLayout.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -36,7 +35,6 @@ namespace post_card {
 constexpr int kTileHeight = 150;
 constexpr int kTileGap = 4;
 constexpr int kMaxTiles = 6;
-constexpr int kChipGap = 6;
 const QColor kAmber(0xFF, 0xC1, 0x07);
 const QColor kLinkBlue(0x1E, 0x88, 0xE5);
 
@@ -239,23 +237,13 @@ PostCard::PostCard(Post_Provider* provider, int row, std::shared_ptr<ReportChoic
     }
 
     // 3. The hashtags.
-    const QStringList tags = post::hashtags(m_built);
-    if (!tags.isEmpty()) {
-        auto* chips = new QWidget(card);
-        chips->setObjectName(QStringLiteral("postHashtags"));
-        auto* wrap = new FlowLayout(chips, kChipGap);
-        for (const QString& tag : tags) {
-            auto* chip = new Chip(QStringLiteral("#") + tag, chips);
-            chip->setObjectName(QStringLiteral("postHashtag"));
-            chip->setCheckable(false);
-            chip->setLayoutDirection(isArabic(tag) ? Qt::RightToLeft : Qt::LeftToRight);
-            connect(chip, &QAbstractButton::clicked, this, [this, tag] {
-                push(screens::make(QStringLiteral("Hashtag"), {{QStringLiteral("tag"), tag}, {QStringLiteral("type"), QStringLiteral("Post")}}));
-            });
-            wrap->addWidget(chip);
-        }
+    const auto openHashtag = [this](const QString& tag) {
+        push(screens::make(QStringLiteral("Hashtag"),
+                           {{QStringLiteral("tag"), tag}, {QStringLiteral("type"), QStringLiteral("Post")}}));
+    };
+    if (QWidget* chips = postpieces::hashtagChips(post::hashtags(m_built), QStringLiteral("postHashtags"),
+                                                  QStringLiteral("postHashtag"), card, openHashtag))
         column->addWidget(chips);
-    }
 
     // 4. The pictures.
     const QStringList images = post::images(m_built);

@@ -15,7 +15,6 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ThinScrollBars.h"
-#include "UI/MyCustomScrollBehavior.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
@@ -279,14 +278,7 @@ Posts_Details::Posts_Details(Args args, QWidget* parent) : QWidget(parent), m_ar
     m_frame->setObjectName(QStringLiteral("postDetailsFrame"));
     outer->addWidget(m_frame);
 
-    auto* area = new QScrollArea(m_frame->bodyWidget());
-    area->setObjectName(QStringLiteral("postDetailsArea"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->viewport()->setAutoFillBackground(false);
-    MyCustomScrollBehavior::apply(area);
-    design::useThinScrollBars(area);
+    auto* area = design::contentScrollArea(m_frame->bodyWidget(), QStringLiteral("postDetailsArea"));
     m_frame->body()->addWidget(area);
 
     auto* content = new QWidget(area);

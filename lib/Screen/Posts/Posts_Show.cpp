@@ -13,7 +13,6 @@
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/ThinScrollBars.h"
-#include "UI/MyCustomScrollBehavior.h"
 #include "UI/ProviderList.h"
 #include "Widget/LoadingStrip.h"
 #include "Widget/LottieWidget.h"
@@ -51,8 +50,8 @@ constexpr int kMaxCardWidth = 640;
 constexpr int kEntranceRise = 24;
 constexpr int kPlaceholderPicture = 300;
 
-// The page's scroll areas: drag scrolling, slim bars, no frame, the page's
-// own background showing through.
+// The stand-ins' scroll area: no frame, no sideways scrolling, the page's own
+// background showing through.
 void prepareArea(QScrollArea* area)
 {
     area->setFrameShape(QFrame::NoFrame);
@@ -532,15 +531,11 @@ Posts_Show::Posts_Show(QWidget* parent) : QWidget(parent), m_choices(std::make_s
     m_listColumn = new QVBoxLayout(listPage);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(0);
-    m_area = new QScrollArea(listPage);
-    m_area->setObjectName(QStringLiteral("postsListArea"));
-    posts_feed::prepareArea(m_area);
+    m_area = design::contentScrollArea(listPage, QStringLiteral("postsListArea"));
     m_column = new posts_feed::FeedColumn(provider, m_choices, m_area);
     m_column->setTopInset(kBarHeight);
     m_area->setWidget(m_column);
     m_column->setAutoFillBackground(false);
-    MyCustomScrollBehavior::apply(m_area);
-    design::useThinScrollBars(m_area);
     m_listColumn->addWidget(m_area, 1);
     m_strip = new LoadingStrip(listPage);
     m_strip->hide();

@@ -3,6 +3,7 @@
 #include "Home/HomeRecords.h"
 #include "Providers/Post_Provider.h"
 #include "Screen/Posts/PostItem.h"
+#include "Screen/Posts/PostPieces.h"
 #include "UI/Theme/BidiText.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
@@ -55,12 +56,6 @@ const QString& reportPath()
     return path;
 }
 
-QColor greyText(const QWidget* context)
-{
-    const ThemeData& theme = AppScope::themeOf(context);
-    return theme.scheme ? theme.scheme->onSurfaceVariant : QColor(Qt::gray);
-}
-
 // The "error" of a delete answer: a real boolean, or none.
 std::optional<bool> errorFlag(const QByteArray& body)
 {
@@ -97,7 +92,7 @@ QCheckBox* addReason(QVBoxLayout* column, const QString& title, const QString& e
     QLabel* text = plainLabel(explanation, row);
     text->setWordWrap(true);
     QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, greyText(parent));
+    palette.setColor(QPalette::WindowText, postpieces::greyText(parent));
     text->setPalette(palette);
     text->setContentsMargins(24, 0, 24, 0);
     layout->addWidget(box);
@@ -234,7 +229,7 @@ PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, 
     column->addLayout(nameRow);
 
     QPalette grey = palette();
-    grey.setColor(QPalette::WindowText, greyText(parent ? parent : this));
+    grey.setColor(QPalette::WindowText, postpieces::greyText(parent ? parent : this));
     QLabel* time = plainLabel(home::relativeTime(row, "post_date"), this);
     time->setObjectName(QStringLiteral("postTime"));
     time->setPalette(grey);
@@ -253,18 +248,9 @@ PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, 
     action->setData(post::isOwnPost(row) ? QStringLiteral("delete") : QStringLiteral("report"));
     connect(action, &QAction::triggered, this, &PostHeader::triggerMenuAction);
 
-    auto* menuButton = new QToolButton(this);
-    menuButton->setObjectName(QStringLiteral("postMenuButton"));
-    menuButton->setAutoRaise(true);
-    menuButton->setIcon(assets::icon(QStringLiteral("more_vert"), greyText(parent ? parent : this)));
-    menuButton->setCursor(Qt::PointingHandCursor);
-    // The menu pops up without a modal loop of its own.
-    connect(menuButton, &QToolButton::clicked, this, [this, menuButton, action] {
-        auto* menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(action);
-        menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
-    });
+    QToolButton* menuButton = postpieces::oneEntryMenu(action, QStringLiteral("more_vert"),
+                                                       postpieces::greyText(parent ? parent : this),
+                                                       QStringLiteral("postMenuButton"), this);
     layout->addWidget(menuButton, 0, Qt::AlignTop);
 }
 

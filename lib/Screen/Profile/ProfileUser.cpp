@@ -5,6 +5,7 @@
 #include "Providers/Profile_User_Post.h"
 #include "Providers/ScrollController.h"
 #include "Screen/Posts/PostItem.h"
+#include "Screen/Posts/PostPieces.h"
 #include "Screen/Posts/buildPostUpBar.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
@@ -60,12 +61,6 @@ QString avatarAddress(const QString& image)
     if (image.isEmpty() || image == QLatin1String("null"))
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
     return net::apiAddress(QStringLiteral("uploads/Student/") + image);
-}
-
-QColor greyText(const QWidget* context)
-{
-    const ThemeData& theme = AppScope::themeOf(context);
-    return theme.scheme ? theme.scheme->onSurfaceVariant : QColor(Qt::gray);
 }
 
 QFrame* divider(QWidget* parent)
@@ -163,7 +158,7 @@ public:
         name->setFont(bold);
         names->addLayout(hugging(name));
         QPalette grey = palette();
-        grey.setColor(QPalette::WindowText, greyText(parent ? parent : this));
+        grey.setColor(QPalette::WindowText, postpieces::greyText(parent ? parent : this));
         QLabel* time = plainLabel(home::relativeTime(row, "post_date"), this);
         time->setPalette(grey);
         names->addWidget(time);
@@ -196,17 +191,9 @@ public:
                 header->hide();
                 connect(action, &QAction::triggered, header, &PostHeader::triggerMenuAction);
             }
-            auto* menuButton = new QToolButton(this);
-            menuButton->setObjectName(QStringLiteral("profilePostMenu"));
-            menuButton->setAutoRaise(true);
-            menuButton->setIcon(assets::icon(QStringLiteral("more_horiz"), greyText(parent ? parent : this)));
-            menuButton->setCursor(Qt::PointingHandCursor);
-            connect(menuButton, &QToolButton::clicked, this, [this, menuButton, action] {
-                auto* menu = new QMenu(this);
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                menu->addAction(action);
-                menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
-            });
+            QToolButton* menuButton = postpieces::oneEntryMenu(action, QStringLiteral("more_horiz"),
+                                                               postpieces::greyText(parent ? parent : this),
+                                                               QStringLiteral("profilePostMenu"), this);
             top->addWidget(menuButton, 0, Qt::AlignTop);
         }
         column->addLayout(top);
@@ -274,7 +261,7 @@ public:
         auto* comment = new QToolButton(this);
         comment->setObjectName(QStringLiteral("profilePostComment"));
         comment->setText(QStringLiteral("Comment"));
-        comment->setIcon(assets::icon(QStringLiteral("chat_bubble"), greyText(parent ? parent : this)));
+        comment->setIcon(assets::icon(QStringLiteral("chat_bubble"), postpieces::greyText(parent ? parent : this)));
         comment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         comment->setAutoRaise(true);
         connect(comment, &QToolButton::clicked, this, [this, postId, author] {
@@ -285,7 +272,7 @@ public:
         auto* share = new QToolButton(this);
         share->setObjectName(QStringLiteral("profilePostShare"));
         share->setText(QStringLiteral("Share"));
-        share->setIcon(assets::icon(QStringLiteral("share"), greyText(parent ? parent : this)));
+        share->setIcon(assets::icon(QStringLiteral("share"), postpieces::greyText(parent ? parent : this)));
         share->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         share->setAutoRaise(true);
         actions->addStretch(1);
@@ -441,7 +428,7 @@ void ProfileUser::buildHeader(QVBoxLayout* column)
     QLabel* handle = plainLabel(bidi::isolateLtr(QStringLiteral("@") + m_userName), header);
     handle->setObjectName(QStringLiteral("profileUserName"));
     QPalette grey = handle->palette();
-    grey.setColor(QPalette::WindowText, profile_screen::greyText(this));
+    grey.setColor(QPalette::WindowText, postpieces::greyText(this));
     handle->setPalette(grey);
     names->addLayout(profile_screen::hugging(handle));
     row->addLayout(names, 1);
@@ -449,7 +436,7 @@ void ProfileUser::buildHeader(QVBoxLayout* column)
     if (m_view == View::Own) {
         auto* edit = new QToolButton(header);
         edit->setObjectName(QStringLiteral("profileEdit"));
-        edit->setIcon(assets::icon(QStringLiteral("edit"), profile_screen::greyText(this)));
+        edit->setIcon(assets::icon(QStringLiteral("edit"), postpieces::greyText(this)));
         edit->setToolTip(QStringLiteral("Edit"));
         edit->setAutoRaise(true);
         row->addWidget(edit);
@@ -495,7 +482,7 @@ void ProfileUser::buildSignIn(QVBoxLayout* column)
     }
     auto* edit = new QToolButton(content);
     edit->setObjectName(QStringLiteral("profileEdit"));
-    edit->setIcon(assets::icon(QStringLiteral("edit"), profile_screen::greyText(this)));
+    edit->setIcon(assets::icon(QStringLiteral("edit"), postpieces::greyText(this)));
     edit->setAutoRaise(true);
     column->addWidget(edit, 0, Qt::AlignHCenter);
     column->addWidget(profile_screen::divider(content));
@@ -719,7 +706,7 @@ void ProfileUser::redrawFollow()
         : QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; border-radius: 8px; padding: 6px 14px; }")
               .arg(profile_screen::kBlue.name()));
     m_bellButton->setIcon(m_bell ? assets::icon(QStringLiteral("notifications_active"), profile_screen::kOrange)
-                                 : assets::icon(QStringLiteral("notifications"), profile_screen::greyText(this)));
+                                 : assets::icon(QStringLiteral("notifications"), postpieces::greyText(this)));
     m_bellButton->setProperty("active", m_bell);
 }
 

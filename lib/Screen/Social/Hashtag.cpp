@@ -3,6 +3,7 @@
 #include "Home/HomeRecords.h"
 #include "Providers/HashtagShow_Provider.h"
 #include "Screen/Posts/PostItem.h"
+#include "Screen/Posts/PostPieces.h"
 #include "Screen/Posts/Posts_Details.h"
 #include "Services/ArabicTextCheck.h"
 #include "Services/Network/Network.h"
@@ -10,12 +11,10 @@
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
-#include "UI/Design/Chip.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
-#include "Widget/FlowLayout.h"
 #include "Widget/PlainLabel.h"
 
 #include <QDebug>
@@ -35,7 +34,6 @@ constexpr int kAvatarSize = 44;
 constexpr int kTileHeight = 150;
 constexpr int kTileGap = 4;
 constexpr int kMaxTiles = 6;
-constexpr int kChipGap = 6;
 constexpr int kPosterWidth = 128;
 constexpr int kPosterHeight = 72;
 const QColor kAmber(0xFF, 0xC1, 0x07);
@@ -234,21 +232,10 @@ QWidget* Hashtag::buildPostRow(const Json& row, int index, QWidget* parent)
     }
 
     // 3. The hashtags, each opening a hashtag page of its own.
-    const QStringList tags = post::hashtags(row);
-    if (!tags.isEmpty()) {
-        auto* chips = new QWidget(card);
-        chips->setObjectName(QStringLiteral("hashtagChips"));
-        auto* wrap = new FlowLayout(chips, kChipGap);
-        for (const QString& tag : tags) {
-            auto* chip = new Chip(QStringLiteral("#") + tag, chips);
-            chip->setObjectName(QStringLiteral("hashtagChip"));
-            chip->setCheckable(false);
-            chip->setLayoutDirection(isArabic(tag) ? Qt::RightToLeft : Qt::LeftToRight);
-            connect(chip, &QAbstractButton::clicked, this, [this, tag] { push(new Hashtag(tag, QStringLiteral("Post"))); });
-            wrap->addWidget(chip);
-        }
+    if (QWidget* chips = postpieces::hashtagChips(post::hashtags(row), QStringLiteral("hashtagChips"),
+                                                  QStringLiteral("hashtagChip"), card,
+                                                  [this](const QString& tag) { push(new Hashtag(tag, QStringLiteral("Post"))); }))
         column->addWidget(chips);
-    }
 
     // 4. The pictures: up to six tiles; the sixth says how many more there are.
     const QStringList images = post::images(row);

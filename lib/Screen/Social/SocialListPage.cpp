@@ -4,7 +4,6 @@
 #include "Providers/ScrollController.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ThinScrollBars.h"
-#include "UI/MyCustomScrollBehavior.h"
 #include "UI/Navigator.h"
 #include "Widget/LoadingStrip.h"
 #include "Widget/LottieWidget.h"
@@ -49,19 +48,13 @@ SocialListPage::SocialListPage(PagedListProvider& provider, const QString& title
     m_listColumn = new QVBoxLayout(listPage);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(0);
-    m_area = new QScrollArea(listPage);
-    m_area->setObjectName(QStringLiteral("socialListArea"));
-    m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setWidgetResizable(true);
-    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area = design::contentScrollArea(listPage, QStringLiteral("socialListArea"));
     auto* rows = new QWidget(m_area);
     m_rowsColumn = new QVBoxLayout(rows);
     m_rowsColumn->setContentsMargins(8, 8, 8, 8);
     m_rowsColumn->setSpacing(8);
     m_rowsColumn->addStretch(1);
     m_area->setWidget(rows);
-    MyCustomScrollBehavior::apply(m_area);
-    design::useThinScrollBars(m_area);
     m_listColumn->addWidget(m_area, 1);
     m_strip = new LoadingStrip(listPage);
     m_strip->hide();

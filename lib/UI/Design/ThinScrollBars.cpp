@@ -1,9 +1,12 @@
 #include "UI/Design/ThinScrollBars.h"
 
+#include "UI/MyCustomScrollBehavior.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 
 namespace {
@@ -66,6 +69,20 @@ void useThinScrollBars(QAbstractScrollArea* area)
     area->setProperty("thinScrollBars", true);
     styleBars(area);
     new ThinBarsFollower(area);
+}
+
+QScrollArea* contentScrollArea(QWidget* parent, const QString& objectName)
+{
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(objectName);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    MyCustomScrollBehavior::apply(area);
+    useThinScrollBars(area);
+    return area;
 }
 
 } // namespace design
