@@ -3,6 +3,10 @@
 #include "Home/Event.h"
 #include "Home/Home.h"
 #include "Home/News.h"
+#include "Home/Notifications.h"
+#include "Home/TikTok.h"
+#include "Home/Top.h"
+#include "Home/VideosRunPlayer.h"
 #include "MainMenu.h"
 #include "MyHomePageWindows.h"
 #include "NotificationController.h"
@@ -77,6 +81,32 @@ void logCheckError(const QString& error)
     qDebug().noquote() << "❌ Error checking session: " + error;
 }
 
+// The student area's screens of the routes, as a page of their own, once
+// their area registers them; null until then (the shell shows its stand-in).
+QWidget* studentAreaScreen(RoutePage page, const RouteParams& params)
+{
+    const QVariant standalone(true);
+    switch (page) {
+    case RoutePage::Ads:
+        return screens::make(QStringLiteral("AdsShow"), {{QStringLiteral("type"), params.value(QStringLiteral("type"))},
+                                                         {QStringLiteral("embedded"), false}});
+    case RoutePage::Homework:
+        return screens::make(QStringLiteral("AdsHomework"), {{QStringLiteral("embedded"), false}});
+    case RoutePage::Degrees:
+        return screens::make(QStringLiteral("Degrees"), {{QStringLiteral("standalone"), standalone}});
+    case RoutePage::Report:
+        return screens::make(QStringLiteral("Report"), {{QStringLiteral("standalone"), standalone}});
+    case RoutePage::Unit:
+        return screens::make(QStringLiteral("Unit"), {{QStringLiteral("type"), QStringLiteral("unit")},
+                                                      {QStringLiteral("standalone"), standalone}});
+    case RoutePage::Schedule:
+        return screens::make(QStringLiteral("Unit"), {{QStringLiteral("type"), QStringLiteral("Schedule")},
+                                                      {QStringLiteral("standalone"), standalone}});
+    default:
+        return nullptr;
+    }
+}
+
 // The widgets the tap road and the shell reach through their hooks.
 void connectHooks(ShellHooks& hooks)
 {
@@ -85,6 +115,7 @@ void connectHooks(ShellHooks& hooks)
     registerReplyScreens();
     registerSocialScreens();
     registerProfileScreens();
+    registerMediaScreens();
     // The short-video item reaches the social screens by name.
     ShortVideoScreens shortVideo;
     shortVideo.comments = [](const QString& id, const QString& type, const QString& user) {
@@ -115,18 +146,23 @@ void connectHooks(ShellHooks& hooks)
             return new Home;
         case 2:
             return new Posts_Show;
+        case 4:
+            return new TikTok(false);
+        case 6:
+            return new Top;
         default:
             return nullptr;
         }
     };
-    hooks.routePage = [](RoutePage page, const RouteParams&) -> QWidget* {
+    hooks.notificationsPage = [](const QString& type) -> QWidget* { return new Notifications(type); };
+    hooks.routePage = [](RoutePage page, const RouteParams& params) -> QWidget* {
         switch (page) {
         case RoutePage::News:
             return new News(QStringLiteral("explore"));
         case RoutePage::Event:
             return new Event(QStringLiteral("explore"));
         default:
-            return nullptr;
+            return studentAreaScreen(page, params);
         }
     };
     // Until the account page exists: sign-in, further students, log-out.

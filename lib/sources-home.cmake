@@ -12,6 +12,7 @@ set(_home_shared
   Widget/LoadingStrip.cpp Widget/LoadingStrip.h
   Widget/Shimmer.cpp Widget/Shimmer.h
   Widget/FlowLayout.cpp Widget/FlowLayout.h
+  Widget/ConfettiBurst.cpp Widget/ConfettiBurst.h
   UI/ScreenRegistry.cpp UI/ScreenRegistry.h
   UI/HeroFlight.cpp UI/HeroFlight.h)
 foreach(_file IN LISTS _home_shared)

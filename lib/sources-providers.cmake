@@ -52,6 +52,7 @@ target_sources(appcore PRIVATE
   Providers/Video_Tiktok_Provider.cpp Providers/Video_Tiktok_Provider.h
   Providers/WholeListProvider.cpp Providers/WholeListProvider.h
   Model/Meeting.h
+  Model/MeetingDataSource.cpp Model/MeetingDataSource.h
   Model/PushRequest.cpp Model/PushRequest.h
   Services/Platform/StoreUpdateService.cpp Services/Platform/StoreUpdateService.h
   UI/ProviderList.cpp UI/ProviderList.h

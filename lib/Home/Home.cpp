@@ -1,15 +1,17 @@
 #include "Home/Home.h"
 
+#include "Home/Calender.h"
 #include "Home/Event.h"
 #include "Home/Explore.h"
 #include "Home/HomeRecords.h"
+#include "Home/Library_Book.h"
 #include "Home/News.h"
+#include "Home/Photos.h"
+#include "Home/Videos.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/PageTransition.h"
-#include "UI/ScreenRegistry.h"
-#include "Widget/EmptyPage.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
@@ -633,14 +635,6 @@ private:
     QPointF m_pressAt;
 };
 
-// A screen of another area when it is registered, else the empty page.
-QWidget* screenOrEmpty(const QString& name, const QVariantMap& arguments)
-{
-    if (QWidget* screen = screens::make(name, arguments))
-        return screen;
-    return new EmptyPage(name, false);
-}
-
 QList<TabItem> homeItems(const Languages& texts)
 {
     return {
@@ -676,12 +670,11 @@ Home::Home(QWidget* parent) : QWidget(parent)
         case 1:
             return new News_Big;
         case 2:
-            return home_tabs::screenOrEmpty(QStringLiteral("Gallery"), {});
+            return new Gallery;
         case 3:
-            return home_tabs::screenOrEmpty(QStringLiteral("Library_Book"), {});
+            return new Library_Book;
         default:
-            return home_tabs::screenOrEmpty(QStringLiteral("Calender"),
-                                            {{QStringLiteral("mode"), QStringLiteral("user")}});
+            return new Calender(QStringLiteral("user"));
         }
     }, this);
     column->addWidget(m_pages, 1);
@@ -726,21 +719,18 @@ void Home::relabel()
     m_bar->update();
 }
 
-News_Big::News_Big(QWidget* parent) : QWidget(parent)
+TextTabsPage::TextTabsPage(const QString& name, PageFactory pages, Labels labels, QWidget* parent)
+    : QWidget(parent), m_labels(std::move(labels))
 {
-    setObjectName(QStringLiteral("newsBig"));
+    setObjectName(name);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_bar = new home_tabs::TextTabBar(2, this);
     column->addWidget(m_bar);
-    m_pages = new home_tabs::TabPages(2, [](int index) -> QWidget* {
-        if (index == 0)
-            return new News(QStringLiteral("tabbar"));
-        return new Event(QStringLiteral("tabbar"));
-    }, this);
+    m_pages = new home_tabs::TabPages(2, std::move(pages), this);
     column->addWidget(m_pages, 1);
-    connect(m_bar, &home_tabs::TextTabBar::tabClicked, this, &News_Big::setCurrentIndex);
+    connect(m_bar, &home_tabs::TextTabBar::tabClicked, this, &TextTabsPage::setCurrentIndex);
     connect(m_pages, &home_tabs::TabPages::currentChanged, this, [this](int index) {
         m_bar->setCurrentIndex(index, true);
         emit currentChanged(index);
@@ -748,24 +738,24 @@ News_Big::News_Big(QWidget* parent) : QWidget(parent)
     relabel();
 }
 
-News_Big::~News_Big() = default;
+TextTabsPage::~TextTabsPage() = default;
 
-int News_Big::currentIndex() const
+int TextTabsPage::currentIndex() const
 {
     return m_pages->currentIndex();
 }
 
-void News_Big::setCurrentIndex(int index)
+void TextTabsPage::setCurrentIndex(int index)
 {
     m_pages->setCurrentIndex(index);
 }
 
-QWidget* News_Big::currentPage() const
+QWidget* TextTabsPage::currentPage() const
 {
     return m_pages->currentPage();
 }
 
-bool News_Big::event(QEvent* event)
+bool TextTabsPage::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     if (home_tabs::scopeMayHaveChanged(event))
@@ -773,11 +763,32 @@ bool News_Big::event(QEvent* event)
     return handled;
 }
 
-void News_Big::relabel()
+void TextTabsPage::relabel()
 {
-    const Languages& texts = AppScope::textsOf(this);
-    m_bar->setLabels({texts.news(), texts.events()});
+    m_bar->setLabels(m_labels(AppScope::textsOf(this)));
     m_bar->update();
+}
+
+News_Big::News_Big(QWidget* parent)
+    : TextTabsPage(QStringLiteral("newsBig"),
+                   [](int index) -> QWidget* {
+                       if (index == 0)
+                           return new News(QStringLiteral("tabbar"));
+                       return new Event(QStringLiteral("tabbar"));
+                   },
+                   [](const Languages& texts) { return QStringList{texts.news(), texts.events()}; }, parent)
+{
+}
+
+Gallery::Gallery(QWidget* parent)
+    : TextTabsPage(QStringLiteral("gallery"),
+                   [](int index) -> QWidget* {
+                       if (index == 0)
+                           return new Photos;
+                       return new Videos;
+                   },
+                   [](const Languages& texts) { return QStringList{texts.photos(), texts.videos()}; }, parent)
+{
 }
 
 #include "Home.moc"

@@ -4,7 +4,12 @@
 // is shown, so its providers' first load and close follow the tabs.
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
+
+class Languages;
 
 namespace home_tabs {
 class HomeTabBar;
@@ -42,12 +47,13 @@ private:
     home_tabs::TabPages* m_pages = nullptr;
 };
 
-// The news-and-events tab: two tabs over the news and the events lists.
-class News_Big : public QWidget {
+// A page of two text tabs over two pages, each page existing only while its
+// tab is shown.
+class TextTabsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit News_Big(QWidget* parent = nullptr);
-    ~News_Big() override;
+    using PageFactory = std::function<QWidget*(int index)>;
+    using Labels = std::function<QStringList(const Languages& texts)>;
 
     int currentIndex() const;
     void setCurrentIndex(int index);
@@ -57,12 +63,29 @@ signals:
     void currentChanged(int index);
 
 protected:
+    TextTabsPage(const QString& name, PageFactory pages, Labels labels, QWidget* parent);
+    ~TextTabsPage() override;
     bool event(QEvent* event) override;
 
 private:
     void relabel();
 
+    Labels m_labels;
     QPointer<QObject> m_scope;
     home_tabs::TextTabBar* m_bar = nullptr;
     home_tabs::TabPages* m_pages = nullptr;
+};
+
+// The news-and-events tab: two tabs over the news and the events lists.
+class News_Big : public TextTabsPage {
+    Q_OBJECT
+public:
+    explicit News_Big(QWidget* parent = nullptr);
+};
+
+// The media tab: two tabs over the photos and the videos.
+class Gallery : public TextTabsPage {
+    Q_OBJECT
+public:
+    explicit Gallery(QWidget* parent = nullptr);
 };

@@ -12,6 +12,9 @@ public:
     const QString& searchText() const { return m_searchText; }
     // The books page sets it between close and firstLoad.
     void setSearchText(const QString& text) { m_searchText = text; }
+    // Empties the rows (the books page's clear button); views see the reset,
+    // listeners are not notified.
+    void clearBooks() { clearItems(); }
 
 private:
     QString m_searchText;

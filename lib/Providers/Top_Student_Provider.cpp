@@ -21,6 +21,7 @@ void Top_Student_Provider::Show_Data()
         if (std::optional<QList<Json>> rows = jsonRows(value)) {
             qDebug().noquote() << "dataX==" << rows->size() << "rows";
             m_topStudentList = std::move(*rows);
+            m_hasList = true;
         } else {
             qWarning().noquote() << "Top students answer is not a list";
         }

@@ -15,6 +15,9 @@ public:
 
     const QList<Json>& topStudentList() const { return m_topStudentList; }
     bool isLoading() const { return m_isLoading; }
+    // Whether a list has arrived (cached or fresh) at all: a failed first
+    // read clears the loading flag with nothing to show.
+    bool hasList() const { return m_hasList; }
 
     QString address() const;
     void Show_Data();
@@ -22,5 +25,6 @@ public:
 private:
     QList<Json> m_topStudentList;
     bool m_isLoading = true;
+    bool m_hasList = false;
     QPointer<FetchStream> m_read;
 };

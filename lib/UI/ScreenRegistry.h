@@ -11,6 +11,9 @@
 //   "Posts_Details" images (list), id, author, totalLikes, totalComments,
 //                  like ("null" when not liked), text, date
 //   "Post_Add"     author (the school account: "0")
+//   "VideosRunPlayer" video (full address), hashtag, description, date
+//   "Degrees", "Report"  standalone (bool)
+//   "Unit"         type ("unit" or "Schedule"), standalone (bool)
 
 #include <QString>
 #include <QVariantMap>

@@ -175,3 +175,5 @@ QString LanguageAr::alertClass() const { return QStringLiteral("تبليغ صف�
 QString LanguageAr::popUpsStudent() const { return QStringLiteral("تبليغ طالب"); }
 QString LanguageAr::gallery() const { return QStringLiteral("الوسائط"); }
 QString LanguageAr::calendar() const { return QStringLiteral("التقويم"); }
+QString LanguageAr::today() const { return QStringLiteral("اليوم"); }
+QString LanguageAr::noEventsOnThisDay() const { return QStringLiteral("لا توجد أحداث في هذا اليوم"); }

@@ -173,3 +173,5 @@ QString LanguageEn::alertClass() const { return QStringLiteral("Alert Class"); }
 QString LanguageEn::popUpsStudent() const { return QStringLiteral("POP-Ups Student"); }
 QString LanguageEn::gallery() const { return QStringLiteral("Gallery"); }
 QString LanguageEn::calendar() const { return QStringLiteral("Calendar"); }
+QString LanguageEn::today() const { return QStringLiteral("Today"); }
+QString LanguageEn::noEventsOnThisDay() const { return QStringLiteral("No events on this day"); }

@@ -37,7 +37,7 @@
     X(privacyDataUse) X(country) X(whatsapp) X(homework) X(videos) X(videosPlayer) X(news) X(events) \
     X(newsDetails) X(cancelProcess) X(noMoreData) X(all) X(classLabel) X(student) X(complaints) \
     X(unit) X(announcement) X(report) X(exitApp) X(exitAppQuestion) X(flashMessages) X(alertClass) \
-    X(popUpsStudent) X(gallery) X(calendar)
+    X(popUpsStudent) X(gallery) X(calendar) X(today) X(noEventsOnThisDay)
 
 class Languages {
 public:

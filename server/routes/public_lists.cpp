@@ -6,6 +6,13 @@
 #include "routes/RouteSupport.h"
 #include "routes/Routes.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
 using namespace routes;
 
 namespace {
@@ -156,7 +163,36 @@ void registerPublicListRoutes(SchoolServer& server)
     });
 
     server.route(QStringLiteral("API/Calender.php"), [&data](const RecordedRequest&) {
-        return json(data.value("calendar"));
+        // The sample school year is set around December 2025. Its events are
+        // answered moved by whole months (day and time kept, a day past the
+        // month's end clamped to its last day) so that they fall around the
+        // current month; rows added or changed during the run are answered
+        // as they are.
+        const QDate referenceMonth(2025, 12, 1);
+        const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        const QDate today = QDate::currentDate();
+        const int months = (today.year() - referenceMonth.year()) * 12 + today.month() - referenceMonth.month();
+        Json rows = data.value("calendar");
+        if (!rows.is_array() || months == 0)
+            return json(rows);
+        // The rows as the sample file has them tell the sample's events apart.
+        Json sample = Json::array();
+        QFile file(QDir(data.directory()).filePath(QStringLiteral("calendar.json")));
+        if (file.open(QIODevice::ReadOnly)) {
+            sample = Json::parse(file.readAll().toStdString(), nullptr, false);
+            if (!sample.is_array())
+                sample = Json::array();
+        }
+        for (Json& row : rows) {
+            if (std::find(sample.begin(), sample.end(), row) == sample.end())
+                continue;
+            for (const char* key : {"start", "end"}) {
+                const QDateTime at = QDateTime::fromString(field(row, key), format);
+                if (at.isValid())
+                    row[key] = toStd(QDateTime(at.date().addMonths(months), at.time()).toString(format));
+            }
+        }
+        return json(rows);
     });
 
     server.route(QStringLiteral("API/library_show.php"), [&data](const RecordedRequest& request) {

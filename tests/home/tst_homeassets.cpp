@@ -1,11 +1,13 @@
 // The home pages' own assets: every animation loads and draws in the
-// animation widget, every picture loads at the size its place needs, and
-// each stays small enough to ship.
+// animation widget, every picture loads at the size its place needs, every
+// interface icon draws in the colour it is given, and each stays small
+// enough to ship.
 
 #include "UI/Assets.h"
 #include "Widget/LottieWidget.h"
 #include "TestMain.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
@@ -26,7 +28,35 @@ int paintedPixels(const QImage& image)
     return painted;
 }
 
+// Opaque pixels of any colour other than the one given.
+int otherColourPixels(const QImage& image, const QColor& colour)
+{
+    int others = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255 && (pixel & RGB_MASK) != (colour.rgb() & RGB_MASK))
+                ++others;
+        }
+    }
+    return others;
+}
+
+// The smallest rectangle holding every painted pixel.
+QRect paintedBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
 constexpr qint64 kMaxAnimationBytes = 16 * 1024;
+constexpr qint64 kMaxIconBytes = 2 * 1024;
 constexpr qint64 kMaxPictureBytes = 150 * 1024;
 
 } // namespace homeassets_test
@@ -42,6 +72,8 @@ private slots:
     void animation();
     void picture_data();
     void picture();
+    void icon_data();
+    void icon();
 };
 
 void TestHomeAssets::initTestCase()
@@ -54,7 +86,8 @@ void TestHomeAssets::animation_data()
     QTest::addColumn<QString>("asset");
 
     for (const char* name : {"news-networ", "event-scrolling", "carousel-swipe-animation", "blue-loading",
-                             "notification-bell", "photo-activities"}) {
+                             "notification-bell", "photo-activities", "photo", "video", "notifications", "library",
+                             "calendar", "loading-star-waiting", "star-animation"}) {
         QTest::newRow(name) << QStringLiteral("assets/images/Animation/%1.json").arg(QLatin1String(name));
     }
 }
@@ -96,6 +129,10 @@ void TestHomeAssets::picture_data()
     QTest::newRow("second footer banner") << "assets/images/post2.jpg" << QSize(960, 300) << 1280.0 / 400.0
                                           << false;
     QTest::newRow("programme emblem") << "assets/images/pyp.png" << QSize(192, 192) << 1.0 << true;
+    // Cropped into the books header and blurred behind the book pages.
+    QTest::newRow("library") << "assets/images/Library.jpg" << QSize(1080, 720) << 1200.0 / 800.0 << false;
+    // The school's mark in video poster boxes.
+    QTest::newRow("school logo") << "assets/images/velmora.png" << QSize(384, 384) << 1.0 << true;
 }
 
 void TestHomeAssets::picture()
@@ -124,6 +161,43 @@ void TestHomeAssets::picture()
         QCOMPARE(qAlpha(image.pixel(image.width() - 1, image.height() - 1)), 0);
         QVERIFY(qAlpha(image.pixel(image.width() / 2, image.height() / 2)) > 200);
     }
+}
+
+void TestHomeAssets::icon_data()
+{
+    QTest::addColumn<QString>("name");
+
+    for (const char* name : {"emoji_events", "bar_chart", "grade", "menu_book", "search", "cancel"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestHomeAssets::icon()
+{
+    QFETCH(QString, name);
+    const QFileInfo file(assets::path(QStringLiteral("assets/icons/%1.svg").arg(name)));
+    QVERIFY2(file.isFile(), qPrintable(file.filePath()));
+    QVERIFY2(file.size() <= kMaxIconBytes, qPrintable(QString::number(file.size())));
+
+    // Drawn in the colour asked for, in each of two colours; a solid shape
+    // centred in its square, spanning two thirds of it clear of the edge.
+    for (const QColor colour : {QColor(0x67, 0x50, 0xa4), QColor(Qt::white)}) {
+        const QImage image = assets::iconPixmap(name, colour, 48).toImage();
+        QCOMPARE(image.size(), QSize(48, 48));
+        QVERIFY(paintedPixels(image) > 48 * 48 / 6);
+        QCOMPARE(otherColourPixels(image, colour), 0);
+
+        const QRect bounds = paintedBounds(image);
+        QVERIFY2(QRect(1, 1, 46, 46).contains(bounds),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(bounds.x())
+                                .arg(bounds.y())
+                                .arg(bounds.width())
+                                .arg(bounds.height())));
+        QVERIFY(qMax(bounds.width(), bounds.height()) >= 48 * 2 / 3);
+        QVERIFY(qAbs(bounds.center().x() - 24) <= 3);
+        QVERIFY(qAbs(bounds.center().y() - 24) <= 3);
+    }
+    QVERIFY(!assets::icon(name, Qt::black).isNull());
 }
 
 VELMORA_TEST_MAIN(TestHomeAssets)

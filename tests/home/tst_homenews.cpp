@@ -639,9 +639,9 @@ void TestHomeNews::homeTabPagesComeAndGo_data()
     QTest::addColumn<QString>("page");
 
     QTest::newRow("news") << 1 << "News_Big";
-    QTest::newRow("gallery") << 2 << "EmptyPage";
-    QTest::newRow("library") << 3 << "EmptyPage";
-    QTest::newRow("calendar") << 4 << "EmptyPage";
+    QTest::newRow("gallery") << 2 << "Gallery";
+    QTest::newRow("library") << 3 << "Library_Book";
+    QTest::newRow("calendar") << 4 << "Calender";
 }
 
 void TestHomeNews::homeTabPagesComeAndGo()

@@ -209,6 +209,12 @@ void TestLanguages::texts_data()
     QTest::newRow("calendar") << &Languages::calendar
         << QStringLiteral("Calendar")
         << QStringLiteral("التقويم");
+    QTest::newRow("today") << &Languages::today
+        << QStringLiteral("Today")
+        << QStringLiteral("اليوم");
+    QTest::newRow("noEventsOnThisDay") << &Languages::noEventsOnThisDay
+        << QStringLiteral("No events on this day")
+        << QStringLiteral("لا توجد أحداث في هذا اليوم");
 }
 
 void TestLanguages::texts()
@@ -431,7 +437,7 @@ void TestLanguages::keyTableHasEveryKey()
         "privacyNoAds", "privacyStudentsOnly", "privacyDataUse", "country", "whatsapp", "homework", "videos",
         "videosPlayer", "news", "events", "newsDetails", "cancelProcess", "noMoreData", "all", "classLabel",
         "student", "complaints", "unit", "announcement", "report", "exitApp", "exitAppQuestion",
-        "flashMessages", "alertClass", "popUpsStudent", "gallery", "calendar",
+        "flashMessages", "alertClass", "popUpsStudent", "gallery", "calendar", "today", "noEventsOnThisDay",
     };
     QStringList names;
     for (const Languages::Key& key : Languages::keys())

@@ -271,7 +271,7 @@ void TestSchoolServerTests::listFilters()
 
     // Galleries, then one gallery's photos.
     const Json galleries = get(QStringLiteral("API/Photos_show.php?code=x&GET_gallery=true")).json();
-    QCOMPARE(galleries.size(), size_t(4));
+    QCOMPARE(galleries.size(), size_t(5));
     QVERIFY(std::any_of(galleries.begin(), galleries.end(), [](const Json& g) { return g["gallery"].is_null(); }));
     const Json sports = get(QStringLiteral("API/Photos_show.php?code=x&_page=0&_limit=20&gallery=Sports%20Day")).json();
     QCOMPARE(sports.size(), size_t(15));

@@ -262,6 +262,9 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     // The action column: like, dislike, comments, the site's gallery.
     m_actions = new QWidget(this);
     m_actions->setObjectName(QStringLiteral("videoActions"));
+    // The column keeps to the left edge in every language; its icons and
+    // counts read the same way there.
+    m_actions->setLayoutDirection(Qt::LeftToRight);
     auto* actions = new QVBoxLayout(m_actions);
     actions->setContentsMargins(0, 0, 0, 0);
     m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 30, m_actions);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 PageFrame::PageFrame(const QString& title, QWidget* parent) : QWidget(parent)
@@ -41,6 +42,7 @@ PageFrame::PageFrame(const QString& title, QWidget* parent) : QWidget(parent)
     // Room for Arabic descenders.
     m_title->setMinimumHeight(QFontMetrics(font).height() + tokens.spaceXs);
     row->addWidget(m_title, 1);
+    alignTitle();
     m_actions = new QHBoxLayout;
     m_actions->setSpacing(tokens.spaceXs);
     row->addLayout(m_actions);
@@ -87,6 +89,16 @@ void PageFrame::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
         applyTheme();
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignTitle();
+}
+
+void PageFrame::alignTitle()
+{
+    // A label aligns by its text's own direction: a Latin title would keep to
+    // the left on a right-to-left page, away from the back button.
+    m_title->setAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignAbsolute
+                          | Qt::AlignVCenter);
 }
 
 bool PageFrame::eventFilter(QObject* watched, QEvent* event)

@@ -42,6 +42,7 @@ protected:
 private:
     void goBack();
     void applyTheme();
+    void alignTitle();
 
     QWidget* m_bar = nullptr;
     BackButton* m_back = nullptr;

@@ -1,0 +1,540 @@
+#include "Home/Top.h"
+
+#include "Home/HomeRecords.h"
+#include "Providers/Top_Student_Provider.h"
+#include "Services/Network/Network.h"
+#include "Services/Scheduler.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/ProviderList.h"
+#include "UI/ShellContext.h"
+#include "Widget/CachedNetworkImage.h"
+#include "Widget/ConfettiBurst.h"
+#include "Widget/ElidedLabel.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+#include "localization/Languages.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace top_page {
+
+const QColor kGradientTop(0x31, 0x1B, 0x92);
+const QColor kGradientMiddle(0x51, 0x2D, 0xA8);
+const QColor kGradientBottom(0x7E, 0x57, 0xC2);
+const QColor kGold(0xFF, 0xD7, 0x00);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kBronze(0xCD, 0x7F, 0x32);
+const QColor kAmber(0xFF, 0xC1, 0x07);
+const QColor kDeepOrangeAccent(0xFF, 0x6E, 0x40);
+const QColor kLightDeepOrange(0xFF, 0xAB, 0x91);
+
+const char* const kWaitingAnimation = "assets/images/Animation/loading-star-waiting.json";
+const char* const kEmptyAnimation = "assets/images/Animation/star-animation.json";
+const char* const kTrophy = "emoji_events";
+const char* const kStar = "grade";
+
+constexpr int kStateInset = 28;
+constexpr int kAnimationSize = 190;
+constexpr int kListTop = 8;
+constexpr int kListBottom = 24;
+constexpr int kCardsInset = 12;
+constexpr int kCardGap = 10;
+constexpr int kCardRadius = 16;
+constexpr int kCardPadding = 10;
+constexpr int kBadgeWidth = 34;
+constexpr int kChipRadius = 12;
+// On a wide window the list keeps a readable column in the middle.
+constexpr int kColumnMaxWidth = 760;
+
+QColor withAlpha(QColor colour, qreal opacity)
+{
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+QColor white(qreal opacity)
+{
+    return withAlpha(Qt::white, opacity);
+}
+
+QFont sized(const QWidget* widget, int pixelSize, QFont::Weight weight)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel* whiteLabel(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent, qreal opacity = 1.0)
+{
+    QLabel* label = plainLabel(text, parent);
+    label->setFont(sized(label, pixelSize, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, white(opacity));
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* iconLabel(const char* name, const QColor& colour, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(assets::iconPixmap(QString::fromLatin1(name), colour, size, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QString titleText(const Languages& texts)
+{
+    return QStringLiteral("- ") + texts.topStudents() + QStringLiteral(" -");
+}
+
+// A rounded box of one fill, with an optional border: the card, the pill and
+// the score chip.
+class RoundedBox : public QWidget {
+public:
+    RoundedBox(const QColor& fill, qreal radius, QWidget* parent) : QWidget(parent), m_fill(fill), m_radius(radius) {}
+
+    void setBorder(const QColor& colour, qreal width)
+    {
+        m_border = colour;
+        m_borderWidth = width;
+        update();
+    }
+    QColor fill() const { return m_fill; }
+    QColor border() const { return m_border; }
+    qreal borderWidth() const { return m_borderWidth; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal inset = m_borderWidth / 2.0;
+        const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        // "Fully rounded" is half the height.
+        const qreal radius = std::min(m_radius, box.height() / 2.0);
+        painter.setPen(m_borderWidth > 0 ? QPen(m_border, m_borderWidth) : QPen(Qt::NoPen));
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(box, radius, radius);
+    }
+
+private:
+    QColor m_fill;
+    qreal m_radius;
+    QColor m_border;
+    qreal m_borderWidth = 0;
+};
+
+// The student's picture, circular, inside a ring.
+class RankPicture : public QWidget {
+public:
+    RankPicture(const QString& url, const Top::RankStyle& style, QWidget* parent)
+        : QWidget(parent), m_ring(style.ring)
+    {
+        setObjectName(QStringLiteral("topPicture"));
+        setFixedSize(2 * style.ringRadius, 2 * style.ringRadius);
+        m_image = buildCachedNetworkImage(url, this);
+        m_image->setObjectName(QStringLiteral("topPictureImage"));
+        m_image->setCornerRadius(style.pictureRadius);
+        const int inset = style.ringRadius - style.pictureRadius;
+        m_image->setGeometry(inset, inset, 2 * style.pictureRadius, 2 * style.pictureRadius);
+    }
+
+    CachedNetworkImage* image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_ring);
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_ring;
+    CachedNetworkImage* m_image = nullptr;
+};
+
+// One student: badge, picture, name and class, score chip.
+class StudentRankCard : public RoundedBox {
+public:
+    StudentRankCard(int rank, const Json& student, QWidget* parent)
+        : RoundedBox(white(Top::rankStyle(rank).boxAlpha / 255.0), kCardRadius, parent)
+    {
+        const Top::RankStyle style = Top::rankStyle(rank);
+        setObjectName(QStringLiteral("topStudentCard"));
+        setProperty("rank", rank);
+        setBorder(style.border, style.borderWidth);
+
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+        row->setSpacing(0);
+
+        QLabel* badge = style.trophy ? iconLabel(kTrophy, style.badge, 28, this)
+                                     : whiteLabel(QString::number(rank), 16, QFont::Bold, this, 0.7);
+        badge->setObjectName(QStringLiteral("topRankBadge"));
+        badge->setProperty("trophy", style.trophy);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setFixedWidth(kBadgeWidth);
+        row->addWidget(badge, 0, Qt::AlignVCenter);
+        row->addSpacing(8);
+
+        row->addWidget(new RankPicture(Top::pictureUrl(student), style, this), 0, Qt::AlignVCenter);
+        row->addSpacing(12);
+
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->setContentsMargins(0, 0, 0, 0);
+        auto* name = new ElidedLabel(home::displayText(student, "student"), this);
+        name->setObjectName(QStringLiteral("topName"));
+        name->setFont(sized(name, style.nameSize, QFont::ExtraBold));
+        name->setColor(Qt::white);
+        texts->addWidget(name);
+        auto* group = new ElidedLabel(home::displayText(student, "class"), this);
+        group->setObjectName(QStringLiteral("topClass"));
+        group->setFont(sized(group, 12, QFont::Normal));
+        group->setColor(white(0.7));
+        texts->addWidget(group);
+        row->addLayout(texts, 1);
+        row->addSpacing(8);
+
+        auto* chip = new RoundedBox(style.chip, kChipRadius, this);
+        chip->setObjectName(QStringLiteral("topScoreChip"));
+        auto* chipRow = new QHBoxLayout(chip);
+        chipRow->setContentsMargins(10, 6, 10, 6);
+        chipRow->setSpacing(3);
+        QLabel* score = whiteLabel(Top::scoreText(student), 14, QFont::Bold, chip);
+        score->setObjectName(QStringLiteral("topScore"));
+        chipRow->addWidget(score, 0, Qt::AlignVCenter);
+        QLabel* star = iconLabel(kStar, style.star, 16, chip);
+        star->setObjectName(QStringLiteral("topStar"));
+        chipRow->addWidget(star, 0, Qt::AlignVCenter);
+        row->addWidget(chip, 0, Qt::AlignVCenter);
+
+        setAccessibleName(QStringLiteral("%1. %2, %3, %4")
+                              .arg(QString::number(rank), name->text(), group->text(), score->text()));
+    }
+};
+
+// One school year: trophy, heading, the year in a pill, the ranked cards.
+class YearGroup : public QWidget {
+public:
+    YearGroup(const Json& year, const Languages& texts, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("topYearGroup"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setMaximumWidth(kColumnMaxWidth);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 8, 0, 8);
+        column->setSpacing(0);
+
+        column->addWidget(iconLabel(kTrophy, kAmber, 42, this), 0, Qt::AlignHCenter);
+        column->addSpacing(4);
+        QLabel* heading = whiteLabel(texts.topDistinguishedStudents(), 20, QFont::Bold, this);
+        heading->setObjectName(QStringLiteral("topYearHeading"));
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setWordWrap(true);
+        column->addWidget(heading);
+        column->addSpacing(4);
+
+        auto* pill = new RoundedBox(white(0.15), 1000, this);
+        pill->setObjectName(QStringLiteral("topYearPill"));
+        auto* pillRow = new QHBoxLayout(pill);
+        pillRow->setContentsMargins(12, 3, 12, 3);
+        QLabel* yearText = whiteLabel(home::displayText(year, "year"), 13, QFont::DemiBold, pill);
+        yearText->setObjectName(QStringLiteral("topYear"));
+        pillRow->addWidget(yearText);
+        column->addWidget(pill, 0, Qt::AlignHCenter);
+        column->addSpacing(16);
+
+        auto* cards = new QVBoxLayout;
+        cards->setContentsMargins(kCardsInset, 0, kCardsInset, 0);
+        cards->setSpacing(0);
+        int rank = 0;
+        if (const Json* students = json::member(year, "students"); students && students->is_array()) {
+            for (const Json& student : *students) {
+                ++rank;
+                if (!json::isRow(student))
+                    continue;
+                cards->addWidget(new StudentRankCard(rank, student, this));
+                cards->addSpacing(kCardGap);
+            }
+        }
+        column->addLayout(cards);
+    }
+};
+
+QList<Json> yearRows(const QList<Json>& rows)
+{
+    QList<Json> years;
+    for (const Json& row : rows) {
+        if (json::isRow(row))
+            years.append(row);
+    }
+    return years;
+}
+
+// The waiting and the empty state: an animation over a line of white text.
+QWidget* statePage(const char* animation, QLabel** text, const QString& name, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(kStateInset, kStateInset, kStateInset, kStateInset);
+    column->setSpacing(8);
+    column->addStretch(1);
+    auto* lottie = new LottieWidget(QString::fromLatin1(animation), page);
+    lottie->setObjectName(name + QStringLiteral("Animation"));
+    lottie->setFixedSize(kAnimationSize, kAnimationSize);
+    column->addWidget(lottie, 0, Qt::AlignHCenter);
+    *text = whiteLabel(QString(), 16, QFont::DemiBold, page);
+    (*text)->setObjectName(name + QStringLiteral("Text"));
+    (*text)->setAlignment(Qt::AlignCenter);
+    (*text)->setWordWrap(true);
+    column->addWidget(*text);
+    column->addStretch(1);
+    return page;
+}
+
+} // namespace top_page
+
+Top::RankStyle Top::rankStyle(int rank)
+{
+    using namespace top_page;
+    RankStyle style;
+    style.trophy = rank >= 1 && rank <= 3;
+    if (style.trophy) {
+        style.medal = rank == 1 ? kGold : rank == 2 ? kSilver : kBronze;
+        style.badge = style.medal;
+        style.boxAlpha = 41;   // 16 %
+        style.border = withAlpha(style.medal, 0.7);
+        style.borderWidth = 1.5;
+        style.pictureRadius = 24;
+        style.ringRadius = 26;
+        style.ring = withAlpha(style.medal, 0.3);
+        style.nameSize = 16;
+        style.chip = withAlpha(style.medal, 0.2);
+        style.star = style.medal;
+    } else {
+        style.badge = white(0.7);
+        style.boxAlpha = 20;   // 8 %
+        style.border = white(0.1);
+        style.borderWidth = 1;
+        style.pictureRadius = 20;
+        style.ringRadius = 22;
+        style.ring = white(0.3);
+        style.nameSize = 14;
+        style.chip = withAlpha(kDeepOrangeAccent, 0.2);
+        style.star = kLightDeepOrange;
+    }
+    return style;
+}
+
+QString Top::pictureUrl(const Json& student)
+{
+    const Json* image = json::member(student, "image1");
+    const QString name = image ? json::textOf(*image) : QStringLiteral("null");
+    if (name == QLatin1String("null"))
+        return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
+    return net::apiAddress(QStringLiteral("uploads/Student/") + name);
+}
+
+QString Top::scoreText(const Json& student)
+{
+    return home::displayText(student, "score");
+}
+
+Top::Top(QWidget* parent) : QWidget(parent)
+{
+    ShellContext* shell = ShellContext::current();
+    build(shell ? std::shared_ptr<Scheduler>(&shell->scheduler(), [](Scheduler*) {}) : nullptr);
+}
+
+Top::Top(std::shared_ptr<Scheduler> scheduler, QWidget* parent) : QWidget(parent)
+{
+    build(std::move(scheduler));
+}
+
+Top::~Top() = default;
+
+void Top::build(std::shared_ptr<Scheduler> scheduler)
+{
+    using namespace top_page;
+    setObjectName(QStringLiteral("top"));
+    const Languages& texts = AppScope::textsOf(parentWidget() ? parentWidget() : this);
+    const int barHeight = AppScope::themeOf(parentWidget() ? parentWidget() : this).tokens.appBarHeight;
+
+    // The burst of this visit, stopped until the page is set up.
+    m_burst = new BurstController(BurstController::kDefaultDurationMs, std::move(scheduler), this);
+    m_burst->setObjectName(QStringLiteral("topController"));
+
+    m_states = new QStackedWidget(this);
+    m_states->setObjectName(QStringLiteral("topStates"));
+    m_states->addWidget(statePage(kWaitingAnimation, &m_waitingText, QStringLiteral("topWaiting"), m_states));
+    m_states->addWidget(statePage(kEmptyAnimation, &m_emptyText, QStringLiteral("topEmpty"), m_states));
+
+    auto* listPage = new QWidget(m_states);
+    auto* listColumn = new QVBoxLayout(listPage);
+    // The list scrolls below the bar; the gradient runs on behind it.
+    listColumn->setContentsMargins(0, barHeight, 0, 0);
+    m_area = design::contentScrollArea(listPage, QStringLiteral("topListArea"));
+    QPalette areaPalette = m_area->palette();
+    areaPalette.setColor(QPalette::WindowText, Qt::white);
+    m_area->setPalette(areaPalette);
+    m_column = new QWidget(m_area);
+    m_column->setObjectName(QStringLiteral("topColumn"));
+    m_groups = new QVBoxLayout(m_column);
+    m_groups->setContentsMargins(0, kListTop, 0, kListBottom);
+    m_groups->setSpacing(0);
+    m_area->setWidget(m_column);
+    m_column->setAutoFillBackground(false);
+    listColumn->addWidget(m_area);
+    m_states->addWidget(listPage);
+
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("topAppBar"));
+    m_bar->setFixedHeight(barHeight);
+    auto* barRow = new QHBoxLayout(m_bar);
+    barRow->setContentsMargins(16, 0, 16, 0);
+    m_title = whiteLabel(titleText(texts), 20, QFont::Bold, m_bar);
+    m_title->setObjectName(QStringLiteral("topTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    barRow->addWidget(m_title);
+
+    m_confetti = new ConfettiBurst(m_burst, this);
+    m_confetti->setOrigin([barHeight](const QSize& size) { return QPointF(size.width() / 2.0, barHeight); });
+    m_confetti->hide();
+    connect(m_burst, &BurstController::finished, this, [this] { showBurst(); });
+
+    placeChildren();
+    retext();
+
+    Top_Student_Provider& provider = ProviderList::get<Top_Student_Provider>();
+    m_provider = &provider;
+    ProviderList::listen<Top_Student_Provider>(this, [this] { refresh(); });
+    provider.Show_Data();
+    m_burst->start();
+    refresh();
+}
+
+bool Top::isBurstShown() const
+{
+    return m_confetti->isVisibleTo(this);
+}
+
+void Top::refresh()
+{
+    using namespace top_page;
+    if (!m_provider)
+        return;
+    // A failed first read clears the loading flag with nothing to show: the
+    // page keeps waiting.
+    const QList<Json> years = yearRows(m_provider->topStudentList());
+    if (m_provider->isLoading() || !m_provider->hasList())
+        m_view = View::Waiting;
+    else
+        m_view = years.isEmpty() ? View::Empty : View::List;
+    if (m_view == View::List)
+        rebuildList();
+    m_states->setCurrentIndex(int(m_view));
+    showBurst();
+}
+
+void Top::rebuildList()
+{
+    using namespace top_page;
+    const QList<Json> years = yearRows(m_provider->topStudentList());
+    const AppScope* scope = AppScope::of(this);
+    const QString language = scope ? scope->languageCode() : QString();
+    if (m_listBuilt && years == m_shownRows && language == m_shownLanguage)
+        return;
+    m_listBuilt = true;
+    m_shownRows = years;
+    m_shownLanguage = language;
+    for (QWidget* group : m_column->findChildren<QWidget*>(QStringLiteral("topYearGroup"), Qt::FindDirectChildrenOnly)) {
+        group->hide();
+        group->deleteLater();
+    }
+    while (QLayoutItem* item = m_groups->takeAt(0))
+        delete item;
+    const Languages& texts = AppScope::textsOf(this);
+    for (const Json& year : years) {
+        // As wide as the page up to the column's limit, centred beyond it.
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(new YearGroup(year, texts, m_column), 1000);
+        row->addStretch(1);
+        m_groups->addLayout(row);
+    }
+    m_groups->addStretch(1);
+}
+
+void Top::showBurst()
+{
+    // Drawn only over the list, and only while this visit's burst runs.
+    const bool shown = m_view == View::List && m_burst->isRunning();
+    if (shown == m_confetti->isVisibleTo(this))
+        return;
+    m_confetti->setVisible(shown);
+    if (shown)
+        m_confetti->raise();
+}
+
+void Top::retext()
+{
+    using namespace top_page;
+    const Languages& texts = AppScope::textsOf(this);
+    m_title->setText(titleText(texts));
+    m_waitingText->setText(texts.pleaseWait());
+    m_emptyText->setText(texts.notAvailableNow());
+    if (m_provider && m_view == View::List)
+        rebuildList();
+}
+
+void Top::placeChildren()
+{
+    m_states->setGeometry(rect());
+    m_confetti->setGeometry(rect());
+    m_bar->setGeometry(0, 0, width(), m_bar->height());
+    m_bar->raise();
+    if (m_confetti->isVisibleTo(this))
+        m_confetti->raise();
+}
+
+bool Top::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { retext(); });
+    return handled;
+}
+
+void Top::paintEvent(QPaintEvent*)
+{
+    using namespace top_page;
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0.0, kGradientTop);
+    gradient.setColorAt(0.5, kGradientMiddle);
+    gradient.setColorAt(1.0, kGradientBottom);
+    painter.fillRect(rect(), gradient);
+}
+
+void Top::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}

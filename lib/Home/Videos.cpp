@@ -1,0 +1,679 @@
+#include "Home/Videos.h"
+
+#include "Home/HomeRecords.h"
+#include "Home/TikTok.h"
+#include "Home/VideosRunPlayer.h"
+#include "Providers/ScrollController.h"
+#include "Providers/Video_Provider.h"
+#include "Services/ArabicTextCheck.h"
+#include "Services/Network/Network.h"
+#include "Services/Video/BestVideoPlayer.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Navigator.h"
+#include "UI/ProviderList.h"
+#include "UI/Theme/DesignTokens.h"
+#include "Widget/CachedNetworkImage.h"
+#include "Widget/LoadingStrip.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/NoMoreData.h"
+#include "Widget/ScrollBarAdaptor.h"
+#include "localization/Languages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace videos_page {
+
+// The list keeps to a readable width in wide windows.
+constexpr int kMaxListWidth = 720;
+constexpr int kSideMargin = 12;
+constexpr int kTopGap = 8;
+constexpr int kBottomGap = 88;  // room for the floating button under the last card
+constexpr int kPosterGap = 4;
+// The card's shadow room (3) and outline (1) on each side of the picture.
+constexpr int kPosterFrame = 8;
+// Inside the text entry: 8 around its card, then the card's own padding.
+constexpr int kTextOuter = 8;
+constexpr int kTextInner = 12;
+constexpr int kDescriptionPixels = 12;
+constexpr int kTimePixels = 11;
+constexpr int kTimeGap = 6;
+constexpr int kFabSize = 56;
+constexpr int kFabMargin = 16;
+
+const char* const kLoadingAnimation = "assets/images/Animation/video.json";
+const char* const kLogo = "assets/images/velmora.png";
+
+QString descriptionLine(const Json& row)
+{
+    const QString description = home::displayText(row, "description");
+    return description.isEmpty() ? QString() : description + QStringLiteral("...");
+}
+
+QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+// The logo while a poster loads; the one from the players when the asset
+// of the school is missing.
+QString logoAsset()
+{
+    return assets::pixmap(QString::fromLatin1(kLogo)).isNull() ? QStringLiteral("assets/images/icon.png")
+                                                               : QString::fromLatin1(kLogo);
+}
+
+// At most two lines of text, the second cut with an ellipsis.
+class TwoLineText : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text)
+public:
+    explicit TwoLineText(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("videoDescription"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    QString text() const { return m_text; }
+    Qt::LayoutDirection direction() const { return m_direction; }
+    void setText(const QString& text, Qt::LayoutDirection direction)
+    {
+        m_text = text;
+        m_direction = direction;
+        setProperty("rightToLeft", direction == Qt::RightToLeft);
+        update();
+    }
+
+    static int heightFor(const QFont& font) { return 2 * QFontMetrics(font).lineSpacing() + 2; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_text.isEmpty())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(AppScope::themeOf(this).scheme->onSurface);
+        QTextOption option(m_direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        option.setTextDirection(m_direction);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTextLayout layout(m_text, font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal y = 0;
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width());
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            ++lines;
+        }
+        layout.endLayout();
+        const int shown = std::min(lines, 2);
+        for (int i = 0; i < shown; ++i) {
+            const QTextLine line = layout.lineAt(i);
+            if (i == 1 && lines > 2) {
+                // The rest of the text on the last line, cut.
+                const QString rest = m_text.mid(line.textStart()).simplified();
+                const QString elided = QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width());
+                QTextLayout last(elided, font());
+                last.setTextOption(option);
+                last.beginLayout();
+                QTextLine only = last.createLine();
+                only.setLineWidth(width());
+                only.setPosition(QPointF(0, line.y()));
+                last.endLayout();
+                only.draw(&painter, QPointF(0, 0));
+            } else {
+                line.draw(&painter, QPointF(0, 0));
+            }
+        }
+    }
+
+private:
+    QString m_text;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
+};
+
+// A video's poster in a raised card, 16:9. A tap opens the video.
+class PosterEntry : public Card {
+    Q_OBJECT
+public:
+    PosterEntry(const Json& row, int index, QWidget* parent) : Card(parent), m_index(index)
+    {
+        setObjectName(QStringLiteral("videoPosterEntry"));
+        setProperty("row", index);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        const QString poster = home::textForm(row, "poster");
+        setProperty("videoId", home::displayText(row, "id"));
+        if (poster == QLatin1String("null")) {
+            // No still of its own: the school's logo, drawn by the card itself.
+            m_logo = schoolLogo();
+            setProperty("posterUrl", QString());
+        } else {
+            const QString url = net::apiAddress(QStringLiteral("uploads/VideoPoster/") + poster);
+            setProperty("posterUrl", url);
+            m_picture = buildCachedNetworkImage(url, this);
+            m_picture->setObjectName(QStringLiteral("videoPoster"));
+            m_picture->setPlaceholderAsset(logoAsset());
+            m_picture->setCornerRadius(AppScope::themeOf(parent).cardCornerRadius - 2);
+            m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+    }
+
+    int index() const { return m_index; }
+    bool showsLogo() const { return !m_picture; }
+    QRect pictureRect() const { return contentsRect().adjusted(1, 1, -1, -1); }
+
+signals:
+    void openRequested(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        Card::resizeEvent(event);
+        if (m_picture)
+            m_picture->setGeometry(pictureRect());
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        Card::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!m_logo.isNull()) {
+            const QRect area = pictureRect();
+            const QSize fitted = m_logo.size().scaled(area.size() * 0.6, Qt::KeepAspectRatio);
+            painter.drawPixmap(QRect(area.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted), m_logo);
+        }
+        if (hasFocus()) {
+            const qreal radius = AppScope::themeOf(this).cardCornerRadius;
+            painter.setPen(QPen(AppScope::themeOf(this).scheme->primary, 2));
+            painter.drawRoundedRect(QRectF(contentsRect()).adjusted(1, 1, -1, -1), radius, radius);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            m_pressAt = event->position();
+            m_pressed = true;
+            event->accept();
+            return;
+        }
+        Card::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool wasPressed = std::exchange(m_pressed, false);
+        // A tap, not the end of a drag.
+        if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+            && (event->position() - m_pressAt).manhattanLength() < 12) {
+            emit openRequested(m_index);
+            return;
+        }
+        Card::mouseReleaseEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+            emit openRequested(m_index);
+            return;
+        }
+        Card::keyPressEvent(event);
+    }
+
+private:
+    int m_index;
+    CachedNetworkImage* m_picture = nullptr;
+    QPixmap m_logo;
+    QPointF m_pressAt;
+    bool m_pressed = false;
+};
+
+// The text of the video above, between two posters: its description cut to
+// two lines and its age under it.
+class TextEntry : public QWidget {
+    Q_OBJECT
+public:
+    TextEntry(const Json& row, int index, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("videoTextEntry"));
+        setProperty("row", index);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(kTextOuter, kTextOuter, kTextOuter, kTextOuter);
+        auto* card = new Card(this);
+        outer->addWidget(card);
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(kTextInner, kTextInner - 2, kTextInner, kTextInner - 2);
+        column->setSpacing(kTimeGap);
+
+        const QString description = descriptionLine(row);
+        const Qt::LayoutDirection direction = isArabic(description) ? Qt::RightToLeft : Qt::LeftToRight;
+        m_description = new TwoLineText(card);
+        m_description->setFont(pixelFont(font(), kDescriptionPixels));
+        m_description->setFixedHeight(TwoLineText::heightFor(m_description->font()));
+        m_description->setText(description, direction);
+        column->addWidget(m_description);
+
+        m_time = new QLabel(home::relativeTime(row, "date"), card);
+        m_time->setObjectName(QStringLiteral("videoTime"));
+        m_time->setFont(pixelFont(font(), kTimePixels));
+        m_time->setLayoutDirection(direction);
+        // Under the description's first letter, whatever the interface language.
+        m_time->setAlignment((direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute
+                             | Qt::AlignVCenter);
+        m_time->setFixedHeight(QFontMetrics(m_time->font()).height());
+        const auto& scheme = *AppScope::themeOf(parent).scheme;
+        QPalette palette = m_time->palette();
+        palette.setColor(QPalette::WindowText, scheme.onSurfaceVariant);
+        m_time->setPalette(palette);
+        column->addWidget(m_time);
+    }
+
+    QString description() const { return m_description->text(); }
+    QString time() const { return m_time->text(); }
+
+    static int fixedHeight(const QFont& base)
+    {
+        return 2 * kTextOuter + 2 * 3 + 2 * (kTextInner - 2)
+            + TwoLineText::heightFor(pixelFont(base, kDescriptionPixels)) + kTimeGap
+            + QFontMetrics(pixelFont(base, kTimePixels)).height();
+    }
+
+private:
+    TwoLineText* m_description;
+    QLabel* m_time;
+};
+
+// The list's content: poster and text entries at computed places; only the
+// entries in and near the viewport exist, so a long list stays light.
+class VideoColumn : public QWidget {
+    Q_OBJECT
+public:
+    VideoColumn(Video_Provider& provider, QScrollArea* area) : QWidget(area), m_provider(&provider), m_area(area)
+    {
+        setObjectName(QStringLiteral("videoColumn"));
+        m_textHeight = TextEntry::fixedHeight(font());
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
+        area->viewport()->installEventFilter(this);
+    }
+
+    QList<QWidget*> entries() const { return m_entries.values(); }
+
+    // The rows changed: entries of rows that moved or changed go.
+    void sync()
+    {
+        if (!m_provider)
+            return;
+        const QList<Json>& rows = m_provider->items();
+        QList<QWidget*> gone;
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            const int row = it.key() / 2;
+            if (row >= rows.size() || rows[row] != m_rows.value(it.key())) {
+                gone.append(it.value());
+                m_rows.remove(it.key());
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        dropAll(gone);
+        updateHeight();
+        relayout();
+    }
+
+signals:
+    void openRequested(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_area->viewport() && event->type() == QEvent::Resize) {
+            updateHeight();
+            relayout();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        relayout();
+    }
+
+private:
+    int listWidth() const { return std::min(kMaxListWidth, std::max(0, width() - 2 * kSideMargin)); }
+    // The card's picture is 16:9 inside its shadow room and outline.
+    int posterHeight() const { return (listWidth() - kPosterFrame) * 9 / 16 + kPosterFrame + kPosterGap; }
+    int pairHeight() const { return posterHeight() + m_textHeight; }
+    int count() const { return m_provider ? int(m_provider->items().size()) : 0; }
+    int entryCount() const { return std::max(0, 2 * count() - 1); }
+    int entryTop(int entry) const { return kTopGap + (entry / 2) * pairHeight() + (entry % 2 ? posterHeight() : 0); }
+
+    void updateHeight()
+    {
+        const int n = count();
+        const int content = n == 0 ? 0 : n * posterHeight() + (n - 1) * m_textHeight;
+        setFixedHeight(kTopGap + content + kBottomGap);
+    }
+
+    void relayout()
+    {
+        if (m_laying) {
+            m_layAgain = true;
+            return;
+        }
+        m_laying = true;
+        do {
+            m_layAgain = false;
+            layOutOnce();
+        } while (m_layAgain);
+        m_laying = false;
+    }
+
+    void layOutOnce()
+    {
+        if (!m_provider)
+            return;
+        const int total = entryCount();
+        const int top = m_area->verticalScrollBar()->value();
+        const int bottom = top + m_area->viewport()->height();
+        const int pair = std::max(1, pairHeight());
+        // Whole pairs around the viewport, one more on each side.
+        const int first = std::max(0, ((top - kTopGap) / pair - 1) * 2);
+        const int last = std::min(total - 1, ((bottom - kTopGap) / pair + 1) * 2 + 1);
+
+        QList<QWidget*> gone;
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (it.key() < first || it.key() > last) {
+                gone.append(it.value());
+                m_rows.remove(it.key());
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        dropAll(gone);
+        const int width = listWidth();
+        const int left = (this->width() - width) / 2;
+        for (int entry = first; entry <= last && !m_layAgain; ++entry) {
+            QWidget* widget = m_entries.value(entry);
+            const int row = entry / 2;
+            if (!widget) {
+                const Json& data = m_provider->items()[row];
+                if (entry % 2 == 0) {
+                    auto* poster = new PosterEntry(data, row, this);
+                    connect(poster, &PosterEntry::openRequested, this, &VideoColumn::openRequested);
+                    widget = poster;
+                } else {
+                    widget = new TextEntry(data, row, this);
+                }
+                m_entries.insert(entry, widget);
+                m_rows.insert(entry, data);
+            }
+            const int height = entry % 2 ? m_textHeight : posterHeight() - kPosterGap;
+            widget->setGeometry(left, entryTop(entry), width, height);
+            if (!widget->isVisible())
+                widget->show();
+        }
+    }
+
+    void dropAll(const QList<QWidget*>& entries)
+    {
+        for (QWidget* entry : entries) {
+            if (QWidget* focused = QApplication::focusWidget(); focused && (entry == focused || entry->isAncestorOf(focused)))
+                m_area->setFocus(Qt::OtherFocusReason);
+            entry->hide();
+            entry->deleteLater();
+        }
+    }
+
+    QPointer<Video_Provider> m_provider;
+    QScrollArea* m_area;
+    QHash<int, QWidget*> m_entries;  // by entry index
+    QHash<int, Json> m_rows;         // the row each entry was made from
+    int m_textHeight = 0;
+    bool m_laying = false;
+    bool m_layAgain = false;
+};
+
+// The round floating button that opens the short videos.
+class CameraButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit CameraButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("videosShortVideosButton"));
+        setFixedSize(kFabSize, kFabSize);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        const QColor background = theme.scheme->primaryContainer;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 40));
+        painter.drawEllipse(QRectF(rect()).adjusted(2, 4, -2, 0));
+        painter.setBrush(isDown() ? background.darker(110) : background);
+        painter.drawEllipse(QRectF(rect()).adjusted(2, 1, -2, -3));
+        if (hasFocus()) {
+            painter.setPen(QPen(theme.scheme->primary, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QRectF(rect()).adjusted(3, 2, -3, -4));
+        }
+        const int size = 24;
+        const QColor foreground = design::onColor(background, theme.scheme->onPrimaryContainer);
+        painter.drawPixmap(QRect((width() - size) / 2, (height() - 2 - size) / 2, size, size),
+                           assets::iconPixmap(QStringLiteral("videocam"), foreground, size, devicePixelRatioF()));
+    }
+};
+
+} // namespace videos_page
+
+
+QList<Videos::Entry> Videos::entriesFor(int rows)
+{
+    QList<Entry> entries;
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0)
+            entries.append({Entry::Kind::Text, row - 1});
+        entries.append({Entry::Kind::Poster, row});
+    }
+    return entries;
+}
+
+Videos::Videos(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("videos"));
+    Video_Provider& provider = ProviderList::get<Video_Provider>();
+    m_provider = &provider;
+    connect(&provider, &QAbstractItemModel::modelReset, this, [this] { m_answered = true; });
+    provider.firstLoad();
+    m_controller = new ScrollController(this);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_states = new QStackedWidget(this);
+    outer->addWidget(m_states);
+
+    auto* loadingPage = new QWidget(m_states);
+    auto* loadingColumn = new QVBoxLayout(loadingPage);
+    m_loading = new LottieWidget(QString::fromLatin1(videos_page::kLoadingAnimation), loadingPage);
+    m_loading->setObjectName(QStringLiteral("videosLoading"));
+    m_loading->setFixedSize(200, 200);
+    loadingColumn->addWidget(m_loading, 0, Qt::AlignCenter);
+    m_states->addWidget(loadingPage);
+
+    // The same Arabic text in every interface language.
+    m_empty = new QLabel(QStringLiteral("لا توجد بيانات فيديو"), m_states);
+    m_empty->setObjectName(QStringLiteral("videosEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setFont(videos_page::pixelFont(font(), 16));
+    m_states->addWidget(m_empty);
+
+    auto* listPage = new QWidget(m_states);
+    m_listColumn = new QVBoxLayout(listPage);
+    m_listColumn->setContentsMargins(0, 0, 0, 0);
+    m_listColumn->setSpacing(0);
+    m_area = design::contentScrollArea(listPage, QStringLiteral("videosListArea"));
+    m_column = new videos_page::VideoColumn(provider, m_area);
+    m_area->setWidget(m_column);
+    m_column->setAutoFillBackground(false);
+    m_listColumn->addWidget(m_area, 1);
+    m_strip = new LoadingStrip(listPage);
+    m_strip->hide();
+    m_listColumn->addWidget(m_strip);
+    m_states->addWidget(listPage);
+
+    ScrollBarAdaptor::attach(m_area, m_controller);
+    provider.setController(m_controller);
+    // After loadMore has run for the same move: a further page shows its strip.
+    connect(m_controller, &ScrollController::positionChanged, this, &Videos::refreshLoadMore, Qt::QueuedConnection);
+
+    connect(m_column, &videos_page::VideoColumn::openRequested, this, [this](int row) {
+        if (!m_provider || row >= m_provider->items().size())
+            return;
+        const Json& data = m_provider->items()[row];
+        auto* player = new VideosRunPlayer(net::apiAddress(QStringLiteral("Video/") + home::textForm(data, "video")),
+                                           home::textForm(data, "hashtag"), home::displayText(data, "description"),
+                                           home::relativeTime(data, "date"));
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->push(SlideRightRoute(player));
+        else
+            delete player;
+    });
+
+    m_fab = new videos_page::CameraButton(this);
+    connect(m_fab, &QAbstractButton::clicked, this, &Videos::openShortVideos);
+
+    ProviderList::listen<Video_Provider>(this, [this] { refresh(); });
+    refresh();
+}
+
+Videos::~Videos()
+{
+    // The paging is reset only while this page holds the provider.
+    if (m_provider && (!m_provider->controller() || m_provider->controller() == m_controller))
+        m_provider->close();
+}
+
+Videos::State Videos::state() const
+{
+    return State(m_states->currentIndex());
+}
+
+void Videos::refresh()
+{
+    if (!m_provider)
+        return;
+    const bool empty = m_provider->items().isEmpty();
+    if (m_provider->isFirstLoadRunning() || (empty && !m_answered))
+        m_states->setCurrentIndex(int(State::Loading));
+    else
+        m_states->setCurrentIndex(int(empty ? State::Empty : State::List));
+    m_column->sync();
+    refreshLoadMore();
+    placeFab();
+}
+
+void Videos::refreshLoadMore()
+{
+    if (!m_provider)
+        return;
+    m_strip->setVisible(m_provider->isLoadMoreRunning());
+    const bool ended = !m_provider->hasNextPage() && m_provider->showNoMoreData();
+    if (ended && !m_end) {
+        m_end = new NoMoreData(m_states->widget(int(State::List)));
+        m_listColumn->addWidget(m_end);
+        m_end->show();
+    } else if (!ended && m_end) {
+        m_end->hide();
+        m_end->deleteLater();
+        m_end = nullptr;
+    }
+}
+
+void Videos::openShortVideos()
+{
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->push(SlideRightRoute(new TikTok(true)));
+}
+
+void Videos::placeFab()
+{
+    const int x = layoutDirection() == Qt::RightToLeft ? videos_page::kFabMargin : width() - videos_page::kFabMargin - videos_page::kFabSize;
+    m_fab->move(x, height() - videos_page::kFabMargin - videos_page::kFabSize);
+    m_fab->raise();
+}
+
+bool Videos::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show:
+        AppScope::follow(this, m_scope, [this] {
+            m_fab->setToolTip(AppScope::textsOf(this).videos());
+            m_fab->setAccessibleName(AppScope::textsOf(this).videos());
+            update();
+        });
+        break;
+    case QEvent::LayoutDirectionChange:
+        placeFab();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void Videos::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeFab();
+}
+
+void Videos::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeFab();
+    // Shown again after a list of the same kind above it went: paging follows
+    // this list again.
+    if (m_provider && m_provider->controller() != m_controller) {
+        m_provider->setController(m_controller);
+        if (m_provider->isFirstLoadRunning())
+            m_provider->firstLoad();
+    }
+}
+
+#include "Videos.moc"
