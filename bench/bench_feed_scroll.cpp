@@ -5,45 +5,24 @@
 //    new) and the repaint.
 // Both report the post cards alive, which must not grow with the rows.
 
-#include "BenchEventLoop.h"
-#include "TestSchoolServer.h"
+#include "BenchScroll.h"
 
 #include "Providers/Post_Provider.h"
 #include "Screen/Posts/PostCard.h"
 #include "Screen/Posts/Posts_Show.h"
-#include "Services/AppServices.h"
-#include "Services/Download/FileCache.h"
-#include "UI/AnimationTiming.h"
-#include "UI/AppScope.h"
-#include "UI/Assets.h"
-#include "UI/ProviderList.h"
-#include "Widget/CachedNetworkImage.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QScrollBar>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
 
-struct Feed {
-    QTemporaryDir cache;
-    TestSchoolServer school;
-    QWidget window;
+struct Feed : bench::ScreenWorld {
     QScrollBar* bar = nullptr;
     Post_Provider* provider = nullptr;
     QString error;
 
-    explicit Feed(int rows)
+    explicit Feed(int rows) : ScreenWorld(QSize(640, 1000))
     {
-        animation::setDurationScale(0.0);
-        assets::setRoot(QStringLiteral(VELMORA_SOURCE_DIR "/lib/assets"));
-        ProviderList::takeDownRun();
-        setFileCache(std::make_shared<FileCache>(cache.filePath(QStringLiteral("files"))));
         // rows posts made from the sample ones, pictures and texts included.
         Json& posts = school.data().value("posts");
         const Json samples = posts;
@@ -54,39 +33,14 @@ struct Feed {
             row["post_id"] = row["id"];
             posts.push_back(row);
         }
-        window.resize(640, 1000);
-        auto* scope = new AppScope(&window);
-        scope->setLanguageCode(QStringLiteral("ar"));
-        window.setLayoutDirection(Qt::RightToLeft);
         auto* feed = new Posts_Show(&window);
         feed->setGeometry(window.rect());
         window.show();
         provider = &ProviderList::get<Post_Provider>();
-        if (!bench::waitFor([this] { return !provider->isFirstLoadRunning() && provider->size() > 0; })) {
-            error = QStringLiteral("the first page did not come");
-            return;
-        }
         auto* area = feed->findChild<QAbstractScrollArea*>(QStringLiteral("postsListArea"));
         bar = area ? area->verticalScrollBar() : nullptr;
-        if (!bar) {
-            error = QStringLiteral("no list area");
-            return;
-        }
-        while (provider->size() < rows && provider->hasNextPage()) {
-            bar->setValue(bar->maximum());
-            const qsizetype before = provider->size();
-            if (!bench::waitFor([&] { return provider->size() > before || !provider->hasNextPage(); }))
-                break;
-            bench::settle();
-        }
-        if (provider->size() < rows)
-            error = QStringLiteral("the feed did not grow");
-        bench::settle(1500);  // pictures on their way arrive
-        bar->setValue(0);
-        bench::settle(100);
+        error = bench::growList(*provider, bar, rows);
     }
-    ~Feed() { ProviderList::takeDownRun(); }
-
     int cardsAlive() const { return int(window.findChildren<PostCard*>().size()); }
 };
 
@@ -126,12 +80,4 @@ void BM_FeedScreenful(benchmark::State& state)
 BENCHMARK(BM_FeedScrollStep)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeedScreenful)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VELMORA_WIDGET_BENCHMARK_MAIN()

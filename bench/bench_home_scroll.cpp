@@ -6,28 +6,16 @@
 //  - BM_PlainListFrame: a plain QListWidget of 1,000 text rows, the yardstick.
 // Aim: each frame at most 8 ms. Runs on the offscreen platform.
 
-#include "BenchEventLoop.h"
-#include "TestSchoolServer.h"
+#include "BenchScroll.h"
 
 #include "Home/News.h"
 #include "Home/buildNews.h"
 #include "Providers/News_Provider.h"
 #include "Providers/ScrollController.h"
-#include "Services/AppServices.h"
-#include "Services/Download/FileCache.h"
-#include "UI/AnimationTiming.h"
-#include "UI/AppScope.h"
-#include "UI/Assets.h"
-#include "UI/ProviderList.h"
-#include "Widget/CachedNetworkImage.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -42,35 +30,9 @@ Json newsRow(int index, const Json& sample)
     return row;
 }
 
-// One frame: the bar moves by step (back to the top at the end), the window
-// paints at once.
-void scrollFrame(QScrollBar* bar, QWidget* window, int step)
-{
-    const int next = bar->value() + step > bar->maximum() ? 0 : bar->value() + step;
-    bar->setValue(next);
-    window->repaint();
-}
-
-struct World {
-    World()
-    {
-        animation::setDurationScale(0.0);
-        assets::setRoot(QStringLiteral(VELMORA_SOURCE_DIR "/lib/assets"));
-        setFileCache(std::make_shared<FileCache>(cache.filePath(QStringLiteral("files"))));
-        window.resize(1280, 720);
-        scope = new AppScope(&window);
-        scope->setLanguageCode(QStringLiteral("ar"));
-        window.setLayoutDirection(Qt::RightToLeft);
-    }
-    QTemporaryDir cache;
-    TestSchoolServer school;
-    QWidget window;
-    AppScope* scope = nullptr;
-};
-
 void BM_NewsListFrame(benchmark::State& state)
 {
-    World world;
+    bench::ScreenWorld world;
     // 1,000 news rows on the server, all with pictures.
     Json& news = world.school.data().value("news");
     const Json sample = news.at(1);
@@ -82,40 +44,21 @@ void BM_NewsListFrame(benchmark::State& state)
     list->setGeometry(world.window.rect());
     world.window.show();
     auto& provider = ProviderList::get<News_Provider>();
-    if (!bench::waitFor([&] { return !provider.isFirstLoadRunning() && provider.size() > 0; })) {
-        state.SkipWithError("the first page did not come");
-        return;
-    }
-    // Grow the list page by page as a reader scrolling down would.
     auto* area = list->findChild<QAbstractScrollArea*>(QStringLiteral("newsListArea"));
-    QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
-    if (!bar) {
-        state.SkipWithError("no list area");
+    if (const QString error = bench::growList(provider, area ? area->verticalScrollBar() : nullptr, kRows);
+        !error.isEmpty()) {
+        state.SkipWithError(qPrintable(error));
         return;
     }
-    while (provider.size() < kRows && provider.hasNextPage()) {
-        bar->setValue(bar->maximum());
-        const qsizetype before = provider.size();
-        if (!bench::waitFor([&] { return provider.size() > before || !provider.hasNextPage(); }))
-            break;
-        bench::settle();
-    }
-    if (provider.size() < kRows) {
-        state.SkipWithError("the list did not grow to 1,000 rows");
-        return;
-    }
-    // Every picture on its way has arrived.
-    bench::settle(1500);
-    bar->setValue(0);
-    bench::settle(200);
+    QScrollBar* bar = area->verticalScrollBar();
     for (auto _ : state)
-        scrollFrame(bar, &world.window, 60);
+        bench::scrollFrame(bar, &world.window, 60);
     state.counters["rows"] = double(provider.size());
 }
 
 void BM_CarouselSwipeFrame(benchmark::State& state)
 {
-    World world;
+    bench::ScreenWorld world;
     QList<Json> rows;
     const Json& news = world.school.data().value("news");
     for (int i = 9; i >= 0; --i)
@@ -146,7 +89,7 @@ void BM_PlainListFrame(benchmark::State& state)
     window.show();
     bench::settle(200);
     for (auto _ : state)
-        scrollFrame(list->verticalScrollBar(), &window, 60);
+        bench::scrollFrame(list->verticalScrollBar(), &window, 60);
 }
 
 } // namespace
@@ -155,12 +98,4 @@ BENCHMARK(BM_NewsListFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarouselSwipeFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainListFrame)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VELMORA_WIDGET_BENCHMARK_MAIN()

@@ -6,26 +6,14 @@
 //    area holding all 2,000 cells (an amber card with its picture) at once.
 // Aim: each frame at most 8 ms. Runs on the offscreen platform.
 
-#include "BenchEventLoop.h"
-#include "TestSchoolServer.h"
+#include "BenchScroll.h"
 
 #include "Home/Photos.h"
 #include "Providers/Photos_Provider.h"
-#include "Services/AppServices.h"
-#include "Services/Download/FileCache.h"
-#include "UI/AnimationTiming.h"
-#include "UI/AppScope.h"
-#include "UI/Assets.h"
-#include "UI/ProviderList.h"
-#include "Widget/CachedNetworkImage.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -45,42 +33,9 @@ Json photoRows()
     return rows;
 }
 
-// One frame: the bar moves by step (back to the top at the end), the window
-// paints at once, and the cells that left are deleted as a running loop
-// would.
-void scrollFrame(QScrollBar* bar, QWidget* window, int step)
-{
-    const int next = bar->value() + step > bar->maximum() ? 0 : bar->value() + step;
-    bar->setValue(next);
-    window->repaint();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-struct World {
-    World()
-    {
-        animation::setDurationScale(0.0);
-        assets::setRoot(QStringLiteral(VELMORA_SOURCE_DIR "/lib/assets"));
-        setFileCache(std::make_shared<FileCache>(cache.filePath(QStringLiteral("files"))));
-        window.resize(1280, 720);
-        scope = new AppScope(&window);
-        scope->setLanguageCode(QStringLiteral("ar"));
-        window.setLayoutDirection(Qt::RightToLeft);
-    }
-    ~World()
-    {
-        ProviderList::takeDownRun();
-        CachedNetworkImage::clearCache();
-    }
-    QTemporaryDir cache;
-    TestSchoolServer school;
-    QWidget window;
-    AppScope* scope = nullptr;
-};
-
 void BM_PhotosGridFrame(benchmark::State& state)
 {
-    World world;
+    bench::ScreenWorld world;
     world.school.data().value("photos") = photoRows();
 
     auto* page = new Photos(&world.window);
@@ -88,34 +43,15 @@ void BM_PhotosGridFrame(benchmark::State& state)
     world.window.show();
     page->setColumnCount(kColumns);
     auto& provider = ProviderList::get<Photos_Provider>();
-    if (!bench::waitFor([&] { return !provider.isFirstLoadRunning() && provider.size() > 0; })) {
-        state.SkipWithError("the first page did not come");
-        return;
-    }
     auto* area = page->findChild<QScrollArea*>(QStringLiteral("photosGridArea"));
-    QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
-    if (!bar) {
-        state.SkipWithError("no grid area");
+    if (const QString error = bench::growList(provider, area ? area->verticalScrollBar() : nullptr, kPhotos);
+        !error.isEmpty()) {
+        state.SkipWithError(qPrintable(error));
         return;
     }
-    // Grow the grid page by page as a visitor scrolling down would.
-    while (provider.size() < kPhotos && provider.hasNextPage()) {
-        bar->setValue(bar->maximum());
-        const qsizetype before = provider.size();
-        if (!bench::waitFor([&] { return provider.size() > before || !provider.hasNextPage(); }))
-            break;
-        bench::settle();
-    }
-    if (provider.size() < kPhotos) {
-        state.SkipWithError("the grid did not grow to 2,000 photos");
-        return;
-    }
-    // Every picture on its way has arrived.
-    bench::settle(1500);
-    bar->setValue(0);
-    bench::settle(200);
+    QScrollBar* bar = area->verticalScrollBar();
     for (auto _ : state)
-        scrollFrame(bar, &world.window, 60);
+        bench::scrollFrame(bar, &world.window, 60);
     state.counters["photos"] = double(provider.size());
     // The cells alive after the last frame.
     state.counters["cells"] = double(page->findChildren<QWidget*>(QStringLiteral("photoCell")).size());
@@ -140,7 +76,7 @@ public:
 
 void BM_PlainPhotoGridFrame(benchmark::State& state)
 {
-    World world;
+    bench::ScreenWorld world;
     auto* area = new QScrollArea(&world.window);
     area->setGeometry(world.window.rect());
     area->setWidgetResizable(true);
@@ -162,7 +98,7 @@ void BM_PlainPhotoGridFrame(benchmark::State& state)
     bar->setValue(0);
     bench::settle(200);
     for (auto _ : state)
-        scrollFrame(bar, &world.window, 60);
+        bench::scrollFrame(bar, &world.window, 60);
     state.counters["cells"] = double(kPhotos);
 }
 
@@ -171,12 +107,4 @@ void BM_PlainPhotoGridFrame(benchmark::State& state)
 BENCHMARK(BM_PhotosGridFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPhotoGridFrame)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VELMORA_WIDGET_BENCHMARK_MAIN()

@@ -40,15 +40,7 @@ class TestHomeScreenshots : public QObject {
     Q_OBJECT
 
 public:
-    // A real X server when there is one (the screenshot run uses Xvfb);
-    // otherwise the offscreen platform. Runs before the application exists.
-    static void initMain()
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        else
-            qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    static void initMain() { testmain::preferRealDisplay(); }
 
 private slots:
     void cleanup() { m_world.reset(); }

@@ -44,13 +44,7 @@ class TestMediaScreenshots : public QObject {
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        else
-            qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    static void initMain() { testmain::preferRealDisplay(); }
 
 private slots:
     void cleanup() { m_world.reset(); }

@@ -39,13 +39,7 @@ class TestSocialScreenshots : public QObject {
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        else
-            qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    static void initMain() { testmain::preferRealDisplay(); }
 
 private slots:
     void init()

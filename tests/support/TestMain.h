@@ -22,6 +22,14 @@ using RunFunction = int (*)(int argc, char** argv);
 // Called from the registration macros during static initialisation.
 bool registerTest(const char* sourceFile, const char* className, RunFunction run);
 
+// For the tests that judge the look: a real X server when there is one (the
+// screenshot run uses Xvfb), otherwise the offscreen platform. Call it from
+// the test class's initMain, before the application exists.
+inline void preferRealDisplay()
+{
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+}
+
 } // namespace testmain
 
 // What QTEST_MAIN's main does, as a function the shared main calls:

@@ -1,0 +1,98 @@
+#pragma once
+// What the scrolling benchmarks share: a window in Arabic with the local
+// school server and a private picture cache, a list grown page by page as a
+// reader scrolling down would grow it, one scroll frame, and the main.
+
+#include "BenchEventLoop.h"
+#include "TestSchoolServer.h"
+
+#include "Services/AppServices.h"
+#include "Services/Download/FileCache.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/ProviderList.h"
+#include "Widget/CachedNetworkImage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace bench {
+
+struct ScreenWorld {
+    explicit ScreenWorld(QSize size = {1280, 720})
+    {
+        animation::setDurationScale(0.0);
+        assets::setRoot(QStringLiteral(VELMORA_SOURCE_DIR "/lib/assets"));
+        ProviderList::takeDownRun();
+        setFileCache(std::make_shared<FileCache>(cache.filePath(QStringLiteral("files"))));
+        window.resize(size);
+        scope = new AppScope(&window);
+        scope->setLanguageCode(QStringLiteral("ar"));
+        window.setLayoutDirection(Qt::RightToLeft);
+    }
+    ~ScreenWorld()
+    {
+        ProviderList::takeDownRun();
+        CachedNetworkImage::clearCache();
+    }
+    QTemporaryDir cache;
+    TestSchoolServer school;
+    QWidget window;
+    AppScope* scope = nullptr;
+};
+
+// One frame: the bar moves by step (back to the top at the end), the window
+// paints at once, and the widgets that left are deleted as a running loop
+// would.
+inline void scrollFrame(QScrollBar* bar, QWidget* window, int step)
+{
+    const int next = bar->value() + step > bar->maximum() ? 0 : bar->value() + step;
+    bar->setValue(next);
+    window->repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Waits for the provider's first page, then scrolls bar to its end until
+// rows are loaded or the list ends; the pictures on their way arrive and the
+// bar goes back to the top. Empty on success, else what went wrong.
+template <class Provider>
+QString growList(Provider& provider, QScrollBar* bar, qsizetype rows)
+{
+    if (!waitFor([&] { return !provider.isFirstLoadRunning() && provider.size() > 0; }))
+        return QStringLiteral("the first page did not come");
+    if (!bar)
+        return QStringLiteral("no list area");
+    while (provider.size() < rows && provider.hasNextPage()) {
+        bar->setValue(bar->maximum());
+        const qsizetype before = provider.size();
+        if (!waitFor([&] { return provider.size() > before || !provider.hasNextPage(); }))
+            break;
+        settle();
+    }
+    if (provider.size() < rows)
+        return QStringLiteral("the list did not grow to %1 rows").arg(rows);
+    settle(1500);
+    bar->setValue(0);
+    settle(200);
+    return {};
+}
+
+} // namespace bench
+
+// The main of a benchmark of widgets, on the offscreen platform.
+#define VELMORA_WIDGET_BENCHMARK_MAIN()                  \
+    int main(int argc, char** argv)                      \
+    {                                                    \
+        qputenv("QT_QPA_PLATFORM", "offscreen");         \
+        QApplication app(argc, argv);                    \
+        benchmark::Initialize(&argc, argv);              \
+        benchmark::RunSpecifiedBenchmarks();             \
+        benchmark::Shutdown();                           \
+        return 0;                                        \
+    }
