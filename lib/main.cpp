@@ -38,6 +38,7 @@
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/SwapUserScreen.h"
+#include "library/Library.h"
 #include "login/SessionEntryPage.h"
 #include "login/logOut.h"
 
@@ -116,6 +117,7 @@ void connectHooks(ShellHooks& hooks)
     registerSocialScreens();
     registerProfileScreens();
     registerMediaScreens();
+    registerStudentAreaScreens();
     // The short-video item reaches the social screens by name.
     ShortVideoScreens shortVideo;
     shortVideo.comments = [](const QString& id, const QString& type, const QString& user) {
@@ -144,6 +146,8 @@ void connectHooks(ShellHooks& hooks)
         switch (index) {
         case 0:
             return new Home;
+        case 1:
+            return new Library;
         case 2:
             return new Posts_Show;
         case 4:

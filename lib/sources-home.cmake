@@ -10,9 +10,12 @@ set(_home_shared
   Widget/ScrollBarAdaptor.cpp Widget/ScrollBarAdaptor.h
   Widget/PullToRefresh.cpp Widget/PullToRefresh.h
   Widget/LoadingStrip.cpp Widget/LoadingStrip.h
+  Widget/ListFooter.cpp Widget/ListFooter.h
+  Widget/VirtualColumn.cpp Widget/VirtualColumn.h
   Widget/Shimmer.cpp Widget/Shimmer.h
   Widget/FlowLayout.cpp Widget/FlowLayout.h
   Widget/ConfettiBurst.cpp Widget/ConfettiBurst.h
+  Widget/TabPages.cpp Widget/TabPages.h
   UI/ScreenRegistry.cpp UI/ScreenRegistry.h
   UI/HeroFlight.cpp UI/HeroFlight.h)
 foreach(_file IN LISTS _home_shared)

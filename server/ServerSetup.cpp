@@ -156,6 +156,8 @@ QByteArray clientSettingsJson(const SchoolServer& server, const QString& caCerti
         {"schoolSlogan", {{"en", "Learning today, leading tomorrow"}, {"ar", "نتعلم اليوم لنقود الغد"}}},
         {"ibProgrammeText", {{"en", "An IB World School candidate for the Primary Years Programme"},
                              {"ar", "مدرسة مرشحة لبرنامج السنوات الابتدائية الدولي"}}},
+        // Hosted videos play this server's stand-in page, without internet.
+        {"videoEmbedBase", str(base + QStringLiteral("embed/"))},
         {"caCertificates", Json::array({str(QFileInfo(caCertificate).absoluteFilePath())})},
     };
     return QByteArray::fromStdString(settings.dump(2)) + '\n';

@@ -13,9 +13,8 @@
 #include "UI/HeroFlight.h"
 #include "UI/ProviderList.h"
 #include "Widget/CachedNetworkImage.h"
-#include "Widget/LoadingStrip.h"
+#include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/NoMoreData.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "localization/Languages.h"
 
@@ -580,8 +579,7 @@ struct Event::Private {
     FloatingButton* fab = nullptr;
     LottieWidget* loading = nullptr;
     LazyList* list = nullptr;
-    LoadingStrip* strip = nullptr;
-    NoMoreData* noMore = nullptr;
+    ListFooter* footer = nullptr;
 
     void applyShape()
     {
@@ -639,8 +637,7 @@ struct Event::Private {
         const bool first = provider->isFirstLoadRunning();
         loading->setVisible(first);
         list->setVisible(!first);
-        strip->setVisible(!first && provider->isLoadMoreRunning());
-        noMore->setVisible(!first && !provider->hasNextPage() && provider->showNoMoreData());
+        footer->refresh();
         if (wasFirstLoading && !first)
             list->playEntrance();
         wasFirstLoading = first;
@@ -685,15 +682,16 @@ Event::Event(const QString& origin, QWidget* parent) : QWidget(parent), d(std::m
     }
     column->setSpacing(2);
 
+    Events_Provider& provider = ProviderList::get<Events_Provider>();
+    d->provider = &provider;
+
     d->loading = new LottieWidget(scrollingAnimation(), host);
     d->loading->setObjectName(QStringLiteral("eventsLoading"));
     column->addWidget(d->loading, 1, Qt::AlignCenter);
     d->list = new LazyList(host);
     column->addWidget(d->list, 1);
-    d->strip = new LoadingStrip(host);
-    column->addWidget(d->strip);
-    d->noMore = new NoMoreData(host);
-    column->addWidget(d->noMore);
+    d->footer = new ListFooter(provider, column);
+    d->footer->setListed([this] { return !d->provider->isFirstLoadRunning(); });
 
     if (!d->explore) {
         d->fab = new FloatingButton(this);
@@ -701,8 +699,6 @@ Event::Event(const QString& origin, QWidget* parent) : QWidget(parent), d(std::m
         connect(d->fab, &QAbstractButton::clicked, this, &Event::switchLayout);
     }
 
-    Events_Provider& provider = ProviderList::get<Events_Provider>();
-    d->provider = &provider;
     connect(&provider, &JsonListModel::changed, this, [this] { d->refresh(); });
     // Rows added at the end keep the cards made; any other change makes the
     // cards in view again.
@@ -721,6 +717,8 @@ Event::Event(const QString& origin, QWidget* parent) : QWidget(parent), d(std::m
     d->controller = new ScrollController(this);
     d->adaptor = ScrollBarAdaptor::attach(d->list, d->controller);
     provider.setController(d->controller);
+    // After loadMore has run for the same move: a further page shows its strip.
+    d->footer->followMoves(d->controller);
 
     d->applyShape();
     d->list->setCount(int(provider.size()));

@@ -12,25 +12,18 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/PageTransition.h"
+#include "Widget/TabPages.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
-#include <QAbstractSlider>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -43,8 +36,6 @@ constexpr int kIconSize = 20;
 constexpr int kIconGap = 3;
 constexpr int kLabelPixels = 11;
 constexpr int kTextTabBarHeight = 46;
-// A drag counts as a swipe past this many pixels, mostly sideways.
-constexpr int kSwipeDistance = 60;
 
 QColor unselectedColour(const ThemeData& theme)
 {
@@ -444,197 +435,6 @@ protected:
     }
 };
 
-// The pages of a tab controller, one at a time: the page of a tab is made
-// when the tab comes into view and goes when it leaves, so the providers'
-// first load and close follow the tabs. A tap on a tab or a sideways swipe
-// moves the pages; the ends do not wrap.
-class TabPages : public QWidget {
-    Q_OBJECT
-public:
-    using Factory = std::function<QWidget*(int index)>;
-
-    TabPages(int count, Factory factory, QWidget* parent)
-        : QWidget(parent), m_count(count), m_factory(std::move(factory))
-    {
-        setObjectName(QStringLiteral("tabPages"));
-        m_slide = new QVariantAnimation(this);
-        m_slide->setStartValue(0.0);
-        m_slide->setEndValue(1.0);
-        m_slide->setEasingCurve(pagetransition::ease());
-        connect(m_slide, &QVariantAnimation::valueChanged, this,
-                [this](const QVariant& value) { place(value.toReal()); });
-        connect(m_slide, &QVariantAnimation::finished, this, [this] { finishSlide(); });
-        qApp->installEventFilter(this);
-        m_page = make(0);
-        place(1.0);
-    }
-
-    ~TabPages() override { qApp->removeEventFilter(this); }
-
-    int count() const { return m_count; }
-    int currentIndex() const { return m_current; }
-    QWidget* currentPage() const { return m_page; }
-
-    // Not to be called from an event handler of the current page's own
-    // widgets: that page goes at once.
-    void setCurrentIndex(int index)
-    {
-        index = std::clamp(index, 0, m_count - 1);
-        if (index == m_current)
-            return;
-        finishSlide();
-        m_direction = index > m_current ? 1 : -1;
-        m_current = index;
-        const int duration = animation::scaled(kTabAnimationMs);
-        // The page that leaves goes before the next one is made, so its
-        // providers close (and drop their requests) before the next page's
-        // loads start; a picture of it slides out.
-        if (m_page) {
-            if (duration > 0 && isVisible())
-                m_leaving = m_page->grab();
-            QWidget* leaving = m_page;
-            m_page = nullptr;
-            delete leaving;
-        }
-        m_page = make(index);
-        emit currentChanged(index);
-        if (m_leaving.isNull()) {
-            place(1.0);
-            return;
-        }
-        place(0.0);
-        m_slide->setDuration(duration);
-        m_slide->start();
-    }
-
-signals:
-    void currentChanged(int index);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        place(m_slide->state() == QAbstractAnimation::Running ? m_slide->currentValue().toReal() : 1.0);
-    }
-
-    // Watches the presses and releases that reach the windows, before any
-    // widget (a list's drag scrolling included) takes them.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-            return false;
-        auto* window = qobject_cast<QWindow*>(watched);
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!window || mouse->button() != Qt::LeftButton)
-            return false;
-        if (type == QEvent::MouseButtonPress) {
-            m_tracking = swipeOwner(widgetAt(window, mouse->globalPosition().toPoint())) == this;
-            m_pressAt = mouse->globalPosition();
-            return false;
-        }
-        if (!m_tracking)
-            return false;
-        m_tracking = false;
-        const QPointF moved = mouse->globalPosition() - m_pressAt;
-        if (std::abs(moved.x()) < kSwipeDistance || std::abs(moved.x()) < 2 * std::abs(moved.y()))
-            return false;
-        // Towards the start of the line: the next tab (left in a left-to-right
-        // page, right in Arabic).
-        const bool forward = layoutDirection() == Qt::RightToLeft ? moved.x() > 0 : moved.x() < 0;
-        const int target = m_current + (forward ? 1 : -1);
-        if (target < 0 || target >= m_count)
-            return false;
-        // After the release has reached its widget, which may be on the
-        // page that goes.
-        QTimer::singleShot(0, this, [this, target] { setCurrentIndex(target); });
-        return false;
-    }
-
-private:
-    // The widget of window under a point of the screen.
-    static QWidget* widgetAt(QWindow* window, QPoint global)
-    {
-        const QWidgetList roots = QApplication::topLevelWidgets();
-        for (QWidget* root : roots) {
-            if (root->windowHandle() != window)
-                continue;
-            QWidget* child = root->childAt(root->mapFromGlobal(global));
-            return child ? child : root;
-        }
-        return nullptr;
-    }
-
-    // The pages that a sideways drag on widget moves: the nearest, unless a
-    // control on the way takes sideways drags itself.
-    static TabPages* swipeOwner(QWidget* widget)
-    {
-        for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-            if (auto* pages = qobject_cast<TabPages*>(w))
-                return pages;
-            if (w->property("horizontalSwipe").toBool())
-                return nullptr;
-            if (auto* slider = qobject_cast<QAbstractSlider*>(w); slider && slider->orientation() == Qt::Horizontal)
-                return nullptr;
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->horizontalScrollBar()->maximum() > 0)
-                return nullptr;
-        }
-        return nullptr;
-    }
-
-    QWidget* make(int index)
-    {
-        QWidget* page = m_factory(index);
-        page->setParent(this);
-        page->setGeometry(rect());
-        page->show();
-        return page;
-    }
-
-    // t from 0 (the leaving page in place) to 1 (the new page in place).
-    void place(qreal t)
-    {
-        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-        // A later tab comes in from the end of the line.
-        const int sign = (m_direction > 0) != rightToLeft ? 1 : -1;
-        const int shift = qRound((1.0 - t) * width());
-        if (m_page)
-            m_page->setGeometry(rect().translated(sign * shift, 0));
-        m_leavingAt = QPoint(sign * (shift - width()), 0);
-        update();
-    }
-
-    void finishSlide()
-    {
-        if (m_slide->state() == QAbstractAnimation::Running)
-            m_slide->stop();
-        if (m_page)
-            m_page->setGeometry(rect());
-        m_leaving = QPixmap();
-        update();
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_leaving.isNull())
-            return;
-        QPainter painter(this);
-        painter.drawPixmap(m_leavingAt, m_leaving);
-    }
-
-    const int m_count;
-    Factory m_factory;
-    int m_current = 0;
-    int m_direction = 1;
-    QPointer<QWidget> m_page;
-    // The page that left, as it looked, while it slides out.
-    QPixmap m_leaving;
-    QPoint m_leavingAt;
-    QVariantAnimation* m_slide = nullptr;
-    bool m_tracking = false;
-    QPointF m_pressAt;
-};
-
 QList<TabItem> homeItems(const Languages& texts)
 {
     return {
@@ -663,7 +463,7 @@ Home::Home(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     m_bar = new home_tabs::HomeTabBar(home_tabs::homeItems(AppScope::textsOf(parent ? parent : this)), this);
     column->addWidget(m_bar);
-    m_pages = new home_tabs::TabPages(kTabCount, [](int index) -> QWidget* {
+    m_pages = new TabPages(kTabCount, [](int index) -> QWidget* {
         switch (index) {
         case 0:
             return new Explore;
@@ -679,7 +479,7 @@ Home::Home(QWidget* parent) : QWidget(parent)
     }, this);
     column->addWidget(m_pages, 1);
     connect(m_bar, &home_tabs::HomeTabBar::tabClicked, this, &Home::setCurrentIndex);
-    connect(m_pages, &home_tabs::TabPages::currentChanged, this, [this](int index) {
+    connect(m_pages, &TabPages::currentChanged, this, [this](int index) {
         m_bar->setCurrentIndex(index, true);
         emit currentChanged(index);
     });
@@ -728,10 +528,10 @@ TextTabsPage::TextTabsPage(const QString& name, PageFactory pages, Labels labels
     column->setSpacing(0);
     m_bar = new home_tabs::TextTabBar(2, this);
     column->addWidget(m_bar);
-    m_pages = new home_tabs::TabPages(2, std::move(pages), this);
+    m_pages = new TabPages(2, std::move(pages), this);
     column->addWidget(m_pages, 1);
     connect(m_bar, &home_tabs::TextTabBar::tabClicked, this, &TextTabsPage::setCurrentIndex);
-    connect(m_pages, &home_tabs::TabPages::currentChanged, this, [this](int index) {
+    connect(m_pages, &TabPages::currentChanged, this, [this](int index) {
         m_bar->setCurrentIndex(index, true);
         emit currentChanged(index);
     });

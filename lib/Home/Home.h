@@ -14,8 +14,8 @@ class Languages;
 namespace home_tabs {
 class HomeTabBar;
 class TextTabBar;
-class TabPages;
 } // namespace home_tabs
+class TabPages;
 
 class Home : public QWidget {
     Q_OBJECT
@@ -44,7 +44,7 @@ private:
 
     QPointer<QObject> m_scope;
     home_tabs::HomeTabBar* m_bar = nullptr;
-    home_tabs::TabPages* m_pages = nullptr;
+    TabPages* m_pages = nullptr;
 };
 
 // A page of two text tabs over two pages, each page existing only while its
@@ -73,7 +73,7 @@ private:
     Labels m_labels;
     QPointer<QObject> m_scope;
     home_tabs::TextTabBar* m_bar = nullptr;
-    home_tabs::TabPages* m_pages = nullptr;
+    TabPages* m_pages = nullptr;
 };
 
 // The news-and-events tab: two tabs over the news and the events lists.

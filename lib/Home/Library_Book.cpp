@@ -12,18 +12,16 @@
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/SlideRightRoute.h"
-#include "Widget/LoadingStrip.h"
+#include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/NoMoreData.h"
 #include "Widget/ScrollBarAdaptor.h"
+#include "Widget/VirtualColumn.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -505,12 +503,13 @@ private:
 // Everything that scrolls: the header, the search row (held at the top once
 // the header is gone) and the content. Of a long list only the books near
 // the viewport are widgets.
-class BooksColumn : public QWidget {
+class BooksColumn : public VirtualColumn {
     Q_OBJECT
 public:
     enum class State { Loading, Empty, List };
 
-    BooksColumn(Library_Book_Provider& provider, QScrollArea* area) : QWidget(area), m_provider(&provider), m_area(area)
+    BooksColumn(Library_Book_Provider& provider, QScrollArea* area)
+        : VirtualColumn(provider, area, Follow::Rows), m_provider(&provider)
     {
         setObjectName(QStringLiteral("booksColumn"));
         m_header = new HeaderPicture(this);
@@ -522,21 +521,13 @@ public:
         m_empty->setLayoutDirection(Qt::RightToLeft);
         m_empty->setFont(pixelFont(m_empty->font(), 18, QFont::Medium));
         m_bar = new SearchBar(this);
-
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
-        area->viewport()->installEventFilter(this);
-        const auto resync = [this] { sync(); };
-        connect(&provider, &QAbstractItemModel::modelReset, this, resync);
-        connect(&provider, &QAbstractItemModel::rowsInserted, this, resync);
-        connect(&provider, &QAbstractItemModel::rowsRemoved, this, resync);
-        connect(&provider, &QAbstractItemModel::dataChanged, this, resync);
-        connect(&provider, &QAbstractItemModel::layoutChanged, this, resync);
     }
 
     SearchBar* bar() const { return m_bar; }
     HeaderPicture* header() const { return m_header; }
     State state() const { return m_state; }
 
+    // Entries whose separator no longer fits the state go.
     void setState(State state)
     {
         if (m_state == state)
@@ -547,92 +538,61 @@ public:
 
     void retext()
     {
-        for (BookEntry* entry : std::as_const(m_entries))
-            entry->retext();
-    }
-
-    // The rows or the state changed: entries whose row, place or separator
-    // changed go, and the height follows.
-    void sync()
-    {
-        if (!m_provider)
-            return;
-        const QList<Json>& rows = m_provider->items();
-        const int count = m_state == State::List ? int(rows.size()) : 0;
-        QList<BookEntry*> gone;
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            const int index = it.key();
-            if (index >= count || rows[index] != it.value()->row()
-                || it.value()->isSeparated() != Library_Book::hasSeparatorAfter(index, count)) {
-                gone.append(it.value());
-                it = m_entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        dropAll(gone);
-        updateHeight();
-        relayout();
+        for (QWidget* entry : entryWidgets())
+            static_cast<BookEntry*>(entry)->retext();
     }
 
 signals:
     void openRequested(const Json& row);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    int entryCount() const override
     {
-        if (watched == m_area->viewport() && event->type() == QEvent::Resize) {
-            updateHeight();
-            relayout();
-        }
-        return QWidget::eventFilter(watched, event);
+        return m_state == State::List && m_provider ? int(m_provider->items().size()) : 0;
     }
 
-    void resizeEvent(QResizeEvent* event) override
+    std::pair<int, int> entriesWithin(int top, int bottom) const override
     {
-        QWidget::resizeEvent(event);
-        relayout();
+        return {(top - contentTop()) / kPitch - 1, (bottom - contentTop()) / kPitch + 1};
     }
 
-private:
-    int count() const { return m_state == State::List && m_provider ? int(m_provider->items().size()) : 0; }
-    int contentTop() const { return kHeaderHeight + kBarHeight + kContentGap; }
-    // The room of the loading animation and of the empty text: the viewport
-    // under the search row.
-    int stateBlock() const { return std::max(160, m_area->viewport()->height() - kBarHeight - kContentGap); }
-
-    void updateHeight()
+    QRect entryGeometry(int index, const QWidget* entry) const override
     {
-        const int books = count();
+        const int height = static_cast<const BookEntry*>(entry)->isSeparated() ? kPitch : kCardHeight;
+        return {kBodyInset, contentTop() + index * kPitch, width() - 2 * kBodyInset, height};
+    }
+
+    QWidget* makeEntry(int index) override
+    {
+        const bool separated = Library_Book::hasSeparatorAfter(index, entryCount());
+        auto* entry = new BookEntry(m_provider->items()[index], index, separated, this);
+        connect(entry, &BookEntry::openRequested, this, &BooksColumn::openRequested);
+        return entry;
+    }
+
+    // A book whose row, or whose separator, changed.
+    bool isStale(int index, const QWidget* widget) const override
+    {
+        const auto* entry = static_cast<const BookEntry*>(widget);
+        return m_provider->items()[index] != entry->row()
+            || entry->isSeparated() != Library_Book::hasSeparatorAfter(index, entryCount());
+    }
+
+    int contentHeight() const override
+    {
+        const int books = entryCount();
         const int list = books > 0 ? books * kPitch - kSeparatorHeight + kBottomRoom : 0;
         const int content = m_state == State::List && books > 0 ? list : stateBlock();
         // The header can always scroll away in full, however short the list.
-        const int height = kHeaderHeight + std::max(m_area->viewport()->height(), kBarHeight + kContentGap + content);
-        setFixedHeight(height);
+        return kHeaderHeight + std::max(area()->viewport()->height(), kBarHeight + kContentGap + content);
     }
 
-    void relayout()
-    {
-        // Hiding an entry can move the focus and with it the view, which
-        // comes back here: that pass runs after this one.
-        if (m_laying) {
-            m_layAgain = true;
-            return;
-        }
-        m_laying = true;
-        do {
-            m_layAgain = false;
-            layOutOnce();
-        } while (m_layAgain);
-        m_laying = false;
-    }
-
-    void layOutOnce()
+    void layOutOnce() override
     {
         if (!m_provider)
             return;
-        const int top = m_area->verticalScrollBar()->value();
-        const int viewport = m_area->viewport()->height();
+        const int top = area()->verticalScrollBar()->value();
+        const int viewport = area()->viewport()->height();
         m_header->setGeometry(0, 0, width(), kHeaderHeight);
         // The search row follows the header up and then stays.
         m_bar->setGeometry(0, std::max(kHeaderHeight, top), width(), kBarHeight);
@@ -653,58 +613,22 @@ private:
             m_empty->setGeometry(block.left(), block.center().y() - height / 2, block.width(), height);
         }
 
-        const int books = count();
-        const int first = std::max(0, (top - contentTop()) / kPitch - 1);
-        const int last = std::min(books - 1, (top + viewport - contentTop()) / kPitch + 1);
-        QList<BookEntry*> gone;
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (it.key() < first || it.key() > last) {
-                gone.append(it.value());
-                it = m_entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        dropAll(gone);
-        for (int index = first; index <= last && !m_layAgain; ++index) {
-            BookEntry* entry = m_entries.value(index);
-            if (!entry) {
-                const bool separated = Library_Book::hasSeparatorAfter(index, books);
-                entry = new BookEntry(m_provider->items()[index], index, separated, this);
-                connect(entry, &BookEntry::openRequested, this, &BooksColumn::openRequested);
-                m_entries.insert(index, entry);
-            }
-            const int height = entry->isSeparated() ? kPitch : kCardHeight;
-            entry->setGeometry(kBodyInset, contentTop() + index * kPitch, width() - 2 * kBodyInset, height);
-            if (!entry->isVisible())
-                entry->show();
-        }
+        VirtualColumn::layOutOnce();
         m_bar->raise();
     }
 
-    // Entries already taken out of the map.
-    void dropAll(const QList<BookEntry*>& entries)
-    {
-        for (BookEntry* entry : entries) {
-            if (QWidget* focused = QApplication::focusWidget(); focused && entry->isAncestorOf(focused))
-                m_area->setFocus(Qt::OtherFocusReason);
-            // It may be in the middle of its own event (the tap that opened
-            // a page).
-            entry->hide();
-            entry->deleteLater();
-        }
-    }
+private:
+    int contentTop() const { return kHeaderHeight + kBarHeight + kContentGap; }
+    // The room of the loading animation and of the empty text: the viewport
+    // under the search row.
+    int stateBlock() const { return std::max(160, area()->viewport()->height() - kBarHeight - kContentGap); }
 
     QPointer<Library_Book_Provider> m_provider;
-    QScrollArea* m_area;
     HeaderPicture* m_header = nullptr;
     SearchBar* m_bar = nullptr;
     LottieWidget* m_loading = nullptr;
     QLabel* m_empty = nullptr;
-    QHash<int, BookEntry*> m_entries;
     State m_state = State::Loading;
-    bool m_laying = false;
-    bool m_layAgain = false;
 };
 
 // ---- The floating button --------------------------------------------------
@@ -901,17 +825,16 @@ Library_Book::Library_Book(QWidget* parent) : QWidget(parent)
     provider.firstLoad();
     m_controller = new ScrollController(this);
 
-    m_pageColumn = new QVBoxLayout(this);
-    m_pageColumn->setContentsMargins(0, 0, 0, 0);
-    m_pageColumn->setSpacing(0);
+    auto* pageColumn = new QVBoxLayout(this);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
     m_area = design::contentScrollArea(this, QStringLiteral("booksListArea"));
     m_column = new books_page::BooksColumn(provider, m_area);
     m_area->setWidget(m_column);
     m_column->setAutoFillBackground(false);
-    m_pageColumn->addWidget(m_area, 1);
-    m_strip = new LoadingStrip(this);
-    m_strip->hide();
-    m_pageColumn->addWidget(m_strip);
+    pageColumn->addWidget(m_area, 1);
+    m_footer = new ListFooter(provider, pageColumn);
+    m_footer->setListed([this] { return m_column->state() == books_page::BooksColumn::State::List; });
 
     m_field = m_column->bar()->field();
     m_clear = m_column->bar()->clearButton();
@@ -923,9 +846,7 @@ Library_Book::Library_Book(QWidget* parent) : QWidget(parent)
 
     ScrollBarAdaptor::attach(m_area, m_controller);
     provider.setController(m_controller);
-    // After loadMore has run for the same move: a further page shows its strip.
-    connect(m_controller, &ScrollController::positionChanged, this, &Library_Book::refreshLoadMore,
-            Qt::QueuedConnection);
+    m_footer->followMoves(m_controller);
     connect(m_column, &books_page::BooksColumn::openRequested, this, &Library_Book::openBook);
     ProviderList::listen<Library_Book_Provider>(this, [this] { refresh(); });
     retext();
@@ -984,25 +905,7 @@ void Library_Book::refresh()
         m_column->sync();
     else
         m_column->setState(state);
-    refreshLoadMore();
-}
-
-void Library_Book::refreshLoadMore()
-{
-    if (!m_provider)
-        return;
-    const bool listed = m_column->state() == books_page::BooksColumn::State::List;
-    m_strip->setVisible(listed && m_provider->isLoadMoreRunning());
-    const bool ended = listed && !m_provider->hasNextPage() && m_provider->showNoMoreData();
-    if (ended && !m_end) {
-        m_end = new NoMoreData(this);
-        m_pageColumn->addWidget(m_end);
-        m_end->show();
-    } else if (!ended && m_end) {
-        m_end->hide();
-        m_end->deleteLater();
-        m_end = nullptr;
-    }
+    m_footer->refresh();
 }
 
 void Library_Book::retext()

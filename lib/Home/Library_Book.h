@@ -13,12 +13,10 @@
 
 class Languages;
 class Library_Book_Provider;
-class LoadingStrip;
-class NoMoreData;
+class ListFooter;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 class ScrollController;
 namespace books_page { class BooksColumn; class RippleButton; }
 
@@ -61,7 +59,6 @@ protected:
 private:
     void restartPaging();
     void refresh();
-    void refreshLoadMore();
     void retext();
     void placeButton();
     void openBook(const Json& row);
@@ -73,8 +70,6 @@ private:
     books_page::BooksColumn* m_column = nullptr;
     QLineEdit* m_field = nullptr;
     QToolButton* m_clear = nullptr;
-    QVBoxLayout* m_pageColumn = nullptr;
-    LoadingStrip* m_strip = nullptr;
-    QPointer<NoMoreData> m_end;
+    ListFooter* m_footer = nullptr;
     books_page::RippleButton* m_button = nullptr;
 };

@@ -11,22 +11,19 @@
 #include "UI/HeroFlight.h"
 #include "UI/ProviderList.h"
 #include "Widget/CachedNetworkImage.h"
-#include "Widget/LoadingStrip.h"
+#include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/NoMoreData.h"
 #include "Widget/ScrollBarAdaptor.h"
+#include "Widget/VirtualColumn.h"
 #include "localization/Languages.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -372,27 +369,18 @@ private:
     bool m_pressed = false;
 };
 
-// The list's content: one entry per row, all of the same height, but only
-// the entries near the visible part exist, so a list of thousands of rows
-// scrolls as lightly as one of twenty.
-class NewsColumn : public QWidget {
+// The list's content: one entry per row, all of the same height; only the
+// entries near the visible part exist.
+class NewsColumn : public VirtualColumn {
     Q_OBJECT
 public:
     NewsColumn(PagedListProvider& provider, QScrollArea* area)
-        : QWidget(area), m_provider(&provider), m_area(area)
+        : VirtualColumn(provider, area, Follow::Rows), m_provider(&provider)
     {
         setObjectName(QStringLiteral("newsColumn"));
         AppButton probe(AppButton::Text, QStringLiteral("Translation"));
         probe.setIconName(QStringLiteral("translate"));
         m_rowHeight = NewsEntry::heightFor(probe.sizeHint().height());
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
-        area->viewport()->installEventFilter(this);
-        const auto resync = [this] { sync(); };
-        connect(&provider, &QAbstractItemModel::modelReset, this, resync);
-        connect(&provider, &QAbstractItemModel::rowsInserted, this, resync);
-        connect(&provider, &QAbstractItemModel::rowsRemoved, this, resync);
-        connect(&provider, &QAbstractItemModel::dataChanged, this, resync);
-        connect(&provider, &QAbstractItemModel::layoutChanged, this, resync);
     }
 
     int rowHeight() const { return m_rowHeight; }
@@ -411,32 +399,8 @@ public:
     void retext()
     {
         const Languages& texts = AppScope::textsOf(this);
-        for (NewsEntry* entry : std::as_const(m_entries))
-            entry->setLanguage(m_language, texts);
-    }
-
-    QList<NewsEntry*> entries() const { return m_entries.values(); }
-
-    // The rows changed: entries whose row moved or changed go, the height
-    // follows the count.
-    void sync()
-    {
-        if (!m_provider)
-            return;
-        const QList<Json>& rows = m_provider->items();
-        QList<NewsEntry*> gone;
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            const int index = it.key();
-            if (index >= rows.size() || rows[index] != it.value()->row()) {
-                gone.append(it.value());
-                it = m_entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        dropAll(gone);
-        setFixedHeight(kTopGap + m_topInset + int(rows.size()) * m_rowHeight);
-        relayout();
+        for (QWidget* entry : entryWidgets())
+            static_cast<NewsEntry*>(entry)->setLanguage(m_language, texts);
     }
 
 signals:
@@ -444,102 +408,42 @@ signals:
     void openRequested(const Json& row, QWidget* picture);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    int entryCount() const override { return int(m_provider->items().size()); }
+
+    std::pair<int, int> entriesWithin(int top, int bottom) const override
     {
-        if (watched == m_area->viewport() && event->type() == QEvent::Resize)
-            relayout();
-        return QWidget::eventFilter(watched, event);
+        const int origin = kTopGap + m_topInset;
+        return {(top - origin) / m_rowHeight - 1, (bottom - origin) / m_rowHeight + 1};
     }
 
-    void resizeEvent(QResizeEvent* event) override
+    QRect entryGeometry(int index, const QWidget*) const override
     {
-        QWidget::resizeEvent(event);
-        relayout();
+        return {(width() - kCard) / 2, kTopGap + m_topInset + index * m_rowHeight, kCard, m_rowHeight};
     }
+
+    QWidget* makeEntry(int index) override
+    {
+        auto* entry = new NewsEntry(m_provider->items()[index], index, this);
+        entry->setLanguage(m_language, AppScope::textsOf(this));
+        connect(entry, &NewsEntry::toggleRequested, this, &NewsColumn::toggleRequested);
+        connect(entry, &NewsEntry::openRequested, this,
+                [this](NewsEntry* from) { emit openRequested(from->row(), from->picture()); });
+        return entry;
+    }
+
+    bool isStale(int index, const QWidget* entry) const override
+    {
+        return m_provider->items()[index] != static_cast<const NewsEntry*>(entry)->row();
+    }
+
+    int contentHeight() const override { return kTopGap + m_topInset + int(m_provider->items().size()) * m_rowHeight; }
 
 private:
-    // Makes the entries of the rows in and around the viewport and lets the
-    // others go.
-    void relayout()
-    {
-        // Hiding or showing an entry can move the focus and with it the
-        // view, which comes back here: that pass runs after this one.
-        if (m_laying) {
-            m_layAgain = true;
-            return;
-        }
-        m_laying = true;
-        do {
-            m_layAgain = false;
-            layOutOnce();
-        } while (m_layAgain);
-        m_laying = false;
-    }
-
-    void layOutOnce()
-    {
-        if (!m_provider)
-            return;
-        const int count = int(m_provider->items().size());
-        const int top = m_area->verticalScrollBar()->value();
-        const int bottom = top + m_area->viewport()->height();
-        const int origin = kTopGap + m_topInset;
-        const int first = std::max(0, (top - origin) / m_rowHeight - 1);
-        const int last = std::min(count - 1, (bottom - origin) / m_rowHeight + 1);
-
-        QList<NewsEntry*> gone;
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (it.key() < first || it.key() > last) {
-                gone.append(it.value());
-                it = m_entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        dropAll(gone);
-        const int left = (width() - kCard) / 2;
-        const Languages& texts = AppScope::textsOf(this);
-        for (int index = first; index <= last && !m_layAgain; ++index) {
-            NewsEntry* entry = m_entries.value(index);
-            if (!entry) {
-                entry = new NewsEntry(m_provider->items()[index], index, this);
-                entry->setLanguage(m_language, texts);
-                connect(entry, &NewsEntry::toggleRequested, this, &NewsColumn::toggleRequested);
-                connect(entry, &NewsEntry::openRequested, this,
-                        [this](NewsEntry* from) { emit openRequested(from->row(), from->picture()); });
-                m_entries.insert(index, entry);
-            }
-            entry->setGeometry(left, origin + index * m_rowHeight, kCard, m_rowHeight);
-            if (!entry->isVisible())
-                entry->show();
-        }
-    }
-
-    // Entries already taken out of the map.
-    void dropAll(const QList<NewsEntry*>& entries)
-    {
-        for (NewsEntry* entry : entries) {
-            // The focus stays with the list rather than jumping (and
-            // scrolling) to another card's button.
-            if (QWidget* focused = QApplication::focusWidget(); focused && entry->isAncestorOf(focused))
-                m_area->setFocus(Qt::OtherFocusReason);
-            // It may be in the middle of its own event (a drag that
-            // scrolled it away).
-            entry->hide();
-            entry->deleteLater();
-        }
-    }
-
     QPointer<PagedListProvider> m_provider;
-    QScrollArea* m_area;
-    QHash<int, NewsEntry*> m_entries;
     QString m_language = QStringLiteral("en");
     int m_rowHeight = 0;
     int m_topInset = 0;
-    bool m_laying = false;
-    bool m_layAgain = false;
 };
-
 
 } // namespace news_list
 
@@ -592,24 +496,21 @@ News::News(const QString& origin, QWidget* parent)
     m_states->addWidget(loadingPage);
 
     auto* listPage = new QWidget(m_states);
-    m_listColumn = new QVBoxLayout(listPage);
-    m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->setSpacing(0);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
     m_area = design::contentScrollArea(listPage, QStringLiteral("newsListArea"));
     m_column = new news_list::NewsColumn(provider, m_area);
     m_column->setTopInset(topInset);
     m_area->setWidget(m_column);
     m_column->setAutoFillBackground(false);
-    m_listColumn->addWidget(m_area, 1);
-    m_strip = new LoadingStrip(listPage);
-    m_strip->hide();
-    m_listColumn->addWidget(m_strip);
+    listColumn->addWidget(m_area, 1);
+    m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
 
     ScrollBarAdaptor::attach(m_area, m_controller);
     provider.setController(m_controller);
-    // After loadMore has run for the same move: a further page shows its strip.
-    connect(m_controller, &ScrollController::positionChanged, this, &News::refreshLoadMore, Qt::QueuedConnection);
+    m_footer->followMoves(m_controller);
 
     connect(m_column, &news_list::NewsColumn::toggleRequested, this,
             [this] { setLanguage(m_language == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar")); });
@@ -639,24 +540,7 @@ void News::refresh()
         return;
     m_states->setCurrentIndex(m_provider->isFirstLoadRunning() ? 0 : 1);
     m_column->sync();
-    refreshLoadMore();
-}
-
-void News::refreshLoadMore()
-{
-    if (!m_provider)
-        return;
-    m_strip->setVisible(m_provider->isLoadMoreRunning());
-    const bool ended = !m_provider->hasNextPage() && m_provider->showNoMoreData();
-    if (ended && !m_end) {
-        m_end = new NoMoreData(m_states->widget(1));
-        m_listColumn->addWidget(m_end);
-        m_end->show();
-    } else if (!ended && m_end) {
-        m_end->hide();
-        m_end->deleteLater();
-        m_end = nullptr;
-    }
+    m_footer->refresh();
 }
 
 void News::retext()

@@ -8,14 +8,12 @@
 #include <QString>
 #include <QWidget>
 
-class LoadingStrip;
+class ListFooter;
 class LottieWidget;
-class NoMoreData;
 class News_Provider;
 class PageFrame;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 class ScrollController;
 namespace news_list { class NewsColumn; }
 
@@ -38,7 +36,6 @@ protected:
 
 private:
     void refresh();
-    void refreshLoadMore();
     void retext();
 
     QString m_origin;
@@ -52,7 +49,5 @@ private:
     LottieWidget* m_loading = nullptr;
     QScrollArea* m_area = nullptr;
     news_list::NewsColumn* m_column = nullptr;
-    QVBoxLayout* m_listColumn = nullptr;
-    LoadingStrip* m_strip = nullptr;
-    QPointer<NoMoreData> m_end;
+    ListFooter* m_footer = nullptr;
 };

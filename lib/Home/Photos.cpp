@@ -13,17 +13,15 @@
 #include "UI/ProviderList.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
-#include "Widget/LoadingStrip.h"
+#include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/NoMoreData.h"
 #include "Widget/ScrollBarAdaptor.h"
+#include "Widget/VirtualColumn.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -167,20 +165,13 @@ private:
 
 // The grid's content: square cells, as many to a row as the page's column
 // count. Only the cells of the rows in and around the viewport exist.
-class PhotoGrid : public QWidget {
+class PhotoGrid : public VirtualColumn {
     Q_OBJECT
 public:
-    PhotoGrid(PagedListProvider& provider, QScrollArea* area) : QWidget(area), m_provider(&provider), m_area(area)
+    PhotoGrid(PagedListProvider& provider, QScrollArea* area)
+        : VirtualColumn(provider, area, Follow::Rows), m_provider(&provider)
     {
         setObjectName(QStringLiteral("photosGrid"));
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
-        area->viewport()->installEventFilter(this);
-        const auto resync = [this] { sync(); };
-        connect(&provider, &QAbstractItemModel::modelReset, this, resync);
-        connect(&provider, &QAbstractItemModel::rowsInserted, this, resync);
-        connect(&provider, &QAbstractItemModel::rowsRemoved, this, resync);
-        connect(&provider, &QAbstractItemModel::dataChanged, this, resync);
-        connect(&provider, &QAbstractItemModel::layoutChanged, this, resync);
     }
 
     int columns() const { return m_columns; }
@@ -190,134 +181,65 @@ public:
     {
         if (columns == m_columns)
             return;
+        QScrollBar* bar = area()->verticalScrollBar();
         const int side = Photos::cellSide(width(), m_columns);
-        const int top = m_area->verticalScrollBar()->value();
-        const int firstRow = std::max(0, (top - Photos::kEndInset) / std::max(1, side + Photos::kGap));
+        const int firstRow = std::max(0, (bar->value() - Photos::kEndInset) / std::max(1, side + Photos::kGap));
         const int anchor = firstRow * m_columns;
         m_columns = columns;
         sync();
-        m_area->verticalScrollBar()->setValue(Photos::cellRect(anchor, m_columns, width()).top() - Photos::kEndInset);
+        bar->setValue(Photos::cellRect(anchor, m_columns, width()).top() - Photos::kEndInset);
         relayout();
     }
 
-    QList<PhotoCell*> cells() const { return m_cells.values(); }
-
-    // The rows changed: cells whose row moved or changed go, the height
-    // follows the count.
-    void sync()
+    QList<PhotoCell*> cells() const
     {
-        if (!m_provider)
-            return;
-        const QList<Json>& rows = m_provider->items();
-        QList<PhotoCell*> gone;
-        for (auto it = m_cells.begin(); it != m_cells.end();) {
-            if (it.key() >= rows.size() || rows[it.key()] != it.value()->row()) {
-                gone.append(it.value());
-                it = m_cells.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        dropAll(gone);
-        setFixedHeight(Photos::gridHeight(int(rows.size()), m_columns, m_area->viewport()->width()));
-        relayout();
+        QList<PhotoCell*> cells;
+        for (QWidget* entry : entryWidgets())
+            cells.append(static_cast<PhotoCell*>(entry));
+        return cells;
     }
 
 signals:
     void openRequested(int index, QWidget* photo);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    int entryCount() const override { return int(m_provider->items().size()); }
+
+    // One row beyond each edge of the viewport.
+    std::pair<int, int> entriesWithin(int top, int bottom) const override
     {
-        if (watched == m_area->viewport() && event->type() == QEvent::Resize)
-            sync();
-        return QWidget::eventFilter(watched, event);
+        const int pitch = Photos::cellSide(width(), m_columns) + Photos::kGap;
+        const int firstRow = std::max(0, (top - Photos::kEndInset) / pitch - 1);
+        const int lastRow = std::max(0, (bottom - Photos::kEndInset) / pitch + 1);
+        return {firstRow * m_columns, (lastRow + 1) * m_columns - 1};
     }
 
-    void resizeEvent(QResizeEvent* event) override
+    QRect entryGeometry(int index, const QWidget*) const override
     {
-        QWidget::resizeEvent(event);
-        relayout();
+        return QStyle::visualRect(layoutDirection(), rect(), Photos::cellRect(index, m_columns, width()));
+    }
+
+    QWidget* makeEntry(int index) override
+    {
+        auto* cell = new PhotoCell(m_provider->items()[index], index, this);
+        connect(cell, &PhotoCell::openRequested, this,
+                [this](PhotoCell* from) { emit openRequested(from->index(), from->photo()); });
+        return cell;
+    }
+
+    bool isStale(int index, const QWidget* entry) const override
+    {
+        return m_provider->items()[index] != static_cast<const PhotoCell*>(entry)->row();
+    }
+
+    int contentHeight() const override
+    {
+        return Photos::gridHeight(int(m_provider->items().size()), m_columns, area()->viewport()->width());
     }
 
 private:
-    void relayout()
-    {
-        // Hiding a cell can move the focus and with it the view, which comes
-        // back here: that pass runs after this one.
-        if (m_laying) {
-            m_layAgain = true;
-            return;
-        }
-        m_laying = true;
-        do {
-            m_layAgain = false;
-            layOutOnce();
-        } while (m_layAgain);
-        m_laying = false;
-    }
-
-    void layOutOnce()
-    {
-        if (!m_provider)
-            return;
-        const int count = int(m_provider->items().size());
-        const int width = this->width();
-        const int pitch = Photos::cellSide(width, m_columns) + Photos::kGap;
-        const int top = m_area->verticalScrollBar()->value();
-        const int bottom = top + m_area->viewport()->height();
-        // One row beyond each edge of the viewport.
-        const int firstRow = std::max(0, (top - Photos::kEndInset) / pitch - 1);
-        const int lastRow = std::max(0, (bottom - Photos::kEndInset) / pitch + 1);
-        const int first = firstRow * m_columns;
-        const int last = std::min(count - 1, (lastRow + 1) * m_columns - 1);
-
-        QList<PhotoCell*> gone;
-        for (auto it = m_cells.begin(); it != m_cells.end();) {
-            if (it.key() < first || it.key() > last) {
-                gone.append(it.value());
-                it = m_cells.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        dropAll(gone);
-        const Qt::LayoutDirection direction = layoutDirection();
-        for (int index = first; index <= last && !m_layAgain; ++index) {
-            PhotoCell* cell = m_cells.value(index);
-            if (!cell) {
-                cell = new PhotoCell(m_provider->items()[index], index, this);
-                connect(cell, &PhotoCell::openRequested, this,
-                        [this](PhotoCell* from) { emit openRequested(from->index(), from->photo()); });
-                m_cells.insert(index, cell);
-            }
-            cell->setGeometry(QStyle::visualRect(direction, rect(), Photos::cellRect(index, m_columns, width)));
-            if (!cell->isVisible())
-                cell->show();
-        }
-    }
-
-    // Cells already taken out of the map.
-    void dropAll(const QList<PhotoCell*>& cells)
-    {
-        for (PhotoCell* cell : cells) {
-            // The focus stays with the grid rather than jumping (and
-            // scrolling) to another cell.
-            QWidget* focused = QApplication::focusWidget();
-            if (focused && (focused == cell || cell->isAncestorOf(focused)))
-                m_area->setFocus(Qt::OtherFocusReason);
-            // It may be in the middle of its own event.
-            cell->hide();
-            cell->deleteLater();
-        }
-    }
-
     QPointer<PagedListProvider> m_provider;
-    QScrollArea* m_area;
-    QHash<int, PhotoCell*> m_cells;
     int m_columns = Photos::kStartColumns;
-    bool m_laying = false;
-    bool m_layAgain = false;
 };
 
 // One gallery's tab: its name, in a pill of the primary colour while chosen.
@@ -561,17 +483,15 @@ Photos::Photos(QWidget* parent) : QWidget(parent)
     m_states->addWidget(waitingPage);
 
     auto* listPage = new QWidget(m_states);
-    m_listColumn = new QVBoxLayout(listPage);
-    m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->setSpacing(0);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
     m_area = design::contentScrollArea(listPage, QStringLiteral("photosGridArea"));
     m_grid = new photos_page::PhotoGrid(provider, m_area);
     m_area->setWidget(m_grid);
     m_grid->setAutoFillBackground(false);
-    m_listColumn->addWidget(m_area, 1);
-    m_strip = new LoadingStrip(listPage);
-    m_strip->hide();
-    m_listColumn->addWidget(m_strip);
+    listColumn->addWidget(m_area, 1);
+    m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
 
     m_button = new photos_page::ColumnsButton(this);
@@ -580,8 +500,7 @@ Photos::Photos(QWidget* parent) : QWidget(parent)
 
     ScrollBarAdaptor::attach(m_area, m_controller);
     provider.setController(m_controller);
-    // After loadMore has run for the same move: a further page shows its strip.
-    connect(m_controller, &ScrollController::positionChanged, this, &Photos::refreshLoadMore, Qt::QueuedConnection);
+    m_footer->followMoves(m_controller);
     connect(m_grid, &photos_page::PhotoGrid::openRequested, this, [this](int index, QWidget*) { openPhoto(index); });
     // Every list a first load yields replaces the rows.
     connect(&provider, &QAbstractItemModel::modelReset, this, [this] { m_firstPageArrived = true; });
@@ -697,7 +616,7 @@ void Photos::refresh()
     refreshGalleries();
     m_states->setCurrentIndex(m_provider->isFirstLoadRunning() || !m_firstPageArrived ? 0 : 1);
     m_grid->sync();
-    refreshLoadMore();
+    m_footer->refresh();
 }
 
 void Photos::refreshGalleries()
@@ -715,23 +634,6 @@ void Photos::refreshGalleries()
     if (!show)
         m_galleriesShown = false;
     m_tabs->setVisible(show);
-}
-
-void Photos::refreshLoadMore()
-{
-    if (!m_provider)
-        return;
-    m_strip->setVisible(m_provider->isLoadMoreRunning());
-    const bool ended = !m_provider->hasNextPage() && m_provider->showNoMoreData();
-    if (ended && !m_end) {
-        m_end = new NoMoreData(m_states->widget(1));
-        m_listColumn->addWidget(m_end);
-        m_end->show();
-    } else if (!ended && m_end) {
-        m_end->hide();
-        m_end->deleteLater();
-        m_end = nullptr;
-    }
 }
 
 void Photos::retext()

@@ -15,14 +15,12 @@
 #include <QWidget>
 
 class Languages;
-class LoadingStrip;
+class ListFooter;
 class LottieWidget;
-class NoMoreData;
 class Photos_Provider;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 class ScrollController;
 namespace photos_page {
 class ColumnsButton;
@@ -78,7 +76,6 @@ protected:
 private:
     void refresh();
     void refreshGalleries();
-    void refreshLoadMore();
     void retext();
     void placeButton();
 
@@ -99,8 +96,6 @@ private:
     QLabel* m_waitingText = nullptr;
     QScrollArea* m_area = nullptr;
     photos_page::PhotoGrid* m_grid = nullptr;
-    QVBoxLayout* m_listColumn = nullptr;
-    LoadingStrip* m_strip = nullptr;
-    QPointer<NoMoreData> m_end;
+    ListFooter* m_footer = nullptr;
     photos_page::ColumnsButton* m_button = nullptr;
 };

@@ -10,9 +10,9 @@
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
+#include "Widget/ListFooter.h"
 #include "Widget/LoadingStrip.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/NoMoreData.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
@@ -473,20 +473,20 @@ TikTok::TikTok(bool closeFlag, QWidget* parent) : QWidget(parent), m_closeFlag(c
 
     auto* pagesPage = new QWidget(m_states);
     tiktok_page::paintBlack(pagesPage);
-    m_pagesColumn = new QVBoxLayout(pagesPage);
-    m_pagesColumn->setContentsMargins(0, 0, 0, 0);
-    m_pagesColumn->setSpacing(0);
+    auto* pagesColumn = new QVBoxLayout(pagesPage);
+    pagesColumn->setContentsMargins(0, 0, 0, 0);
+    pagesColumn->setSpacing(0);
     m_pager = new tiktok_page::VerticalPager(provider, pagesPage);
-    m_pagesColumn->addWidget(m_pager, 1);
-    m_band = new QWidget(pagesPage);
-    m_band->setObjectName(QStringLiteral("tikTokLoadingBand"));
-    tiktok_page::paintBlack(m_band);
-    auto* bandColumn = new QVBoxLayout(m_band);
+    pagesColumn->addWidget(m_pager, 1);
+    // The loading strip on a black band of its own.
+    auto* band = new QWidget(pagesPage);
+    band->setObjectName(QStringLiteral("tikTokLoadingBand"));
+    tiktok_page::paintBlack(band);
+    auto* bandColumn = new QVBoxLayout(band);
     bandColumn->setContentsMargins(0, 0, 0, 0);
-    bandColumn->addWidget(new LoadingStrip(m_band));
-    m_band->setFixedHeight(LoadingStrip::kHeight);
-    m_band->hide();
-    m_pagesColumn->addWidget(m_band);
+    bandColumn->addWidget(new LoadingStrip(band));
+    band->setFixedHeight(LoadingStrip::kHeight);
+    m_footer = new ListFooter(provider, pagesColumn, band);
     m_states->addWidget(pagesPage);
 
     if (m_closeFlag) {
@@ -531,17 +531,7 @@ void TikTok::refresh()
     else
         m_states->setCurrentIndex(int(empty ? State::Empty : State::Pages));
     m_pager->sync();
-    m_band->setVisible(m_provider->isLoadMoreRunning());
-    const bool ended = !m_provider->hasNextPage() && m_provider->showNoMoreData();
-    if (ended && !m_end) {
-        m_end = new NoMoreData(m_states->widget(int(State::Pages)));
-        m_pagesColumn->addWidget(m_end);
-        m_end->show();
-    } else if (!ended && m_end) {
-        m_end->hide();
-        m_end->deleteLater();
-        m_end = nullptr;
-    }
+    m_footer->refresh();
     placeClose();
 }
 

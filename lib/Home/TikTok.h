@@ -7,13 +7,11 @@
 #include <QPointer>
 #include <QWidget>
 
-class LoadingStrip;
+class ListFooter;
 class LottieWidget;
-class NoMoreData;
 class QAbstractButton;
 class QLabel;
 class QStackedWidget;
-class QVBoxLayout;
 class Video_Tiktok_Provider;
 namespace tiktok_page { class VerticalPager; }
 
@@ -44,10 +42,8 @@ private:
     QStackedWidget* m_states = nullptr;
     LottieWidget* m_loading = nullptr;
     QLabel* m_empty = nullptr;
-    QVBoxLayout* m_pagesColumn = nullptr;
     tiktok_page::VerticalPager* m_pager = nullptr;
-    QWidget* m_band = nullptr;
-    QPointer<NoMoreData> m_end;
+    ListFooter* m_footer = nullptr;
     QAbstractButton* m_close = nullptr;
     // A list arrived since this page asked: a failed first load with
     // nothing to show keeps the loading box.

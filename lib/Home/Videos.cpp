@@ -16,22 +16,19 @@
 #include "UI/ProviderList.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/CachedNetworkImage.h"
-#include "Widget/LoadingStrip.h"
+#include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/NoMoreData.h"
 #include "Widget/ScrollBarAdaptor.h"
+#include "Widget/VirtualColumn.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEvent>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -159,7 +156,7 @@ private:
 class PosterEntry : public Card {
     Q_OBJECT
 public:
-    PosterEntry(const Json& row, int index, QWidget* parent) : Card(parent), m_index(index)
+    PosterEntry(const Json& row, int index, QWidget* parent) : Card(parent), m_row(row), m_index(index)
     {
         setObjectName(QStringLiteral("videoPosterEntry"));
         setProperty("row", index);
@@ -182,6 +179,7 @@ public:
         }
     }
 
+    const Json& row() const { return m_row; }
     int index() const { return m_index; }
     bool showsLogo() const { return !m_picture; }
     QRect pictureRect() const { return contentsRect().adjusted(1, 1, -1, -1); }
@@ -248,6 +246,7 @@ protected:
     }
 
 private:
+    Json m_row;
     int m_index;
     CachedNetworkImage* m_picture = nullptr;
     QPixmap m_logo;
@@ -260,7 +259,7 @@ private:
 class TextEntry : public QWidget {
     Q_OBJECT
 public:
-    TextEntry(const Json& row, int index, QWidget* parent) : QWidget(parent)
+    TextEntry(const Json& row, int index, QWidget* parent) : QWidget(parent), m_row(row)
     {
         setObjectName(QStringLiteral("videoTextEntry"));
         setProperty("row", index);
@@ -296,6 +295,7 @@ public:
         column->addWidget(m_time);
     }
 
+    const Json& row() const { return m_row; }
     QString description() const { return m_description->text(); }
     QString time() const { return m_time->text(); }
 
@@ -307,64 +307,69 @@ public:
     }
 
 private:
+    Json m_row;
     TwoLineText* m_description;
     QLabel* m_time;
 };
 
 // The list's content: poster and text entries at computed places; only the
-// entries in and near the viewport exist, so a long list stays light.
-class VideoColumn : public QWidget {
+// entries in and near the viewport exist, so a long list stays light. Entry
+// 2 * row is the row's poster, entry 2 * row + 1 its text.
+class VideoColumn : public VirtualColumn {
     Q_OBJECT
 public:
-    VideoColumn(Video_Provider& provider, QScrollArea* area) : QWidget(area), m_provider(&provider), m_area(area)
+    // The page syncs it on each notice of the provider.
+    VideoColumn(Video_Provider& provider, QScrollArea* area)
+        : VirtualColumn(provider, area, Follow::Nothing), m_provider(&provider)
     {
         setObjectName(QStringLiteral("videoColumn"));
         m_textHeight = TextEntry::fixedHeight(font());
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
-        area->viewport()->installEventFilter(this);
-    }
-
-    QList<QWidget*> entries() const { return m_entries.values(); }
-
-    // The rows changed: entries of rows that moved or changed go.
-    void sync()
-    {
-        if (!m_provider)
-            return;
-        const QList<Json>& rows = m_provider->items();
-        QList<QWidget*> gone;
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            const int row = it.key() / 2;
-            if (row >= rows.size() || rows[row] != m_rows.value(it.key())) {
-                gone.append(it.value());
-                m_rows.remove(it.key());
-                it = m_entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        dropAll(gone);
-        updateHeight();
-        relayout();
     }
 
 signals:
     void openRequested(int row);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    int entryCount() const override { return std::max(0, 2 * count() - 1); }
+
+    // Whole pairs around the viewport, one more on each side.
+    std::pair<int, int> entriesWithin(int top, int bottom) const override
     {
-        if (watched == m_area->viewport() && event->type() == QEvent::Resize) {
-            updateHeight();
-            relayout();
-        }
-        return QWidget::eventFilter(watched, event);
+        const int pair = std::max(1, pairHeight());
+        return {((top - kTopGap) / pair - 1) * 2, ((bottom - kTopGap) / pair + 1) * 2 + 1};
     }
 
-    void resizeEvent(QResizeEvent* event) override
+    QRect entryGeometry(int entry, const QWidget*) const override
     {
-        QWidget::resizeEvent(event);
-        relayout();
+        const int width = listWidth();
+        const int height = entry % 2 ? m_textHeight : posterHeight() - kPosterGap;
+        return {(this->width() - width) / 2, entryTop(entry), width, height};
+    }
+
+    QWidget* makeEntry(int entry) override
+    {
+        const int row = entry / 2;
+        const Json& data = m_provider->items()[row];
+        if (entry % 2)
+            return new TextEntry(data, row, this);
+        auto* poster = new PosterEntry(data, row, this);
+        connect(poster, &PosterEntry::openRequested, this, &VideoColumn::openRequested);
+        return poster;
+    }
+
+    bool isStale(int entry, const QWidget* widget) const override
+    {
+        const Json& row = m_provider->items()[entry / 2];
+        if (entry % 2)
+            return row != static_cast<const TextEntry*>(widget)->row();
+        return row != static_cast<const PosterEntry*>(widget)->row();
+    }
+
+    int contentHeight() const override
+    {
+        const int n = count();
+        const int content = n == 0 ? 0 : n * posterHeight() + (n - 1) * m_textHeight;
+        return kTopGap + content + kBottomGap;
     }
 
 private:
@@ -373,94 +378,10 @@ private:
     int posterHeight() const { return (listWidth() - kPosterFrame) * 9 / 16 + kPosterFrame + kPosterGap; }
     int pairHeight() const { return posterHeight() + m_textHeight; }
     int count() const { return m_provider ? int(m_provider->items().size()) : 0; }
-    int entryCount() const { return std::max(0, 2 * count() - 1); }
     int entryTop(int entry) const { return kTopGap + (entry / 2) * pairHeight() + (entry % 2 ? posterHeight() : 0); }
 
-    void updateHeight()
-    {
-        const int n = count();
-        const int content = n == 0 ? 0 : n * posterHeight() + (n - 1) * m_textHeight;
-        setFixedHeight(kTopGap + content + kBottomGap);
-    }
-
-    void relayout()
-    {
-        if (m_laying) {
-            m_layAgain = true;
-            return;
-        }
-        m_laying = true;
-        do {
-            m_layAgain = false;
-            layOutOnce();
-        } while (m_layAgain);
-        m_laying = false;
-    }
-
-    void layOutOnce()
-    {
-        if (!m_provider)
-            return;
-        const int total = entryCount();
-        const int top = m_area->verticalScrollBar()->value();
-        const int bottom = top + m_area->viewport()->height();
-        const int pair = std::max(1, pairHeight());
-        // Whole pairs around the viewport, one more on each side.
-        const int first = std::max(0, ((top - kTopGap) / pair - 1) * 2);
-        const int last = std::min(total - 1, ((bottom - kTopGap) / pair + 1) * 2 + 1);
-
-        QList<QWidget*> gone;
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (it.key() < first || it.key() > last) {
-                gone.append(it.value());
-                m_rows.remove(it.key());
-                it = m_entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        dropAll(gone);
-        const int width = listWidth();
-        const int left = (this->width() - width) / 2;
-        for (int entry = first; entry <= last && !m_layAgain; ++entry) {
-            QWidget* widget = m_entries.value(entry);
-            const int row = entry / 2;
-            if (!widget) {
-                const Json& data = m_provider->items()[row];
-                if (entry % 2 == 0) {
-                    auto* poster = new PosterEntry(data, row, this);
-                    connect(poster, &PosterEntry::openRequested, this, &VideoColumn::openRequested);
-                    widget = poster;
-                } else {
-                    widget = new TextEntry(data, row, this);
-                }
-                m_entries.insert(entry, widget);
-                m_rows.insert(entry, data);
-            }
-            const int height = entry % 2 ? m_textHeight : posterHeight() - kPosterGap;
-            widget->setGeometry(left, entryTop(entry), width, height);
-            if (!widget->isVisible())
-                widget->show();
-        }
-    }
-
-    void dropAll(const QList<QWidget*>& entries)
-    {
-        for (QWidget* entry : entries) {
-            if (QWidget* focused = QApplication::focusWidget(); focused && (entry == focused || entry->isAncestorOf(focused)))
-                m_area->setFocus(Qt::OtherFocusReason);
-            entry->hide();
-            entry->deleteLater();
-        }
-    }
-
     QPointer<Video_Provider> m_provider;
-    QScrollArea* m_area;
-    QHash<int, QWidget*> m_entries;  // by entry index
-    QHash<int, Json> m_rows;         // the row each entry was made from
     int m_textHeight = 0;
-    bool m_laying = false;
-    bool m_layAgain = false;
 };
 
 // The round floating button that opens the short videos.
@@ -542,23 +463,20 @@ Videos::Videos(QWidget* parent) : QWidget(parent)
     m_states->addWidget(m_empty);
 
     auto* listPage = new QWidget(m_states);
-    m_listColumn = new QVBoxLayout(listPage);
-    m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->setSpacing(0);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
     m_area = design::contentScrollArea(listPage, QStringLiteral("videosListArea"));
     m_column = new videos_page::VideoColumn(provider, m_area);
     m_area->setWidget(m_column);
     m_column->setAutoFillBackground(false);
-    m_listColumn->addWidget(m_area, 1);
-    m_strip = new LoadingStrip(listPage);
-    m_strip->hide();
-    m_listColumn->addWidget(m_strip);
+    listColumn->addWidget(m_area, 1);
+    m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
 
     ScrollBarAdaptor::attach(m_area, m_controller);
     provider.setController(m_controller);
-    // After loadMore has run for the same move: a further page shows its strip.
-    connect(m_controller, &ScrollController::positionChanged, this, &Videos::refreshLoadMore, Qt::QueuedConnection);
+    m_footer->followMoves(m_controller);
 
     connect(m_column, &videos_page::VideoColumn::openRequested, this, [this](int row) {
         if (!m_provider || row >= m_provider->items().size())
@@ -602,25 +520,8 @@ void Videos::refresh()
     else
         m_states->setCurrentIndex(int(empty ? State::Empty : State::List));
     m_column->sync();
-    refreshLoadMore();
+    m_footer->refresh();
     placeFab();
-}
-
-void Videos::refreshLoadMore()
-{
-    if (!m_provider)
-        return;
-    m_strip->setVisible(m_provider->isLoadMoreRunning());
-    const bool ended = !m_provider->hasNextPage() && m_provider->showNoMoreData();
-    if (ended && !m_end) {
-        m_end = new NoMoreData(m_states->widget(int(State::List)));
-        m_listColumn->addWidget(m_end);
-        m_end->show();
-    } else if (!ended && m_end) {
-        m_end->hide();
-        m_end->deleteLater();
-        m_end = nullptr;
-    }
 }
 
 void Videos::openShortVideos()

@@ -6,14 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
+class ListFooter;
 class LottieWidget;
-class LoadingStrip;
-class NoMoreData;
 class QAbstractButton;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 class ScrollController;
 class Video_Provider;
 namespace videos_page { class VideoColumn; }
@@ -49,7 +47,6 @@ protected:
 
 private:
     void refresh();
-    void refreshLoadMore();
     void placeFab();
     void openShortVideos();
 
@@ -61,9 +58,7 @@ private:
     QLabel* m_empty = nullptr;
     QScrollArea* m_area = nullptr;
     videos_page::VideoColumn* m_column = nullptr;
-    QVBoxLayout* m_listColumn = nullptr;
-    LoadingStrip* m_strip = nullptr;
-    QPointer<NoMoreData> m_end;
+    ListFooter* m_footer = nullptr;
     QAbstractButton* m_fab = nullptr;
     // A list arrived since this page asked: a failed first load with
     // nothing to show keeps the loading animation.

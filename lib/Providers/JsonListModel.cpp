@@ -73,6 +73,26 @@ void JsonListModel::insertItem(qsizetype index, Json row)
     onRowsChanged();
 }
 
+void JsonListModel::replaceRange(qsizetype first, qsizetype count, QList<Json> rows)
+{
+    first = std::clamp<qsizetype>(first, 0, m_items.size());
+    count = std::clamp<qsizetype>(count, 0, m_items.size() - first);
+    if (count == 0 && rows.isEmpty())
+        return;
+    if (count > 0) {
+        beginRemoveRows(QModelIndex(), int(first), int(first + count - 1));
+        m_items.remove(first, count);
+        endRemoveRows();
+    }
+    if (!rows.isEmpty()) {
+        beginInsertRows(QModelIndex(), int(first), int(first + rows.size() - 1));
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            m_items.insert(first + i, std::move(rows[i]));
+        endInsertRows();
+    }
+    onRowsChanged();
+}
+
 qsizetype JsonListModel::removeItemsIf(const std::function<bool(const Json&)>& matches)
 {
     qsizetype removed = 0;

@@ -45,6 +45,8 @@ protected:
     void replaceItems(QList<Json> rows);
     void appendItems(QList<Json> rows);
     void insertItem(qsizetype index, Json row);
+    // Puts rows in place of the count rows from first (clamped to the list).
+    void replaceRange(qsizetype first, qsizetype count, QList<Json> rows);
     // Removes every row for which matches holds; the count removed.
     qsizetype removeItemsIf(const std::function<bool(const Json&)>& matches);
     // Applies change to the row at index (nothing when out of range).

@@ -3,12 +3,30 @@
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderTimings.h"
 #include "Services/Network/Network.h"
+#include "Services/Scheduler.h"
 
 #include <QDebug>
-#include <QTimer>
+
+#include <algorithm>
+
+namespace paged_list {
+
+// What went wrong with a further page read with one plain GET, in a few words.
+QString failureOf(const net::Reply& reply, bool statusTaken)
+{
+    if (!reply.answered())
+        return reply.errorString.isEmpty() ? QStringLiteral("no answer") : reply.errorString;
+    if (!statusTaken)
+        return QStringLiteral("status ") + QString::number(reply.status);
+    return QStringLiteral("the answer is not a list");
+}
+
+} // namespace paged_list
 
 PagedListProvider::PagedListProvider(int limit, FurtherPageStatus status, FirstLoadSource source, QObject* parent)
-    : JsonListModel(parent), m_limit(limit), m_status(status), m_source(source)
+    : JsonListModel(parent), m_limit(limit), m_status(status), m_source(source),
+      // The run's scheduler lives for the whole run: not owned.
+      m_scheduler(&qtScheduler(), [](Scheduler*) {})
 {
 }
 
@@ -21,6 +39,12 @@ PagedListProvider::~PagedListProvider()
 void PagedListProvider::createOwnController()
 {
     m_controller = new ScrollController(this);
+}
+
+void PagedListProvider::setScheduler(std::shared_ptr<Scheduler> scheduler)
+{
+    if (scheduler)
+        m_scheduler = std::move(scheduler);
 }
 
 void PagedListProvider::setController(ScrollController* controller)
@@ -51,6 +75,8 @@ void PagedListProvider::firstLoad()
     dropFirstLoad();
     const quint64 generation = m_firstLoadGeneration;
     const QString url = address(m_page);
+    if (url.isEmpty())
+        return;
 
     if (m_source == FirstLoadSource::PlainGet) {
         m_firstReply = net::get(url, this, [this, generation](const net::Reply& reply) {
@@ -64,25 +90,51 @@ void PagedListProvider::firstLoad()
         return;
     }
 
-    providers::cachedRead(this, m_stream, url, [this, generation](const Json& value) {
+    FetchStream* stream = HavloHelper().fetchData(url, this);
+    m_stream = stream;
+    stream->listen(this, [this, generation](const Json& value) {
         if (generation == m_firstLoadGeneration)
             onFirstPage(value);
-    }, [this, generation] {
-        // Nothing cached and no answer: leave the loading state with the
-        // rows held so far.
-        if (generation != m_firstLoadGeneration)
-            return;
-        m_isFirstLoadRunning = false;
-        notifyListeners();
-    });
+    }, [this, generation](const ApiException& error) {
+        if (generation == m_firstLoadGeneration)
+            onFirstLoadFailed(error.toString());
+    }, [stream] { stream->deleteLater(); });
+}
+
+void PagedListProvider::onFirstLoadFailed(const QString& error)
+{
+    onFirstLoadError(error);
+    if (m_retryDelayMs > 0) {
+        // The loading state stays until a later attempt brings a list; a
+        // list arriving meanwhile (the fresh answer after a cached one that
+        // failed), a close or another first load ends this chain.
+        const quint64 generation = m_firstLoadGeneration;
+        m_scheduler->singleShot(m_retryDelayMs, this, [this, generation] {
+            if (generation == m_firstLoadGeneration && m_isFirstLoadRunning)
+                firstLoad();
+        });
+        return;
+    }
+    // Nothing cached and no answer: leave the loading state with the rows
+    // held so far.
+    m_isFirstLoadRunning = false;
+    notifyListeners();
 }
 
 void PagedListProvider::onFirstPage(const Json& value)
 {
-    if (std::optional<QList<Json>> rows = jsonRows(value))
+    if (std::optional<QList<Json>> rows = jsonRows(value)) {
+        m_pageRows.clear();
         replaceItems(std::move(*rows));
-    else
+    } else {
         qWarning().noquote() << "First page is not a list:" << net::logLine(QStringLiteral("GET"), address(m_page));
+        // With nothing shown yet it is a failed read, for a provider that
+        // tries again.
+        if (m_retryDelayMs > 0 && m_isFirstLoadRunning) {
+            onFirstLoadFailed(QStringLiteral("the answer is not a list"));
+            return;
+        }
+    }
     m_isFirstLoadRunning = false;
     notifyListeners();
 }
@@ -95,10 +147,17 @@ void PagedListProvider::loadMore()
     if (left < 0 || !(left < kLoadMoreMargin))
         return;
 
-    m_isLoadMoreRunning = true;
     const int requested = m_page + 1;
+    const QString url = address(requested);
+    if (url.isEmpty())
+        return;
+    m_isLoadMoreRunning = true;
+    if (m_furtherPagesCached) {
+        readCachedPage(requested, url);
+        return;
+    }
     const quint64 generation = m_pageGeneration;
-    m_pageReply = net::get(address(requested), this, [this, generation, requested](const net::Reply& reply) {
+    m_pageReply = net::get(url, this, [this, generation, requested](const net::Reply& reply) {
         if (generation != m_pageGeneration)
             return;
         m_pageReply = nullptr;
@@ -115,25 +174,105 @@ void PagedListProvider::onFurtherPage(int requestedPage, const net::Reply& reply
         if (std::optional<Json> value = json::parse(QByteArrayView(reply.body)))
             rows = jsonRows(std::move(*value));
     }
-
-    if (!rows) {
-        // Ignored; page stays where it was, so the next scroll asks again.
+    if (!rows)
         onFurtherPageFailed(reply);
-    } else if (!rows->isEmpty()) {
-        m_page = requestedPage;
+    takeFurtherPage(requestedPage, std::move(rows), paged_list::failureOf(reply, taken));
+}
+
+void PagedListProvider::readCachedPage(int requestedPage, const QString& url)
+{
+    const quint64 generation = m_pageGeneration;
+    FetchStream* stream = HavloHelper().fetchData(url, this);
+    m_pageStreams.append(stream);
+    // The page's first answer is taken as a page; a later one (the fresh
+    // answer after a cached one) replaces what the first put in, unless the
+    // first was refused.
+    enum class State { Waiting, Taken, Refused };
+    auto state = std::make_shared<State>(State::Waiting);
+    stream->listen(this, [this, generation, requestedPage, state](const Json& value) {
+        if (generation != m_pageGeneration || *state == State::Refused)
+            return;
+        std::optional<QList<Json>> rows = jsonRows(value);
+        if (*state == State::Taken) {
+            replacePage(requestedPage, std::move(rows));
+            return;
+        }
+        *state = rows ? State::Taken : State::Refused;
+        takeFurtherPage(requestedPage, std::move(rows), QStringLiteral("the answer is not a list"));
+    }, [this, generation, requestedPage, state](const ApiException& error) {
+        // Only when nothing was cached, so nothing was taken either.
+        if (generation != m_pageGeneration || *state != State::Waiting)
+            return;
+        *state = State::Refused;
+        takeFurtherPage(requestedPage, std::nullopt, error.toString());
+    }, [this, stream] {
+        m_pageStreams.removeAll(stream);
+        stream->deleteLater();
+    });
+}
+
+void PagedListProvider::takeFurtherPage(int requestedPage, std::optional<QList<Json>> rows, const QString& error)
+{
+    if (!rows) {
+        // Page stays where it was, so the next scroll asks again.
+        m_isLoadMoreRunning = false;
+        notifyListeners();
+        onFurtherPageError(error);
+        if (m_retryDelayMs > 0) {
+            const quint64 generation = m_pageGeneration;
+            m_scheduler->singleShot(m_retryDelayMs, this, [this, generation] {
+                if (generation == m_pageGeneration)
+                    loadMore();
+            });
+        }
+        return;
+    }
+    m_page = requestedPage;
+    if (m_furtherPagesCached)
+        m_pageRows.append(PageRows{requestedPage, size(), rows->size()});
+    if (!rows->isEmpty()) {
         appendItems(std::move(*rows));
         if (m_notifyAfterAppend)
             notifyListeners();
     } else {
-        m_page = requestedPage;
-        m_hasNextPage = false;
-        QTimer::singleShot(ProviderTimings::current().endOfListBannerMs, this, [this] {
-            m_showNoMoreData = false;
-            notifyListeners();
-        });
+        endList();
     }
     m_isLoadMoreRunning = false;
     notifyListeners();
+}
+
+void PagedListProvider::replacePage(int requestedPage, std::optional<QList<Json>> rows)
+{
+    auto entry = std::find_if(m_pageRows.begin(), m_pageRows.end(),
+                              [requestedPage](const PageRows& rows) { return rows.page == requestedPage; });
+    // A first page that arrived since replaced the whole list.
+    if (entry == m_pageRows.end())
+        return;
+    if (!rows) {
+        qWarning().noquote() << "A fresher page is not a list; the earlier answer stays:"
+                             << net::logLine(QStringLiteral("GET"), address(requestedPage));
+        return;
+    }
+    const qsizetype oldCount = entry->count;
+    const qsizetype newCount = rows->size();
+    replaceRange(entry->first, oldCount, std::move(*rows));
+    entry->count = newCount;
+    for (auto later = entry + 1; later != m_pageRows.end(); ++later)
+        later->first += newCount - oldCount;
+    if (oldCount > 0 && newCount == 0)
+        endList();
+    else if (oldCount == 0 && newCount > 0)
+        m_hasNextPage = true;
+    notifyListeners();
+}
+
+void PagedListProvider::endList()
+{
+    m_hasNextPage = false;
+    m_scheduler->singleShot(ProviderTimings::current().endOfListBannerMs, this, [this] {
+        m_showNoMoreData = false;
+        notifyListeners();
+    });
 }
 
 void PagedListProvider::onFurtherPageFailed(const net::Reply& reply)
@@ -176,6 +315,10 @@ void PagedListProvider::dropFirstLoad()
 void PagedListProvider::dropFurtherPage()
 {
     ++m_pageGeneration;
+    for (QPointer<FetchStream>& stream : m_pageStreams)
+        providers::dropRead(stream);
+    m_pageStreams.clear();
+    m_pageRows.clear();
     if (m_pageReply) {
         QNetworkReply* reply = m_pageReply;
         m_pageReply = nullptr;

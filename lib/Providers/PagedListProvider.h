@@ -13,11 +13,16 @@
 #include "Providers/ScrollController.h"
 #include "Services/Network/HavloCacheHelper.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 class QNetworkReply;
+class Scheduler;
 namespace net { struct Reply; }
 
 class PagedListProvider : public JsonListModel {
@@ -49,12 +54,17 @@ public:
     void attachLoadMore();
     bool isLoadMoreAttached() const { return m_loadMoreAttached; }
 
+    // The clock of the provider's delays (the end-of-list banner, the
+    // retries): the run's real time unless a test hands in another.
+    void setScheduler(std::shared_ptr<Scheduler> scheduler);
+
     // The request address of a page, built from the current session values
-    // and the provider's own fields.
+    // and the provider's own fields; empty when this account asks nothing.
     virtual QString address(int page) const = 0;
 
     // Starts reading page page(); returns at once. Every list that arrives
-    // replaces the rows. An earlier first load's answers are dropped.
+    // replaces the rows. An earlier first load's answers are dropped. An
+    // empty address sends nothing and leaves the loading state as it is.
     void firstLoad();
     // The scroll listener: fetches the next page when the list is near its
     // end and nothing is loading.
@@ -80,8 +90,25 @@ protected:
     // Left below the viewport, or a negative value when there is nothing to
     // measure (no controller).
     virtual qreal extentAfter() const;
-    // Logged when a further page fails.
+    // Logged when a further page read with one plain GET fails.
     virtual void onFurtherPageFailed(const net::Reply& reply);
+    // After the first page failed with nothing cached (the cached reader's
+    // failure) and after any further page failed, once the load-more flag is
+    // cleared; error says what went wrong, in a few words.
+    virtual void onFirstLoadError(const QString& /*error*/) {}
+    virtual void onFurtherPageError(const QString& /*error*/) {}
+
+    // Failed reads are tried again after delayMs (0, the default: never). A
+    // first page that fails with nothing cached then keeps the loading state
+    // and runs firstLoad again; a further page that fails runs loadMore
+    // again (which acts only when the list is still near its end). close
+    // stops the retries; the next firstLoad starts them again.
+    void setRetryAfterFailure(int delayMs) { m_retryDelayMs = delayMs; }
+    // Further pages through the cached reader instead of one plain GET: a
+    // page's first answer is taken like a plain one, and a fresher answer
+    // for the same page takes the place of the rows the first one put in.
+    void setFurtherPagesCached(bool cached) { m_furtherPagesCached = cached; }
+    Scheduler& scheduler() const { return *m_scheduler; }
 
     void setFirstLoadRunning(bool running) { m_isFirstLoadRunning = running; }
     void setHasNextPage(bool hasNext) { m_hasNextPage = hasNext; }
@@ -96,8 +123,21 @@ protected:
     quint64 closeGeneration() const { return m_closeGeneration; }
 
 private:
+    // The rows one further page put into the list.
+    struct PageRows {
+        int page;
+        qsizetype first;
+        qsizetype count;
+    };
+
     void onFirstPage(const Json& value);
+    void onFirstLoadFailed(const QString& error);
     void onFurtherPage(int requestedPage, const net::Reply& reply);
+    void readCachedPage(int requestedPage, const QString& url);
+    // A further page's first answer: rows, or nullopt for a failure.
+    void takeFurtherPage(int requestedPage, std::optional<QList<Json>> rows, const QString& error);
+    void replacePage(int requestedPage, std::optional<QList<Json>> rows);
+    void endList();
     void dropFirstLoad();
     void dropFurtherPage();
 
@@ -114,6 +154,12 @@ private:
     QPointer<ScrollController> m_controller;
     QMetaObject::Connection m_loadMoreConnection;
     bool m_loadMoreAttached = false;
+
+    std::shared_ptr<Scheduler> m_scheduler;
+    int m_retryDelayMs = 0;
+    bool m_furtherPagesCached = false;
+    QList<PageRows> m_pageRows;
+    QList<QPointer<FetchStream>> m_pageStreams;
 
     QPointer<FetchStream> m_stream;
     QPointer<QNetworkReply> m_firstReply;

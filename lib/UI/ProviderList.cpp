@@ -28,6 +28,11 @@
 #include "Providers/Explore_Provider.h"
 #include "Providers/HashtagShow_Provider.h"
 #include "Providers/Home_Provider.h"
+#include "Providers/Library/AdsShowAll_Provider.h"
+#include "Providers/Library/AdsShowClass_Provider.h"
+#include "Providers/Library/AdsShowHomework_Provider.h"
+#include "Providers/Library/AdsShowSchedule_Provider.h"
+#include "Providers/Library/AdsShowStudent_Provider.h"
 #include "Providers/Library_Book_Provider.h"
 #include "Providers/LikesShowUsers_Porvider.h"
 #include "Providers/News_Provider.h"
@@ -93,11 +98,11 @@ const QList<ProviderList::Registration>& ProviderList::registrations()
         entry<LikesShowUsers_Porvider>(),
         entry<User_Search_Provider>(),
         entry<HashtagShow_Provider>(),
-        later("AdsShowAll_Provider"),
-        later("AdsShowClass_Provider"),
-        later("AdsShowSchedule_Provider"),
-        later("AdsShowHomework_Provider"),
-        later("AdsShowStudent_Provider"),
+        entry<AdsShowAll_Provider>(),
+        entry<AdsShowClass_Provider>(),
+        entry<AdsShowSchedule_Provider>(),
+        entry<AdsShowHomework_Provider>(),
+        entry<AdsShowStudent_Provider>(),
         entry<Explore_Provider>(),
         entry<Notifications_Provider>(),
         entry<Video_Provider>(),

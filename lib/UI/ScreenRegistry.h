@@ -6,7 +6,8 @@
 //
 // Names and arguments in use:
 //   "Comments"     id, type ("News", "Event", ...), author  (embedded list)
-//   "AdsShow"      type ("All", "Class", "Student"), embedded (bool)
+//   "AdsShow"      type ("All", "Class", "Student"; any other text opens
+//                  on All), embedded (bool)
 //   "AdsHomework"  embedded (bool)
 //   "Posts_Details" images (list), id, author, totalLikes, totalComments,
 //                  like ("null" when not liked), text, date
@@ -14,6 +15,8 @@
 //   "VideosRunPlayer" video (full address), hashtag, description, date
 //   "Degrees", "Report"  standalone (bool)
 //   "Unit"         type ("unit" or "Schedule"), standalone (bool)
+//   "Unit_Admin"   standalone (bool)
+//   "Complaints"   asset (the procedure document's asset name)
 
 #include <QString>
 #include <QVariantMap>

@@ -11,4 +11,5 @@ void registerRoutes(SchoolServer& server)
     registerSocialRoutes(server);
     registerPushRoutes(server);
     registerAdminListRoutes(server);
+    registerAdsRoutes(server);
 }

@@ -15,3 +15,4 @@ void registerFileRoutes(SchoolServer& server);          // upload folders
 void registerSocialRoutes(SchoolServer& server);        // feed, comments, replies, likes, reports, follows
 void registerPushRoutes(SchoolServer& server);          // pushes and their withdrawals
 void registerAdminListRoutes(SchoolServer& server);     // administration lists, notification tabs, dashboard
+void registerAdsRoutes(SchoolServer& server);           // the student area's announcements, the video stand-in

@@ -108,6 +108,32 @@ private:
     std::unique_ptr<providertest::ShortTimings> m_timings;
 };
 
+// A click on widget (its middle by default) as the mouse sends it, through
+// its window: lists that scroll by dragging see it as a user's tap.
+inline void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+
+// A sideways drag across widget, from 80 % to 20 % of its width or back,
+// through its window as the mouse sends it.
+inline void swipe(QWidget* widget, bool leftwards)
+{
+    QWindow* window = widget->window()->windowHandle();
+    const int y = widget->height() / 2;
+    const QPoint right = widget->mapTo(widget->window(), QPoint(widget->width() * 4 / 5, y));
+    const QPoint left = widget->mapTo(widget->window(), QPoint(widget->width() / 5, y));
+    const QPoint from = leftwards ? right : left;
+    const QPoint to = leftwards ? left : right;
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(window, from + (to - from) * step / 8);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+}
+
 // The requests the server recorded to path, as their raw queries.
 using providertest::formKeys;
 using providertest::queriesTo;

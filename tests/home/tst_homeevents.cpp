@@ -133,6 +133,7 @@ private slots:
     void originDecidesTheLayoutButton_data();
     void originDecidesTheLayoutButton();
     void layoutSwitchKeepsRowsAndPaging();
+    void furtherPageShowsLoadingStrip();
     void translationSwitchesEveryCard();
     void posterAddressesOfRowsWithoutPoster_data();
     void posterAddressesOfRowsWithoutPoster();
@@ -560,6 +561,25 @@ void TestHomeEvents::originDecidesTheLayoutButton()
     QVERIFY(!list->isGrid());
     QCOMPARE(button->property("iconName").toString(), columnIcon);
     QVERIFY(!visibleNamed(list, QStringLiteral("eventCard")).isEmpty());
+}
+
+void TestHomeEvents::furtherPageShowsLoadingStrip()
+{
+    Event* list = showList(QStringLiteral("tabbar"));
+    QVERIFY(list);
+    QTRY_COMPARE(int(provider().size()), 20);
+    auto* area = list->findChild<QAbstractScrollArea*>(QStringLiteral("eventsList"));
+    QVERIFY(area);
+    auto* strip = list->findChild<QWidget*>(QStringLiteral("loadingStrip"));
+    QVERIFY(strip);
+    QVERIFY(!strip->isVisible());
+    // A slow further page: the strip shows while it loads and goes after.
+    m_world->server().setFault(QStringLiteral("API/Events_show.php"), Fault{.delayMs = 600, .times = 1});
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QTRY_VERIFY(provider().isLoadMoreRunning());
+    QTRY_VERIFY(strip->isVisible());
+    QTRY_VERIFY(provider().size() > 20);
+    QTRY_VERIFY(!strip->isVisible());
 }
 
 void TestHomeEvents::layoutSwitchKeepsRowsAndPaging()

@@ -111,31 +111,9 @@ QScrollBar* listBar(News* news)
     return news->findChild<QScrollArea*>(QStringLiteral("newsListArea"))->verticalScrollBar();
 }
 
-// A click on widget (its middle by default) as the mouse sends it, through
-// its window: lists that scroll by dragging see it as a user's tap.
-void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
-{
-    if (at == QPoint(-1, -1))
-        at = widget->rect().center();
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
-}
+using hometest::tap;
 
-// A sideways drag across widget, from 80 % to 20 % of its width or back,
-// through its window as the mouse sends it (lists take drags for scrolling).
-void swipe(QWidget* widget, bool leftwards)
-{
-    QWindow* window = widget->window()->windowHandle();
-    const int y = widget->height() / 2;
-    const QPoint right = widget->mapTo(widget->window(), QPoint(widget->width() * 4 / 5, y));
-    const QPoint left = widget->mapTo(widget->window(), QPoint(widget->width() / 5, y));
-    const QPoint from = leftwards ? right : left;
-    const QPoint to = leftwards ? left : right;
-    QTest::mousePress(window, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 8; ++step)
-        QTest::mouseMove(window, from + (to - from) * step / 8);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-}
+using hometest::swipe;
 
 QList<QAbstractButton*> homeTabs(Home* home)
 {

@@ -74,13 +74,7 @@ void type(QLineEdit* field, const QString& text)
     }
 }
 
-void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
-{
-    if (at == QPoint(-1, -1))
-        at = widget->rect().center();
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
-}
+using hometest::tap;
 
 // The sample books whose title, author, publisher or genre holds needle.
 int matching(hometest::World& world, const QString& needle)

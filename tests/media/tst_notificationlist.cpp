@@ -62,13 +62,7 @@ bool shown(QWidget* page, const char* name)
     return widget && widget->isVisibleTo(page->window());
 }
 
-// A click on widget's middle as the mouse sends it, through its window (the
-// list takes drags for scrolling).
-void tap(QWidget* widget)
-{
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
-}
+using hometest::tap;
 
 // Warnings logged while a test runs, passed on to the handler below.
 QMutex g_logLock;

@@ -51,12 +51,7 @@ int galleryRequests(SchoolServer& server)
     return int(std::count_if(requests.cbegin(), requests.cend(), isGalleryRequest));
 }
 
-// A click through the window, as the mouse sends it.
-void tap(QWidget* widget)
-{
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
-}
+using hometest::tap;
 
 // The cells that exist now, by photo index.
 QList<QWidget*> cellsOf(QWidget* page)

@@ -129,11 +129,7 @@ void reveal(QWidget* widget)
     }
 }
 
-void tap(QWidget* widget)
-{
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
-}
+using hometest::tap;
 
 // A vertical drag over widget by dy pixels, through its window as the
 // mouse sends it, slowly enough not to count as a flick.

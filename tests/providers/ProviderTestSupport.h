@@ -16,7 +16,9 @@
 namespace providertest {
 
 // Puts the session into one of the roles the tests use: "guest" (no season
-// code), "student" (1001, class 5), "staff" (teacher 3), "admin" (2).
+// code), "student" (1001, class 5), "student-kg2" (1004, class "KG2"),
+// "student-sixth" (1005, class "السادس الابتدائي"), "staff" (teacher 3),
+// "employee" (4), "owner" (1), "admin" (2).
 inline void signIn(const QString& role)
 {
     SessionValues& values = session();
@@ -31,9 +33,23 @@ inline void signIn(const QString& role)
         values.userLevel = QStringLiteral("5");
         values.userLoginFullname = QStringLiteral("أحمد علي حسن");
         values.userLoginImage = QStringLiteral("student-1.jpg");
+    } else if (role == QLatin1String("student-kg2") || role == QLatin1String("student-sixth")) {
+        // The sample accounts student4 and student5.
+        const bool kg2 = role == QLatin1String("student-kg2");
+        values.loginState = true;
+        values.userLoginId = kg2 ? QStringLiteral("1004") : QStringLiteral("1005");
+        values.userLevel = kg2 ? QStringLiteral("KG2") : QStringLiteral("السادس الابتدائي");
+        values.userLoginFullname = kg2 ? QStringLiteral("Lina Haider") : QStringLiteral("يوسف كريم");
+        values.userLoginImage = kg2 ? QStringLiteral("student-1.jpg") : QStringLiteral("student-3.jpg");
     } else if (role == QLatin1String("staff")) {
         values.staffState = true;
         values.userLoginId = QStringLiteral("3");
+    } else if (role == QLatin1String("employee")) {
+        values.employeeState = true;
+        values.userLoginId = QStringLiteral("4");
+    } else if (role == QLatin1String("owner")) {
+        values.ownerState = true;
+        values.userLoginId = QStringLiteral("1");
     } else {
         values.adminState = true;
         values.userLoginId = QStringLiteral("2");

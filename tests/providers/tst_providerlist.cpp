@@ -61,9 +61,7 @@ private slots:
         QCOMPARE(names.size(), 53);
         QCOMPARE(names, expected);
         // The student area's providers keep their places until that area is built.
-        QCOMPARE(notBuilt, (QStringList{QStringLiteral("AdsShowAll_Provider"), QStringLiteral("AdsShowClass_Provider"),
-                                        QStringLiteral("AdsShowSchedule_Provider"), QStringLiteral("AdsShowHomework_Provider"),
-                                        QStringLiteral("AdsShowStudent_Provider"), QStringLiteral("Activities_Provider"),
+        QCOMPARE(notBuilt, (QStringList{QStringLiteral("Activities_Provider"),
                                         QStringLiteral("Note_Provider"), QStringLiteral("Degree_Provider"),
                                         QStringLiteral("Report_Provider"), QStringLiteral("Unit_Provider"),
                                         QStringLiteral("Unit_Admin_Provider")}));

@@ -14,9 +14,8 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ProviderList.h"
-#include "Widget/LoadingStrip.h"
+#include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/NoMoreData.h"
 #include "Widget/PullToRefresh.h"
 #include "Widget/ScrollBarAdaptor.h"
 
@@ -528,18 +527,18 @@ Posts_Show::Posts_Show(QWidget* parent) : QWidget(parent), m_choices(std::make_s
 
     // State 1: the list (or the empty feed), the strip and the end banner.
     auto* listPage = new QWidget(m_states);
-    m_listColumn = new QVBoxLayout(listPage);
-    m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->setSpacing(0);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
     m_area = design::contentScrollArea(listPage, QStringLiteral("postsListArea"));
     m_column = new posts_feed::FeedColumn(provider, m_choices, m_area);
     m_column->setTopInset(kBarHeight);
     m_area->setWidget(m_column);
     m_column->setAutoFillBackground(false);
-    m_listColumn->addWidget(m_area, 1);
-    m_strip = new LoadingStrip(listPage);
-    m_strip->hide();
-    m_listColumn->addWidget(m_strip);
+    listColumn->addWidget(m_area, 1);
+    m_footer = new ListFooter(provider, listColumn);
+    // The list page is the one shown once the first load is over.
+    m_footer->setListed([this] { return !m_provider->isFirstLoadRunning(); });
     m_states->addWidget(listPage);
 
     m_refresh = new PullToRefresh(m_area, [this](std::function<void()> done) { refreshProducts(done); });
@@ -573,8 +572,7 @@ Posts_Show::Posts_Show(QWidget* parent) : QWidget(parent), m_choices(std::make_s
     // A fresh screen starts at the top, whatever an earlier feed left in the
     // provider's near-top flag.
     m_controller->setPosition(0, 0);
-    // After loadMore has run for the same move: a further page shows its strip.
-    connect(m_controller, &ScrollController::positionChanged, this, &Posts_Show::refreshLoadMore, Qt::QueuedConnection);
+    m_footer->followMoves(m_controller);
     ProviderList::listen<Post_Provider>(this, [this] { refresh(); });
     refresh();
 }
@@ -600,24 +598,7 @@ void Posts_Show::refresh()
     showState(loading ? posts_feed::kStatePlaceholders : posts_feed::kStateList);
     m_column->setEmptyShown(!loading && m_provider->size() == 0);
     m_bar->setBarVisible(m_provider->isNearTop());
-    refreshLoadMore();
-}
-
-void Posts_Show::refreshLoadMore()
-{
-    if (!m_provider)
-        return;
-    m_strip->setVisible(m_provider->isLoadMoreRunning());
-    const bool ended = !m_provider->isFirstLoadRunning() && !m_provider->hasNextPage() && m_provider->showNoMoreData();
-    if (ended && !m_end) {
-        m_end = new NoMoreData(m_states->widget(posts_feed::kStateList));
-        m_listColumn->addWidget(m_end);
-        m_end->show();
-    } else if (!ended && m_end) {
-        m_end->hide();
-        m_end->deleteLater();
-        m_end = nullptr;
-    }
+    m_footer->refresh();
 }
 
 void Posts_Show::refreshProducts(const std::function<void()>& done)

@@ -10,14 +10,12 @@
 #include <memory>
 
 class CustomSlidingAppBar;
-class LoadingStrip;
-class NoMoreData;
+class ListFooter;
 class Post_Provider;
 class PullToRefresh;
 class QScrollArea;
 class QStackedWidget;
 class QVariantAnimation;
-class QVBoxLayout;
 class ScrollController;
 struct ReportChoices;
 namespace posts_feed { class FeedColumn; }
@@ -51,7 +49,6 @@ protected:
 
 private:
     void refresh();
-    void refreshLoadMore();
     // Pull to refresh: the list again from its first page.
     void refreshProducts(const std::function<void()>& done);
     void showState(int index);
@@ -67,9 +64,7 @@ private:
     QScrollArea* m_placeholders = nullptr;
     QScrollArea* m_area = nullptr;
     posts_feed::FeedColumn* m_column = nullptr;
-    QVBoxLayout* m_listColumn = nullptr;
-    LoadingStrip* m_strip = nullptr;
-    QPointer<NoMoreData> m_end;
+    ListFooter* m_footer = nullptr;
     CustomSlidingAppBar* m_bar = nullptr;
     PullToRefresh* m_refresh = nullptr;
     QVariantAnimation* m_entrance = nullptr;

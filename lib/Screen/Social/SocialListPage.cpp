@@ -5,9 +5,8 @@
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
-#include "Widget/LoadingStrip.h"
+#include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/NoMoreData.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/ScrollBarAdaptor.h"
 
@@ -45,9 +44,9 @@ SocialListPage::SocialListPage(PagedListProvider& provider, const QString& title
     m_states->addWidget(m_empty);
 
     auto* listPage = new QWidget(m_states);
-    m_listColumn = new QVBoxLayout(listPage);
-    m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->setSpacing(0);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
     m_area = design::contentScrollArea(listPage, QStringLiteral("socialListArea"));
     auto* rows = new QWidget(m_area);
     m_rowsColumn = new QVBoxLayout(rows);
@@ -55,10 +54,10 @@ SocialListPage::SocialListPage(PagedListProvider& provider, const QString& title
     m_rowsColumn->setSpacing(8);
     m_rowsColumn->addStretch(1);
     m_area->setWidget(rows);
-    m_listColumn->addWidget(m_area, 1);
-    m_strip = new LoadingStrip(listPage);
-    m_strip->hide();
-    m_listColumn->addWidget(m_strip);
+    listColumn->addWidget(m_area, 1);
+    m_footer = new ListFooter(provider, listColumn);
+    // The rows are on screen once the first load brought some.
+    m_footer->setListed([this] { return !m_provider->isFirstLoadRunning() && !m_provider->items().isEmpty(); });
     m_states->addWidget(listPage);
 
     ScrollBarAdaptor::attach(m_area, m_controller);
@@ -150,18 +149,7 @@ void SocialListPage::refreshLoadMore()
 {
     if (!ownsProvider())
         return;
-    m_strip->setVisible(m_provider->isLoadMoreRunning());
-    const bool ended = !m_provider->isFirstLoadRunning() && !m_provider->items().isEmpty()
-        && !m_provider->hasNextPage() && m_provider->showNoMoreData();
-    if (ended && !m_end) {
-        m_end = new NoMoreData(m_states->widget(List));
-        m_listColumn->addWidget(m_end);
-        m_end->show();
-    } else if (!ended && m_end) {
-        m_end->hide();
-        m_end->deleteLater();
-        m_end = nullptr;
-    }
+    m_footer->refresh();
 }
 
 void SocialListPage::push(QWidget* page)

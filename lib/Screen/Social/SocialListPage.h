@@ -14,9 +14,8 @@
 
 #include <functional>
 
-class LoadingStrip;
+class ListFooter;
 class LottieWidget;
-class NoMoreData;
 class PageFrame;
 class PagedListProvider;
 class QLabel;
@@ -66,10 +65,8 @@ private:
     LottieWidget* m_animation = nullptr;
     QLabel* m_empty = nullptr;
     QScrollArea* m_area = nullptr;
-    QVBoxLayout* m_listColumn = nullptr;
     QVBoxLayout* m_rowsColumn = nullptr;
-    LoadingStrip* m_strip = nullptr;
-    QPointer<NoMoreData> m_end;
+    ListFooter* m_footer = nullptr;
     QList<QWidget*> m_rows;
     QList<Json> m_shown;
 };

@@ -154,6 +154,14 @@ AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const Q
     s.appManagerName = localized(root, "appManagerName");
     s.softwareCompany = localized(root, "softwareCompany");
     s.country = localized(root, "country");
+    if (root.contains("videoEmbedBase")) {
+        const QString embedBase = text(root, "videoEmbedBase");
+        const QUrl embed(embedBase, QUrl::StrictMode);
+        if (!embed.isValid() || (embed.scheme() != QLatin1String("https") && embed.scheme() != QLatin1String("http"))
+            || embed.host().isEmpty() || !embedBase.endsWith(QLatin1Char('/')))
+            return failure(QStringLiteral("the setting \"videoEmbedBase\" must be a web address ending in \"/\""));
+        s.videoEmbedBase = embedBase;
+    }
 
     if (const auto it = root.find("branches"); it != root.end()) {
         if (!it->is_object())

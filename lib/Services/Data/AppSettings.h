@@ -52,6 +52,9 @@ struct AppSettings {
     LocalizedSetting softwareCompany;
     LocalizedSetting country;            // of the school's address
     QStringList caCertificates;  // absolute paths of extra CA certificates (PEM)
+    // Address of the hosted-video player, followed by the video id; a local
+    // server answers it with a stand-in page.
+    QString videoEmbedBase = QStringLiteral("https://www.youtube.com/embed/");
 
     struct LoadResult;
     // Reads and checks a settings file. On failure the result carries a

@@ -1,5 +1,6 @@
 #include "Services/Video/ShortVideoRules.h"
 
+#include "Services/AppServices.h"
 #include "Services/Network/Network.h"
 
 #include <QRegularExpression>
@@ -98,7 +99,7 @@ QString hostedVideoId(const QString& link)
 
 QString hostedEmbedUrl(const QString& videoId)
 {
-    return QStringLiteral("https://www.youtube.com/embed/") + (isVideoId(videoId) ? videoId : QString());
+    return appSettings().videoEmbedBase + (isVideoId(videoId) ? videoId : QString());
 }
 
 } // namespace shortvideo

@@ -41,7 +41,7 @@ TapRequest tapRequest(bool studentSignedIn, const QString& rowStatus);
 // The 11-character video id of a hosted-video link (watch, short, embed and
 // share links, or a bare id); empty when the link holds none.
 QString hostedVideoId(const QString& link);
-// The embedded player's page for an id.
+// The embedded player's page for an id, under the videoEmbedBase setting.
 QString hostedEmbedUrl(const QString& videoId);
 
 } // namespace shortvideo

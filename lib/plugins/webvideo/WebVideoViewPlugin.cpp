@@ -5,7 +5,10 @@
 #include "Services/Video/WebVideoViewFactory.h"
 
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslError>
 #include <QVBoxLayout>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -24,6 +27,18 @@ public:
         , m_player(player)
         , m_openElsewhere(std::move(openElsewhere))
     {
+        // The web engine checks certificates against the system's store only;
+        // the application also trusts the authorities its settings name (the
+        // local school server's). A chain that verifies against those, for
+        // the page's host, is accepted; anything else stays refused.
+        connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
+            if (error.isOverridable() && !error.certificateChain().isEmpty()
+                && QSslCertificate::verify(error.certificateChain(), error.url().host()).isEmpty()) {
+                error.acceptCertificate();
+                return;
+            }
+            error.rejectCertificate();
+        });
     }
 
 protected:

@@ -1,0 +1,111 @@
+#include "library/AdsItem.h"
+
+#include "Home/HomeRecords.h"
+#include "Model/SessionValues.h"
+#include "Services/AppServices.h"
+#include "Services/Data/convertSizefile.h"
+
+#include <QUrl>
+
+namespace adsitem {
+
+QString fileType(const Json& row)
+{
+    const QString type = home::displayText(row, "file_type");
+    const Json* value = json::member(row, "file_type");
+    return value == nullptr || value->is_null() ? QStringLiteral("text") : type;
+}
+
+FileStyle styleForType(const QString& type)
+{
+    if (type == QLatin1String("pdf"))
+        return {QColor(0x0F, 0x6E, 0x56), QColor(0xE1, 0xF5, 0xEE), QStringLiteral("picture_as_pdf"),
+                QStringLiteral("PDF"), QStringLiteral("فتح الملف")};
+    if (type == QLatin1String("img"))
+        return {QColor(0x18, 0x5F, 0xA5), QColor(0xE6, 0xF1, 0xFB), QStringLiteral("image"), QStringLiteral("صورة"),
+                QStringLiteral("عرض الصورة")};
+    if (type == QLatin1String("youtube"))
+        return {QColor(0xB9, 0x1C, 0x1C), QColor(0xFE, 0xE2, 0xE2), QStringLiteral("play_circle"),
+                QStringLiteral("فيديو"), QStringLiteral("تشغيل الفيديو")};
+    if (type == QLatin1String("file"))
+        return {QColor(0x85, 0x4F, 0x0B), QColor(0xFE, 0xF3, 0xC7), QStringLiteral("description"),
+                QStringLiteral("ملف"), QStringLiteral("تنزيل الملف")};
+    const FileStyle text{QColor(0x5F, 0x5E, 0x5A), QColor(0xF1, 0xEF, 0xE8), QStringLiteral("text_snippet"),
+                         QStringLiteral("نص"), QString()};
+    if (type == QLatin1String("text"))
+        return text;
+    FileStyle other = text;
+    other.actionLabel = QStringLiteral("تنزيل الملف");
+    return other;
+}
+
+QString sizeLabel(const Json& row)
+{
+    if (fileType(row) == QLatin1String("youtube"))
+        return QStringLiteral("ملف فيديو");
+    bool whole = false;
+    const qint64 bytes = home::displayText(row, "size").trimmed().toLongLong(&whole);
+    if (!whole || bytes == 0)
+        return QStringLiteral("حجم غير معروف");
+    return convertSizeFile(bytes);
+}
+
+bool hasFooter(const Json& row)
+{
+    const Json* files = json::member(row, "files");
+    return files != nullptr && !files->is_null() && fileType(row) != QLatin1String("text");
+}
+
+QString uploadsBase()
+{
+    return appSettings().apiBaseUrl + QStringLiteral("uploads/ads/");
+}
+
+QString encodedName(const QString& name)
+{
+    // A name of dots alone would climb a folder.
+    if (!name.isEmpty() && name.count(u'.') == name.size())
+        return QString(name).replace(u'.', QStringLiteral("%2E"));
+    return QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+OpenTarget openTarget(const Json& row)
+{
+    OpenTarget target;
+    const Json* value = json::member(row, "files");
+    if (value == nullptr || value->is_null() || value->is_structured())
+        return target;
+    const QString files = home::displayText(row, "files");
+    const QString type = fileType(row);
+    const QString title = home::displayText(row, "ads_title");
+    if (type == QLatin1String("img")) {
+        // Empty pieces ("a.jpg," or ",,") name no picture.
+        for (const QString& name : files.split(u',')) {
+            if (!name.isEmpty())
+                target.names.append(encodedName(name));
+        }
+        if (target.names.isEmpty())
+            return target;
+        target.kind = OpenTarget::Kind::Gallery;
+        target.prefix = uploadsBase();
+    } else if (type == QLatin1String("pdf") || type == QLatin1String("file")) {
+        target.kind = type == QLatin1String("pdf") ? OpenTarget::Kind::Pdf : OpenTarget::Kind::File;
+        target.title = title;
+        target.address = uploadsBase() + encodedName(files);
+    } else if (type == QLatin1String("youtube")) {
+        target.kind = OpenTarget::Kind::Video;
+        target.title = title;
+        target.description = home::displayText(row, "ads_desc");
+        target.link = files;
+        target.date = home::parseDate(home::displayText(row, "ads_date")).value_or(QDateTime());
+    }
+    return target;
+}
+
+bool showsClassTitle(const QString& listType)
+{
+    const SessionValues& values = session();
+    return (values.adminState || values.ownerState) && listType == QLatin1String("Class");
+}
+
+} // namespace adsitem

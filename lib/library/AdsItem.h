@@ -1,0 +1,67 @@
+#pragma once
+// The rules of one announcement row (an AdsItem, as the server sends it) that
+// the announcement cards follow: its file type and the look of that type, the
+// size chip, whether it has a footer, and what opening it shows. Every value
+// is read through the checked accessors: a missing or null value reads as an
+// empty text, a "text" type or an unknown size, never as a failure.
+
+#include "Services/Network/Json.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace adsitem {
+
+// The look of one file type.
+struct FileStyle {
+    QColor accent;
+    QColor background;
+    QString icon;         // an interface icon name (assets/icons)
+    QString label;        // the type chip
+    QString actionLabel;  // the footer button
+};
+
+// "file_type", or "text" when it is missing or null.
+QString fileType(const Json& row);
+// The style of a file type; any value outside the table looks like a text
+// that can still be downloaded.
+FileStyle styleForType(const QString& type);
+// The size chip: "ملف فيديو" for a video link, "حجم غير معروف" for a size
+// that is 0, missing or not a whole number, else the size for people.
+QString sizeLabel(const Json& row);
+// A footer (size chip and action) when "files" is there and the type is not
+// "text".
+bool hasFooter(const Json& row);
+
+// The folder of the announcements' files on the server.
+QString uploadsBase();
+// One file name as a path segment of an address: everything outside the
+// unreserved set encoded, so "?" or "#" in a name stays part of the name.
+QString encodedName(const QString& name);
+
+// What opening a row shows.
+struct OpenTarget {
+    enum class Kind { Nothing, Gallery, Pdf, File, Video };
+    Kind kind = Kind::Nothing;
+    // Gallery: the encoded file names (the gallery reads prefix + name), the
+    // first shown; the prefix is uploadsBase().
+    QStringList names;
+    int startIndex = 0;
+    QString prefix;
+    // Pdf and File: the viewer's title and the document's address.
+    QString title;
+    QString address;
+    // Video: the title, the text, the video link and when it was made.
+    QString description;
+    QString link;
+    QDateTime date;
+};
+OpenTarget openTarget(const Json& row);
+
+// Whether the cards of a list show the class's name: an administrator's or
+// the owner's "Class" list.
+bool showsClassTitle(const QString& listType);
+
+} // namespace adsitem
