@@ -38,7 +38,11 @@
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/SwapUserScreen.h"
+#include "library/Degrees.h"
+#include "library/Complaints.h"
+#include "library/Activities.h"
 #include "library/Library.h"
+#include "library/Unit.h"
 #include "login/SessionEntryPage.h"
 #include "login/logOut.h"
 
@@ -118,6 +122,9 @@ void connectHooks(ShellHooks& hooks)
     registerProfileScreens();
     registerMediaScreens();
     registerStudentAreaScreens();
+    registerComplaintsScreen();
+    registerGradeScreens();
+    registerUnitScreens();
     // The short-video item reaches the social screens by name.
     ShortVideoScreens shortVideo;
     shortVideo.comments = [](const QString& id, const QString& type, const QString& user) {
@@ -152,6 +159,8 @@ void connectHooks(ShellHooks& hooks)
             return new Posts_Show;
         case 4:
             return new TikTok(false);
+        case 5:
+            return new Activities(QStringLiteral("no"));
         case 6:
             return new Top;
         default:
@@ -165,6 +174,8 @@ void connectHooks(ShellHooks& hooks)
             return new News(QStringLiteral("explore"));
         case RoutePage::Event:
             return new Event(QStringLiteral("explore"));
+        case RoutePage::Activities:
+            return new Activities(QStringLiteral("explore"));
         default:
             return studentAreaScreen(page, params);
         }

@@ -24,6 +24,7 @@ target_sources(appgui PRIVATE
   Services/Pdf/PdfPrinting.cpp Services/Pdf/PdfPrinting.h
   Services/Platform/PrintService.cpp Services/Platform/PrintService.h
   Services/Platform/SaveFilePicker.cpp Services/Platform/SaveFilePicker.h
+  Services/Platform/FolderPicker.cpp Services/Platform/FolderPicker.h
   Services/SlidingAppBar.cpp Services/SlidingAppBar.h
   Services/Text/ExpandableText.cpp Services/Text/ExpandableText.h
   Services/Video/BestVideoPlayer.cpp Services/Video/BestVideoPlayer.h

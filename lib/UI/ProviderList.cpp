@@ -28,11 +28,17 @@
 #include "Providers/Explore_Provider.h"
 #include "Providers/HashtagShow_Provider.h"
 #include "Providers/Home_Provider.h"
+#include "Providers/Library/Activities_Provider.h"
 #include "Providers/Library/AdsShowAll_Provider.h"
 #include "Providers/Library/AdsShowClass_Provider.h"
 #include "Providers/Library/AdsShowHomework_Provider.h"
 #include "Providers/Library/AdsShowSchedule_Provider.h"
 #include "Providers/Library/AdsShowStudent_Provider.h"
+#include "Providers/Library/Note_Provider.h"
+#include "Providers/Library/Unit_Admin_Provider.h"
+#include "Providers/Library/Unit_Provider.h"
+#include "Providers/Library/Degree_Provider.h"
+#include "Providers/Library/Report_Provider.h"
 #include "Providers/Library_Book_Provider.h"
 #include "Providers/LikesShowUsers_Porvider.h"
 #include "Providers/News_Provider.h"
@@ -55,13 +61,6 @@ template <class T>
 ProviderList::Registration entry()
 {
     return {QString::fromLatin1(T::staticMetaObject.className()), [] { return std::unique_ptr<QObject>(new T()); }};
-}
-
-// A class whose provider is built with its own area (the student area);
-// its registration keeps its place in the list until then.
-ProviderList::Registration later(const char* className)
-{
-    return {QString::fromLatin1(className), nullptr};
 }
 
 std::unique_ptr<ProviderList>& runList()
@@ -108,15 +107,15 @@ const QList<ProviderList::Registration>& ProviderList::registrations()
         entry<Video_Provider>(),
         entry<Video_Tiktok_Provider>(),
         entry<Photos_Provider>(),
-        later("Activities_Provider"),
+        entry<Activities_Provider>(),
         entry<Library_Book_Provider>(),
         entry<News_Provider>(),
         entry<Events_Provider>(),
-        later("Note_Provider"),
-        later("Degree_Provider"),
-        later("Report_Provider"),
-        later("Unit_Provider"),
-        later("Unit_Admin_Provider"),
+        entry<Note_Provider>(),
+        entry<Degree_Provider>(),
+        entry<Report_Provider>(),
+        entry<Unit_Provider>(),
+        entry<Unit_Admin_Provider>(),
         entry<Provider_Check_of_Update>(),
         entry<Calender_Provider>(),
         entry<Post_Provider>(),

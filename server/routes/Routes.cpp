@@ -12,4 +12,7 @@ void registerRoutes(SchoolServer& server)
     registerPushRoutes(server);
     registerAdminListRoutes(server);
     registerAdsRoutes(server);
+    registerActivityRoutes(server);
+    registerGradeRoutes(server);
+    registerUnitRoutes(server);
 }

@@ -16,3 +16,6 @@ void registerSocialRoutes(SchoolServer& server);        // feed, comments, repli
 void registerPushRoutes(SchoolServer& server);          // pushes and their withdrawals
 void registerAdminListRoutes(SchoolServer& server);     // administration lists, notification tabs, dashboard
 void registerAdsRoutes(SchoolServer& server);           // the student area's announcements, the video stand-in
+void registerActivityRoutes(SchoolServer& server);      // the student area's activities, likes, photos, likers
+void registerGradeRoutes(SchoolServer& server);         // grade files and weekly reports
+void registerUnitRoutes(SchoolServer& server);          // teaching-unit documents

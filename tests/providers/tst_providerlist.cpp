@@ -60,11 +60,8 @@ private slots:
         }
         QCOMPARE(names.size(), 53);
         QCOMPARE(names, expected);
-        // The student area's providers keep their places until that area is built.
-        QCOMPARE(notBuilt, (QStringList{QStringLiteral("Activities_Provider"),
-                                        QStringLiteral("Note_Provider"), QStringLiteral("Degree_Provider"),
-                                        QStringLiteral("Report_Provider"), QStringLiteral("Unit_Provider"),
-                                        QStringLiteral("Unit_Admin_Provider")}));
+        // Every registration builds its provider.
+        QCOMPARE(notBuilt, QStringList());
     }
 
     void everyBuiltRegistrationMakesItsOwnClass()

@@ -1,0 +1,33 @@
+#include "Providers/Library/Activities_Provider.h"
+
+#include "Providers/ProviderQuery.h"
+
+using namespace providers;
+
+Activities_Provider::Activities_Provider(QObject* parent)
+    : PagedListProvider(kPageSize, FurtherPageStatus::Checked, FirstLoadSource::CachedReader, parent)
+{
+}
+
+QString Activities_Provider::address(int page) const
+{
+    const SessionValues& values = session();
+    const QString audience = values.loginState ? QStringLiteral("&login=true&id=") + q(values.userLoginId)
+                                               : QStringLiteral("&login=false");
+    return net::apiAddress(QStringLiteral("API/activities_student.php?code=") + seasonCode() + audience
+                           + paging(page, limit()));
+}
+
+void Activities_Provider::sendLike(const QString& id, QObject* context, std::function<void(bool accepted)> done)
+{
+    const SessionValues& values = session();
+    FormBody form;
+    form.add(QStringLiteral("activitie"), id);
+    form.add(QStringLiteral("student"), values.userLoginId);
+    form.add(QStringLiteral("code"), values.seasonCodeText());
+    net::postForm(net::apiAddress(QStringLiteral("API/Student/activities_student_like")), form, context,
+                  [done = std::move(done)](const net::Reply& reply) {
+                      if (done)
+                          done(reply.ok());
+                  });
+}

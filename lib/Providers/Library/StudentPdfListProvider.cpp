@@ -1,0 +1,53 @@
+#include "Providers/Library/StudentPdfListProvider.h"
+
+#include "Model/SessionValues.h"
+#include "Providers/CachedRead.h"
+#include "Providers/JsonListModel.h"
+#include "Providers/ProviderQuery.h"
+
+#include <QDebug>
+
+StudentPdfListProvider::StudentPdfListProvider(const QString& path, const QString& idKey, QObject* parent)
+    : ChangeNotifier(parent), m_path(path), m_idKey(idKey)
+{
+}
+
+QString StudentPdfListProvider::address() const
+{
+    const SessionValues& values = session();
+    const QString start = m_path + QStringLiteral("?code=") + providers::seasonCode();
+    // The student form first: a student session that also carries the
+    // administrator flag reads its own rows.
+    if (values.loginState)
+        return net::apiAddress(start + m_idKey + providers::q(values.userLoginId));
+    if (values.adminState || values.ownerState)
+        return net::apiAddress(start + QStringLiteral("&admin=true"));
+    return {};
+}
+
+void StudentPdfListProvider::load()
+{
+    const QString url = address();
+    if (url != m_heldFor) {
+        // Another identity: nothing of the earlier one may show or arrive.
+        providers::dropRead(m_read);
+        m_heldFor = url;
+        const bool hadSomething = !m_items.isEmpty() || !m_isLoading;
+        m_items.clear();
+        m_isLoading = true;
+        if (hadSomething)
+            notifyListeners();
+    }
+    if (url.isEmpty())
+        return;
+    providers::cachedRead(this, m_read, url, [this](const Json& value) {
+        std::optional<QList<Json>> rows = jsonRows(value);
+        if (!rows) {
+            qWarning().noquote() << "PDF list answer is not a list";
+            return;
+        }
+        m_items = std::move(*rows);
+        m_isLoading = false;
+        notifyListeners();
+    });
+}

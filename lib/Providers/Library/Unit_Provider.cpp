@@ -1,0 +1,58 @@
+#include "Providers/Library/Unit_Provider.h"
+
+#include "Providers/CachedRead.h"
+#include "Providers/ProviderQuery.h"
+#include "Services/AppServices.h"
+
+#include <QDebug>
+
+using namespace providers;
+
+UnitListProvider::UnitListProvider(bool notifyOnStart, QObject* parent)
+    : JsonListModel(parent), m_notifyOnStart(notifyOnStart)
+{
+}
+
+QString UnitListProvider::subjectPart() const
+{
+    return m_subject ? QStringLiteral("&subjectID=") + QString::number(*m_subject) : QString();
+}
+
+void UnitListProvider::getData(const QString& kind)
+{
+    m_kind = kind;
+    m_loading = true;
+    if (m_notifyOnStart)
+        notifyListeners();
+    // The slot holds one read: starting this one drops an earlier one still
+    // answering for another kind or subject.
+    cachedRead(this, m_read, address(kind), [this](const Json& value) {
+        std::optional<QList<Json>> rows = jsonRows(value);
+        if (!rows) {
+            qWarning().noquote() << "Unit list answer is not a list";
+            return;
+        }
+        replaceItems(std::move(*rows));
+        m_loading = false;
+        notifyListeners();
+    });
+}
+
+void UnitListProvider::applyFilterSubject(std::optional<int> subject)
+{
+    m_subject = subject;
+    getData(m_kind);
+}
+
+void UnitListProvider::clearFilterSubject()
+{
+    applyFilterSubject(std::nullopt);
+}
+
+Unit_Provider::Unit_Provider(QObject* parent) : UnitListProvider(true, parent) {}
+
+QString Unit_Provider::address(const QString& kind) const
+{
+    return net::apiAddress(QStringLiteral("API/activities.php?code=") + seasonCode() + QStringLiteral("&type=") + q(kind)
+                           + QStringLiteral("&class=") + q(session().userLevel) + subjectPart());
+}

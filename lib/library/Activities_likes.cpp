@@ -1,0 +1,226 @@
+#include "library/Activities_likes.h"
+
+#include "Services/Network/Network.h"
+#include "Services/Scheduler.h"
+#include "UI/AppScope.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/SlideRightRoute.h"
+#include "Widget/CachedNetworkImage.h"
+#include "Widget/LottieWidget.h"
+#include "library/StudentAreaLook.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace activity_likers {
+
+constexpr int kAvatar = 48;
+const char* const kLoadingAnimation = "assets/images/Animation/like_animation.json";
+
+std::shared_ptr<Scheduler>& retryScheduler()
+{
+    static std::shared_ptr<Scheduler> scheduler;
+    return scheduler;
+}
+
+// One student who liked the activity; a tap opens their profile.
+class LikerRow : public QWidget {
+    Q_OBJECT
+public:
+    LikerRow(const Json& row, const studentarea::Colours& colours, QWidget* parent)
+        : QWidget(parent), m_fill(colours.strip)
+    {
+        setObjectName(QStringLiteral("activityLikerRow"));
+        setCursor(Qt::PointingHandCursor);
+        setProperty("studentId", json::field(row, "stud_id"));
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(16, 10, 16, 10);
+        line->setSpacing(12);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* name = new QLabel(json::field(row, "stud_name") + QStringLiteral(" / ") + json::field(row, "title"), this);
+        name->setObjectName(QStringLiteral("activityLikerName"));
+        QFont bold = name->font();
+        bold.setWeight(QFont::DemiBold);
+        name->setFont(bold);
+        QPalette palette = name->palette();
+        palette.setColor(QPalette::WindowText, colours.title);
+        name->setPalette(palette);
+        auto* user = new QLabel(QStringLiteral("@") + json::field(row, "stud_username"), this);
+        user->setObjectName(QStringLiteral("activityLikerUser"));
+        palette.setColor(QPalette::WindowText, colours.muted);
+        user->setPalette(palette);
+        texts->addWidget(name);
+        texts->addWidget(user);
+        // Both lines start on the page's reading side, whatever their script.
+        const Qt::Alignment side = Qt::AlignAbsolute | Qt::AlignVCenter
+                                   | (parent && parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+        name->setAlignment(side);
+        user->setAlignment(side);
+        line->addLayout(texts, 1);
+        const QString image = json::field(row, "image1");
+        const QString url = image == QLatin1String("null") ? net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"))
+                                                           : net::apiAddress(QStringLiteral("uploads/Student/") + image);
+        auto* avatar = buildCachedNetworkImage(url, this);
+        avatar->setObjectName(QStringLiteral("activityLikerAvatar"));
+        avatar->setFixedSize(kAvatar, kAvatar);
+        avatar->setCornerRadius(kAvatar / 2.0);
+        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->addWidget(avatar);
+        m_row = row;
+    }
+
+signals:
+    void tapped(const Json& row);
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shadow;
+        shadow.addRoundedRect(QRectF(rect()).adjusted(2, 3, -2, -1), 10, 10);
+        painter.fillPath(shadow, QColor(0, 0, 0, 14));
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 10, 10);
+        painter.fillPath(path, m_fill);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            emit tapped(m_row);
+    }
+
+private:
+    Json m_row;
+    QColor m_fill;
+};
+
+} // namespace activity_likers
+
+Activities_likes::Activities_likes(const QString& id, QWidget* parent) : QWidget(parent), m_id(id)
+{
+    using namespace activity_likers;
+    setObjectName(QStringLiteral("activitiesLikes"));
+    m_scheduler = retryScheduler();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // In Arabic in both languages.
+    m_frame = new PageFrame(QStringLiteral("تسجيلات أعجاب بالنشاط"), this);
+    m_frame->setObjectName(QStringLiteral("activitiesLikesFrame"));
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+
+    m_states = new QStackedWidget(m_frame->bodyWidget());
+    m_frame->body()->addWidget(m_states, 1);
+
+    auto* loading = new LottieWidget(QString::fromLatin1(kLoadingAnimation), m_states);
+    loading->setObjectName(QStringLiteral("activityLikersLoading"));
+    loading->setFixedHeight(400);
+    auto* loadingPage = new QWidget(m_states);
+    auto* loadingColumn = new QVBoxLayout(loadingPage);
+    loadingColumn->addWidget(loading, 0, Qt::AlignCenter);
+    m_states->addWidget(loadingPage);
+
+    auto* empty = new QLabel(QStringLiteral("ليس هناك أعجاب"), m_states);
+    empty->setObjectName(QStringLiteral("activityLikersEmpty"));
+    empty->setAlignment(Qt::AlignCenter);
+    m_states->addWidget(empty);
+
+    QScrollArea* area = design::contentScrollArea(m_states, QStringLiteral("activityLikersArea"));
+    m_list = new QWidget(area);
+    m_listColumn = new QVBoxLayout(m_list);
+    m_listColumn->setContentsMargins(10, 8, 10, 8);
+    m_listColumn->setSpacing(6);
+    area->setWidget(m_list);
+    area->setWidgetResizable(true);
+    m_states->addWidget(area);
+
+    getData();
+    redraw();
+}
+
+void Activities_likes::setRetryScheduler(std::shared_ptr<Scheduler> scheduler)
+{
+    activity_likers::retryScheduler() = std::move(scheduler);
+}
+
+void Activities_likes::getData()
+{
+    const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php?x=") + m_id);
+    net::get(url, this, [this](const net::Reply& reply) {
+        QString failure;
+        if (reply.status < 200 || reply.status > 299) {
+            failure = reply.answered() ? QStringLiteral("status ") + QString::number(reply.status) : reply.errorString;
+        } else if (reply.status == 200) {
+            const std::optional<Json> value = json::parse(QByteArrayView(reply.body));
+            if (!value || !value->is_array()) {
+                failure = QStringLiteral("the answer is not a list");
+            } else {
+                m_likers.clear();
+                for (const Json& row : *value)
+                    m_likers.append(row);
+            }
+        }
+        if (!failure.isEmpty()) {
+            qDebug().noquote() << QStringLiteral("e=") + failure;
+            // The context is this screen: once it has gone, no retry runs.
+            Scheduler& scheduler = m_scheduler ? *m_scheduler : qtScheduler();
+            scheduler.singleShot(kRetryMs, this, [this] { getData(); });
+            return;
+        }
+        m_loading = false;
+        redraw();
+    });
+}
+
+void Activities_likes::redraw()
+{
+    using namespace activity_likers;
+    if (m_loading) {
+        m_states->setCurrentIndex(0);
+        return;
+    }
+    if (m_likers.isEmpty()) {
+        m_states->setCurrentIndex(1);
+        return;
+    }
+    while (QLayoutItem* item = m_listColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const studentarea::Colours colours = studentarea::coloursOf(AppScope::themeOf(this));
+    for (const Json& row : m_likers) {
+        auto* line = new LikerRow(row, colours, m_list);
+        connect(line, &LikerRow::tapped, this, [this](const Json& liker) {
+            QWidget* page = screens::make(QStringLiteral("ProfileUser"),
+                                          {{QStringLiteral("user"), json::field(liker, "stud_id")},
+                                           {QStringLiteral("fullName"), json::field(liker, "stud_name")},
+                                           {QStringLiteral("image"), json::field(liker, "image1")},
+                                           {QStringLiteral("userName"), json::field(liker, "stud_username")},
+                                           {QStringLiteral("mode"), QStringLiteral("other")}});
+            if (!page)
+                return;
+            if (Navigator* navigator = Navigator::of(this))
+                navigator->push(SlideRightRoute(page));
+            else
+                delete page;
+        });
+        m_listColumn->addWidget(line);
+    }
+    m_listColumn->addStretch(1);
+    m_states->setCurrentIndex(2);
+}
+
+#include "Activities_likes.moc"

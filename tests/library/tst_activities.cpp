@@ -1,0 +1,521 @@
+// The activities against the local school server: the list's address for
+// each audience, the hearts of the list (sign-in first for everybody but a
+// student, the toggle's form, the counts and their labels, taps during the
+// animation, a refused toggle turning back, the server's own like state),
+// the likers' retries every 3 s and their end when the screen goes, the
+// details' photo grid and its empty text, and pictures of the screens.
+
+#include "../home/HomeTestSupport.h"
+
+#include "Providers/Library/Activities_Provider.h"
+#include "Services/Scheduler.h"
+#include "Services/SnackBar_Message.h"
+#include "Services/Video/LikeButton.h"
+#include "Services/Viewer/GalleryPhotosWidget.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Theme/AppTheme.h"
+#include "library/Activities.h"
+#include "library/ActivityLike.h"
+#include "library/Activities_details.h"
+#include "library/Activities_likes.h"
+#include "UI/ScreenRegistry.h"
+#include "TestMain.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <memory>
+
+namespace activities_test {
+
+const QString kListPath = QStringLiteral("API/activities_student.php");
+const QString kLikePath = QStringLiteral("API/Student/activities_student_like");
+const QString kPhotosPath = QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php");
+const QString kLikersPath = QStringLiteral("API/Admin_kw/Activities/Activities_likes.php");
+
+QString shownMessage(QWidget* window)
+{
+    QWidget* bar = MessageHost::of(window)->currentBar();
+    if (!bar)
+        return {};
+    QStringList texts;
+    for (QLabel* label : bar->findChildren<QLabel*>())
+        texts.append(label->text());
+    return texts.join(QLatin1Char('\n'));
+}
+
+// The card of the activity id among the cards made so far.
+QWidget* cardOf(QWidget* root, const QString& id)
+{
+    for (QWidget* card : root->findChildren<QWidget*>(QStringLiteral("activityCard"))) {
+        if (card->property("activityId").toString() == id)
+            return card;
+    }
+    return nullptr;
+}
+
+LikeButton* heartOf(QWidget* root, const QString& id)
+{
+    QWidget* card = cardOf(root, id);
+    return card ? card->findChild<LikeButton*>(QStringLiteral("activityLikeButton")) : nullptr;
+}
+
+} // namespace activities_test
+
+class TestActivities : public QObject {
+    Q_OBJECT
+
+private:
+    bool makeWorld(const QString& role, const QString& language = QStringLiteral("ar"))
+    {
+        m_world = std::make_unique<hometest::World>(role, language, QSize(900, 720));
+        if (!m_world->ready)
+            qWarning("%s", qPrintable(m_world->error));
+        return m_world->ready;
+    }
+
+    // The list shown with its first page in.
+    Activities* showList(const QString& origin = QStringLiteral("no"))
+    {
+        auto* page = m_world->show(new Activities(origin));
+        const Activities_Provider& provider = ProviderList::get<Activities_Provider>();
+        [&] { QTRY_VERIFY(!provider.isFirstLoadRunning() && !provider.items().isEmpty()); }();
+        QApplication::processEvents();
+        return page;
+    }
+
+    std::unique_ptr<hometest::World> m_world;
+
+private slots:
+    void cleanup()
+    {
+        m_world.reset();
+        animation::setDurationScale(0.0);
+        Activities_likes::setRetryScheduler(nullptr);
+    }
+
+    void address_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("student, first page") << "student" << 0 << "code=25-26&login=true&id=1001&_page=0&_limit=20";
+        QTest::newRow("student, page 2") << "student" << 2 << "code=25-26&login=true&id=1001&_page=2&_limit=20";
+        QTest::newRow("guest, first page") << "guest" << 0 << "code=null&login=false&_page=0&_limit=20";
+        QTest::newRow("guest, page 2") << "guest" << 2 << "code=null&login=false&_page=2&_limit=20";
+        QTest::newRow("administrator, first page") << "admin" << 0 << "code=25-26&login=false&_page=0&_limit=20";
+        QTest::newRow("administrator, page 2") << "admin" << 2 << "code=25-26&login=false&_page=2&_limit=20";
+    }
+
+    void address()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, page);
+        QFETCH(QString, query);
+        QVERIFY(makeWorld(role));
+        const Activities_Provider& provider = ProviderList::get<Activities_Provider>();
+        QCOMPARE(provider.address(page), net::apiAddress(activities_test::kListPath + QLatin1Char('?') + query));
+        if (page != 0)
+            return;
+        // The screen asks for exactly that first page.
+        showList();
+        QCOMPARE(hometest::queriesTo(m_world->server(), activities_test::kListPath), QStringList{query});
+    }
+
+    void titleBarOnlyForExplore_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("main shell page") << "no" << false;
+        QTest::newRow("own page") << "explore" << true;
+    }
+
+    void titleBarOnlyForExplore()
+    {
+        QFETCH(QString, origin);
+        QFETCH(bool, bar);
+        QVERIFY(makeWorld(QStringLiteral("guest")));
+        Activities* page = showList(origin);
+        auto* frame = page->findChild<PageFrame*>();
+        QCOMPARE(frame != nullptr, bar);
+        if (frame)
+            QCOMPARE(frame->title(), QStringLiteral("النشاطات"));
+        // The cards show the rows' pictures and comment counts.
+        QWidget* card = activities_test::cardOf(page, QStringLiteral("1"));
+        QVERIFY(card);
+        QCOMPARE(card->findChild<CachedNetworkImage*>(QStringLiteral("activityPicture"))->url(),
+                 net::apiAddress(QStringLiteral("uploads/activities_student/activity-1.jpg")));
+        QCOMPARE(card->findChild<QAbstractButton*>(QStringLiteral("activityCommentsButton"))->text(), QStringLiteral("4"));
+    }
+
+    void pagesAndPullToRefresh()
+    {
+        // 25 rows: a full first page, 5 on page 1, then the end. A failed
+        // further page is asked for again; a pull reloads page 0 and the
+        // list keeps paging after it.
+        QVERIFY(makeWorld(QStringLiteral("guest")));
+        Activities* page = showList();
+        Activities_Provider& provider = ProviderList::get<Activities_Provider>();
+        QCOMPARE(provider.items().size(), 20);
+        QScrollBar* bar = page->area()->verticalScrollBar();
+        Fault fault;
+        fault.status = 500;
+        fault.times = 1;
+        m_world->server().setFault(activities_test::kListPath, fault);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(m_world->server().requestsTo(activities_test::kListPath).size(), 2);
+        QTRY_VERIFY(!provider.isLoadMoreRunning());
+        QCOMPARE(provider.items().size(), 20);
+        bar->setValue(bar->maximum() - 1);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(provider.items().size(), 25);
+        const QString base = QStringLiteral("code=null&login=false&_page=%1&_limit=20");
+        QCOMPARE(hometest::queriesTo(m_world->server(), activities_test::kListPath),
+                 (QStringList{base.arg(0), base.arg(1), base.arg(1)}));
+
+        bar->setValue(0);
+        page->pullToRefresh()->trigger();
+        QTRY_COMPARE(m_world->server().requestsTo(activities_test::kListPath).size(), 4);
+        QTRY_VERIFY(!provider.isFirstLoadRunning());
+        QTRY_COMPARE(provider.items().size(), 20);
+        QApplication::processEvents();
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(m_world->server().requestsTo(activities_test::kListPath).size(), 5);
+        QCOMPARE(hometest::queriesTo(m_world->server(), activities_test::kListPath).mid(3),
+                 (QStringList{base.arg(0), base.arg(1)}));
+    }
+
+    void cardOpens()
+    {
+        // The bubble opens the comments of the activity, a long press on the
+        // heart its likers, the card its details.
+        QVERIFY(makeWorld(QStringLiteral("guest")));
+        QVariantMap commentArguments;
+        screens::registerScreen(QStringLiteral("Comments"), [&commentArguments](const QVariantMap& arguments) {
+            commentArguments = arguments;
+            return new QWidget;
+        });
+        Activities* page = showList();
+        QWidget* card = activities_test::cardOf(page, QStringLiteral("1"));
+        QVERIFY(card);
+        hometest::tap(card->findChild<QAbstractButton*>(QStringLiteral("activityCommentsButton")));
+        screens::unregisterScreen(QStringLiteral("Comments"));
+        QCOMPARE(commentArguments, (QVariantMap{{QStringLiteral("id"), QStringLiteral("1")},
+                                                {QStringLiteral("type"), QStringLiteral("activities")},
+                                                {QStringLiteral("author"), QStringLiteral("0")}}));
+        emit activities_test::heartOf(page, QStringLiteral("1"))->longPressed();
+        auto* likers = m_world->window->findChild<Activities_likes*>();
+        QVERIFY(likers);
+        QCOMPARE(likers->id(), QStringLiteral("1"));
+        QTRY_VERIFY(!likers->isLoading());
+        QCOMPARE(likers->likers().size(), 3);
+
+        // A liker opens that student's profile.
+        QVariantMap profileArguments;
+        screens::registerScreen(QStringLiteral("ProfileUser"), [&profileArguments](const QVariantMap& arguments) {
+            profileArguments = arguments;
+            return new QWidget;
+        });
+        m_world->navigator->finishTransition();
+        QWidget* row = nullptr;
+        for (QWidget* candidate : likers->findChildren<QWidget*>(QStringLiteral("activityLikerRow"))) {
+            if (candidate->property("studentId").toString() == QLatin1String("1005"))
+                row = candidate;
+        }
+        QVERIFY(row);
+        hometest::tap(row);
+        screens::unregisterScreen(QStringLiteral("ProfileUser"));
+        QCOMPARE(profileArguments, (QVariantMap{{QStringLiteral("user"), QStringLiteral("1005")},
+                                                {QStringLiteral("fullName"), QStringLiteral("Lina Hassan")},
+                                                {QStringLiteral("image"), QStringLiteral("student-2.jpg")},
+                                                {QStringLiteral("userName"), QStringLiteral("lina.h")},
+                                                {QStringLiteral("mode"), QStringLiteral("other")}}));
+    }
+
+    void like_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("guest") << "guest" << "1" << "12" << "12";
+        QTest::newRow("administrator") << "admin" << "1" << "12" << "12";
+        QTest::newRow("teacher") << "staff" << "3" << "Like" << "Like";
+        QTest::newRow("student, a count") << "student" << "1" << "12" << "13";
+        QTest::newRow("student, no likes yet") << "student" << "3" << "Like" << "1";
+        QTest::newRow("student, no count") << "student" << "4" << "" << "";
+    }
+
+    void like()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, id);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QVERIFY(makeWorld(role));
+        Activities* page = showList();
+        // Scrolled into view: the tap goes through the window.
+        QWidget* card = activities_test::cardOf(page, id);
+        QVERIFY(card);
+        page->area()->verticalScrollBar()->setValue(card->y());
+        QApplication::processEvents();
+        LikeButton* heart = activities_test::heartOf(page, id);
+        QVERIFY(heart);
+        QVERIFY(heart->isVisible());
+        QVERIFY(!heart->isLiked());
+        QCOMPARE(activity_like::countText(heart), before);
+
+        hometest::tap(heart);
+        QCOMPARE(activity_like::countText(heart), after);
+        if (role != QLatin1String("student")) {
+            QCOMPARE(activities_test::shownMessage(m_world->window.get()), QStringLiteral("سجل الدخول اولاً !"));
+            QVERIFY(!heart->isLiked());
+            QTest::qWait(50);
+            QVERIFY(m_world->server().requestsTo(activities_test::kLikePath).isEmpty());
+            return;
+        }
+        QVERIFY(heart->isLiked());
+        QTRY_COMPARE(m_world->server().requestsTo(activities_test::kLikePath).size(), 1);
+        const RecordedRequest request = m_world->server().requestsTo(activities_test::kLikePath).first();
+        QCOMPARE(hometest::formKeys(request),
+                 (QStringList{QStringLiteral("activitie"), QStringLiteral("student"), QStringLiteral("code")}));
+        QCOMPARE(request.formValue(QStringLiteral("activitie")), id);
+        QCOMPARE(request.formValue(QStringLiteral("student")), QStringLiteral("1001"));
+        QCOMPARE(request.formValue(QStringLiteral("code")), QStringLiteral("25-26"));
+
+        // The same request takes the like back.
+        hometest::tap(heart);
+        QVERIFY(!heart->isLiked());
+        QCOMPARE(activity_like::countText(heart), before);
+        QTRY_COMPARE(m_world->server().requestsTo(activities_test::kLikePath).size(), 2);
+        QCOMPARE(m_world->server().requestsTo(activities_test::kLikePath).at(1).formValue(QStringLiteral("activitie")), id);
+    }
+
+    void tapDuringAnimationIgnored()
+    {
+        QVERIFY(makeWorld(QStringLiteral("student")));
+        Activities* page = showList();
+        animation::setDurationScale(1.0);
+        LikeButton* heart = activities_test::heartOf(page, QStringLiteral("1"));
+        QVERIFY(heart);
+        heart->tap();
+        QVERIFY(heart->isAnimating());
+        heart->tap();
+        QVERIFY(heart->isLiked());
+        QCOMPARE(heart->count(), 13);
+        QTRY_VERIFY(!heart->isAnimating());
+        QCOMPARE(m_world->server().requestsTo(activities_test::kLikePath).size(), 1);
+        // Once it has settled a tap counts again.
+        heart->tap();
+        QVERIFY(!heart->isLiked());
+        QCOMPARE(heart->count(), 12);
+    }
+
+    void refusedToggleTurnsBack()
+    {
+        QVERIFY(makeWorld(QStringLiteral("student")));
+        Activities* page = showList();
+        m_world->server().setFault(activities_test::kLikePath, Fault{500});
+        LikeButton* heart = activities_test::heartOf(page, QStringLiteral("1"));
+        QVERIFY(heart);
+        heart->tap();
+        QVERIFY(heart->isLiked());
+        QTRY_VERIFY(!heart->isLiked());
+        QCOMPARE(heart->count(), 12);
+        QCOMPARE(m_world->server().requestsTo(activities_test::kLikePath).size(), 1);
+    }
+
+    void serverLikeStateStartsLiked()
+    {
+        // The sample student liked activity 2 (5 likes): its heart starts
+        // filled, a tap takes the like back, and the details open as shown.
+        QVERIFY(makeWorld(QStringLiteral("student")));
+        Activities* page = showList();
+        LikeButton* heart = activities_test::heartOf(page, QStringLiteral("2"));
+        QVERIFY(heart);
+        QVERIFY(heart->isLiked());
+        QCOMPARE(heart->count(), 5);
+        QVERIFY(!activities_test::heartOf(page, QStringLiteral("1"))->isLiked());
+        heart->tap();
+        QVERIFY(!heart->isLiked());
+        QCOMPARE(heart->count(), 4);
+        heart->tap();
+        hometest::tap(activities_test::cardOf(page, QStringLiteral("2")), QPoint(40, 40));
+        auto* details = m_world->window->findChild<Activities_details*>();
+        QVERIFY(details);
+        QCOMPARE(details->id(), QStringLiteral("2"));
+        QVERIFY(details->likeButton()->isLiked());
+        QCOMPARE(details->likeButton()->count(), 5);
+    }
+
+    void likersRetried()
+    {
+        QVERIFY(makeWorld(QStringLiteral("guest")));
+        auto scheduler = std::make_shared<ManualScheduler>();
+        Activities_likes::setRetryScheduler(scheduler);
+        Fault fault;
+        fault.status = 500;
+        fault.times = 2;
+        m_world->server().setFault(activities_test::kLikersPath, fault);
+        auto* page = m_world->show(new Activities_likes(QStringLiteral("1")));
+        const auto requests = [this] { return m_world->server().requestsTo(activities_test::kLikersPath).size(); };
+        QTRY_COMPARE(scheduler->pendingCount(), 1);
+        QCOMPARE(requests(), 1);
+        QVERIFY(page->isLoading());
+        scheduler->advance(2999);
+        QCOMPARE(requests(), 1);
+        scheduler->advance(1);
+        QTRY_COMPARE(requests(), 2);
+        QTRY_COMPARE(scheduler->pendingCount(), 1);
+        QVERIFY(page->isLoading());
+        scheduler->advance(3000);
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(requests(), 3);
+        QCOMPARE(hometest::queriesTo(m_world->server(), activities_test::kLikersPath),
+                 QStringList(3, QStringLiteral("x=1")));
+        QCOMPARE(page->likers().size(), 3);
+        const QList<QWidget*> rows = page->findChildren<QWidget*>(QStringLiteral("activityLikerRow"));
+        QCOMPARE(rows.size(), 3);
+        const QList<CachedNetworkImage*> avatars = page->findChildren<CachedNetworkImage*>(QStringLiteral("activityLikerAvatar"));
+        QCOMPARE(avatars.size(), 3);
+        QStringList urls;
+        for (const CachedNetworkImage* avatar : avatars)
+            urls.append(avatar->url());
+        QVERIFY(urls.contains(net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"))));
+        QVERIFY(urls.contains(net::apiAddress(QStringLiteral("uploads/Student/student-1.jpg"))));
+        QCOMPARE(scheduler->pendingCount(), 0);
+    }
+
+    void likersRetriesStopWhenClosed()
+    {
+        QVERIFY(makeWorld(QStringLiteral("guest")));
+        auto scheduler = std::make_shared<ManualScheduler>();
+        Activities_likes::setRetryScheduler(scheduler);
+        m_world->server().setFault(activities_test::kLikersPath, Fault{500});
+        auto* page = m_world->show(new Activities_likes(QStringLiteral("1")));
+        QTRY_COMPARE(scheduler->pendingCount(), 1);
+        delete page;
+        QCOMPARE(scheduler->pendingCount(), 0);
+        scheduler->advance(30000);
+        QApplication::processEvents();
+        QCOMPARE(m_world->server().requestsTo(activities_test::kLikersPath).size(), 1);
+    }
+
+    void likersEmpty()
+    {
+        QVERIFY(makeWorld(QStringLiteral("student")));
+        auto* page = m_world->show(new Activities_likes(QStringLiteral("9")));
+        QTRY_VERIFY(!page->isLoading());
+        auto* empty = page->findChild<QLabel*>(QStringLiteral("activityLikersEmpty"));
+        QVERIFY(empty && empty->isVisible());
+        QCOMPARE(empty->text(), QStringLiteral("ليس هناك أعجاب"));
+    }
+
+    void detailsPhotos_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("photos");
+        QTest::newRow("six photos") << "1" << 6;
+        QTest::newRow("two photos") << "3" << 2;
+        QTest::newRow("none yet") << "9" << 0;
+    }
+
+    void detailsPhotos()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, photos);
+        QVERIFY(makeWorld(QStringLiteral("guest")));
+        auto* page = m_world->show(new Activities_details(id, QStringLiteral("رحلة علمية"),
+                                                          QStringLiteral("2025-12-14 12:00:00"), false,
+                                                          QStringLiteral("null")));
+        auto* frame = page->findChild<PageFrame*>();
+        QTRY_VERIFY(!page->isWaiting());
+        QCOMPARE(frame->title(), QStringLiteral("تفاصيل النشاط"));
+        QCOMPARE(hometest::queriesTo(m_world->server(), activities_test::kPhotosPath), QStringList{QStringLiteral("id=") + id});
+        // "null" likes: a heart without a count.
+        QCOMPARE(activity_like::countText(page->likeButton()), QString());
+        QCOMPARE(page->shownTitle(), QStringLiteral("رحلة علمية"));
+        const QList<CachedNetworkImage*> cells = page->findChildren<CachedNetworkImage*>(QStringLiteral("activityPhoto"));
+        QCOMPARE(cells.size(), photos);
+        auto* empty = page->findChild<QLabel*>(QStringLiteral("activityPhotosEmpty"));
+        QCOMPARE(empty->isVisible(), photos == 0);
+        QCOMPARE(empty->text(), QStringLiteral("لم يتم رفع الصور بعد "));
+        if (photos == 0)
+            return;
+        const QString base = net::apiAddress(QStringLiteral("uploads/activities_student/") + id + QLatin1Char('/'));
+        QStringList urls;
+        for (const CachedNetworkImage* cell : cells)
+            urls.append(cell->url());
+        QVERIFY(urls.contains(base + QStringLiteral("photo-2.jpg")));
+        // A photo opens the gallery at it.
+        QList<QWidget*> photoCells = page->findChildren<QWidget*>(QStringLiteral("activityPhotoCell"));
+        std::sort(photoCells.begin(), photoCells.end(), [](QWidget* a, QWidget* b) {
+            return a->findChild<CachedNetworkImage*>()->url() < b->findChild<CachedNetworkImage*>()->url();
+        });
+        hometest::tap(photoCells.at(1));
+        auto* gallery = m_world->window->findChild<GalleryPhotosWidget*>();
+        QVERIFY(gallery);
+        QCOMPARE(gallery->currentIndex(), 1);
+        QCOMPARE(gallery->currentUrl(), base + QStringLiteral("photo-2.jpg"));
+    }
+
+    void detailsLikeAsksToSignIn()
+    {
+        QVERIFY(makeWorld(QStringLiteral("guest")));
+        auto* page = m_world->show(new Activities_details(QStringLiteral("1"), QStringLiteral("Science fair"),
+                                                          QStringLiteral("2025-12-14 12:00:00"), false, QStringLiteral("0")));
+        QTRY_VERIFY(!page->isWaiting());
+        QCOMPARE(activity_like::countText(page->likeButton()), QStringLiteral("love"));
+        QVERIFY(!page->shownTitle().isEmpty());
+        page->likeButton()->tap();
+        QCOMPARE(activities_test::shownMessage(m_world->window.get()), QStringLiteral("سجل الدخول اولاً !"));
+        QVERIFY(!page->likeButton()->isLiked());
+        QCOMPARE(page->likeButton()->count(), 0);
+        QVERIFY(m_world->server().requestsTo(activities_test::kLikePath).isEmpty());
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("Arabic") << "ar" << "light";
+        QTest::newRow("English") << "en" << "light";
+        QTest::newRow("Arabic, dark") << "ar" << "dark";
+    }
+
+    void screenshots()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, theme);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOTS"))
+            QSKIP("pictures are taken under a display");
+        QVERIFY(makeWorld(QStringLiteral("student"), language));
+        m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+        const QString name = language + QLatin1Char('-') + theme;
+        Activities* list = showList(QStringLiteral("explore"));
+        QTRY_VERIFY_WITH_TIMEOUT(hometest::picturesSettled(list), 10000);
+        hometest::save(m_world->window.get(), QStringLiteral("activities-list-%1.png").arg(name));
+
+        auto* details = new Activities_details(QStringLiteral("1"), language == QLatin1String("ar")
+                                                   ? QStringLiteral("رحلة علمية إلى متحف التاريخ الطبيعي")
+                                                   : QStringLiteral("Science fair: young inventors"),
+                                               QStringLiteral("2025-12-14 12:00:00"), true, QStringLiteral("12"));
+        m_world->navigator->push(SlideRightRoute(details));
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY(!details->isWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(hometest::picturesSettled(details), 10000);
+        hometest::save(m_world->window.get(), QStringLiteral("activities-details-%1.png").arg(name));
+
+        auto* likers = new Activities_likes(QStringLiteral("1"));
+        m_world->navigator->push(SlideRightRoute(likers));
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY(!likers->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(hometest::picturesSettled(likers), 10000);
+        hometest::save(m_world->window.get(), QStringLiteral("activities-likers-%1.png").arg(name));
+    }
+};
+
+VELMORA_TEST_MAIN(TestActivities)
+#include "tst_activities.moc"

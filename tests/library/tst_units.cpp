@@ -1,0 +1,453 @@
+// The teaching-unit documents against the local school server: the exact
+// queries of both providers (every kind, blanks encoded, the class or the
+// administrators' flag, the subject filter last), only the latest load's
+// answer kept, which provider tells its screen that a load started, the
+// week labels and subject lines of both screens, the tab each starts on,
+// guests who tap tabs and ask nothing, the subject filter across tabs, the
+// administrators' refresh, the PDF a card opens, and pictures of both.
+
+#include "../home/HomeTestSupport.h"
+
+#include "Providers/Library/Note_Provider.h"
+#include "Providers/Library/UnitItem.h"
+#include "Providers/Library/Unit_Admin_Provider.h"
+#include "Providers/Library/Unit_Provider.h"
+#include "Services/Pdf/PDFviewerPro.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Theme/AppTheme.h"
+#include "Widget/PullToRefresh.h"
+#include "library/Unit.h"
+#include "library/Unit_Admin.h"
+#include "localization/LanguageAr.h"
+#include "localization/LanguageEn.h"
+#include "utils/lookup_lists.h"
+#include "TestMain.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+
+#include <memory>
+
+namespace units_test {
+
+const QString kUnitsPath = QStringLiteral("API/activities.php");
+
+QStringList unitLabelTexts(const QList<QWidget*>& cards, const QString& name)
+{
+    QStringList texts;
+    for (QWidget* card : cards) {
+        const QLabel* label = card->findChild<QLabel*>(name);
+        texts.append(label ? label->text() : QStringLiteral("<none>"));
+    }
+    return texts;
+}
+
+} // namespace units_test
+
+class TestUnits : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<hometest::World> m_world;
+
+    void makeWorld(const QString& role, const QString& language = QStringLiteral("ar"))
+    {
+        m_world = std::make_unique<hometest::World>(role, language, QSize(900, 720));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    }
+
+    QStringList queries() const { return providertest::queriesTo(m_world->server(), units_test::kUnitsPath); }
+
+private slots:
+    void cleanup() { m_world.reset(); }
+
+    void providersAreRegistered()
+    {
+        makeWorld(QStringLiteral("student"));
+        // One instance each for the whole run.
+        QCOMPARE(&ProviderList::get<Unit_Provider>(), &ProviderList::get<Unit_Provider>());
+        QVERIFY(static_cast<QObject*>(&ProviderList::get<Unit_Admin_Provider>())
+                != static_cast<QObject*>(&ProviderList::get<Unit_Provider>()));
+        QCOMPARE(ProviderList::get<Note_Provider>().metaObject()->className(), "Note_Provider");
+        const Unit_Provider& provider = ProviderList::get<Unit_Provider>();
+        QVERIFY(provider.isLoading());
+        QCOMPARE(provider.tabIndex(), 1);
+        QVERIFY(!provider.subjectFilter());
+        QCOMPARE(provider.kind(), QString());
+    }
+
+    // steps: "kind:<code>", "subject:<id>", "clear".
+    void addresses_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("query");
+        const QString kg = QStringLiteral("code=25-26&type=");
+        QTest::newRow("weekly buzz") << "student" << QStringList{"kind:Unit-Weekly Buzz"}
+                                     << kg + "Unit-Weekly%20Buzz&class=5";
+        QTest::newRow("newsletter") << "student" << QStringList{"kind:Unit-newsletter"} << kg + "Unit-newsletter&class=5";
+        QTest::newRow("summary") << "student" << QStringList{"kind:Summary"} << kg + "Summary&class=5";
+        QTest::newRow("schedule") << "student" << QStringList{"kind:Schedule"} << kg + "Schedule&class=5";
+        QTest::newRow("weekly plan") << "student" << QStringList{"kind:Unit-Weekly Plan"}
+                                     << kg + "Unit-Weekly%20Plan&class=5";
+        QTest::newRow("KG2 schedule of subject 3")
+            << "student-kg2" << QStringList{"kind:Schedule", "subject:3"} << kg + "Schedule&class=KG2&subjectID=3";
+        QTest::newRow("class with a blank")
+            << "student-sixth" << QStringList{"kind:Summary"}
+            << kg + "Summary&class=%D8%A7%D9%84%D8%B3%D8%A7%D8%AF%D8%B3%20%D8%A7%D9%84%D8%A7%D8%A8%D8%AA%D8%AF%D8%A7%D8%A6%D9%8A";
+        QTest::newRow("admin summaries") << "admin" << QStringList{"kind:Summary"} << kg + "Summary&admin=true";
+        QTest::newRow("admin subject set") << "admin" << QStringList{"kind:Unit-Weekly Buzz", "subject:19"}
+                                           << kg + "Unit-Weekly%20Buzz&admin=true&subjectID=19";
+        QTest::newRow("admin subject cleared") << "owner" << QStringList{"kind:Schedule", "subject:3", "clear"}
+                                               << kg + "Schedule&admin=true";
+        QTest::newRow("filter kept across kinds") << "student" << QStringList{"kind:Schedule", "subject:2", "kind:Summary"}
+                                                  << kg + "Summary&class=5&subjectID=2";
+    }
+
+    void addresses()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, query);
+        makeWorld(role);
+        UnitListProvider* provider = nullptr;
+        if (role == QLatin1String("admin") || role == QLatin1String("owner"))
+            provider = &ProviderList::get<Unit_Admin_Provider>();
+        else
+            provider = &ProviderList::get<Unit_Provider>();
+        int sent = 0;
+        for (const QString& step : std::as_const(steps)) {
+            if (step.startsWith(QLatin1String("kind:")))
+                provider->getData(step.mid(5));
+            else if (step.startsWith(QLatin1String("subject:")))
+                provider->applyFilterSubject(step.mid(8).toInt());
+            else
+                provider->clearFilterSubject();
+            ++sent;
+            QTRY_COMPARE(queries().size(), sent);
+        }
+        QTRY_COMPARE(queries().size(), steps.size());
+        QCOMPARE(queries().constLast(), query);
+        QCOMPARE(provider->address(provider->kind()), net::apiAddress(units_test::kUnitsPath + QLatin1Char('?') + query));
+        QTRY_VERIFY(!provider->isLoading());
+    }
+
+    void supersededAnswerIsDropped_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::newRow("student") << "student";
+        QTest::newRow("admin") << "admin";
+    }
+
+    void supersededAnswerIsDropped()
+    {
+        QFETCH(QString, role);
+        makeWorld(role);
+        UnitListProvider& provider = role == QLatin1String("admin")
+                                         ? static_cast<UnitListProvider&>(ProviderList::get<Unit_Admin_Provider>())
+                                         : static_cast<UnitListProvider&>(ProviderList::get<Unit_Provider>());
+        Fault slow;
+        slow.delayMs = 400;
+        slow.times = 1;
+        m_world->server().setFault(units_test::kUnitsPath, slow);
+        provider.getData(QStringLiteral("Summary"));
+        QTRY_COMPARE(queries().size(), 1);
+        provider.getData(QStringLiteral("Schedule"));
+        QTRY_VERIFY(!provider.isLoading());
+        QCOMPARE(json::field(provider.itemAt(0), "pdf"), QStringLiteral("schedule-week.pdf"));
+        // The summaries' answer comes later and must not replace the schedules.
+        QTest::qWait(700);
+        QCOMPARE(queries().size(), 2);
+        QCOMPARE(provider.kind(), QStringLiteral("Schedule"));
+        QCOMPARE(json::field(provider.itemAt(0), "pdf"), QStringLiteral("schedule-week.pdf"));
+    }
+
+    void answerThatIsNoListIsNotTaken()
+    {
+        makeWorld(QStringLiteral("student"));
+        Unit_Provider& provider = ProviderList::get<Unit_Provider>();
+        provider.getData(QStringLiteral("Schedule"));
+        QTRY_VERIFY(!provider.isLoading());
+        const qsizetype before = provider.size();
+        QVERIFY(before > 0);
+        m_world->server().setFault(units_test::kUnitsPath, Fault{.malformed = true});
+        provider.getData(QStringLiteral("Summary"));
+        QTRY_COMPARE(queries().size(), 2);
+        QTest::qWait(200);
+        QVERIFY(provider.isLoading());
+        QCOMPARE(provider.size(), before);
+    }
+
+    void notifiesWhenLoadStarts_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("atStart");
+        QTest::newRow("Unit_Provider notifies") << "student" << 1;
+        QTest::newRow("Unit_Admin_Provider does not") << "admin" << 0;
+    }
+
+    void notifiesWhenLoadStarts()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, atStart);
+        makeWorld(role);
+        UnitListProvider& provider = role == QLatin1String("admin")
+                                         ? static_cast<UnitListProvider&>(ProviderList::get<Unit_Admin_Provider>())
+                                         : static_cast<UnitListProvider&>(ProviderList::get<Unit_Provider>());
+        QSignalSpy changed(&provider, &JsonListModel::changed);
+        provider.getData(QStringLiteral("Schedule"));
+        QCOMPARE(changed.size(), atStart);
+        QVERIFY(provider.isLoading());
+        QTRY_VERIFY(!provider.isLoading());
+        QCOMPARE(changed.size(), atStart + 1);
+    }
+
+    void weekLabels_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("third");
+        QTest::newRow("English") << "en" << "Week3";
+        QTest::newRow("Arabic") << "ar" << QStringLiteral(u"ألاسبوع ال3");
+    }
+
+    void weekLabels()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, third);
+        const LanguageEn en;
+        const LanguageAr ar;
+        const Languages& texts = language == QLatin1String("en") ? static_cast<const Languages&>(en) : ar;
+        QCOMPARE(UnitsPane::weekLabel(texts, 3, 0), third);
+        QCOMPARE(UnitsPane::weekLabel(texts, 3, 2), texts.week() + QStringLiteral("1"));
+        QCOMPARE(UnitsPane::weekLabel(texts, 5, 2), third);
+    }
+
+    void subjectLines_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("student");
+        QTest::addColumn<QString>("admin");
+        const QString prefix = QStringLiteral(u"المادة: ");
+        QTest::newRow("0") << "0" << QString() << prefix + "Unspecified";
+        QTest::newRow("abc") << "abc" << QString() << prefix + "Unspecified";
+        QTest::newRow("unknown") << "99" << QString() << prefix + QStringLiteral(u"غير محدد");
+        QTest::newRow("missing") << "<missing>" << QString() << prefix + "Unspecified";
+        QTest::newRow("3") << "3" << prefix + "Mathematics" << prefix + "Mathematics";
+    }
+
+    void subjectLines()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, student);
+        QFETCH(QString, admin);
+        Json row = {{"title", "x"}};
+        if (value != QLatin1String("<missing>"))
+            row["subjectID"] = value.toStdString();
+        QCOMPARE(UnitsPane::subjectLine(row, false), student);
+        QCOMPARE(UnitsPane::subjectLine(row, true), admin);
+        Json numeric = {{"subjectID", 3}};
+        QCOMPARE(UnitsPane::subjectLine(numeric, false), QStringLiteral(u"المادة: Mathematics"));
+    }
+
+    void screensShowTheirCards_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("weeks");
+        QTest::addColumn<QStringList>("subjects");
+        const QString prefix = QStringLiteral(u"المادة: ");
+        const QString none = QStringLiteral("<none>");
+        QTest::newRow("student") << "student" << QStringList{"Week4", "Week3", "Week2", "Week1"}
+                                 << QStringList{none, prefix + "Mathematics", none, none};
+        QTest::newRow("admin") << "admin" << QStringList{"Week16", "Week15", "Week14", "Week13"}
+                               << QStringList{prefix + "Unspecified", prefix + "Mathematics", prefix + "Unspecified",
+                                              prefix + QStringLiteral(u"غير محدد")};
+    }
+
+    void screensShowTheirCards()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, weeks);
+        QFETCH(QStringList, subjects);
+        makeWorld(role, QStringLiteral("en"));
+        const bool admin = role == QLatin1String("admin");
+        UnitsPane* pane = admin ? m_world->show(new Unit_Admin(false))->pane()
+                                : m_world->show(new Unit(QStringLiteral("Schedule"), true))->pane();
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
+        QCOMPARE(queries().size(), 1);
+        const QList<QWidget*> cards = pane->cards();
+        QCOMPARE(units_test::unitLabelTexts(cards, QStringLiteral("unitCardWeek")).mid(0, weeks.size()), weeks);
+        QCOMPARE(units_test::unitLabelTexts(cards, QStringLiteral("unitCardSubject")).mid(0, subjects.size()), subjects);
+        QCOMPARE(units_test::unitLabelTexts(cards, QStringLiteral("unitCardWeek")).constLast(), QStringLiteral("Week1"));
+        QVERIFY(pane->subjectRow()->isVisible());
+        QVERIFY(!pane->clearButton()->isVisible());
+        QCOMPARE(pane->subjectBox()->currentText(), QStringLiteral(u"الكل"));
+        QCOMPARE(pane->subjectBox()->count(), int(subjectsList().size()));
+        hometest::save(m_world->window.get(), admin ? QStringLiteral("units-admin-en.png") : QStringLiteral("units-en.png"));
+        m_world->setLanguage(QStringLiteral("ar"));
+        QTRY_COMPARE(units_test::unitLabelTexts(pane->cards(), QStringLiteral("unitCardWeek")).constFirst(),
+                     QStringLiteral(u"ألاسبوع ال") + weeks.constFirst().mid(4));
+        hometest::save(m_world->window.get(), admin ? QStringLiteral("units-admin-ar.png") : QStringLiteral("units-ar.png"));
+    }
+
+    void startTabs_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("Schedule") << "student" << "Schedule" << 3 << "code=25-26&type=Schedule&class=5";
+        QTest::newRow("unit") << "student-kg2" << "unit" << 0 << "code=25-26&type=Unit-Weekly%20Buzz&class=KG2";
+        QTest::newRow("admin") << "admin" << "admin" << 3 << "code=25-26&type=Schedule&admin=true";
+        QTest::newRow("owner") << "owner" << "admin" << 3 << "code=25-26&type=Schedule&admin=true";
+        QTest::newRow("teacher on the admin screen") << "staff" << "admin" << 3 << QString();
+        QTest::newRow("guest on the admin screen") << "guest" << "admin" << 3 << QString();
+        QTest::newRow("administrator on the student screen") << "admin" << "Schedule" << 3 << QString();
+    }
+
+    void startTabs()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, screen);
+        QFETCH(int, tab);
+        QFETCH(QString, query);
+        makeWorld(role);
+        UnitsPane* pane = screen == QLatin1String("admin") ? m_world->show(new Unit_Admin(false))->pane()
+                                                           : m_world->show(new Unit(screen, false))->pane();
+        QCOMPARE(pane->selectedTab(), tab);
+        QVERIFY(pane->tabButton(tab)->isChecked());
+        if (query.isEmpty()) {
+            QCOMPARE(pane->state(), UnitsPane::State::SignIn);
+            QVERIFY(!pane->subjectRow()->isVisible());
+            QTest::qWait(100);
+            QCOMPARE(queries(), QStringList());
+            return;
+        }
+        QTRY_COMPARE(queries(), QStringList{query});
+        QCOMPARE(pane->provider().tabIndex(), tab);
+        QTRY_VERIFY(pane->state() == UnitsPane::State::Listed || pane->state() == UnitsPane::State::Empty);
+    }
+
+    void guestTabTapSendsNothing()
+    {
+        makeWorld(QStringLiteral("guest"), QStringLiteral("en"));
+        Unit* unit = m_world->show(new Unit(QStringLiteral("unit"), true));
+        UnitsPane* pane = unit->pane();
+        hometest::tap(pane->tabButton(2));
+        QTRY_VERIFY(pane->tabButton(2)->isChecked());
+        QCOMPARE(pane->selectedTab(), 2);
+        QVERIFY(!pane->tabButton(0)->isChecked());
+        QCOMPARE(pane->provider().tabIndex(), 2);
+        QCOMPARE(pane->state(), UnitsPane::State::SignIn);
+        QVERIFY(!pane->subjectRow()->isVisible());
+        QCOMPARE(unit->findChild<QLabel*>(QStringLiteral("unitSignInText"))->text(), LanguageEn().pleaseLogin());
+        QTest::qWait(100);
+        QCOMPARE(queries(), QStringList());
+        hometest::save(m_world->window.get(), QStringLiteral("units-guest-en.png"));
+    }
+
+    void subjectFilterFollowsTabs()
+    {
+        makeWorld(QStringLiteral("student"));
+        UnitsPane* pane = m_world->show(new Unit(QStringLiteral("Schedule"), true))->pane();
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
+        const int maths = pane->subjectBox()->findData(3);
+        QVERIFY(maths > 0);
+        pane->subjectBox()->setCurrentIndex(maths);
+        emit pane->subjectBox()->activated(maths);
+        QCOMPARE(pane->state(), UnitsPane::State::Loading);
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
+        QCOMPARE(pane->cards().size(), 1);
+        QVERIFY(pane->clearButton()->isVisible());
+        QCOMPARE(pane->clearButton()->toolTip(), QStringLiteral(u"إزالة التصفية"));
+        hometest::tap(pane->tabButton(2));
+        QTRY_COMPARE(queries().size(), 3);
+        QCOMPARE(queries().at(1), QStringLiteral("code=25-26&type=Schedule&class=5&subjectID=3"));
+        QCOMPARE(queries().at(2), QStringLiteral("code=25-26&type=Summary&class=5&subjectID=3"));
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
+        QCOMPARE(pane->subjectBox()->currentData().toInt(), 3);
+        hometest::tap(pane->clearButton());
+        QTRY_COMPARE(queries().size(), 4);
+        QCOMPARE(queries().at(3), QStringLiteral("code=25-26&type=Summary&class=5"));
+        QTRY_COMPARE(pane->cards().size(), 2);
+        QVERIFY(!pane->clearButton()->isVisible());
+    }
+
+    void refreshReloadsTheProvidersTab()
+    {
+        makeWorld(QStringLiteral("admin"));
+        UnitsPane* pane = m_world->show(new Unit_Admin(false))->pane();
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
+        pane->refreshProducts();
+        QTRY_COMPARE(queries().size(), 2);
+        QCOMPARE(queries().at(1), QStringLiteral("code=25-26&type=Schedule&admin=true"));
+        hometest::tap(pane->tabButton(2));
+        // No notification at a load's start, but the tab change shows loading.
+        QCOMPARE(pane->state(), UnitsPane::State::Loading);
+        QTRY_COMPARE(queries().size(), 3);
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
+        pane->pullToRefresh()->trigger();
+        QTRY_COMPARE(queries().size(), 4);
+        QCOMPARE(queries().at(3), QStringLiteral("code=25-26&type=Summary&admin=true"));
+        // A tab index outside the tabs reloads nothing.
+        pane->provider().setTabIndex(7);
+        pane->refreshProducts();
+        QTest::qWait(100);
+        QCOMPARE(queries().size(), 4);
+    }
+
+    // A kind without documents reads the empty text, also in the dark theme.
+    void emptyKindInTheDark()
+    {
+        makeWorld(QStringLiteral("student-kg2"));
+        m_world->scope->setTheme(apptheme::themeFor(QStringLiteral("dark"), m_world->scope->theme().fontFamily, true));
+        m_world->server().route(units_test::kUnitsPath, [](const RecordedRequest&) { return Response::json("[]"); });
+        UnitsPane* pane = m_world->show(new Unit(QStringLiteral("unit"), false))->pane();
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Empty);
+        QCOMPARE(pane->findChild<QLabel*>(QStringLiteral("unitEmptyText"))->text(), LanguageAr().noDataYet());
+        hometest::save(m_world->window.get(), QStringLiteral("units-empty-ar-dark.png"));
+    }
+
+    void titleBarOnlyWhenStandalone()
+    {
+        makeWorld(QStringLiteral("student"));
+        Unit* standalone = m_world->show(new Unit(QStringLiteral("unit"), true));
+        QVERIFY(standalone->frame());
+        QCOMPARE(standalone->frame()->title(), QStringLiteral("Unit"));
+        auto embedded = std::make_unique<Unit>(QStringLiteral("unit"), false);
+        QVERIFY(!embedded->frame());
+        QVERIFY(!embedded->findChild<PageFrame*>());
+    }
+
+    void cardOpensItsDocument()
+    {
+        makeWorld(QStringLiteral("student"));
+        UnitsPane* pane = m_world->show(new Unit(QStringLiteral("Schedule"), true))->pane();
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
+        hometest::tap(pane->cards().at(1));
+        QTRY_COMPARE(m_world->navigator->depth(), 2);
+        auto* viewer = qobject_cast<PDFviewerPro*>(m_world->navigator->topPage());
+        QVERIFY(viewer);
+        QCOMPARE(viewer->title(), QStringLiteral("Mathematics timetable"));
+        QCOMPARE(viewer->url(), net::apiAddress(QStringLiteral("uploads/activities/schedule-math.pdf")));
+        QTRY_COMPARE(viewer->state(), PDFviewerPro::State::Viewing);
+    }
+
+    void registeredScreens()
+    {
+        makeWorld(QStringLiteral("admin"));
+        registerUnitScreens();
+        std::unique_ptr<QWidget> unit(screens::make(
+            QStringLiteral("Unit"), {{QStringLiteral("type"), QStringLiteral("Schedule")}, {QStringLiteral("standalone"), true}}));
+        QVERIFY(qobject_cast<Unit*>(unit.get()));
+        QCOMPARE(static_cast<Unit*>(unit.get())->pane()->selectedTab(), 3);
+        QVERIFY(static_cast<Unit*>(unit.get())->frame());
+        std::unique_ptr<QWidget> admin(screens::make(QStringLiteral("Unit_Admin"), {{QStringLiteral("standalone"), false}}));
+        QVERIFY(qobject_cast<Unit_Admin*>(admin.get()));
+    }
+};
+
+VELMORA_TEST_MAIN(TestUnits)
+#include "tst_units.moc"
