@@ -63,6 +63,7 @@ private slots:
     void themesKeepTheirTextReadable();
     void backArrowFollowsDirection_data();
     void backArrowFollowsDirection();
+    void backButtonFrameOnlyForKeyboardFocus();
     void dropDownChevronMirrors_data();
     void dropDownChevronMirrors();
     void passwordEyeTogglesEchoMode();
@@ -177,9 +178,36 @@ void TestDesign::backArrowFollowsDirection()
     page->appBar()->layout()->activate();
     const int centre = page->backButton()->geometry().center().x();
     QCOMPARE(centre > page->width() / 2, pointsRight);
-    // A change of language turns the arrow round.
+    // The Latin title keeps beside the button, also on a right-to-left page.
+    const auto side = [page] { return page->titleLabel()->alignment() & Qt::AlignHorizontal_Mask; };
+    QCOMPARE(side(), (pointsRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    // A change of language turns the arrow round and moves the title along.
     host.widget.setLayoutDirection(direction == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
     QCOMPARE(page->backButton()->pointsRight(), !pointsRight);
+    QCOMPARE(side(), (pointsRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute);
+}
+
+void TestDesign::backButtonFrameOnlyForKeyboardFocus()
+{
+    Host host(false, Qt::LeftToRight);
+    auto* before = new QLineEdit(&host.widget);
+    auto* back = new BackButton(&host.widget);
+    back->move(0, 40);
+    host.widget.resize(200, 120);
+    host.widget.show();
+    host.widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.widget));
+    // Handed the focus by a page that opened: no frame.
+    back->setFocus(Qt::OtherFocusReason);
+    QVERIFY(back->hasFocus());
+    QVERIFY(!back->showsFocusFrame());
+    // Reached with the keyboard: the frame shows, until the focus leaves.
+    before->setFocus(Qt::OtherFocusReason);
+    back->setFocus(Qt::TabFocusReason);
+    QVERIFY(back->hasFocus());
+    QVERIFY(back->showsFocusFrame());
+    before->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!back->showsFocusFrame());
 }
 
 void TestDesign::dropDownChevronMirrors_data()

@@ -4,6 +4,9 @@
 #include "UI/Assets.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 BackButton::BackButton(QWidget* parent) : QToolButton(parent)
 {
@@ -36,4 +39,21 @@ void BackButton::refresh()
     // The icons are drawn for a left-to-right page; pick the one that points
     // back in this page's direction.
     setIcon(assets::icon(m_pointsRight ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), color));
+}
+
+void BackButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+                      || event->reason() == Qt::ShortcutFocusReason;
+    QToolButton::focusInEvent(event);
+}
+
+void BackButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    if (!showsFocusFrame())
+        option.state &= ~QStyle::State_HasFocus;
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }

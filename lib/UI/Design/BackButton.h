@@ -12,13 +12,20 @@ public:
     // True when the arrow points right (a right-to-left page).
     bool pointsRight() const { return m_pointsRight; }
     void setColor(const QColor& color);
+    // Whether the focus frame is drawn: focused, and reached by keyboard.
+    bool showsFocusFrame() const { return hasFocus() && m_keyboardFocus; }
 
 protected:
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
 
     QColor m_color;
     bool m_pointsRight = false;
+    // The focus frame shows only when the keyboard brought the focus here,
+    // not when a page that just opened handed it on.
+    bool m_keyboardFocus = false;
 };
