@@ -39,8 +39,8 @@ QWidget* widgetAt(QWindow* window, QPoint global)
 
 } // namespace tab_pages
 
-TabPages::TabPages(int count, Factory factory, QWidget* parent)
-    : QWidget(parent), m_count(count), m_factory(std::move(factory))
+TabPages::TabPages(int count, Factory factory, QWidget* parent, int initialIndex)
+    : QWidget(parent), m_count(count), m_factory(std::move(factory)), m_current(std::clamp(initialIndex, 0, count - 1))
 {
     setObjectName(QStringLiteral("tabPages"));
     m_slide = new QVariantAnimation(this);
@@ -50,7 +50,7 @@ TabPages::TabPages(int count, Factory factory, QWidget* parent)
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { place(value.toReal()); });
     connect(m_slide, &QVariantAnimation::finished, this, [this] { finishSlide(); });
     qApp->installEventFilter(this);
-    m_page = make(0);
+    m_page = make(m_current);
     place(1.0);
 }
 

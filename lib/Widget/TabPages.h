@@ -17,7 +17,8 @@ class TabPages : public QWidget {
 public:
     using Factory = std::function<QWidget*(int index)>;
 
-    TabPages(int count, Factory factory, QWidget* parent);
+    // Starts on initialIndex (clamped): only that page is made.
+    TabPages(int count, Factory factory, QWidget* parent, int initialIndex = 0);
     ~TabPages() override;
 
     int count() const { return m_count; }

@@ -402,17 +402,8 @@ AdsShow::AdsShow(const QString& type, bool embedded, QWidget* parent)
     }
 
     column->addWidget(_buildTabBar());
-    m_pages = new TabPages(kTabCount, [this](int index) -> QWidget* {
-        if (m_pagesReady)
-            return tabPage(index);
-        // Made with the pages, before the first tab is known: only a holder,
-        // so that no provider of another tab is touched.
-        auto* holder = new QWidget;
-        holder->setObjectName(QStringLiteral("adsTabHolder"));
-        auto* holderColumn = new QVBoxLayout(holder);
-        holderColumn->setContentsMargins(0, 0, 0, 0);
-        return holder;
-    }, this);
+    const int first = _initialIndex(type);
+    m_pages = new TabPages(kTabCount, [this](int index) -> QWidget* { return tabPage(index); }, this, first);
     m_pages->setObjectName(QStringLiteral("adsTabPages"));
     m_pages->setAutoFillBackground(true);
     restylePages();
@@ -424,12 +415,6 @@ AdsShow::AdsShow(const QString& type, bool embedded, QWidget* parent)
         emit currentChanged(index);
     });
 
-    m_pagesReady = true;
-    const int first = _initialIndex(type);
-    if (first == All)
-        m_pages->currentPage()->layout()->addWidget(tabPage(All));
-    else
-        m_pages->setCurrentIndex(first);
     m_strip->setCurrentIndex(first, false);
 }
 

@@ -63,7 +63,6 @@ private:
 
     bool m_embedded = false;
     bool m_locked = false;
-    bool m_pagesReady = false;
     QPointer<QObject> m_scope;
     PageFrame* m_frame = nullptr;
     QWidget* m_titleBalance = nullptr;

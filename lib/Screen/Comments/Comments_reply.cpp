@@ -21,9 +21,8 @@
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
-#include "Widget/LoadingStrip.h"
+#include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/NoMoreData.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -401,9 +400,7 @@ Comments_reply::Comments_reply(const Json& comment, const QString& type, QWidget
     m_rowsLayout->addStretch(1);
     m_area->setWidget(m_column);
     m_contentLayout->addWidget(m_area, 1);
-    m_strip = new LoadingStrip(content);
-    m_strip->hide();
-    m_contentLayout->addWidget(m_strip);
+    m_footer = new ListFooter(provider, m_contentLayout);
     m_states->addWidget(content);
 
     m_refresh = new PullToRefresh(m_area, [this](std::function<void()> done) { refreshProducts(done); });
@@ -469,17 +466,7 @@ void Comments_reply::refresh()
     m_empty->setVisible(empty);
     m_area->setVisible(!empty);
     rebuildRows();
-    m_strip->setVisible(m_provider->isLoadMoreRunning());
-    const bool ended = !m_provider->hasNextPage() && m_provider->showNoMoreData();
-    if (ended && !m_end) {
-        m_end = new NoMoreData(m_states->widget(replies_screen::kStateContent));
-        m_contentLayout->addWidget(m_end);
-        m_end->show();
-    } else if (!ended && m_end) {
-        m_end->hide();
-        m_end->deleteLater();
-        m_end = nullptr;
-    }
+    m_footer->refresh();
 }
 
 void Comments_reply::rebuildRows()

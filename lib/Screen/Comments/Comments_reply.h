@@ -18,8 +18,7 @@
 
 class AppButton;
 class Comment_reply_Provider;
-class LoadingStrip;
-class NoMoreData;
+class ListFooter;
 class OverlayDialog;
 class PageFrame;
 class PullToRefresh;
@@ -93,9 +92,8 @@ private:
     QWidget* m_column = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     QList<QWidget*> m_rows;
-    LoadingStrip* m_strip = nullptr;
+    ListFooter* m_footer = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
-    QPointer<NoMoreData> m_end;
     PullToRefresh* m_refresh = nullptr;
 };
 
