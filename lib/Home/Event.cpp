@@ -7,6 +7,7 @@
 #include "Providers/ScrollController.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "UI/Design/FloatingButton.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
@@ -53,7 +54,7 @@ constexpr int kListEntranceMs = 375;
 constexpr int kTextEntranceMs = 575;
 constexpr int kButtonEntranceMs = 975;
 constexpr int kSlideDistance = 48;
-constexpr int kFabSize = 56;
+constexpr int kFabSize = FloatingButton::kSize;
 constexpr int kFabMargin = 16;
 
 const QColor kBlueGrey(0x60, 0x7D, 0x8B);     // the cards' outline
@@ -533,34 +534,6 @@ private:
     CellFooter* m_footer;
 };
 
-// The round floating button of the home tab's list.
-class FloatingButton : public QAbstractButton {
-public:
-    explicit FloatingButton(QWidget* parent) : QAbstractButton(parent)
-    {
-        setFixedSize(kFabSize, kFabSize);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        const QColor background = theme.scheme ? theme.scheme->primaryContainer : QColor(0xD6, 0xE3, 0xFF);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 40));
-        painter.drawEllipse(QRectF(rect()).adjusted(2, 4, -2, 0));
-        painter.setBrush(isDown() ? background.darker(110) : background);
-        painter.drawEllipse(QRectF(rect()).adjusted(2, 1, -2, -3));
-        const int size = 24;
-        const QColor foreground = design::onColor(background, theme.scheme ? theme.scheme->onPrimaryContainer : QColor());
-        painter.drawPixmap(QRect((width() - size) / 2, (height() - 2 - size) / 2, size, size),
-                           assets::iconPixmap(property("iconName").toString(), foreground, size, devicePixelRatioF()));
-    }
-};
-
 } // namespace events_list
 
 using namespace events_list;
@@ -694,7 +667,7 @@ Event::Event(const QString& origin, QWidget* parent) : QWidget(parent), d(std::m
     d->footer->setListed([this] { return !d->provider->isFirstLoadRunning(); });
 
     if (!d->explore) {
-        d->fab = new FloatingButton(this);
+        d->fab = new FloatingButton(QString(), this);
         d->fab->setObjectName(QStringLiteral("eventsLayoutButton"));
         connect(d->fab, &QAbstractButton::clicked, this, &Event::switchLayout);
     }

@@ -7,6 +7,7 @@
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/FloatingButton.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/HeroFlight.h"
 #include "UI/Navigator.h"
@@ -47,7 +48,7 @@ constexpr int kTabHeight = 34;
 constexpr int kTabPadding = 16;
 constexpr int kTabSpacing = 6;
 constexpr int kTabRowInset = 8;
-constexpr int kFabSize = 56;
+constexpr int kFabSize = FloatingButton::kSize;
 constexpr int kFabMargin = 16;
 constexpr int kWaitingAnimationSide = 200;
 // Further than this between press and release is a drag, not a tap.
@@ -400,48 +401,6 @@ private:
     int m_current = 0;
 };
 
-// The round floating button that cycles the grid's column count.
-class ColumnsButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit ColumnsButton(QWidget* parent) : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("photosColumnsButton"));
-        setFixedSize(kFabSize, kFabSize);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-    QString iconName() const { return property("iconName").toString(); }
-    void setIconName(const QString& name)
-    {
-        setProperty("iconName", name);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        const QColor background = theme.scheme->primaryContainer;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 40));
-        painter.drawEllipse(QRectF(rect()).adjusted(2, 4, -2, 0));
-        painter.setBrush(isDown() ? background.darker(110) : background);
-        painter.drawEllipse(QRectF(rect()).adjusted(2, 1, -2, -3));
-        if (hasFocus()) {
-            painter.setPen(QPen(theme.scheme->primary, 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QRectF(rect()).adjusted(3, 2, -3, -4));
-        }
-        const int size = 24;
-        const QColor foreground = design::onColor(background, theme.scheme->onPrimaryContainer);
-        painter.drawPixmap(QRect((width() - size) / 2, (height() - 2 - size) / 2, size, size),
-                           assets::iconPixmap(iconName(), foreground, size, devicePixelRatioF()));
-    }
-};
-
 } // namespace photos_page
 
 Photos::Photos(QWidget* parent) : QWidget(parent)
@@ -494,7 +453,8 @@ Photos::Photos(QWidget* parent) : QWidget(parent)
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
 
-    m_button = new photos_page::ColumnsButton(this);
+    m_button = new FloatingButton(QString(), this);
+    m_button->setObjectName(QStringLiteral("photosColumnsButton"));
     m_button->setIconName(columnIconName(m_columns));
     connect(m_button, &QAbstractButton::clicked, this, &Photos::cycleColumns);
 

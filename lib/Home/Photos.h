@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+class FloatingButton;
 class Languages;
 class ListFooter;
 class LottieWidget;
@@ -23,7 +24,6 @@ class QScrollArea;
 class QStackedWidget;
 class ScrollController;
 namespace photos_page {
-class ColumnsButton;
 class GalleryTabs;
 class PhotoGrid;
 }
@@ -97,5 +97,5 @@ private:
     QScrollArea* m_area = nullptr;
     photos_page::PhotoGrid* m_grid = nullptr;
     ListFooter* m_footer = nullptr;
-    photos_page::ColumnsButton* m_button = nullptr;
+    FloatingButton* m_button = nullptr;
 };

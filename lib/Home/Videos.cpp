@@ -9,6 +9,7 @@
 #include "Services/Network/Network.h"
 #include "Services/Video/BestVideoPlayer.h"
 #include "UI/AppScope.h"
+#include "UI/Design/FloatingButton.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/ThinScrollBars.h"
@@ -52,7 +53,7 @@ constexpr int kTextInner = 12;
 constexpr int kDescriptionPixels = 12;
 constexpr int kTimePixels = 11;
 constexpr int kTimeGap = 6;
-constexpr int kFabSize = 56;
+constexpr int kFabSize = FloatingButton::kSize;
 constexpr int kFabMargin = 16;
 
 const char* const kLoadingAnimation = "assets/images/Animation/video.json";
@@ -384,41 +385,6 @@ private:
     int m_textHeight = 0;
 };
 
-// The round floating button that opens the short videos.
-class CameraButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit CameraButton(QWidget* parent) : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("videosShortVideosButton"));
-        setFixedSize(kFabSize, kFabSize);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        const QColor background = theme.scheme->primaryContainer;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 40));
-        painter.drawEllipse(QRectF(rect()).adjusted(2, 4, -2, 0));
-        painter.setBrush(isDown() ? background.darker(110) : background);
-        painter.drawEllipse(QRectF(rect()).adjusted(2, 1, -2, -3));
-        if (hasFocus()) {
-            painter.setPen(QPen(theme.scheme->primary, 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QRectF(rect()).adjusted(3, 2, -3, -4));
-        }
-        const int size = 24;
-        const QColor foreground = design::onColor(background, theme.scheme->onPrimaryContainer);
-        painter.drawPixmap(QRect((width() - size) / 2, (height() - 2 - size) / 2, size, size),
-                           assets::iconPixmap(QStringLiteral("videocam"), foreground, size, devicePixelRatioF()));
-    }
-};
-
 } // namespace videos_page
 
 
@@ -491,7 +457,8 @@ Videos::Videos(QWidget* parent) : QWidget(parent)
             delete player;
     });
 
-    m_fab = new videos_page::CameraButton(this);
+    m_fab = new FloatingButton(QStringLiteral("videocam"), this);
+    m_fab->setObjectName(QStringLiteral("videosShortVideosButton"));
     connect(m_fab, &QAbstractButton::clicked, this, &Videos::openShortVideos);
 
     ProviderList::listen<Video_Provider>(this, [this] { refresh(); });
