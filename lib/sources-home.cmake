@@ -14,6 +14,7 @@ set(_home_shared
   Widget/VirtualColumn.cpp Widget/VirtualColumn.h
   Widget/Shimmer.cpp Widget/Shimmer.h
   Widget/FlowLayout.cpp Widget/FlowLayout.h
+  Widget/TapTracker.h
   Widget/ConfettiBurst.cpp Widget/ConfettiBurst.h
   Widget/TabPages.cpp Widget/TabPages.h
   UI/ScreenRegistry.cpp UI/ScreenRegistry.h

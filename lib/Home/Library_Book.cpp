@@ -16,6 +16,7 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
+#include "Widget/TapTracker.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
@@ -343,9 +344,7 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && cardRect().contains(event->position().toPoint())) {
-            m_pressAt = event->position();
-            m_pressed = true;
+        if (m_tap.press(event, cardRect())) {
             event->accept();
             return;
         }
@@ -354,11 +353,7 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool wasPressed = m_pressed;
-        m_pressed = false;
-        // A tap, not the end of a drag.
-        if (wasPressed && event->button() == Qt::LeftButton && cardRect().contains(event->position().toPoint())
-            && (event->position() - m_pressAt).manhattanLength() < 12) {
+        if (m_tap.release(event, cardRect())) {
             emit openRequested(m_row);
             return;
         }
@@ -367,7 +362,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (TapTracker::opensOnKey(event)) {
             emit openRequested(m_row);
             return;
         }
@@ -494,8 +489,7 @@ private:
     bool m_separated = false;
     QString m_time;
     QStringList m_separator;
-    QPointF m_pressAt;
-    bool m_pressed = false;
+    TapTracker m_tap;
 };
 
 // ---- The scrolled column ------------------------------------------------

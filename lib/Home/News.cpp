@@ -15,6 +15,7 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
+#include "Widget/TapTracker.h"
 #include "localization/Languages.h"
 
 #include <QEvent>
@@ -318,9 +319,7 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && cardRect().contains(event->position().toPoint())) {
-            m_pressAt = event->position();
-            m_pressed = true;
+        if (m_tap.press(event, cardRect())) {
             event->accept();
             return;
         }
@@ -329,11 +328,7 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool wasPressed = m_pressed;
-        m_pressed = false;
-        // A tap, not the end of a drag.
-        if (wasPressed && event->button() == Qt::LeftButton && cardRect().contains(event->position().toPoint())
-            && (event->position() - m_pressAt).manhattanLength() < 12) {
+        if (m_tap.release(event, cardRect())) {
             emit openRequested(this);
             return;
         }
@@ -342,7 +337,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (TapTracker::opensOnKey(event)) {
             emit openRequested(this);
             return;
         }
@@ -365,8 +360,7 @@ private:
     CachedNetworkImage* m_picture = nullptr;
     CardText* m_text = nullptr;
     AppButton* m_button = nullptr;
-    QPointF m_pressAt;
-    bool m_pressed = false;
+    TapTracker m_tap;
 };
 
 // The list's content: one entry per row, all of the same height; only the

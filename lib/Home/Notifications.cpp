@@ -18,6 +18,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/TapTracker.h"
 #include "localization/Languages.h"
 
 #include <QEvent>
@@ -508,9 +509,7 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton) {
-            m_pressAt = event->position();
-            m_pressed = true;
+        if (m_tap.press(event, rect())) {
             event->accept();
             return;
         }
@@ -519,11 +518,7 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool wasPressed = m_pressed;
-        m_pressed = false;
-        // A tap, not the end of a drag of the list.
-        if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && (event->position() - m_pressAt).manhattanLength() < 12) {
+        if (m_tap.release(event, rect())) {
             emit tapped(this);
             return;
         }
@@ -532,7 +527,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (TapTracker::opensOnKey(event)) {
             emit tapped(this);
             return;
         }
@@ -568,8 +563,7 @@ private:
     ElidedLabel* m_time = nullptr;
     UnseenDot* m_dot = nullptr;
     QVariantAnimation* m_change = nullptr;
-    QPointF m_pressAt;
-    bool m_pressed = false;
+    TapTracker m_tap;
 };
 
 // The cards in a column on the page's background, each over its soft shadow.

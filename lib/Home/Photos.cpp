@@ -18,6 +18,7 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
+#include "Widget/TapTracker.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
@@ -52,7 +53,6 @@ constexpr int kFabSize = FloatingButton::kSize;
 constexpr int kFabMargin = 16;
 constexpr int kWaitingAnimationSide = 200;
 // Further than this between press and release is a drag, not a tap.
-constexpr int kTapSlop = 12;
 
 const char* const kWaitingAnimation = "assets/images/Animation/photo.json";
 
@@ -111,9 +111,7 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton) {
-            m_pressAt = event->position();
-            m_pressed = true;
+        if (m_tap.press(event, rect())) {
             event->accept();
             return;
         }
@@ -122,10 +120,7 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool wasPressed = m_pressed;
-        m_pressed = false;
-        if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && (event->position() - m_pressAt).manhattanLength() < kTapSlop) {
+        if (m_tap.release(event, rect())) {
             emit openRequested(this);
             return;
         }
@@ -134,7 +129,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (TapTracker::opensOnKey(event)) {
             emit openRequested(this);
             return;
         }
@@ -160,8 +155,7 @@ private:
     int m_index = 0;
     CachedNetworkImage* m_photo = nullptr;
     QSize m_pictureSize;
-    QPointF m_pressAt;
-    bool m_pressed = false;
+    TapTracker m_tap;
 };
 
 // The grid's content: square cells, as many to a row as the page's column

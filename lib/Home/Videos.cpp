@@ -21,6 +21,7 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
+#include "Widget/TapTracker.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
@@ -216,9 +217,7 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton) {
-            m_pressAt = event->position();
-            m_pressed = true;
+        if (m_tap.press(event, rect())) {
             event->accept();
             return;
         }
@@ -227,10 +226,7 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool wasPressed = std::exchange(m_pressed, false);
-        // A tap, not the end of a drag.
-        if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && (event->position() - m_pressAt).manhattanLength() < 12) {
+        if (m_tap.release(event, rect())) {
             emit openRequested(m_index);
             return;
         }
@@ -239,7 +235,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (TapTracker::opensOnKey(event)) {
             emit openRequested(m_index);
             return;
         }
@@ -251,8 +247,7 @@ private:
     int m_index;
     CachedNetworkImage* m_picture = nullptr;
     QPixmap m_logo;
-    QPointF m_pressAt;
-    bool m_pressed = false;
+    TapTracker m_tap;
 };
 
 // The text of the video above, between two posters: its description cut to

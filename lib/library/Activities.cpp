@@ -19,6 +19,7 @@
 #include "Widget/PullToRefresh.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
+#include "Widget/TapTracker.h"
 #include "library/ActivityLike.h"
 #include "library/Activities_details.h"
 #include "library/Activities_likes.h"
@@ -216,19 +217,13 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton) {
-            m_pressAt = event->position();
-            m_pressed = true;
-        }
+        m_tap.press(event, rect());
         event->accept();
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool wasPressed = m_pressed;
-        m_pressed = false;
-        if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && (event->position() - m_pressAt).manhattanLength() < 12)
+        if (m_tap.release(event, rect()))
             emit openRequested(m_row, m_like->isLiked(), m_like->count());
         event->accept();
     }
@@ -245,8 +240,7 @@ private:
     LikeButton* m_like = nullptr;
     QToolButton* m_comments = nullptr;
     QColor m_strip = Qt::white;
-    QPointF m_pressAt;
-    bool m_pressed = false;
+    TapTracker m_tap;
 };
 
 class ActivitiesColumn : public VirtualColumn {
