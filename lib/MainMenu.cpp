@@ -8,6 +8,7 @@
 #include "UI/CustomError.h"
 #include "UI/ShellContext.h"
 #include "UI/Theme/AppTheme.h"
+#include "UI/Theme/ThemeCrossfade.h"
 #include "UI/route_noti.h"
 #include "Widget/CustomWindowTitleBar.h"
 #include "localization/AppLocalizationsDelegate.h"
@@ -99,6 +100,9 @@ void MyApp::rebuild()
     const ThemeData theme = apptheme::isDarkThemeName(provider.themeName())
                                 ? _buildDarkTheme(provider.fontFamily(), provider.flexThemeUiModern())
                                 : _buildLightTheme(provider.fontFamily(), provider.flexThemeUiModern());
+    // A new light or dark theme, or a new component style, blends in.
+    if (apptheme::changesLook(m_scope->theme(), theme))
+        ThemeCrossfade::start(this);
     m_scope->setTheme(theme);
     const QString language =
         AppLocalizationsDelegate::resolveLanguage(provider.locale().languageCode, provider.locale().countryCode);

@@ -1,8 +1,19 @@
 #include "main.h"
 
+#include "Account.h"
+#include "Admin/Admin_Page.h"
+#include "Admin/Dashboard.h"
+#include "Admin/Season_Manage.h"
+#include "Admin/StaffBranchPage.h"
+#include "Forms/About_App.h"
+#include "Forms/ContactUs.h"
+#include "Forms/Help.h"
+#include "Forms/Policies.h"
+#include "Forms/Setting.h"
 #include "Home/Event.h"
 #include "Home/Home.h"
 #include "Home/News.h"
+#include "Home/SocialMedia.h"
 #include "Home/Notifications.h"
 #include "Home/TikTok.h"
 #include "Home/Top.h"
@@ -14,6 +25,7 @@
 #include "Providers/Notifications_Provider.h"
 #include "Screen/Comments/Comments.h"
 #include "Screen/Comments/Comments_reply.h"
+#include "Screen/Onboarding/OnboardingScreen.h"
 #include "Screen/Posts/Post_Add.h"
 #include "Screen/Posts/Posts_Show.h"
 #include "Screen/Profile/ProfileUser.h"
@@ -37,13 +49,13 @@
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Screen/Account/buildPopupMenuButton.h"
 #include "Widget/SwapUserScreen.h"
 #include "library/Degrees.h"
 #include "library/Complaints.h"
 #include "library/Activities.h"
 #include "library/Library.h"
 #include "library/Unit.h"
-#include "login/SessionEntryPage.h"
 #include "login/logOut.h"
 
 #include <corvel/app_entry.h>
@@ -112,9 +124,35 @@ QWidget* studentAreaScreen(RoutePage page, const RouteParams& params)
     }
 }
 
+// The account page's information pages, reached by name, and the account
+// menu's pages.
+void registerAccountScreens()
+{
+    screens::registerScreen(QStringLiteral("Help"), [](const QVariantMap&) { return new Help; });
+    screens::registerScreen(QStringLiteral("Policies"), [](const QVariantMap&) { return new Policies; });
+    screens::registerScreen(QStringLiteral("About_App"), [](const QVariantMap&) { return new About_App; });
+    setAccountMenuPages({[] { return new ContactUs; }, [] { return new Setting; }});
+}
+
+// The account page; its changes of account reach the shell, so the badges
+// and the student menu follow.
+QWidget* makeAccountPage()
+{
+    auto* page = new Account;
+    QObject::connect(page, &Account::accountChanged, page, [] {
+        if (ShellContext* shell = ShellContext::current())
+            emit shell->sessionChanged();
+    });
+    return page;
+}
+
 // The widgets the tap road and the shell reach through their hooks.
 void connectHooks(ShellHooks& hooks)
 {
+    registerAccountScreens();
+    registerAdminDashboard();
+    registerSeasonManage();
+    registerStaffBranchPage();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();
@@ -157,6 +195,8 @@ void connectHooks(ShellHooks& hooks)
             return new Library;
         case 2:
             return new Posts_Show;
+        case 3:
+            return new SocialMedia;
         case 4:
             return new TikTok(false);
         case 5:
@@ -176,12 +216,19 @@ void connectHooks(ShellHooks& hooks)
             return new Event(QStringLiteral("explore"));
         case RoutePage::Activities:
             return new Activities(QStringLiteral("explore"));
+        case RoutePage::Onboarding: {
+            ShellContext* shell = ShellContext::current();
+            return new OnboardingScreen(shell ? &shell->scheduler() : nullptr);
+        }
         default:
             return studentAreaScreen(page, params);
         }
     };
-    // Until the account page exists: sign-in, further students, log-out.
-    hooks.accountPage = [] { return SessionEntryPage::create(); };
+    hooks.accountPage = [] { return makeAccountPage(); };
+    hooks.adminPage = [] {
+        ShellContext* shell = ShellContext::current();
+        return new Admin_Page(shell ? &shell->scheduler() : nullptr);
+    };
     hooks.showSwapUserDialog = [](QWidget* context, const QString& slot, std::function<void()> done) {
         showSwapUserDialog(context, slot, std::move(done));
     };

@@ -11,6 +11,8 @@ target_sources(appcore PRIVATE
   Services/Network/FormBody.cpp Services/Network/FormBody.h
   Services/Network/HavloCacheHelper.cpp Services/Network/HavloCacheHelper.h
   Services/Network/Network.cpp Services/Network/Network.h
+  Services/Network/AdminAnswer.cpp Services/Network/AdminAnswer.h
+  Services/Network/MultipartForm.cpp Services/Network/MultipartForm.h
 )
 target_sources(appgui PRIVATE
   main.cpp main.h

@@ -32,6 +32,7 @@ target_sources(appgui PRIVATE
   UI/ShellContext.cpp UI/ShellContext.h
   UI/SlideRightRoute.cpp UI/SlideRightRoute.h
   UI/Theme/AppStyle.cpp UI/Theme/AppStyle.h
+  UI/Theme/ThemeCrossfade.cpp UI/Theme/ThemeCrossfade.h
   Widget/AnimatedSchoolTitle.cpp Widget/AnimatedSchoolTitle.h
   Widget/CountBadge.cpp Widget/CountBadge.h
   Widget/CustomWindowTitleBar.cpp Widget/CustomWindowTitleBar.h

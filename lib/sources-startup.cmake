@@ -20,6 +20,5 @@ target_sources(appgui PRIVATE
   Services/Platform/QtFilePicker.cpp Services/Platform/QtFilePicker.h
   Widget/SwapUserScreen.cpp Widget/SwapUserScreen.h
   login/QrImageReader.cpp login/QrImageReader.h
-  login/SessionEntryPage.cpp login/SessionEntryPage.h
   login/new_login.cpp login/new_login.h
 )

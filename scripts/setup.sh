@@ -11,7 +11,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qtkeychain-qt6-dev libsodium-dev libqrencode-dev libzxing-dev librlottie-dev
   nlohmann-json3-dev libbenchmark-dev
-  fonts-noto-core fonts-noto-ui-core fonts-kacst fonts-hosny-amiri
+  fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-kacst fonts-hosny-amiri
   gnome-keyring dbus dbus-x11 libsecret-tools xvfb xauth openssl imagemagick
 )
 # scripts/fuzz.sh also needs clang and its libFuzzer runtime.

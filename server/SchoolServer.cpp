@@ -49,7 +49,24 @@ QList<QPair<QString, QString>> decodePairs(const QByteArray& text)
 // quoted or not; nullopt when absent.
 std::optional<QByteArray> headerParameter(const QByteArray& value, const QByteArray& parameter)
 {
-    for (const QByteArray& piece : value.split(';')) {
+    // Split at the ";" outside quotes: a quoted file name may hold one.
+    QList<QByteArray> pieces(1);
+    bool quoted = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value.at(i);
+        if (quoted && c == '\\' && i + 1 < value.size()) {
+            pieces.last() += c;
+            pieces.last() += value.at(++i);
+            continue;
+        }
+        if (c == '"')
+            quoted = !quoted;
+        if (c == ';' && !quoted)
+            pieces.append(QByteArray());
+        else
+            pieces.last() += c;
+    }
+    for (const QByteArray& piece : pieces) {
         const QByteArray item = piece.trimmed();
         const qsizetype eq = item.indexOf('=');
         if (eq < 0 || item.left(eq).trimmed().compare(parameter, Qt::CaseInsensitive) != 0)

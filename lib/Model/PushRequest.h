@@ -5,11 +5,15 @@
 // without the season code.
 
 #include "Services/Network/FormBody.h"
+#include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 // What the receiver of a notification opens (letter case matters).
 enum class PushPayloadType {
@@ -28,6 +32,19 @@ enum class PushPayloadType {
 
 QString pushPayloadText(PushPayloadType type);
 std::optional<PushPayloadType> pushPayloadFromText(const QString& text);
+
+// A push's answer as its senders read it. Only a status of 200 whose body is
+// JSON is read; anything else leaves every field at its default.
+struct PushAnswer {
+    bool read = false;                // status 200 and a JSON body
+    bool accepted = false;            // a map whose "status" is "ok"
+    std::optional<QString> message;   // the map's "message" as text; none when absent or null
+    bool messageIsText = false;       // that "message" is a JSON text
+    // The image senders' reading: "message", else "status", else "0"; a value
+    // that is not a map gives its own text. Empty when not read.
+    QString text;
+};
+PushAnswer readPushAnswer(const net::Reply& reply);
 
 struct PushRequest {
     // The order the form's keys are written in, by kind of sender.
@@ -52,16 +69,72 @@ struct PushRequest {
     // title, me as the sender, no payload, the session's season code.
     static PushRequest social(const QString& toUser, const QString& data, const QString& body);
 
+    // The content senders. Arguments come in the form's key order; the
+    // school's names come from the settings, the acting user and the season
+    // code from the session. A withdrawal carries its push's values (less
+    // the code), and a payload only for announcements and events.
+
+    // A teaching unit for a class: payload "unit" for a junior class,
+    // "Schedule" otherwise.
+    static PushRequest unitAdded(const QString& unitId, const QString& classId, const QString& unitKind,
+                                 bool juniorClass);
+    static PushRequest unitWithdrawal(const QString& unitId, const QString& classId, const QString& unitKind);
+    static PushRequest degreeAdded(const QString& fileId, const QString& studentId);
+    static PushRequest degreeWithdrawal(const QString& fileId, const QString& studentId);
+    static PushRequest reportAdded(const QString& reportId, const QString& studentId);
+    static PushRequest reportWithdrawal(const QString& reportId, const QString& studentId);
+    // An announcement, homework or schedule (category: Ads, Homework or
+    // Schedule) to "all" (user "0"), a "class" or a "student".
+    static PushRequest adsAdded(const QString& adsId, const QString& audienceType, const QString& description,
+                                const QString& audienceUser, const QString& title, PushPayloadType category);
+    // From a row of the announcement list: payload "ads" whatever the
+    // category was.
+    static PushRequest adsWithdrawal(const QString& adsId, const QString& adsType, const QString& adsDesc,
+                                     const QString& adsData, const QString& adsTitle);
+    // The image pushes: data is the full URL of the stored image.
+    static PushRequest activityAdded(const QString& imageFileName, const QString& activityTitle);
+    static PushRequest newsAdded(const QString& imageFileName, const QString& newsTitle, const QString& firstText,
+                                 const QString& secondText);
+    static PushRequest eventAdded(const QString& posterFileName, const QString& eventTitle, const QString& firstText,
+                                  const QString& secondText);
+    // From a row of the event list, with the poster's full URL.
+    static PushRequest eventWithdrawal(const QString& posterUrl, const QString& eventTitle, const QString& eventText);
+    // A new lesson-plan template to its teachers (each once, in first
+    // appearance, empty ids and "0" left out); none, and only a log line,
+    // when no teacher remains.
+    static std::optional<PushRequest> templateAdded(const QString& templateName, const QStringList& teacherIds);
+    // The administrator's free text to every student: no payload.
+    static PushRequest freeText(const QString& text);
+
+    // The id an add answer gives for its new item when it names one that is
+    // not the text "null" (nor empty, when emptyIsNone): the push follows
+    // only then. A text or a number; anything else names none.
+    static std::optional<QString> newItemId(const Json& answer, std::string_view key, bool emptyIsNone = false);
+
+    // Whether the sender waits for this push before reporting its own
+    // result: announcements, teaching units, grade files, weekly reports and
+    // new posts. The others (activities, news, events, templates, free text,
+    // social actions) are started without waiting.
+    bool isAwaited() const;
+
     FormBody form() const;
     FormBody withdrawalForm() const;
 
     // POST to API/Notification/Notification and API/Notification/remove_Notification
-    // with the shared headers; the handler (optional) gets the answer.
-    void send(QObject* context, net::ReplyHandler handler = {}) const;
+    // with the shared headers. The request runs to its end even when context
+    // goes first; the handler (optional) then no longer runs. After a read
+    // answer an image push is also shown at once on this computer.
+    void send(QObject* context, net::ReplyHandler answered = {}) const;
+    // As send; proceed is what the sender does next: for an awaited push it
+    // runs after answered, once the answer or the failure is in, for the
+    // others at once, while the push goes on.
+    void send(QObject* context, net::ReplyHandler answered, std::function<void()> proceed) const;
     void withdraw(QObject* context, net::ReplyHandler handler = {}) const;
 
 private:
     FormBody build(bool withCode) const;
+    void showLocally() const;
+    // handler runs only while context lives; afterwards runs in any case.
     static void post(const QString& path, const FormBody& form, const char* logLabel, QObject* context,
-                     net::ReplyHandler handler);
+                     net::ReplyHandler handler, net::ReplyHandler afterwards);
 };

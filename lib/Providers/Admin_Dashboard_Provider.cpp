@@ -35,10 +35,21 @@ void Admin_Dashboard_Provider::GetAllTotal()
 {
     if (!m_startRetry.ready(this, ProviderTimings::current().dashboardRetryMs, "Dashboard read", [this] { GetAllTotal(); }))
         return;
-    cachedRead(this, m_read, address(), [this](const Json& value) { onAnswer(value); }, [this] {
-        m_isLoading = false;
-        notifyListeners();
-    });
+    // The cached reader's failure carries the user's words for it.
+    dropRead(m_read);
+    FetchStream* stream = HavloHelper().fetchData(address(), this);
+    m_read = stream;
+    stream->listen(
+        this, [this](const Json& value) { onAnswer(value); },
+        [this](const ApiException& exception) { onFailure(exception.message); }, [stream] { stream->deleteLater(); });
+}
+
+void Admin_Dashboard_Provider::onFailure(const QString& message)
+{
+    m_isLoading = false;
+    m_failure = message;
+    emit loadFailed(message);
+    notifyListeners();
 }
 
 void Admin_Dashboard_Provider::onAnswer(const Json& value)
@@ -49,13 +60,17 @@ void Admin_Dashboard_Provider::onAnswer(const Json& value)
     const bool complete = std::all_of(sources.cbegin(), sources.cend(), [&value](const CounterSource& source) {
         return json::member(value, source.key) != nullptr;
     });
+    m_isLoading = false;
     if (complete) {
         for (qsizetype index = 0; index < sources.size(); ++index)
             m_values[index] = json::field(*json::member(value, sources.at(index).key), sources.at(index).sub);
+        m_hasAnswer = true;
+        m_failure.clear();
     } else {
         qWarning().noquote() << "Dashboard answer lacks a counter";
+        m_failure = QStringLiteral("وصلت الاحصائيات من الخادم ناقصة");
+        emit loadFailed(m_failure);
     }
-    m_isLoading = false;
     notifyListeners();
 }
 

@@ -64,6 +64,12 @@ public:
     // "today" at first, or "all".
     const QString& type() const { return m_type; }
     bool isLoading() const { return m_isLoading; }
+    // Whether a complete answer has arrived in this run.
+    bool hasAnswer() const { return m_hasAnswer; }
+    // Why the last read gave no figures (in the user's words): a failure
+    // with nothing cached, or an answer lacking a counter. Empty once a
+    // complete answer has come since. The flags above stay as they are.
+    const QString& failure() const { return m_failure; }
 
     QString address() const;
 
@@ -73,12 +79,20 @@ public:
     // Switches between "today" and "all" and reads again, without notifying.
     void changeType();
 
+signals:
+    // The read failed with nothing cached or its answer lacked a counter;
+    // emitted before the listeners are notified.
+    void loadFailed(const QString& message);
+
 private:
     void onAnswer(const Json& value);
+    void onFailure(const QString& message);
 
     QList<QString> m_values;
     QString m_type = QStringLiteral("today");
     bool m_isLoading = true;
+    bool m_hasAnswer = false;
+    QString m_failure;
     QPointer<FetchStream> m_read;
     providers::StartRetry m_startRetry;
 };

@@ -10,6 +10,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
+#include "UI/Theme/ThemeCrossfade.h"
 #include "Widget/PlainLabel.h"
 #include "localization/AppLocalizationsDelegate.h"
 
@@ -117,7 +118,12 @@ AppRouter* AppRouter::current()
 void AppRouter::applyInterfaceState()
 {
     const Home_Provider& provider = m_context->homeProvider();
-    m_scope->setTheme(apptheme::themeFor(provider.themeName(), provider.fontFamily(), provider.flexThemeUiModern()));
+    const ThemeData theme = apptheme::themeFor(provider.themeName(), provider.fontFamily(), provider.flexThemeUiModern());
+    // The whole window blends into a new light or dark theme or component
+    // style; the root app inside finds this fade above it and adds none.
+    if (apptheme::changesLook(m_scope->theme(), theme))
+        ThemeCrossfade::start(this);
+    m_scope->setTheme(theme);
     const QString language =
         AppLocalizationsDelegate::resolveLanguage(provider.locale().languageCode, provider.locale().countryCode);
     m_scope->setLanguageCode(language);

@@ -17,6 +17,11 @@
 //   "Unit"         type ("unit" or "Schedule"), standalone (bool)
 //   "Unit_Admin"   standalone (bool)
 //   "Complaints"   asset (the procedure document's asset name)
+//   "Help", "Policies", "About_App"  the account page's information pages
+//   "Dashboard", "Admin_Notifications", "Season_Manage", "StaffBranchPage"
+//                  and the other administration screens the hub names
+//                  (its button names, e.g. "Student_Manage", "Ads_Manage");
+//                  "PayManage" takes singleStudent (bool)
 
 #include <QString>
 #include <QVariantMap>

@@ -32,8 +32,9 @@ protected:
         const ThemeData& theme = AppScope::themeOf(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        const int radius = *m_radius >= 0 ? *m_radius : theme.tokens.radiusDialog;
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), *m_radius, *m_radius);
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         QColor background = theme.scheme->surface;
         if (theme.isDark())
             background = background.lighter(140);

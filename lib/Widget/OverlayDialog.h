@@ -30,6 +30,7 @@ public:
     AppButton* addAction(const QString& text, const QString& objectName, AppButton::Kind kind = AppButton::Text);
     // A click on the scrim or Escape closes the dialog (true by default).
     void setBarrierDismissible(bool dismissible) { m_dismissible = dismissible; }
+    // By default the theme's dialog radius.
     void setCornerRadius(int radius);
 
     void open();
@@ -60,7 +61,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_text = nullptr;
     QHBoxLayout* m_actions = nullptr;
-    int m_radius = 28;
+    int m_radius = -1;  // the theme's
     bool m_dismissible = true;
     bool m_open = false;
 };

@@ -33,6 +33,12 @@ void RoundFab::setIconSize(qreal size)
     update();
 }
 
+void RoundFab::setFillColor(const QColor& color)
+{
+    m_fill = color;
+    update();
+}
+
 void RoundFab::paintEvent(QPaintEvent*)
 {
     const ThemeData& theme = AppScope::themeOf(this);
@@ -41,7 +47,8 @@ void RoundFab::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 40));
     painter.drawEllipse(QRectF(rect()).adjusted(2, 4, -2, 0));
-    painter.setBrush(isDown() ? theme.scheme->primaryContainer.darker(110) : theme.scheme->primaryContainer);
+    const QColor fill = m_fill.isValid() ? m_fill : theme.scheme->primaryContainer;
+    painter.setBrush(isDown() ? fill.darker(110) : fill);
     painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
     if (!m_icon.isEmpty()) {
         const int size = qMax(1, qRound(m_iconSize));
@@ -95,6 +102,23 @@ StudentFabItemButton::StudentFabItemButton(QWidget* parent)
     m_badge = new CountBadge(this);
 }
 
+void StudentFabItemButton::setEnabledSlotsActive(bool active)
+{
+    m_enabledSlotsActive = active;
+    update();
+}
+
+void StudentFabItemButton::setFillColor(const QColor& color)
+{
+    m_fill = color;
+    update();
+}
+
+bool StudentFabItemButton::looksActive() const
+{
+    return m_item.slot == 1 || (m_enabledSlotsActive && m_item.enabled);
+}
+
 void StudentFabItemButton::setItem(const shell::StudentFabItem& item)
 {
     m_item = item;
@@ -143,7 +167,7 @@ Qt::LayoutDirection StudentFabItemButton::labelDirection() const
 
 QColor StudentFabItemButton::foreground() const
 {
-    if (m_item.slot == 1)
+    if (looksActive())
         return QColor(0xFF, 0xEB, 0x3B);
     QColor white(Qt::white);
     if (!m_item.enabled)
@@ -157,12 +181,14 @@ void StudentFabItemButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme.scheme->primary);
+    painter.setBrush(m_fill.isValid() ? m_fill : theme.scheme->primary);
     painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
 
     const QColor color = foreground();
-    // The slot's number in a rounded square, 58 high.
-    const int iconSize = 58 * 2 / 3;
+    // The slot's number in a rounded square, 58 high (64 when active and 55
+    // when not, where stored slots look active).
+    const int glyph = m_enabledSlotsActive ? (looksActive() ? 64 : 55) : 58;
+    const int iconSize = glyph * 2 / 3;
     const QRectF box((width() - iconSize) / 2.0, 10, iconSize, iconSize);
     painter.setPen(QPen(color, 2.5));
     painter.setBrush(Qt::NoBrush);
@@ -201,10 +227,11 @@ protected:
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor ringColor = AppScope::themeOf(this).scheme->primary;
-        ringColor.setAlphaF(0.85f);
-        const qreal outer = StudentFabMenu::kRingDiameter / 2.0 * p;
-        const qreal inner = std::max(0.0, outer - StudentFabMenu::kRingWidth * p);
+        const StudentFabStyle& style = m_menu->style();
+        QColor ringColor = style.color.isValid() ? style.color : AppScope::themeOf(this).scheme->primary;
+        ringColor.setAlphaF(float(style.ringOpacity));
+        const qreal outer = style.ringDiameter / 2.0 * p;
+        const qreal inner = std::max(0.0, outer - style.ringWidth * p);
         QPainterPath ring;
         ring.addEllipse(centre, outer, outer);
         QPainterPath hole;
@@ -225,12 +252,19 @@ private:
 } // namespace
 
 StudentFabMenu::StudentFabMenu(QWidget* overlayParent, QObject* parent)
-    : QObject(parent), m_overlayParent(overlayParent)
+    : StudentFabMenu(overlayParent, StudentFabStyle{}, parent)
+{
+}
+
+StudentFabMenu::StudentFabMenu(QWidget* overlayParent, const StudentFabStyle& style, QObject* parent)
+    : QObject(parent), m_style(style), m_overlayParent(overlayParent)
 {
     m_ring = new RingOverlay(overlayParent, this, &m_progress);
     m_ring->hide();
     for (int i = 0; i < 3; ++i) {
         auto* item = new StudentFabItemButton(m_ring);
+        item->setEnabledSlotsActive(m_style.enabledSlotsActive);
+        item->setFillColor(m_style.color);
         connect(item, &StudentFabItemButton::clicked, this, [this, item] {
             if (item->item().switches)
                 emit switchRequested(QString::number(item->item().slot));
@@ -239,7 +273,13 @@ StudentFabMenu::StudentFabMenu(QWidget* overlayParent, QObject* parent)
     }
     m_button = new RoundFab(overlayParent);
     m_button->setObjectName(QStringLiteral("studentMenuButton"));
-    m_button->setIconName(QStringLiteral("account_circle"));
+    m_button->setIconName(m_style.closedIcon);
+    m_button->setFixedSize(m_style.buttonSize, m_style.buttonSize);
+    if (m_style.buttonOpacity > 0) {
+        QColor fill = m_style.color.isValid() ? m_style.color : AppScope::themeOf(overlayParent).scheme->primary;
+        fill.setAlphaF(float(m_style.buttonOpacity));
+        m_button->setFillColor(fill);
+    }
     connect(m_button, &RoundFab::clicked, this, [this] { setOpen(!m_open); });
     m_animation = new QVariantAnimation(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setProgress(v.toReal()); });
@@ -256,9 +296,9 @@ void StudentFabMenu::setOpen(bool open)
     if (m_open == open)
         return;
     m_open = open;
-    m_button->setIconName(open ? QStringLiteral("close") : QStringLiteral("account_circle"));
+    m_button->setIconName(open ? QStringLiteral("close") : m_style.closedIcon);
     m_animation->stop();
-    const int duration = animation::scaled(kAnimationMs);
+    const int duration = animation::scaled(m_style.animationMs);
     if (open) {
         place();
         m_ring->show();
@@ -309,7 +349,7 @@ void StudentFabMenu::setProgress(qreal progress)
     m_progress = progress;
     auto* ring = static_cast<RingOverlay*>(m_ring.data());
     // The buttons sit on the middle of the ring, spread over its upper half.
-    const qreal radius = (kRingDiameter - kRingWidth) / 2.0 * progress;
+    const qreal radius = (m_style.ringDiameter - m_style.ringWidth) / 2.0 * progress;
     const qreal angles[3] = {150, 90, 30};
     const bool rtl = m_ring->layoutDirection() == Qt::RightToLeft;
     for (size_t i = 0; i < 3; ++i) {

@@ -22,7 +22,9 @@ public:
     explicit RoundFab(QWidget* parent = nullptr);
     void setIconName(const QString& name);
     void setIconSize(qreal size);
-    QSize sizeHint() const override { return QSize(kSize, kSize); }
+    // The fill; the theme's primary container while none is set.
+    void setFillColor(const QColor& color);
+    QSize sizeHint() const override { return size(); }
     static constexpr int kSize = 56;
 
 protected:
@@ -31,6 +33,7 @@ protected:
 private:
     QString m_icon;
     qreal m_iconSize = 24;
+    QColor m_fill;
 };
 
 // The contact button: its telephone pulses between 18 and 24 (1200 ms each
@@ -56,6 +59,13 @@ class StudentFabItemButton : public QAbstractButton {
 public:
     explicit StudentFabItemButton(QWidget* parent = nullptr);
     void setItem(const shell::StudentFabItem& item);
+    // An enabled slot other than 1 looks like slot 1 (the account page's
+    // switcher: every stored student is shown active).
+    void setEnabledSlotsActive(bool active);
+    // The circle's colour; the theme's primary while none is set.
+    void setFillColor(const QColor& color);
+    // Slot 1, or an enabled slot when enabled slots look active.
+    bool looksActive() const;
     const shell::StudentFabItem& item() const { return m_item; }
     CountBadge* badge() const { return m_badge; }
     // The label elided at its paragraph's end (logical order): an Arabic name
@@ -74,24 +84,40 @@ protected:
 private:
     shell::StudentFabItem m_item;
     CountBadge* m_badge = nullptr;
+    bool m_enabledSlotsActive = false;
+    QColor m_fill;
+};
+
+// The ring's measures and looks; the defaults are the main shell's.
+struct StudentFabStyle {
+    int ringDiameter = 420;
+    int ringWidth = 140;
+    int buttonSize = RoundFab::kSize;
+    int animationMs = 400;
+    // The ring, the docked button and the student buttons in this colour
+    // (the theme's primary when not set), the ring and the docked button at
+    // these opacities (the button in its primary container when 0).
+    QColor color;
+    qreal ringOpacity = 0.85;
+    qreal buttonOpacity = 0;
+    QString closedIcon = QStringLiteral("account_circle");
+    bool enabledSlotsActive = false;
 };
 
 // The circular student menu: a round button that opens (and closes) a ring
-// of the three student buttons around itself over 400 ms. The ring is drawn
-// in an overlay over the whole shell.
+// of the three student buttons around itself (over 400 ms in the shell's
+// style). The ring is drawn in an overlay over the whole overlay parent.
 class StudentFabMenu : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kRingDiameter = 420;
-    static constexpr int kRingWidth = 140;
-    static constexpr int kButtonSize = 62;
     static constexpr int kElevation = 12;
-    static constexpr int kAnimationMs = 400;
 
     // overlayParent is the widget the ring covers.
     StudentFabMenu(QWidget* overlayParent, QObject* parent = nullptr);
+    StudentFabMenu(QWidget* overlayParent, const StudentFabStyle& style, QObject* parent = nullptr);
     ~StudentFabMenu() override;
 
+    const StudentFabStyle& style() const { return m_style; }
     RoundFab* button() const { return m_button; }
     QWidget* ring() const { return m_ring; }
     bool isOpen() const { return m_open; }
@@ -110,6 +136,7 @@ signals:
 private:
     void setProgress(qreal progress);
 
+    StudentFabStyle m_style;
     QPointer<QWidget> m_overlayParent;
     QPointer<RoundFab> m_button;
     QPointer<QWidget> m_ring;

@@ -1,5 +1,9 @@
 #include "routes/RouteSupport.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+
 namespace routes {
 
 Response json(const Json& value, int status)
@@ -70,6 +74,40 @@ QString field(const Json& row, const char* key, const QString& fallback)
         return fallback;
     const auto it = row.find(key);
     return it == row.end() ? fallback : textOf(*it);
+}
+
+QString storeUpload(SampleData& data, const QString& folder, const QByteArray& bytes, const QString& clientFileName)
+{
+    Json& count = data.value("stored_upload_count");
+    if (!count.is_number_integer())
+        count = 0;
+    count = count.get<int>() + 1;
+    QString name = QStringLiteral("upload-%1").arg(count.get<int>());
+    const QString suffix = QFileInfo(clientFileName).suffix().toLower();
+    const bool plainSuffix = !suffix.isEmpty() && suffix.size() <= 8
+        && std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    if (plainSuffix)
+        name += QLatin1Char('.') + suffix;
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    data.putFile(path + name, bytes);
+    return name;
+}
+
+QString storeUpload(SampleData& data, const QString& folder, const RecordedPart& part)
+{
+    return storeUpload(data, folder, part.bytes, part.fileName);
+}
+
+bool isBareFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32
+               || c.unicode() == 127;
+    });
 }
 
 } // namespace routes

@@ -34,4 +34,18 @@ QString textOf(const Json& value);
 // The text form of row[key]; fallback when row is not a map or lacks key.
 QString field(const Json& row, const char* key, const QString& fallback = QStringLiteral("null"));
 
+// Keeps an uploaded file for the run under folder ("uploads/ads/") with a
+// name the server chooses, and returns that name (without the folder). The
+// client's file name lends only its extension, and only a plain one (letters
+// and digits). Folders under "uploads/", "Photos/", "Video/" and
+// "userprofile/" are then served by GET like the files on disk.
+QString storeUpload(SampleData& data, const QString& folder, const QByteArray& bytes, const QString& clientFileName);
+QString storeUpload(SampleData& data, const QString& folder, const RecordedPart& part);
+
+// Whether a file name the client sends back ("old", "oldpdf", "img",
+// "old_img", "oldimg") is a bare name such as the server gives: no folder, no
+// "." or "..", no control character. Routes take such a name only as a key
+// among the run's stored uploads, never as a path to open or remove.
+bool isBareFileName(const QString& name);
+
 } // namespace routes

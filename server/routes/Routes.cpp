@@ -15,4 +15,7 @@ void registerRoutes(SchoolServer& server)
     registerActivityRoutes(server);
     registerGradeRoutes(server);
     registerUnitRoutes(server);
+    registerAdminSeasonRoutes(server);
+    registerAdminSessionRoutes(server);
+    registerAdminBranchRoutes(server);
 }

@@ -19,3 +19,6 @@ void registerAdsRoutes(SchoolServer& server);           // the student area's an
 void registerActivityRoutes(SchoolServer& server);      // the student area's activities, likes, photos, likers
 void registerGradeRoutes(SchoolServer& server);         // grade files and weekly reports
 void registerUnitRoutes(SchoolServer& server);          // teaching-unit documents
+void registerAdminSeasonRoutes(SchoolServer& server);   // the administration's session check
+void registerAdminSessionRoutes(SchoolServer& server);  // ending and deleting login sessions
+void registerAdminBranchRoutes(SchoolServer& server);   // the owner's branch switch

@@ -32,12 +32,17 @@ void registerAccountRoutes(SchoolServer& server)
             return Response::error(422, QStringLiteral("the image is not a picture in Base64"));
         if (intValue(student) <= 0)
             return Response::error(422, QStringLiteral("unknown student"));
+        // The former picture's name is a file name under uploads/Student/,
+        // never a path.
+        const QString old = request.formValue(QStringLiteral("old"));
+        if (old.contains(QLatin1Char('/')) || old.contains(QLatin1Char('\\')) || old.contains(QLatin1String("..")))
+            return Response::error(422, QStringLiteral("the former picture is not a file name"));
         Json& uploads = data.value("uploaded_student_images");
         if (!uploads.is_array())
             uploads = Json::array();
         const QString name = QStringLiteral("student-%1-%2.jpg").arg(intValue(student)).arg(uploads.size() + 1);
         uploads.push_back({{"student", toStd(student)}, {"image1", toStd(name)},
-                           {"old", toStd(request.formValue(QStringLiteral("old")))}});
+                           {"old", toStd(old)}});
         data.putFile(QStringLiteral("uploads/Student/") + name, decoded.decoded);
         return json({{"error", false}, {"image1", toStd(name)}});
     });

@@ -1,7 +1,8 @@
 // Settings come from one file; a missing file, a missing secret or a bad base
 // address stops start-up with a message that names the culprit. So does a
 // settings file or CA certificate another user could change; a settings file
-// others can read loads with a warning that names it.
+// others can read loads with a warning that names it. The contact blocks are
+// optional, but a malformed telephone or branch entry is refused by name.
 
 #include "Services/Data/AppSettings.h"
 #include "FileModes.h"
@@ -49,6 +50,90 @@ QByteArray without(const char* key)
     Q_ASSERT(start >= 0);
     const qsizetype end = text.indexOf('\n', start);
     return text.left(start) + text.mid(end + 1);
+}
+
+// The valid settings with a contact hub and an about block (JSON texts).
+QByteArray withContactHub(const QByteArray& hub, const QByteArray& about = QByteArray("{}"))
+{
+    return replaced("appVersion", QByteArray("\"1\", \"contactHub\": " + hub + ", \"about\": " + about).constData());
+}
+
+QByteArray hubWithPhones(const QByteArray& phones)
+{
+    return withContactHub("{\"phones\": " + phones + "}");
+}
+
+QByteArray hubWithBranches(const QByteArray& branches)
+{
+    return withContactHub("{\"branches\": " + branches + "}");
+}
+
+QByteArray fullContactSettings()
+{
+    return withContactHub(R"({
+        "whatsappUrl": "https://wa.me/9647700000101?text=Hello",
+        "instagramUrl": "https://instagram.example/school",
+        "callUrl": "tel:+9647700000101",
+        "phones": [{"display": "0770 000 0101", "tel": "tel:+9647700000101"},
+                   {"display": "0780 000 0202", "tel": "tel:+9647800000202"}],
+        "branches": [{"name": "بغداد - المنصور", "lat": 33.3152, "lng": 44.3661},
+                     {"name": "Pole", "lat": -90, "lng": 180}]
+    })", R"({"messagingHandle": "Telegram: @school", "videoChannelHandle": "YouTube: @school",
+             "phone": "+964 770 000 0101", "facebookUrl": "https://facebook.example/school",
+             "instagramUrl": "https://instagram.example/maker", "phoneUrl": "tel:+9647700000101"})");
+}
+
+struct SettingsCase {
+    const char* name;
+    QByteArray content;
+    QString named;  // what the refusal names
+};
+
+QList<SettingsCase> optionalContactCases()
+{
+    return {
+        {"neither block", validSettings(), {}},
+        {"empty blocks", withContactHub("{}"), {}},
+        {"empty lists", withContactHub(R"({"phones": [], "branches": []})"), {}},
+        {"links only", withContactHub(R"({"whatsappUrl": "https://wa.me/1"})"), {}},
+        {"a link that is not text", withContactHub(R"({"callUrl": 5})"), {}},
+        {"partial about", withContactHub("{}", R"({"phone": "0770"})"), {}},
+    };
+}
+
+QList<SettingsCase> malformedContactCases()
+{
+    const QString hub = QStringLiteral("\"contactHub\"");
+    const QString phones = QStringLiteral("\"contactHub.phones\"");
+    const QString branches = QStringLiteral("\"contactHub.branches\"");
+    const QString about = QStringLiteral("\"about\"");
+    return {
+        {"hub a list", withContactHub("[]"), hub},
+        {"hub a text", withContactHub(R"("wa.me")"), hub},
+        {"about a list", withContactHub("{}", "[1]"), about},
+        {"about a number", withContactHub("{}", "3"), about},
+
+        {"phones an object", hubWithPhones(R"({"display": "0770", "tel": "tel:+964770"})"), phones},
+        {"phone a text", hubWithPhones(R"(["0770 000 0101"])"), phones},
+        {"phone without tel", hubWithPhones(R"([{"display": "0770"}])"), phones},
+        {"phone tel not a tel link", hubWithPhones(R"([{"display": "0770", "tel": "+9647700"}])"), phones},
+        {"phone tel a web link", hubWithPhones(R"([{"display": "0770", "tel": "https://x.example"}])"), phones},
+        {"phone without display", hubWithPhones(R"([{"tel": "tel:+9647700"}])"), phones},
+        {"phone display a number", hubWithPhones(R"([{"display": 770, "tel": "tel:+9647700"}])"), phones},
+        {"second phone bad",
+         hubWithPhones(R"([{"display": "0770", "tel": "tel:+964770"}, {"display": "0780", "tel": "0780"}])"), phones},
+
+        {"branches a text", hubWithBranches(R"("Baghdad")"), branches},
+        {"branch a number", hubWithBranches("[5]"), branches},
+        {"branch without name", hubWithBranches(R"([{"lat": 33.3, "lng": 44.3}])"), branches},
+        {"branch without lng", hubWithBranches(R"([{"name": "A", "lat": 33.3}])"), branches},
+        {"branch lat a text", hubWithBranches(R"([{"name": "A", "lat": "33.3", "lng": 44.3}])"), branches},
+        {"branch lng null", hubWithBranches(R"([{"name": "A", "lat": 33.3, "lng": null}])"), branches},
+        {"branch lat above 90", hubWithBranches(R"([{"name": "A", "lat": 90.5, "lng": 44.3}])"), branches},
+        {"branch lat below -90", hubWithBranches(R"([{"name": "A", "lat": -91, "lng": 44.3}])"), branches},
+        {"branch lng beyond 180", hubWithBranches(R"([{"name": "A", "lat": 33.3, "lng": 180.01}])"), branches},
+        {"branch lng below -180", hubWithBranches(R"([{"name": "A", "lat": 33.3, "lng": -200}])"), branches},
+    };
 }
 
 // An empty CA file and a settings file that lists it, beside each other.
@@ -110,6 +195,74 @@ private slots:
     }
 
     void refusesBadSettings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const auto result = AppSettings::fromJson(content, dir.path());
+        QVERIFY(!result);
+        QVERIFY2(result.error.contains(named), qPrintable(result.error));
+    }
+
+    void readsContactHubAndAbout()
+    {
+        QTemporaryDir dir;
+        const auto result = AppSettings::fromJson(fullContactSettings(), dir.path());
+        QVERIFY2(result, qPrintable(result.error));
+        const ContactHubSettings& hub = result.settings->contactHub;
+        QCOMPARE(hub.whatsappUrl, QStringLiteral("https://wa.me/9647700000101?text=Hello"));
+        QCOMPARE(hub.instagramUrl, QStringLiteral("https://instagram.example/school"));
+        QCOMPARE(hub.callUrl, QStringLiteral("tel:+9647700000101"));
+        QCOMPARE(hub.phones.size(), 2);
+        QCOMPARE(hub.phones.at(1).display, QStringLiteral("0780 000 0202"));
+        QCOMPARE(hub.phones.at(1).tel, QStringLiteral("tel:+9647800000202"));
+        QCOMPARE(hub.branches.size(), 2);
+        QCOMPARE(hub.branches.at(0).name, QStringLiteral("بغداد - المنصور"));
+        QCOMPARE(hub.branches.at(0).lat, 33.3152);
+        QCOMPARE(hub.branches.at(0).lng, 44.3661);
+        // The limits themselves are positions, and whole numbers are numbers.
+        QCOMPARE(hub.branches.at(1).lat, -90.0);
+        QCOMPARE(hub.branches.at(1).lng, 180.0);
+        const AboutSettings& about = result.settings->about;
+        QCOMPARE(about.messagingHandle, QStringLiteral("Telegram: @school"));
+        QCOMPARE(about.videoChannelHandle, QStringLiteral("YouTube: @school"));
+        QCOMPARE(about.phone, QStringLiteral("+964 770 000 0101"));
+        QCOMPARE(about.facebookUrl, QStringLiteral("https://facebook.example/school"));
+        QCOMPARE(about.instagramUrl, QStringLiteral("https://instagram.example/maker"));
+        QCOMPARE(about.phoneUrl, QStringLiteral("tel:+9647700000101"));
+    }
+
+    // Both blocks are optional, and so is every entry inside them: a missing
+    // link leaves its text empty (its card still shows, and says it cannot
+    // be opened when tapped).
+    void contactHubAndAboutAreOptional_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        for (const SettingsCase& row : optionalContactCases())
+            QTest::newRow(row.name) << row.content;
+    }
+
+    void contactHubAndAboutAreOptional()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const auto result = AppSettings::fromJson(content, dir.path());
+        QVERIFY2(result, qPrintable(result.error));
+        QVERIFY(result.settings->contactHub.phones.isEmpty());
+        QVERIFY(result.settings->contactHub.branches.isEmpty());
+        QVERIFY(result.settings->contactHub.callUrl.isEmpty());
+        QVERIFY(result.settings->about.facebookUrl.isEmpty());
+    }
+
+    void refusesMalformedContactEntries_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("named");
+        for (const SettingsCase& row : malformedContactCases())
+            QTest::newRow(row.name) << row.content << row.named;
+    }
+
+    void refusesMalformedContactEntries()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, named);

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cmath>
+
 #include <unistd.h>
 
 namespace {
@@ -128,6 +130,13 @@ AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const Q
     s.schoolFullNameEn = text(root, "schoolFullNameEn");
     s.schoolInitials = text(root, "schoolInitials");
     s.splashSubtitle = text(root, "splashSubtitle");
+    // The push titles fall back on the display title rather than going out empty.
+    s.schoolDisplayName = text(root, "schoolDisplayName");
+    if (s.schoolDisplayName.isEmpty())
+        s.schoolDisplayName = s.displayTitle;
+    s.schoolShortName = text(root, "schoolShortName");
+    if (s.schoolShortName.isEmpty())
+        s.schoolShortName = s.schoolDisplayName;
     s.schoolWebsiteUrl = text(root, "schoolWebsiteUrl");
     s.schoolFacebookUrl = text(root, "schoolFacebookUrl");
     s.contactPhone1 = text(root, "contactPhone1");
@@ -161,6 +170,46 @@ AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const Q
             || embed.host().isEmpty() || !embedBase.endsWith(QLatin1Char('/')))
             return failure(QStringLiteral("the setting \"videoEmbedBase\" must be a web address ending in \"/\""));
         s.videoEmbedBase = embedBase;
+    }
+
+    if (const auto it = root.find("contactHub"); it != root.end()) {
+        if (!it->is_object())
+            return failure(QStringLiteral("the setting \"contactHub\" must be an object"));
+        ContactHubSettings& hub = s.contactHub;
+        hub.whatsappUrl = text(*it, "whatsappUrl");
+        hub.instagramUrl = text(*it, "instagramUrl");
+        hub.callUrl = text(*it, "callUrl");
+        if (const auto phones = it->find("phones"); phones != it->end()) {
+            if (!phones->is_array())
+                return failure(QStringLiteral("the setting \"contactHub.phones\" must be a list of {display, tel}"));
+            for (const Json& phone : *phones) {
+                ContactPhone entry{text(phone, "display"), text(phone, "tel")};
+                if (entry.display.isEmpty() || !entry.tel.startsWith(QLatin1String("tel:")))
+                    return failure(QStringLiteral("the setting \"contactHub.phones\" needs a display text and a \"tel:\" link in each entry"));
+                hub.phones.append(entry);
+            }
+        }
+        if (const auto branches = it->find("branches"); branches != it->end()) {
+            if (!branches->is_array())
+                return failure(QStringLiteral("the setting \"contactHub.branches\" must be a list of {name, lat, lng}"));
+            for (const Json& branch : *branches) {
+                const auto lat = branch.is_object() ? branch.find("lat") : branch.end();
+                const auto lng = branch.is_object() ? branch.find("lng") : branch.end();
+                BranchPlace place{text(branch, "name")};
+                if (place.name.isEmpty() || lat == branch.end() || lng == branch.end() || !lat->is_number()
+                    || !lng->is_number() || std::abs(lat->get<double>()) > 90 || std::abs(lng->get<double>()) > 180)
+                    return failure(QStringLiteral("the setting \"contactHub.branches\" needs a name and a latitude and longitude in each entry"));
+                place.lat = lat->get<double>();
+                place.lng = lng->get<double>();
+                hub.branches.append(place);
+            }
+        }
+    }
+    if (const auto it = root.find("about"); it != root.end()) {
+        if (!it->is_object())
+            return failure(QStringLiteral("the setting \"about\" must be an object"));
+        s.about = AboutSettings{text(*it, "messagingHandle"), text(*it, "videoChannelHandle"), text(*it, "phone"),
+                                text(*it, "facebookUrl"), text(*it, "instagramUrl"), text(*it, "phoneUrl")};
     }
 
     if (const auto it = root.find("branches"); it != root.end()) {

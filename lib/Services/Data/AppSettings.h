@@ -6,6 +6,7 @@
 // and those certificates must be changeable by their owner only.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,39 @@ struct BranchContact {
     QString phone;
 };
 
+// A telephone number as shown (national form) and as dialled ("tel:" link,
+// international form without blanks).
+struct ContactPhone {
+    QString display;
+    QString tel;
+};
+
+// A branch on the contact page: its name and map position.
+struct BranchPlace {
+    QString name;
+    double lat = 0;
+    double lng = 0;
+};
+
+// The contact page's channels beside the school's Facebook page and web site.
+struct ContactHubSettings {
+    QString whatsappUrl;   // chat link with its prefilled message
+    QString instagramUrl;
+    QString callUrl;       // the banner's "call now" ("tel:" link)
+    QList<ContactPhone> phones;
+    QList<BranchPlace> branches;
+};
+
+// The about page's handles and links of the application's manager.
+struct AboutSettings {
+    QString messagingHandle;
+    QString videoChannelHandle;
+    QString phone;         // as shown
+    QString facebookUrl;
+    QString instagramUrl;
+    QString phoneUrl;      // "tel:" link
+};
+
 struct AppSettings {
     QString apiBaseUrl;          // https, ends in "/"
     QString apiCredential;       // "user:password" of the Basic authorization
@@ -32,6 +66,8 @@ struct AppSettings {
     QString schoolFullNameEn;    // app bar title; the display title when absent
     QString schoolInitials;      // app bar title; the display title in capitals when absent
     QString splashSubtitle;      // short name and city under the splash title
+    QString schoolDisplayName;   // title of the free-text push and of the teaching-unit, grade-file and report pushes
+    QString schoolShortName;     // card badges and captions; in the activity push's title
     QString schoolWebsiteUrl;
     QString schoolFacebookUrl;
     QString contactPhone1;
@@ -51,6 +87,8 @@ struct AppSettings {
     LocalizedSetting appManagerName;     // after "Manage by: "
     LocalizedSetting softwareCompany;
     LocalizedSetting country;            // of the school's address
+    ContactHubSettings contactHub;
+    AboutSettings about;
     QStringList caCertificates;  // absolute paths of extra CA certificates (PEM)
     // Address of the hosted-video player, followed by the video id; a local
     // server answers it with a stand-in page.

@@ -55,3 +55,9 @@ void Preferences::setValue(const QString& key, const QVariant& value)
     }
     m_settings->setValue(key, value);
 }
+
+void Preferences::clear()
+{
+    m_settings->clear();
+    m_settings->sync();
+}

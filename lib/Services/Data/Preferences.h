@@ -19,6 +19,8 @@ public:
     QString text(const QString& key, const QString& fallback = {}) const;
     bool flag(const QString& key, bool fallback) const;
     void setValue(const QString& key, const QVariant& value);
+    // Forgets every key (the settings page's reset).
+    void clear();
 
     static QString defaultPath();
 

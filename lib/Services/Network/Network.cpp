@@ -70,7 +70,9 @@ bool isComplete(const QNetworkReply& reply, qint64 bodyBytes)
 Reply readReply(QNetworkReply& reply)
 {
     Reply result;
-    result.body = reply.readAll();
+    // An aborted reply is closed and has nothing more to read.
+    if (reply.isOpen())
+        result.body = reply.readAll();
     result.error = reply.error();
     if (isComplete(reply, result.body.size())) {
         result.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -128,9 +130,16 @@ QNetworkReply* postForm(const QString& url, const FormBody& form, QObject* conte
 QNetworkReply* postMultipart(const QString& url, QHttpMultiPart* multiPart, QObject* context, ReplyHandler handler,
                              bool sharedHeaders, ProgressHandler onUploadProgress)
 {
-    qDebug().noquote() << logLine(QStringLiteral("POST"), url);
+    return postMultipart(makeRequest(url, sharedHeaders), multiPart, context, std::move(handler),
+                         std::move(onUploadProgress));
+}
+
+QNetworkReply* postMultipart(const QNetworkRequest& request, QHttpMultiPart* multiPart, QObject* context,
+                             ReplyHandler handler, ProgressHandler onUploadProgress)
+{
+    qDebug().noquote() << logLine(QStringLiteral("POST"), request.url().toString());
     // The Content-Type with its boundary comes from multiPart.
-    QNetworkReply* reply = services().network().post(makeRequest(url, sharedHeaders), multiPart);
+    QNetworkReply* reply = services().network().post(request, multiPart);
     multiPart->setParent(reply);
     if (onUploadProgress)
         QObject::connect(reply, &QNetworkReply::uploadProgress, context ? context : reply, std::move(onUploadProgress));

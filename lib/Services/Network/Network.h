@@ -60,6 +60,10 @@ using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
 // onUploadProgress (optional) hears of the body's upload, under context.
 QNetworkReply* postMultipart(const QString& url, QHttpMultiPart* multiPart, QObject* context, ReplyHandler handler,
                              bool sharedHeaders = true, ProgressHandler onUploadProgress = {});
+// The same with a request already made by makeRequest (uploads change its
+// time-out).
+QNetworkReply* postMultipart(const QNetworkRequest& request, QHttpMultiPart* multiPart, QObject* context,
+                             ReplyHandler handler, ProgressHandler onUploadProgress = {});
 // Wires an already sent reply to a handler.
 void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler);
 

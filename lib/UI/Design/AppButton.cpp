@@ -71,16 +71,29 @@ QColor AppButton::foregroundColor() const
     return theme.textButtonForeground;
 }
 
+QString AppButton::shownText() const
+{
+    return m_keepsCase ? text() : apptheme::buttonLabel(AppScope::themeOf(this), text());
+}
+
+void AppButton::setKeepsCase(bool keeps)
+{
+    m_keepsCase = keeps;
+    updateGeometry();
+    update();
+}
+
 QSize AppButton::sizeHint() const
 {
-    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+    const ThemeData& theme = AppScope::themeOf(this);
+    const DesignTokens& tokens = theme.tokens;
     const QFontMetrics metrics(font());
-    int width = metrics.horizontalAdvance(text()) + 2 * tokens.spaceXl;
+    int width = metrics.horizontalAdvance(shownText()) + 2 * tokens.spaceXl;
     if (!m_iconName.isEmpty())
         width += kAppButtonIconSize + (text().isEmpty() ? 0 : tokens.spaceS);
     // Tall enough for Arabic ascenders and descenders.
     const int height = qMax(tokens.controlHeight - 4, metrics.height() + 2 * tokens.spaceM);
-    return {width, height};
+    return {width, height + (m_kind == Filled ? theme.buttonElevation : 0)};
 }
 
 QSize AppButton::minimumSizeHint() const
@@ -102,17 +115,35 @@ void AppButton::leaveEvent(QEvent* event)
     QPushButton::leaveEvent(event);
 }
 
+void AppButton::showEvent(QShowEvent* event)
+{
+    QPushButton::showEvent(event);
+    // A change of the component style changes the label's width and the
+    // button's height, not only its look.
+    AppScope::follow(this, m_scope, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
 void AppButton::paintEvent(QPaintEvent*)
 {
     const ThemeData& theme = AppScope::themeOf(this);
     const DesignTokens& tokens = theme.tokens;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
+    // A lifted (classic) filled button keeps its lowest pixels for the shadow.
+    const int lift = m_kind == Filled && isEnabled() ? theme.buttonElevation : 0;
+    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1 - lift);
     const qreal radius = qMin<qreal>(tokens.radiusMedium, area.height() / 2);
     QPainterPath shape;
     shape.addRoundedRect(area, radius, radius);
     const QColor fore = foregroundColor();
+    for (int step = lift; step > 0; --step) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(area.translated(0, step), radius, radius);
+        painter.fillPath(shadow, withAlphaOf(theme.scheme->shadow, 0.10));
+    }
     painter.fillPath(shape, backgroundColor());
     if (m_kind == Outlined) {
         painter.setPen(QPen(isEnabled() ? theme.scheme->outline : withAlphaOf(theme.scheme->onSurface, 0.12), 1));
@@ -126,19 +157,21 @@ void AppButton::paintEvent(QPaintEvent*)
     }
 
     // Icon and text centred together; the icon leads in the line's direction.
+    const QString label = shownText();
     const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(text());
+    const int textWidth = metrics.horizontalAdvance(label);
     const bool hasIcon = !m_iconName.isEmpty();
-    const int gap = hasIcon && !text().isEmpty() ? tokens.spaceS : 0;
+    const int gap = hasIcon && !label.isEmpty() ? tokens.spaceS : 0;
     const int total = (hasIcon ? kAppButtonIconSize : 0) + gap + textWidth;
     const int start = (width() - total) / 2;
-    QRect iconRect(start, (height() - kAppButtonIconSize) / 2, kAppButtonIconSize, kAppButtonIconSize);
-    QRect textRect(start + (hasIcon ? kAppButtonIconSize + gap : 0), 0, textWidth + 2, height());
+    const int middle = (height() - lift) / 2;
+    QRect iconRect(start, middle - kAppButtonIconSize / 2, kAppButtonIconSize, kAppButtonIconSize);
+    QRect textRect(start + (hasIcon ? kAppButtonIconSize + gap : 0), 0, textWidth + 2, height() - lift);
     iconRect = QStyle::visualRect(layoutDirection(), rect(), iconRect);
     textRect = QStyle::visualRect(layoutDirection(), rect(), textRect);
     if (hasIcon)
         painter.drawPixmap(iconRect, assets::iconPixmap(m_iconName, fore, kAppButtonIconSize, devicePixelRatioF()));
     painter.setPen(fore);
     painter.setFont(font());
-    painter.drawText(textRect, Qt::AlignCenter, text());
+    painter.drawText(textRect, Qt::AlignCenter, label);
 }

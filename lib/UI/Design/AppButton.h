@@ -3,6 +3,7 @@
 // outlined (a second action) and text (a flat action, as in dialogs). They
 // draw their own colours from the theme and an optional tinted icon.
 
+#include <QPointer>
 #include <QPushButton>
 
 class AppButton : public QPushButton {
@@ -21,6 +22,10 @@ public:
 
     QColor backgroundColor() const;
     QColor foregroundColor() const;
+    // The label as drawn: in capitals in the classic look, unless the label
+    // must read as written (an address, a name).
+    QString shownText() const;
+    void setKeepsCase(bool keeps);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -29,10 +34,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     Kind m_kind;
     QString m_iconName;
     QColor m_accent;
     bool m_hover = false;
+    bool m_keepsCase = false;
+    QPointer<QObject> m_scope;
 };

@@ -39,7 +39,7 @@ QSize DropDown::sizeHint() const
 {
     const DesignTokens& tokens = AppScope::themeOf(this).tokens;
     const QFontMetrics metrics(font());
-    int widest = 0;
+    int widest = metrics.horizontalAdvance(placeholderText());
     for (int i = 0; i < count(); ++i)
         widest = qMax(widest, metrics.horizontalAdvance(itemText(i)));
     return {widest + 2 * tokens.spaceL + kChevronSize + tokens.spaceS,
@@ -62,10 +62,16 @@ void DropDown::paintEvent(QPaintEvent*)
     painter.fillPath(path, palette().color(QPalette::Base));
     painter.setPen(QPen(hasFocus() ? theme.scheme->primary : theme.scheme->outline, hasFocus() ? 2 : 1));
     painter.drawPath(path);
-    painter.setPen(isEnabled() ? theme.scheme->onSurface : palette().color(QPalette::Disabled, QPalette::Text));
+    // With nothing chosen the hint shows in its place.
+    const bool hint = currentIndex() < 0;
+    const QString shown = hint ? placeholderText() : currentText();
+    if (!isEnabled())
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    else
+        painter.setPen(hint ? theme.scheme->onSurfaceVariant : theme.scheme->onSurface);
     const Qt::Alignment start = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     painter.drawText(textRect(), Qt::AlignVCenter | start | Qt::AlignAbsolute | Qt::TextSingleLine,
-                     fontMetrics().elidedText(currentText(), Qt::ElideRight, textRect().width()));
+                     fontMetrics().elidedText(shown, Qt::ElideRight, textRect().width()));
     painter.drawPixmap(chevronRect(),
                        assets::iconPixmap(QStringLiteral("expand_more"), theme.iconColor, kChevronSize, devicePixelRatioF()));
 }

@@ -90,7 +90,10 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF area = QRectF(option->rect).adjusted(1, 1, -1, -2);
         QPainterPath shape;
-        const qreal radius = role == Role::Raised ? raised.cornerRadius : area.height() / 2.0;
+        // The classic look squares both kinds to its button radius.
+        qreal radius = role == Role::Raised ? raised.cornerRadius : area.height() / 2.0;
+        if (!theme.modern)
+            radius = qMin<qreal>(theme.tokens.radiusMedium, area.height() / 2.0);
         shape.addRoundedRect(area, radius, radius);
         if (role == Role::Raised) {
             if (enabled) {
@@ -111,11 +114,12 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     // The label: icon and text centred, in the role's colour.
     painter->save();
     painter->setPen(foreground);
+    const QString label = apptheme::buttonLabel(theme, button->text);
     QRect textRect = option->rect;
     if (!button->icon.isNull()) {
         const QSize iconSize = button->iconSize;
-        const int textWidth = option->fontMetrics.horizontalAdvance(button->text);
-        const int total = iconSize.width() + (button->text.isEmpty() ? 0 : 8 + textWidth);
+        const int textWidth = option->fontMetrics.horizontalAdvance(label);
+        const int total = iconSize.width() + (label.isEmpty() ? 0 : 8 + textWidth);
         QRect iconRect(0, 0, iconSize.width(), iconSize.height());
         iconRect.moveCenter(option->rect.center());
         iconRect.moveLeft(option->rect.center().x() - total / 2);
@@ -124,7 +128,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         textRect.adjust(iconSize.width() + 8, 0, 0, 0);
         textRect = visualRect(option->direction, option->rect, textRect);
     }
-    painter->drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, button->text);
+    painter->drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, label);
     painter->restore();
 }
 
@@ -134,9 +138,15 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
     const Role role = roleOf(widget);
     if (type != CT_PushButton || role == Role::None)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
+    const ThemeData& theme = AppScope::themeOf(widget);
+    // Room for the label in capitals (classic look).
+    QSize content = size;
+    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option); button && theme.uppercaseButtonLabels)
+        content.rwidth() += qMax(0, option->fontMetrics.horizontalAdvance(apptheme::buttonLabel(theme, button->text))
+                                        - option->fontMetrics.horizontalAdvance(button->text));
     if (role == Role::Raised) {
-        const QMargins padding = AppScope::themeOf(widget).raisedButton->padding;
-        return size + QSize(padding.left() + padding.right(), padding.top() + padding.bottom() + 1);
+        const QMargins padding = theme.raisedButton->padding;
+        return content + QSize(padding.left() + padding.right(), padding.top() + padding.bottom() + 1);
     }
-    return size + QSize(24, 16);
+    return content + QSize(24, 16);
 }

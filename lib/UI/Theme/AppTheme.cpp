@@ -2,6 +2,35 @@
 
 namespace apptheme {
 
+namespace component_style {
+
+// The parts both themes share that follow the component style.
+void applyComponentStyle(ThemeData& theme, bool modern)
+{
+    theme.tokens = tokensFor(modern);
+    theme.buttonElevation = modern ? 0 : 2;
+    theme.uppercaseButtonLabels = !modern;
+}
+
+} // namespace component_style
+
+DesignTokens tokensFor(bool modern)
+{
+    DesignTokens tokens;
+    if (!modern) {
+        tokens.radiusSmall = 4;
+        tokens.radiusMedium = 4;
+        tokens.radiusDialog = 4;
+    }
+    return tokens;
+}
+
+QString buttonLabel(const ThemeData& theme, const QString& text)
+{
+    // Arabic has no capitals: only Latin letters change.
+    return theme.uppercaseButtonLabels ? text.toUpper() : text;
+}
+
 ThemeData buildLightTheme(const QString& fontFamily, bool modern)
 {
     ThemeData theme;
@@ -20,6 +49,7 @@ ThemeData buildLightTheme(const QString& fontFamily, bool modern)
     theme.cardColor = Qt::white;
     theme.cardElevation = 2;
     theme.cardCornerRadius = 16;
+    component_style::applyComponentStyle(theme, modern);
     return theme;
 }
 
@@ -43,7 +73,13 @@ ThemeData buildDarkTheme(const QString& fontFamily, bool modern)
     theme.cardColor = card;
     theme.cardElevation = 0;
     theme.cardCornerRadius = 16;
+    component_style::applyComponentStyle(theme, modern);
     return theme;
+}
+
+bool changesLook(const ThemeData& from, const ThemeData& to)
+{
+    return from.isDark() != to.isDark() || from.modern != to.modern;
 }
 
 bool isDarkThemeName(const QString& themeName)

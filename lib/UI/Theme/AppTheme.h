@@ -24,7 +24,14 @@ struct ThemeData {
     QColor cardColor;
     int cardElevation = 0;
     int cardCornerRadius = 16;
+    // The measures; the modern look keeps the vocabulary's own, the classic
+    // look has squarer buttons, fields, chips and dialogs.
     DesignTokens tokens;
+    // The classic look's buttons: filled ones lifted by a shadow of this many
+    // pixels, and Latin labels in capitals. The modern look draws them flat
+    // and as written.
+    int buttonElevation = 0;
+    bool uppercaseButtonLabels = false;
 
     bool isDark() const { return scheme && scheme->dark; }
     friend bool operator==(const ThemeData&, const ThemeData&) = default;
@@ -35,9 +42,19 @@ namespace apptheme {
 ThemeData buildLightTheme(const QString& fontFamily, bool modern);
 ThemeData buildDarkTheme(const QString& fontFamily, bool modern);
 
+// The measures of the component style: the vocabulary's own for the modern
+// look, squarer corners for the classic one.
+DesignTokens tokensFor(bool modern);
+// A button's label as the theme shows it.
+QString buttonLabel(const ThemeData& theme, const QString& text);
+
 // "dark" selects the dark theme; any other name, "system" included, the light.
 bool isDarkThemeName(const QString& themeName);
 ThemeData themeFor(const QString& themeName, const QString& fontFamily, bool modern);
+
+// Whether going from one theme to the other is a theme change that animates:
+// light to dark or back, or a new component style (not a font).
+bool changesLook(const ThemeData& from, const ThemeData& to);
 
 // Theme changes animate for this long.
 inline constexpr int kThemeAnimationMs = 200;

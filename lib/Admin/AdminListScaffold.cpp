@@ -1,0 +1,275 @@
+#include "Admin/AdminListScaffold.h"
+
+#include "Providers/PagedListProvider.h"
+#include "Providers/ScrollController.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "Widget/ListFooter.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
+#include "Widget/ScrollBarAdaptor.h"
+#include "Widget/VirtualColumn.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace admin_scaffold {
+
+const char* const kLoadingAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
+constexpr int kTopGap = 6;
+constexpr int kEmptyTop = 32;
+
+// The cards of the rows in and around the view, one under the other, each
+// as high as the screen says; the empty line when there are no rows.
+class CardColumn : public VirtualColumn {
+public:
+    CardColumn(PagedListProvider& provider, AdminListScaffold::Cards cards, QScrollArea* area)
+        : VirtualColumn(provider, area, Follow::Rows), m_provider(&provider), m_cards(std::move(cards))
+    {
+        setObjectName(QStringLiteral("adminListColumn"));
+        m_empty = plainLabel(QString(), this);
+        m_empty->setObjectName(QStringLiteral("adminListEmpty"));
+        m_empty->setAlignment(Qt::AlignCenter);
+        m_empty->setWordWrap(true);
+        m_empty->hide();
+    }
+
+    QLabel* emptyLabel() const { return m_empty; }
+
+    void setEmptyText(const QString& text)
+    {
+        m_empty->setText(text);
+        sync();
+    }
+
+    // Every card is made anew at the next pass.
+    void rebuild()
+    {
+        ++m_generation;
+        sync();
+    }
+
+protected:
+    // No cards while the first page loads: the loading view stands in for
+    // the list, and rows kept from before a reload (another kind, other
+    // filters) would make cards for nothing.
+    int entryCount() const override
+    {
+        return m_provider && !m_provider->isFirstLoadRunning() ? int(m_provider->items().size()) : 0;
+    }
+
+    std::pair<int, int> entriesWithin(int top, int bottom) const override
+    {
+        measure();
+        // The first card reaching below top, the last starting above bottom.
+        const auto first = std::upper_bound(m_tops.cbegin(), m_tops.cend(), top);
+        const auto last = std::lower_bound(m_tops.cbegin(), m_tops.cend(), bottom);
+        return {int(first - m_tops.cbegin()) - 2, int(last - m_tops.cbegin())};
+    }
+
+    QRect entryGeometry(int index, const QWidget*) const override
+    {
+        measure();
+        const int top = m_tops.value(index);
+        const int next = m_tops.value(index + 1, top);
+        return {AdminListScaffold::kSideMargin, top, width() - 2 * AdminListScaffold::kSideMargin,
+                std::max(0, next - top - AdminListScaffold::kCardGap)};
+    }
+
+    QWidget* makeEntry(int index) override
+    {
+        const Json& row = m_provider->items()[index];
+        QWidget* card = m_cards.make(row, index, this);
+        card->setProperty("adminRow", QVariant::fromValue(row));
+        card->setProperty("adminGeneration", m_generation);
+        return card;
+    }
+
+    bool isStale(int index, const QWidget* entry) const override
+    {
+        return entry->property("adminGeneration").toULongLong() != m_generation
+            || entry->property("adminRow").value<Json>() != m_provider->items()[index];
+    }
+
+    int contentHeight() const override
+    {
+        m_measured = false;
+        measure();
+        if (showsEmpty())
+            return kEmptyTop + m_empty->heightForWidth(std::max(1, width() - 2 * AdminListScaffold::kSideMargin))
+                + kEmptyTop;
+        return m_tops.isEmpty() ? 0 : m_tops.last();
+    }
+
+    void layOutOnce() override
+    {
+        VirtualColumn::layOutOnce();
+        const bool empty = showsEmpty();
+        if (empty) {
+            const int labelWidth = width() - 2 * AdminListScaffold::kSideMargin;
+            m_empty->setGeometry(AdminListScaffold::kSideMargin, kEmptyTop, labelWidth,
+                                 m_empty->heightForWidth(std::max(1, labelWidth)));
+        }
+        m_empty->setVisible(empty);
+    }
+
+private:
+    bool showsEmpty() const
+    {
+        return m_provider && !m_provider->isFirstLoadRunning() && m_provider->items().isEmpty()
+            && !m_empty->text().isEmpty();
+    }
+
+    // The top of every card and, last, the end of the content.
+    void measure() const
+    {
+        const int count = entryCount();
+        if (m_measured && m_tops.size() == count + 1)
+            return;
+        m_tops.clear();
+        m_tops.reserve(count + 1);
+        int top = kTopGap;
+        for (int index = 0; index < count; ++index) {
+            m_tops.append(top);
+            top += m_cards.height(m_provider->items()[index], index) + AdminListScaffold::kCardGap;
+        }
+        m_tops.append(top);
+        m_measured = true;
+    }
+
+    QPointer<PagedListProvider> m_provider;
+    AdminListScaffold::Cards m_cards;
+    QLabel* m_empty = nullptr;
+    quint64 m_generation = 0;
+    mutable QList<int> m_tops;
+    mutable bool m_measured = false;
+};
+
+} // namespace admin_scaffold
+
+AdminListScaffold::AdminListScaffold(PagedListProvider& provider, Cards cards, QWidget* parent)
+    : QWidget(parent), m_provider(&provider)
+{
+    using namespace admin_scaffold;
+    setObjectName(QStringLiteral("adminListScaffold"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_states = new QStackedWidget(this);
+    outer->addWidget(m_states);
+
+    auto* loadingPage = new QWidget(m_states);
+    auto* loadingColumn = new QVBoxLayout(loadingPage);
+    auto* loading = new LottieWidget(QString::fromLatin1(kLoadingAnimation), loadingPage);
+    loading->setObjectName(QStringLiteral("adminListLoading"));
+    loadingColumn->addWidget(loading, 0, Qt::AlignCenter);
+    m_states->addWidget(loadingPage);
+
+    auto* listPage = new QWidget(m_states);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    m_area = design::contentScrollArea(listPage, QStringLiteral("adminListArea"));
+    m_column = new CardColumn(provider, std::move(cards), m_area);
+    m_area->setWidget(m_column);
+    m_column->setAutoFillBackground(false);
+    listColumn->addWidget(m_area, 1);
+    m_footer = new ListFooter(provider, listColumn);
+    m_states->addWidget(listPage);
+
+    m_adaptor = ScrollBarAdaptor::attach(m_area, nullptr);
+    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+        reload();
+        done();
+    });
+    m_refreshAction = new QAction(this);
+    m_refreshAction->setObjectName(QStringLiteral("adminListRefresh"));
+    m_refreshAction->setShortcut(QKeySequence::Refresh);
+    m_refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_refreshAction, &QAction::triggered, this, [this] { m_pull->trigger(); });
+    addAction(m_refreshAction);
+
+    connect(&provider, &PagedListProvider::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+AdminListScaffold::~AdminListScaffold()
+{
+    if (m_opened && m_provider)
+        m_provider->close();
+}
+
+QLabel* AdminListScaffold::emptyLabel() const
+{
+    return m_column->emptyLabel();
+}
+
+bool AdminListScaffold::isShowingLoading() const
+{
+    return m_states->currentIndex() == 0;
+}
+
+void AdminListScaffold::setEmptyText(const QString& text)
+{
+    m_column->setEmptyText(text);
+}
+
+void AdminListScaffold::open()
+{
+    if (!m_provider)
+        return;
+    m_opened = true;
+    m_provider->firstLoad();
+    handController();
+    refresh();
+}
+
+void AdminListScaffold::reload()
+{
+    if (!m_provider)
+        return;
+    m_opened = true;
+    m_provider->close();
+    m_provider->firstLoad();
+    // The list starts again from its first page, at the top: the old
+    // controller hears the jump, with loadMore no longer on it.
+    m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->minimum());
+    handController();
+    refresh();
+}
+
+void AdminListScaffold::rebuildCards()
+{
+    m_column->rebuild();
+}
+
+void AdminListScaffold::handController()
+{
+    // The bar reports to the new controller before loadMore listens to it,
+    // so handing it over is not taken for a scroll.
+    auto* controller = new ScrollController(this);
+    controller->setObjectName(QStringLiteral("adminListController"));
+    m_adaptor->setController(controller);
+    m_provider->setController(controller);
+    m_footer->followMoves(controller);
+    if (m_controller)
+        m_controller->deleteLater();
+    m_controller = controller;
+}
+
+void AdminListScaffold::refresh()
+{
+    if (!m_provider)
+        return;
+    m_states->setCurrentIndex(m_provider->isFirstLoadRunning() ? 0 : 1);
+    m_column->sync();
+    m_footer->refresh();
+    emit listChanged();
+}

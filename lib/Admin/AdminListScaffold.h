@@ -1,0 +1,90 @@
+#pragma once
+// The body of an administration list on a shared paged provider: the loading
+// dots while the first page loads, then the cards in the provider's order in
+// a scroll area, the 65-pixel loading band while a further page loads and the
+// end-of-list banner once the last page is in; one line of text instead of
+// the cards when the list is empty.
+//
+// The provider lives for the whole run and may be shared with other screens,
+// so the list keeps to one contract with it:
+//   open:   firstLoad, then a new scroll controller with loadMore attached;
+//   reload: close, firstLoad, and a new controller again (pull to refresh,
+//           its refresh action and F5 reload; screens reload after a change);
+//   leave:  close on the provider taken when the list was made.
+// Filters and modes stay in the provider, so a screen sets them before
+// open() or reload().
+
+#include "Services/Network/Json.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class ListFooter;
+class PagedListProvider;
+class PullToRefresh;
+class QAction;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class ScrollBarAdaptor;
+class ScrollController;
+namespace admin_scaffold { class CardColumn; }
+
+class AdminListScaffold : public QWidget {
+    Q_OBJECT
+public:
+    struct Cards {
+        // The card of row index, made when it comes into view (parent: the
+        // list's column; the list places it).
+        std::function<QWidget*(const Json& row, int index, QWidget* parent)> make;
+        // Its height in pixels; cards span the list's width.
+        std::function<int(const Json& row, int index)> height;
+    };
+
+    static constexpr int kCardGap = 8;
+    static constexpr int kSideMargin = 8;
+
+    AdminListScaffold(PagedListProvider& provider, Cards cards, QWidget* parent = nullptr);
+    // Closes the provider when the list was opened.
+    ~AdminListScaffold() override;
+
+    void open();
+    void reload();
+    // The cards are made again (a screen whose cards changed their look).
+    void rebuildCards();
+
+    void setEmptyText(const QString& text);
+
+    bool isOpened() const { return m_opened; }
+    // The loading view, rather than the list, is shown.
+    bool isShowingLoading() const;
+    PagedListProvider* provider() const { return m_provider; }
+    ScrollController* controller() const { return m_controller; }
+    QScrollArea* area() const { return m_area; }
+    PullToRefresh* pullToRefresh() const { return m_pull; }
+    // The reload as a command of the screen (F5).
+    QAction* refreshAction() const { return m_refreshAction; }
+    ListFooter* footer() const { return m_footer; }
+    QLabel* emptyLabel() const;
+
+signals:
+    // The provider notified and the view has followed.
+    void listChanged();
+
+private:
+    void handController();
+    void refresh();
+
+    QPointer<PagedListProvider> m_provider;
+    QPointer<ScrollController> m_controller;
+    QStackedWidget* m_states = nullptr;
+    QScrollArea* m_area = nullptr;
+    admin_scaffold::CardColumn* m_column = nullptr;
+    ScrollBarAdaptor* m_adaptor = nullptr;
+    ListFooter* m_footer = nullptr;
+    PullToRefresh* m_pull = nullptr;
+    QAction* m_refreshAction = nullptr;
+    bool m_opened = false;
+};

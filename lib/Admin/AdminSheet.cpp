@@ -1,0 +1,402 @@
+#include "Admin/AdminSheet.h"
+
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/OverlayDialog.h"
+#include "Widget/PlainLabel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace admin_sheet {
+
+constexpr int kRadius = 16;
+constexpr int kHandleTop = 10;
+constexpr int kHandleWidth = 36;
+constexpr int kHandleHeight = 4;
+constexpr int kDotsHeight = 44;
+// A drag past this share of the panel's height closes the sheet.
+constexpr qreal kDismissShare = 0.3;
+
+const char* const kLoadingAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
+
+// The sheet stays dark in both themes: its texts are white. Over a dark
+// page it is a shade lighter, so that its edge still shows.
+const QColor kBackground(0x12, 0x12, 0x12, 225);
+const QColor kBackgroundOverDark(0x33, 0x33, 0x36, 240);
+const QColor kForeground(Qt::white);
+const QColor kDivider(0xFF, 0xFF, 0xFF, 60);
+const QColor kHandle(0xFF, 0xFF, 0xFF, 120);
+const QColor kScrim(0, 0, 0, 138);
+
+// The rising part: the dark panel with its handle; a drag on it moves the
+// sheet down.
+class Panel : public QWidget {
+public:
+    explicit Panel(AdminSheet* owner) : QWidget(owner), m_owner(owner)
+    {
+        setObjectName(QStringLiteral("adminSheetPanel"));
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area(rect());
+        QPainterPath path;
+        // Rounded on top only: the bottom edge meets the window's.
+        path.addRoundedRect(area.adjusted(0, 0, 0, kRadius), kRadius, kRadius);
+        painter.setClipRect(rect());
+        painter.fillPath(path, AppScope::themeOf(this).isDark() ? kBackgroundOverDark : kBackground);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kHandle);
+        painter.drawRoundedRect(QRectF((width() - kHandleWidth) / 2.0, kHandleTop, kHandleWidth, kHandleHeight),
+                                kHandleHeight / 2.0, kHandleHeight / 2.0);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressY = event->globalPosition().y();
+        event->accept();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_pressY >= 0 && (event->buttons() & Qt::LeftButton))
+            m_owner->dragBy(event->globalPosition().y() - m_pressY);
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_pressY >= 0)
+            m_owner->releaseDrag();
+        m_pressY = -1;
+        event->accept();
+    }
+
+private:
+    AdminSheet* m_owner;
+    qreal m_pressY = -1;
+};
+
+QWidget* divider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("adminSheetDivider"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, kDivider);
+    line->setPalette(palette);
+    return line;
+}
+
+QLabel* whiteLabel(QWidget* parent, const QString& objectName, qreal scale, bool bold)
+{
+    // The question and the name may carry server text: shown as written.
+    QLabel* label = plainLabel(QString(), parent);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    // Room for Arabic tails below the baseline.
+    label->setContentsMargins(6, 2, 6, 6);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kForeground);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace admin_sheet
+
+AdminSheet::AdminSheet(QWidget* context) : QWidget(overlayHostFor(context)), m_host(parentWidget())
+{
+    using namespace admin_sheet;
+    setObjectName(QStringLiteral("adminSheet"));
+    setFocusPolicy(Qt::StrongFocus);
+    if (const AppScope* scope = AppScope::of(context))
+        setLayoutDirection(scope->languageCode() == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    else if (context)
+        setLayoutDirection(context->layoutDirection());
+    hide();
+
+    m_panel = new Panel(this);
+    auto* column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(24, kHandleTop + kHandleHeight + 18, 24, 20);
+    column->setSpacing(12);
+
+    m_title = whiteLabel(m_panel, QStringLiteral("adminSheetTitle"), 1.15, true);
+    column->addWidget(m_title);
+    m_dividers << divider(m_panel);
+    column->addWidget(m_dividers.last());
+    m_text = whiteLabel(m_panel, QStringLiteral("adminSheetText"), 1.0, false);
+    column->addWidget(m_text);
+    m_dividers << divider(m_panel);
+    column->addWidget(m_dividers.last());
+
+    m_actions = new QStackedWidget(m_panel);
+    m_actions->setObjectName(QStringLiteral("adminSheetActions"));
+    m_confirm = new QToolButton(m_actions);
+    m_confirm->setObjectName(QStringLiteral("adminSheetConfirm"));
+    m_confirm->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_confirm->setAutoRaise(true);
+    m_confirm->setCursor(Qt::PointingHandCursor);
+    m_confirm->setIconSize(QSize(24, 24));
+    QFont buttonFont = m_confirm->font();
+    buttonFont.setBold(true);
+    m_confirm->setFont(buttonFont);
+    QPalette buttonPalette = m_confirm->palette();
+    buttonPalette.setColor(QPalette::ButtonText, kForeground);
+    m_confirm->setPalette(buttonPalette);
+    connect(m_confirm, &QToolButton::clicked, this, [this] { confirm(); });
+    auto* confirmPage = new QWidget(m_actions);
+    auto* confirmRow = new QHBoxLayout(confirmPage);
+    confirmRow->setContentsMargins(0, 0, 0, 0);
+    confirmRow->addWidget(m_confirm, 0, Qt::AlignCenter);
+    m_actions->addWidget(confirmPage);
+
+    m_busyView = new QWidget(m_actions);
+    m_busyView->setObjectName(QStringLiteral("adminSheetBusy"));
+    auto* busyRow = new QHBoxLayout(m_busyView);
+    busyRow->setContentsMargins(0, 0, 0, 0);
+    busyRow->setSpacing(8);
+    m_dots = new LottieWidget(QString::fromLatin1(kLoadingAnimation), m_busyView);
+    m_dots->setObjectName(QStringLiteral("adminSheetDots"));
+    const QSize natural = m_dots->sizeHint();
+    m_dots->setFixedSize(natural.isEmpty() ? QSize(kDotsHeight, kDotsHeight)
+                                           : natural.scaled(QSize(3 * kDotsHeight, kDotsHeight), Qt::KeepAspectRatio));
+    m_busyText = whiteLabel(m_busyView, QStringLiteral("adminSheetBusyText"), 1.0, false);
+    m_busyText->setWordWrap(false);
+    busyRow->addStretch(1);
+    busyRow->addWidget(m_dots);
+    busyRow->addWidget(m_busyText);
+    busyRow->addStretch(1);
+    m_actions->addWidget(m_busyView);
+    m_actions->setFixedHeight(std::max(kDotsHeight, m_confirm->sizeHint().height()) + 8);
+    column->addWidget(m_actions);
+
+    m_enter = new QVariantAnimation(this);
+    m_enter->setStartValue(0.0);
+    m_enter->setEndValue(1.0);
+    m_enter->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_enter, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_shown = value.toReal();
+        layoutPanel();
+        update();
+    });
+
+    if (m_host)
+        m_host->installEventFilter(this);
+}
+
+QWidget* AdminSheet::panel() const
+{
+    return m_panel;
+}
+
+void AdminSheet::setTitle(const QString& title)
+{
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
+    m_dividers.first()->setVisible(!title.isEmpty());
+}
+
+void AdminSheet::setText(const QString& text)
+{
+    m_text->setText(text);
+    m_text->setVisible(!text.isEmpty());
+    m_dividers.last()->setVisible(!text.isEmpty());
+}
+
+void AdminSheet::setConfirm(const QString& label, const QString& iconName, const QColor& iconColour)
+{
+    m_confirm->setText(label);
+    m_iconName = iconName;
+    m_iconColour = iconColour;
+    applyTheme();
+}
+
+void AdminSheet::setBusyText(const QString& text)
+{
+    m_busyText->setText(text);
+}
+
+void AdminSheet::open()
+{
+    if (!m_host || m_open)
+        return;
+    m_open = true;
+    setGeometry(m_host->rect());
+    show();
+    raise();
+    setFocus(Qt::PopupFocusReason);
+    const int duration = animation::scaled(kEnterMs);
+    if (duration <= 0) {
+        m_shown = 1;
+        layoutPanel();
+        return;
+    }
+    m_shown = 0;
+    layoutPanel();
+    m_enter->setDuration(duration);
+    m_enter->start();
+}
+
+void AdminSheet::dismiss()
+{
+    if (!m_busy)
+        close();
+}
+
+void AdminSheet::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_enter->stop();
+    hide();
+    emit closed();
+    deleteLater();
+}
+
+QList<AdminSheet*> AdminSheet::openSheets(const QWidget* context)
+{
+    QList<AdminSheet*> open;
+    if (QWidget* host = overlayHostFor(context)) {
+        for (AdminSheet* sheet : host->findChildren<AdminSheet*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (sheet->isOpen())
+                open.append(sheet);
+        }
+    }
+    return open;
+}
+
+void AdminSheet::confirm()
+{
+    if (m_busy || !m_open)
+        return;
+    setBusy(true);
+    emit requestStarted();
+    const quint64 generation = ++m_generation;
+    QPointer<AdminSheet> self(this);
+    Done done = [self, generation](bool closeSheet) {
+        if (self && self->m_generation == generation)
+            self->finishRequest(closeSheet);
+    };
+    if (m_request)
+        m_request(done);
+    else
+        done(true);
+}
+
+void AdminSheet::finishRequest(bool closeSheet)
+{
+    if (!m_busy)
+        return;
+    // A later call of the same done does nothing.
+    ++m_generation;
+    setBusy(false);
+    emit requestFinished(closeSheet);
+    if (closeSheet)
+        close();
+}
+
+void AdminSheet::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_actions->setCurrentWidget(busy ? m_busyView : m_confirm->parentWidget());
+}
+
+void AdminSheet::dragBy(qreal dy)
+{
+    if (m_busy || !m_open)
+        return;
+    m_drag = std::max<qreal>(0, dy);
+    layoutPanel();
+}
+
+void AdminSheet::releaseDrag()
+{
+    if (!m_busy && m_drag > m_panel->height() * admin_sheet::kDismissShare) {
+        m_drag = 0;
+        dismiss();
+        return;
+    }
+    m_drag = 0;
+    layoutPanel();
+}
+
+void AdminSheet::layoutPanel()
+{
+    const int panelWidth = std::min(width(), kMaxWidth);
+    const int wanted = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(panelWidth) : m_panel->sizeHint().height();
+    const int panelHeight = std::min(wanted, height() * 9 / 10);
+    const int top = height() - qRound(panelHeight * m_shown) + qRound(m_drag);
+    m_panel->setGeometry((width() - panelWidth) / 2, top, panelWidth, panelHeight);
+}
+
+void AdminSheet::applyTheme()
+{
+    if (!m_iconName.isEmpty())
+        m_confirm->setIcon(assets::icon(m_iconName, m_iconColour));
+}
+
+void AdminSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QColor scrim = admin_sheet::kScrim;
+    scrim.setAlphaF(scrim.alphaF() * float(m_shown));
+    painter.fillRect(rect(), scrim);
+}
+
+void AdminSheet::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_panel->geometry().contains(event->position().toPoint()))
+        dismiss();
+    event->accept();
+}
+
+void AdminSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool AdminSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize && m_open) {
+        setGeometry(m_host->rect());
+        layoutPanel();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AdminSheet::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The administration's confirmation sheet: a modal sheet rising from the foot
+// of the root app over a dimmed page, with a drag handle, the question, a
+// line naming what the change applies to and one confirm button. The button
+// starts the change's request; while it runs the button gives way to the
+// loading dots and a short busy text, so a change leaves the sheet once. The
+// request reports its end through done: the sheet closes itself when told so
+// (a success), otherwise the button comes back for another try.
+//
+// Opening never blocks: open() returns at once and closed() tells when the
+// sheet went. A tap on the dimmed page, Escape or a drag down closes it, but
+// not while its request runs.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class LottieWidget;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QVariantAnimation;
+namespace admin_sheet { class Panel; }
+
+class AdminSheet : public QWidget {
+    Q_OBJECT
+public:
+    // closeSheet: the change went through and the sheet has done its part.
+    using Done = std::function<void(bool closeSheet)>;
+    using Request = std::function<void(Done done)>;
+
+    static constexpr int kEnterMs = 250;
+    static constexpr int kMaxWidth = 640;
+
+    // The sheet covers the root app around context (or context's window).
+    explicit AdminSheet(QWidget* context);
+
+    void setTitle(const QString& title);
+    void setText(const QString& text);
+    // The confirm button's label and its icon (assets/icons/<name>.svg) in
+    // iconColour.
+    void setConfirm(const QString& label, const QString& iconName, const QColor& iconColour);
+    // Shown beside the loading dots while the request runs.
+    void setBusyText(const QString& text);
+    // Runs on the confirm button; done may be called at any time, also after
+    // the sheet went, and only its first call counts.
+    void setRequest(Request request) { m_request = std::move(request); }
+
+    void open();
+    // Closes the sheet unless its request runs; it deletes itself afterwards.
+    void dismiss();
+
+    bool isOpen() const { return m_open; }
+    bool isBusy() const { return m_busy; }
+    QWidget* panel() const;
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* textLabel() const { return m_text; }
+    QToolButton* confirmButton() const { return m_confirm; }
+    // The loading dots with the busy text; shown in the button's place.
+    QWidget* busyView() const { return m_busyView; }
+
+    // The open sheets over the root app around context, oldest first.
+    static QList<AdminSheet*> openSheets(const QWidget* context);
+
+signals:
+    void requestStarted();
+    // The request reported its end; closing tells whether the sheet goes.
+    void requestFinished(bool closing);
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class admin_sheet::Panel;
+
+    void confirm();
+    void finishRequest(bool closeSheet);
+    void close();
+    void setBusy(bool busy);
+    void layoutPanel();
+    void applyTheme();
+    // A drag of the panel by dy pixels down (never up); release decides.
+    void dragBy(qreal dy);
+    void releaseDrag();
+
+    QPointer<QWidget> m_host;
+    admin_sheet::Panel* m_panel = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_text = nullptr;
+    QList<QWidget*> m_dividers;
+    QStackedWidget* m_actions = nullptr;
+    QToolButton* m_confirm = nullptr;
+    QWidget* m_busyView = nullptr;
+    LottieWidget* m_dots = nullptr;
+    QLabel* m_busyText = nullptr;
+    QString m_iconName;
+    QColor m_iconColour;
+    Request m_request;
+    QVariantAnimation* m_enter = nullptr;
+    qreal m_shown = 0;  // 0: below the foot, 1: fully up
+    qreal m_drag = 0;
+    bool m_open = false;
+    bool m_busy = false;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,401 @@
+#include "Admin/StaffBranchPage.h"
+
+#include "Model/SessionValues.h"
+#include "Services/AppServices.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Json.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
+#include "Widget/PullToRefresh.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace staff_branch_page {
+
+const QString kBranchPath = QStringLiteral("API/Admin_kw/Branch/staff_branch");
+
+constexpr int kAvatarSize = 56;
+constexpr int kAvatarIconSize = 30;
+constexpr int kEmptyIconSize = 72;
+constexpr int kUpdatingBarHeight = 3;
+constexpr int kColumnMaxWidth = 640;
+
+enum StateIndex { Loading = 0, Empty = 1, Shown = 2 };
+
+// A value of the answer as a text, or nothing when it is absent or null.
+std::optional<QString> optionalText(const Json& row, std::string_view key)
+{
+    const Json* value = json::member(row, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return json::textOf(*value);
+}
+
+struct ListAnswer {
+    std::optional<StaffBranchPage::Staff> staff;
+    QList<StaffBranchPage::Branch> branches;
+};
+
+// The "list" answer's account and branches; nothing when they are not of
+// its shape (an account that is not a map, branches that are not a list of
+// maps).
+std::optional<ListAnswer> readList(const Json& body)
+{
+    ListAnswer answer;
+    if (const Json* staff = json::member(body, "staff"); staff && !staff->is_null()) {
+        if (!json::isRow(*staff))
+            return std::nullopt;
+        answer.staff = StaffBranchPage::Staff{optionalText(*staff, "name"), optionalText(*staff, "type"),
+                                              optionalText(*staff, "branch")};
+    }
+    if (const Json* branches = json::member(body, "branches"); branches && !branches->is_null()) {
+        if (!branches->is_array())
+            return std::nullopt;
+        for (const Json& branch : *branches) {
+            if (!json::isRow(branch))
+                return std::nullopt;
+            answer.branches.append({json::field(branch, "id"), optionalText(branch, "name").value_or(QString())});
+        }
+    }
+    return answer;
+}
+
+QLabel* textLabel(const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+void setSize(QLabel* label, int pixels, bool bold = false)
+{
+    QFont font = label->font();
+    font.setBold(bold);
+    font.setPixelSize(pixels);
+    label->setFont(font);
+}
+
+QPixmap avatarPixmap(const ThemeData& theme, qreal ratio)
+{
+    QPixmap pixmap(QSize(kAvatarSize, kAvatarSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.scheme->primaryContainer);
+    painter.drawEllipse(QRectF(0, 0, kAvatarSize, kAvatarSize));
+    const QPixmap icon =
+        assets::iconPixmap(QStringLiteral("person"), theme.scheme->onPrimaryContainer, kAvatarIconSize, ratio);
+    const int offset = (kAvatarSize - kAvatarIconSize) / 2;
+    painter.drawPixmap(QRect(offset, offset, kAvatarIconSize, kAvatarIconSize), icon);
+    return pixmap;
+}
+
+} // namespace staff_branch_page
+
+StaffBranchPage::StaffBranchPage(Scheduler* /*scheduler*/, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("staffBranchPage"));
+    // The page's texts exist only in Arabic.
+    setLayoutDirection(Qt::RightToLeft);
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(titleText(), this);
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+
+    m_states = new QStackedWidget(m_frame->bodyWidget());
+    m_states->setObjectName(QStringLiteral("branchStates"));
+    m_frame->body()->addWidget(m_states, 1);
+
+    m_loadingView = new QWidget(m_states);
+    m_loadingView->setObjectName(QStringLiteral("branchLoading"));
+    auto* loadingColumn = new QVBoxLayout(m_loadingView);
+    loadingColumn->addWidget(new ProgressRing(36, m_loadingView), 0, Qt::AlignCenter);
+    m_states->addWidget(m_loadingView);
+
+    m_emptyView = buildEmptyState();
+    m_states->addWidget(m_emptyView);
+
+    m_area = design::contentScrollArea(m_states, QStringLiteral("branchList"));
+    auto* content = new QWidget(m_area);
+    auto* centring = new QHBoxLayout(content);
+    centring->setContentsMargins(tokens.spaceL, tokens.spaceL, tokens.spaceL, tokens.spaceL);
+    auto* columnHolder = new QWidget(content);
+    columnHolder->setMaximumWidth(staff_branch_page::kColumnMaxWidth);
+    auto* column = new QVBoxLayout(columnHolder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(tokens.spaceL);
+    buildStaffCard(columnHolder, column);
+    buildBranchSelector(columnHolder, column);
+    column->addStretch(1);
+    centring->addWidget(columnHolder, 1);
+    m_area->setWidget(content);
+    m_states->addWidget(m_area);
+
+    m_refresh = new PullToRefresh(m_area, [this](std::function<void()> done) { loadStaff(std::move(done)); });
+
+    applyTheme();
+    rebuild();
+    loadStaff();
+}
+
+StaffBranchPage::~StaffBranchPage() = default;
+
+void StaffBranchPage::buildStaffCard(QWidget* parent, QVBoxLayout* column)
+{
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+    auto* card = new Card(parent);
+    card->setObjectName(QStringLiteral("branchStaffCard"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(tokens.spaceL, tokens.spaceL, tokens.spaceL, tokens.spaceL);
+    row->setSpacing(tokens.spaceL);
+    m_avatar = new QLabel(card);
+    m_avatar->setObjectName(QStringLiteral("branchStaffAvatar"));
+    m_avatar->setFixedSize(staff_branch_page::kAvatarSize, staff_branch_page::kAvatarSize);
+    row->addWidget(m_avatar, 0, Qt::AlignTop);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(tokens.spaceXs);
+    m_name = staff_branch_page::textLabel(QStringLiteral("branchStaffName"), card);
+    staff_branch_page::setSize(m_name, tokens.textTitle, true);
+    m_type = staff_branch_page::textLabel(QStringLiteral("branchStaffType"), card);
+    m_currentBranch = staff_branch_page::textLabel(QStringLiteral("branchCurrentBranch"), card);
+    staff_branch_page::setSize(m_type, tokens.textBody);
+    staff_branch_page::setSize(m_currentBranch, tokens.textBody);
+    texts->addWidget(m_name);
+    texts->addWidget(m_type);
+    texts->addWidget(m_currentBranch);
+    row->addLayout(texts, 1);
+    column->addWidget(card);
+}
+
+void StaffBranchPage::buildBranchSelector(QWidget* parent, QVBoxLayout* column)
+{
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+    auto* card = new Card(parent);
+    card->setObjectName(QStringLiteral("branchSelectorCard"));
+    auto* inner = new QVBoxLayout(card);
+    inner->setContentsMargins(tokens.spaceL, tokens.spaceL, tokens.spaceL, tokens.spaceL);
+    inner->setSpacing(tokens.spaceM);
+    auto* title = staff_branch_page::textLabel(QStringLiteral("branchChooseTitle"), card);
+    title->setText(chooseBranchText());
+    staff_branch_page::setSize(title, tokens.textLabel, true);
+    inner->addWidget(title);
+
+    m_updatingBar = new QProgressBar(card);
+    m_updatingBar->setObjectName(QStringLiteral("branchUpdatingBar"));
+    m_updatingBar->setRange(0, 0);
+    m_updatingBar->setTextVisible(false);
+    m_updatingBar->setFixedHeight(staff_branch_page::kUpdatingBarHeight);
+    m_updatingBar->hide();
+    inner->addWidget(m_updatingBar);
+
+    m_branchChoice = new DropDown(card);
+    m_branchChoice->setObjectName(QStringLiteral("branchChoice"));
+    // Every choice moves the account, the one already shown included.
+    connect(m_branchChoice, &QComboBox::activated, this, [this](int index) {
+        chooseBranch(m_branchChoice->itemData(index).toString());
+    });
+    inner->addWidget(m_branchChoice);
+    column->addWidget(card);
+}
+
+QWidget* StaffBranchPage::buildEmptyState()
+{
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+    auto* view = new QWidget(m_states);
+    view->setObjectName(QStringLiteral("branchEmpty"));
+    auto* column = new QVBoxLayout(view);
+    column->setSpacing(tokens.spaceL);
+    column->addStretch(1);
+    m_emptyIcon = new QLabel(view);
+    m_emptyIcon->setObjectName(QStringLiteral("branchEmptyIcon"));
+    m_emptyIcon->setFixedSize(staff_branch_page::kEmptyIconSize, staff_branch_page::kEmptyIconSize);
+    column->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
+    auto* text = staff_branch_page::textLabel(QStringLiteral("branchEmptyText"), view);
+    text->setText(noStaffText());
+    staff_branch_page::setSize(text, tokens.textLabel);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    auto* retry = new AppButton(AppButton::Outlined, retryText(), view);
+    retry->setObjectName(QStringLiteral("branchRetryButton"));
+    retry->setIconName(QStringLiteral("refresh"));
+    connect(retry, &QAbstractButton::clicked, this, [this] { loadStaff(); });
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+void StaffBranchPage::loadStaff()
+{
+    loadStaff({});
+}
+
+void StaffBranchPage::loadStaff(std::function<void()> done)
+{
+    m_loading = true;
+    rebuild();
+    const FormBody form{{QStringLiteral("action"), QStringLiteral("list")},
+                        {QStringLiteral("code"), session().seasonCodeText()}};
+    // Bound to the page: no answer reaches a page that has gone.
+    const QString url = net::apiAddress(staff_branch_page::kBranchPath);
+    net::postFormAnswer(url, form, this, net::AnswerRule::DecodeFirstStatusField,
+                        [this, done = std::move(done)](const net::AdminAnswer& answer) {
+        if (answer.outcome == net::AnswerOutcome::Success) {
+            if (std::optional<staff_branch_page::ListAnswer> list = staff_branch_page::readList(answer.body)) {
+                m_staff = std::move(list->staff);
+                m_branches = std::move(list->branches);
+            } else {
+                showMessage(connectionFailedText(), this);
+            }
+        } else if (answer.outcome == net::AnswerOutcome::Refused) {
+            // What was shown before stays.
+            showMessage(answer.message.value_or(unknownErrorText()), this);
+        } else {
+            showMessage(connectionFailedText(), this);
+        }
+        m_loading = false;
+        rebuild();
+        if (done)
+            done();
+        emit loadFinished();
+    });
+}
+
+void StaffBranchPage::updateBranch(qint64 branchId)
+{
+    m_updating = true;
+    rebuild();
+    const FormBody form{{QStringLiteral("action"), QStringLiteral("update_branch")},
+                        {QStringLiteral("branch_id"), QString::number(branchId)},
+                        {QStringLiteral("code"), session().seasonCodeText()}};
+    auto finish = [this] {
+        m_updating = false;
+        rebuild();
+        emit updateFinished();
+    };
+    const QString url = net::apiAddress(staff_branch_page::kBranchPath);
+    net::postFormAnswer(url, form, this, net::AnswerRule::DecodeFirstStatusField,
+                        [this, finish](const net::AdminAnswer& answer) {
+        if (answer.outcome == net::AnswerOutcome::Failure) {
+            showMessage(updateFailedText(), this);
+            finish();
+            return;
+        }
+        // The server's word, or an empty bar when it has none.
+        showMessage(std::optional<QString>(answer.message.value_or(QString())), this);
+        if (answer.succeeded()) {
+            // The new branch shows once the account has been read again.
+            loadStaff(finish);
+            return;
+        }
+        finish();
+    });
+}
+
+void StaffBranchPage::chooseBranch(const QString& value)
+{
+    bool whole = false;
+    const qint64 branchId = value.toLongLong(&whole);
+    if (!whole) {
+        // Such an id cannot be sent as the whole number the server expects.
+        showMessage(updateFailedText(), this);
+        return;
+    }
+    updateBranch(branchId);
+}
+
+QString StaffBranchPage::branchName(const QString& branch) const
+{
+    for (const Branch& candidate : m_branches) {
+        if (candidate.id == branch)
+            return candidate.name;
+    }
+    return noneText();
+}
+
+void StaffBranchPage::rebuild()
+{
+    if (m_loading)
+        m_states->setCurrentIndex(staff_branch_page::Loading);
+    else if (!m_staff)
+        m_states->setCurrentIndex(staff_branch_page::Empty);
+    else
+        m_states->setCurrentIndex(staff_branch_page::Shown);
+    fillContent();
+}
+
+void StaffBranchPage::fillContent()
+{
+    const Staff staff = m_staff.value_or(Staff{});
+    m_name->setText(staff.name.value_or(QString()));
+    m_type->setText(typePrefix() + bidi::isolate(staff.type.value_or(noneText())));
+    m_currentBranch->setText(currentBranchPrefix()
+                             + bidi::isolate(staff.branch ? branchName(*staff.branch) : noneText()));
+
+    // The list is refilled without reporting a choice.
+    const QSignalBlocker quiet(m_branchChoice);
+    m_branchChoice->clear();
+    for (const Branch& branch : m_branches)
+        m_branchChoice->addItem(branch.name, branch.id);
+    m_branchChoice->setCurrentIndex(staff.branch ? m_branchChoice->findData(*staff.branch) : -1);
+    m_branchChoice->setEnabled(!m_updating);
+    m_updatingBar->setVisible(m_updating);
+}
+
+void StaffBranchPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        applyTheme();
+}
+
+void StaffBranchPage::applyTheme()
+{
+    // Palette changes can arrive while the page is still being built.
+    if (!m_currentBranch)
+        return;
+    const ThemeData& theme = AppScope::themeOf(this);
+    const qreal ratio = devicePixelRatioF();
+    m_avatar->setPixmap(staff_branch_page::avatarPixmap(theme, ratio));
+    m_emptyIcon->setPixmap(
+        assets::iconPixmap(QStringLiteral("person"), theme.scheme->outline, staff_branch_page::kEmptyIconSize, ratio));
+    QPalette branchPalette = m_currentBranch->palette();
+    branchPalette.setColor(QPalette::WindowText, theme.scheme->primary);
+    m_currentBranch->setPalette(branchPalette);
+    QPalette barPalette = m_updatingBar->palette();
+    barPalette.setColor(QPalette::Highlight, theme.scheme->primary);
+    barPalette.setColor(QPalette::Base, theme.scheme->surfaceVariant);
+    m_updatingBar->setPalette(barPalette);
+}
+
+void registerStaffBranchPage()
+{
+    screens::registerScreen(QStringLiteral("StaffBranchPage"),
+                            [](const QVariantMap&) -> QWidget* { return new StaffBranchPage; });
+}

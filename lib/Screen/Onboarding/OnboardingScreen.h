@@ -1,0 +1,234 @@
+#pragma once
+// The first-run pages: six introduction pages about the application that turn
+// by themselves every 6 s until the last one, with a page indicator and a skip
+// button. Skipping records that the introduction was seen (preference
+// "page_view") and has the router show the root app in place of the pages.
+// The texts are Arabic only, so the pages read right to left (the first page
+// at the right, the next one coming in from the left) whatever the interface
+// language.
+
+#include <QEasingCurve>
+#include <QList>
+#include <QPixmap>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+class QVariantAnimation;
+class Scheduler;
+
+namespace onboarding {
+
+// One introduction page.
+struct Data {
+    QString title;
+    QString text;
+    QString image;  // asset name of the full-page picture
+    QString icon;   // interface icon shown large above the title
+};
+
+// The six pages in their order, each titled with title.
+QList<Data> introductionPages(const QString& title);
+
+// One page: its picture covering it and, centred in a column, the icon, the
+// title and the text. The column makes its entrance the first time the page
+// is shown.
+class PageView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kIconSize = 130;
+    static constexpr int kIconGap = 50;
+    static constexpr int kTitleGap = 10;
+    static constexpr int kTitlePixels = 35;
+    static constexpr int kTextPixels = 20;
+
+    PageView(const Data& data, const QString& fontFamily, QWidget* parent = nullptr);
+
+    const Data& data() const { return m_data; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+    // 0 before the entrance, 1 once it has ended.
+    qreal entrance() const { return m_entrance; }
+    // Where the column draws its parts, without the entrance's offsets.
+    QRectF iconRect() const;
+    QRectF titleRect() const;
+    QRectF textRect() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont titleFont() const;
+    QFont textFont() const;
+    qreal textWidth() const;
+    qreal columnTop() const;
+
+    Data m_data;
+    QString m_fontFamily;
+    QPixmap m_picture;
+    QPixmap m_cover;
+    QVariantAnimation* m_entranceAnimation = nullptr;
+    qreal m_entrance = 0;
+    bool m_entered = false;
+};
+
+// A horizontal pager whose pages each fill it: it animates to a page when
+// asked, and a sideways drag turns the pages by hand. Page 0 sits at the
+// start edge (the right one in right to left).
+class Pager : public QWidget {
+    Q_OBJECT
+public:
+    explicit Pager(QWidget* parent = nullptr);
+
+    // Takes the pages (made its children).
+    void setPages(const QList<QWidget*>& pages);
+    int pageCount() const { return int(m_pages.size()); }
+    QWidget* pageAt(int index) const;
+    // The position in pages, fractional while the pages move.
+    qreal position() const { return m_position; }
+    // The page the pager rests on or is moving to.
+    int currentPage() const;
+    bool isDragging() const { return m_dragging; }
+
+    void animateToPage(int page, int durationMs, const QEasingCurve& curve);
+
+signals:
+    void positionChanged(qreal position);
+    // The page nearest the position has changed (while dragging or moving).
+    void pageChanged(int page);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void setPosition(qreal position);
+    void placePages();
+    // Pages moved by a horizontal drag of dx (positive to the right).
+    qreal pagesFor(qreal dx) const;
+
+    QList<QWidget*> m_pages;
+    qreal m_position = 0;
+    int m_target = 0;
+    int m_reported = 0;
+    QVariantAnimation* m_animation = nullptr;
+    QPointF m_pressPos;
+    qreal m_pressPosition = 0;
+    bool m_pressed = false;
+    bool m_dragging = false;
+};
+
+// Expanding dots, one per page: grey, the current one white and stretched,
+// the change following the pager's position. A tap on a dot asks for its page.
+class PageIndicator : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDotSize = 10;
+    static constexpr int kSpacing = 6;
+    static constexpr qreal kExpansion = 3.8;
+
+    explicit PageIndicator(int count, QWidget* parent = nullptr);
+
+    int count() const { return m_count; }
+    void setPosition(qreal position);
+    // How far dot index is the current one, 0 to 1.
+    qreal activeness(int index) const;
+    QColor dotColour(int index) const;
+    // The dot's box in the widget (mirrored in right to left).
+    QRectF dotRect(int index) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void dotTapped(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int dotAt(const QPointF& point) const;
+    qreal dotWidth(int index) const;
+
+    int m_count = 0;
+    qreal m_position = 0;
+    int m_pressedDot = -1;
+};
+
+// The skip button: outlined in white with white text, readable over any of
+// the pictures whatever the theme.
+class SkipButton : public QPushButton {
+    Q_OBJECT
+public:
+    SkipButton(const QString& text, const QString& fontFamily, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace onboarding
+
+class OnboardingScreen : public QWidget {
+    Q_OBJECT
+public:
+    using Data = onboarding::Data;
+
+    static constexpr int kTickMs = 6000;
+    static constexpr int kTickTurnMs = 300;
+    static constexpr int kDotTurnMs = 500;
+    static constexpr int kEntranceMs = 775;
+    static constexpr int kEntranceDistance = 300;
+    static constexpr int kSkipMargin = 6;
+    static constexpr qreal kIndicatorLine = 0.85;
+    static constexpr qreal kSkipLine = 0.965;
+
+    // A null scheduler is real time.
+    explicit OnboardingScreen(Scheduler* scheduler = nullptr, QWidget* parent = nullptr);
+    ~OnboardingScreen() override;
+
+    const QList<Data>& pages() const { return m_pages; }
+    int currentPage() const { return m_currentPage; }
+    bool isAutoPageScrollRunning() const { return m_autoScrollStarted; }
+
+    onboarding::Pager* pager() const { return m_pager; }
+    onboarding::PageIndicator* indicator() const { return m_indicator; }
+    QPushButton* skipButton() const { return m_skip; }
+
+    // Records that the introduction was seen and shows the root app.
+    void skip();
+
+signals:
+    void currentPageChanged(int page);
+    // Emitted once "page_view" is stored, before the root app replaces the
+    // pages.
+    void skipped();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void startAutoPageScroll();
+    void scheduleTick();
+    void tick();
+    void setCurrentPage(int page);
+    void turnTo(int page, int durationMs, const QEasingCurve& curve);
+    void placeChrome();
+
+    Scheduler* m_scheduler = nullptr;
+    QList<Data> m_pages;
+    int m_currentPage = 0;
+    bool m_autoScrollStarted = false;
+    onboarding::Pager* m_pager = nullptr;
+    onboarding::PageIndicator* m_indicator = nullptr;
+    onboarding::SkipButton* m_skip = nullptr;
+    QVariantAnimation* m_entranceAnimation = nullptr;
+    // 0 before the indicator and the skip button have come in, 1 after.
+    qreal m_chromeEntrance = 0;
+};

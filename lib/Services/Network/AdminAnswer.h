@@ -1,0 +1,71 @@
+#pragma once
+// The answer to an administration change (add, edit, delete, transfer,
+// upload), read into one of four outcomes by the rule of the client that sent
+// the request. Screens map the outcomes to their own texts.
+
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Json.h"
+#include "Services/Network/Network.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QNetworkReply;
+class QObject;
+
+namespace net {
+
+enum class AnswerRule {
+    // Form posts: every status is an answer, but only 200 is read: a JSON
+    // object whose "error" is a JSON boolean. "error" true is a refusal.
+    Plain,
+    // The body is decoded before the status is looked at: a body that is not
+    // JSON is a failure whatever the status; a decoded body with a status
+    // other than 200 is another status; with 200 it is read as Plain.
+    DecodeFirst,
+    // The body is decoded whatever the status, and the status is never
+    // looked at: an object whose "status" is "success" succeeds, any other
+    // object is a refusal. Its "message" must be a text when present.
+    DecodeFirstStatusField,
+    // The multipart client: a status outside 200-299 is a failure, 201-299
+    // another status, and 200 is read as Plain.
+    Multipart,
+};
+
+enum class AnswerOutcome {
+    Success,
+    Refused,      // the server answered but declined the change
+    OtherStatus,  // an answer with a status the rule does not read
+    Failure,      // no answer, an unreadable one, or a status the rule rejects
+};
+
+struct AdminAnswer {
+    AnswerOutcome outcome = AnswerOutcome::Failure;
+    int status = 0;                  // as in Reply: 0 when no whole answer came
+    // The answer's "msg" (Plain, DecodeFirst, Multipart: a text or a number)
+    // or "message" (DecodeFirstStatusField: a text), for a success or a
+    // refusal, when it holds one.
+    std::optional<QString> message;
+    Json body;                       // the decoded answer of a success or a refusal, null otherwise
+    QString reason;                  // why it is not a success, in a few words, for the log
+
+    bool succeeded() const { return outcome == AnswerOutcome::Success; }
+};
+
+AdminAnswer readAnswer(const Reply& reply, AnswerRule rule);
+
+// The log line of an answer that is not a success: method, address without
+// its query, status and reason; never a body, a form or a code.
+void logAnswer(const QString& method, const QString& url, const AdminAnswer& answer);
+
+using AnswerHandler = std::function<void(const AdminAnswer& answer)>;
+
+// A URL-encoded post with the shared headers, fields in the form's order; its
+// answer is read by rule and logged unless it is a success. As postForm, the
+// handler never runs once context is gone.
+QNetworkReply* postFormAnswer(const QString& url, const FormBody& form, QObject* context, AnswerRule rule,
+                              AnswerHandler handler);
+
+} // namespace net
