@@ -85,25 +85,10 @@ void paintSoftShadow(QPainter& painter, const QRectF& box, qreal radius, qreal o
     painter.restore();
 }
 
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 QColor withAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(float(alpha));
     return color;
-}
-
-void setTextColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
 }
 
 // Fades widget in over ms; nothing when animations are off.
@@ -283,12 +268,12 @@ InfoChip::InfoChip(const QString& label, const QString& value, const QString& ic
     column->addWidget(m_iconLabel, 0, Qt::AlignHCenter);
     m_label = plainLabel(label, this);
     m_label->setObjectName(QStringLiteral("infoChipLabel"));
-    m_label->setFont(account_page::sized(font(), 11));
+    m_label->setFont(withPixelSize(font(), 11));
     m_label->setAlignment(Qt::AlignCenter);
     column->addWidget(m_label);
     m_value = plainLabel(value, this);
     m_value->setObjectName(QStringLiteral("infoChipValue"));
-    m_value->setFont(account_page::sized(font(), 16, QFont::ExtraBold));
+    m_value->setFont(withPixelSize(font(), 16, QFont::ExtraBold));
     m_value->setAlignment(Qt::AlignCenter);
     column->addWidget(m_value);
     applyColors();
@@ -319,8 +304,8 @@ void InfoChip::applyColors()
         label = theme.scheme->onSurfaceVariant;
     }
     m_iconLabel->setPixmap(assets::iconPixmap(m_icon, icon, 18, devicePixelRatioF()));
-    account_page::setTextColor(m_label, label);
-    account_page::setTextColor(m_value, value);
+    setTextColour(m_label, label, {QPalette::WindowText, QPalette::Text});
+    setTextColour(m_value, value, {QPalette::WindowText, QPalette::Text});
 }
 
 void InfoChip::changeEvent(QEvent* event)
@@ -350,7 +335,7 @@ ActionButton::ActionButton(const QString& label, const QString& icon, const QCol
 {
     setText(label);
     setCursor(Qt::PointingHandCursor);
-    setFont(account_page::sized(font(), 13, QFont::DemiBold));
+    setFont(withPixelSize(font(), 13, QFont::DemiBold));
     setFocusPolicy(Qt::StrongFocus);
     if (onPressed)
         connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
@@ -412,7 +397,7 @@ QuickLinkCard::QuickLinkCard(const QString& label, const QString& icon, std::fun
     setToolTip(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFont(account_page::sized(font(), 11, QFont::DemiBold));
+    setFont(withPixelSize(font(), 11, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (onTap)
         connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
@@ -695,13 +680,13 @@ void Account::buildStudentHeader(QVBoxLayout* column)
     nameColumn->setSpacing(2);
     QLabel* name = plainLabel(bidi::isolate(values.userLoginFullname), names);
     name->setObjectName(QStringLiteral("studentName"));
-    name->setFont(account_page::sized(font(), 18, QFont::Bold));
+    name->setFont(withPixelSize(font(), 18, QFont::Bold));
     name->setAlignment(Qt::AlignCenter);
     nameColumn->addWidget(name);
     QLabel* handle = plainLabel(bidi::isolateLtr(QStringLiteral("@") + values.userLoginEmail), names);
     handle->setObjectName(QStringLiteral("studentHandle"));
     handle->setAlignment(Qt::AlignCenter);
-    account_page::setTextColor(handle, AppScope::themeOf(this).scheme->onSurfaceVariant);
+    setTextColour(handle, AppScope::themeOf(this).scheme->onSurfaceVariant, {QPalette::WindowText, QPalette::Text});
     nameColumn->addWidget(handle);
     inner->addWidget(names);
 
@@ -747,7 +732,7 @@ void Account::buildStaffHeader(QVBoxLayout* column)
     if (values.userLoginFullname != QLatin1String("null")) {
         QLabel* name = plainLabel(bidi::isolate(values.userLoginFullname), header);
         name->setObjectName(QStringLiteral("staffName"));
-        name->setFont(account_page::sized(font(), 18, QFont::Bold));
+        name->setFont(withPixelSize(font(), 18, QFont::Bold));
         name->setAlignment(Qt::AlignCenter);
         inner->addWidget(name);
     }
@@ -1053,7 +1038,7 @@ OverlayDialog* Account::showLogoutDialog()
     column->addWidget(question);
     QLabel* all = plainLabel(texts.allStudentsLoggedOut(), content);
     all->setWordWrap(true);
-    account_page::setTextColor(all, theme.scheme->onSurfaceVariant);
+    setTextColour(all, theme.scheme->onSurfaceVariant, {QPalette::WindowText, QPalette::Text});
     column->addWidget(all);
     auto* rule = new QFrame(content);
     rule->setFrameShape(QFrame::HLine);
@@ -1073,7 +1058,7 @@ OverlayDialog* Account::showLogoutDialog()
         row->addWidget(name, 1);
         QLabel* level = plainLabel(bidi::isolate(student.level), line);
         level->setObjectName(QStringLiteral("logoutStudentLevel"));
-        account_page::setTextColor(level, theme.scheme->onSurfaceVariant);
+        setTextColour(level, theme.scheme->onSurfaceVariant, {QPalette::WindowText, QPalette::Text});
         row->addWidget(level, 0);
         column->addWidget(line);
     }

@@ -2,9 +2,16 @@
 
 #include "Account.h"
 #include "Admin/Admin_Page.h"
+#include "Admin/ClassStudentChange.h"
 #include "Admin/Dashboard.h"
 #include "Admin/Season_Manage.h"
+#include "Admin/Share_Screen.h"
 #include "Admin/StaffBranchPage.h"
+#include "Admin/StaffDetails_Show.h"
+#include "Admin/StaffForm.h"
+#include "Admin/Staff_Manage.h"
+#include "Admin/StudentForm.h"
+#include "Admin/Student_Manage.h"
 #include "Forms/About_App.h"
 #include "Forms/ContactUs.h"
 #include "Forms/Help.h"
@@ -153,6 +160,13 @@ void connectHooks(ShellHooks& hooks)
     registerAdminDashboard();
     registerSeasonManage();
     registerStaffBranchPage();
+    registerStudentManage();
+    registerStudentForms();
+    registerClassStudentChange();
+    registerShareScreen();
+    registerStaffManage();
+    registerStaffForms();
+    registerStaffDetails();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();

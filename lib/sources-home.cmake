@@ -1,7 +1,8 @@
 # Home pages: the home tabs, the explore page and its blocks, news and events
 # lists and details; with the pieces every list screen shares (the network
 # picture, the scroll-bar adaptor, pull to refresh, the loading strip and
-# shine, the wrapping row, the screen registry and the picture flight).
+# shine, the wrapping row, the horizontal pager, the screen registry and the
+# picture flight).
 target_sources(appcore PRIVATE
   Home/HomeRecords.cpp Home/HomeRecords.h
 )
@@ -17,6 +18,7 @@ set(_home_shared
   Widget/TapTracker.h
   Widget/ConfettiBurst.cpp Widget/ConfettiBurst.h
   Widget/TabPages.cpp Widget/TabPages.h
+  Widget/HorizontalPager.cpp Widget/HorizontalPager.h
   UI/ScreenRegistry.cpp UI/ScreenRegistry.h
   UI/HeroFlight.cpp UI/HeroFlight.h)
 foreach(_file IN LISTS _home_shared)

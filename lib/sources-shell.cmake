@@ -28,6 +28,7 @@ target_sources(appgui PRIVATE
   UI/Assets.cpp UI/Assets.h
   UI/CustomError.cpp UI/CustomError.h
   UI/MyCustomScrollBehavior.cpp UI/MyCustomScrollBehavior.h
+  UI/OpacityFade.cpp UI/OpacityFade.h
   UI/Navigator.cpp UI/Navigator.h
   UI/ShellContext.cpp UI/ShellContext.h
   UI/SlideRightRoute.cpp UI/SlideRightRoute.h
@@ -41,6 +42,7 @@ target_sources(appgui PRIVATE
   Widget/LottieWidget.cpp Widget/LottieWidget.h
   Widget/NavigationButton.cpp Widget/NavigationButton.h
   Widget/OverlayDialog.cpp Widget/OverlayDialog.h
+  Widget/OverlayLayer.cpp Widget/OverlayLayer.h
   Widget/PlainLabel.h
   Widget/StudentFabMenu.cpp Widget/StudentFabMenu.h
   Widget/appBarWidget.cpp Widget/appBarWidget.h

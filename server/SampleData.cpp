@@ -77,3 +77,19 @@ Json SampleData::page(const Json& list, int page, int limit)
         rows.push_back(list[size_t(i)]);
     return rows;
 }
+
+void SampleData::encryptAccountPasswords(const std::function<QString(const QString&)>& encrypt)
+{
+    const auto seal = [this, &encrypt](const char* document, const char* key) {
+        Json& rows = value(document);
+        if (!rows.is_array())
+            return;
+        for (Json& row : rows) {
+            if (!row.is_object() || !row.contains(key) || !row[key].is_string())
+                continue;
+            row[key] = encrypt(QString::fromStdString(row[key].get<std::string>())).toStdString();
+        }
+    };
+    seal("admin_students", "stud_password");
+    seal("admin_staff", "password");
+}

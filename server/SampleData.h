@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,13 @@ public:
     // The document of that name, or null.
     const Json& value(const std::string& name) const;
     bool contains(const std::string& name) const;
+
+    // The sample student and staff accounts keep their passwords plain in
+    // the files, so they can be read and typed; the school's server holds
+    // them as the application sends them. Puts encrypt(plain) in place of
+    // every "stud_password" of "admin_students" and "password" of
+    // "admin_staff" (texts only); once, right after load.
+    void encryptAccountPasswords(const std::function<QString(const QString&)>& encrypt);
 
     // A file put by an upload during the run, under its path as served
     // ("uploads/Student/x.jpg").

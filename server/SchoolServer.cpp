@@ -405,6 +405,7 @@ bool SchoolServer::start()
     }
     if (!m_data->load(&m_error))
         return false;
+    m_data->encryptAccountPasswords([this](const QString& plain) { return encryptPassword(plain); });
 
     const QList<QSslCertificate> chain = QSslCertificate::fromPath(m_options.certificateFile, QSsl::Pem);
     if (chain.isEmpty()) {

@@ -2,6 +2,8 @@
 
 #include "Providers/PagedListProvider.h"
 #include "Providers/ScrollController.h"
+#include "UI/AppScope.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
@@ -184,6 +186,15 @@ AdminListScaffold::AdminListScaffold(PagedListProvider& provider, Cards cards, Q
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
 
+    m_failure = new StateView(m_states);
+    m_failure->setObjectName(QStringLiteral("adminListFailure"));
+    m_states->addWidget(m_failure);
+    connect(m_failure, &StateView::retryRequested, this, &AdminListScaffold::reload);
+    connect(&provider, &PagedListProvider::firstLoadFailed, this, [this] {
+        m_failed = true;
+        refresh();
+    });
+
     m_adaptor = ScrollBarAdaptor::attach(m_area, nullptr);
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         reload();
@@ -216,6 +227,11 @@ bool AdminListScaffold::isShowingLoading() const
     return m_states->currentIndex() == 0;
 }
 
+bool AdminListScaffold::isShowingFailure() const
+{
+    return m_states->currentWidget() == m_failure;
+}
+
 void AdminListScaffold::setEmptyText(const QString& text)
 {
     m_column->setEmptyText(text);
@@ -226,6 +242,7 @@ void AdminListScaffold::open()
     if (!m_provider)
         return;
     m_opened = true;
+    m_failed = false;
     m_provider->firstLoad();
     handController();
     refresh();
@@ -236,6 +253,7 @@ void AdminListScaffold::reload()
     if (!m_provider)
         return;
     m_opened = true;
+    m_failed = false;
     m_provider->close();
     m_provider->firstLoad();
     // The list starts again from its first page, at the top: the old
@@ -268,7 +286,19 @@ void AdminListScaffold::refresh()
 {
     if (!m_provider)
         return;
-    m_states->setCurrentIndex(m_provider->isFirstLoadRunning() ? 0 : 1);
+    if (!m_provider->items().isEmpty())
+        m_failed = false;
+    if (m_provider->isFirstLoadRunning()) {
+        m_states->setCurrentIndex(0);
+    } else if (m_failed) {
+        // Rows held from before stay shown; only an empty list says it failed.
+        m_failure->showFailure(AppScope::textsOf(this).choose(
+            QStringLiteral("The list could not be loaded. Check the internet connection."),
+            QStringLiteral("تعذر تحميل القائمة، تاكد من الاتصال بالانترنيت")));
+        m_states->setCurrentWidget(m_failure);
+    } else {
+        m_states->setCurrentIndex(1);
+    }
     m_column->sync();
     m_footer->refresh();
     emit listChanged();

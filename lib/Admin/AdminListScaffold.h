@@ -3,7 +3,8 @@
 // dots while the first page loads, then the cards in the provider's order in
 // a scroll area, the 65-pixel loading band while a further page loads and the
 // end-of-list banner once the last page is in; one line of text instead of
-// the cards when the list is empty.
+// the cards when the list is empty, and the failure with a retry when the
+// first page could not be read and nothing was cached.
 //
 // The provider lives for the whole run and may be shared with other screens,
 // so the list keeps to one contract with it:
@@ -30,6 +31,7 @@ class QScrollArea;
 class QStackedWidget;
 class ScrollBarAdaptor;
 class ScrollController;
+class StateView;
 namespace admin_scaffold { class CardColumn; }
 
 class AdminListScaffold : public QWidget {
@@ -68,6 +70,9 @@ public:
     QAction* refreshAction() const { return m_refreshAction; }
     ListFooter* footer() const { return m_footer; }
     QLabel* emptyLabel() const;
+    // The failure view, shown when the first page failed and no rows are held.
+    StateView* failureView() const { return m_failure; }
+    bool isShowingFailure() const;
 
 signals:
     // The provider notified and the view has followed.
@@ -80,6 +85,8 @@ private:
     QPointer<PagedListProvider> m_provider;
     QPointer<ScrollController> m_controller;
     QStackedWidget* m_states = nullptr;
+    StateView* m_failure = nullptr;
+    bool m_failed = false;
     QScrollArea* m_area = nullptr;
     admin_scaffold::CardColumn* m_column = nullptr;
     ScrollBarAdaptor* m_adaptor = nullptr;

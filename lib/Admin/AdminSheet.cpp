@@ -4,12 +4,10 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -128,16 +126,10 @@ QLabel* whiteLabel(QWidget* parent, const QString& objectName, qreal scale, bool
 
 } // namespace admin_sheet
 
-AdminSheet::AdminSheet(QWidget* context) : QWidget(overlayHostFor(context)), m_host(parentWidget())
+AdminSheet::AdminSheet(QWidget* context) : OverlayLayer(context)
 {
     using namespace admin_sheet;
     setObjectName(QStringLiteral("adminSheet"));
-    setFocusPolicy(Qt::StrongFocus);
-    if (const AppScope* scope = AppScope::of(context))
-        setLayoutDirection(scope->languageCode() == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-    else if (context)
-        setLayoutDirection(context->layoutDirection());
-    hide();
 
     m_panel = new Panel(this);
     auto* column = new QVBoxLayout(m_panel);
@@ -203,12 +195,14 @@ AdminSheet::AdminSheet(QWidget* context) : QWidget(overlayHostFor(context)), m_h
         layoutPanel();
         update();
     });
-
-    if (m_host)
-        m_host->installEventFilter(this);
 }
 
 QWidget* AdminSheet::panel() const
+{
+    return m_panel;
+}
+
+QWidget* AdminSheet::content() const
 {
     return m_panel;
 }
@@ -242,13 +236,8 @@ void AdminSheet::setBusyText(const QString& text)
 
 void AdminSheet::open()
 {
-    if (!m_host || m_open)
+    if (isOpen() || !cover())
         return;
-    m_open = true;
-    setGeometry(m_host->rect());
-    show();
-    raise();
-    setFocus(Qt::PopupFocusReason);
     const int duration = animation::scaled(kEnterMs);
     if (duration <= 0) {
         m_shown = 1;
@@ -269,30 +258,21 @@ void AdminSheet::dismiss()
 
 void AdminSheet::close()
 {
-    if (!m_open)
+    if (!uncover())
         return;
-    m_open = false;
     m_enter->stop();
-    hide();
     emit closed();
     deleteLater();
 }
 
 QList<AdminSheet*> AdminSheet::openSheets(const QWidget* context)
 {
-    QList<AdminSheet*> open;
-    if (QWidget* host = overlayHostFor(context)) {
-        for (AdminSheet* sheet : host->findChildren<AdminSheet*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (sheet->isOpen())
-                open.append(sheet);
-        }
-    }
-    return open;
+    return openLayers<AdminSheet>(context);
 }
 
 void AdminSheet::confirm()
 {
-    if (m_busy || !m_open)
+    if (m_busy || !isOpen())
         return;
     setBusy(true);
     emit requestStarted();
@@ -328,7 +308,7 @@ void AdminSheet::setBusy(bool busy)
 
 void AdminSheet::dragBy(qreal dy)
 {
-    if (m_busy || !m_open)
+    if (m_busy || !isOpen())
         return;
     m_drag = std::max<qreal>(0, dy);
     layoutPanel();
@@ -366,32 +346,6 @@ void AdminSheet::paintEvent(QPaintEvent*)
     QColor scrim = admin_sheet::kScrim;
     scrim.setAlphaF(scrim.alphaF() * float(m_shown));
     painter.fillRect(rect(), scrim);
-}
-
-void AdminSheet::mousePressEvent(QMouseEvent* event)
-{
-    if (!m_panel->geometry().contains(event->position().toPoint()))
-        dismiss();
-    event->accept();
-}
-
-void AdminSheet::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        dismiss();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool AdminSheet::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_host && event->type() == QEvent::Resize && m_open) {
-        setGeometry(m_host->rect());
-        layoutPanel();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void AdminSheet::changeEvent(QEvent* event)

@@ -11,8 +11,7 @@
 // sheet went. A tap on the dimmed page, Escape or a drag down closes it, but
 // not while its request runs.
 
-#include <QPointer>
-#include <QWidget>
+#include "Widget/OverlayLayer.h"
 
 #include <functional>
 
@@ -23,7 +22,7 @@ class QToolButton;
 class QVariantAnimation;
 namespace admin_sheet { class Panel; }
 
-class AdminSheet : public QWidget {
+class AdminSheet : public OverlayLayer {
     Q_OBJECT
 public:
     // closeSheet: the change went through and the sheet has done its part.
@@ -51,7 +50,6 @@ public:
     // Closes the sheet unless its request runs; it deletes itself afterwards.
     void dismiss();
 
-    bool isOpen() const { return m_open; }
     bool isBusy() const { return m_busy; }
     QWidget* panel() const;
     QLabel* titleLabel() const { return m_title; }
@@ -71,10 +69,10 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    QWidget* content() const override;
+    void layoutContent() override { layoutPanel(); }
+    void dismissRequested() override { dismiss(); }
 
 private:
     friend class admin_sheet::Panel;
@@ -89,7 +87,6 @@ private:
     void dragBy(qreal dy);
     void releaseDrag();
 
-    QPointer<QWidget> m_host;
     admin_sheet::Panel* m_panel = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_text = nullptr;
@@ -105,7 +102,6 @@ private:
     QVariantAnimation* m_enter = nullptr;
     qreal m_shown = 0;  // 0: below the foot, 1: fully up
     qreal m_drag = 0;
-    bool m_open = false;
     bool m_busy = false;
     quint64 m_generation = 0;
 };

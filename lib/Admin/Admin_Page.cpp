@@ -21,6 +21,7 @@
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -215,18 +216,6 @@ void writeInOrder(QList<QPair<QString, QString>> writes, qsizetype index, std::f
                               });
 }
 
-QLabel* textLabel(const QString& text, const QString& name, int pixels, QFont::Weight weight, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
 QToolButton* actionButton(const QString& name, const QString& toolTip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -313,8 +302,8 @@ Admin_Page::Admin_Page(Scheduler* scheduler, QWidget* parent)
     dots->setFixedSize(kAnimationWidth, kAnimationHeight);
     waiting->addWidget(dots, 0, Qt::AlignHCenter);
     waiting->addSpacing(kWaitingTextSpace);
-    QLabel* text = textLabel(QStringLiteral("جاري التحقق من هويتك قبل التحكم بالتطبيق"),
-                             QStringLiteral("adminWaitingText"), tokens.textLabel, QFont::Medium, m_waiting);
+    QLabel* text = styledLabel(QStringLiteral("جاري التحقق من هويتك قبل التحكم بالتطبيق"),
+                               QStringLiteral("adminWaitingText"), tokens.textLabel, QFont::Medium, m_waiting);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     waiting->addWidget(text);
@@ -474,14 +463,14 @@ void Admin_Page::buildSections()
                 auto* line = new QHBoxLayout;
                 line->setSpacing(tokens.spaceXs);
                 line->addStretch(1);
-                line->addWidget(textLabel(section.title, QStringLiteral("adminSectionTitle"), tokens.textLabel,
-                                          QFont::Bold, heading));
+                line->addWidget(styledLabel(section.title, QStringLiteral("adminSectionTitle"), tokens.textLabel,
+                                            QFont::Bold, heading));
                 auto* sign = new QLabel(heading);
                 sign->setObjectName(QStringLiteral("adminSectionIcon"));
                 sign->setPixmap(headingIcon(theme, devicePixelRatioF()));
                 line->addWidget(sign);
-                line->addWidget(textLabel(section.number, QStringLiteral("adminSectionNumber"), tokens.textLabel,
-                                          QFont::Bold, heading));
+                line->addWidget(styledLabel(section.number, QStringLiteral("adminSectionNumber"), tokens.textLabel,
+                                            QFont::Bold, heading));
                 line->addStretch(1);
                 headingColumn->addLayout(line);
                 auto* divider = new QWidget(heading);
@@ -525,7 +514,12 @@ void Admin_Page::buildSections()
 
 void Admin_Page::openScreen(const QString& name, const QString& label, const QVariantMap& arguments)
 {
-    Navigator* navigator = Navigator::of(this);
+    openAdminScreen(this, name, label, arguments);
+}
+
+void openAdminScreen(QWidget* context, const QString& name, const QString& label, const QVariantMap& arguments)
+{
+    Navigator* navigator = Navigator::of(context);
     if (!navigator)
         return;
     navigator->push(SlideRightRoute(

@@ -61,3 +61,8 @@ private:
     bool m_accepted = false;
     bool m_checking = false;
 };
+
+// Pushes the administration screen registered under name on context's
+// navigator, or a stand-in titled label while no screen of that name is part
+// of this build.
+void openAdminScreen(QWidget* context, const QString& name, const QString& label, const QVariantMap& arguments = {});

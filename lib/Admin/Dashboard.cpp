@@ -14,6 +14,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/ElidedLabel.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 
 #include <QEvent>
@@ -91,25 +92,6 @@ QColor tintOf(const QColor& color, const QColor& backdrop, qreal strength)
     QColor tint = color;
     tint.setAlphaF(float(strength));
     return design::over(tint, backdrop);
-}
-
-QLabel* textLabel(const QString& text, const QString& name, int pixels, QFont::Weight weight, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
-void paintText(QWidget* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
 }
 
 // A figure as the server sent it: numbers and units keep their own order
@@ -608,9 +590,10 @@ void Dashboard::rebuildContent()
     m_column->addSpacing(tokens.spaceXs);
 
     m_column->addWidget(_sectionHeader(QStringLiteral("أستخدام الاصدارات"), QStringLiteral("system_update_rounded"), heading));
-    QLabel* version = textLabel(QStringLiteral("الاصدار الحالي: ") + appSettings().appVersion + QStringLiteral(" v"),
-                                QStringLiteral("versionLine"), tokens.textBody, QFont::Medium, m_column->parentWidget());
-    paintText(version, theme.scheme->onSurfaceVariant);
+    QLabel* version = styledLabel(QStringLiteral("الاصدار الحالي: ") + appSettings().appVersion + QStringLiteral(" v"),
+                                  QStringLiteral("versionLine"), tokens.textBody, QFont::Medium,
+                                  m_column->parentWidget());
+    setTextColour(version, theme.scheme->onSurfaceVariant);
     m_column->addWidget(version);
     m_column->addWidget(_statGrid({
         {QStringLiteral("أصدار حديث"), p.totalVersionTrue(), QStringLiteral("check_circle"), green, QStringLiteral("versionTrue")},
@@ -636,8 +619,8 @@ QWidget* Dashboard::_sectionHeader(const QString& title, const QString& icon, co
     const QColor accent = accentOn(color, theme);
     line->addWidget(new IconBox(icon, accent, tintOf(accent, theme.pageBackground, 0.14), kHeadingBoxSize,
                                 kHeadingIconSize, header));
-    QLabel* text = textLabel(title, QStringLiteral("sectionTitle"), tokens.textLabel + 1, QFont::Bold, header);
-    paintText(text, theme.scheme->onSurface);
+    QLabel* text = styledLabel(title, QStringLiteral("sectionTitle"), tokens.textLabel + 1, QFont::Bold, header);
+    setTextColour(text, theme.scheme->onSurface);
     line->addWidget(text);
     auto* divider = new QWidget(header);
     divider->setObjectName(QStringLiteral("sectionDivider"));
@@ -679,9 +662,9 @@ QWidget* Dashboard::_statCard(const StatItem& item)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addStretch(1);
-    card->value = textLabel(QString(), QStringLiteral("statValue"), 22, QFont::Bold, card);
+    card->value = styledLabel(QString(), QStringLiteral("statValue"), 22, QFont::Bold, card);
     showFigure(card->value, item.value, m_views->layoutDirection(), Qt::AlignLeading);
-    paintText(card->value, theme.scheme->onSurface);
+    setTextColour(card->value, theme.scheme->onSurface);
     card->value->setMinimumWidth(0);
     card->value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(card->value);
@@ -714,13 +697,13 @@ QWidget* Dashboard::_wideStatCard(const QColor& color, const QString& caption, c
     line->addWidget(new IconBox(QStringLiteral("login"), foreground, design::over(ring, color), kWideIconSize + 14,
                                 kWideIconSize - 8, panel),
                     0, Qt::AlignVCenter);
-    QLabel* text = textLabel(caption, QStringLiteral("wideCaption"), tokens.textLabel, QFont::DemiBold, panel);
+    QLabel* text = styledLabel(caption, QStringLiteral("wideCaption"), tokens.textLabel, QFont::DemiBold, panel);
     text->setWordWrap(true);
-    paintText(text, foreground);
+    setTextColour(text, foreground);
     line->addWidget(text, 1, Qt::AlignVCenter);
-    QLabel* figure = textLabel(QString(), QStringLiteral("wideValue"), kWideValuePixels, QFont::Bold, panel);
+    QLabel* figure = styledLabel(QString(), QStringLiteral("wideValue"), kWideValuePixels, QFont::Bold, panel);
     showFigure(figure, value, m_views->layoutDirection(), Qt::AlignTrailing);
-    paintText(figure, foreground);
+    setTextColour(figure, foreground);
     line->addWidget(figure, 0, Qt::AlignVCenter);
     return panel;
 }
@@ -762,13 +745,13 @@ QWidget* Dashboard::_storageStat(const QString& caption, const QString& value, c
     auto* column = new QVBoxLayout(stat);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    QLabel* figure = textLabel(QString(), QStringLiteral("storageValue"), kStorageValuePixels, QFont::Bold, stat);
+    QLabel* figure = styledLabel(QString(), QStringLiteral("storageValue"), kStorageValuePixels, QFont::Bold, stat);
     showFigure(figure, value, m_views->layoutDirection(), Qt::AlignHCenter);
-    paintText(figure, color);
+    setTextColour(figure, color);
     column->addWidget(figure);
-    QLabel* text = textLabel(caption, QStringLiteral("storageCaption"), tokens.textCaption + 1, QFont::Normal, stat);
+    QLabel* text = styledLabel(caption, QStringLiteral("storageCaption"), tokens.textCaption + 1, QFont::Normal, stat);
     text->setAlignment(Qt::AlignCenter);
-    paintText(text, theme.scheme->onSurfaceVariant);
+    setTextColour(text, theme.scheme->onSurfaceVariant);
     column->addWidget(text);
     return stat;
 }

@@ -90,14 +90,6 @@ void paintLine(QWidget* line, const QColor& colour)
     line->setPalette(palette);
 }
 
-void colourText(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
-
 // The list row on top of a card: a tap opens the session's details.
 class SessionTile : public QWidget {
     Q_OBJECT
@@ -272,15 +264,16 @@ private:
         m_theming = true;
         const ThemeData& theme = AppScope::themeOf(this);
         const Hues hues = huesOf(theme);
-        colourText(m_subtitle, isAllowed(m_row) ? hues.allowed : hues.refused);
+        setTextColour(m_subtitle, isAllowed(m_row) ? hues.allowed : hues.refused,
+                      {QPalette::WindowText, QPalette::ButtonText});
         for (QWidget* line : m_lines)
             paintLine(line, theme.scheme->outlineVariant);
         m_date->setText(home::relativeTime(m_row, "date"));
         m_lastActive->setText(home::relativeTime(m_row, "lastActive"));
         if (m_delete) {
-            colourText(m_delete, hues.deleteForGood);
+            setTextColour(m_delete, hues.deleteForGood, {QPalette::WindowText, QPalette::ButtonText});
             m_delete->setIcon(assets::icon(QStringLiteral("close"), hues.deleteForGood));
-            colourText(m_end, hues.refused);
+            setTextColour(m_end, hues.refused, {QPalette::WindowText, QPalette::ButtonText});
             m_end->setIcon(assets::icon(QStringLiteral("delete"), hues.refused));
         }
         m_theming = false;

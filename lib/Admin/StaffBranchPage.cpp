@@ -18,6 +18,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 
 #include <QEvent>
@@ -79,21 +80,13 @@ std::optional<ListAnswer> readList(const Json& body)
     return answer;
 }
 
-QLabel* textLabel(const QString& objectName, QWidget* parent)
+// A plain-text label that wraps, for names and messages of any length.
+QLabel* wrappingLabel(const QString& text, const QString& objectName, int pixels, QFont::Weight weight,
+                      QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = styledLabel(text, objectName, pixels, weight, parent);
     label->setWordWrap(true);
     return label;
-}
-
-void setSize(QLabel* label, int pixels, bool bold = false)
-{
-    QFont font = label->font();
-    font.setBold(bold);
-    font.setPixelSize(pixels);
-    label->setFont(font);
 }
 
 QPixmap avatarPixmap(const ThemeData& theme, qreal ratio)
@@ -181,12 +174,12 @@ void StaffBranchPage::buildStaffCard(QWidget* parent, QVBoxLayout* column)
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(tokens.spaceXs);
-    m_name = staff_branch_page::textLabel(QStringLiteral("branchStaffName"), card);
-    staff_branch_page::setSize(m_name, tokens.textTitle, true);
-    m_type = staff_branch_page::textLabel(QStringLiteral("branchStaffType"), card);
-    m_currentBranch = staff_branch_page::textLabel(QStringLiteral("branchCurrentBranch"), card);
-    staff_branch_page::setSize(m_type, tokens.textBody);
-    staff_branch_page::setSize(m_currentBranch, tokens.textBody);
+    m_name = staff_branch_page::wrappingLabel(QString(), QStringLiteral("branchStaffName"), tokens.textTitle,
+                                              QFont::Bold, card);
+    m_type = staff_branch_page::wrappingLabel(QString(), QStringLiteral("branchStaffType"), tokens.textBody,
+                                              QFont::Normal, card);
+    m_currentBranch = staff_branch_page::wrappingLabel(QString(), QStringLiteral("branchCurrentBranch"),
+                                                       tokens.textBody, QFont::Normal, card);
     texts->addWidget(m_name);
     texts->addWidget(m_type);
     texts->addWidget(m_currentBranch);
@@ -202,9 +195,8 @@ void StaffBranchPage::buildBranchSelector(QWidget* parent, QVBoxLayout* column)
     auto* inner = new QVBoxLayout(card);
     inner->setContentsMargins(tokens.spaceL, tokens.spaceL, tokens.spaceL, tokens.spaceL);
     inner->setSpacing(tokens.spaceM);
-    auto* title = staff_branch_page::textLabel(QStringLiteral("branchChooseTitle"), card);
-    title->setText(chooseBranchText());
-    staff_branch_page::setSize(title, tokens.textLabel, true);
+    auto* title = staff_branch_page::wrappingLabel(chooseBranchText(), QStringLiteral("branchChooseTitle"),
+                                                   tokens.textLabel, QFont::Bold, card);
     inner->addWidget(title);
 
     m_updatingBar = new QProgressBar(card);
@@ -237,9 +229,8 @@ QWidget* StaffBranchPage::buildEmptyState()
     m_emptyIcon->setObjectName(QStringLiteral("branchEmptyIcon"));
     m_emptyIcon->setFixedSize(staff_branch_page::kEmptyIconSize, staff_branch_page::kEmptyIconSize);
     column->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
-    auto* text = staff_branch_page::textLabel(QStringLiteral("branchEmptyText"), view);
-    text->setText(noStaffText());
-    staff_branch_page::setSize(text, tokens.textLabel);
+    auto* text = staff_branch_page::wrappingLabel(noStaffText(), QStringLiteral("branchEmptyText"), tokens.textLabel,
+                                                  QFont::Normal, view);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     auto* retry = new AppButton(AppButton::Outlined, retryText(), view);

@@ -6,6 +6,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Screen/Account/ContactContainer.h"
 #include "UI/Theme/BidiText.h"
+#include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 
 #include <QEvent>
@@ -32,13 +33,6 @@ const QColor kBannerColor(0x54, 0x6E, 0x7A);
 const QColor kFacebookBlue(0x21, 0x96, 0xF3);
 const QColor kInstagramTeal(0x00, 0x96, 0x88);
 const QColor kPhoneOrange(0xFF, 0x98, 0x00);
-
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 QString localized(const LocalizedSetting& setting, const Languages& texts)
 {
@@ -83,7 +77,7 @@ public:
     {
         setObjectName(QStringLiteral("aboutCompanyBanner"));
         setAccessibleName(text);
-        setFont(sized(font(), AppScope::themeOf(parent).tokens.textLabel + 1, QFont::DemiBold));
+        setFont(withPixelSize(font(), AppScope::themeOf(parent).tokens.textLabel + 1, QFont::DemiBold));
         setMinimumHeight(QFontMetrics(font()).height() + 22);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -171,13 +165,13 @@ About_App::About_App(QWidget* parent) : PageFrame(AppScope::textsOf(parent).abou
         column->addWidget(label);
         return label;
     };
-    m_programmingBy = addLine(texts.programmingBy(), about_page::sized(font(), about_page::kMakerSize, QFont::DemiBold),
+    m_programmingBy = addLine(texts.programmingBy(), withPixelSize(font(), about_page::kMakerSize, QFont::DemiBold),
                               "aboutProgrammingBy");
-    m_managedBy = addLine(texts.managedBy(), about_page::sized(font(), about_page::kManagerSize, QFont::Medium),
+    m_managedBy = addLine(texts.managedBy(), withPixelSize(font(), about_page::kManagerSize, QFont::Medium),
                           "aboutManagedBy");
     column->addWidget(new about_page::Divider(columnWidget));
 
-    const QFont bodyFont = about_page::sized(font(), tokens.textBody + 1);
+    const QFont bodyFont = withPixelSize(font(), tokens.textBody + 1);
     const AboutSettings& about = settings.about;
     addLine(bidi::isolate(about.messagingHandle), bodyFont, "aboutMessagingHandle");
     addLine(bidi::isolate(about.videoChannelHandle), bodyFont, "aboutVideoChannelHandle");
@@ -202,7 +196,7 @@ About_App::About_App(QWidget* parent) : PageFrame(AppScope::textsOf(parent).abou
 
     column->addWidget(new about_page::Banner(texts.softwareCompany(), columnWidget));
     column->addSpacing(about_page::kGapBeforeName);
-    addLine(settings.displayTitle, about_page::sized(font(), about_page::kShortNameSize, QFont::DemiBold),
+    addLine(settings.displayTitle, withPixelSize(font(), about_page::kShortNameSize, QFont::DemiBold),
             "aboutShortName");
     column->addWidget(about_page::mutedLine(QString(about_page::kDashes, QLatin1Char('-')), bodyFont,
                                             QStringLiteral("aboutDashes"), columnWidget));

@@ -12,6 +12,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -47,13 +47,6 @@ constexpr int kFieldIcon = 22;
 QString failedText()
 {
     return QStringLiteral("فشل الإرسال");
-}
-
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
 }
 
 QLabel* textLabel(const QString& text, const QFont& font, QWidget* parent)
@@ -118,7 +111,7 @@ public:
         QPalette clear = edit->palette();
         clear.setColor(QPalette::Base, Qt::transparent);
         edit->setPalette(clear);
-        edit->setFont(sized(edit->font(), tokens.textBody + 1));
+        edit->setFont(withPixelSize(edit->font(), tokens.textBody + 1));
         edit->installEventFilter(this);
         connect(edit, &QPlainTextEdit::textChanged, this, qOverload<>(&QWidget::update));
         row->addWidget(edit, 1);
@@ -140,32 +133,9 @@ protected:
         const ThemeData& theme = AppScope::themeOf(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), theme.tokens.radiusSmall, theme.tokens.radiusSmall);
-        painter.fillPath(path, palette().color(QPalette::Base));
-        QColor border = theme.scheme->outline;
-        qreal width = 1;
-        if (m_error) {
-            border = theme.scheme->error;
-            width = 2;
-        } else if (m_edit->hasFocus()) {
-            border = theme.scheme->primary;
-            width = 2;
-        }
-        painter.setPen(QPen(border, width));
-        painter.drawPath(path);
-        // The editor's own hint would keep to the left; this one follows the
-        // text's direction and shows through the editor's clear base.
-        if (m_edit->document()->isEmpty()) {
-            const int margin = int(m_edit->document()->documentMargin());
-            const QRect area = m_edit->geometry().adjusted(margin + 1, margin, -margin - 1, -margin);
-            QTextOption option(Qt::AlignTop | Qt::AlignRight | Qt::AlignAbsolute);
-            option.setTextDirection(Qt::RightToLeft);
-            option.setWrapMode(QTextOption::WordWrap);
-            painter.setFont(m_edit->font());
-            painter.setPen(m_edit->palette().color(QPalette::PlaceholderText));
-            painter.drawText(QRectF(area), m_hint, option);
-        }
+        design::paintFieldBox(painter, QRectF(rect()).adjusted(1, 1, -1, -1), theme, palette().color(QPalette::Base),
+                              m_error, m_edit->hasFocus());
+        design::paintEditHint(painter, m_edit, m_hint, Qt::RightToLeft);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -220,12 +190,12 @@ void ContactUs::buildSignInPanel()
     column->addWidget(new contact_us::IconBadge(QStringLiteral("lock"), 96, 44, panel), 0, Qt::AlignHCenter);
     column->addSpacing(tokens.spaceS);
     QLabel* title = contact_us::textLabel(QStringLiteral("يرجى تسجيل الدخول"),
-                                          contact_us::sized(font(), tokens.textTitle + 2, QFont::Bold), panel);
+                                          withPixelSize(font(), tokens.textTitle + 2, QFont::Bold), panel);
     title->setObjectName(QStringLiteral("contactSignInTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     QLabel* hint = contact_us::textLabel(QStringLiteral("سجّل الدخول أولاً حتى تتمكن من إرسال رسالتك إلينا"),
-                                         contact_us::sized(font(), tokens.textBody + 1), panel);
+                                         withPixelSize(font(), tokens.textBody + 1), panel);
     hint->setObjectName(QStringLiteral("contactSignInHint"));
     hint->setAlignment(Qt::AlignCenter);
     // Palette roles, so the colours follow the theme of the window the page is shown in.
@@ -262,17 +232,17 @@ void ContactUs::buildForm()
     auto* headerText = new QVBoxLayout;
     headerText->setSpacing(tokens.spaceXs);
     headerText->addWidget(contact_us::textLabel(QStringLiteral("نحن هنا لمساعدتك"),
-                                                contact_us::sized(font(), tokens.textTitle, QFont::Bold), header));
+                                                withPixelSize(font(), tokens.textTitle, QFont::Bold), header));
     QLabel* intro =
         contact_us::textLabel(QStringLiteral("أرسل لنا استفسارك أو ملاحظتك وسنقوم بالرد عليك في أقرب وقت ممكن"),
-                              contact_us::sized(font(), tokens.textBody), header);
+                              withPixelSize(font(), tokens.textBody), header);
     intro->setForegroundRole(QPalette::PlaceholderText);
     headerText->addWidget(intro);
     headerRow->addLayout(headerText, 1);
     form->addWidget(header);
     form->addSpacing(tokens.spaceM);
 
-    const QFont labelFont = contact_us::sized(font(), tokens.textLabel, QFont::DemiBold);
+    const QFont labelFont = withPixelSize(font(), tokens.textLabel, QFont::DemiBold);
     form->addWidget(contact_us::textLabel(QStringLiteral("الموضوع"), labelFont, m_form));
     m_subject = new TextField(m_form);
     m_subject->setObjectName(QStringLiteral("contactSubjectField"));
@@ -298,7 +268,7 @@ void ContactUs::buildForm()
     m_messageError = new QLabel(m_form);
     m_messageError->setObjectName(QStringLiteral("contactMessageError"));
     m_messageError->setTextFormat(Qt::PlainText);
-    m_messageError->setFont(contact_us::sized(font(), tokens.textCaption));
+    m_messageError->setFont(withPixelSize(font(), tokens.textCaption));
     m_messageError->setContentsMargins(tokens.spaceM, 0, tokens.spaceM, 0);
     // The theme's error colour.
     m_messageError->setForegroundRole(QPalette::BrightText);
@@ -324,7 +294,7 @@ void ContactUs::buildForm()
     dots->setFixedHeight(contact_us::kSendingAnimationHeight);
     sending->addWidget(dots);
     QLabel* sendingText = contact_us::textLabel(QStringLiteral("جاري الإرسال..."),
-                                                contact_us::sized(font(), tokens.textBody, QFont::DemiBold),
+                                                withPixelSize(font(), tokens.textBody, QFont::DemiBold),
                                                 m_sendingView);
     sendingText->setAlignment(Qt::AlignCenter);
     sending->addWidget(sendingText);

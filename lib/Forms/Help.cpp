@@ -6,6 +6,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/ThinScrollBars.h"
+#include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 
 #include <QEvent>
@@ -34,13 +35,6 @@ constexpr qreal kPictureOpacity = 0.7;
 // Pictures stay at a readable size on wide windows.
 constexpr int kPictureMaxWidth = 460;
 constexpr int kArrowSize = 24;
-
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 // An asset picture with round corners and some transparency, inset on every
 // side and as tall as its width asks.
@@ -150,7 +144,7 @@ public:
         m_question->setObjectName(QStringLiteral("helpQuestion"));
         m_question->setTextFormat(Qt::PlainText);
         m_question->setWordWrap(true);
-        m_question->setFont(sized(font(), kQuestionSize, QFont::DemiBold));
+        m_question->setFont(withPixelSize(font(), kQuestionSize, QFont::DemiBold));
         QPalette red = m_question->palette();
         red.setColor(QPalette::WindowText, kRedAccent);
         m_question->setPalette(red);
@@ -309,7 +303,7 @@ QWidget* Help::textAnswer(const QString& text)
     label->setObjectName(QStringLiteral("helpAnswer"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setFont(help_page::sized(font(), tokens.textBody + 1));
+    label->setFont(withPixelSize(font(), tokens.textBody + 1));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -325,13 +319,13 @@ QWidget* Help::buildHelpCard(const QString& title, const QString& subtitle, QWid
     auto* heading = new QLabel(title, card);
     heading->setObjectName(QStringLiteral("helpCardTitle"));
     heading->setTextFormat(Qt::PlainText);
-    heading->setFont(help_page::sized(font(), tokens.textTitle, QFont::Black));
+    heading->setFont(withPixelSize(font(), tokens.textTitle, QFont::Black));
     column->addWidget(heading, 0, Qt::AlignTrailing);
     column->addWidget(new help_page::Rule(card));
     auto* sub = new QLabel(subtitle, card);
     sub->setObjectName(QStringLiteral("helpCardSubtitle"));
     sub->setTextFormat(Qt::PlainText);
-    sub->setFont(help_page::sized(font(), tokens.textLabel, QFont::DemiBold));
+    sub->setFont(withPixelSize(font(), tokens.textLabel, QFont::DemiBold));
     column->addWidget(sub, 0, Qt::AlignTrailing);
     column->addWidget(new help_page::Rule(card));
     content->setParent(card);
@@ -350,7 +344,7 @@ QWidget* Help::buildHelpChangeImage()
     const DesignTokens& tokens = AppScope::themeOf(this).tokens;
     // The localized lines run in the interface language's direction.
     const Qt::LayoutDirection direction = texts.isEnglish() ? Qt::LeftToRight : Qt::RightToLeft;
-    const QFont textFont = help_page::sized(font(), tokens.textBody + 1);
+    const QFont textFont = withPixelSize(font(), tokens.textBody + 1);
     const auto paragraph = [&](const QString& text, QWidget* parent) {
         auto* line = new JustifiedText(text, direction, parent);
         line->setObjectName(QStringLiteral("helpPictureText"));

@@ -4,6 +4,7 @@
 #include "UI/AppScope.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/ThinScrollBars.h"
+#include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 
 #include <QLabel>
@@ -18,13 +19,6 @@ constexpr int kCardPadding = 22;
 constexpr int kGapAfterFirstPoints = 10;
 // The card keeps a readable measure on wide windows.
 constexpr int kCardMaxWidth = 720;
-
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 class PolicyDivider final : public QWidget {
 public:
@@ -72,14 +66,14 @@ Policies::Policies(QWidget* parent) : PageFrame(AppScope::textsOf(parent).policy
     auto* heading = new QLabel(texts.policyAndPrivacy(), card);
     heading->setObjectName(QStringLiteral("policiesHeading"));
     heading->setTextFormat(Qt::PlainText);
-    heading->setFont(policies_page::sized(font(), tokens.textTitle + 2, QFont::ExtraBold));
+    heading->setFont(withPixelSize(font(), tokens.textTitle + 2, QFont::ExtraBold));
     column->addWidget(heading);
     column->addWidget(new policies_page::PolicyDivider(card));
 
     const QString points[kPointCount] = {texts.privacyDataOwnership(), texts.privacyPasswordEncrypted(),
                                          texts.privacyNoAds(), texts.privacyStudentsOnly(), texts.privacyDataUse()};
-    const QFont numberFont = policies_page::sized(font(), tokens.textLabel, QFont::Bold);
-    const QFont textFont = policies_page::sized(font(), tokens.textBody + 1);
+    const QFont numberFont = withPixelSize(font(), tokens.textLabel, QFont::Bold);
+    const QFont textFont = withPixelSize(font(), tokens.textBody + 1);
     for (int i = 0; i < kPointCount; ++i) {
         auto* number = new QLabel(QStringLiteral("#") + QString::number(i + 1), card);
         number->setObjectName(QStringLiteral("policyPointNumber"));

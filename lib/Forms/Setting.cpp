@@ -403,13 +403,9 @@ void Setting::build()
         auto* footer = new Footer(content, [this] { openLinkCheck(); });
         auto* footerColumn = new QVBoxLayout(footer);
         footerColumn->setContentsMargins(0, 16, 0, 16);
-        m_footerTitle = plainLabel(appSettings().displayTitle, footer);
-        m_footerTitle->setObjectName(QStringLiteral("footerTitle"));
+        m_footerTitle =
+            styledLabel(appSettings().displayTitle, QStringLiteral("footerTitle"), 32, QFont::DemiBold, footer);
         m_footerTitle->setAlignment(Qt::AlignCenter);
-        QFont title = m_footerTitle->font();
-        title.setPixelSize(32);
-        title.setWeight(QFont::DemiBold);
-        m_footerTitle->setFont(title);
         footerColumn->addWidget(m_footerTitle);
         auto* line = plainLabel(QStringLiteral("_______________________"), footer);
         line->setAlignment(Qt::AlignCenter);

@@ -8,7 +8,9 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/ThinScrollBars.h"
+#include "UI/OpacityFade.h"
 #include "Widget/ElidedLabel.h"
+#include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 
 #include <QClipboard>
@@ -22,7 +24,6 @@
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTextLayout>
@@ -75,22 +76,6 @@ const QEasingCurve& easeOutCurve()
 {
     static const QEasingCurve curve = cubicCurve(0.0, 0.0, 0.58, 1.0);
     return curve;
-}
-
-QFont sizedFont(const QFont& base, qreal pixels, QFont::Weight weight)
-{
-    QFont font = base;
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    return font;
-}
-
-void setInk(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
 }
 
 QColor blend(const QColor& from, const QColor& to, qreal t)
@@ -264,7 +249,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
-        setFont(sizedFont(font(), 15, QFont::Bold));
+        setFont(withPixelSize(font(), 15, QFont::Bold));
     }
 
     QSize sizeHint() const override
@@ -790,7 +775,7 @@ SocialCard::SocialCard(const SocialItem& item, const QString& label, std::functi
     row->addWidget(new IconTile(44, item.icon, item.color, ColorX::op(item.color, 0.78), child()));
     m_label = new ElidedLabel(label, child());
     m_label->setObjectName(QStringLiteral("socialLabel"));
-    m_label->setFont(sizedFont(font(), 14, QFont::Bold));
+    m_label->setFont(withPixelSize(font(), 14, QFont::Bold));
     row->addWidget(m_label, 1);
     m_arrow = iconLabel(QStringLiteral("arrow_outward"), cardPalette().muted, 18, child());
     row->addWidget(m_arrow);
@@ -829,11 +814,11 @@ PhoneCard::PhoneCard(const PhoneItem& item, std::function<void(const QString&)> 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_caption = new ElidedLabel(kDirectCall, child());
-    m_caption->setFont(sizedFont(font(), 11.5, QFont::Medium));
+    m_caption->setFont(withPixelSize(font(), 12, QFont::Medium));
     texts->addWidget(m_caption);
     m_number = new ElidedLabel(item.display, child());
     m_number->setObjectName(QStringLiteral("phoneNumber"));
-    QFont numberFont = sizedFont(font(), 15, QFont::Bold);
+    QFont numberFont = withPixelSize(font(), 15, QFont::Bold);
     numberFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     m_number->setFont(numberFont);
     // A number reads left to right in every language.
@@ -894,14 +879,14 @@ BranchCard::BranchCard(const BranchItem& item, std::function<void(const QString&
     texts->setSpacing(4);
     m_name = new ClampedText(item.name, 2, child());
     m_name->setObjectName(QStringLiteral("branchName"));
-    m_name->setFont(sizedFont(font(), 15, QFont::Bold));
+    m_name->setFont(withPixelSize(font(), 15, QFont::Bold));
     texts->addWidget(m_name);
     auto* hintRow = new QHBoxLayout;
     hintRow->setSpacing(4);
     m_mapIcon = iconLabel(QStringLiteral("map"), cardPalette().muted, 14, child());
     hintRow->addWidget(m_mapIcon);
     m_hint = new ElidedLabel(kOpenInMaps, child());
-    m_hint->setFont(sizedFont(font(), 12, QFont::Medium));
+    m_hint->setFont(withPixelSize(font(), 12, QFont::Medium));
     hintRow->addWidget(m_hint, 1);
     texts->addLayout(hintRow);
     row->addLayout(texts, 1);
@@ -1093,7 +1078,7 @@ void Section::paintEvent(QPaintEvent*)
     painter.drawPixmap(QRect(tile.x() + (kHeaderHeight - iconSize) / 2, (kHeaderHeight - iconSize) / 2, iconSize, iconSize),
                        assets::iconPixmap(m_icon, kAccent, iconSize, devicePixelRatioF()));
 
-    const QFont titleFont = sizedFont(font(), 16, QFont::ExtraBold);
+    const QFont titleFont = withPixelSize(font(), 16, QFont::ExtraBold);
     const QFontMetrics metrics(titleFont);
     const int textStart = kHeaderHeight + 10;
     const int available = std::max(0, width() - textStart - 12 - 24);
@@ -1150,13 +1135,13 @@ public:
         m_title->setObjectName(QStringLiteral("heroTitle"));
         m_title->setAlignment(Qt::AlignCenter);
         m_title->setWordWrap(true);
-        setInk(m_title, Qt::white);
+        setTextColour(m_title, Qt::white, {QPalette::WindowText, QPalette::Text});
         m_subtitle = new QLabel(kSubtitle, m_content);
         m_subtitle->setObjectName(QStringLiteral("heroSubtitle"));
         m_subtitle->setAlignment(Qt::AlignCenter);
         m_subtitle->setWordWrap(true);
         m_subtitle->setFont(subtitleFont());
-        setInk(m_subtitle, ColorX::op(Qt::white, 0.92));
+        setTextColour(m_subtitle, ColorX::op(Qt::white, 0.92), {QPalette::WindowText, QPalette::Text});
         m_chat = new PillButton(kWhatsappAction, QStringLiteral("brand_whatsapp"), kWhatsappGreen, true, m_content);
         m_chat->setObjectName(QStringLiteral("whatsappButton"));
         connect(m_chat, &QAbstractButton::clicked, this, std::move(chat));
@@ -1249,8 +1234,8 @@ protected:
     }
 
 private:
-    QFont titleFont(bool wide) const { return sizedFont(font(), wide ? 32 : 26, QFont::ExtraBold); }
-    QFont subtitleFont() const { return sizedFont(font(), 15, QFont::Medium); }
+    QFont titleFont(bool wide) const { return withPixelSize(font(), wide ? 32 : 26, QFont::ExtraBold); }
+    QFont subtitleFont() const { return withPixelSize(font(), 15, QFont::Medium); }
 
     void applyWide()
     {
@@ -1342,7 +1327,7 @@ public:
     explicit LocationBadge(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("locationBadge"));
-        setFont(sizedFont(font(), 13, QFont::DemiBold));
+        setFont(withPixelSize(font(), 13, QFont::DemiBold));
     }
     void setText(const QString& text)
     {
@@ -1409,32 +1394,9 @@ public:
         label->setObjectName(QStringLiteral("contactToastText"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setFont(sizedFont(font(), 14, QFont::DemiBold));
-        setInk(label, Qt::white);
+        label->setFont(withPixelSize(font(), 14, QFont::DemiBold));
+        setTextColour(label, Qt::white, {QPalette::WindowText, QPalette::Text});
         row->addWidget(label, 1);
-    }
-
-    void fade(qreal from, qreal to, const std::function<void()>& done)
-    {
-        const int duration = animation::scaled(kToastFadeMs);
-        if (duration <= 0) {
-            if (done)
-                done();
-            return;
-        }
-        auto* effect = new QGraphicsOpacityEffect(this);
-        effect->setOpacity(from);
-        setGraphicsEffect(effect);
-        auto* animation = new QPropertyAnimation(effect, "opacity", this);
-        animation->setStartValue(from);
-        animation->setEndValue(to);
-        animation->setDuration(duration);
-        connect(animation, &QPropertyAnimation::finished, this, [this, done] {
-            setGraphicsEffect(nullptr);
-            if (done)
-                done();
-        });
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
 
 protected:
@@ -1690,12 +1652,12 @@ void SocialMedia::toast(const QString& text, const QString& icon)
     bar->setGeometry(16, this->height() - 16 - height, width, height);
     bar->show();
     bar->raise();
-    bar->fade(0.0, 1.0, {});
+    fadeOpacity(bar, 0.0, 1.0, socialmedia::kToastFadeMs);
     const QPointer<socialmedia::Toast> held = bar;
     qtScheduler().singleShot(kToastMs, bar, [this, held] {
         if (!held)
             return;
-        held->fade(1.0, 0.0, [held] {
+        fadeOpacity(held, 1.0, 0.0, socialmedia::kToastFadeMs, [held] {
             if (held)
                 held->deleteLater();
         });

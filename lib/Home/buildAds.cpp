@@ -52,14 +52,6 @@ QFont sized(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
 QColor cardColour(const ThemeData& theme)
 {
     return design::over(theme.cardColor, theme.pageBackground);
@@ -333,7 +325,7 @@ QWidget* blockHeader(const QString& title, const QString& icon, const QColor& ac
     QFont font = sized(label->font(), 13, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
     label->setFont(font);
-    setTextColour(label, accent);
+    setTextColour(label, accent, {QPalette::WindowText, QPalette::Text});
     layout->addWidget(label, 1);
     auto* arrow = new OpenArrow(accent, header);
     arrow->setObjectName(QStringLiteral("adsOpen"));
@@ -366,14 +358,14 @@ QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft
     title->setFont(sized(title->font(), 14, QFont::Bold));
     title->setLayoutDirection(titleDirection);
     title->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    setTextColour(title, textColour(theme));
+    setTextColour(title, textColour(theme), {QPalette::WindowText, QPalette::Text});
     layout->addWidget(title);
     layout->addSpacing(4);
 
     QLabel* time = plainLabel(home::relativeTime(row, "ads_date"), body);
     time->setObjectName(QStringLiteral("adsTime"));
     time->setFont(sized(time->font(), 11));
-    setTextColour(time, greyOn(card, QColor(0x75, 0x75, 0x75)));
+    setTextColour(time, greyOn(card, QColor(0x75, 0x75, 0x75)), {QPalette::WindowText, QPalette::Text});
     layout->addWidget(time);
     layout->addSpacing(8);
 
@@ -386,7 +378,7 @@ QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft
     desc->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     desc->setText(QStringLiteral("<div style=\"line-height:160%;\">") + home::linkifyPlainText(descText, accent)
                   + QStringLiteral("</div>"));
-    setTextColour(desc, greyOn(card, QColor(0x4A, 0x4F, 0x57)));
+    setTextColour(desc, greyOn(card, QColor(0x4A, 0x4F, 0x57)), {QPalette::WindowText, QPalette::Text});
     layout->addWidget(desc);
 
     if (home::adsHasAttachment(row)) {
@@ -402,7 +394,7 @@ QWidget* blockEmpty(const QColor& accent, QWidget* parent)
     label->setObjectName(QStringLiteral("adsEmpty"));
     label->setFont(sized(label->font(), 11));
     label->setContentsMargins(0, 10, 0, 0);
-    setTextColour(label, withAlpha(accent, 0.5));
+    setTextColour(label, withAlpha(accent, 0.5), {QPalette::WindowText, QPalette::Text});
     return label;
 }
 
@@ -547,7 +539,7 @@ QWidget* emptyAds(const ThemeData& theme, QWidget* parent)
     text->setObjectName(QStringLiteral("adsNoneText"));
     text->setFont(sized(text->font(), 14));
     text->setAlignment(Qt::AlignCenter);
-    setTextColour(text, grey);
+    setTextColour(text, grey, {QPalette::WindowText, QPalette::Text});
     layout->addWidget(text);
     return card;
 }

@@ -30,11 +30,6 @@ namespace stack_slider {
 namespace {
 
 const QString kLoadingAsset = QStringLiteral("assets/images/loading_slider.jpg");
-// A swipe's settling animation.
-constexpr int kSettleMs = 300;
-// A swipe past this share of a page turns it.
-constexpr qreal kTurnShare = 0.2;
-
 QColor alphaOf(QColor color, qreal alpha)
 {
     color.setAlphaF(float(alpha));
@@ -77,20 +72,18 @@ private:
 
 // ---- SliderPager -----------------------------------------------------------
 
-SliderPager::SliderPager(QWidget* parent) : QWidget(parent)
+SliderPager::SliderPager(QWidget* parent) : HorizontalPager(parent)
 {
     setObjectName(QStringLiteral("sliderPager"));
-    // Sideways drags turn the slides, not the home tabs.
-    setProperty("horizontalSwipe", true);
     setCursor(Qt::PointingHandCursor);
-    m_animation = new QVariantAnimation(this);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        setPosition(value.toReal());
-    });
+    // The next picture is loaded (and fades in) before it slides in; the
+    // finger keeps its spot on the picture it drags.
+    setKeepsNeighboursShown(true);
+    setDragsFromPress(true);
     m_holdTimer = new QTimer(this);
     m_holdTimer->setSingleShot(true);
     connect(m_holdTimer, &QTimer::timeout, this, [this] {
-        if (!m_pressed || m_dragging)
+        if (!isPressed() || isDragging())
             return;
         m_heldDown = true;
         emit longPressed(currentPage());
@@ -106,92 +99,15 @@ void SliderPager::setController(PageController* controller)
     m_controller = controller;
     if (!controller)
         return;
-    m_target = std::max(0, controller->initialPage());
-    m_position = m_target;
+    startAt(controller->initialPage());
     connect(controller, &PageController::animateRequested, this, [this](int page, int durationMs) {
         // The automatic turning eases in.
         animateToPage(page, durationMs, QEasingCurve::InCubic);
     });
-    report();
+    pagesMoved();
 }
 
-void SliderPager::setPages(const QList<QWidget*>& pages)
-{
-    qDeleteAll(m_pages);
-    m_pages = pages;
-    for (QWidget* page : m_pages) {
-        page->setParent(this);
-        page->setAttribute(Qt::WA_TransparentForMouseEvents);
-        page->show();
-    }
-    // A page the pager was on that is no longer there: the last one.
-    const int last = std::max(0, pageCount() - 1);
-    if (m_target > last || m_position > last) {
-        m_animation->stop();
-        m_target = std::min(m_target, last);
-        m_position = std::min(m_position, qreal(last));
-    }
-    placePages();
-    report();
-}
-
-QWidget* SliderPager::pageAt(int index) const
-{
-    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
-}
-
-int SliderPager::currentPage() const
-{
-    return m_animation->state() == QAbstractAnimation::Running ? m_target : int(std::lround(m_position));
-}
-
-void SliderPager::animateToPage(int page, int durationMs, const QEasingCurve& curve)
-{
-    const int target = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    m_target = target;
-    m_animation->stop();
-    const int duration = animation::scaled(durationMs);
-    if (duration <= 0 || width() <= 0) {
-        setPosition(target);
-        return;
-    }
-    m_animation->setDuration(duration);
-    m_animation->setEasingCurve(curve);
-    m_animation->setStartValue(m_position);
-    m_animation->setEndValue(qreal(target));
-    m_animation->start();
-}
-
-void SliderPager::jumpToPage(int page)
-{
-    m_animation->stop();
-    m_target = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    setPosition(m_target);
-}
-
-void SliderPager::setPosition(qreal position)
-{
-    m_position = position;
-    placePages();
-    report();
-    emit positionChanged(position);
-}
-
-void SliderPager::placePages()
-{
-    const int w = width();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    for (int i = 0; i < m_pages.size(); ++i) {
-        const qreal start = (i - m_position) * w;
-        const int x = int(std::lround(rtl ? -start : start));
-        QWidget* page = m_pages.at(i);
-        page->setGeometry(x, 0, w, height());
-        // Pages far out of view need not be drawn.
-        page->setVisible(std::abs(i - m_position) < 1.0 + 1e-9);
-    }
-}
-
-void SliderPager::report()
+void SliderPager::pagesMoved()
 {
     if (!m_controller)
         return;
@@ -199,87 +115,26 @@ void SliderPager::report()
     if (w <= 0)
         return;
     m_controller->setViewportDimension(w);
-    m_controller->setPosition(m_position * w, std::max(0, pageCount() - 1) * w);
+    m_controller->setPosition(position() * w, std::max(0, pageCount() - 1) * w);
 }
 
-qreal SliderPager::pagesFor(qreal dx) const
+void SliderPager::pressStarted()
 {
-    if (width() <= 0)
-        return 0;
-    // Dragging towards the end edge brings the next page in.
-    const qreal pages = dx / width();
-    return layoutDirection() == Qt::RightToLeft ? pages : -pages;
-}
-
-void SliderPager::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placePages();
-    report();
-}
-
-void SliderPager::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
-        placePages();
-}
-
-void SliderPager::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    m_pressed = true;
-    m_dragging = false;
     m_heldDown = false;
-    m_pressPos = event->position();
-    m_pressPosition = m_position;
     m_holdTimer->start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
-    event->accept();
 }
 
-void SliderPager::mouseMoveEvent(QMouseEvent* event)
+void SliderPager::dragStarted()
 {
-    if (!m_pressed)
-        return;
-    const QPointF delta = event->position() - m_pressPos;
-    if (!m_dragging && !m_heldDown && std::abs(delta.x()) >= QGuiApplication::styleHints()->startDragDistance()
-        && std::abs(delta.x()) > std::abs(delta.y())) {
-        m_dragging = true;
-        m_holdTimer->stop();
-        m_animation->stop();
-    }
-    if (m_dragging) {
-        const qreal last = std::max(0, pageCount() - 1);
-        setPosition(std::clamp(m_pressPosition + pagesFor(delta.x()), 0.0, last));
-    }
-    event->accept();
-}
-
-void SliderPager::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_pressed || event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    m_pressed = false;
     m_holdTimer->stop();
-    if (m_dragging) {
-        m_dragging = false;
-        const qreal moved = m_position - m_pressPosition;
-        int target = int(std::lround(m_pressPosition));
-        if (moved > kTurnShare)
-            target = int(std::ceil(m_position));
-        else if (moved < -kTurnShare)
-            target = int(std::floor(m_position));
-        animateToPage(target, kSettleMs, QEasingCurve::OutCubic);
-    } else if (!m_heldDown && rect().contains(event->position().toPoint()) && pageCount() > 0) {
+}
+
+void SliderPager::pressReleased(const QPointF& pos, bool dragged)
+{
+    m_holdTimer->stop();
+    if (!dragged && !m_heldDown && rect().contains(pos.toPoint()) && pageCount() > 0)
         emit tapped(currentPage());
-    }
     m_heldDown = false;
-    event->accept();
 }
 
 void SliderPager::contextMenuEvent(QContextMenuEvent* event)

@@ -8,8 +8,8 @@
 // timer when it goes.
 
 #include "Services/Network/Json.h"
+#include "Widget/HorizontalPager.h"
 
-#include <QEasingCurve>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -27,11 +27,10 @@ inline constexpr int kDotTapMs = 500;       // a dot tap's page animation
 inline constexpr int kIndicatorEntranceMs = 775;
 inline constexpr int kIndicatorEntranceDistance = 300;
 
-// A horizontal pager whose pages each fill it. It follows the animations its
-// controller is asked for and reports its position to it; a swipe turns the
-// pages by hand. Page 0 is at the start edge (the right one in right to
-// left).
-class SliderPager : public QWidget {
+// The band's pager. It follows the animations its controller is asked for
+// and reports its position to it; a tap asks for the gallery, a long press
+// for switching the turning.
+class SliderPager : public HorizontalPager {
     Q_OBJECT
 public:
     explicit SliderPager(QWidget* parent = nullptr);
@@ -39,48 +38,22 @@ public:
 
     void setController(PageController* controller);
     PageController* controller() const { return m_controller; }
-    // Takes the pages (made its children); the earlier ones are deleted.
-    void setPages(const QList<QWidget*>& pages);
-    int pageCount() const { return int(m_pages.size()); }
-    QWidget* pageAt(int index) const;
-    // The position in pages (fractional while moving) and the page it rests
-    // on or is moving to.
-    qreal position() const { return m_position; }
-    int currentPage() const;
-
-    void animateToPage(int page, int durationMs, const QEasingCurve& curve);
-    void jumpToPage(int page);
 
 signals:
-    void positionChanged(qreal position);
     void tapped(int page);
     void longPressed(int page);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void pagesMoved() override;
+    void pressStarted() override;
+    bool canStartDrag() const override { return !m_heldDown; }
+    void dragStarted() override;
+    void pressReleased(const QPointF& pos, bool dragged) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void setPosition(qreal position);
-    void placePages();
-    void report();
-    // Pages moved by a horizontal distance (positive to the right).
-    qreal pagesFor(qreal dx) const;
-
     QPointer<PageController> m_controller;
-    QList<QWidget*> m_pages;
-    qreal m_position = 0;
-    int m_target = 0;
-    QVariantAnimation* m_animation = nullptr;
     QTimer* m_holdTimer = nullptr;
-    QPointF m_pressPos;
-    qreal m_pressPosition = 0;
-    bool m_pressed = false;
-    bool m_dragging = false;
     bool m_heldDown = false;
 };
 

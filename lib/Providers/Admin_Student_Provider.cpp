@@ -53,3 +53,11 @@ void Admin_Student_Provider::runSearch()
     qDebug().noquote() << "dropdownvalue_class=" << m_class.value_or(QStringLiteral("null"));
     firstLoad();
 }
+
+qsizetype Admin_Student_Provider::removeStudent(const QString& id)
+{
+    const qsizetype removed = removeItemsIf([&id](const Json& row) { return json::field(row, "stud_id") == id; });
+    if (removed > 0)
+        notifyListeners();
+    return removed;
+}

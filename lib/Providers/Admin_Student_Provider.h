@@ -34,6 +34,11 @@ public:
     // The search field changed: the list reloads once typing pauses for
     // 400 ms, unless the text is blank.
     void onSearchChanged(const QString& text);
+    // Empties the rows before the list reloads in another mode; nobody is told.
+    void clearRows() { clearItems(); }
+    // Drops the rows of the student with that "stud_id" (a deleted student)
+    // and notifies; the count dropped.
+    qsizetype removeStudent(const QString& id);
 
 private:
     void runSearch();

@@ -104,6 +104,7 @@ void PagedListProvider::firstLoad()
 void PagedListProvider::onFirstLoadFailed(const QString& error)
 {
     onFirstLoadError(error);
+    emit firstLoadFailed(error);
     if (m_retryDelayMs > 0) {
         // The loading state stays until a later attempt brings a list; a
         // list arriving meanwhile (the fresh answer after a cached one that

@@ -73,6 +73,11 @@ public:
     // every answer still on its way. Rows stay; nobody is told.
     virtual void close();
 
+signals:
+    // A first load ended without a list and with nothing cached (error says
+    // what went wrong, in a few words); the paging state is unchanged.
+    void firstLoadFailed(const QString& error);
+
 protected:
     PagedListProvider(int limit, FurtherPageStatus status,
                       FirstLoadSource source = FirstLoadSource::CachedReader, QObject* parent = nullptr);

@@ -1,19 +1,17 @@
 #include "Services/SnackBar_Message.h"
 
 #include "Services/Scheduler.h"
-#include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "UI/OpacityFade.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QPushButton>
 
 namespace {
@@ -35,29 +33,6 @@ protected:
 private:
     QColor m_background;
 };
-
-void fade(QWidget* bar, qreal from, qreal to, std::function<void()> done)
-{
-    const int duration = animation::scaled(MessageHost::kFadeMs);
-    if (duration <= 0) {
-        if (done)
-            done();
-        return;
-    }
-    auto* effect = new QGraphicsOpacityEffect(bar);
-    effect->setOpacity(from);
-    bar->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", bar);
-    animation->setStartValue(from);
-    animation->setEndValue(to);
-    animation->setDuration(duration);
-    QObject::connect(animation, &QPropertyAnimation::finished, bar, [bar, done] {
-        bar->setGraphicsEffect(nullptr);
-        if (done)
-            done();
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
 
 } // namespace
 
@@ -145,7 +120,7 @@ void MessageHost::show(const QString& text)
     place();
     bar->show();
     bar->raise();
-    fade(bar, 0.0, 1.0, {});
+    fadeOpacity(bar, 0.0, 1.0, kFadeMs);
 
     // Hides itself although it carries an action.
     Scheduler& scheduler = m_scheduler ? *m_scheduler : qtScheduler();
@@ -161,7 +136,7 @@ void MessageHost::hideCurrent()
     if (!bar)
         return;
     m_bar = nullptr;
-    fade(bar, 1.0, 0.0, [bar] {
+    fadeOpacity(bar, 1.0, 0.0, kFadeMs, [bar] {
         bar->hide();
         bar->deleteLater();
     });

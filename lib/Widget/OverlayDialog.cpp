@@ -3,22 +3,12 @@
 #include "UI/AppScope.h"
 #include "Widget/PlainLabel.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QWidget* overlayHostFor(const QWidget* context)
-{
-    if (const AppScope* scope = AppScope::of(context); scope && scope->host())
-        return scope->host();
-    return context ? context->window() : nullptr;
-}
 
 namespace {
 
@@ -47,19 +37,10 @@ private:
 
 } // namespace
 
-OverlayDialog::OverlayDialog(QWidget* context)
-    : QWidget(overlayHostFor(context)), m_host(parentWidget())
+OverlayDialog::OverlayDialog(QWidget* context) : OverlayLayer(context)
 {
     setObjectName(QStringLiteral("overlayDialog"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFocusPolicy(Qt::StrongFocus);
-    // The language's direction, also over the frame that is always laid out
-    // right to left, so that an English dialog orders its buttons as English does.
-    if (const AppScope* scope = AppScope::of(context))
-        setLayoutDirection(scope->languageCode() == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-    else if (context)
-        setLayoutDirection(context->layoutDirection());
-    hide();
 
     m_card = new DialogCard(this, &m_radius);
     m_card->setObjectName(QStringLiteral("dialogCard"));
@@ -93,9 +74,6 @@ OverlayDialog::OverlayDialog(QWidget* context)
     m_actions->setSpacing(8);
     m_actions->addStretch(1);
     m_column->addLayout(m_actions);
-
-    if (m_host)
-        m_host->installEventFilter(this);
 }
 
 void OverlayDialog::setTitle(const QString& title, bool bold)
@@ -136,36 +114,20 @@ void OverlayDialog::setCornerRadius(int radius)
 
 void OverlayDialog::open()
 {
-    if (!m_host)
-        return;
-    m_open = true;
-    setGeometry(m_host->rect());
-    layoutCard();
-    show();
-    raise();
-    setFocus(Qt::PopupFocusReason);
+    cover();
 }
 
 void OverlayDialog::done(int result)
 {
-    if (!m_open)
+    if (!uncover())
         return;
-    m_open = false;
-    hide();
     emit finished(result);
     deleteLater();
 }
 
 QList<OverlayDialog*> OverlayDialog::openDialogs(const QWidget* context)
 {
-    QList<OverlayDialog*> open;
-    if (QWidget* host = overlayHostFor(context)) {
-        for (OverlayDialog* dialog : host->findChildren<OverlayDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (dialog->isOpen())
-                open.append(dialog);
-        }
-    }
-    return open;
+    return openLayers<OverlayDialog>(context);
 }
 
 void OverlayDialog::paintEvent(QPaintEvent*)
@@ -174,34 +136,13 @@ void OverlayDialog::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(0, 0, 0, 138));
 }
 
-void OverlayDialog::mousePressEvent(QMouseEvent* event)
+void OverlayDialog::dismissRequested()
 {
-    if (!m_card->geometry().contains(event->position().toPoint()) && m_dismissible)
+    if (m_dismissible)
         reject();
-    event->accept();
 }
 
-void OverlayDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        if (m_dismissible)
-            reject();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool OverlayDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_host && event->type() == QEvent::Resize && m_open) {
-        setGeometry(m_host->rect());
-        layoutCard();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void OverlayDialog::layoutCard()
+void OverlayDialog::layoutContent()
 {
     const int margin = 40;
     const int available = qMax(120, width() - 2 * margin);

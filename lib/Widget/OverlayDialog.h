@@ -5,16 +5,14 @@
 // no test waits on a modal loop.
 
 #include "UI/Design/AppButton.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "Widget/OverlayLayer.h"
 
 class QLabel;
 class QPushButton;
 class QHBoxLayout;
 class QVBoxLayout;
 
-class OverlayDialog : public QWidget {
+class OverlayDialog : public OverlayLayer {
     Q_OBJECT
 public:
     enum Result { Rejected = 0, Accepted = 1 };
@@ -37,7 +35,6 @@ public:
     // Closes the dialog with result; the dialog deletes itself afterwards.
     void done(int result);
     void reject() { done(Rejected); }
-    bool isOpen() const { return m_open; }
     QWidget* card() const { return m_card; }
 
     // The open dialogs over the root app around context, oldest first.
@@ -48,14 +45,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* content() const override { return m_card; }
+    void layoutContent() override;
+    void dismissRequested() override;
 
 private:
-    void layoutCard();
-
-    QPointer<QWidget> m_host;
     QWidget* m_card = nullptr;
     QVBoxLayout* m_column = nullptr;
     QLabel* m_title = nullptr;
@@ -63,9 +57,4 @@ private:
     QHBoxLayout* m_actions = nullptr;
     int m_radius = -1;  // the theme's
     bool m_dismissible = true;
-    bool m_open = false;
 };
-
-// The host widget dialogs and messages cover for context: the root app (the
-// widget holding its AppScope), else context's window.
-QWidget* overlayHostFor(const QWidget* context);

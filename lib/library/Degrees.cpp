@@ -1,5 +1,6 @@
 #include "library/Degrees.h"
 
+#include "Widget/PlainLabel.h"
 #include "library/Report.h"
 #include "library/StudentAreaLook.h"
 
@@ -73,25 +74,6 @@ QString avatarAddress()
     return defaultAvatar();
 }
 
-QLabel* textLabel(const QString& name, int pixels, QFont::Weight weight, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
-void paintText(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 // A tap on a row's card: a press and release inside it.
 class RowTap : public QObject {
 public:
@@ -149,7 +131,7 @@ StudentPdfListPage::StudentPdfListPage(Kind kind, bool withTitleBar, QWidget* pa
     auto* signInColumn = new QVBoxLayout(m_signInPage);
     signInColumn->addStretch(1);
     signInColumn->addSpacing(kSignInSpace);
-    m_signIn = textLabel(QStringLiteral("pdfListSignIn"), tokens.textTitle, QFont::DemiBold, m_signInPage);
+    m_signIn = styledLabel(QString(), QStringLiteral("pdfListSignIn"), tokens.textTitle, QFont::DemiBold, m_signInPage);
     m_signIn->setAlignment(Qt::AlignCenter);
     signInColumn->addWidget(m_signIn);
     auto* login = new LottieWidget(QStringLiteral("assets/images/Animation/login.json"), m_signInPage);
@@ -176,7 +158,7 @@ StudentPdfListPage::StudentPdfListPage(Kind kind, bool withTitleBar, QWidget* pa
     m_states->addWidget(m_loadingPage);
 
     // 3. The empty text.
-    m_empty = textLabel(QStringLiteral("pdfListEmpty"), tokens.textLabel, QFont::Medium, m_states);
+    m_empty = styledLabel(QString(), QStringLiteral("pdfListEmpty"), tokens.textLabel, QFont::Medium, m_states);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     m_empty->setContentsMargins(tokens.spaceXl, 0, tokens.spaceXl, 0);
@@ -303,15 +285,15 @@ QWidget* StudentPdfListPage::makeRow(int index)
     auto* texts_ = new QVBoxLayout;
     texts_->setSpacing(2);
     const QString titleText = json::field(row, "title", QString());
-    QLabel* title = textLabel(QStringLiteral("pdfListTitle"), tokens.textLabel, QFont::DemiBold, card);
+    QLabel* title = styledLabel(QString(), QStringLiteral("pdfListTitle"), tokens.textLabel, QFont::DemiBold, card);
     title->setText(titleText);
     title->setWordWrap(true);
-    paintText(title, theme.scheme->onSurface);
+    setTextColour(title, theme.scheme->onSurface);
     texts_->addWidget(title);
-    QLabel* date = textLabel(QStringLiteral("pdfListDate"), tokens.textCaption, QFont::Medium, card);
+    QLabel* date = styledLabel(QString(), QStringLiteral("pdfListDate"), tokens.textCaption, QFont::Medium, card);
     // A date that does not read leaves the line empty.
     date->setText(home::relativeTime(row, m_kind == Kind::Degrees ? "createdate" : "datecreate"));
-    paintText(date, kDateOrange);
+    setTextColour(date, kDateOrange);
     date->setVisible(!date->text().isEmpty());
     texts_->addWidget(date);
     // Title and date keep to the start of the line whatever the title's
@@ -333,9 +315,10 @@ QWidget* StudentPdfListPage::makeRow(int index)
     } else {
         trailingText = json::field(row, "stud_name", QString());
     }
-    QLabel* trailing = textLabel(QStringLiteral("pdfListTrailing"), tokens.textBody, QFont::DemiBold, card);
+    QLabel* trailing =
+        styledLabel(QString(), QStringLiteral("pdfListTrailing"), tokens.textBody, QFont::DemiBold, card);
     trailing->setText(trailingText);
-    paintText(trailing, colours.selected);
+    setTextColour(trailing, colours.selected);
     line->addWidget(trailing, 0, Qt::AlignVCenter);
 
     new RowTap(card, [this, index] { open(index); });
@@ -359,8 +342,8 @@ void StudentPdfListPage::retext()
     m_signIn->setText(texts.pleaseLogin());
     m_empty->setText(m_kind == Kind::Degrees ? texts.noDegreesYet() : texts.noReportsYet());
     const studentarea::Colours colours = studentarea::coloursOf(AppScope::themeOf(this));
-    pdf_list_page::paintText(m_signIn, colours.muted);
-    pdf_list_page::paintText(m_empty, colours.muted);
+    setTextColour(m_signIn, colours.muted);
+    setTextColour(m_empty, colours.muted);
 }
 
 bool StudentPdfListPage::event(QEvent* event)

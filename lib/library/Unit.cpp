@@ -22,6 +22,7 @@
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/AppTheme.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 #include "localization/Languages.h"
 #include "utils/lookup_lists.h"
@@ -130,11 +131,10 @@ private:
     bool m_pressed = false;
 };
 
-QLabel* plainLabel(const QString& name, QWidget* parent)
+QLabel* namedLabel(const QString& name, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    QLabel* label = plainLabel(QString(), parent);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
@@ -229,7 +229,7 @@ QWidget* UnitsPane::buildSubjectFilter()
     auto* row = new QHBoxLayout(m_subjectRow);
     row->setContentsMargins(kListMargin, 0, kListMargin, kStripPadding);
     row->setSpacing(kRowSpacing);
-    m_subjectLabel = plainLabel(QStringLiteral("unitSubjectLabel"), m_subjectRow);
+    m_subjectLabel = namedLabel(QStringLiteral("unitSubjectLabel"), m_subjectRow);
     m_subjectLabel->setText(QString::fromUtf16(kSubjectLabel));
     QFont bold = m_subjectLabel->font();
     bold.setWeight(QFont::DemiBold);
@@ -274,7 +274,7 @@ QWidget* UnitsPane::buildBody()
     m_signIn->setObjectName(QStringLiteral("unitSignIn"));
     auto* signInColumn = new QVBoxLayout(m_signIn);
     signInColumn->addStretch(1);
-    m_signInText = plainLabel(QStringLiteral("unitSignInText"), m_signIn);
+    m_signInText = namedLabel(QStringLiteral("unitSignInText"), m_signIn);
     m_signInText->setAlignment(Qt::AlignCenter);
     QFont prompt = m_signInText->font();
     prompt.setPixelSize(17);
@@ -297,7 +297,7 @@ QWidget* UnitsPane::buildBody()
     loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
     m_states->addWidget(m_loading);
 
-    m_empty = plainLabel(QStringLiteral("unitEmptyText"), m_states);
+    m_empty = namedLabel(QStringLiteral("unitEmptyText"), m_states);
     m_empty->setAlignment(Qt::AlignCenter);
     QFont emptyFont = m_empty->font();
     emptyFont.setPixelSize(15);
@@ -449,7 +449,7 @@ void UnitsPane::rebuildCards()
         auto* texts_column = new QVBoxLayout();
         texts_column->setSpacing(4);
         const QString titleText = home::displayText(row, "title");
-        auto* title = plainLabel(QStringLiteral("unitCardTitle"), card);
+        auto* title = namedLabel(QStringLiteral("unitCardTitle"), card);
         title->setText(titleText);
         title->setWordWrap(true);
         QFont titleFont = title->font();
@@ -465,13 +465,13 @@ void UnitsPane::rebuildCards()
         QFont small = title->font();
         small.setPixelSize(12);
         small.setWeight(QFont::Normal);
-        auto* time = plainLabel(QStringLiteral("unitCardTime"), card);
+        auto* time = namedLabel(QStringLiteral("unitCardTime"), card);
         time->setText(home::relativeTime(row, "datacreate"));
         time->setFont(small);
         texts_column->addWidget(time);
         const QString subjectText = subjectLine(row, m_options.subjectAlways);
         if (!subjectText.isEmpty()) {
-            auto* subject = plainLabel(QStringLiteral("unitCardSubject"), card);
+            auto* subject = namedLabel(QStringLiteral("unitCardSubject"), card);
             subject->setText(subjectText);
             subject->setFont(small);
             // An Arabic line in both languages, at the start of the card.
@@ -485,7 +485,7 @@ void UnitsPane::rebuildCards()
         }
         line->addLayout(texts_column, 1);
 
-        auto* week = plainLabel(QStringLiteral("unitCardWeek"), card);
+        auto* week = namedLabel(QStringLiteral("unitCardWeek"), card);
         week->setText(weekLabel(texts, rows.size(), i));
         QFont weekFont = small;
         weekFont.setWeight(QFont::DemiBold);

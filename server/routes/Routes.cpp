@@ -18,4 +18,7 @@ void registerRoutes(SchoolServer& server)
     registerAdminSeasonRoutes(server);
     registerAdminSessionRoutes(server);
     registerAdminBranchRoutes(server);
+    registerAdminStudentRoutes(server);
+    registerAdminStudentFormRoutes(server);
+    registerAdminStaffRoutes(server);
 }

@@ -22,3 +22,6 @@ void registerUnitRoutes(SchoolServer& server);          // teaching-unit documen
 void registerAdminSeasonRoutes(SchoolServer& server);   // the administration's session check
 void registerAdminSessionRoutes(SchoolServer& server);  // ending and deleting login sessions
 void registerAdminBranchRoutes(SchoolServer& server);   // the owner's branch switch
+void registerAdminStudentRoutes(SchoolServer& server);  // the student list by search or class, deletion
+void registerAdminStudentFormRoutes(SchoolServer& server);  // user name check, student add and edit, class transfer
+void registerAdminStaffRoutes(SchoolServer& server);    // staff add, edit (with photo) and deletion

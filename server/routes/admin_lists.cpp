@@ -1,5 +1,5 @@
 // The administration's lists: announcements, staff files, grade files, weekly
-// reports, login sessions, students, teaching units, contact messages,
+// reports, login sessions, teaching units, contact messages,
 // registered users, videos, classes, staff, the notification tabs with their
 // totals and the deletion of all notifications, and the dashboard totals.
 
@@ -82,17 +82,6 @@ void registerAdminListRoutes(SchoolServer& server)
         if (!byKind.is_object() || !byKind.contains(kind))
             return json(Json::array());
         return json(page(byKind[kind], request));
-    });
-
-    server.route(QStringLiteral("API/Admin_kw/Student/Student_Search.php"), [&data](const RecordedRequest& request) {
-        const QString text = request.queryValue(QStringLiteral("s")).trimmed();
-        const bool sort = request.queryValue(QStringLiteral("type")) == QLatin1String("sort");
-        return json(page(where(listOf(data, "admin_students"), [&](const Json& row) {
-            if (sort)
-                return field(row, "class") == text;
-            return text.isEmpty() || field(row, "stud_name").contains(text, Qt::CaseInsensitive)
-                || field(row, "stud_username").contains(text, Qt::CaseInsensitive);
-        }), request));
     });
 
     server.route(QStringLiteral("API/Admin_kw/Unit/Unit_Show.php"), [&data](const RecordedRequest& request) {

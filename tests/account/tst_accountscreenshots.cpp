@@ -14,16 +14,14 @@
 #include "Forms/Setting.h"
 #include "Home/SocialMedia.h"
 #include "Screen/Onboarding/OnboardingScreen.h"
-#include "Services/Platform/SecureStoreBackend.h"
 #include "Services/Scheduler.h"
-#include "UI/Theme/AppTheme.h"
 
 #include <QAbstractButton>
 
 namespace accountshots_test {
 
-using hometest::picturesSettled;
 using hometest::save;
+using hometest::settle;
 
 QString shotName(const QString& page, const QString& language, const QString& theme, int width = 0)
 {
@@ -46,8 +44,7 @@ public:
 private slots:
     void cleanup()
     {
-        m_world.reset();
-        services().setSecureStore(nullptr);
+        m_shots.finish();
     }
     void account_data();
     void account();
@@ -58,23 +55,7 @@ private slots:
     void onboarding();
 
 private:
-    bool start(const QString& role, const QString& language, const QString& theme, QSize size = {1280, 720})
-    {
-        services().setSecureStore(std::make_shared<MemorySecureStore>());
-        m_world = std::make_unique<hometest::World>(role, language, size);
-        if (!m_world->ready)
-            qWarning("%s", qPrintable(m_world->error));
-        m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
-        return m_world->ready;
-    }
-
-    void settle(QWidget* page)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(page), 15000);
-        QTest::qWait(50);
-    }
-
-    std::unique_ptr<hometest::World> m_world;
+    hometest::ScreenshotFixture m_shots;
 };
 
 void TestAccountScreenshots::account_data()
@@ -95,7 +76,7 @@ void TestAccountScreenshots::account()
     QFETCH(QString, role);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!start(role, language, theme))
+    if (!m_shots.start(role, language, theme))
         QSKIP("the local school server did not start");
     if (role == QLatin1String("student")) {
         session().userLoginEmail = QStringLiteral("ahmed.ali");
@@ -103,9 +84,9 @@ void TestAccountScreenshots::account()
         session().student2 = true;
         session().userLoginFullname2 = QStringLiteral("سارة علي حسن");
     }
-    auto* page = m_world->show(new Account);
+    auto* page = m_shots->show(new Account);
     settle(page);
-    save(m_world->window.get(), shotName(QStringLiteral("page-") + role, language, theme));
+    save(m_shots->window.get(), shotName(QStringLiteral("page-") + role, language, theme));
 }
 
 void TestAccountScreenshots::pages_data()
@@ -125,21 +106,21 @@ void TestAccountScreenshots::pages()
     QFETCH(QString, page);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!start(QStringLiteral("student"), language, theme))
+    if (!m_shots.start(QStringLiteral("student"), language, theme))
         QSKIP("the local school server did not start");
     QWidget* shown = nullptr;
     if (page == QLatin1String("settings"))
-        shown = m_world->show(new Setting);
+        shown = m_shots->show(new Setting);
     else if (page == QLatin1String("contact"))
-        shown = m_world->show(new ContactUs);
+        shown = m_shots->show(new ContactUs);
     else if (page == QLatin1String("help"))
-        shown = m_world->show(new Help);
+        shown = m_shots->show(new Help);
     else if (page == QLatin1String("about"))
-        shown = m_world->show(new About_App);
+        shown = m_shots->show(new About_App);
     else
-        shown = m_world->show(new Policies);
+        shown = m_shots->show(new Policies);
     settle(shown);
-    save(m_world->window.get(), shotName(page, language, theme));
+    save(m_shots->window.get(), shotName(page, language, theme));
 }
 
 void TestAccountScreenshots::contactHub_data()
@@ -159,24 +140,24 @@ void TestAccountScreenshots::contactHub()
     QFETCH(QString, language);
     QFETCH(QString, theme);
     QFETCH(int, width);
-    if (!start(QStringLiteral("guest"), language, theme, QSize(width, 900)))
+    if (!m_shots.start(QStringLiteral("guest"), language, theme, QSize(width, 900)))
         QSKIP("the local school server did not start");
-    auto* page = m_world->show(new SocialMedia);
+    auto* page = m_shots->show(new SocialMedia);
     settle(page);
-    save(m_world->window.get(), shotName(QStringLiteral("hub"), language, theme, width));
+    save(m_shots->window.get(), shotName(QStringLiteral("hub"), language, theme, width));
 }
 
 void TestAccountScreenshots::onboarding()
 {
-    if (!start(QStringLiteral("guest"), QStringLiteral("ar"), QStringLiteral("light")))
+    if (!m_shots.start(QStringLiteral("guest"), QStringLiteral("ar"), QStringLiteral("light")))
         QSKIP("the local school server did not start");
     ManualScheduler scheduler;
-    auto* page = m_world->show(new OnboardingScreen(&scheduler));
+    auto* page = m_shots->show(new OnboardingScreen(&scheduler));
     settle(page);
-    save(m_world->window.get(), QStringLiteral("account-onboarding-first.png"));
+    save(m_shots->window.get(), QStringLiteral("account-onboarding-first.png"));
     scheduler.advance(12000);
     QApplication::processEvents();
-    save(m_world->window.get(), QStringLiteral("account-onboarding-third.png"));
+    save(m_shots->window.get(), QStringLiteral("account-onboarding-third.png"));
 }
 
 VELMORA_TEST_MAIN(TestAccountScreenshots)

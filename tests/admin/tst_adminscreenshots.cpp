@@ -1,23 +1,31 @@
 // Pictures of the administration screens against the local school server,
 // saved as test artifacts: the hub as the owner and as a teacher once the
 // server accepted the session, the dashboard narrow and wide, the login
-// sessions and the branch switch; Arabic and English, light and dark.
+// sessions and the branch switch, the student and staff lists, a staff
+// member's details and a page of printed login cards; Arabic and English,
+// light and dark.
 
 #include "../home/HomeTestSupport.h"
 #include "TestMain.h"
 
+#include "Admin/AdminListScaffold.h"
 #include "Admin/Admin_Page.h"
 #include "Admin/Dashboard.h"
 #include "Admin/Season_Manage.h"
+#include "Admin/LoginCards.h"
 #include "Admin/StaffBranchPage.h"
-#include "Services/Platform/SecureStoreBackend.h"
+#include "Admin/StaffDetails_Show.h"
+#include "Admin/Staff_Manage.h"
+#include "Admin/Student_Manage.h"
 #include "Services/Scheduler.h"
-#include "UI/Theme/AppTheme.h"
+
+#include <QBuffer>
+#include <QPdfDocument>
 
 namespace adminshots_test {
 
-using hometest::picturesSettled;
 using hometest::save;
+using hometest::settle;
 
 QString shotName(const QString& page, const QString& language, const QString& theme, int width)
 {
@@ -37,8 +45,7 @@ public:
 private slots:
     void cleanup()
     {
-        m_world.reset();
-        services().setSecureStore(nullptr);
+        m_shots.finish();
     }
     void hub_data();
     void hub();
@@ -46,25 +53,14 @@ private slots:
     void dashboard();
     void sessionsAndBranch_data();
     void sessionsAndBranch();
+    void recordLists_data();
+    void recordLists();
+    void staffDetails_data();
+    void staffDetails();
+    void loginCardsPage();
 
 private:
-    bool start(const QString& role, const QString& language, const QString& theme, QSize size)
-    {
-        services().setSecureStore(std::make_shared<MemorySecureStore>());
-        m_world = std::make_unique<hometest::World>(role, language, size);
-        if (!m_world->ready)
-            qWarning("%s", qPrintable(m_world->error));
-        m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
-        return m_world->ready;
-    }
-
-    void settle(QWidget* page)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(page), 15000);
-        QTest::qWait(100);
-    }
-
-    std::unique_ptr<hometest::World> m_world;
+    hometest::ScreenshotFixture m_shots;
 };
 
 void TestAdminScreenshots::hub_data()
@@ -82,13 +78,13 @@ void TestAdminScreenshots::hub()
     QFETCH(QString, role);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!start(role, language, theme, QSize(1280, 800)))
+    if (!m_shots.start(role, language, theme, QSize(1280, 800)))
         QSKIP("the local school server did not start");
     ManualScheduler scheduler;
-    auto* hub = m_world->show(new Admin_Page(&scheduler));
+    auto* hub = m_shots->show(new Admin_Page(&scheduler));
     QTRY_VERIFY_WITH_TIMEOUT(hub->sessionAccepted(), 15000);
-    settle(hub);
-    save(m_world->window.get(), shotName(QStringLiteral("hub-") + role, language, theme, 1280));
+    settle(hub, 100);
+    save(m_shots->window.get(), shotName(QStringLiteral("hub-") + role, language, theme, 1280));
 }
 
 void TestAdminScreenshots::dashboard_data()
@@ -107,14 +103,14 @@ void TestAdminScreenshots::dashboard()
     QFETCH(QString, language);
     QFETCH(QString, theme);
     QFETCH(int, width);
-    if (!start(QStringLiteral("admin"), language, theme, QSize(width, 900)))
+    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(width, 900)))
         QSKIP("the local school server did not start");
-    auto* page = m_world->show(new Dashboard);
+    auto* page = m_shots->show(new Dashboard);
     QTRY_VERIFY_WITH_TIMEOUT(page->findChild<QWidget*>(QStringLiteral("statGrid"))
                                  && page->findChild<QWidget*>(QStringLiteral("statGrid"))->isVisible(),
                              15000);
-    settle(page);
-    save(m_world->window.get(), shotName(QStringLiteral("dashboard"), language, theme, width));
+    settle(page, 100);
+    save(m_shots->window.get(), shotName(QStringLiteral("dashboard"), language, theme, width));
 }
 
 void TestAdminScreenshots::sessionsAndBranch_data()
@@ -133,13 +129,88 @@ void TestAdminScreenshots::sessionsAndBranch()
     QFETCH(QString, page);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!start(QStringLiteral("owner"), language, theme, QSize(1024, 760)))
+    if (!m_shots.start(QStringLiteral("owner"), language, theme, QSize(1024, 760)))
         QSKIP("the local school server did not start");
-    QWidget* shown = page == QLatin1String("sessions") ? static_cast<QWidget*>(m_world->show(new Season_Manage))
-                                                       : m_world->show(new StaffBranchPage);
+    QWidget* shown = page == QLatin1String("sessions") ? static_cast<QWidget*>(m_shots->show(new Season_Manage))
+                                                       : m_shots->show(new StaffBranchPage);
     QTest::qWait(1500);
-    settle(shown);
-    save(m_world->window.get(), shotName(page, language, theme, 1024));
+    settle(shown, 100);
+    save(m_shots->window.get(), shotName(page, language, theme, 1024));
+}
+
+void TestAdminScreenshots::recordLists_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("students-ar") << QStringLiteral("students") << QStringLiteral("ar") << QStringLiteral("light");
+    QTest::newRow("students-en-dark") << QStringLiteral("students") << QStringLiteral("en") << QStringLiteral("dark");
+    QTest::newRow("staff-ar") << QStringLiteral("staff") << QStringLiteral("ar") << QStringLiteral("light");
+}
+
+void TestAdminScreenshots::recordLists()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 760)))
+        QSKIP("the local school server did not start");
+    if (page == QLatin1String("students")) {
+        auto* list = m_shots->show(new Student_Manage);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->list()->isShowingLoading(), 15000);
+        QTest::qWait(300);
+        settle(list, 100);
+    } else {
+        auto* list = m_shots->show(new Staff_Manage);
+        QTest::qWait(1500);
+        settle(list, 100);
+    }
+    save(m_shots->window.get(), shotName(page, language, theme, 1024));
+}
+
+void TestAdminScreenshots::staffDetails_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("ar") << QStringLiteral("ar") << QStringLiteral("light");
+    QTest::newRow("en-dark") << QStringLiteral("en") << QStringLiteral("dark");
+}
+
+void TestAdminScreenshots::staffDetails()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 760)))
+        QSKIP("the local school server did not start");
+    const Json& staff = m_shots->server().data().value("admin_staff");
+    QVERIFY(staff.is_array() && !staff.empty());
+    auto* page = m_shots->show(StaffDetails_Show::fromRow(staff.at(1)));
+    settle(page, 100);
+    save(m_shots->window.get(), shotName(QStringLiteral("staff-details"), language, theme, 1024));
+}
+
+// The first page of the cards of four sample students, drawn as printed.
+void TestAdminScreenshots::loginCardsPage()
+{
+    if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), QStringLiteral("light"), QSize(800, 600)))
+        QSKIP("the local school server did not start");
+    const Json& students = m_shots->server().data().value("admin_students");
+    QVERIFY(students.is_array() && students.size() >= 4);
+    QList<Json> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.append(students.at(i));
+    const std::optional<QByteArray> pdf = logincards::buildCardsPdf(rows, logincards::CardKind::Student);
+    QVERIFY(pdf && !pdf->isEmpty());
+    QBuffer buffer;
+    buffer.setData(*pdf);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QPdfDocument document;
+    document.load(&buffer);
+    QCOMPARE(document.status(), QPdfDocument::Status::Ready);
+    const QSizeF points = document.pagePointSize(0);
+    const QImage image = document.render(0, (points * 1.4).toSize());
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QDir(hometest::artifactsDir()).filePath(QStringLiteral("admin-login-cards-page.png"))));
 }
 
 VELMORA_TEST_MAIN(TestAdminScreenshots)

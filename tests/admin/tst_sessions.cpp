@@ -15,8 +15,10 @@
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
+#include "UI/Design/AppButton.h"
 #include "UI/Design/BackButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/ListFooter.h"
@@ -517,6 +519,26 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(AdminSheet::openSheets(page).isEmpty(), kTimeoutMs);
             QTRY_COMPARE_WITH_TIMEOUT(pagesAsked(m_world->server(), kStaff).size(), loads + 1, kTimeoutMs);
         }
+    }
+
+    // A first page that cannot be read, with nothing cached, says so and
+    // offers a retry instead of the empty line; the retry loads the list.
+    void firstLoadFailureOffersARetry()
+    {
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        m_world->server().data().value("login_sessions") = sampleSessions();
+        m_world->server().setFault(kShowPath, Fault{500});
+        auto* page = push(new Season_Manage);
+        QTRY_VERIFY_WITH_TIMEOUT(page->list()->isShowingFailure(), kTimeoutMs);
+        QVERIFY(!page->list()->emptyLabel()->isVisible());
+        QVERIFY(cards(page).isEmpty());
+
+        m_world->server().clearFaults();
+        QVERIFY(page->list()->failureView()->retryButton());
+        page->list()->failureView()->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!cards(page).isEmpty(), kTimeoutMs);
+        QVERIFY(!page->list()->isShowingFailure());
     }
 
     void sheetIsBusyWhileTheRequestRuns()

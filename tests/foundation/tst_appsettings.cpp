@@ -171,6 +171,29 @@ private slots:
         QCOMPARE(s.localVersion, QStringLiteral("1.0.38"));
     }
 
+    // The school's names: each falls back to the next broader one.
+    void schoolNamesFallBack()
+    {
+        QTemporaryDir dir;
+        const auto bare = AppSettings::fromJson(replaced("appVersion", "\"1\", \"schoolFullNameAr\": \"مدارس النور الأهلية\""),
+                                                dir.path());
+        QVERIFY2(bare, qPrintable(bare.error));
+        QCOMPARE(bare.settings->schoolDisplayName, QStringLiteral("مدرسة النور"));
+        QCOMPARE(bare.settings->schoolShortName, QStringLiteral("مدرسة النور"));
+        QCOMPARE(bare.settings->schoolArabicName, QStringLiteral("مدارس النور الأهلية"));
+        QVERIFY(bare.settings->shareClosingLine.isEmpty());
+
+        const auto named = AppSettings::fromJson(
+            replaced("appVersion", "\"1\", \"schoolArabicName\": \"النور\", \"shareClosingLine\": \"التطبيق الرسمي\", "
+                                   "\"appPageUrl\": \"https://school.example/app\", \"loginCardsTitle\": \"بطاقات\""),
+            dir.path());
+        QVERIFY2(named, qPrintable(named.error));
+        QCOMPARE(named.settings->schoolArabicName, QStringLiteral("النور"));
+        QCOMPARE(named.settings->shareClosingLine, QStringLiteral("التطبيق الرسمي"));
+        QCOMPARE(named.settings->appPageUrl, QStringLiteral("https://school.example/app"));
+        QCOMPARE(named.settings->loginCardsTitle, QStringLiteral("بطاقات"));
+    }
+
     void refusesBadSettings_data()
     {
         QTest::addColumn<QByteArray>("content");

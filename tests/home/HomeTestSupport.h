@@ -8,6 +8,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Download/FileCache.h"
+#include "Services/Platform/SecureStoreBackend.h"
 #include "Services/Platform/UrlOpener.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
@@ -15,6 +16,7 @@
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Theme/AppTheme.h"
 #include "Widget/CachedNetworkImage.h"
 
 #include <QApplication>
@@ -164,5 +166,40 @@ inline void save(QWidget* window, const QString& name)
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QDir(artifactsDir()).filePath(name)));
 }
+
+// Waits until every picture under page has arrived or failed, then a little
+// longer so that the last of them is painted before the grab.
+inline void settle(QWidget* page, int paintMs = 50)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(page), 15000);
+    QTest::qWait(paintMs);
+}
+
+// A screenshot test function's world in a named theme, with a secure store in
+// memory (pages that read the stored sign-in need one). start() in each test
+// function, finish() in cleanup(); -> reaches the world.
+class ScreenshotFixture {
+public:
+    bool start(const QString& role, const QString& language, const QString& theme, QSize size = {1280, 720})
+    {
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        m_world = std::make_unique<World>(role, language, size);
+        if (!m_world->ready)
+            qWarning("%s", qPrintable(m_world->error));
+        m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+        return m_world->ready;
+    }
+
+    void finish()
+    {
+        m_world.reset();
+        services().setSecureStore(nullptr);
+    }
+
+    World* operator->() const { return m_world.get(); }
+
+private:
+    std::unique_ptr<World> m_world;
+};
 
 } // namespace hometest

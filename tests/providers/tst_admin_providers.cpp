@@ -84,7 +84,7 @@ private slots:
         QTRY_VERIFY(!students.isFirstLoadRunning());
         QTRY_COMPARE(server().requestsTo(kStudents).size(), 3);
         for (const Json& row : students.items())
-            QCOMPARE(json::field(row, "class"), QStringLiteral("3"));
+            QCOMPARE(json::field(row, "class_id"), QStringLiteral("3"));
     }
 
     void studentPanels()
@@ -159,7 +159,7 @@ private slots:
         QTRY_VERIFY(!classes.isLoading());
         QTRY_VERIFY(!staff.isLoading());
         QCOMPARE(classes.size(), 8);
-        QCOMPARE(staff.size(), 5);
+        QCOMPARE(staff.size(), 9);
         QCOMPARE(queriesTo(server(), QStringLiteral("API/Admin_kw/Staff/Staff_show.php")), QStringList{QStringLiteral("code=25-26")});
 
         // Pull to refresh reads again; a bad answer keeps the rows.

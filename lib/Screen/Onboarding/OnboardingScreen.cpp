@@ -8,13 +8,11 @@
 #include "UI/Assets.h"
 #include "UI/Theme/FontFamilies.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleHints>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -25,9 +23,6 @@ namespace onboarding_screen {
 
 const QString kPageViewKey = QStringLiteral("page_view");
 const QString kHomeLocation = QStringLiteral("/home");
-// A drag past this share of a page turns it.
-constexpr qreal kTurnShare = 0.2;
-constexpr int kSettleMs = 300;
 // The text column never grows wider than this, so long lines stay readable
 // on a wide window.
 constexpr qreal kMaxTextWidth = 720;
@@ -245,159 +240,6 @@ void PageView::paintEvent(QPaintEvent*)
     painter.drawText(text, flags, m_data.text);
 }
 
-// ---- Pager -------------------------------------------------------------------
-
-Pager::Pager(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("onboardingPager"));
-    // Sideways drags turn these pages, not anything around them.
-    setProperty("horizontalSwipe", true);
-    m_animation = new QVariantAnimation(this);
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setPosition(value.toReal()); });
-}
-
-void Pager::setPages(const QList<QWidget*>& pages)
-{
-    qDeleteAll(m_pages);
-    m_pages = pages;
-    for (QWidget* page : m_pages) {
-        page->setParent(this);
-        page->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_animation->stop();
-    m_target = 0;
-    m_reported = 0;
-    m_position = 0;
-    placePages();
-}
-
-QWidget* Pager::pageAt(int index) const
-{
-    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
-}
-
-int Pager::currentPage() const
-{
-    return m_animation->state() == QAbstractAnimation::Running ? m_target : int(std::lround(m_position));
-}
-
-void Pager::animateToPage(int page, int durationMs, const QEasingCurve& curve)
-{
-    const int target = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    m_target = target;
-    m_animation->stop();
-    const int duration = animation::scaled(durationMs);
-    if (duration <= 0 || width() <= 0 || qFuzzyCompare(m_position + 1, qreal(target) + 1)) {
-        setPosition(target);
-        return;
-    }
-    m_animation->setDuration(duration);
-    m_animation->setEasingCurve(curve);
-    m_animation->setStartValue(m_position);
-    m_animation->setEndValue(qreal(target));
-    m_animation->start();
-}
-
-void Pager::setPosition(qreal position)
-{
-    m_position = position;
-    placePages();
-    emit positionChanged(position);
-    const int nearest = int(std::lround(position));
-    if (nearest != m_reported) {
-        m_reported = nearest;
-        emit pageChanged(nearest);
-    }
-}
-
-void Pager::placePages()
-{
-    const int w = width();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    for (int i = 0; i < m_pages.size(); ++i) {
-        const qreal start = (i - m_position) * w;
-        QWidget* page = m_pages.at(i);
-        page->setGeometry(int(std::lround(rtl ? -start : start)), 0, w, height());
-        // Only the pages in view are drawn.
-        page->setVisible(std::abs(i - m_position) < 1.0 - 1e-9);
-    }
-}
-
-qreal Pager::pagesFor(qreal dx) const
-{
-    if (width() <= 0)
-        return 0;
-    // Dragging towards the end edge brings the next page in.
-    const qreal pages = dx / width();
-    return layoutDirection() == Qt::RightToLeft ? pages : -pages;
-}
-
-void Pager::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placePages();
-}
-
-void Pager::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
-        placePages();
-}
-
-void Pager::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    m_pressed = true;
-    m_dragging = false;
-    m_pressPos = event->position();
-    m_pressPosition = m_position;
-    event->accept();
-}
-
-void Pager::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_pressed)
-        return;
-    const QPointF delta = event->position() - m_pressPos;
-    if (!m_dragging && std::abs(delta.x()) >= QGuiApplication::styleHints()->startDragDistance()
-        && std::abs(delta.x()) > std::abs(delta.y())) {
-        m_dragging = true;
-        m_animation->stop();
-        m_pressPosition = m_position;
-        m_pressPos = event->position();
-    }
-    if (m_dragging) {
-        const qreal last = std::max(0, pageCount() - 1);
-        setPosition(std::clamp(m_pressPosition + pagesFor(event->position().x() - m_pressPos.x()), 0.0, last));
-    }
-    event->accept();
-}
-
-void Pager::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_pressed || event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    m_pressed = false;
-    if (m_dragging) {
-        m_dragging = false;
-        const qreal moved = m_position - m_pressPosition;
-        int target = int(std::lround(m_pressPosition));
-        if (moved > os::kTurnShare)
-            target = int(std::ceil(m_position));
-        else if (moved < -os::kTurnShare)
-            target = int(std::floor(m_position));
-        animateToPage(target, os::kSettleMs, QEasingCurve::OutCubic);
-    }
-    event->accept();
-}
-
 // ---- PageIndicator -------------------------------------------------------------
 
 PageIndicator::PageIndicator(int count, QWidget* parent) : QWidget(parent), m_count(std::max(0, count))
@@ -552,7 +394,8 @@ OnboardingScreen::OnboardingScreen(Scheduler* scheduler, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 
     const QString family = fontfamilies::resolveInstalled(QStringLiteral("Tajawal"));
-    m_pager = new onboarding::Pager(this);
+    m_pager = new HorizontalPager(this);
+    m_pager->setObjectName(QStringLiteral("onboardingPager"));
     QList<QWidget*> views;
     for (const Data& page : m_pages)
         views.append(new onboarding::PageView(page, family));
@@ -561,8 +404,8 @@ OnboardingScreen::OnboardingScreen(Scheduler* scheduler, QWidget* parent)
     m_indicator = new onboarding::PageIndicator(int(m_pages.size()), this);
     m_skip = new onboarding::SkipButton(QStringLiteral("تخطي"), family, this);
 
-    connect(m_pager, &onboarding::Pager::positionChanged, m_indicator, &onboarding::PageIndicator::setPosition);
-    connect(m_pager, &onboarding::Pager::pageChanged, this, &OnboardingScreen::setCurrentPage);
+    connect(m_pager, &HorizontalPager::positionChanged, m_indicator, &onboarding::PageIndicator::setPosition);
+    connect(m_pager, &HorizontalPager::pageChanged, this, &OnboardingScreen::setCurrentPage);
     connect(m_indicator, &onboarding::PageIndicator::dotTapped, this,
             [this](int page) { turnTo(page, kDotTurnMs, onboarding_screen::ease()); });
     connect(m_skip, &QPushButton::clicked, this, &OnboardingScreen::skip);

@@ -7,6 +7,8 @@
 // at the right, the next one coming in from the left) whatever the interface
 // language.
 
+#include "Widget/HorizontalPager.h"
+
 #include <QEasingCurve>
 #include <QList>
 #include <QPixmap>
@@ -70,55 +72,6 @@ private:
     QVariantAnimation* m_entranceAnimation = nullptr;
     qreal m_entrance = 0;
     bool m_entered = false;
-};
-
-// A horizontal pager whose pages each fill it: it animates to a page when
-// asked, and a sideways drag turns the pages by hand. Page 0 sits at the
-// start edge (the right one in right to left).
-class Pager : public QWidget {
-    Q_OBJECT
-public:
-    explicit Pager(QWidget* parent = nullptr);
-
-    // Takes the pages (made its children).
-    void setPages(const QList<QWidget*>& pages);
-    int pageCount() const { return int(m_pages.size()); }
-    QWidget* pageAt(int index) const;
-    // The position in pages, fractional while the pages move.
-    qreal position() const { return m_position; }
-    // The page the pager rests on or is moving to.
-    int currentPage() const;
-    bool isDragging() const { return m_dragging; }
-
-    void animateToPage(int page, int durationMs, const QEasingCurve& curve);
-
-signals:
-    void positionChanged(qreal position);
-    // The page nearest the position has changed (while dragging or moving).
-    void pageChanged(int page);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    void setPosition(qreal position);
-    void placePages();
-    // Pages moved by a horizontal drag of dx (positive to the right).
-    qreal pagesFor(qreal dx) const;
-
-    QList<QWidget*> m_pages;
-    qreal m_position = 0;
-    int m_target = 0;
-    int m_reported = 0;
-    QVariantAnimation* m_animation = nullptr;
-    QPointF m_pressPos;
-    qreal m_pressPosition = 0;
-    bool m_pressed = false;
-    bool m_dragging = false;
 };
 
 // Expanding dots, one per page: grey, the current one white and stretched,
@@ -195,7 +148,7 @@ public:
     int currentPage() const { return m_currentPage; }
     bool isAutoPageScrollRunning() const { return m_autoScrollStarted; }
 
-    onboarding::Pager* pager() const { return m_pager; }
+    HorizontalPager* pager() const { return m_pager; }
     onboarding::PageIndicator* indicator() const { return m_indicator; }
     QPushButton* skipButton() const { return m_skip; }
 
@@ -225,7 +178,7 @@ private:
     QList<Data> m_pages;
     int m_currentPage = 0;
     bool m_autoScrollStarted = false;
-    onboarding::Pager* m_pager = nullptr;
+    HorizontalPager* m_pager = nullptr;
     onboarding::PageIndicator* m_indicator = nullptr;
     onboarding::SkipButton* m_skip = nullptr;
     QVariantAnimation* m_entranceAnimation = nullptr;

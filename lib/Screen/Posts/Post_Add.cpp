@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -123,25 +122,10 @@ protected:
         const ThemeData& theme = AppScope::themeOf(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), theme.tokens.radiusSmall, theme.tokens.radiusSmall);
-        painter.fillPath(path, palette().color(QPalette::Base));
-        const bool focused = m_edit->hasFocus();
-        painter.setPen(QPen(focused ? theme.scheme->primary : theme.scheme->outline, focused ? 2 : 1));
-        painter.drawPath(path);
-        // The hint, drawn here in the text's direction (the editor's own hint
-        // keeps to the left); the editor's transparent base shows it.
-        if (m_edit->document()->isEmpty()) {
-            const int margin = int(m_edit->document()->documentMargin());
-            const QRect area = m_edit->geometry().adjusted(margin + 1, margin, -margin - 1, -margin);
-            QTextOption option(Qt::AlignTop | Qt::AlignAbsolute
-                               | (m_edit->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-            option.setTextDirection(m_edit->layoutDirection());
-            option.setWrapMode(QTextOption::WordWrap);
-            painter.setFont(m_edit->font());
-            painter.setPen(m_edit->palette().color(QPalette::PlaceholderText));
-            painter.drawText(QRectF(area), m_hint, option);
-        }
+        design::paintFieldBox(painter, QRectF(rect()).adjusted(1, 1, -1, -1), theme, palette().color(QPalette::Base),
+                              false, m_edit->hasFocus());
+        // The hint in the text's direction.
+        design::paintEditHint(painter, m_edit, m_hint, m_edit->layoutDirection());
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {

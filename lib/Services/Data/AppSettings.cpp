@@ -137,6 +137,12 @@ AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const Q
     s.schoolShortName = text(root, "schoolShortName");
     if (s.schoolShortName.isEmpty())
         s.schoolShortName = s.schoolDisplayName;
+    s.schoolArabicName = text(root, "schoolArabicName");
+    if (s.schoolArabicName.isEmpty())
+        s.schoolArabicName = s.schoolFullNameAr;
+    s.loginCardsTitle = text(root, "loginCardsTitle");
+    s.shareClosingLine = text(root, "shareClosingLine");
+    s.appPageUrl = text(root, "appPageUrl");
     s.schoolWebsiteUrl = text(root, "schoolWebsiteUrl");
     s.schoolFacebookUrl = text(root, "schoolFacebookUrl");
     s.contactPhone1 = text(root, "contactPhone1");

@@ -68,6 +68,10 @@ struct AppSettings {
     QString splashSubtitle;      // short name and city under the splash title
     QString schoolDisplayName;   // title of the free-text push and of the teaching-unit, grade-file and report pushes
     QString schoolShortName;     // card badges and captions; in the activity push's title
+    QString schoolArabicName;    // on the login cards; the Arabic full name when absent
+    QString loginCardsTitle;     // the login cards' document title
+    QString shareClosingLine;    // last line of the shared login text
+    QString appPageUrl;          // the school's application page, after the shared login text
     QString schoolWebsiteUrl;
     QString schoolFacebookUrl;
     QString contactPhone1;

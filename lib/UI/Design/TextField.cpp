@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -162,24 +164,49 @@ bool TextField::eventFilter(QObject* watched, QEvent* event)
         const ThemeData& theme = AppScope::themeOf(this);
         QPainter painter(m_box);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = QRectF(m_box->rect()).adjusted(1, 1, -1, -1);
-        const qreal radius = theme.tokens.radiusSmall;
-        QPainterPath path;
-        path.addRoundedRect(area, radius, radius);
-        painter.fillPath(path, palette().color(QPalette::Base));
-        QColor border = theme.scheme->outline;
-        qreal width = 1;
-        if (!m_error->text().isEmpty()) {
-            border = theme.scheme->error;
-            width = 2;
-        } else if (m_edit->hasFocus()) {
-            border = theme.scheme->primary;
-            width = 2;
-        }
-        painter.setPen(QPen(border, width));
-        painter.drawPath(path);
+        design::paintFieldBox(painter, QRectF(m_box->rect()).adjusted(1, 1, -1, -1), theme,
+                              palette().color(QPalette::Base), !m_error->text().isEmpty(), m_edit->hasFocus());
     } else if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_box->update();
     }
     return QWidget::eventFilter(watched, event);
 }
+
+namespace design {
+
+void paintFieldBox(QPainter& painter, const QRectF& area, const ThemeData& theme, const QColor& base, bool error,
+                   bool focused)
+{
+    const qreal radius = theme.tokens.radiusSmall;
+    QPainterPath path;
+    path.addRoundedRect(area, radius, radius);
+    painter.fillPath(path, base);
+    QColor border = theme.scheme->outline;
+    qreal width = 1;
+    if (error) {
+        border = theme.scheme->error;
+        width = 2;
+    } else if (focused) {
+        border = theme.scheme->primary;
+        width = 2;
+    }
+    painter.setPen(QPen(border, width));
+    painter.drawPath(path);
+}
+
+void paintEditHint(QPainter& painter, const QPlainTextEdit* edit, const QString& hint, Qt::LayoutDirection direction)
+{
+    if (!edit->document()->isEmpty())
+        return;
+    const int margin = int(edit->document()->documentMargin());
+    const QRect area = edit->geometry().adjusted(margin + 1, margin, -margin - 1, -margin);
+    QTextOption option(Qt::AlignTop | Qt::AlignAbsolute
+                       | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    option.setTextDirection(direction);
+    option.setWrapMode(QTextOption::WordWrap);
+    painter.setFont(edit->font());
+    painter.setPen(edit->palette().color(QPalette::PlaceholderText));
+    painter.drawText(QRectF(area), hint, option);
+}
+
+} // namespace design

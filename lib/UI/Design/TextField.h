@@ -8,7 +8,10 @@
 
 class QLabel;
 class QLineEdit;
+class QPainter;
+class QPlainTextEdit;
 class QToolButton;
+struct ThemeData;
 
 class TextField : public QWidget {
     Q_OBJECT
@@ -52,3 +55,19 @@ private:
     QToolButton* m_trailing = nullptr;
     QLabel* m_error = nullptr;
 };
+
+// The same box for the boxes the pages build around other editors.
+namespace design {
+
+// A text field's box over area: base inside the theme's small radius,
+// outlined in the error colour, else in the focus colour (both 2 pixels
+// wide), else in the plain outline.
+void paintFieldBox(QPainter& painter, const QRectF& area, const ThemeData& theme, const QColor& base, bool error,
+                   bool focused);
+// While edit is empty, hint where its first line starts, in direction; the
+// editor's own hint keeps to the left. Painted on edit's parent, through the
+// editor's clear base.
+void paintEditHint(QPainter& painter, const QPlainTextEdit* edit, const QString& hint,
+                   Qt::LayoutDirection direction);
+
+} // namespace design

@@ -1,0 +1,76 @@
+#include "Widget/OverlayLayer.h"
+
+#include "UI/AppScope.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+QWidget* overlayHostFor(const QWidget* context)
+{
+    if (const AppScope* scope = AppScope::of(context); scope && scope->host())
+        return scope->host();
+    return context ? context->window() : nullptr;
+}
+
+OverlayLayer::OverlayLayer(QWidget* context) : QWidget(overlayHostFor(context)), m_host(parentWidget())
+{
+    setFocusPolicy(Qt::StrongFocus);
+    // The language's direction, also over the frame that is always laid out
+    // right to left, so that an English layer orders its buttons as English does.
+    if (const AppScope* scope = AppScope::of(context))
+        setLayoutDirection(scope->languageCode() == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    else if (context)
+        setLayoutDirection(context->layoutDirection());
+    hide();
+    if (m_host)
+        m_host->installEventFilter(this);
+}
+
+bool OverlayLayer::cover()
+{
+    if (!m_host)
+        return false;
+    m_open = true;
+    setGeometry(m_host->rect());
+    layoutContent();
+    show();
+    raise();
+    setFocus(Qt::PopupFocusReason);
+    return true;
+}
+
+bool OverlayLayer::uncover()
+{
+    if (!m_open)
+        return false;
+    m_open = false;
+    hide();
+    return true;
+}
+
+void OverlayLayer::mousePressEvent(QMouseEvent* event)
+{
+    if (!content()->geometry().contains(event->position().toPoint()))
+        dismissRequested();
+    event->accept();
+}
+
+void OverlayLayer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismissRequested();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize && m_open) {
+        setGeometry(m_host->rect());
+        layoutContent();
+    }
+    return QWidget::eventFilter(watched, event);
+}
