@@ -1,9 +1,12 @@
 #include "main.h"
 
 #include "Account.h"
+#include "Admin/Add_TopStudent.h"
 #include "Admin/Admin_Page.h"
 #include "Admin/ClassStudentChange.h"
 #include "Admin/Dashboard.h"
+#include "Admin/EditClass.h"
+#include "Admin/GradeForms.h"
 #include "Admin/Season_Manage.h"
 #include "Admin/Share_Screen.h"
 #include "Admin/StaffBranchPage.h"
@@ -12,6 +15,7 @@
 #include "Admin/Staff_Manage.h"
 #include "Admin/StudentForm.h"
 #include "Admin/Student_Manage.h"
+#include "Admin/Unit_Manage.h"
 #include "Forms/About_App.h"
 #include "Forms/ContactUs.h"
 #include "Forms/Help.h"
@@ -167,6 +171,10 @@ void connectHooks(ShellHooks& hooks)
     registerStaffManage();
     registerStaffForms();
     registerStaffDetails();
+    registerClassScreens();
+    registerUnitAdminScreens();
+    registerGradeAdminScreens();
+    registerTopStudentScreens();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();

@@ -11,6 +11,7 @@
 #include "Widget/PullToRefresh.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
+#include "localization/Languages.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,6 +1,5 @@
 #include "Admin/AdminSheet.h"
 
-#include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "Widget/LottieWidget.h"
@@ -10,21 +9,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
 namespace admin_sheet {
 
 constexpr int kRadius = 16;
-constexpr int kHandleTop = 10;
 constexpr int kHandleWidth = 36;
-constexpr int kHandleHeight = 4;
 constexpr int kDotsHeight = 44;
 // A drag past this share of the panel's height closes the sheet.
 constexpr qreal kDismissShare = 0.3;
@@ -38,7 +32,6 @@ const QColor kBackgroundOverDark(0x33, 0x33, 0x36, 240);
 const QColor kForeground(Qt::white);
 const QColor kDivider(0xFF, 0xFF, 0xFF, 60);
 const QColor kHandle(0xFF, 0xFF, 0xFF, 120);
-const QColor kScrim(0, 0, 0, 138);
 
 // The rising part: the dark panel with its handle; a drag on it moves the
 // sheet down.
@@ -53,18 +46,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area(rect());
-        QPainterPath path;
-        // Rounded on top only: the bottom edge meets the window's.
-        path.addRoundedRect(area.adjusted(0, 0, 0, kRadius), kRadius, kRadius);
-        painter.setClipRect(rect());
-        painter.fillPath(path, AppScope::themeOf(this).isDark() ? kBackgroundOverDark : kBackground);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kHandle);
-        painter.drawRoundedRect(QRectF((width() - kHandleWidth) / 2.0, kHandleTop, kHandleWidth, kHandleHeight),
-                                kHandleHeight / 2.0, kHandleHeight / 2.0);
+        RisingSheet::paintPanel(this, kRadius, AppScope::themeOf(this).isDark() ? kBackgroundOverDark : kBackground,
+                                kHandle, kHandleWidth);
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -126,26 +109,27 @@ QLabel* whiteLabel(QWidget* parent, const QString& objectName, qreal scale, bool
 
 } // namespace admin_sheet
 
-AdminSheet::AdminSheet(QWidget* context) : OverlayLayer(context)
+AdminSheet::AdminSheet(QWidget* context) : RisingSheet(context)
 {
     using namespace admin_sheet;
     setObjectName(QStringLiteral("adminSheet"));
 
-    m_panel = new Panel(this);
-    auto* column = new QVBoxLayout(m_panel);
+    auto* panel = new Panel(this);
+    setPanel(panel);
+    auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(24, kHandleTop + kHandleHeight + 18, 24, 20);
     column->setSpacing(12);
 
-    m_title = whiteLabel(m_panel, QStringLiteral("adminSheetTitle"), 1.15, true);
+    m_title = whiteLabel(panel, QStringLiteral("adminSheetTitle"), 1.15, true);
     column->addWidget(m_title);
-    m_dividers << divider(m_panel);
+    m_dividers << divider(panel);
     column->addWidget(m_dividers.last());
-    m_text = whiteLabel(m_panel, QStringLiteral("adminSheetText"), 1.0, false);
+    m_text = whiteLabel(panel, QStringLiteral("adminSheetText"), 1.0, false);
     column->addWidget(m_text);
-    m_dividers << divider(m_panel);
+    m_dividers << divider(panel);
     column->addWidget(m_dividers.last());
 
-    m_actions = new QStackedWidget(m_panel);
+    m_actions = new QStackedWidget(panel);
     m_actions->setObjectName(QStringLiteral("adminSheetActions"));
     m_confirm = new QToolButton(m_actions);
     m_confirm->setObjectName(QStringLiteral("adminSheetConfirm"));
@@ -185,26 +169,6 @@ AdminSheet::AdminSheet(QWidget* context) : OverlayLayer(context)
     m_actions->addWidget(m_busyView);
     m_actions->setFixedHeight(std::max(kDotsHeight, m_confirm->sizeHint().height()) + 8);
     column->addWidget(m_actions);
-
-    m_enter = new QVariantAnimation(this);
-    m_enter->setStartValue(0.0);
-    m_enter->setEndValue(1.0);
-    m_enter->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_enter, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_shown = value.toReal();
-        layoutPanel();
-        update();
-    });
-}
-
-QWidget* AdminSheet::panel() const
-{
-    return m_panel;
-}
-
-QWidget* AdminSheet::content() const
-{
-    return m_panel;
 }
 
 void AdminSheet::setTitle(const QString& title)
@@ -234,35 +198,10 @@ void AdminSheet::setBusyText(const QString& text)
     m_busyText->setText(text);
 }
 
-void AdminSheet::open()
-{
-    if (isOpen() || !cover())
-        return;
-    const int duration = animation::scaled(kEnterMs);
-    if (duration <= 0) {
-        m_shown = 1;
-        layoutPanel();
-        return;
-    }
-    m_shown = 0;
-    layoutPanel();
-    m_enter->setDuration(duration);
-    m_enter->start();
-}
-
 void AdminSheet::dismiss()
 {
     if (!m_busy)
-        close();
-}
-
-void AdminSheet::close()
-{
-    if (!uncover())
-        return;
-    m_enter->stop();
-    emit closed();
-    deleteLater();
+        leave();
 }
 
 QList<AdminSheet*> AdminSheet::openSheets(const QWidget* context)
@@ -297,7 +236,7 @@ void AdminSheet::finishRequest(bool closeSheet)
     setBusy(false);
     emit requestFinished(closeSheet);
     if (closeSheet)
-        close();
+        leave();
 }
 
 void AdminSheet::setBusy(bool busy)
@@ -310,42 +249,23 @@ void AdminSheet::dragBy(qreal dy)
 {
     if (m_busy || !isOpen())
         return;
-    m_drag = std::max<qreal>(0, dy);
-    layoutPanel();
+    setDrag(dy);
 }
 
 void AdminSheet::releaseDrag()
 {
-    if (!m_busy && m_drag > m_panel->height() * admin_sheet::kDismissShare) {
-        m_drag = 0;
+    if (!m_busy && drag() > panel()->height() * admin_sheet::kDismissShare) {
+        // The sheet goes from where the drag left it.
         dismiss();
         return;
     }
-    m_drag = 0;
-    layoutPanel();
-}
-
-void AdminSheet::layoutPanel()
-{
-    const int panelWidth = std::min(width(), kMaxWidth);
-    const int wanted = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(panelWidth) : m_panel->sizeHint().height();
-    const int panelHeight = std::min(wanted, height() * 9 / 10);
-    const int top = height() - qRound(panelHeight * m_shown) + qRound(m_drag);
-    m_panel->setGeometry((width() - panelWidth) / 2, top, panelWidth, panelHeight);
+    setDrag(0);
 }
 
 void AdminSheet::applyTheme()
 {
     if (!m_iconName.isEmpty())
         m_confirm->setIcon(assets::icon(m_iconName, m_iconColour));
-}
-
-void AdminSheet::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    QColor scrim = admin_sheet::kScrim;
-    scrim.setAlphaF(scrim.alphaF() * float(m_shown));
-    painter.fillRect(rect(), scrim);
 }
 
 void AdminSheet::changeEvent(QEvent* event)

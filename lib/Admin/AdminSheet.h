@@ -11,7 +11,7 @@
 // sheet went. A tap on the dimmed page, Escape or a drag down closes it, but
 // not while its request runs.
 
-#include "Widget/OverlayLayer.h"
+#include "Admin/RisingSheet.h"
 
 #include <functional>
 
@@ -19,18 +19,14 @@ class LottieWidget;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
-class QVariantAnimation;
 namespace admin_sheet { class Panel; }
 
-class AdminSheet : public OverlayLayer {
+class AdminSheet : public RisingSheet {
     Q_OBJECT
 public:
     // closeSheet: the change went through and the sheet has done its part.
     using Done = std::function<void(bool closeSheet)>;
     using Request = std::function<void(Done done)>;
-
-    static constexpr int kEnterMs = 250;
-    static constexpr int kMaxWidth = 640;
 
     // The sheet covers the root app around context (or context's window).
     explicit AdminSheet(QWidget* context);
@@ -46,12 +42,10 @@ public:
     // the sheet went, and only its first call counts.
     void setRequest(Request request) { m_request = std::move(request); }
 
-    void open();
     // Closes the sheet unless its request runs; it deletes itself afterwards.
     void dismiss();
 
     bool isBusy() const { return m_busy; }
-    QWidget* panel() const;
     QLabel* titleLabel() const { return m_title; }
     QLabel* textLabel() const { return m_text; }
     QToolButton* confirmButton() const { return m_confirm; }
@@ -65,13 +59,9 @@ signals:
     void requestStarted();
     // The request reported its end; closing tells whether the sheet goes.
     void requestFinished(bool closing);
-    void closed();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    QWidget* content() const override;
-    void layoutContent() override { layoutPanel(); }
     void dismissRequested() override { dismiss(); }
 
 private:
@@ -79,15 +69,12 @@ private:
 
     void confirm();
     void finishRequest(bool closeSheet);
-    void close();
     void setBusy(bool busy);
-    void layoutPanel();
     void applyTheme();
     // A drag of the panel by dy pixels down (never up); release decides.
     void dragBy(qreal dy);
     void releaseDrag();
 
-    admin_sheet::Panel* m_panel = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_text = nullptr;
     QList<QWidget*> m_dividers;
@@ -99,9 +86,6 @@ private:
     QString m_iconName;
     QColor m_iconColour;
     Request m_request;
-    QVariantAnimation* m_enter = nullptr;
-    qreal m_shown = 0;  // 0: below the foot, 1: fully up
-    qreal m_drag = 0;
     bool m_busy = false;
     quint64 m_generation = 0;
 };

@@ -1,5 +1,6 @@
 #include "Admin/ClassStudentChange.h"
 
+#include "Admin/AdminCards.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
@@ -41,22 +42,11 @@ constexpr int kSendingRing = 28;
 
 enum KindIndex { Whole = 0, Partial = 1 };
 
-// A hairline between the card's lines, in the theme's divider colour.
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("transferDivider"));
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppScope::themeOf(this).scheme->outlineVariant);
-    }
-};
+// A hairline between the card's lines.
+QWidget* transferDivider(QWidget* parent)
+{
+    return admin_cards::themeDivider(parent, QStringLiteral("transferDivider"));
+}
 
 QLabel* wrapping(const QString& text, const QString& objectName, int pixels, QFont::Weight weight, QWidget* parent)
 {
@@ -128,13 +118,13 @@ QWidget* ClassStudentChange::buildChoiceCard(QWidget* parent)
     card->setObjectName(QStringLiteral("transferChoiceCard"));
     QVBoxLayout* column = cardColumn(card);
     column->addWidget(wrapping(noteHeading(), QStringLiteral("transferNoteHeading"), tokens.textTitle, QFont::Bold, card));
-    column->addWidget(new Divider(card));
+    column->addWidget(transferDivider(card));
     column->addWidget(wrapping(wholeKind(), QStringLiteral("wholeKindTitle"), tokens.textLabel, QFont::Bold, card));
     column->addWidget(wrapping(wholeExplanation(), QStringLiteral("wholeKindText"), tokens.textBody, QFont::Normal, card));
     column->addWidget(wrapping(partialKind(), QStringLiteral("partialKindTitle"), tokens.textLabel, QFont::Bold, card));
     column->addWidget(
         wrapping(partialExplanation(), QStringLiteral("partialKindText"), tokens.textBody, QFont::Normal, card));
-    column->addWidget(new Divider(card));
+    column->addWidget(transferDivider(card));
     column->addWidget(wrapping(chooseKindText(), QStringLiteral("chooseKindText"), tokens.textLabel, QFont::Normal, card));
     m_kind = new DropDown(card);
     m_kind->setObjectName(QStringLiteral("transferKindChoice"));
@@ -147,7 +137,7 @@ QWidget* ClassStudentChange::buildChoiceCard(QWidget* parent)
         refresh();
     });
     column->addWidget(m_kind);
-    column->addWidget(new Divider(card));
+    column->addWidget(transferDivider(card));
     return card;
 }
 
@@ -171,7 +161,7 @@ QWidget* ClassStudentChange::buildTransferCard(QWidget* parent)
     wholeColumn->setContentsMargins(tokens.spaceL, tokens.spaceL, tokens.spaceL, tokens.spaceL);
     wholeColumn->setSpacing(tokens.spaceM);
     wholeColumn->addWidget(wrapping(wholeKind(), QStringLiteral("wholeHeading"), tokens.textTitle, QFont::Bold, whole));
-    wholeColumn->addWidget(new Divider(whole));
+    wholeColumn->addWidget(transferDivider(whole));
     wholeColumn->addWidget(
         wrapping(currentClassText(), QStringLiteral("currentClassText"), tokens.textLabel, QFont::Normal, whole));
     m_current = classPicker(QStringLiteral("currentClassChoice"), whole);
@@ -180,7 +170,7 @@ QWidget* ClassStudentChange::buildTransferCard(QWidget* parent)
         refresh();
     });
     wholeColumn->addWidget(m_current);
-    wholeColumn->addWidget(new Divider(whole));
+    wholeColumn->addWidget(transferDivider(whole));
     wholeColumn->addWidget(
         wrapping(targetClassText(), QStringLiteral("targetClassText"), tokens.textLabel, QFont::Normal, whole));
     m_target = classPicker(QStringLiteral("targetClassChoice"), whole);
@@ -189,7 +179,7 @@ QWidget* ClassStudentChange::buildTransferCard(QWidget* parent)
         refresh();
     });
     wholeColumn->addWidget(m_target);
-    wholeColumn->addWidget(new Divider(whole));
+    wholeColumn->addWidget(transferDivider(whole));
     m_transferAll = new AppButton(AppButton::Filled, transferAllText(), whole);
     m_transferAll->setObjectName(QStringLiteral("transferAllButton"));
     m_transferAll->setIconName(QStringLiteral("shuffle"));
@@ -207,10 +197,10 @@ QWidget* ClassStudentChange::buildTransferCard(QWidget* parent)
     partialColumn->setSpacing(tokens.spaceM);
     partialColumn->addWidget(
         wrapping(partialKind(), QStringLiteral("partialHeading"), tokens.textTitle, QFont::Bold, partial));
-    partialColumn->addWidget(new Divider(partial));
+    partialColumn->addWidget(transferDivider(partial));
     partialColumn->addWidget(
         wrapping(notAvailableText(), QStringLiteral("partialNotAvailable"), tokens.textLabel, QFont::Normal, partial));
-    partialColumn->addWidget(new Divider(partial));
+    partialColumn->addWidget(transferDivider(partial));
     m_transferNow = new AppButton(AppButton::Filled, transferNowText(), partial);
     m_transferNow->setObjectName(QStringLiteral("transferNowButton"));
     m_transferNow->setIconName(QStringLiteral("shuffle"));
@@ -229,7 +219,7 @@ QWidget* ClassStudentChange::buildAdviceCard(QWidget* parent)
     card->setObjectName(QStringLiteral("transferAdviceCard"));
     QVBoxLayout* column = cardColumn(card);
     column->addWidget(wrapping(noteHeading(), QStringLiteral("adviceHeading"), tokens.textTitle, QFont::Bold, card));
-    column->addWidget(new Divider(card));
+    column->addWidget(transferDivider(card));
     column->addWidget(wrapping(adviceText(), QStringLiteral("adviceText"), tokens.textBody, QFont::Normal, card));
     QLabel* order = wrapping(adviceOrderText(), QStringLiteral("adviceOrderText"), tokens.textBody, QFont::Bold, card);
     order->setAlignment(Qt::AlignCenter);
@@ -284,21 +274,8 @@ void ClassStudentChange::changeClassAll(const QString& targetClass, const QStrin
     const QString url = net::apiAddress(class_transfer_screen::kTransferPath);
     net::postFormAnswer(url, form, this, net::AnswerRule::Plain,
                         [this, heldDialog, setConfirmEnabled](const net::AdminAnswer& answer) {
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
-            showMessage(savedText(), this);
-            if (heldDialog)
-                heldDialog->reject();
-            break;
-        case net::AnswerOutcome::Refused:
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(connectionText(), this);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(failedText(), this);
-            break;
-        }
+        if (admin_cards::reportAnswer(answer, this, savedText(), failedText()) && heldDialog)
+            heldDialog->reject();
         m_sending = false;
         setConfirmEnabled(true);
         refresh();

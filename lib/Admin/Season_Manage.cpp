@@ -1,11 +1,11 @@
 #include "Admin/Season_Manage.h"
 
 #include "Admin/AdminAvatar.h"
+#include "Admin/AdminCards.h"
 #include "Admin/AdminListScaffold.h"
 #include "Home/HomeRecords.h"
 #include "Providers/Admin_Season_Provider.h"
 #include "Services/Network/AdminAnswer.h"
-#include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
@@ -16,7 +16,6 @@
 #include "UI/Theme/BidiText.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
-#include "Widget/TapTracker.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -74,62 +73,17 @@ AdminAvatar* avatarOf(const Json& row, bool staff, int radius, QWidget* parent)
     return avatar;
 }
 
-QWidget* lineOf(QWidget* parent, const QString& objectName)
-{
-    auto* line = new QWidget(parent);
-    line->setObjectName(objectName);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    return line;
-}
-
-void paintLine(QWidget* line, const QColor& colour)
-{
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, colour);
-    line->setPalette(palette);
-}
-
 // The list row on top of a card: a tap opens the session's details.
-class SessionTile : public QWidget {
+class SessionTile : public admin_cards::TapRow {
     Q_OBJECT
 public:
-    explicit SessionTile(QWidget* parent) : QWidget(parent)
+    explicit SessionTile(QWidget* parent) : TapRow(parent)
     {
         setObjectName(QStringLiteral("sessionTile"));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setFixedHeight(kTileHeight);
     }
-
-signals:
-    void tapped();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (m_tap.press(event, rect()))
-            event->accept();
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (m_tap.release(event, rect()))
-            emit tapped();
-        event->accept();
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (TapTracker::opensOnKey(event)) {
-            emit tapped();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
-private:
-    TapTracker m_tap;
 };
 
 // One session: who, its state and age, its last activity and system and, for
@@ -179,7 +133,7 @@ public:
         connect(tile, &SessionTile::tapped, this, [this] { emit detailsRequested(m_row); });
         column->addWidget(tile);
 
-        m_lines << lineOf(this, QStringLiteral("sessionDivider"));
+        m_lines << admin_cards::divider(this, QStringLiteral("sessionDivider"));
         column->addWidget(m_lines.last());
 
         // Spread evenly: space before, between and after the five texts.
@@ -202,7 +156,7 @@ public:
 
         auto* shortLine = new QHBoxLayout;
         shortLine->setContentsMargins(60, 0, 60, 0);
-        m_lines << lineOf(this, QStringLiteral("sessionShortDivider"));
+        m_lines << admin_cards::divider(this, QStringLiteral("sessionShortDivider"));
         shortLine->addWidget(m_lines.last());
         column->addLayout(shortLine);
 
@@ -267,7 +221,7 @@ private:
         setTextColour(m_subtitle, isAllowed(m_row) ? hues.allowed : hues.refused,
                       {QPalette::WindowText, QPalette::ButtonText});
         for (QWidget* line : m_lines)
-            paintLine(line, theme.scheme->outlineVariant);
+            admin_cards::paintDivider(line, theme.scheme->outlineVariant);
         m_date->setText(home::relativeTime(m_row, "date"));
         m_lastActive->setText(home::relativeTime(m_row, "lastActive"));
         if (m_delete) {
@@ -290,8 +244,6 @@ private:
     bool m_theming = false;
 };
 
-const QString kOtherStatusText = QStringLiteral("تاكد من الاتصال بالانترنيت");
-const QString kFailureText = QStringLiteral("لم يتم حذف بنجاح");
 
 } // namespace season_manage
 
@@ -309,18 +261,14 @@ Season_Manage::Season_Manage(QWidget* parent) : QWidget(parent)
     m_frame->setObjectName(QStringLiteral("seasonManageFrame"));
     outer->addWidget(m_frame);
 
-    m_kind = new QToolButton(m_frame);
-    m_kind->setObjectName(QStringLiteral("seasonKindButton"));
-    m_kind->setAutoRaise(true);
-    m_kind->setCursor(Qt::PointingHandCursor);
-    m_kind->setIconSize(QSize(24, 24));
+    m_kind = admin_cards::iconButton(m_frame, QStringLiteral("seasonKindButton"), 24);
     connect(m_kind, &QToolButton::clicked, this, [this] { switchKind(); });
     m_frame->addAction(m_kind);
 
     // The line sits right under the app bar, across the whole page.
     m_frame->body()->setContentsMargins(0, 0, 0, 0);
     m_frame->body()->setSpacing(0);
-    m_line = lineOf(m_frame->bodyWidget(), QStringLiteral("seasonManageLine"));
+    m_line = admin_cards::divider(m_frame->bodyWidget(), QStringLiteral("seasonManageLine"));
     m_frame->body()->addWidget(m_line);
 
     AdminListScaffold::Cards cards;
@@ -430,31 +378,18 @@ void Season_Manage::DeleteSeason_Code(const QString& id, AdminSheet::Done done)
 
 void Season_Manage::sendChange(Change change, const QString& id, AdminSheet::Done done)
 {
-    using namespace season_manage;
     m_busy = true;
     const QString path = change == Change::End ? QStringLiteral("API/Admin_kw/Season/Season_Kill")
                                                : QStringLiteral("API/Admin_kw/Season/Season_Delete");
     net::postFormAnswer(
         net::apiAddress(path), FormBody{{QStringLiteral("id"), id}}, this, net::AnswerRule::Plain,
         [this, change, done](const net::AdminAnswer& answer) {
-            bool closeSheet = false;
-            switch (answer.outcome) {
-            case net::AnswerOutcome::Success:
+            const bool closeSheet = admin_cards::reportAnswer(
+                answer, this,
+                change == Change::End ? QStringLiteral("تم ألانهاء بنجاح") : QStringLiteral("تم الحذف بنجاح"),
+                QStringLiteral("لم يتم حذف بنجاح"));
+            if (closeSheet)
                 refreshProducts();
-                showMessage(change == Change::End ? QStringLiteral("تم ألانهاء بنجاح") : QStringLiteral("تم الحذف بنجاح"),
-                            this);
-                closeSheet = true;
-                break;
-            case net::AnswerOutcome::Refused:
-                // The server declined: the sheet stays for another try, silently.
-                break;
-            case net::AnswerOutcome::OtherStatus:
-                showMessage(kOtherStatusText, this);
-                break;
-            case net::AnswerOutcome::Failure:
-                showMessage(kFailureText, this);
-                break;
-            }
             m_busy = false;
             if (done)
                 done(closeSheet);
@@ -479,8 +414,8 @@ void Season_Manage::showDetails(const Json& row)
     column->setSpacing(6);
     const ThemeData& theme = AppScope::themeOf(this);
     auto addDivider = [&] {
-        QWidget* line = lineOf(content, QStringLiteral("sessionDetailsDivider"));
-        paintLine(line, theme.scheme->outlineVariant);
+        QWidget* line = admin_cards::divider(content, QStringLiteral("sessionDetailsDivider"));
+        admin_cards::paintDivider(line, theme.scheme->outlineVariant);
         column->addWidget(line);
     };
     column->addWidget(avatarOf(row, staff, kDetailsAvatarRadius, content), 0, Qt::AlignHCenter);
@@ -518,7 +453,7 @@ void Season_Manage::applyTheme()
 {
     const ThemeData& theme = AppScope::themeOf(this);
     m_kind->setIcon(assets::icon(QStringLiteral("list"), theme.appBarForeground));
-    season_manage::paintLine(m_line, theme.scheme->primary);
+    admin_cards::paintDivider(m_line, theme.scheme->primary);
 }
 
 void registerSeasonManage()

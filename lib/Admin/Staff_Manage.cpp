@@ -1,5 +1,6 @@
 #include "Admin/Staff_Manage.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/Admin_Page.h"
 #include "Admin/LoginCards.h"
 #include "Admin/StaffDetails_Show.h"
@@ -57,8 +58,6 @@ constexpr int kListBottom = 88;
 constexpr int kMaxListWidth = 760;
 constexpr int kAddMargin = 16;
 
-const QString kOtherStatusText = QStringLiteral("تاكد من الاتصال بالانترنيت");
-
 // The actions' hues; the dark theme takes lighter shades so that they stay
 // readable on its cards.
 struct Hues {
@@ -83,12 +82,6 @@ QString textOf(const Json& row, std::string_view key)
 Qt::LayoutDirection directionOf(const QString& text)
 {
     return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-}
-
-QColor withAlpha(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(float(alpha));
-    return colour;
 }
 
 // An action of a card: icon and label in its colour on a rounded box of the
@@ -125,8 +118,8 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const qreal radius = qMin<qreal>(kChipRadius, box.height() / 2);
         const bool pressed = isDown();
-        painter.setPen(QPen(withAlpha(m_colour, hasFocus() ? 0.7 : 0.3), 1));
-        painter.setBrush(withAlpha(m_colour, pressed ? 0.2 : (underMouse() ? 0.15 : 0.1)));
+        painter.setPen(QPen(admin_cards::withAlpha(m_colour, hasFocus() ? 0.7 : 0.3), 1));
+        painter.setBrush(admin_cards::withAlpha(m_colour, pressed ? 0.2 : (underMouse() ? 0.15 : 0.1)));
         painter.drawRoundedRect(box, radius, radius);
         const QFont font = labelFont();
         const QFontMetrics metrics(font);
@@ -188,7 +181,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(m_colour, 0.12));
+        painter.setBrush(admin_cards::withAlpha(m_colour, 0.12));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
         painter.setFont(badgeFont());
         painter.setPen(m_colour);
@@ -332,9 +325,7 @@ public:
             column->addWidget(m_description);
         }
 
-        m_divider = new QWidget(this);
-        m_divider->setFixedHeight(1);
-        m_divider->setAutoFillBackground(true);
+        m_divider = admin_cards::divider(this);
         column->addWidget(m_divider);
 
         auto* actions = new QHBoxLayout;
@@ -418,9 +409,7 @@ private:
         m_number->setColour(theme.scheme->onSurfaceVariant);
         if (m_description)
             setTextColour(m_description, theme.scheme->onSurfaceVariant);
-        QPalette palette = m_divider->palette();
-        palette.setColor(QPalette::Window, theme.scheme->outlineVariant);
-        m_divider->setPalette(palette);
+        admin_cards::paintDivider(m_divider, theme.scheme->outlineVariant);
         m_theming = false;
     }
 
@@ -711,7 +700,6 @@ void Staff_Manage::confirmDelete(const Json& row)
 
 void Staff_Manage::StaffDelete_Code(const QString& id, const QString& image, AdminSheet::Done done)
 {
-    using namespace staff_manage;
     m_deleting = true;
     FormBody form;
     form.add(QStringLiteral("staff_id"), id);
@@ -724,23 +712,10 @@ void Staff_Manage::StaffDelete_Code(const QString& id, const QString& image, Adm
                         net::AnswerRule::DecodeFirst, [self, done](const net::AdminAnswer& answer) {
         if (!self)
             return;
-        bool closeSheet = false;
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
-            showMessage(QStringLiteral("تم الحذف بنجاح"), self);
+        const bool closeSheet = admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"),
+                                                          QStringLiteral("لم يتم الحذف بنجاح"));
+        if (closeSheet)
             self->Staff_Show_Data();
-            closeSheet = true;
-            break;
-        case net::AnswerOutcome::Refused:
-            // The server declined: the sheet stays for another try, silently.
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(kOtherStatusText, self);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(QStringLiteral("لم يتم الحذف بنجاح"), self);
-            break;
-        }
         self->m_deleting = false;
         if (done)
             done(closeSheet);

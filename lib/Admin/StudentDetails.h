@@ -7,61 +7,40 @@
 //
 // StudentDetails shows one student's details, read-only, in such a sheet.
 
-#include <QPointer>
-#include <QWidget>
+#include "Admin/RisingSheet.h"
 
 class QVBoxLayout;
-class QVariantAnimation;
 
-class StudentSheet : public QWidget {
+class StudentSheet : public RisingSheet {
     Q_OBJECT
 public:
     // Panel: the theme's surface; Translucent: black at 40 % opacity, for
     // white content.
     enum class Look { Panel, Translucent };
 
-    static constexpr int kMaxWidth = 640;
-    static constexpr int kEnterMs = 250;
-
     // The sheet covers the root app around context (or context's window).
     StudentSheet(QWidget* context, Look look);
 
     Look look() const { return m_look; }
-    QWidget* panel() const { return m_panel; }
     // The panel's column, under the handle bar.
-    QVBoxLayout* content() const { return m_content; }
+    QVBoxLayout* column() const { return m_column; }
 
-    void open();
     // Closes the sheet unless it is locked; it deletes itself afterwards.
     void dismiss();
     void setLocked(bool locked) { m_locked = locked; }
     bool isLocked() const { return m_locked; }
-    bool isOpen() const { return m_open; }
     // The panel's colour as painted.
     QColor panelColour() const;
 
     // The open sheets over the root app around context, oldest first.
     static QList<StudentSheet*> openSheets(const QWidget* context);
 
-signals:
-    void closed();
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dismissRequested() override { dismiss(); }
 
 private:
-    void layoutPanel();
-
-    QPointer<QWidget> m_host;
     Look m_look;
-    QWidget* m_panel = nullptr;
-    QVBoxLayout* m_content = nullptr;
-    QVariantAnimation* m_enter = nullptr;
-    qreal m_shown = 0;  // 0: below the foot, 1: fully up
-    bool m_open = false;
+    QVBoxLayout* m_column = nullptr;
     bool m_locked = false;
 };
 

@@ -1,5 +1,6 @@
 #include "Admin/StudentForm.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/StudentAdd.h"
 #include "Admin/StudentEdit.h"
 #include "Model/SessionValues.h"
@@ -98,23 +99,6 @@ const QColor kFreeCyan(0x00, 0xBC, 0xD4);
 const QColor kTakenRed(0xF4, 0x43, 0x36);
 
 enum StateIndex { FormPage = 0, SavingPage = 1 };
-
-// A hairline between the form's blocks, in the theme's divider colour.
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("formDivider"));
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppScope::themeOf(this).scheme->outlineVariant);
-    }
-};
 
 // A flat round button at the end of a field.
 QToolButton* generatorButton(const QString& objectName, const QString& tip, QWidget* parent)
@@ -218,7 +202,7 @@ void StudentForm::buildForm(QWidget* page, const Values& start)
     column->setSpacing(tokens.spaceL);
     centring->addWidget(holder, 1);
 
-    column->addWidget(new Divider(holder));
+    column->addWidget(admin_cards::themeDivider(holder, QStringLiteral("formDivider")));
 
     m_name = new TextField(holder);
     m_name->setObjectName(QStringLiteral("studentNameField"));
@@ -457,28 +441,16 @@ void StudentForm::save()
     m_saving = true;
     refresh();
     net::postFormAnswer(url, form, this, net::AnswerRule::Plain, [this](const net::AdminAnswer& answer) {
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
-            if (m_kind == Kind::Add) {
-                // Ready for the next student of the same class.
-                m_name->setText(QString());
-                m_username->setText(QString());
-                m_password->setText(QString());
-                m_usernameFree = false;
-                showMessage(StudentAdd::savedText(), this);
-            } else {
-                showMessage(StudentEdit::savedText(), this);
-            }
-            break;
-        case net::AnswerOutcome::Refused:
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(connectionText(), this);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(m_kind == Kind::Add ? StudentAdd::failedPrefix() + answer.reason : StudentEdit::failedText(),
-                        this);
-            break;
+        const bool adding = m_kind == Kind::Add;
+        const bool saved = admin_cards::reportAnswer(
+            answer, this, adding ? StudentAdd::savedText() : StudentEdit::savedText(),
+            adding ? StudentAdd::failedPrefix() + answer.reason : StudentEdit::failedText());
+        if (saved && adding) {
+            // Ready for the next student of the same class.
+            m_name->setText(QString());
+            m_username->setText(QString());
+            m_password->setText(QString());
+            m_usernameFree = false;
         }
         finishSave();
     });

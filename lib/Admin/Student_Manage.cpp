@@ -1,6 +1,7 @@
 #include "Admin/Student_Manage.h"
 
 #include "Admin/AdminAvatar.h"
+#include "Admin/AdminCards.h"
 #include "Admin/AdminListScaffold.h"
 #include "Admin/Admin_Page.h"
 #include "Admin/LoginCards.h"
@@ -9,7 +10,6 @@
 #include "Home/HomeRecords.h"
 #include "Providers/Admin_Student_Provider.h"
 #include "Services/Network/AdminAnswer.h"
-#include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -44,8 +44,6 @@
 namespace student_manage {
 
 const char* const kLoadingAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
-const QString kOtherStatusText = QStringLiteral("تاكد من الاتصال بالانترنيت");
-const QString kFailureText = QStringLiteral("لم يتم حذف بنجاح");
 
 constexpr int kAvatarRadius = 28;
 constexpr int kBadgeSize = 20;
@@ -68,31 +66,9 @@ Hues huesOf(const ThemeData& theme)
             QColor(0x2E, 0x7D, 0x32), QColor(0xEF, 0x6C, 0x00), QColor(0x8E, 0x24, 0xAA)};
 }
 
-QColor tinted(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
 QString text(const Json& row, std::string_view key)
 {
     return home::displayText(row, key);
-}
-
-void paintLine(QWidget* line, const QColor& colour)
-{
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, colour);
-    line->setPalette(palette);
-}
-
-QWidget* lineOf(QWidget* parent, const QString& objectName)
-{
-    auto* line = new QWidget(parent);
-    line->setObjectName(objectName);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    return line;
 }
 
 // The photo with its payment badge at the lower corner.
@@ -199,17 +175,13 @@ public:
         texts->addWidget(m_added);
         texts->addStretch(1);
         topRow->addLayout(texts, 1);
-        m_eye = new QToolButton(top);
-        m_eye->setObjectName(QStringLiteral("studentDetailsButton"));
-        m_eye->setAutoRaise(true);
-        m_eye->setCursor(Qt::PointingHandCursor);
-        m_eye->setIconSize(QSize(24, 24));
+        m_eye = admin_cards::iconButton(top, QStringLiteral("studentDetailsButton"), 24);
         m_eye->setToolTip(QStringLiteral("مزيد من التفاصيل"));
         connect(m_eye, &QToolButton::clicked, this, [this] { emit detailsRequested(m_row); });
         topRow->addWidget(m_eye);
         column->addWidget(top);
 
-        m_divider = lineOf(this, QStringLiteral("studentCardDivider"));
+        m_divider = admin_cards::divider(this, QStringLiteral("studentCardDivider"));
         column->addWidget(m_divider);
 
         auto* actions = new QWidget(this);
@@ -273,7 +245,7 @@ private:
         m_added->setText(home::relativeTime(m_row, "date"));
         m_avatar->applyTheme(theme, hues);
         m_eye->setIcon(assets::icon(QStringLiteral("visibility"), theme.scheme->primary));
-        paintLine(m_divider, theme.scheme->outlineVariant);
+        admin_cards::paintDivider(m_divider, theme.scheme->outlineVariant);
         colourButton(m_share, QStringLiteral("share"), hues.blue);
         colourButton(m_edit, QStringLiteral("edit"), hues.teal);
         colourButton(m_delete, QStringLiteral("delete"), hues.red);
@@ -296,11 +268,11 @@ private:
 
 // A tile of the quick-actions sheet: the icon in a tinted square, the label
 // and a forward arrow.
-class QuickActionTile : public QWidget {
+class QuickActionTile : public admin_cards::TapRow {
     Q_OBJECT
 public:
     QuickActionTile(const QColor& colour, const QString& icon, const QString& label, QWidget* parent)
-        : QWidget(parent), m_colour(colour)
+        : TapRow(parent), m_colour(colour)
     {
         setObjectName(QStringLiteral("quickActionTile"));
         setProperty("label", label);
@@ -328,18 +300,15 @@ public:
         applyTheme();
     }
 
-signals:
-    void tapped();
-
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tinted(m_colour, m_hovered ? 0.10 : 0.05));
+        painter.setBrush(admin_cards::withAlpha(m_colour, m_hovered ? 0.10 : 0.05));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        painter.setBrush(tinted(m_colour, 0.15));
+        painter.setBrush(admin_cards::withAlpha(m_colour, 0.15));
         painter.drawRoundedRect(QRectF(m_square->geometry()), 10, 10);
     }
 
@@ -355,28 +324,6 @@ protected:
         m_hovered = false;
         update();
         QWidget::leaveEvent(event);
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (m_tap.press(event, rect()))
-            event->accept();
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (m_tap.release(event, rect()))
-            emit tapped();
-        event->accept();
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (TapTracker::opensOnKey(event)) {
-            emit tapped();
-            return;
-        }
-        QWidget::keyPressEvent(event);
     }
 
     void changeEvent(QEvent* event) override
@@ -402,7 +349,6 @@ private:
     QLabel* m_square = nullptr;
     QLabel* m_label = nullptr;
     QLabel* m_arrow = nullptr;
-    TapTracker m_tap;
     bool m_hovered = false;
 };
 
@@ -416,8 +362,8 @@ QLabel* paymentChip(const Json& row, const Hues& hues, QWidget* parent)
     chip->setFont(withPixelSize(chip->font(), 12, QFont::DemiBold));
     chip->setContentsMargins(10, 3, 10, 5);
     chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 11px; }")
-                            .arg(colour.name(), tinted(colour, 0.12).name(QColor::HexArgb),
-                                 tinted(colour, 0.45).name(QColor::HexArgb)));
+                            .arg(colour.name(), admin_cards::withAlpha(colour, 0.12).name(QColor::HexArgb),
+                                 admin_cards::withAlpha(colour, 0.45).name(QColor::HexArgb)));
     return chip;
 }
 
@@ -461,12 +407,8 @@ Student_Manage::Student_Manage(QWidget* parent) : QWidget(parent)
     titleColumn->addStretch(1);
 
     auto toggle = [this](const QString& objectName, const QString& tip) {
-        auto* button = new QToolButton(m_frame);
-        button->setObjectName(objectName);
+        QToolButton* button = admin_cards::iconButton(m_frame, objectName, 24);
         button->setToolTip(tip);
-        button->setAutoRaise(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setIconSize(QSize(24, 24));
         m_frame->addAction(button);
         return button;
     };
@@ -498,11 +440,7 @@ Student_Manage::Student_Manage(QWidget* parent) : QWidget(parent)
     m_searchField->setPlaceholderText(QStringLiteral("بحث عن طالب معين"));
     m_searchField->setText(provider.textSearch());
     searchRow->addWidget(m_searchField, 1);
-    m_searchClear = new QToolButton(m_searchPanel);
-    m_searchClear->setObjectName(QStringLiteral("studentSearchClear"));
-    m_searchClear->setAutoRaise(true);
-    m_searchClear->setCursor(Qt::PointingHandCursor);
-    m_searchClear->setIconSize(QSize(22, 22));
+    m_searchClear = admin_cards::iconButton(m_searchPanel, QStringLiteral("studentSearchClear"), 22);
     m_searchClear->setToolTip(QStringLiteral("مسح"));
     searchRow->addWidget(m_searchClear, 0, Qt::AlignTop);
     // Only the user's typing counts: clearing the field from the panels'
@@ -741,8 +679,8 @@ StudentSheet* Student_Manage::_showQuickActions(const Json& row)
     chipRow->addStretch(1);
     texts->addLayout(chipRow);
     header->addLayout(texts, 1);
-    sheet->content()->addLayout(header);
-    sheet->content()->addSpacing(6);
+    sheet->column()->addLayout(header);
+    sheet->column()->addSpacing(6);
 
     const QList<QColor> colours{hues.green, hues.orange, hues.blue, hues.orange, hues.purple};
     const QList<studentitem::QuickAction> actions = studentitem::quickActions(row);
@@ -757,7 +695,7 @@ StudentSheet* Student_Manage::_showQuickActions(const Json& row)
             if (self)
                 openAdminScreen(self, action.screen, action.label, action.argumentMap());
         });
-        sheet->content()->addWidget(tile);
+        sheet->column()->addWidget(tile);
     }
     sheet->open();
     return sheet;
@@ -774,7 +712,7 @@ StudentSheet* Student_Manage::ClassDelete(const QString& name, const QString& id
     QWidget* panel = sheet->panel();
     const ThemeData& theme = AppScope::themeOf(this);
     const Hues hues = huesOf(theme);
-    QVBoxLayout* column = sheet->content();
+    QVBoxLayout* column = sheet->column();
     column->setSpacing(12);
 
     auto* icon = new QLabel(panel);
@@ -783,7 +721,7 @@ StudentSheet* Student_Manage::ClassDelete(const QString& name, const QString& id
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(assets::iconPixmap(QStringLiteral("delete"), hues.red, 32, devicePixelRatioF()));
     icon->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 32px; }")
-                            .arg(tinted(hues.red, 0.12).name(QColor::HexArgb)));
+                            .arg(admin_cards::withAlpha(hues.red, 0.12).name(QColor::HexArgb)));
     column->addWidget(icon, 0, Qt::AlignHCenter);
 
     QLabel* question = plainLabel(QStringLiteral("هل انت متاكد من عملية الحذف؟"), panel);
@@ -864,7 +802,6 @@ void Student_Manage::setDeleting(bool deleting)
 
 void Student_Manage::StudentDelete_Code(const QString& id, const QString& photo)
 {
-    using namespace student_manage;
     if (m_deleting)
         return;
     setDeleting(true);
@@ -872,25 +809,11 @@ void Student_Manage::StudentDelete_Code(const QString& id, const QString& photo)
         net::apiAddress(QStringLiteral("API/Admin_kw/Student/Student_Delete")),
         FormBody{{QStringLiteral("id"), id}, {QStringLiteral("old"), photo}}, this, net::AnswerRule::Plain,
         [this, id](const net::AdminAnswer& answer) {
-            bool closeSheet = false;
-            switch (answer.outcome) {
-            case net::AnswerOutcome::Success:
-                showMessage(QStringLiteral("تم الحذف بنجاح"), this);
-                closeSheet = true;
-                // The card leaves at once rather than at the next load.
-                if (m_provider)
-                    m_provider->removeStudent(id);
-                break;
-            case net::AnswerOutcome::Refused:
-                // The server declined: the sheet stays for another try, silently.
-                break;
-            case net::AnswerOutcome::OtherStatus:
-                showMessage(kOtherStatusText, this);
-                break;
-            case net::AnswerOutcome::Failure:
-                showMessage(kFailureText, this);
-                break;
-            }
+            const bool closeSheet = admin_cards::reportAnswer(answer, this, QStringLiteral("تم الحذف بنجاح"),
+                                                              QStringLiteral("لم يتم حذف بنجاح"));
+            // The card leaves at once rather than at the next load.
+            if (closeSheet && m_provider)
+                m_provider->removeStudent(id);
             setDeleting(false);
             if (closeSheet && m_deleteSheet)
                 m_deleteSheet->dismiss();
@@ -937,7 +860,7 @@ void Student_Manage::applyTheme()
                                                                   : QStringLiteral("search_off"),
                                          foreground));
     m_searchClear->setIcon(assets::icon(QStringLiteral("close"), theme.scheme->onSurfaceVariant));
-    setTextColour(m_count, student_manage::tinted(foreground, 0.8));
+    setTextColour(m_count, admin_cards::withAlpha(foreground, 0.8));
     // Under the title, at the same side whatever the count's own text.
     m_count->setAlignment(m_frame->titleLabel()->alignment());
     setTextColour(m_sortCaption, theme.scheme->onSurface);

@@ -12,6 +12,7 @@
 #include "Services/Network/Json.h"
 
 #include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 
 class AdminListScaffold;
@@ -20,7 +21,6 @@ class AppButton;
 class DropDown;
 class PageFrame;
 class QLabel;
-class QToolButton;
 class StudentSheet;
 class TextField;
 

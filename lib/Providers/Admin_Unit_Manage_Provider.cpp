@@ -35,3 +35,11 @@ void Admin_Unit_Manage_Provider::clearFilters()
 {
     applyFilters(std::nullopt, std::nullopt);
 }
+
+qsizetype Admin_Unit_Manage_Provider::removeUnit(const QString& id)
+{
+    const qsizetype removed = removeItemsIf([&id](const Json& row) { return json::field(row, "id") == id; });
+    if (removed > 0)
+        notifyListeners();
+    return removed;
+}

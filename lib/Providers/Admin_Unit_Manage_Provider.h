@@ -20,6 +20,9 @@ public:
     void applyFilters(const std::optional<QString>& classId, const std::optional<int>& subjectId);
     void clearFilters();
 
+    // Drops the loaded row of a deleted unit and notifies; the count dropped.
+    qsizetype removeUnit(const QString& id);
+
 private:
     std::optional<int> m_subjectFilter;
     std::optional<QString> m_classFilter;

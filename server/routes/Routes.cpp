@@ -21,4 +21,7 @@ void registerRoutes(SchoolServer& server)
     registerAdminStudentRoutes(server);
     registerAdminStudentFormRoutes(server);
     registerAdminStaffRoutes(server);
+    registerAdminGradeRoutes(server);
+    registerAdminUnitRoutes(server);
+    registerAdminClassRoutes(server);
 }

@@ -25,3 +25,6 @@ void registerAdminBranchRoutes(SchoolServer& server);   // the owner's branch sw
 void registerAdminStudentRoutes(SchoolServer& server);  // the student list by search or class, deletion
 void registerAdminStudentFormRoutes(SchoolServer& server);  // user name check, student add and edit, class transfer
 void registerAdminStaffRoutes(SchoolServer& server);    // staff add, edit (with photo) and deletion
+void registerAdminGradeRoutes(SchoolServer& server);   // grade files and weekly reports added, edited, deleted; the roster
+void registerAdminUnitRoutes(SchoolServer& server);   // teaching-unit add, edit, deletion and delete-all
+void registerAdminClassRoutes(SchoolServer& server);    // class fees, top students added and deleted

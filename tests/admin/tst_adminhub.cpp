@@ -4,7 +4,7 @@
 // each role sees, the app-bar actions, and the screens the buttons open, by
 // name or as a stand-in page.
 
-#include "../home/HomeTestSupport.h"
+#include "AdminTestSupport.h"
 
 #include "Admin/Admin_Page.h"
 #include "Model/SessionValues.h"
@@ -28,6 +28,8 @@
 #include <memory>
 
 namespace adminhub_test {
+
+using admintest::shownMessage;
 
 const QString kCheckPath = QStringLiteral("API/Admin_kw/Season/Check_season");
 constexpr int kAnswerTimeoutMs = 20000;
@@ -53,15 +55,6 @@ public:
 private:
     MemorySecureStore m_store;
 };
-
-QString shownMessage(QWidget* context)
-{
-    MessageHost* host = MessageHost::of(context);
-    if (!host || !host->currentBar())
-        return {};
-    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
-    return text ? text->text() : QString();
-}
 
 struct Flags {
     bool login, admin, owner, staff, employee;

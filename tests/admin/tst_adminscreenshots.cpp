@@ -2,8 +2,9 @@
 // saved as test artifacts: the hub as the owner and as a teacher once the
 // server accepted the session, the dashboard narrow and wide, the login
 // sessions and the branch switch, the student and staff lists, a staff
-// member's details and a page of printed login cards; Arabic and English,
-// light and dark.
+// member's details and a page of printed login cards, the teaching units
+// with their filter bar, the weekly reports and the top students; Arabic and
+// English, light and dark.
 
 #include "../home/HomeTestSupport.h"
 #include "TestMain.h"
@@ -13,10 +14,13 @@
 #include "Admin/Dashboard.h"
 #include "Admin/Season_Manage.h"
 #include "Admin/LoginCards.h"
+#include "Admin/Report_Manage.h"
 #include "Admin/StaffBranchPage.h"
 #include "Admin/StaffDetails_Show.h"
 #include "Admin/Staff_Manage.h"
 #include "Admin/Student_Manage.h"
+#include "Admin/Top_Student.h"
+#include "Admin/Unit_Manage.h"
 #include "Services/Scheduler.h"
 
 #include <QBuffer>
@@ -58,6 +62,8 @@ private slots:
     void staffDetails_data();
     void staffDetails();
     void loginCardsPage();
+    void contentLists_data();
+    void contentLists();
 
 private:
     hometest::ScreenshotFixture m_shots;
@@ -211,6 +217,36 @@ void TestAdminScreenshots::loginCardsPage()
     const QImage image = document.render(0, (points * 1.4).toSize());
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QDir(hometest::artifactsDir()).filePath(QStringLiteral("admin-login-cards-page.png"))));
+}
+
+void TestAdminScreenshots::contentLists_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("theme");
+    for (const char* page : {"units", "reports", "top"}) {
+        QTest::addRow("%s-ar", page) << QString::fromLatin1(page) << QStringLiteral("ar") << QStringLiteral("light");
+        QTest::addRow("%s-en-dark", page) << QString::fromLatin1(page) << QStringLiteral("en") << QStringLiteral("dark");
+    }
+}
+
+void TestAdminScreenshots::contentLists()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 760)))
+        QSKIP("the local school server did not start");
+    QWidget* shown = nullptr;
+    if (page == QLatin1String("units"))
+        shown = m_shots->show(new Unit_Manage);
+    else if (page == QLatin1String("reports"))
+        shown = m_shots->show(new Report_Manage);
+    else
+        shown = m_shots->show(new Top_Student);
+    QTest::qWait(1500);
+    settle(shown, 100);
+    save(m_shots->window.get(), shotName(page, language, theme, 1024));
 }
 
 VELMORA_TEST_MAIN(TestAdminScreenshots)

@@ -5,7 +5,7 @@
 // screen, its tabs and the two moderation lists ask of the server when they
 // open, and what their leaving does to the shared providers.
 
-#include "../home/HomeTestSupport.h"
+#include "AdminTestSupport.h"
 
 #include "Admin/AdminListOpenings.h"
 #include "Admin/AdminListScaffold.h"
@@ -35,6 +35,9 @@
 
 namespace branch_test {
 
+using admintest::currentMessage;
+using admintest::dropped;
+
 // The server's misbehaviour of one table row (a type of this file, so the
 // folder's other tests may declare Fault themselves).
 struct ServerFault {
@@ -48,16 +51,6 @@ const QString kCommentsPath = QStringLiteral("API/Post/Comments/Post_Comment_Sho
 constexpr int kAnswerTimeoutMs = 20000;
 
 enum class Shown { Loading, Empty, Staff };
-
-// The text of the message bar, or nothing when no bar is shown.
-std::optional<QString> shownMessage(QWidget* context)
-{
-    MessageHost* host = MessageHost::of(context);
-    if (!host || !host->currentBar())
-        return std::nullopt;
-    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
-    return text ? text->text() : QString();
-}
 
 Shown shown(const StaffBranchPage* page)
 {
@@ -112,13 +105,6 @@ QStringList actions(const SchoolServer& server)
     return list;
 }
 
-Fault droppedConnection()
-{
-    Fault fault;
-    fault.drop = true;
-    return fault;
-}
-
 QByteArray body(const Json& value)
 {
     return QByteArray::fromStdString(value.dump());
@@ -126,12 +112,7 @@ QByteArray body(const Json& value)
 
 Fault answer(const Json& value, int status = 200, int delayMs = 0)
 {
-    Fault fault;
-    fault.status = status;
-    fault.body = body(value);
-    fault.delayMs = delayMs;
-    fault.times = 1;
-    return fault;
+    return admintest::answer(body(value), status, delayMs);
 }
 
 ServerFault rowAnswer(const Json& value, int status = 200)
@@ -253,7 +234,7 @@ void tst_Branch::firstLoadShowsTheAccountAndTheBranches()
     QCOMPARE(choice(page)->currentData().toString(), QStringLiteral("1"));
     QVERIFY(choice(page)->isEnabled());
     QVERIFY(!page->findChild<QProgressBar*>(QStringLiteral("branchUpdatingBar"))->isVisible());
-    QCOMPARE(shownMessage(page), std::nullopt);
+    QCOMPARE(currentMessage(page), std::nullopt);
 }
 
 void tst_Branch::listAnswers_data()
@@ -318,7 +299,7 @@ void tst_Branch::listAnswers_data()
     html.body = QByteArrayLiteral("<html>Bad gateway</html>");
     html.times = 1;
     QTest::newRow("not JSON, status 502") << ServerFault{html} << empty << connection << QString() << QStringList();
-    QTest::newRow("no connection") << ServerFault{droppedConnection()} << empty << connection << QString() << QStringList();
+    QTest::newRow("no connection") << ServerFault{dropped()} << empty << connection << QString() << QStringList();
 }
 
 void tst_Branch::listAnswers()
@@ -336,7 +317,7 @@ void tst_Branch::listAnswers()
     QVERIFY(page);
     QCOMPARE(int(shown(page)), shownState);
     QVERIFY(!page->isLoading());
-    QCOMPARE(shownMessage(page), message);
+    QCOMPARE(currentMessage(page), message);
     QCOMPARE(page->staff().has_value(), shownState == int(Shown::Staff));
     if (page->staff())
         QCOMPARE(labelText(page, QStringLiteral("branchStaffName")), name);
@@ -364,16 +345,16 @@ void tst_Branch::refusedRefreshKeepsWhatWasShown()
     QVERIFY(page->isLoading());
     QCOMPARE(shown(page), Shown::Loading);
     QVERIFY(loaded.wait(kAnswerTimeoutMs));
-    QCOMPARE(shownMessage(page), std::optional<QString>(QStringLiteral("تعذر القراءة")));
+    QCOMPARE(currentMessage(page), std::optional<QString>(QStringLiteral("تعذر القراءة")));
     QCOMPARE(shown(page), Shown::Staff);
     QCOMPARE(labelText(page, QStringLiteral("branchStaffName")), QStringLiteral("مالك المدرسة"));
     QCOMPARE(choice(page)->count(), 3);
 
     // A failure keeps them as well.
-    m_world->server().setFault(kBranchPath, droppedConnection());
+    m_world->server().setFault(kBranchPath, dropped());
     page->loadStaff();
     QVERIFY(loaded.wait(kAnswerTimeoutMs));
-    QCOMPARE(shownMessage(page), std::optional<QString>(StaffBranchPage::connectionFailedText()));
+    QCOMPARE(currentMessage(page), std::optional<QString>(StaffBranchPage::connectionFailedText()));
     QCOMPARE(shown(page), Shown::Staff);
     QCOMPARE(choice(page)->count(), 3);
 }
@@ -429,7 +410,7 @@ void tst_Branch::updateAnswers_data()
     malformed.malformed = true;
     malformed.times = 1;
     QTest::newRow("not JSON") << false << ServerFault{malformed} << failed << false << first;
-    QTest::newRow("no connection") << false << ServerFault{droppedConnection()} << failed << false << first;
+    QTest::newRow("no connection") << false << ServerFault{dropped()} << failed << false << first;
 }
 
 void tst_Branch::updateAnswers()
@@ -460,7 +441,7 @@ void tst_Branch::updateAnswers()
     if (reloads)
         expected << QStringLiteral("list");
     QCOMPARE(actions(m_world->server()), expected);
-    QCOMPARE(shownMessage(page), message);
+    QCOMPARE(currentMessage(page), message);
     QVERIFY(!page->isUpdating());
     QVERIFY(!page->isLoading());
     QVERIFY(choice(page)->isEnabled());
@@ -588,7 +569,7 @@ void tst_Branch::nonWholeBranchIdSendsNothing()
 
     QSignalSpy updated(page, &StaffBranchPage::updateFinished);
     emit choice(page)->activated(index);
-    QCOMPARE(shownMessage(page), std::optional<QString>(QStringLiteral("فشل تحديث الفرع")));
+    QCOMPARE(currentMessage(page), std::optional<QString>(QStringLiteral("فشل تحديث الفرع")));
     QVERIFY(!page->isUpdating());
     QVERIFY(choice(page)->isEnabled());
     QVERIFY(updated.isEmpty());
@@ -646,7 +627,7 @@ void tst_Branch::silentAfterClosing()
                   [&probed](const net::Reply&) { probed = true; });
     QTRY_VERIFY_WITH_TIMEOUT(probed, kAnswerTimeoutMs);
     QCoreApplication::processEvents();
-    QCOMPARE(shownMessage(base), std::nullopt);
+    QCOMPARE(currentMessage(base), std::nullopt);
     QCOMPARE(m_world->navigator->topPage(), base);
 }
 

@@ -4,7 +4,7 @@
 // kind of answer, the server moving the class's students, and the partial
 // transfer that is not available.
 
-#include "../home/HomeTestSupport.h"
+#include "AdminTestSupport.h"
 
 #include "Admin/ClassStudentChange.h"
 #include "Services/Messages/ConfirmationDialog.h"
@@ -21,7 +21,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
@@ -36,50 +35,6 @@ constexpr int kWaitMs = 20000;
 struct TransferFault {
     Fault fault;
 };
-
-std::optional<QString> shownMessage(QWidget* context)
-{
-    MessageHost* host = MessageHost::of(context);
-    if (!host || !host->currentBar())
-        return std::nullopt;
-    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
-    return text ? text->text() : QString();
-}
-
-Fault answer(const QByteArray& body, int status = 200, int delayMs = 0)
-{
-    Fault fault;
-    fault.status = status;
-    fault.body = body;
-    fault.delayMs = delayMs;
-    fault.times = 1;
-    return fault;
-}
-
-Fault notJson()
-{
-    Fault fault;
-    fault.malformed = true;
-    fault.times = 1;
-    return fault;
-}
-
-// Until cleared: the network layer may send a post once more after its
-// connection was dropped.
-Fault dropped()
-{
-    Fault fault;
-    fault.drop = true;
-    return fault;
-}
-
-Fault slow(int delayMs)
-{
-    Fault fault;
-    fault.delayMs = delayMs;
-    fault.times = 1;
-    return fault;
-}
 
 DropDown* picker(const QWidget* page, const char* name)
 {
@@ -117,20 +72,6 @@ Json student(const char* id, const char* classId)
 {
     return {{"stud_id", id}, {"stud_name", "طالب"}, {"stud_username", std::string("moved") + id},
             {"class", "خامس ابتدائي"}, {"class_id", classId}};
-}
-
-
-// A tap on widget once its scroll area has brought it into view.
-void press(QWidget* widget)
-{
-    for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(ancestor)) {
-            area->ensureWidgetVisible(widget);
-            break;
-        }
-    }
-    QCoreApplication::processEvents();
-    hometest::tap(widget);
 }
 
 } // namespace classtransfer_test
@@ -175,7 +116,7 @@ private:
     {
         classtransfer_test::choose(page, "currentClassChoice", from);
         classtransfer_test::choose(page, "targetClassChoice", to);
-        classtransfer_test::press(page->findChild<AppButton*>(QStringLiteral("transferAllButton")));
+        admintest::press(page->findChild<AppButton*>(QStringLiteral("transferAllButton")));
         return classtransfer_test::openDialog(page);
     }
 
@@ -254,9 +195,9 @@ void tst_ClassTransfer::checksBeforeAnyRequest()
         classtransfer_test::choose(page, "currentClassChoice", from);
     if (!to.isEmpty())
         classtransfer_test::choose(page, "targetClassChoice", to);
-    classtransfer_test::press(page->findChild<AppButton*>(QStringLiteral("transferAllButton")));
+    admintest::press(page->findChild<AppButton*>(QStringLiteral("transferAllButton")));
 
-    QCOMPARE(classtransfer_test::shownMessage(page), std::optional<QString>(message));
+    QCOMPARE(admintest::currentMessage(page), std::optional<QString>(message));
     QVERIFY(OverlayDialog::openDialogs(page).isEmpty());
     QCoreApplication::processEvents();
     QVERIFY(m_world->server().requestsTo(classtransfer_test::kTransferPath).isEmpty());
@@ -310,7 +251,7 @@ void tst_ClassTransfer::confirmedTransfer()
     QCOMPARE(request.formValue(QStringLiteral("code")), QStringLiteral("25-26"));
 
     // Only the dialog closes; the screen keeps its choices.
-    QCOMPARE(classtransfer_test::shownMessage(page), std::optional<QString>(ClassStudentChange::savedText()));
+    QCOMPARE(admintest::currentMessage(page), std::optional<QString>(ClassStudentChange::savedText()));
     QTRY_VERIFY_WITH_TIMEOUT(OverlayDialog::openDialogs(page).isEmpty(), classtransfer_test::kWaitMs);
     QCOMPARE(classtransfer_test::picker(page, "currentClassChoice")->currentData().toString(), QStringLiteral("13"));
     QCOMPARE(classtransfer_test::picker(page, "targetClassChoice")->currentData().toString(), QStringLiteral("10"));
@@ -333,7 +274,7 @@ void tst_ClassTransfer::confirmHeldWhileSending()
     ClassStudentChange* page = openPage();
     ConfirmationDialog* dialog = askToTransfer(page, QStringLiteral("5"), QStringLiteral("10"));
     QVERIFY(dialog);
-    m_world->server().setFault(classtransfer_test::kTransferPath, classtransfer_test::slow(1500));
+    m_world->server().setFault(classtransfer_test::kTransferPath, admintest::slow(1500));
     QSignalSpy finished(page, &ClassStudentChange::transferFinished);
     QPushButton* confirmButton = classtransfer_test::dialogButton(dialog, "confirmButton");
     hometest::tap(confirmButton);
@@ -363,18 +304,18 @@ void tst_ClassTransfer::answers_data()
     QTest::addColumn<bool>("dialogCloses");
 
     const std::optional<QString> none;
-    QTest::newRow("success") << TransferFault{classtransfer_test::answer(R"({"error": false})")}
+    QTest::newRow("success") << TransferFault{admintest::answer(R"({"error": false})")}
                              << std::optional<QString>(ClassStudentChange::savedText()) << true;
-    QTest::newRow("refused") << TransferFault{classtransfer_test::answer(R"({"error": true})")} << none << false;
-    QTest::newRow("status 500") << TransferFault{classtransfer_test::answer(R"({"error": false})", 500)}
+    QTest::newRow("refused") << TransferFault{admintest::answer(R"({"error": true})")} << none << false;
+    QTest::newRow("status 500") << TransferFault{admintest::answer(R"({"error": false})", 500)}
                                 << std::optional<QString>(ClassStudentChange::connectionText()) << false;
-    QTest::newRow("not JSON") << TransferFault{classtransfer_test::notJson()}
+    QTest::newRow("not JSON") << TransferFault{admintest::notJson()}
                               << std::optional<QString>(ClassStudentChange::failedText()) << false;
-    QTest::newRow("error not a boolean") << TransferFault{classtransfer_test::answer(R"({"error": "true"})")}
+    QTest::newRow("error not a boolean") << TransferFault{admintest::answer(R"({"error": "true"})")}
                                          << std::optional<QString>(ClassStudentChange::failedText()) << false;
-    QTest::newRow("a list") << TransferFault{classtransfer_test::answer(R"([])")}
+    QTest::newRow("a list") << TransferFault{admintest::answer(R"([])")}
                             << std::optional<QString>(ClassStudentChange::failedText()) << false;
-    QTest::newRow("no connection") << TransferFault{classtransfer_test::dropped()}
+    QTest::newRow("no connection") << TransferFault{admintest::dropped()}
                                    << std::optional<QString>(ClassStudentChange::failedText()) << false;
 }
 
@@ -391,7 +332,7 @@ void tst_ClassTransfer::answers()
     QVERIFY(confirm(page, dialog));
     m_world->server().clearFaults();
 
-    QCOMPARE(classtransfer_test::shownMessage(page), message);
+    QCOMPARE(admintest::currentMessage(page), message);
     if (dialogCloses) {
         QTRY_VERIFY_WITH_TIMEOUT(OverlayDialog::openDialogs(page).isEmpty(), classtransfer_test::kWaitMs);
     } else {
@@ -422,10 +363,10 @@ void tst_ClassTransfer::partialTransferIsNotAvailable()
     QCOMPARE(now->text(), ClassStudentChange::transferNowText());
     QVERIFY(now->isVisibleTo(page));
     QVERIFY(!now->isEnabled());
-    classtransfer_test::press(now);
+    admintest::press(now);
     QVERIFY(!page->findChild<AppButton*>(QStringLiteral("transferAllButton"))->isVisibleTo(page));
     QVERIFY(OverlayDialog::openDialogs(page).isEmpty());
-    QCOMPARE(classtransfer_test::shownMessage(page), std::nullopt);
+    QCOMPARE(admintest::currentMessage(page), std::nullopt);
 
     // Back to the whole class: the classes chosen before are still there.
     classtransfer_test::chooseKind(page, 0);

@@ -3,7 +3,7 @@
 // with Qt PDF, every QR code on a page read with zxing, and a printed card
 // signing its student in through the QR sign-in at the local school server.
 
-#include "../home/HomeTestSupport.h"
+#include "AdminTestSupport.h"
 #include "Admin/LoginCards.h"
 #include "Admin/LoginQrPayload.h"
 #include "Services/Data/encrypt_data.h"
@@ -21,7 +21,6 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <QBuffer>
-#include <QLabel>
 #include <QMenu>
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -31,6 +30,8 @@
 #include <algorithm>
 
 namespace tst_logincards {
+
+using admintest::shownMessage;
 
 // The QR texts on a picture, top to bottom, each as its UTF-8 bytes.
 QList<QByteArray> readQrCodes(const QImage& picture)
@@ -58,28 +59,6 @@ QImage renderPage(QPdfDocument& document, int page, qreal scale)
     const QSizeF points = document.pagePointSize(page);
     return document.render(page, (points * scale).toSize());
 }
-
-QString shownMessage(QWidget* context)
-{
-    MessageHost* host = MessageHost::of(context);
-    if (!host || !host->currentBar())
-        return {};
-    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
-    return text ? text->text() : QString();
-}
-
-class PickerStandIn final : public FilePicker {
-public:
-    std::optional<QString> next;
-    void pickFile(const QString&, const QStringList&, std::function<void(std::optional<QString>)> done) override
-    {
-        QTimer::singleShot(0, [path = next, done = std::move(done)] { done(path); });
-    }
-    void pickFiles(const QString&, const QStringList&, std::function<void(std::optional<QStringList>)> done) override
-    {
-        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
-    }
-};
 
 // Notifications refused: the sign-in stores the account and goes on.
 class QuietNotifications final : public NotificationService {
@@ -403,7 +382,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("card.png"));
         QVERIFY(page.save(path));
-        auto picker = std::make_shared<tst_logincards::PickerStandIn>();
+        auto picker = std::make_shared<admintest::PresetPicker>();
         picker->next = path;
         platform().setFilePicker(picker);
         platform().setNotifications(std::make_shared<tst_logincards::QuietNotifications>());

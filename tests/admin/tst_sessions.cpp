@@ -4,7 +4,7 @@
 // state, the details dialog, and the list's contract with the shared session
 // provider (opening, reloading, paging after a reload, leaving).
 
-#include "../home/HomeTestSupport.h"
+#include "AdminTestSupport.h"
 
 #include "Admin/AdminAvatar.h"
 #include "Admin/AdminListScaffold.h"
@@ -38,6 +38,9 @@
 
 namespace sessions_test {
 
+using admintest::plain;
+using admintest::shownMessage;
+
 const QString kShowPath = QStringLiteral("API/Admin_kw/Season/Season_Show.php");
 const QString kKillPath = QStringLiteral("API/Admin_kw/Season/Season_Kill");
 const QString kDeletePath = QStringLiteral("API/Admin_kw/Season/Season_Delete");
@@ -51,14 +54,6 @@ const QString kEnded = QStringLiteral("تم ألانهاء بنجاح");
 const QString kDeleted = QStringLiteral("تم الحذف بنجاح");
 const QString kConnection = QStringLiteral("تاكد من الاتصال بالانترنيت");
 const QString kNotDeleted = QStringLiteral("لم يتم حذف بنجاح");
-
-// Texts as read, without the direction marks around names and numbers.
-QString plain(QString text)
-{
-    for (char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069', u'\u200E', u'\u200F'})
-        text.remove(QChar(mark));
-    return text;
-}
 
 Json staffSession(int id, const QString& state, const QString& image = QStringLiteral("null"))
 {
@@ -97,15 +92,6 @@ Json sampleSessions()
     return {{json::toStd(kStudents), students}, {json::toStd(kStaff), staff}};
 }
 
-QString shownMessage(QWidget* context)
-{
-    MessageHost* host = MessageHost::of(context);
-    if (!host || !host->currentBar())
-        return {};
-    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
-    return text ? text->text() : QString();
-}
-
 // The pages asked of the session list, in order, for the given kind.
 QList<int> pagesAsked(const SchoolServer& server, const QString& kind)
 {
@@ -119,21 +105,12 @@ QList<int> pagesAsked(const SchoolServer& server, const QString& kind)
 
 QList<QWidget*> cards(Season_Manage* page)
 {
-    QList<QWidget*> shown;
-    for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("sessionCard"))) {
-        if (card->isVisible())
-            shown.append(card);
-    }
-    return shown;
+    return admintest::cards(page, QStringLiteral("sessionCard"));
 }
 
 QWidget* cardOf(Season_Manage* page, const QString& id)
 {
-    for (QWidget* card : cards(page)) {
-        if (card->property("sessionId").toString() == id)
-            return card;
-    }
-    return nullptr;
+    return admintest::cardOf(page, QStringLiteral("sessionCard"), "sessionId", id);
 }
 
 QString labelText(QWidget* card, const QString& name)
@@ -155,14 +132,7 @@ private:
     std::unique_ptr<hometest::World> m_world;
 
     // The screen pushed over the world's first page, so that it can be left.
-    Season_Manage* push(Season_Manage* page)
-    {
-        if (m_world->navigator->depth() == 0)
-            m_world->show(new QWidget);
-        m_world->navigator->push(SlideRightRoute(page));
-        m_world->navigator->finishTransition();
-        return page;
-    }
+    Season_Manage* push(Season_Manage* page) { return admintest::pushOver(*m_world, page); }
 
     // The screen shown in role, its first page in.
     Season_Manage* openScreen(const QString& role = QStringLiteral("admin"))
@@ -192,15 +162,7 @@ private:
 
     AdminSheet* openSheetOf(Season_Manage* page, const QString& id, const char* button)
     {
-        QWidget* card = cardOf(page, id);
-        if (!card)
-            return nullptr;
-        auto* action = card->findChild<QToolButton*>(QString::fromLatin1(button));
-        if (!action)
-            return nullptr;
-        action->click();
-        const QList<AdminSheet*> sheets = AdminSheet::openSheets(page);
-        return sheets.size() == 1 ? sheets.first() : nullptr;
+        return admintest::sheetFrom(page, cardOf(page, id), QString::fromLatin1(button));
     }
 
 private slots:

@@ -3,7 +3,7 @@
 // screen (card texts, caption, the clipboard hand-over with its flag, the
 // application page opened outside, the photo viewer, the registry entry).
 
-#include "../home/HomeTestSupport.h"
+#include "AdminTestSupport.h"
 #include "Admin/Share_Screen.h"
 #include "Services/AppServices.h"
 #include "Services/SnackBar_Message.h"
@@ -22,6 +22,8 @@
 
 namespace tst_sharetext {
 
+using admintest::shownMessage;
+
 // Settings of known values, over the test server's.
 void useSchoolTexts()
 {
@@ -30,15 +32,6 @@ void useSchoolTexts()
     settings.shareClosingLine = QStringLiteral("التطبيق الرسمي لمدارس فيلمورا");
     settings.appPageUrl = QStringLiteral("https://school.example/app");
     services().setSettings(settings);
-}
-
-QString shownMessage(QWidget* context)
-{
-    MessageHost* host = MessageHost::of(context);
-    if (!host || !host->currentBar())
-        return {};
-    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
-    return text ? text->text() : QString();
 }
 
 QString labelText(QWidget* screen, const char* name)

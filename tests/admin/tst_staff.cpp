@@ -4,7 +4,7 @@
 // details, the deletion with every kind of answer, and what the add and edit
 // forms send, photo included.
 
-#include "../home/HomeTestSupport.h"
+#include "AdminTestSupport.h"
 
 #include "Admin/AdminSheet.h"
 #include "Admin/StaffAdd.h"
@@ -40,12 +40,15 @@
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
-#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
 
 namespace staff_test {
+
+using admintest::plain;
+using admintest::PresetPicker;
+using admintest::shownMessage;
 
 const QString kShowPath = QStringLiteral("API/Admin_kw/Staff/Staff_show.php");
 const QString kDeletePath = QStringLiteral("API/Admin_kw/Staff/Staff_Delete");
@@ -62,64 +65,20 @@ const QString kDeleted = QStringLiteral("تم الحذف بنجاح");
 const QString kConnection = QStringLiteral("تاكد من الاتصال بالانترنيت");
 const QString kNotDeleted = QStringLiteral("لم يتم الحذف بنجاح");
 
-QString plain(QString text)
-{
-    for (char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069', u'\u200E', u'\u200F'})
-        text.remove(QChar(mark));
-    return text;
-}
-
-class PresetPicker final : public FilePicker {
-public:
-    std::optional<QString> next;
-    int asked = 0;
-    int answered = 0;
-    void pickFile(const QString&, const QStringList&, std::function<void(std::optional<QString>)> done) override
-    {
-        ++asked;
-        QTimer::singleShot(0, [this, path = next, done = std::move(done)] {
-            done(path);
-            ++answered;
-        });
-    }
-    void pickFiles(const QString&, const QStringList&, std::function<void(std::optional<QStringList>)> done) override
-    {
-        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
-    }
-};
-
 class StandIn : public QWidget {
 public:
     StandIn(const QString& name, const QVariantMap& arguments) : arguments(arguments) { setObjectName(name); }
     QVariantMap arguments;
 };
 
-QString shownMessage(QWidget* context)
-{
-    MessageHost* host = MessageHost::of(context);
-    if (!host || !host->currentBar())
-        return {};
-    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
-    return text ? text->text() : QString();
-}
-
 QList<QWidget*> cards(Staff_Manage* page)
 {
-    QList<QWidget*> shown;
-    for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("staffCard"))) {
-        if (card->isVisibleTo(page))
-            shown.append(card);
-    }
-    return shown;
+    return admintest::cards(page, QStringLiteral("staffCard"), admintest::Seen::InPage);
 }
 
 QWidget* cardOf(Staff_Manage* page, const QString& id)
 {
-    for (QWidget* card : cards(page)) {
-        if (card->property("staffId").toString() == id)
-            return card;
-    }
-    return nullptr;
+    return admintest::cardOf(page, QStringLiteral("staffCard"), "staffId", id, admintest::Seen::InPage);
 }
 
 QStringList partNames(const RecordedRequest& request)
@@ -191,10 +150,7 @@ private:
     {
         if (!makeWorld())
             return nullptr;
-        m_world->show(new QWidget);
-        auto* page = new Staff_Manage;
-        m_world->navigator->push(SlideRightRoute(page));
-        m_world->navigator->finishTransition();
+        auto* page = admintest::pushOver(*m_world, new Staff_Manage);
         if (!QTest::qWaitFor([page] { return !page->isLoading() && !cards(page).isEmpty(); }, kTimeoutMs))
             return nullptr;
         return page;
@@ -203,11 +159,7 @@ private:
     template <class Form>
     Form* pushForm(Form* form)
     {
-        if (m_world->navigator->depth() == 0)
-            m_world->show(new QWidget);
-        m_world->navigator->push(SlideRightRoute(form));
-        m_world->navigator->finishTransition();
-        return form;
+        return admintest::pushOver(*m_world, form);
     }
 
     // The edit form of sample row index (changed first when asked).
@@ -258,15 +210,7 @@ private:
 
     AdminSheet* openDeleteSheet(Staff_Manage* page, const QString& id)
     {
-        QWidget* card = cardOf(page, id);
-        if (!card)
-            return nullptr;
-        auto* chip = card->findChild<QAbstractButton*>(QStringLiteral("staffDeleteChip"));
-        if (!chip)
-            return nullptr;
-        chip->click();
-        const QList<AdminSheet*> sheets = AdminSheet::openSheets(page);
-        return sheets.size() == 1 ? sheets.first() : nullptr;
+        return admintest::sheetFrom(page, cardOf(page, id), QStringLiteral("staffDeleteChip"));
     }
 
 private slots:

@@ -5,7 +5,7 @@
 // cipher text that decrypts to the typed one), how each form takes the
 // answers to its save, and the points where the two forms differ.
 
-#include "../home/HomeTestSupport.h"
+#include "AdminTestSupport.h"
 
 #include "Admin/StudentAdd.h"
 #include "Admin/StudentEdit.h"
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -54,15 +53,6 @@ enum class FormKind { Add, Edit };
 struct FormFault {
     Fault fault;
 };
-
-std::optional<QString> shownMessage(QWidget* context)
-{
-    MessageHost* host = MessageHost::of(context);
-    if (!host || !host->currentBar())
-        return std::nullopt;
-    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
-    return text ? text->text() : QString();
-}
 
 TextField* field(const QWidget* form, const char* name)
 {
@@ -94,41 +84,6 @@ QString shownState(const QWidget* form)
     return form->findChild<QStackedWidget*>(QStringLiteral("studentFormStates"))->currentWidget()->objectName();
 }
 
-Fault answer(const QByteArray& body, int status = 200, int delayMs = 0)
-{
-    Fault fault;
-    fault.status = status;
-    fault.body = body;
-    fault.delayMs = delayMs;
-    fault.times = 1;
-    return fault;
-}
-
-Fault notJson()
-{
-    Fault fault;
-    fault.malformed = true;
-    fault.times = 1;
-    return fault;
-}
-
-// Until cleared: the network layer may send a post once more after its
-// connection was dropped.
-Fault dropped()
-{
-    Fault fault;
-    fault.drop = true;
-    return fault;
-}
-
-Fault slow(int delayMs)
-{
-    Fault fault;
-    fault.delayMs = delayMs;
-    fault.times = 1;
-    return fault;
-}
-
 // A password the cipher turns into a text holding "+", so that the form's
 // encoding of "+" is put to the test.
 QString passwordWithPlusInCipher()
@@ -146,6 +101,24 @@ QString passwordWithPlusInCipher()
             return candidate;
     }
     return QString();
+}
+
+// The password a test types (its cipher text holds "+") and that cipher
+// text, both kept out of the test's output; empty when none was found.
+struct TypedPassword {
+    QString password;
+    QString cipher;
+};
+
+TypedPassword typedPassword()
+{
+    const QString password = passwordWithPlusInCipher();
+    if (password.isEmpty())
+        return {};
+    const QString cipher = *EncryptData::encryptSalsa20(password);
+    TestSecrets::add(password, QStringLiteral("typed password"));
+    TestSecrets::add(cipher, QStringLiteral("typed password's cipher"));
+    return {password, cipher};
 }
 
 Json studentRow(const QString& storedPassword, const QString& state = QStringLiteral("1"))
@@ -170,20 +143,6 @@ const Json* serverStudent(SampleData& data, const QString& key, const QString& v
             return &row;
     }
     return nullptr;
-}
-
-
-// A tap on widget once its scroll area has brought it into view.
-void press(QWidget* widget)
-{
-    for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(ancestor)) {
-            area->ensureWidgetVisible(widget);
-            break;
-        }
-    }
-    QCoreApplication::processEvents();
-    hometest::tap(widget);
 }
 
 } // namespace studentforms_test
@@ -290,7 +249,7 @@ private:
     {
         QSignalSpy saved(form, &StudentForm::saveFinished);
         MessageHost::of(form)->hideCurrent();
-        studentforms_test::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
+        admintest::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
         return !saved.isEmpty() || saved.wait(studentforms_test::kWaitMs);
     }
 
@@ -402,16 +361,16 @@ void tst_StudentForms::availability_data()
         bool free;     // the flag afterwards; it was set by the check before
         bool failed;   // the check failed: the add form says so
     } rows[] = {
-        {"null", studentforms_test::answer("null"), true, false},
-        {"false", studentforms_test::answer("false"), false, false},
-        {"empty list", studentforms_test::answer("[]"), false, false},
-        {"empty map", studentforms_test::answer("{}"), false, false},
-        {"text", studentforms_test::answer("\"x\""), false, false},
-        {"zero", studentforms_test::answer("0"), false, false},
-        {"status 500 keeps the flag", studentforms_test::answer("null", 500), true, false},
-        {"status 404 keeps the flag", studentforms_test::answer("false", 404), true, false},
-        {"not JSON", studentforms_test::notJson(), true, true},
-        {"no connection", studentforms_test::dropped(), true, true},
+        {"null", admintest::answer("null"), true, false},
+        {"false", admintest::answer("false"), false, false},
+        {"empty list", admintest::answer("[]"), false, false},
+        {"empty map", admintest::answer("{}"), false, false},
+        {"text", admintest::answer("\"x\""), false, false},
+        {"zero", admintest::answer("0"), false, false},
+        {"status 500 keeps the flag", admintest::answer("null", 500), true, false},
+        {"status 404 keeps the flag", admintest::answer("false", 404), true, false},
+        {"not JSON", admintest::notJson(), true, true},
+        {"no connection", admintest::dropped(), true, true},
     };
     for (const auto& row : rows) {
         const studentforms_test::FormFault fault{row.fault};
@@ -430,7 +389,7 @@ void tst_StudentForms::availability()
     StudentForm* form = open(kind);
     QVERIFY(replaceUsername(form, QStringLiteral("newpupil")));
     QVERIFY(form->isUsernameFree());
-    QCOMPARE(studentforms_test::shownMessage(form), std::nullopt);
+    QCOMPARE(admintest::currentMessage(form), std::nullopt);
 
     m_world->server().setFault(studentforms_test::kCheckPath, fault.fault);
     QVERIFY(typeUsername(form, QStringLiteral("9")));
@@ -440,7 +399,7 @@ void tst_StudentForms::availability()
     QVERIFY(!form->isChecking());
     QVERIFY(studentforms_test::statusShown(form));
     QCOMPARE(studentforms_test::status(form)->text(), free ? StudentForm::freeText() : StudentForm::takenText());
-    const std::optional<QString> message = studentforms_test::shownMessage(form);
+    const std::optional<QString> message = admintest::currentMessage(form);
     if (failed && kind == FormKind::Add)
         QCOMPARE(message, std::optional<QString>(StudentForm::connectionText()));
     else
@@ -469,10 +428,10 @@ void tst_StudentForms::lateAnswerIsIgnored()
     SchoolServer& server = m_world->server();
     QLineEdit* line = studentforms_test::edit(form, "studentUsernameField");
 
-    server.setFault(studentforms_test::kCheckPath, studentforms_test::answer(olderAnswer, 200, 1500));
+    server.setFault(studentforms_test::kCheckPath, admintest::answer(olderAnswer, 200, 1500));
     QTest::keyClicks(line, QStringLiteral("a"));
     QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(studentforms_test::kCheckPath).size(), 1, studentforms_test::kWaitMs);
-    server.setFault(studentforms_test::kCheckPath, studentforms_test::answer(newerAnswer));
+    server.setFault(studentforms_test::kCheckPath, admintest::answer(newerAnswer));
     QTest::keyClicks(line, QStringLiteral("b"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, studentforms_test::kWaitMs);
 
@@ -504,7 +463,7 @@ void tst_StudentForms::generatorButtons()
 
     auto* usernameButton = form->findChild<QToolButton*>(QStringLiteral("generateUsernameButton"));
     QCOMPARE(usernameButton->toolTip(), StudentForm::usernameGeneratorTip());
-    studentforms_test::press(usernameButton);
+    admintest::press(usernameButton);
     const QString name = studentforms_test::edit(form, "studentUsernameField")->text();
     QVERIFY2(QRegularExpression(QStringLiteral("^User_[A-Za-z0-9]{4}$")).match(name).hasMatch(), qPrintable(name));
     // Checked at once, and once.
@@ -516,7 +475,7 @@ void tst_StudentForms::generatorButtons()
 
     auto* passwordButton = form->findChild<QToolButton*>(QStringLiteral("generatePasswordButton"));
     QCOMPARE(passwordButton->toolTip(), StudentForm::passwordGeneratorTip());
-    studentforms_test::press(passwordButton);
+    admintest::press(passwordButton);
     const QString password = studentforms_test::edit(form, "studentPasswordField")->text();
     QVERIFY2(QRegularExpression(passwordFormat).match(password).hasMatch(), qPrintable(password));
     QCOMPARE(m_world->server().requestsTo(studentforms_test::kCheckPath).size(), 1);
@@ -534,15 +493,15 @@ void tst_StudentForms::freshAddFormRefuses()
     auto* classes = form->findChild<DropDown*>(QStringLiteral("studentClassChoice"));
     classes->setCurrentIndex(0);
     emit classes->activated(0);
-    studentforms_test::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
+    admintest::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
     QCoreApplication::processEvents();
     QVERIFY(m_world->server().requestsTo(studentforms_test::kAddPath).isEmpty());
-    QCOMPARE(studentforms_test::shownMessage(form), std::nullopt);
+    QCOMPARE(admintest::currentMessage(form), std::nullopt);
 
     // A taken name refuses alike.
     QVERIFY(replaceUsername(form, studentforms_test::kStudentUsername));
     QVERIFY(!form->isUsernameFree());
-    studentforms_test::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
+    admintest::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
     QCoreApplication::processEvents();
     QVERIFY(m_world->server().requestsTo(studentforms_test::kAddPath).isEmpty());
 }
@@ -556,20 +515,17 @@ void tst_StudentForms::addWithoutClass()
     QCOMPARE(studentforms_test::status(form)->text(), StudentForm::freeText());
     QCOMPARE(studentforms_test::statusColour(form), QColor(0x21, 0x96, 0xF3));
 
-    studentforms_test::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
+    admintest::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
     QCoreApplication::processEvents();
-    QCOMPARE(studentforms_test::shownMessage(form), std::optional<QString>(StudentAdd::chooseClassText()));
+    QCOMPARE(admintest::currentMessage(form), std::optional<QString>(StudentAdd::chooseClassText()));
     QVERIFY(m_world->server().requestsTo(studentforms_test::kAddPath).isEmpty());
 }
 
 void tst_StudentForms::addSendsWhatWasTyped()
 {
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
-    const QString password = studentforms_test::passwordWithPlusInCipher();
+    const auto [password, cipher] = studentforms_test::typedPassword();
     QVERIFY(!password.isEmpty());
-    const QString cipher = *EncryptData::encryptSalsa20(password);
-    TestSecrets::add(password, QStringLiteral("typed password"));
-    TestSecrets::add(cipher, QStringLiteral("typed password's cipher"));
 
     StudentForm* form = open(FormKind::Add);
     // Arabic cannot be typed key by key here; the name has no check.
@@ -605,7 +561,7 @@ void tst_StudentForms::addSendsWhatWasTyped()
     QCOMPARE(request.formValue(QStringLiteral("code")), QStringLiteral("25-26"));
 
     // Ready for the next student of the same class.
-    QCOMPARE(studentforms_test::shownMessage(form), std::optional<QString>(StudentAdd::savedText()));
+    QCOMPARE(admintest::currentMessage(form), std::optional<QString>(StudentAdd::savedText()));
     QCOMPARE(studentforms_test::edit(form, "studentNameField")->text(), QString());
     QCOMPARE(studentforms_test::edit(form, "studentUsernameField")->text(), QString());
     QCOMPARE(studentforms_test::edit(form, "studentPasswordField")->text(), QString());
@@ -635,9 +591,9 @@ void tst_StudentForms::savingShowsTheAnimation()
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
     StudentForm* form = open(FormKind::Add);
     QVERIFY(prepareAdd(form, QStringLiteral("slowpupil")));
-    m_world->server().setFault(studentforms_test::kAddPath, studentforms_test::slow(1500));
+    m_world->server().setFault(studentforms_test::kAddPath, admintest::slow(1500));
     QSignalSpy saved(form, &StudentForm::saveFinished);
-    studentforms_test::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
+    admintest::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
 
     QVERIFY(form->isSaving());
     QCOMPARE(studentforms_test::shownState(form), QStringLiteral("studentSaving"));
@@ -655,7 +611,7 @@ void tst_StudentForms::saveAnswers_data()
     QTest::addColumn<studentforms_test::FormFault>("fault");
     QTest::addColumn<QString>("message");  // "-": none; ends in "*": begins with
 
-    using studentforms_test::answer;
+    using admintest::answer;
     using studentforms_test::FormFault;
     const QString addFailed = StudentAdd::failedPrefix();
     const QString editFailed = StudentEdit::failedText();
@@ -664,14 +620,14 @@ void tst_StudentForms::saveAnswers_data()
     QTest::newRow("edit, refused") << FormKind::Edit << FormFault{answer(R"({"error": true})")} << QStringLiteral("-");
     QTest::newRow("add, status 500") << FormKind::Add << FormFault{answer(R"({"error": false})", 500)} << connection;
     QTest::newRow("edit, status 500") << FormKind::Edit << FormFault{answer(R"({"error": false})", 500)} << connection;
-    QTest::newRow("add, not JSON") << FormKind::Add << FormFault{studentforms_test::notJson()}
+    QTest::newRow("add, not JSON") << FormKind::Add << FormFault{admintest::notJson()}
                                    << addFailed + QStringLiteral("answer not JSON");
-    QTest::newRow("edit, not JSON") << FormKind::Edit << FormFault{studentforms_test::notJson()} << editFailed;
+    QTest::newRow("edit, not JSON") << FormKind::Edit << FormFault{admintest::notJson()} << editFailed;
     QTest::newRow("add, error not a boolean") << FormKind::Add << FormFault{answer(R"({"error": "false"})")}
                                               << addFailed + QStringLiteral("\"error\" not a boolean");
     QTest::newRow("edit, error not a boolean") << FormKind::Edit << FormFault{answer(R"({"error": 0})")} << editFailed;
-    QTest::newRow("add, no connection") << FormKind::Add << FormFault{studentforms_test::dropped()} << addFailed + QLatin1Char('*');
-    QTest::newRow("edit, no connection") << FormKind::Edit << FormFault{studentforms_test::dropped()} << editFailed;
+    QTest::newRow("add, no connection") << FormKind::Add << FormFault{admintest::dropped()} << addFailed + QLatin1Char('*');
+    QTest::newRow("edit, no connection") << FormKind::Edit << FormFault{admintest::dropped()} << editFailed;
 }
 
 void tst_StudentForms::saveAnswers()
@@ -692,7 +648,7 @@ void tst_StudentForms::saveAnswers()
     m_world->server().clearFaults();
     QVERIFY(!m_world->server().requestsTo(path).isEmpty());
 
-    const std::optional<QString> shown = studentforms_test::shownMessage(form);
+    const std::optional<QString> shown = admintest::currentMessage(form);
     if (message == QLatin1String("-")) {
         QCOMPARE(shown, std::nullopt);
     } else if (message.endsWith(QLatin1Char('*'))) {
@@ -744,11 +700,8 @@ void tst_StudentForms::editStartsFromTheRow()
 void tst_StudentForms::editSendsWithoutACheck()
 {
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
-    const QString password = studentforms_test::passwordWithPlusInCipher();
+    const auto [password, cipher] = studentforms_test::typedPassword();
     QVERIFY(!password.isEmpty());
-    const QString cipher = *EncryptData::encryptSalsa20(password);
-    TestSecrets::add(password, QStringLiteral("typed password"));
-    TestSecrets::add(cipher, QStringLiteral("typed password's cipher"));
 
     StudentForm* form = open(FormKind::Edit);
     QLineEdit* name = studentforms_test::edit(form, "studentNameField");
@@ -757,7 +710,7 @@ void tst_StudentForms::editSendsWithoutACheck()
     passwordLine->clear();
     QTest::keyClicks(passwordLine, password);
     auto* payment = form->findChild<QCheckBox*>(QStringLiteral("paymentSwitch"));
-    studentforms_test::press(payment);
+    admintest::press(payment);
     QVERIFY(!payment->isChecked());
     QCOMPARE(payment->text(), StudentForm::paymentPrefix() + QStringLiteral("❌"));
 
@@ -782,7 +735,7 @@ void tst_StudentForms::editSendsWithoutACheck()
     QCOMPARE(EncryptData::decryptSalsa20(request.formValue(QStringLiteral("pass"))), password);
 
     // Fields kept, and the server has the change.
-    QCOMPARE(studentforms_test::shownMessage(form), std::optional<QString>(StudentEdit::savedText()));
+    QCOMPARE(admintest::currentMessage(form), std::optional<QString>(StudentEdit::savedText()));
     QCOMPARE(passwordLine->text(), password);
     QCOMPARE(name->text(), studentforms_test::kStudentName + QLatin1Char(' '));
     const Json* row = studentforms_test::serverStudent(m_world->server().data(), QStringLiteral("stud_id"),
@@ -792,7 +745,7 @@ void tst_StudentForms::editSendsWithoutACheck()
     QCOMPARE(json::field(*row, "stud_password"), cipher);
 
     // The switch turned on again sends "1".
-    studentforms_test::press(payment);
+    admintest::press(payment);
     QVERIFY(save(form));
     QCOMPARE(m_world->server().requestsTo(studentforms_test::kEditPath).last().formValue(QStringLiteral("state")),
              QStringLiteral("1"));
@@ -814,7 +767,7 @@ void tst_StudentForms::editStatusLineAndOwnName()
     QVERIFY(!form->isUsernameFree());
     QVERIFY(studentforms_test::statusShown(form));
     QCOMPARE(studentforms_test::status(form)->text(), StudentForm::takenText());
-    studentforms_test::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
+    admintest::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
     QCoreApplication::processEvents();
     QVERIFY(m_world->server().requestsTo(studentforms_test::kEditPath).isEmpty());
 
@@ -844,7 +797,7 @@ void tst_StudentForms::editWithoutClassSends()
     // No class check: the class comes from the row, absent here.
     QCOMPARE(edits.first().formValue(QStringLiteral("class")), QString());
     QCOMPARE(edits.first().formValue(QStringLiteral("gender")), QString());
-    QCOMPARE(studentforms_test::shownMessage(form), std::optional<QString>(StudentEdit::savedText()));
+    QCOMPARE(admintest::currentMessage(form), std::optional<QString>(StudentEdit::savedText()));
 }
 
 void tst_StudentForms::differences()
@@ -876,7 +829,7 @@ void tst_StudentForms::differences()
 
     // The checking row shows in both while a check runs, the status line
     // then hides.
-    m_world->server().setFault(studentforms_test::kCheckPath, studentforms_test::slow(1500));
+    m_world->server().setFault(studentforms_test::kCheckPath, admintest::slow(1500));
     QTest::keyClicks(studentforms_test::edit(edit, "studentUsernameField"), QStringLiteral("z"));
     QVERIFY(edit->isChecking());
     QVERIFY(edit->findChild<QWidget*>(QStringLiteral("usernameChecking"))->isVisibleTo(edit));

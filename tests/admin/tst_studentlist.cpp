@@ -5,7 +5,7 @@
 // arguments of the screens they open, the deletion with every kind of answer,
 // and the reload from the first page after the add form.
 
-#include "../home/HomeTestSupport.h"
+#include "AdminTestSupport.h"
 
 #include "Admin/AdminListScaffold.h"
 #include "Admin/StudentDetails.h"
@@ -36,6 +36,9 @@
 
 namespace studentlist_test {
 
+using admintest::plain;
+using admintest::shownMessage;
+
 const QString kSearchPath = QStringLiteral("API/Admin_kw/Student/Student_Search.php");
 const QString kDeletePath = QStringLiteral("API/Admin_kw/Student/Student_Delete");
 constexpr int kTimeoutMs = 20000;
@@ -46,23 +49,6 @@ const QString kNotDeleted = QStringLiteral("لم يتم حذف بنجاح");
 const QString kPaid = QStringLiteral("حالة الدفع: مكتملة");
 const QString kNotPaid = QStringLiteral("حالة الدفع: غير مكتملة");
 
-// Texts as read, without the direction marks around names and numbers.
-QString plain(QString text)
-{
-    for (char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069', u'\u200E', u'\u200F'})
-        text.remove(QChar(mark));
-    return text;
-}
-
-QString shownMessage(QWidget* context)
-{
-    MessageHost* host = MessageHost::of(context);
-    if (!host || !host->currentBar())
-        return {};
-    auto* text = host->currentBar()->findChild<QLabel*>(QStringLiteral("messageText"));
-    return text ? text->text() : QString();
-}
-
 Admin_Student_Provider& provider()
 {
     return ProviderList::get<Admin_Student_Provider>();
@@ -70,21 +56,12 @@ Admin_Student_Provider& provider()
 
 QList<QWidget*> cards(Student_Manage* page)
 {
-    QList<QWidget*> shown;
-    for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("studentCard"))) {
-        if (card->isVisible())
-            shown.append(card);
-    }
-    return shown;
+    return admintest::cards(page, QStringLiteral("studentCard"));
 }
 
 QWidget* cardOf(Student_Manage* page, const QString& id)
 {
-    for (QWidget* card : cards(page)) {
-        if (card->property("studentId").toString() == id)
-            return card;
-    }
-    return nullptr;
+    return admintest::cardOf(page, QStringLiteral("studentCard"), "studentId", id);
 }
 
 bool holdsStudent(const QString& id)
@@ -147,10 +124,7 @@ private:
         m_opened = std::make_unique<OpenedScreens>();
         for (const QString& name : kStandIns)
             m_opened->standIn(name);
-        m_world->show(new QWidget);
-        auto* page = new Student_Manage;
-        m_world->navigator->push(SlideRightRoute(page));
-        m_world->navigator->finishTransition();
+        auto* page = admintest::pushOver(*m_world, new Student_Manage);
         if (!QTest::qWaitFor([page] { return !page->list()->isShowingLoading() && !cards(page).isEmpty(); },
                              kTimeoutMs))
             return nullptr;
@@ -323,9 +297,7 @@ private slots:
         m_world->navigator->finishTransition();
         QTRY_VERIFY(m_world->navigator->depth() == 1);
 
-        auto* again = new Student_Manage;
-        m_world->navigator->push(SlideRightRoute(again));
-        m_world->navigator->finishTransition();
+        auto* again = admintest::pushOver(*m_world, new Student_Manage);
         QVERIFY(again->searchPanel()->isVisible());
         QCOMPARE(again->searchField()->text(), QStringLiteral("Lina"));
         QTRY_VERIFY_WITH_TIMEOUT(cardOf(again, QStringLiteral("1004")) && cards(again).size() == 1, kTimeoutMs);

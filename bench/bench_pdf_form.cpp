@@ -1,0 +1,95 @@
+// The body of a teaching-unit upload for a 10 MB PDF: the file read whole,
+// encoded as Base64 and written into the URL-encoded form, against the floor
+// of the Base64 step alone on bytes already in memory. Prints the ratio, so
+// that a large upload never stalls the window unnoticed.
+
+#include "Admin/UnitForm.h"
+#include "Services/Network/FormBody.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+
+namespace bench_pdf_form {
+
+constexpr qsizetype kPdfBytes = 10 * 1024 * 1024;
+QString g_pdfPath;
+QByteArray g_pdfBytes;
+
+// A PDF-like file of kPdfBytes: a header, then bytes of every value, as a
+// compressed PDF's streams are.
+QByteArray makePdf()
+{
+    QByteArray bytes("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    const qsizetype start = bytes.size();
+    bytes.resize(kPdfBytes);
+    QRandomGenerator generator(20261215);
+    for (qsizetype i = start; i < bytes.size(); ++i)
+        bytes[i] = char(generator.bounded(256));
+    return bytes;
+}
+
+void BM_UnitFormBody(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const std::optional<QString> pdf = unitform::readBase64(g_pdfPath);
+        const QByteArray body = unitform::addForm(QStringLiteral("الوحدة الأولى"), pdf.value_or(QString()),
+                                                  QStringLiteral("8"), QStringLiteral("2026-2027"),
+                                                  QStringLiteral("Summary"), 3, QStringLiteral("season"))
+                                    .encoded();
+        benchmark::DoNotOptimize(body.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kPdfBytes);
+}
+BENCHMARK(BM_UnitFormBody)->Unit(benchmark::kMillisecond);
+
+void BM_Base64Only(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QByteArray encoded = g_pdfBytes.toBase64();
+        benchmark::DoNotOptimize(encoded.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kPdfBytes);
+}
+BENCHMARK(BM_Base64Only)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace bench_pdf_form
+
+int main(int argc, char** argv)
+{
+    using namespace bench_pdf_form;
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_pdfPath = dir.filePath(QStringLiteral("unit.pdf"));
+    g_pdfBytes = makePdf();
+    QFile file(g_pdfPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(g_pdfBytes) != g_pdfBytes.size())
+        return 1;
+    file.close();
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double body = reporter.times["BM_UnitFormBody"];
+    const double floor = reporter.times["BM_Base64Only"];
+    if (floor > 0)
+        std::printf("unit form body (read + Base64 + form encoding) / Base64 alone = %.2f\n", body / floor);
+    return 0;
+}

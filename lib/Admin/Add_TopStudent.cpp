@@ -1,0 +1,318 @@
+#include "Admin/Add_TopStudent.h"
+
+#include "Admin/Top_Student.h"
+#include "Model/SessionValues.h"
+#include "Providers/CachedRead.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Constant/List_offline.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/StateView.h"
+#include "UI/Design/TextField.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Theme/BidiText.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+#include "utils/lookup_lists.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace add_top_student {
+
+const QString kDefaultYear = QStringLiteral("2026-2027");
+constexpr int kMaxFormWidth = 560;
+
+QString textOf(const Json& row, std::string_view key)
+{
+    const QString text = json::field(row, key);
+    return text == QLatin1String("null") ? QString() : text;
+}
+
+} // namespace add_top_student
+
+Add_TopStudent::Add_TopStudent(const QString& openMode, const QString& targetStudentId,
+                               const QString& targetStudentName, QWidget* parent)
+    : QWidget(parent), m_openMode(openMode), m_targetId(targetStudentId), m_targetName(targetStudentName)
+{
+    using namespace add_top_student;
+    setObjectName(QStringLiteral("addTopStudent"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QStringLiteral("أضافة طالب متميز جديد"), this);
+    m_frame->setObjectName(QStringLiteral("addTopFrame"));
+    auto* star = new QLabel(m_frame);
+    star->setObjectName(QStringLiteral("addTopStar"));
+    m_frame->addAction(star);
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+
+    QScrollArea* area = design::contentScrollArea(m_frame->bodyWidget(), QStringLiteral("addTopArea"));
+    auto* page = new QWidget(area);
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 16, 16, 24);
+    auto* form = new QWidget(page);
+    form->setMaximumWidth(kMaxFormWidth);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto caption = [this, form, column](const QString& text, int pixels, QFont::Weight weight) {
+        QLabel* label = styledLabel(text, QStringLiteral("addTopCaption"), pixels, weight, form);
+        m_captions.append(label);
+        column->addWidget(label);
+        return label;
+    };
+    caption(QStringLiteral("أضافة"), 22, QFont::Bold)->setAlignment(Qt::AlignCenter);
+    caption(QStringLiteral("الطلاب المتميزين"), 17, QFont::DemiBold)->setAlignment(Qt::AlignCenter);
+
+    caption(QStringLiteral("اختر الصف :"), 14, QFont::DemiBold);
+    m_class = new DropDown(form);
+    m_class->setObjectName(QStringLiteral("topClassPicker"));
+    m_class->setPlaceholderText(QStringLiteral("اختر الصف"));
+    for (const LookupRow& row : classesList())
+        m_class->addItem(row.title, row.idText());
+    m_class->setCurrentIndex(-1);
+    column->addWidget(m_class);
+
+    if (m_openMode == QLatin1String("custom")) {
+        caption(QStringLiteral("اسم الطالب :") + QStringLiteral(" ") + bidi::isolate(m_targetName), 14, QFont::DemiBold)
+            ->setObjectName(QStringLiteral("topTargetName"));
+        caption(QStringLiteral("رقم الطالب :") + QStringLiteral(" ") + bidi::isolateLtr(m_targetId), 14, QFont::DemiBold)
+            ->setObjectName(QStringLiteral("topTargetId"));
+    } else {
+        caption(QStringLiteral("اختر الطالب :"), 14, QFont::DemiBold);
+        m_studentStates = new QStackedWidget(form);
+        m_studentRing = new ProgressRing(32, m_studentStates);
+        m_studentRing->setObjectName(QStringLiteral("topStudentsLoading"));
+        m_studentStates->addWidget(m_studentRing);
+        m_student = new DropDown(m_studentStates);
+        m_student->setObjectName(QStringLiteral("topStudentPicker"));
+        m_student->setPlaceholderText(QStringLiteral("اختر الطالب"));
+        m_studentStates->addWidget(m_student);
+        m_studentFailure = new StateView(m_studentStates);
+        m_studentFailure->setObjectName(QStringLiteral("topStudentsFailure"));
+        connect(m_studentFailure, &StateView::retryRequested, this, [this] { loadStudents(); });
+        m_studentStates->addWidget(m_studentFailure);
+        column->addWidget(m_studentStates);
+    }
+
+    caption(QStringLiteral("اختر السنه الدراسية :"), 14, QFont::DemiBold);
+    m_year = new DropDown(form);
+    m_year->setObjectName(QStringLiteral("topYearPicker"));
+    m_year->addItems(items_year());
+    m_year->setCurrentIndex(qMax(0, m_year->findText(kDefaultYear)));
+    column->addWidget(m_year);
+
+    caption(QStringLiteral("اختر النوع :"), 14, QFont::DemiBold);
+    m_type = new DropDown(form);
+    m_type->setObjectName(QStringLiteral("topTypePicker"));
+    m_type->addItems({QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("year")});
+    m_type->setCurrentIndex(2);
+    column->addWidget(m_type);
+
+    caption(QStringLiteral("أدخل المعدل"), 14, QFont::DemiBold);
+    auto* scoreRow = new QHBoxLayout;
+    m_score = new TextField(form);
+    m_score->setObjectName(QStringLiteral("topScoreField"));
+    m_score->setPlaceholderText(QStringLiteral("أدخل المعدل"));
+    m_score->setText(QStringLiteral("100"));
+    m_score->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    QLabel* percent = styledLabel(QStringLiteral("%"), QStringLiteral("addTopCaption"), 18, QFont::Bold, form);
+    m_captions.append(percent);
+    scoreRow->addWidget(percent);
+    scoreRow->addWidget(m_score, 1);
+    column->addLayout(scoreRow);
+
+    m_actions = new QStackedWidget(form);
+    m_save = new AppButton(AppButton::Filled, QStringLiteral("أضافة الان"), m_actions);
+    m_save->setObjectName(QStringLiteral("topSaveButton"));
+    m_save->setIconName(QStringLiteral("add"));
+    connect(m_save, &QAbstractButton::clicked, this, [this] { save(); });
+    m_actions->addWidget(m_save);
+    auto* busy = new QWidget(m_actions);
+    busy->setObjectName(QStringLiteral("topSavingView"));
+    auto* busyRow = new QHBoxLayout(busy);
+    busyRow->setContentsMargins(0, 0, 0, 0);
+    auto* dots = new LottieWidget(QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json"), busy);
+    dots->setFixedSize(90, 44);
+    busyRow->addStretch(1);
+    busyRow->addWidget(dots);
+    QLabel* busyText = plainLabel(QStringLiteral("جاري الحفظ...."), busy);
+    m_captions.append(busyText);
+    busyRow->addWidget(busyText);
+    busyRow->addStretch(1);
+    m_actions->addWidget(busy);
+    m_actions->setFixedHeight(52);
+    column->addSpacing(8);
+    column->addWidget(m_actions);
+    column->addStretch(1);
+
+    centre->addWidget(form, 1, Qt::AlignTop);
+    area->setWidget(page);
+    m_frame->body()->addWidget(area, 1);
+    applyTheme();
+    if (m_openMode != QLatin1String("custom"))
+        loadStudents();
+}
+
+Add_TopStudent::~Add_TopStudent()
+{
+    providers::dropRead(m_read);
+}
+
+QString Add_TopStudent::chosenClass() const
+{
+    return m_class->currentIndex() < 0 ? QString() : m_class->currentData().toString();
+}
+
+QString Add_TopStudent::chosenStudent() const
+{
+    if (m_openMode == QLatin1String("custom"))
+        return m_targetId;
+    return m_student->currentIndex() < 0 ? QString() : m_student->currentData().toString();
+}
+
+QString Add_TopStudent::year() const
+{
+    return m_year->currentText();
+}
+
+QString Add_TopStudent::type() const
+{
+    return m_type->currentText();
+}
+
+void Add_TopStudent::loadStudents()
+{
+    if (!m_student)
+        return;
+    m_loadingStudents = true;
+    m_studentStates->setCurrentWidget(m_studentRing);
+    const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Student/Student_Show.php?code="))
+        + percentEncode(session().seasonCodeText());
+    providers::cachedRead(this, m_read, url, [this](const Json& value) {
+        if (!value.is_array()) {
+            if (m_students.isEmpty()) {
+                m_studentFailure->showFailure(QStringLiteral("تعذر قراءة قائمة الطلاب"));
+                m_studentStates->setCurrentWidget(m_studentFailure);
+            }
+            m_loadingStudents = false;
+            emit studentsLoaded();
+            return;
+        }
+        // A new list keeps the pick when that student is still in it.
+        const QString picked = m_student->currentIndex() < 0 ? QString() : m_student->currentData().toString();
+        m_students.clear();
+        m_student->clear();
+        for (const Json& row : value) {
+            if (!json::isRow(row))
+                continue;
+            m_students.append(row);
+            m_student->addItem(add_top_student::textOf(row, "stud_name"), add_top_student::textOf(row, "stud_id"));
+        }
+        m_student->setCurrentIndex(picked.isEmpty() ? -1 : m_student->findData(picked));
+        m_loadingStudents = false;
+        m_studentStates->setCurrentWidget(m_student);
+        emit studentsLoaded();
+    }, [this] {
+        m_loadingStudents = false;
+        m_studentFailure->showFailure(QStringLiteral("تعذر تحميل قائمة الطلاب، تأكد من الاتصال بالانترنيت"));
+        m_studentStates->setCurrentWidget(m_studentFailure);
+        emit studentsLoaded();
+    });
+}
+
+void Add_TopStudent::save()
+{
+    if (m_saving)
+        return;
+    if (chosenClass().isEmpty()) {
+        showMessage(QStringLiteral("حدد الصف الدراسي اولا !!"), this);
+        return;
+    }
+    if (chosenStudent().isEmpty()) {
+        showMessage(QStringLiteral("أختر الطالب اولاً !!"), this);
+        return;
+    }
+    setSaving(true);
+    FormBody form;
+    form.add(QStringLiteral("student"), chosenStudent());
+    form.add(QStringLiteral("class"), chosenClass());
+    form.add(QStringLiteral("year"), year());
+    form.add(QStringLiteral("type"), type());
+    form.add(QStringLiteral("score"), m_score->text());
+    form.add(QStringLiteral("code"), session().seasonCodeText());
+    QPointer<Add_TopStudent> self(this);
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Top/Add_Top")), form, this, net::AnswerRule::Plain,
+                        [self](const net::AdminAnswer& answer) {
+        if (!self)
+            return;
+        qDebug().noquote() << "res.statusCode=" << answer.status;
+        switch (answer.outcome) {
+        case net::AnswerOutcome::Success:
+            showMessage(QStringLiteral("تم ألاضافة بنجاح"), self);
+            break;
+        case net::AnswerOutcome::Refused:
+            break;
+        case net::AnswerOutcome::OtherStatus:
+            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
+            break;
+        case net::AnswerOutcome::Failure:
+            showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح\n ") + answer.reason), self);
+            break;
+        }
+        self->setSaving(false);
+        emit self->saveFinished();
+    });
+}
+
+void Add_TopStudent::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_actions->setCurrentIndex(saving ? 1 : 0);
+}
+
+void Add_TopStudent::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}
+
+void Add_TopStudent::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    const QColor gold = theme.isDark() ? QColor(0xFF, 0xD5, 0x4F) : QColor(0xF9, 0xA8, 0x25);
+    if (auto* star = m_frame->findChild<QLabel*>(QStringLiteral("addTopStar")))
+        star->setPixmap(assets::iconPixmap(QStringLiteral("star"), gold, 24, devicePixelRatioF()));
+    for (QLabel* label : m_captions)
+        setTextColour(label, theme.scheme->onSurface);
+    if (!m_captions.isEmpty())
+        setTextColour(m_captions.first(), theme.scheme->primary);
+}
+
+void registerTopStudentScreens()
+{
+    screens::registerScreen(QStringLiteral("Top_Student"), [](const QVariantMap&) -> QWidget* { return new Top_Student(); });
+    screens::registerScreen(QStringLiteral("Add_TopStudent"), [](const QVariantMap& arguments) -> QWidget* {
+        const QString mode = arguments.value(QStringLiteral("openMode"), QStringLiteral("all")).toString();
+        return new Add_TopStudent(mode, arguments.value(QStringLiteral("targetStudentId")).toString(),
+                                  arguments.value(QStringLiteral("targetStudentName")).toString());
+    });
+}

@@ -1,0 +1,105 @@
+#include "Admin/AdminCards.h"
+
+#include "Services/Network/AdminAnswer.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+
+#include <QPainter>
+#include <QToolButton>
+
+namespace admin_cards {
+
+class ThemeDivider final : public QWidget {
+public:
+    ThemeDivider(QWidget* parent, const QString& objectName) : QWidget(parent)
+    {
+        setObjectName(objectName);
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), AppScope::themeOf(this).scheme->outlineVariant);
+    }
+};
+
+QWidget* divider(QWidget* parent, const QString& objectName)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(objectName);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    return line;
+}
+
+void paintDivider(QWidget* line, const QColor& colour)
+{
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, colour);
+    line->setPalette(palette);
+}
+
+void TapRow::mousePressEvent(QMouseEvent* event)
+{
+    if (m_tap.press(event, rect()))
+        event->accept();
+}
+
+void TapRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_tap.release(event, rect()))
+        emit tapped();
+    event->accept();
+}
+
+void TapRow::keyPressEvent(QKeyEvent* event)
+{
+    if (TapTracker::opensOnKey(event)) {
+        emit tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QWidget* themeDivider(QWidget* parent, const QString& objectName)
+{
+    return new ThemeDivider(parent, objectName);
+}
+
+QColor withAlpha(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+QToolButton* iconButton(QWidget* parent, const QString& objectName, int iconSide)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(iconSide, iconSide));
+    return button;
+}
+
+bool reportAnswer(const net::AdminAnswer& answer, QWidget* context, const QString& success, const QString& failure)
+{
+    switch (answer.outcome) {
+    case net::AnswerOutcome::Success:
+        showMessage(success, context);
+        return true;
+    case net::AnswerOutcome::Refused:
+        break;
+    case net::AnswerOutcome::OtherStatus:
+        showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), context);
+        break;
+    case net::AnswerOutcome::Failure:
+        showMessage(failure, context);
+        break;
+    }
+    return false;
+}
+
+} // namespace admin_cards

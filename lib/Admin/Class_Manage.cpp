@@ -1,0 +1,316 @@
+#include "Admin/Class_Manage.h"
+
+#include "Admin/ClassDetails.h"
+#include "Admin/EditClass.h"
+#include "Providers/Admin_Class_Provider.h"
+#include "Services/Data/AppSettings.h"
+#include "Services/TimeDate/convertToAgo.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Navigator.h"
+#include "UI/ProviderList.h"
+#include "UI/SlideRightRoute.h"
+#include "UI/Theme/BidiText.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
+#include "Widget/TextMoney.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace class_manage {
+
+constexpr int kBadgeSide = 52;
+constexpr int kMaxListWidth = 760;
+
+QString textOf(const Json& row, std::string_view key)
+{
+    const QString text = json::field(row, key);
+    return text == QLatin1String("null") ? QString() : text;
+}
+
+// The circular badge with the school's short name.
+class SchoolBadge : public QWidget {
+public:
+    explicit SchoolBadge(QWidget* parent) : QWidget(parent) { setFixedSize(kBadgeSide, kBadgeSide); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme.scheme->primaryContainer);
+        painter.drawEllipse(rect());
+        painter.setPen(theme.scheme->onPrimaryContainer);
+        painter.setFont(withPixelSize(font(), 12, QFont::Bold));
+        painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, appSettings().schoolShortName);
+    }
+};
+
+QToolButton* barButton(const QString& label, const QString& icon, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setText(label);
+    button->setProperty("iconName", icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(18, 18));
+    return button;
+}
+
+class ClassCard : public Card {
+public:
+    ClassCard(const Json& row, Class_Manage* screen, QWidget* parent) : Card(parent), m_row(row), m_screen(screen)
+    {
+        setObjectName(QStringLiteral("classCard"));
+        setProperty("classId", textOf(row, "id"));
+        setCursor(Qt::PointingHandCursor);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(14, 12, 14, 8);
+        column->setSpacing(8);
+        auto* top = new QHBoxLayout;
+        top->setSpacing(12);
+        top->addWidget(new SchoolBadge(this), 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(3);
+        m_title = styledLabel(textOf(row, "title"), QStringLiteral("classCardTitle"), 16, QFont::Bold, this);
+        // A title in Latin letters lines up with the Arabic lines at the right.
+        m_title->setAlignment(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
+        texts->addWidget(m_title);
+        const QStringList lines = {
+            QStringLiteral("عدد الطلاب : ") + bidi::isolateLtr(textOf(row, "total_students")),
+            QStringLiteral("القسط : ") + classFeeText(row, "cost"),
+            QStringLiteral("الكتب : ") + classFeeText(row, "books_cost"),
+            QStringLiteral("الزي : ") + classFeeText(row, "clothes_cost"),
+            QStringLiteral("الاختبار : ") + classFeeText(row, "exam_cost"),
+        };
+        for (const QString& line : lines) {
+            QLabel* label = styledLabel(line, QStringLiteral("classCardLine"), 13, QFont::Normal, this);
+            m_lines.append(label);
+            texts->addWidget(label);
+        }
+        top->addLayout(texts, 1);
+        const QDateTime added = QDateTime::fromString(textOf(row, "createdate"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        // A date that cannot be read shows no age rather than a wrong one.
+        m_age = styledLabel(added.isValid() ? convertToAgo(added) : QString(), QStringLiteral("classCardAge"), 12,
+                            QFont::Normal, this);
+        top->addWidget(m_age, 0, Qt::AlignTop);
+        column->addLayout(top);
+
+        m_divider = new QWidget(this);
+        m_divider->setFixedHeight(1);
+        m_divider->setAutoFillBackground(true);
+        column->addWidget(m_divider);
+        auto* bar = new QHBoxLayout;
+        m_view = barButton(QStringLiteral("عرض"), QStringLiteral("visibility"), QStringLiteral("classViewButton"), this);
+        m_edit = barButton(QStringLiteral("تعديل"), QStringLiteral("edit"), QStringLiteral("classEditButton"), this);
+        m_delete = barButton(QStringLiteral("حذف"), QStringLiteral("delete"), QStringLiteral("classDeleteButton"), this);
+        // Classes are not deleted from here.
+        m_delete->setEnabled(false);
+        bar->addStretch(1);
+        for (QToolButton* button : {m_view, m_edit, m_delete}) {
+            bar->addWidget(button);
+            bar->addStretch(1);
+        }
+        column->addLayout(bar);
+        QPointer<Class_Manage> owner(screen);
+        connect(m_view, &QToolButton::clicked, this, [owner, row] {
+            if (owner)
+                owner->details(row);
+        });
+        connect(m_edit, &QToolButton::clicked, this, [owner, row] {
+            if (owner)
+                owner->edit(row);
+        });
+        applyTheme();
+    }
+
+    void applyTheme()
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        const bool dark = theme.isDark();
+        setTextColour(m_title, theme.scheme->onSurface);
+        for (QLabel* line : m_lines)
+            setTextColour(line, theme.scheme->onSurfaceVariant);
+        setTextColour(m_age, theme.scheme->outline);
+        QPalette palette = m_divider->palette();
+        palette.setColor(QPalette::Window, theme.scheme->outlineVariant);
+        m_divider->setPalette(palette);
+        const QColor orange = dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00);
+        const QColor red = dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xD3, 0x2F, 0x2F);
+        const QList<QPair<QToolButton*, QColor>> hues = {
+            {m_view, orange}, {m_edit, theme.scheme->primary}, {m_delete, red}};
+        for (const auto& [button, colour] : hues) {
+            QColor shown = colour;
+            if (!button->isEnabled())
+                shown.setAlphaF(0.45f);
+            button->setIcon(assets::icon(button->property("iconName").toString(), shown));
+            QPalette buttonPalette = button->palette();
+            buttonPalette.setColor(QPalette::ButtonText, shown);
+            buttonPalette.setColor(QPalette::Disabled, QPalette::ButtonText, shown);
+            button->setPalette(buttonPalette);
+        }
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        Card::mouseReleaseEvent(event);
+        if (m_screen)
+            m_screen->details(m_row);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        Card::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && !m_theming) {
+            m_theming = true;
+            applyTheme();
+            m_theming = false;
+        }
+    }
+
+private:
+    Json m_row;
+    QPointer<Class_Manage> m_screen;
+    QLabel* m_title = nullptr;
+    QList<QLabel*> m_lines;
+    QLabel* m_age = nullptr;
+    QWidget* m_divider = nullptr;
+    QToolButton* m_view = nullptr;
+    QToolButton* m_edit = nullptr;
+    QToolButton* m_delete = nullptr;
+    bool m_theming = false;
+};
+
+} // namespace class_manage
+
+QString classFeeText(const Json& row, std::string_view key)
+{
+    const QString fee = class_manage::textOf(row, key);
+    bool ok = false;
+    QString shown = TextMoney(fee, &ok);
+    if (!ok)
+        shown = fee.trimmed().isEmpty() ? QStringLiteral("0") : fee;
+    return bidi::isolateLtr(shown) + QStringLiteral(" ") + bidi::isolate(class_manage::textOf(row, "currency"));
+}
+
+Class_Manage::Class_Manage(QWidget* parent) : QWidget(parent)
+{
+    using namespace class_manage;
+    setObjectName(QStringLiteral("classManage"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QString(), this);
+    m_frame->setObjectName(QStringLiteral("classManageFrame"));
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+    m_states = new QStackedWidget(m_frame->bodyWidget());
+    m_frame->body()->addWidget(m_states, 1);
+
+    m_loadingView = new QWidget(m_states);
+    m_loadingView->setObjectName(QStringLiteral("classLoadingView"));
+    auto* loading = new QVBoxLayout(m_loadingView);
+    auto* dots = new LottieWidget(QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json"), m_loadingView);
+    dots->setFixedSize(160, 80);
+    loading->addStretch(1);
+    loading->addWidget(dots, 0, Qt::AlignHCenter);
+    loading->addStretch(1);
+    m_states->addWidget(m_loadingView);
+
+    m_area = design::contentScrollArea(m_states, QStringLiteral("classListArea"));
+    auto* cards = new QWidget(m_area);
+    auto* centre = new QHBoxLayout(cards);
+    centre->setContentsMargins(12, 12, 12, 24);
+    auto* column = new QWidget(cards);
+    column->setMaximumWidth(kMaxListWidth);
+    m_cardColumn = new QVBoxLayout(column);
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(10);
+    m_empty = styledLabel(QStringLiteral("لاتوجد مراحل حتى الان !"), QStringLiteral("classEmptyText"), 16, QFont::DemiBold,
+                          column);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_cardColumn->addWidget(m_empty);
+    m_cardColumn->addStretch(1);
+    centre->addWidget(column, 1, Qt::AlignTop);
+    m_area->setWidget(cards);
+    m_states->addWidget(m_area);
+    m_pull = new PullToRefresh(m_area, [](std::function<void()> done) {
+        ProviderList::get<Admin_Class_Provider>().Get_Data();
+        done();
+    });
+
+    ProviderList::listen<Admin_Class_Provider>(this, [this] { rebuild(); });
+    rebuild();
+    applyTheme();
+}
+
+bool Class_Manage::showsLoading() const
+{
+    return m_states->currentWidget() == m_loadingView;
+}
+
+void Class_Manage::rebuild()
+{
+    const Admin_Class_Provider& provider = ProviderList::get<Admin_Class_Provider>();
+    const QList<Json>& rows = provider.items();
+    m_frame->setTitle(QStringLiteral("أدارة المراحل الدراسية : ") + bidi::isolateLtr(QString::number(rows.size())));
+    while (m_cardColumn->count() > 2) {
+        QLayoutItem* item = m_cardColumn->takeAt(1);
+        if (QWidget* card = item->widget())
+            card->deleteLater();
+        delete item;
+    }
+    QWidget* column = m_cardColumn->parentWidget();
+    for (int i = 0; i < rows.size(); ++i)
+        m_cardColumn->insertWidget(1 + i, new class_manage::ClassCard(rows.at(i), this, column));
+    m_empty->setVisible(rows.isEmpty());
+    m_states->setCurrentWidget(provider.isLoading() ? m_loadingView : static_cast<QWidget*>(m_area));
+}
+
+void Class_Manage::details(const Json& row)
+{
+    using class_manage::textOf;
+    ClassDetails(this, textOf(row, "createdate"), textOf(row, "title"), textOf(row, "total_students"));
+}
+
+void Class_Manage::edit(const Json& row)
+{
+    using class_manage::textOf;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    // A row missing a fee opens that field empty, as a zero fee does.
+    auto* form = new EditClass(textOf(row, "title"), textOf(row, "cost"), textOf(row, "clothes_cost"),
+                               textOf(row, "exam_cost"), textOf(row, "books_cost"), textOf(row, "id"),
+                               textOf(row, "total_students"));
+    navigator->push(SlideRightRoute(form), [](const QVariant&) { ProviderList::get<Admin_Class_Provider>().Get_Data(); });
+}
+
+void Class_Manage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}
+
+void Class_Manage::applyTheme()
+{
+    setTextColour(m_empty, AppScope::themeOf(this).scheme->onSurfaceVariant);
+}

@@ -1,0 +1,198 @@
+#include "Admin/EditClass.h"
+
+#include "Admin/Class_Manage.h"
+#include "Model/SessionValues.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/TextField.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Theme/BidiText.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace edit_class {
+
+constexpr int kMaxFormWidth = 560;
+
+QWidget* divider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("editClassDivider"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    return line;
+}
+
+TextField* field(const QString& hint, const QString& text, const QString& objectName, bool money, QWidget* parent)
+{
+    auto* field = new TextField(parent);
+    field->setObjectName(objectName);
+    field->setPlaceholderText(hint);
+    field->setText(text);
+    if (money) {
+        field->setLeadingIcon(QStringLiteral("attach_money"));
+        field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    }
+    return field;
+}
+
+} // namespace edit_class
+
+QString _zeroToEmpty(const QString& fee)
+{
+    const QString trimmed = fee.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    return ok && value == 0.0 ? QString() : fee;
+}
+
+EditClass::EditClass(const QString& title, const QString& cost, const QString& clothesCost, const QString& examCost,
+                     const QString& booksCost, const QString& classId, const QString& totalStudents, QWidget* parent)
+    : QWidget(parent), m_classId(classId)
+{
+    using namespace edit_class;
+    setObjectName(QStringLiteral("editClass"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QStringLiteral("تعديل المراحل الدراسية"), this);
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+
+    QScrollArea* area = design::contentScrollArea(m_frame->bodyWidget(), QStringLiteral("editClassArea"));
+    auto* page = new QWidget(area);
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 16, 16, 24);
+    auto* form = new QWidget(page);
+    form->setMaximumWidth(kMaxFormWidth);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    column->addWidget(divider(form));
+    m_students = styledLabel(QStringLiteral("أجمالي طلاب : ") + bidi::isolateLtr(totalStudents),
+                             QStringLiteral("editClassStudents"), 17, QFont::Bold, form);
+    m_students->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_students);
+    column->addWidget(divider(form));
+
+    m_title = field(QStringLiteral("المرحلة الدراسية"), title, QStringLiteral("classTitleField"), false, form);
+    m_cost = field(QStringLiteral("القسط السنوي"), _zeroToEmpty(cost), QStringLiteral("classCostField"), true, form);
+    m_books = field(QStringLiteral("القسط الكتب"), _zeroToEmpty(booksCost), QStringLiteral("classBooksField"), true, form);
+    m_exam = field(QStringLiteral("القسط الامتحان"), _zeroToEmpty(examCost), QStringLiteral("classExamField"), true, form);
+    m_clothes = field(QStringLiteral("القسط الملابس"), _zeroToEmpty(clothesCost), QStringLiteral("classClothesField"), true,
+                      form);
+    for (TextField* each : {m_title, m_cost, m_books, m_exam, m_clothes})
+        column->addWidget(each);
+
+    m_actions = new QStackedWidget(form);
+    m_save = new AppButton(AppButton::Text, QStringLiteral("تحديث ألأن"), m_actions);
+    m_save->setObjectName(QStringLiteral("classSaveButton"));
+    m_save->setIconName(QStringLiteral("update"));
+    connect(m_save, &QAbstractButton::clicked, this, [this] { EditClass_Code(m_classId); });
+    m_actions->addWidget(m_save);
+    auto* busy = new QWidget(m_actions);
+    busy->setObjectName(QStringLiteral("classSavingView"));
+    auto* busyRow = new QHBoxLayout(busy);
+    busyRow->setContentsMargins(0, 0, 0, 0);
+    auto* dots = new LottieWidget(QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json"), busy);
+    dots->setFixedSize(90, 44);
+    busyRow->addStretch(1);
+    busyRow->addWidget(dots);
+    m_savingText = plainLabel(QStringLiteral("جاري الحفظ...."), busy);
+    busyRow->addWidget(m_savingText);
+    busyRow->addStretch(1);
+    m_actions->addWidget(busy);
+    m_actions->setFixedHeight(52);
+    column->addWidget(m_actions);
+    column->addStretch(1);
+
+    centre->addWidget(form, 1, Qt::AlignTop);
+    area->setWidget(page);
+    m_frame->body()->addWidget(area, 1);
+    applyTheme();
+}
+
+void EditClass::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_actions->setCurrentIndex(saving ? 1 : 0);
+}
+
+void EditClass::EditClass_Code(const QString& classId)
+{
+    if (m_saving)
+        return;
+    setSaving(true);
+    FormBody form;
+    // The fields go as typed: the server's contract takes a cleared fee as "".
+    form.add(QStringLiteral("title"), m_title->text());
+    form.add(QStringLiteral("cost"), m_cost->text());
+    form.add(QStringLiteral("books_cost"), m_books->text());
+    form.add(QStringLiteral("exam_cost"), m_exam->text());
+    form.add(QStringLiteral("clothes_cost"), m_clothes->text());
+    form.add(QStringLiteral("subj_id"), classId);
+    form.add(QStringLiteral("code"), session().seasonCodeText());
+    QPointer<EditClass> self(this);
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Class/Class_Edit")), form, this,
+                        net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
+        if (!self)
+            return;
+        switch (answer.outcome) {
+        case net::AnswerOutcome::Success:
+            showMessage(QStringLiteral("تم تعديل بنجاح"), self);
+            break;
+        case net::AnswerOutcome::Refused:
+            break;
+        case net::AnswerOutcome::OtherStatus:
+            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
+            break;
+        case net::AnswerOutcome::Failure:
+            showMessage(QStringLiteral("لم يتم حفظ التعديلات"), self);
+            break;
+        }
+        self->setSaving(false);
+        emit self->saveFinished();
+    });
+}
+
+void EditClass::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}
+
+void EditClass::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    for (QWidget* line : findChildren<QWidget*>(QStringLiteral("editClassDivider"))) {
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Window, theme.scheme->outlineVariant);
+        line->setPalette(palette);
+    }
+    setTextColour(m_students, theme.scheme->primary);
+    setTextColour(m_savingText, theme.scheme->onSurfaceVariant);
+}
+
+void registerClassScreens()
+{
+    screens::registerScreen(QStringLiteral("Class_Manage"), [](const QVariantMap&) -> QWidget* { return new Class_Manage(); });
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The top students kept by the administration: the public list's year
+// groups, each entry numbered within its group and deletable; the floating
+// button opens the add form. The list loads when the screen opens, on pull
+// to refresh and after each deletion that went through.
+
+#include "Services/Network/HavloCacheHelper.h"
+#include "Services/Network/Json.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class AppButton;
+class PageFrame;
+class PullToRefresh;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class StateView;
+
+class Top_Student : public QWidget {
+    Q_OBJECT
+public:
+    explicit Top_Student(QWidget* parent = nullptr);
+    ~Top_Student() override;
+
+    void load();
+    // The confirmation sheet for an entry; its button closes it at once.
+    void confirmDelete(const QString& topId, const QString& name);
+    // Sends the deletion; a success reloads the list.
+    void deleteEntry(const QString& topId);
+    void add();
+
+    const QList<Json>& groups() const { return m_groups; }
+    bool isLoading() const { return m_loading; }
+    PageFrame* frame() const { return m_frame; }
+    QStackedWidget* states() const { return m_states; }
+    QWidget* loadingView() const { return m_loadingView; }
+    QWidget* emptyView() const { return m_emptyView; }
+    StateView* failureView() const { return m_failure; }
+    QScrollArea* area() const { return m_area; }
+    PullToRefresh* pullToRefresh() const { return m_pull; }
+    AppButton* addButton() const { return m_add; }
+
+signals:
+    void loadFinished();
+    void deleteFinished();
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void showState();
+    void applyTexts();
+
+    QList<Json> m_groups;
+    bool m_loading = true;
+    bool m_failed = false;
+    QPointer<FetchStream> m_read;
+    QPointer<QObject> m_scope;
+
+    PageFrame* m_frame = nullptr;
+    QStackedWidget* m_states = nullptr;
+    QWidget* m_loadingView = nullptr;
+    QLabel* m_loadingText = nullptr;
+    QWidget* m_emptyView = nullptr;
+    QLabel* m_emptyText = nullptr;
+    StateView* m_failure = nullptr;
+    QScrollArea* m_area = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    PullToRefresh* m_pull = nullptr;
+    AppButton* m_add = nullptr;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The form that changes a stored teaching unit: title, class, subject, year
+// and type, and optionally a new PDF in place of the old one. No push
+// follows an edit.
+
+#include "Admin/UnitForm.h"
+
+class UnitEdit : public UnitForm {
+    Q_OBJECT
+public:
+    UnitEdit(const QString& id, const QString& title, const QString& pdf, const QString& year, const QString& classId,
+             const QString& type, int subjectId, QWidget* parent = nullptr);
+};

@@ -1,0 +1,566 @@
+#include "Admin/UnitForm.h"
+
+#include "Model/PushRequest.h"
+#include "Model/SessionValues.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "Services/Platform/FilePicker.h"
+#include "Services/Platform/PlatformServices.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Constant/List_offline.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/TextField.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+#include "utils/lookup_lists.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace unitform {
+
+const QStringList& unitTypes()
+{
+    static const QStringList types{QStringLiteral("Summary"), QStringLiteral("Unit-newsletter"),
+                                   QStringLiteral("Unit-Weekly Buzz"), QStringLiteral("Unit-Weekly Plan"),
+                                   QStringLiteral("Schedule")};
+    return types;
+}
+
+bool isJuniorClassTitle(const QString& title)
+{
+    static const QStringList junior{QStringLiteral("أول ابتدائي"), QStringLiteral("ثاني ابتدائي"),
+                                    QStringLiteral("ثالث ابتدائي"), QStringLiteral("رابع ابتدائي"),
+                                    QStringLiteral("خامس ابتدائي"), QStringLiteral("KG1"), QStringLiteral("KG2"),
+                                    QStringLiteral("Nursery")};
+    return junior.contains(title);
+}
+
+bool isDefaultTypeTitle(const QString& title)
+{
+    return isJuniorClassTitle(title) || title == QStringLiteral("الاول متوسط 7")
+           || title == QStringLiteral("الثاني متوسط 8");
+}
+
+QString defaultTypeFor(const QString& classTitle)
+{
+    return isDefaultTypeTitle(classTitle) ? QStringLiteral("Summary") : QStringLiteral("Schedule");
+}
+
+std::optional<QString> classTitleOf(const QString& classId)
+{
+    for (const LookupRow& row : classesList()) {
+        if (row.idText() == classId)
+            return row.title;
+    }
+    return std::nullopt;
+}
+
+QString pushBodyFor(const QString& unitType)
+{
+    return QStringLiteral(" تم أضافة ") + unitType + QStringLiteral(" جديدة ");
+}
+
+std::optional<QString> readBase64(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+FormBody addForm(const QString& title, const QString& pdfBase64, const QString& classId, const QString& year,
+                 const QString& type, int subjectId, const QString& code)
+{
+    FormBody form;
+    form.add(QStringLiteral("title"), title)
+        .add(QStringLiteral("pdf"), pdfBase64)
+        .add(QStringLiteral("class"), classId)
+        .add(QStringLiteral("year"), year)
+        .add(QStringLiteral("type"), type)
+        .add(QStringLiteral("subjectID"), QString::number(subjectId))
+        .add(QStringLiteral("code"), code);
+    return form;
+}
+
+FormBody editForm(const QString& id, const QString& title, const QString& oldPdf, const QString& classId,
+                  const QString& year, const QString& type, int subjectId, const std::optional<QString>& pdfBase64)
+{
+    FormBody form;
+    form.add(QStringLiteral("id"), id)
+        .add(QStringLiteral("title"), title)
+        .add(QStringLiteral("old"), oldPdf)
+        .add(QStringLiteral("class"), classId)
+        .add(QStringLiteral("year"), year)
+        .add(QStringLiteral("type"), type)
+        .add(QStringLiteral("subjectID"), QString::number(subjectId));
+    if (pdfBase64) {
+        form.add(QStringLiteral("pdf"), *pdfBase64);
+        form.add(QStringLiteral("hasNewFile"), QStringLiteral("true"));
+    } else {
+        form.add(QStringLiteral("hasNewFile"), QStringLiteral("false"));
+    }
+    return form;
+}
+
+const char* const kFormLoading = "assets/images/Animation/loading-dots-in-yellow.json";
+const QString kConnection = QStringLiteral("تاكد من الاتصال بالانترنيت");
+constexpr int kMaxFormWidth = 640;
+
+// The file button's tint: red while nothing is chosen, teal once a file is.
+QColor fileTint(bool chosen, bool dark)
+{
+    if (chosen)
+        return dark ? QColor(0x26, 0xA6, 0x9A) : QColor(0x00, 0x79, 0x6B);
+    return dark ? QColor(0xE5, 0x73, 0x73) : QColor(0xD3, 0x2F, 0x2F);
+}
+
+// Shows value in picker, or no selection when it is not among its items.
+void showValue(DropDown* picker, const QVariant& value)
+{
+    const int index = value.isValid() ? picker->findData(value) : -1;
+    if (picker->currentIndex() != index)
+        picker->setCurrentIndex(index);
+}
+
+} // namespace unitform
+
+UnitForm::UnitForm(Kind kind, Values values, QString unitId, QString oldPdf, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_values(std::move(values)), m_unitId(std::move(unitId)),
+      m_oldPdf(std::move(oldPdf))
+{
+    using namespace unitform;
+    const bool adding = kind == Kind::Add;
+    setObjectName(adding ? QStringLiteral("unitAdd") : QStringLiteral("unitEdit"));
+    // The form's texts are Arabic.
+    setLayoutDirection(Qt::RightToLeft);
+    if (!adding)
+        m_typeChoices = unitTypes();
+    else
+        m_typeChoices = {QString()};
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(adding ? QStringLiteral("أضافة Unit جديد") : QStringLiteral("تعديل بيانات Unit"), this);
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+
+    QScrollArea* area = design::contentScrollArea(m_frame->bodyWidget(), QStringLiteral("unitFormArea"));
+    m_frame->body()->addWidget(area, 1);
+    auto* page = new QWidget(area);
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 12, 16, 24);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(kMaxFormWidth);
+    auto* form = new QVBoxLayout(column);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(8);
+    centre->addWidget(column, 1, Qt::AlignTop);
+    area->setWidget(page);
+
+    auto* divider = new QWidget(column);
+    divider->setObjectName(QStringLiteral("unitFormDivider"));
+    divider->setFixedHeight(1);
+    form->addWidget(divider);
+
+    auto* titleRow = new QHBoxLayout;
+    m_titleField = new TextField(column);
+    m_titleField->setObjectName(QStringLiteral("unitTitleField"));
+    m_titleField->setPlaceholderText(QStringLiteral("عنوان Unit"));
+    m_titleField->setLeadingIcon(QStringLiteral("text_fields"));
+    m_titleField->setText(m_values.title);
+    connect(m_titleField->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { m_values.title = text; });
+    titleRow->addWidget(m_titleField, 1);
+    auto* shuffle = new QToolButton(column);
+    shuffle->setObjectName(QStringLiteral("unitTitleShuffle"));
+    shuffle->setToolTip(QStringLiteral("توليد عنوان"));
+    shuffle->setAutoRaise(true);
+    shuffle->setIconSize(QSize(22, 22));
+    shuffle->setCursor(Qt::PointingHandCursor);
+    connect(shuffle, &QToolButton::clicked, this, [this] { generateTitle(); });
+    titleRow->addWidget(shuffle, 0, Qt::AlignVCenter);
+    form->addLayout(titleRow);
+
+    auto caption = [this, column](const QString& text) {
+        QLabel* label = plainLabel(text, column);
+        label->setFont(withPixelSize(font(), 14, QFont::DemiBold));
+        m_captions.append(label);
+        return label;
+    };
+
+    m_subjectPicker = new DropDown(column);
+    m_subjectPicker->setObjectName(QStringLiteral("unitSubjectPicker"));
+    for (const LookupRow& row : subjectsList())
+        m_subjectPicker->addItem(row.title, row.id);
+    connect(m_subjectPicker, &QComboBox::activated, this,
+            [this](int index) { pickSubject(m_subjectPicker->itemData(index).toInt()); });
+
+    m_classPicker = new DropDown(column);
+    m_classPicker->setObjectName(QStringLiteral("unitClassPicker"));
+    for (const LookupRow& row : classesList())
+        m_classPicker->addItem(row.title, row.idText());
+    connect(m_classPicker, &QComboBox::activated, this,
+            [this](int index) { pickClass(m_classPicker->itemData(index).toString()); });
+
+    m_yearPicker = new DropDown(column);
+    m_yearPicker->setObjectName(QStringLiteral("unitYearPicker"));
+    for (const QString& year : items_year())
+        m_yearPicker->addItem(year, year);
+    connect(m_yearPicker, &QComboBox::activated, this,
+            [this](int index) { pickYear(m_yearPicker->itemData(index).toString()); });
+
+    m_typePicker = new DropDown(column);
+    m_typePicker->setObjectName(QStringLiteral("unitTypePicker"));
+    connect(m_typePicker, &QComboBox::activated, this,
+            [this](int index) { pickType(m_typePicker->itemData(index).toString()); });
+
+    const QList<QPair<QString, DropDown*>> subject{{QStringLiteral("المادة"), m_subjectPicker}};
+    const QList<QPair<QString, DropDown*>> cls{{QStringLiteral("الصف"), m_classPicker}};
+    QList<QPair<QString, DropDown*>> pickers = adding ? subject + cls : cls + subject;
+    pickers.append({QStringLiteral("السنة الدراسية"), m_yearPicker});
+    pickers.append({QStringLiteral("نوع الUnit"), m_typePicker});
+    for (const auto& [label, picker] : pickers) {
+        form->addSpacing(4);
+        form->addWidget(caption(label));
+        form->addWidget(picker);
+    }
+
+    form->addSpacing(12);
+    m_fileButton = new AppButton(AppButton::Filled, QStringLiteral("تحديد الملف Unit PDF"), column);
+    m_fileButton->setObjectName(QStringLiteral("unitFileButton"));
+    m_fileButton->setIconName(QStringLiteral("picture_as_pdf"));
+    m_fileButton->setKeepsCase(true);
+    m_fileButton->setMinimumHeight(52);
+    connect(m_fileButton, &AppButton::clicked, this, [this] { chosePDF(); });
+    form->addWidget(m_fileButton);
+
+    m_chosenLabel = plainLabel(QString(), column);
+    m_chosenLabel->setObjectName(QStringLiteral("unitChosenText"));
+    m_chosenLabel->setWordWrap(true);
+    m_chosenLabel->setAlignment(Qt::AlignCenter);
+    form->addWidget(m_chosenLabel);
+
+    m_actions = new QStackedWidget(column);
+    m_saveButton = new AppButton(AppButton::Text, adding ? QStringLiteral("أضافة ألأن") : QStringLiteral("تحديث ألأن"),
+                                 m_actions);
+    m_saveButton->setObjectName(QStringLiteral("unitSaveButton"));
+    m_saveButton->setIconName(adding ? QStringLiteral("upload") : QStringLiteral("update"));
+    m_saveButton->setKeepsCase(true);
+    connect(m_saveButton, &AppButton::clicked, this, [this] { save(); });
+    m_actions->addWidget(m_saveButton);
+    m_savingView = new QWidget(m_actions);
+    m_savingView->setObjectName(QStringLiteral("unitSavingView"));
+    auto* saving = new QHBoxLayout(m_savingView);
+    saving->setContentsMargins(0, 0, 0, 0);
+    saving->addStretch(1);
+    if (adding) {
+        saving->addWidget(new ProgressRing(28, m_savingView));
+    } else {
+        auto* dots = new LottieWidget(QString::fromLatin1(kFormLoading), m_savingView);
+        dots->setFixedSize(90, 44);
+        saving->addWidget(dots);
+    }
+    saving->addWidget(plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView));
+    saving->addStretch(1);
+    m_actions->addWidget(m_savingView);
+    m_actions->setFixedHeight(56);
+    form->addWidget(m_actions);
+
+    m_pushLabel = plainLabel(QString(), column);
+    m_pushLabel->setObjectName(QStringLiteral("unitPushMessage"));
+    m_pushLabel->setFont(withPixelSize(font(), 14, QFont::Bold));
+    m_pushLabel->setWordWrap(true);
+    m_pushLabel->setAlignment(Qt::AlignCenter);
+    form->addWidget(m_pushLabel);
+    form->addStretch(1);
+
+    showValue(m_subjectPicker, m_values.subject);
+    showValue(m_classPicker, m_values.classId ? QVariant(*m_values.classId) : QVariant());
+    showValue(m_yearPicker, m_values.year);
+    refreshTypePicker();
+    refreshFile();
+    refreshPushMessage();
+}
+
+void UnitForm::pickSubject(int subjectId)
+{
+    m_values.subject = subjectId;
+    unitform::showValue(m_subjectPicker, subjectId);
+}
+
+void UnitForm::pickClass(const QString& classId)
+{
+    if (m_kind == Kind::Add) {
+        // The class step: a class brings the five types and its default one.
+        const std::optional<QString> title = unitform::classTitleOf(classId);
+        if (!title)
+            return;
+        m_typeChoices = unitform::unitTypes();
+        m_values.type = unitform::defaultTypeFor(*title);
+        refreshTypePicker();
+    }
+    m_values.classId = classId;
+    unitform::showValue(m_classPicker, classId);
+}
+
+void UnitForm::pickYear(const QString& year)
+{
+    m_values.year = year;
+    unitform::showValue(m_yearPicker, year);
+}
+
+void UnitForm::pickType(const QString& type)
+{
+    m_values.type = type;
+    refreshTypePicker();
+}
+
+void UnitForm::generateTitle()
+{
+    m_titleField->setText(m_values.type);
+}
+
+void UnitForm::chosePDF()
+{
+    FilePicker* picker = platform().filePicker();
+    if (!picker)
+        return;
+    QPointer<UnitForm> self(this);
+    picker->pickFile(QStringLiteral("تحديد الملف Unit PDF"), {QStringLiteral("PDF (*.pdf)")},
+                     [self](std::optional<QString> path) {
+        if (!self)
+            return;
+        // A cancelled picker leaves the form as if no file had been chosen.
+        self->m_fileChosen = path.has_value() && !path->isEmpty();
+        self->m_chosenPath = self->m_fileChosen ? *path : QString();
+        self->refreshFile();
+    });
+}
+
+void UnitForm::save()
+{
+    if (m_saving)
+        return;
+    if (m_kind == Kind::Edit) {
+        EditUnit_Code(m_unitId, m_titleField->text(), m_values.classId.value_or(QString()), m_values.year,
+                      m_values.type, m_values.subject);
+        return;
+    }
+    if (!m_fileChosen)
+        return;
+    if (!m_values.classId) {
+        showMessage(QStringLiteral("أختر الصف اولاً"), this);
+        return;
+    }
+    AddUnit_Code(m_titleField->text(), *m_values.classId, m_values.year, m_values.type, m_values.subject);
+}
+
+void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const QString& year, const QString& type,
+                            int subject)
+{
+    setSaving(true);
+    m_pushMessage = QStringLiteral("0");
+    refreshPushMessage();
+    QString error;
+    const std::optional<QString> pdf = unitform::readBase64(m_chosenPath, &error);
+    if (!pdf) {
+        qWarning().noquote() << "AddUnit_Code error: the file cannot be read";
+        showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + error), this);
+        finishSaving();
+        return;
+    }
+    const FormBody form = unitform::addForm(title, *pdf, classId, year, type, subject, session().seasonCodeText());
+    QPointer<UnitForm> self(this);
+    // The upload and its push run to their end when the form closes first;
+    // only the messages need the form.
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Add")), form, qApp,
+                        net::AnswerRule::Plain, [self, classId, type](const net::AdminAnswer& answer) {
+        const auto report = [self](const QString& text) {
+            if (self)
+                showMessage(text, self);
+        };
+        switch (answer.outcome) {
+        case net::AnswerOutcome::Refused:
+            report(answer.message.value_or(QStringLiteral("حدث خطأ أثناء الإضافة")));
+            break;
+        case net::AnswerOutcome::OtherStatus:
+            report(unitform::kConnection);
+            break;
+        case net::AnswerOutcome::Failure:
+            qWarning().noquote() << "AddUnit_Code error:" << answer.reason;
+            report(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + answer.reason));
+            break;
+        case net::AnswerOutcome::Success:
+            if (const std::optional<QString> id = PushRequest::newItemId(answer.body, "id")) {
+                const auto proceed = [self] {
+                    if (!self)
+                        return;
+                    showMessage(QStringLiteral("تم الرفع بنجاح"), self);
+                    self->finishSaving();
+                };
+                if (self) {
+                    self->SendNotification(*id, classId, type, proceed);
+                } else {
+                    const std::optional<QString> title = unitform::classTitleOf(classId);
+                    PushRequest::unitAdded(*id, classId, type, title && unitform::isJuniorClassTitle(*title))
+                        .send(qApp, {});
+                }
+                return;
+            }
+            report(QStringLiteral("تم الرفع بنجاح"));
+            break;
+        }
+        if (self)
+            self->finishSaving();
+    });
+}
+
+void UnitForm::SendNotification(const QString& unitId, const QString& classId, const QString& type,
+                                std::function<void()> proceed)
+{
+    const std::optional<QString> title = unitform::classTitleOf(classId);
+    const PushRequest push = PushRequest::unitAdded(unitId, classId, type, title && unitform::isJuniorClassTitle(*title));
+    QPointer<UnitForm> self(this);
+    push.send(this, [self](const net::Reply& reply) {
+        if (!self)
+            return;
+        const PushAnswer answer = readPushAnswer(reply);
+        if (answer.read && answer.accepted) {
+            self->m_pushMessage = answer.message.value_or(QStringLiteral("0"));
+        } else {
+            // A failed push never changes the upload's result.
+            if (answer.read)
+                qWarning().noquote() << "SendNotification server error: status is not ok";
+            else if (reply.answered())
+                qWarning().noquote() << "SendNotification HTTP error:" << reply.status;
+            else
+                qWarning().noquote() << "SendNotification exception:" << reply.errorString;
+            self->m_pushMessage = QStringLiteral("0");
+        }
+        self->refreshPushMessage();
+    }, std::move(proceed));
+}
+
+void UnitForm::EditUnit_Code(const QString& id, const QString& title, const QString& classId, const QString& year,
+                             const QString& type, int subject)
+{
+    setSaving(true);
+    std::optional<QString> pdf;
+    if (m_fileChosen) {
+        QString error;
+        pdf = unitform::readBase64(m_chosenPath, &error);
+        if (!pdf) {
+            qWarning().noquote() << "EditUnit_Code error: the file cannot be read";
+            showMessage(QStringLiteral("لم يتم حفظ التعديلات"), this);
+            finishSaving();
+            return;
+        }
+    }
+    const FormBody form = unitform::editForm(id, title, m_oldPdf, classId, year, type, subject, pdf);
+    QPointer<UnitForm> self(this);
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Edit")), form, this,
+                        net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
+        if (!self)
+            return;
+        switch (answer.outcome) {
+        case net::AnswerOutcome::Success:
+            showMessage(QStringLiteral("تم تعديل بنجاح"), self);
+            break;
+        case net::AnswerOutcome::Refused:
+            break;
+        case net::AnswerOutcome::OtherStatus:
+            showMessage(unitform::kConnection, self);
+            break;
+        case net::AnswerOutcome::Failure:
+            showMessage(QStringLiteral("لم يتم حفظ التعديلات"), self);
+            break;
+        }
+        self->finishSaving();
+    });
+}
+
+void UnitForm::finishSaving()
+{
+    setSaving(false);
+    emit saveFinished();
+}
+
+void UnitForm::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_actions->setCurrentWidget(saving ? m_savingView : static_cast<QWidget*>(m_saveButton));
+}
+
+void UnitForm::refreshTypePicker()
+{
+    m_typePicker->clear();
+    for (const QString& type : m_typeChoices)
+        m_typePicker->addItem(type, type);
+    unitform::showValue(m_typePicker, m_values.type);
+}
+
+void UnitForm::refreshFile()
+{
+    m_chosenLabel->setText(m_fileChosen ? QStringLiteral("تم اختيار الملف بنجاح أضغط على زر (أضافة الان) لبدأ الرفع")
+                                        : QString());
+    m_fileButton->setProperty("chosen", m_fileChosen);
+    m_fileButton->setAccent(unitform::fileTint(m_fileChosen, AppScope::themeOf(this).isDark()));
+}
+
+void UnitForm::refreshPushMessage()
+{
+    const bool shown = m_pushMessage != QLatin1String("0");
+    m_pushLabel->setText(shown ? m_pushMessage : QString());
+    m_pushLabel->setVisible(shown);
+}
+
+bool UnitForm::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { applyTheme(); });
+    return handled;
+}
+
+void UnitForm::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    if (auto* shuffle = findChild<QToolButton*>(QStringLiteral("unitTitleShuffle")))
+        shuffle->setIcon(assets::icon(QStringLiteral("shuffle"), theme.scheme->primary));
+    if (auto* divider = findChild<QWidget*>(QStringLiteral("unitFormDivider"))) {
+        divider->setAutoFillBackground(true);
+        QPalette palette = divider->palette();
+        palette.setColor(QPalette::Window, theme.scheme->outlineVariant);
+        divider->setPalette(palette);
+    }
+    for (QLabel* label : std::as_const(m_captions))
+        setTextColour(label, theme.scheme->onSurfaceVariant);
+    setTextColour(m_chosenLabel, unitform::fileTint(true, theme.isDark()));
+    setTextColour(m_pushLabel, theme.scheme->primary);
+    refreshFile();
+}
