@@ -1,8 +1,10 @@
 #include "Admin/Add_TopStudent.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/Top_Student.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
+#include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -37,11 +39,7 @@ namespace add_top_student {
 const QString kDefaultYear = QStringLiteral("2026-2027");
 constexpr int kMaxFormWidth = 560;
 
-QString textOf(const Json& row, std::string_view key)
-{
-    const QString text = json::field(row, key);
-    return text == QLatin1String("null") ? QString() : text;
-}
+using admin_cards::textOf;
 
 } // namespace add_top_student
 
@@ -264,19 +262,8 @@ void Add_TopStudent::save()
         if (!self)
             return;
         qDebug().noquote() << "res.statusCode=" << answer.status;
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
-            showMessage(QStringLiteral("تم ألاضافة بنجاح"), self);
-            break;
-        case net::AnswerOutcome::Refused:
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح\n ") + answer.reason), self);
-            break;
-        }
+        admin_cards::reportAnswer(answer, self, QStringLiteral("تم ألاضافة بنجاح"),
+                                  QStringLiteral("لم يتم حفظ بنجاح\n ") + answer.reason);
         self->setSaving(false);
         emit self->saveFinished();
     });

@@ -68,6 +68,12 @@ QWidget* themeDivider(QWidget* parent, const QString& objectName)
     return new ThemeDivider(parent, objectName);
 }
 
+QString textOf(const Json& row, std::string_view key)
+{
+    const QString text = json::field(row, key);
+    return text == QLatin1String("null") ? QString() : text;
+}
+
 QColor withAlpha(QColor colour, qreal alpha)
 {
     colour.setAlphaF(float(alpha));

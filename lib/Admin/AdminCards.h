@@ -2,16 +2,22 @@
 // The small pieces the administration lists build their cards and app bars
 // from, and the one way they report the answer to a change.
 
+#include "Services/Network/Json.h"
 #include "Widget/TapTracker.h"
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
+#include <string_view>
+
 class QToolButton;
 namespace net { struct AdminAnswer; }
 
 namespace admin_cards {
+
+// A row's text, empty where the server wrote null.
+QString textOf(const Json& row, std::string_view key);
 
 // A row that opens on a tap: a click without a drag, or Enter, Return or
 // Space while it has the focus.

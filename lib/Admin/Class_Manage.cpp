@@ -1,8 +1,10 @@
 #include "Admin/Class_Manage.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/ClassDetails.h"
 #include "Admin/EditClass.h"
 #include "Providers/Admin_Class_Provider.h"
+#include "Services/AppServices.h"
 #include "Services/Data/AppSettings.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "UI/AppScope.h"
@@ -34,11 +36,7 @@ namespace class_manage {
 constexpr int kBadgeSide = 52;
 constexpr int kMaxListWidth = 760;
 
-QString textOf(const Json& row, std::string_view key)
-{
-    const QString text = json::field(row, key);
-    return text == QLatin1String("null") ? QString() : text;
-}
+using admin_cards::textOf;
 
 // The circular badge with the school's short name.
 class SchoolBadge : public QWidget {
@@ -112,9 +110,7 @@ public:
         top->addWidget(m_age, 0, Qt::AlignTop);
         column->addLayout(top);
 
-        m_divider = new QWidget(this);
-        m_divider->setFixedHeight(1);
-        m_divider->setAutoFillBackground(true);
+        m_divider = admin_cards::divider(this);
         column->addWidget(m_divider);
         auto* bar = new QHBoxLayout;
         m_view = barButton(QStringLiteral("عرض"), QStringLiteral("visibility"), QStringLiteral("classViewButton"), this);
@@ -148,9 +144,7 @@ public:
         for (QLabel* line : m_lines)
             setTextColour(line, theme.scheme->onSurfaceVariant);
         setTextColour(m_age, theme.scheme->outline);
-        QPalette palette = m_divider->palette();
-        palette.setColor(QPalette::Window, theme.scheme->outlineVariant);
-        m_divider->setPalette(palette);
+        admin_cards::paintDivider(m_divider, theme.scheme->outlineVariant);
         const QColor orange = dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00);
         const QColor red = dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xD3, 0x2F, 0x2F);
         const QList<QPair<QToolButton*, QColor>> hues = {

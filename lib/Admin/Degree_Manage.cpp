@@ -1,15 +1,12 @@
 #include "Admin/Degree_Manage.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/AdminListScaffold.h"
 #include "Admin/DegreeAdd.h"
 #include "Admin/GradeForms.h"
 #include "Home/HomeRecords.h"
 #include "Model/PushRequest.h"
 #include "Providers/Admin_Degree_Manage_Provider.h"
-#include "Services/Network/AdminAnswer.h"
-#include "Services/Network/FormBody.h"
-#include "Services/Pdf/PDFviewerPro.h"
-#include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -35,11 +32,7 @@ namespace degree_manage {
 constexpr int kAddSide = 56;
 constexpr int kAddMargin = 16;
 
-QString textOf(const Json& row, std::string_view key)
-{
-    const QString text = json::field(row, key);
-    return text == QLatin1String("null") ? QString() : text;
-}
+using admin_cards::textOf;
 
 // One grade file: class, title with its age and the student on one line
 // (a tap opens the PDF), and the three actions under it.
@@ -227,17 +220,12 @@ void Degree_Manage::_refreshProducts()
 
 void Degree_Manage::openPdf(const Json& row)
 {
-    if (Navigator* navigator = Navigator::of(this)) {
-        navigator->push(SlideRightRoute(new PDFviewerPro(
-            degree_manage::textOf(row, "title"), gradeforms::pdfUrl(gradeforms::Family::Degree, json::field(row, "pdf")))));
-    }
+    gradeforms::openPdf(this, gradeforms::Family::Degree, row);
 }
 
 void Degree_Manage::edit(const Json& row)
 {
-    if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(makeGradeEditForm(gradeforms::Family::Degree,
-                                                          {{QStringLiteral("rowJson"), json::dumpText(row)}})));
+    gradeforms::openEditForm(this, gradeforms::Family::Degree, row);
 }
 
 void Degree_Manage::add()
@@ -269,37 +257,18 @@ void Degree_Manage::DegreeDelete_Code(const QString& fileId, const QString& pdf,
                                       AdminSheet::Done done)
 {
     m_deleting = true;
-    FormBody form;
-    form.add(QStringLiteral("id"), fileId);
-    form.add(QStringLiteral("oldpdf"), pdf);
-    QPointer<Degree_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(gradeforms::textsOf(gradeforms::Family::Degree).deletePath), form, this,
-                        net::AnswerRule::Plain, [self, done, fileId, studentId](const net::AdminAnswer& answer) {
-        if (!self)
-            return;
-        bool closeSheet = false;
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
-            self->DeleteNotification(fileId, studentId);
+    gradeforms::deleteFile(gradeforms::Family::Degree, fileId, pdf, this,
+                           [this, done, fileId, studentId](bool deleted) {
+        if (deleted) {
+            DeleteNotification(fileId, studentId);
             // The file leaves the list at once rather than staying deletable.
-            self->m_deleted.insert(fileId);
-            self->m_list->rebuildCards();
-            showMessage(QStringLiteral("تم الحذف بنجاح"), self);
-            closeSheet = true;
-            break;
-        case net::AnswerOutcome::Refused:
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(QStringLiteral("لم يتم حذف بنجاح"), self);
-            break;
+            m_deleted.insert(fileId);
+            m_list->rebuildCards();
         }
-        self->m_deleting = false;
+        m_deleting = false;
         if (done)
-            done(closeSheet);
-        emit self->deleteFinished();
+            done(deleted);
+        emit deleteFinished();
     });
 }
 

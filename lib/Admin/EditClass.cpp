@@ -1,7 +1,9 @@
 #include "Admin/EditClass.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/Class_Manage.h"
 #include "Model/SessionValues.h"
+#include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -31,11 +33,7 @@ constexpr int kMaxFormWidth = 560;
 
 QWidget* divider(QWidget* parent)
 {
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("editClassDivider"));
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    return line;
+    return admin_cards::divider(parent, QStringLiteral("editClassDivider"));
 }
 
 TextField* field(const QString& hint, const QString& text, const QString& objectName, bool money, QWidget* parent)
@@ -155,19 +153,7 @@ void EditClass::EditClass_Code(const QString& classId)
                         net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
         if (!self)
             return;
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
-            showMessage(QStringLiteral("تم تعديل بنجاح"), self);
-            break;
-        case net::AnswerOutcome::Refused:
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(QStringLiteral("لم يتم حفظ التعديلات"), self);
-            break;
-        }
+        admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"), QStringLiteral("لم يتم حفظ التعديلات"));
         self->setSaving(false);
         emit self->saveFinished();
     });
@@ -183,11 +169,8 @@ void EditClass::changeEvent(QEvent* event)
 void EditClass::applyTheme()
 {
     const ThemeData& theme = AppScope::themeOf(this);
-    for (QWidget* line : findChildren<QWidget*>(QStringLiteral("editClassDivider"))) {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, theme.scheme->outlineVariant);
-        line->setPalette(palette);
-    }
+    for (QWidget* line : findChildren<QWidget*>(QStringLiteral("editClassDivider")))
+        admin_cards::paintDivider(line, theme.scheme->outlineVariant);
     setTextColour(m_students, theme.scheme->primary);
     setTextColour(m_savingText, theme.scheme->onSurfaceVariant);
 }

@@ -1,5 +1,6 @@
 #include "Admin/GradeForms.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/DegreeAdd.h"
 #include "Admin/Degree_Manage.h"
 #include "Admin/DegreeEdit.h"
@@ -15,6 +16,7 @@
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/FilePicker.h"
+#include "Services/Pdf/PDFviewerPro.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
@@ -28,6 +30,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
@@ -148,11 +151,7 @@ void FileButton::paintEvent(QPaintEvent*)
     painter.drawText(label, Qt::AlignCenter, metrics.elidedText(text(), Qt::ElideRight, width() - 46));
 }
 
-QString textOf(const Json& row, std::string_view key)
-{
-    const QString text = json::field(row, key);
-    return text == QLatin1String("null") ? QString() : text;
-}
+using admin_cards::textOf;
 
 } // namespace gradeforms
 
@@ -807,6 +806,33 @@ GradeEditForm* makeGradeEditForm(Family family, const QVariantMap& arguments)
     if (degree)
         return new DegreeEdit(fileId, fileTitle, oldPdf, fileStudent, fileYear);
     return new ReportEdit(fileId, fileTitle, oldPdf, fileStudent, fileYear);
+}
+
+void gradeforms::openPdf(QWidget* from, Family family, const Json& row)
+{
+    if (Navigator* navigator = Navigator::of(from))
+        navigator->push(SlideRightRoute(new PDFviewerPro(textOf(row, "title"), pdfUrl(family, json::field(row, "pdf")))));
+}
+
+void gradeforms::openEditForm(QWidget* from, Family family, const Json& row)
+{
+    if (Navigator* navigator = Navigator::of(from))
+        navigator->push(SlideRightRoute(makeGradeEditForm(family, {{QStringLiteral("rowJson"), json::dumpText(row)}})));
+}
+
+void gradeforms::deleteFile(Family family, const QString& fileId, const QString& pdf, QWidget* context,
+                            std::function<void(bool deleted)> done)
+{
+    FormBody form;
+    form.add(QStringLiteral("id"), fileId);
+    form.add(QStringLiteral("oldpdf"), pdf);
+    net::postFormAnswer(net::apiAddress(textsOf(family).deletePath), form, context, net::AnswerRule::Plain,
+                        [context, done = std::move(done)](const net::AdminAnswer& answer) {
+        const bool deleted = admin_cards::reportAnswer(answer, context, QStringLiteral("تم الحذف بنجاح"),
+                                                       QStringLiteral("لم يتم حذف بنجاح"));
+        if (done)
+            done(deleted);
+    });
 }
 
 void registerGradeAdminScreens()

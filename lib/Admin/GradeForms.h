@@ -20,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppButton;
@@ -60,6 +61,14 @@ std::optional<QByteArray> readBase64(const QString& path, QString* error);
 
 // The stored PDF's address.
 QString pdfUrl(Family family, const QString& pdfName);
+
+// What the lists of stored files do with one row: show its PDF, open its edit
+// form, delete it. deleteFile tells the user how the deletion went, then done
+// whether the file is gone; done never runs once context is gone.
+void openPdf(QWidget* from, Family family, const Json& row);
+void openEditForm(QWidget* from, Family family, const Json& row);
+void deleteFile(Family family, const QString& fileId, const QString& pdf, QWidget* context,
+                std::function<void(bool deleted)> done);
 
 // The file button: a rounded box, red while no file is chosen and teal once
 // one is.

@@ -1,15 +1,12 @@
 #include "Admin/Report_Manage.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/AdminListScaffold.h"
 #include "Admin/GradeForms.h"
 #include "Admin/ReportAdd.h"
 #include "Home/HomeRecords.h"
 #include "Model/PushRequest.h"
 #include "Providers/Admin_Report_Manage_Provider.h"
-#include "Services/Network/AdminAnswer.h"
-#include "Services/Network/FormBody.h"
-#include "Services/Pdf/PDFviewerPro.h"
-#include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -37,17 +34,7 @@ namespace report_manage {
 
 constexpr int kAddMargin = 16;
 
-QString textOf(const Json& row, std::string_view key)
-{
-    const QString text = json::field(row, key);
-    return text == QLatin1String("null") ? QString() : text;
-}
-
-QColor faded(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
+using admin_cards::textOf;
 
 struct Hues {
     QColor view, edit, remove;
@@ -89,7 +76,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF circle((width() - 34) / 2.0, 2, 34, 34);
         painter.setPen(hasFocus() ? QPen(m_colour, 1.5) : Qt::NoPen);
-        painter.setBrush(faded(m_colour, isDown() ? 0.26 : (underMouse() ? 0.2 : 0.13)));
+        painter.setBrush(admin_cards::withAlpha(m_colour, isDown() ? 0.26 : (underMouse() ? 0.2 : 0.13)));
         painter.drawEllipse(circle);
         painter.drawPixmap(circle.adjusted(8, 8, -8, -8).toRect(),
                            assets::iconPixmap(m_iconName, m_colour, 18, devicePixelRatioF()));
@@ -126,7 +113,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(faded(palette().color(QPalette::WindowText), 0.12));
+        painter.setBrush(admin_cards::withAlpha(palette().color(QPalette::WindowText), 0.12));
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
         painter.end();
         QLabel::paintEvent(event);
@@ -193,9 +180,7 @@ public:
         top->addLayout(side);
         column->addLayout(top);
 
-        m_divider = new QWidget(this);
-        m_divider->setFixedHeight(1);
-        m_divider->setAutoFillBackground(true);
+        m_divider = admin_cards::divider(this);
         column->addWidget(m_divider);
 
         auto* actionsRow = new QHBoxLayout;
@@ -270,9 +255,7 @@ private:
         m_student->setColor(theme.scheme->onSurfaceVariant);
         setTextColour(m_week, theme.scheme->primary);
         setTextColour(m_time, theme.scheme->onSurfaceVariant);
-        QPalette palette = m_divider->palette();
-        palette.setColor(QPalette::Window, theme.scheme->outlineVariant);
-        m_divider->setPalette(palette);
+        admin_cards::paintDivider(m_divider, theme.scheme->outlineVariant);
         m_theming = false;
     }
 
@@ -355,17 +338,12 @@ void Report_Manage::_refreshProducts()
 
 void Report_Manage::openPdf(const Json& row)
 {
-    if (Navigator* navigator = Navigator::of(this)) {
-        navigator->push(SlideRightRoute(new PDFviewerPro(
-            report_manage::textOf(row, "title"), gradeforms::pdfUrl(gradeforms::Family::Report, json::field(row, "pdf")))));
-    }
+    gradeforms::openPdf(this, gradeforms::Family::Report, row);
 }
 
 void Report_Manage::edit(const Json& row)
 {
-    if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(makeGradeEditForm(gradeforms::Family::Report,
-                                                          {{QStringLiteral("rowJson"), json::dumpText(row)}})));
+    gradeforms::openEditForm(this, gradeforms::Family::Report, row);
 }
 
 void Report_Manage::add()
@@ -406,35 +384,16 @@ void Report_Manage::ReportDelete_Code(const QString& fileId, const QString& pdf,
                                       AdminSheet::Done done)
 {
     m_deleting = true;
-    FormBody form;
-    form.add(QStringLiteral("id"), fileId);
-    form.add(QStringLiteral("oldpdf"), pdf);
-    QPointer<Report_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(gradeforms::textsOf(gradeforms::Family::Report).deletePath), form, this,
-                        net::AnswerRule::Plain, [self, done, fileId, studentId](const net::AdminAnswer& answer) {
-        if (!self)
-            return;
-        bool closeSheet = false;
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
-            self->DeleteNotification(fileId, studentId);
-            self->_refreshProducts();
-            showMessage(QStringLiteral("تم الحذف بنجاح"), self);
-            closeSheet = true;
-            break;
-        case net::AnswerOutcome::Refused:
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(QStringLiteral("لم يتم حذف بنجاح"), self);
-            break;
+    gradeforms::deleteFile(gradeforms::Family::Report, fileId, pdf, this,
+                           [this, done, fileId, studentId](bool deleted) {
+        if (deleted) {
+            DeleteNotification(fileId, studentId);
+            _refreshProducts();
         }
-        self->m_deleting = false;
+        m_deleting = false;
         if (done)
-            done(closeSheet);
-        emit self->deleteFinished();
+            done(deleted);
+        emit deleteFinished();
     });
 }
 

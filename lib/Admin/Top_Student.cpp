@@ -1,9 +1,11 @@
 #include "Admin/Top_Student.h"
 
-#include "Admin/AdminSheet.h"
 #include "Admin/Add_TopStudent.h"
+#include "Admin/AdminCards.h"
+#include "Admin/AdminSheet.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
+#include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -39,19 +41,11 @@ const char* const kStar = "assets/images/Animation/star-animation.json";
 constexpr int kMaxListWidth = 720;
 constexpr int kAddMargin = 16;
 
-QString textOf(const Json& row, std::string_view key)
-{
-    const QString text = json::field(row, key);
-    return text == QLatin1String("null") ? QString() : text;
-}
+using admin_cards::textOf;
 
 QWidget* divider(QWidget* parent)
 {
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("topDivider"));
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    return line;
+    return admin_cards::divider(parent, QStringLiteral("topDivider"));
 }
 
 // The entry's place in its group, on a gold disc.
@@ -350,20 +344,8 @@ void Top_Student::deleteEntry(const QString& topId)
                         net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
         if (!self)
             return;
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
-            showMessage(QStringLiteral("تم الحذف بنجاح"), self);
+        if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح")))
             self->load();
-            break;
-        case net::AnswerOutcome::Refused:
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(QStringLiteral("لم يتم حذف بنجاح"), self);
-            break;
-        }
         emit self->deleteFinished();
     });
 }
@@ -403,11 +385,8 @@ void Top_Student::applyTexts()
     m_emptyText->setText(texts.notAvailableNow());
     setTextColour(m_loadingText, theme.scheme->onSurfaceVariant);
     setTextColour(m_emptyText, theme.scheme->onSurfaceVariant);
-    for (QWidget* line : findChildren<QWidget*>(QStringLiteral("topDivider"))) {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, theme.scheme->outlineVariant);
-        line->setPalette(palette);
-    }
+    for (QWidget* line : findChildren<QWidget*>(QStringLiteral("topDivider")))
+        admin_cards::paintDivider(line, theme.scheme->outlineVariant);
     for (QLabel* heading : findChildren<QLabel*>(QStringLiteral("topGroupHeading")))
         setTextColour(heading, theme.scheme->primary);
     for (QLabel* year : findChildren<QLabel*>(QStringLiteral("topGroupYear")))

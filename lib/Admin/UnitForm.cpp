@@ -1,7 +1,9 @@
 #include "Admin/UnitForm.h"
 
+#include "Admin/AdminCards.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
+#include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -487,19 +489,7 @@ void UnitForm::EditUnit_Code(const QString& id, const QString& title, const QStr
                         net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
         if (!self)
             return;
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
-            showMessage(QStringLiteral("تم تعديل بنجاح"), self);
-            break;
-        case net::AnswerOutcome::Refused:
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(unitform::kConnection, self);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(QStringLiteral("لم يتم حفظ التعديلات"), self);
-            break;
-        }
+        admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"), QStringLiteral("لم يتم حفظ التعديلات"));
         self->finishSaving();
     });
 }

@@ -1,12 +1,13 @@
 #include "Admin/Unit_Manage.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/AdminListScaffold.h"
 #include "Admin/UnitAdd.h"
 #include "Admin/UnitEdit.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
 #include "Providers/Admin_Unit_Manage_Provider.h"
-#include "UI/ProviderList.h"
+#include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
@@ -23,6 +24,7 @@
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Navigator.h"
+#include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
 #include "UI/SlideRightRoute.h"
@@ -46,7 +48,6 @@ namespace unit_manage {
 
 constexpr int kCardHeight = 168;
 constexpr int kAddMargin = 16;
-const QString kConnection = QStringLiteral("تاكد من الاتصال بالانترنيت");
 const QString kNotDeleted = QStringLiteral("لم يتم حذف بنجاح");
 
 Scheduler& holdScheduler()
@@ -176,9 +177,7 @@ public:
         m_details->setAlignment(start | Qt::AlignVCenter);
         column->addWidget(m_details);
 
-        m_rule = new QWidget(this);
-        m_rule->setFixedHeight(1);
-        m_rule->setAutoFillBackground(true);
+        m_rule = admin_cards::divider(this);
         column->addWidget(m_rule);
 
         auto* actions = new QHBoxLayout;
@@ -255,9 +254,7 @@ private:
         setTextColour(m_age, theme.scheme->onSurfaceVariant);
         m_clock->setPixmap(assets::iconPixmap(QStringLiteral("schedule"), theme.scheme->onSurfaceVariant, 16,
                                               devicePixelRatioF()));
-        QPalette palette = m_rule->palette();
-        palette.setColor(QPalette::Window, theme.scheme->outlineVariant);
-        m_rule->setPalette(palette);
+        admin_cards::paintDivider(m_rule, theme.scheme->outlineVariant);
         m_theming = false;
     }
 
@@ -525,24 +522,13 @@ void Unit_Manage::UnitDelete_Code(const QString& id, const QString& pdf, const Q
                         net::AnswerRule::Plain, [self, id, type, classId, done](const net::AdminAnswer& answer) {
         if (!self)
             return;
-        bool closeSheet = false;
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
+        const bool closeSheet =
+            admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), unit_manage::kNotDeleted);
+        if (closeSheet) {
             self->DeleteNotification(id, type, classId);
-            showMessage(QStringLiteral("تم الحذف بنجاح"), self);
             // The unit leaves the list at once rather than waiting for a reload.
             if (self->m_provider)
                 self->m_provider->removeUnit(id);
-            closeSheet = true;
-            break;
-        case net::AnswerOutcome::Refused:
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(unit_manage::kConnection, self);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(unit_manage::kNotDeleted, self);
-            break;
         }
         self->setDeleting(false);
         if (done)
@@ -585,22 +571,11 @@ void Unit_Manage::UnitDeleteAll_Code(ConfirmationDialog* dialog)
                         net::AnswerRule::Plain, [self, shown](const net::AdminAnswer& answer) {
         if (!self)
             return;
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Success:
-            // No withdrawal: the loaded rows are not all the units deleted.
-            showMessage(QStringLiteral("تم الحذف الكل بنجاح"), self);
+        // No withdrawal: the loaded rows are not all the units deleted.
+        if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف الكل بنجاح"), unit_manage::kNotDeleted)) {
             if (shown)
                 shown->reject();
             self->m_list->reload();
-            break;
-        case net::AnswerOutcome::Refused:
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            showMessage(unit_manage::kConnection, self);
-            break;
-        case net::AnswerOutcome::Failure:
-            showMessage(unit_manage::kNotDeleted, self);
-            break;
         }
         self->setDeleting(false);
         emit self->deleteFinished();
