@@ -108,8 +108,17 @@ protected:
         if (showsEmpty())
             return kEmptyTop + m_empty->heightForWidth(std::max(1, width() - 2 * AdminListScaffold::kSideMargin))
                 + kEmptyTop;
-        return m_tops.isEmpty() ? 0 : m_tops.last();
+        return m_tops.isEmpty() ? 0 : m_tops.last() + m_roomBelow;
     }
+
+public:
+    void setRoomBelow(int pixels)
+    {
+        m_roomBelow = std::max(0, pixels);
+        relayout();
+    }
+
+protected:
 
     void layOutOnce() override
     {
@@ -153,6 +162,7 @@ private:
     quint64 m_generation = 0;
     mutable QList<int> m_tops;
     mutable bool m_measured = false;
+    int m_roomBelow = 0;
 };
 
 } // namespace admin_scaffold
@@ -236,6 +246,11 @@ bool AdminListScaffold::isShowingFailure() const
 void AdminListScaffold::setEmptyText(const QString& text)
 {
     m_column->setEmptyText(text);
+}
+
+void AdminListScaffold::setRoomBelow(int pixels)
+{
+    m_column->setRoomBelow(pixels);
 }
 
 void AdminListScaffold::open()

@@ -58,6 +58,10 @@ public:
     void rebuildCards();
 
     void setEmptyText(const QString& text);
+    // Room under the last card, so a floating button never covers it.
+    void setRoomBelow(int pixels);
+    // The room a screen's floating button needs.
+    static constexpr int kFloatingButtonRoom = 88;
 
     bool isOpened() const { return m_opened; }
     // The loading view, rather than the list, is shown.

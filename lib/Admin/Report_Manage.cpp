@@ -304,6 +304,7 @@ Report_Manage::Report_Manage(QWidget* parent) : QWidget(parent)
         return new ReportCard(row, index, std::move(actions), parent);
     };
     m_list = new AdminListScaffold(*m_provider, std::move(cards), m_frame->bodyWidget());
+    m_list->setRoomBelow(AdminListScaffold::kFloatingButtonRoom);
     m_list->setLayoutDirection(Qt::RightToLeft);
     m_list->setEmptyText(QStringLiteral("لا يوجد حالياً أي تقارير"));
     m_frame->body()->addWidget(m_list, 1);

@@ -497,6 +497,7 @@ Student_Manage::Student_Manage(QWidget* parent) : QWidget(parent)
         return card;
     };
     m_list = new AdminListScaffold(provider, std::move(cards), body);
+    m_list->setRoomBelow(AdminListScaffold::kFloatingButtonRoom);
     m_list->setLayoutDirection(Qt::RightToLeft);
     m_list->setEmptyText(QStringLiteral("لايوجد طالب في هذا الصف"));
     m_frame->body()->addWidget(m_list, 1);

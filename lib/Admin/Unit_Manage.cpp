@@ -402,6 +402,7 @@ Unit_Manage::Unit_Manage(QWidget* parent) : QWidget(parent)
     cards.height = [](const Json&, int) { return kCardHeight; };
     cards.make = [this](const Json& row, int, QWidget* parent) -> QWidget* { return new UnitCard(row, this, parent); };
     m_list = new AdminListScaffold(provider, std::move(cards), body);
+    m_list->setRoomBelow(AdminListScaffold::kFloatingButtonRoom);
     m_list->setObjectName(QStringLiteral("unitList"));
     m_list->setLayoutDirection(Qt::RightToLeft);
     m_list->setEmptyText(QStringLiteral("لا توجد بيانات"));
