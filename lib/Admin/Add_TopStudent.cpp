@@ -18,7 +18,6 @@
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
-#include "UI/Design/ThinScrollBars.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/LottieWidget.h"
@@ -30,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -58,17 +56,10 @@ Add_TopStudent::Add_TopStudent(const QString& openMode, const QString& targetStu
     star->setObjectName(QStringLiteral("addTopStar"));
     m_frame->addAction(star);
     outer->addWidget(m_frame);
-    m_frame->body()->setContentsMargins(0, 0, 0, 0);
-
-    QScrollArea* area = design::contentScrollArea(m_frame->bodyWidget(), QStringLiteral("addTopArea"));
-    auto* page = new QWidget(area);
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(16, 16, 16, 24);
-    auto* form = new QWidget(page);
-    form->setMaximumWidth(kMaxFormWidth);
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    const admin_cards::CentredForm centred =
+        admin_cards::centredForm(m_frame, QStringLiteral("addTopArea"), kMaxFormWidth, 10);
+    QWidget* form = centred.form;
+    QVBoxLayout* column = centred.column;
 
     auto caption = [this, form, column](const QString& text, int pixels, QFont::Weight weight) {
         QLabel* label = styledLabel(text, QStringLiteral("addTopCaption"), pixels, weight, form);
@@ -161,9 +152,6 @@ Add_TopStudent::Add_TopStudent(const QString& openMode, const QString& targetStu
     column->addWidget(m_actions);
     column->addStretch(1);
 
-    centre->addWidget(form, 1, Qt::AlignTop);
-    area->setWidget(page);
-    m_frame->body()->addWidget(area, 1);
     applyTheme();
     if (m_openMode != QLatin1String("custom"))
         loadStudents();

@@ -3,9 +3,14 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ThinScrollBars.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace admin_cards {
 
@@ -106,6 +111,24 @@ bool reportAnswer(const net::AdminAnswer& answer, QWidget* context, const QStrin
         break;
     }
     return false;
+}
+
+CentredForm centredForm(PageFrame* frame, const QString& areaName, int maxWidth, int spacing)
+{
+    frame->body()->setContentsMargins(0, 0, 0, 0);
+    QScrollArea* area = design::contentScrollArea(frame->bodyWidget(), areaName);
+    auto* page = new QWidget(area);
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 16, 16, 24);
+    auto* form = new QWidget(page);
+    form->setMaximumWidth(maxWidth);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    centre->addWidget(form, 1, Qt::AlignTop);
+    area->setWidget(page);
+    frame->body()->addWidget(area, 1);
+    return {form, column};
 }
 
 } // namespace admin_cards

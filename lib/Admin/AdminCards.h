@@ -12,6 +12,8 @@
 #include <string_view>
 
 class QToolButton;
+class PageFrame;
+class QVBoxLayout;
 namespace net { struct AdminAnswer; }
 
 namespace admin_cards {
@@ -53,5 +55,13 @@ QToolButton* iconButton(QWidget* parent, const QString& objectName, int iconSide
 // refusal (the change may be tried again), the connection hint on another
 // status and failure otherwise. True on a success.
 bool reportAnswer(const net::AdminAnswer& answer, QWidget* context, const QString& success, const QString& failure);
+
+// A form column on a page frame's body: a scroll area holding the form,
+// centred and at most maxWidth wide, its rows spacing apart.
+struct CentredForm {
+    QWidget* form = nullptr;
+    QVBoxLayout* column = nullptr;
+};
+CentredForm centredForm(PageFrame* frame, const QString& areaName, int maxWidth, int spacing);
 
 } // namespace admin_cards

@@ -12,7 +12,6 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/TextField.h"
-#include "UI/Design/ThinScrollBars.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/LottieWidget.h"
@@ -23,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -72,17 +70,10 @@ EditClass::EditClass(const QString& title, const QString& cost, const QString& c
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(QStringLiteral("تعديل المراحل الدراسية"), this);
     outer->addWidget(m_frame);
-    m_frame->body()->setContentsMargins(0, 0, 0, 0);
-
-    QScrollArea* area = design::contentScrollArea(m_frame->bodyWidget(), QStringLiteral("editClassArea"));
-    auto* page = new QWidget(area);
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(16, 16, 16, 24);
-    auto* form = new QWidget(page);
-    form->setMaximumWidth(kMaxFormWidth);
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    const admin_cards::CentredForm centred =
+        admin_cards::centredForm(m_frame, QStringLiteral("editClassArea"), kMaxFormWidth, 14);
+    QWidget* form = centred.form;
+    QVBoxLayout* column = centred.column;
 
     column->addWidget(divider(form));
     m_students = styledLabel(QStringLiteral("أجمالي طلاب : ") + bidi::isolateLtr(totalStudents),
@@ -122,9 +113,6 @@ EditClass::EditClass(const QString& title, const QString& cost, const QString& c
     column->addWidget(m_actions);
     column->addStretch(1);
 
-    centre->addWidget(form, 1, Qt::AlignTop);
-    area->setWidget(page);
-    m_frame->body()->addWidget(area, 1);
     applyTheme();
 }
 
