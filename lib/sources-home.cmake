@@ -16,6 +16,7 @@ set(_home_shared
   Widget/Shimmer.cpp Widget/Shimmer.h
   Widget/FlowLayout.cpp Widget/FlowLayout.h
   Widget/TapTracker.h
+  Widget/DotIndicator.cpp Widget/DotIndicator.h
   Widget/ConfettiBurst.cpp Widget/ConfettiBurst.h
   Widget/TabPages.cpp Widget/TabPages.h
   Widget/HorizontalPager.cpp Widget/HorizontalPager.h

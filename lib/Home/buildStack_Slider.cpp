@@ -147,92 +147,10 @@ void SliderPager::contextMenuEvent(QContextMenuEvent* event)
 
 // ---- ExpandingDots ---------------------------------------------------------
 
-ExpandingDots::ExpandingDots(QWidget* parent) : QWidget(parent)
+ExpandingDots::ExpandingDots(QWidget* parent)
+    : DotIndicator(kDotSize, alphaOf(QColor(0x9E, 0x9E, 0x9E), 0.7), alphaOf(QColor(0xFF, 0x98, 0x00), 0.8), parent)
 {
     setObjectName(QStringLiteral("sliderIndicator"));
-    setCursor(Qt::PointingHandCursor);
-}
-
-void ExpandingDots::setCount(int count)
-{
-    m_count = std::max(0, count);
-    updateGeometry();
-    resize(sizeHint());
-    update();
-}
-
-void ExpandingDots::setPosition(qreal position)
-{
-    m_position = position;
-    update();
-}
-
-qreal ExpandingDots::activeness(int index) const
-{
-    return std::clamp(1.0 - std::abs(m_position - index), 0.0, 1.0);
-}
-
-qreal ExpandingDots::dotWidth(int index) const
-{
-    return kDotSize + (kExpansion - 1) * kDotSize * activeness(index);
-}
-
-QColor ExpandingDots::dotColour(int index) const
-{
-    const QColor rest = alphaOf(QColor(0x9E, 0x9E, 0x9E), 0.7);
-    const QColor active = alphaOf(QColor(0xFF, 0x98, 0x00), 0.8);
-    const qreal t = activeness(index);
-    QColor c;
-    c.setRgbF(float(rest.redF() + (active.redF() - rest.redF()) * t),
-              float(rest.greenF() + (active.greenF() - rest.greenF()) * t),
-              float(rest.blueF() + (active.blueF() - rest.blueF()) * t),
-              float(rest.alphaF() + (active.alphaF() - rest.alphaF()) * t));
-    return c;
-}
-
-QRectF ExpandingDots::dotRect(int index) const
-{
-    qreal start = 0;
-    for (int i = 0; i < index; ++i)
-        start += dotWidth(i) + kSpacing;
-    const qreal w = dotWidth(index);
-    const qreal y = (height() - kDotSize) / 2.0;
-    const qreal x = layoutDirection() == Qt::RightToLeft ? width() - start - w : start;
-    return {x, y, w, qreal(kDotSize)};
-}
-
-QSize ExpandingDots::sizeHint() const
-{
-    if (m_count == 0)
-        return {0, 24};
-    const qreal total = (m_count - 1) * (kDotSize + kSpacing) + kExpansion * kDotSize;
-    return {int(std::ceil(total)), 24};
-}
-
-void ExpandingDots::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < m_count; ++i) {
-        painter.setBrush(dotColour(i));
-        painter.drawRoundedRect(dotRect(i), kDotSize / 2.0, kDotSize / 2.0);
-    }
-}
-
-void ExpandingDots::mouseReleaseEvent(QMouseEvent* event)
-{
-    // Each dot answers across the indicator's height and half the gaps
-    // beside it.
-    const qreal x = event->position().x();
-    for (int i = 0; i < m_count; ++i) {
-        const QRectF dot = dotRect(i).adjusted(-kSpacing / 2.0, 0, kSpacing / 2.0, 0);
-        if (x >= dot.left() && x < dot.right()) {
-            emit dotTapped(i);
-            break;
-        }
-    }
-    event->accept();
 }
 
 } // namespace stack_slider

@@ -8,6 +8,7 @@
 // timer when it goes.
 
 #include "Services/Network/Json.h"
+#include "Widget/DotIndicator.h"
 #include "Widget/HorizontalPager.h"
 
 #include <QList>
@@ -57,39 +58,14 @@ private:
     bool m_heldDown = false;
 };
 
-// One dot per page; the dot of the current page is drawn 3.8 times as wide
-// in orange, the others grey, the change following the pager's position.
-class ExpandingDots : public QWidget {
+// The slider's dots: the current one 3.8 times as wide in orange, the
+// others grey.
+class ExpandingDots : public DotIndicator {
     Q_OBJECT
 public:
-    static constexpr qreal kExpansion = 3.8;
     static constexpr int kDotSize = 8;
-    static constexpr int kSpacing = 6;
 
     explicit ExpandingDots(QWidget* parent = nullptr);
-
-    void setCount(int count);
-    int count() const { return m_count; }
-    void setPosition(qreal position);
-    // How far dot index is the current one, 0 to 1.
-    qreal activeness(int index) const;
-    qreal dotWidth(int index) const;
-    QColor dotColour(int index) const;
-    // The dot's box in the widget (mirrored in right to left).
-    QRectF dotRect(int index) const;
-
-    QSize sizeHint() const override;
-
-signals:
-    void dotTapped(int index);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    int m_count = 0;
-    qreal m_position = 0;
 };
 
 } // namespace stack_slider

@@ -242,102 +242,11 @@ void PageView::paintEvent(QPaintEvent*)
 
 // ---- PageIndicator -------------------------------------------------------------
 
-PageIndicator::PageIndicator(int count, QWidget* parent) : QWidget(parent), m_count(std::max(0, count))
+PageIndicator::PageIndicator(int count, QWidget* parent)
+    : DotIndicator(kDotSize, QColor(0x9E, 0x9E, 0x9E), QColor(Qt::white), parent)
 {
     setObjectName(QStringLiteral("pageIndicator"));
-    setCursor(Qt::PointingHandCursor);
-    resize(sizeHint());
-}
-
-void PageIndicator::setPosition(qreal position)
-{
-    m_position = position;
-    update();
-}
-
-qreal PageIndicator::activeness(int index) const
-{
-    return std::clamp(1.0 - std::abs(m_position - index), 0.0, 1.0);
-}
-
-qreal PageIndicator::dotWidth(int index) const
-{
-    return kDotSize + (kExpansion - 1) * kDotSize * activeness(index);
-}
-
-QColor PageIndicator::dotColour(int index) const
-{
-    const QColor rest(0x9E, 0x9E, 0x9E);
-    const QColor active(Qt::white);
-    const qreal t = activeness(index);
-    QColor c;
-    c.setRgbF(float(rest.redF() + (active.redF() - rest.redF()) * t),
-              float(rest.greenF() + (active.greenF() - rest.greenF()) * t),
-              float(rest.blueF() + (active.blueF() - rest.blueF()) * t));
-    return c;
-}
-
-QRectF PageIndicator::dotRect(int index) const
-{
-    qreal start = 0;
-    for (int i = 0; i < index; ++i)
-        start += dotWidth(i) + kSpacing;
-    const qreal w = dotWidth(index);
-    const qreal y = (height() - kDotSize) / 2.0;
-    const qreal x = layoutDirection() == Qt::RightToLeft ? width() - start - w : start;
-    return {x, y, w, qreal(kDotSize)};
-}
-
-QSize PageIndicator::sizeHint() const
-{
-    // Taller than the dots, so a tap need not hit them exactly.
-    constexpr int kTouchHeight = 24;
-    if (m_count == 0)
-        return {0, kTouchHeight};
-    const qreal total = (m_count - 1) * (kDotSize + kSpacing) + kExpansion * kDotSize;
-    return {int(std::ceil(total)), kTouchHeight};
-}
-
-int PageIndicator::dotAt(const QPointF& point) const
-{
-    // Each dot answers across the indicator's height and half the gaps
-    // beside it.
-    for (int i = 0; i < m_count; ++i) {
-        const QRectF dot = dotRect(i).adjusted(-kSpacing / 2.0, 0, kSpacing / 2.0, 0);
-        if (point.x() >= dot.left() && point.x() < dot.right())
-            return i;
-    }
-    return -1;
-}
-
-void PageIndicator::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < m_count; ++i) {
-        painter.setBrush(dotColour(i));
-        painter.drawRoundedRect(dotRect(i), kDotSize / 2.0, kDotSize / 2.0);
-    }
-}
-
-void PageIndicator::mousePressEvent(QMouseEvent* event)
-{
-    m_pressedDot = event->button() == Qt::LeftButton ? dotAt(event->position()) : -1;
-    event->accept();
-}
-
-void PageIndicator::mouseReleaseEvent(QMouseEvent* event)
-{
-    const int dot = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-                        ? dotAt(event->position())
-                        : -1;
-    // The dots widen as the pages move, so the press decides which dot it is.
-    const int pressed = m_pressedDot;
-    m_pressedDot = -1;
-    if (pressed >= 0 && dot >= 0)
-        emit dotTapped(pressed);
-    event->accept();
+    setCount(count);
 }
 
 // ---- SkipButton --------------------------------------------------------------

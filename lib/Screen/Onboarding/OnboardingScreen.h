@@ -7,6 +7,7 @@
 // at the right, the next one coming in from the left) whatever the interface
 // language.
 
+#include "Widget/DotIndicator.h"
 #include "Widget/HorizontalPager.h"
 
 #include <QEasingCurve>
@@ -76,40 +77,12 @@ private:
 
 // Expanding dots, one per page: grey, the current one white and stretched,
 // the change following the pager's position. A tap on a dot asks for its page.
-class PageIndicator : public QWidget {
+class PageIndicator : public DotIndicator {
     Q_OBJECT
 public:
     static constexpr int kDotSize = 10;
-    static constexpr int kSpacing = 6;
-    static constexpr qreal kExpansion = 3.8;
 
     explicit PageIndicator(int count, QWidget* parent = nullptr);
-
-    int count() const { return m_count; }
-    void setPosition(qreal position);
-    // How far dot index is the current one, 0 to 1.
-    qreal activeness(int index) const;
-    QColor dotColour(int index) const;
-    // The dot's box in the widget (mirrored in right to left).
-    QRectF dotRect(int index) const;
-
-    QSize sizeHint() const override;
-
-signals:
-    void dotTapped(int index);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    int dotAt(const QPointF& point) const;
-    qreal dotWidth(int index) const;
-
-    int m_count = 0;
-    qreal m_position = 0;
-    int m_pressedDot = -1;
 };
 
 // The skip button: outlined in white with white text, readable over any of

@@ -1,0 +1,115 @@
+#include "Widget/DotIndicator.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dot_indicator {
+
+// Taller than the dots, so a tap need not hit them exactly.
+constexpr int kTouchHeight = 24;
+
+} // namespace dot_indicator
+
+DotIndicator::DotIndicator(int dotSize, QColor rest, QColor active, QWidget* parent)
+    : QWidget(parent), m_dotSize(dotSize), m_rest(rest), m_active(active)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void DotIndicator::setCount(int count)
+{
+    m_count = std::max(0, count);
+    updateGeometry();
+    resize(sizeHint());
+    update();
+}
+
+void DotIndicator::setPosition(qreal position)
+{
+    m_position = position;
+    update();
+}
+
+qreal DotIndicator::activeness(int index) const
+{
+    return std::clamp(1.0 - std::abs(m_position - index), 0.0, 1.0);
+}
+
+qreal DotIndicator::dotWidth(int index) const
+{
+    return m_dotSize + (kExpansion - 1) * m_dotSize * activeness(index);
+}
+
+QColor DotIndicator::dotColour(int index) const
+{
+    const qreal t = activeness(index);
+    QColor c;
+    c.setRgbF(float(m_rest.redF() + (m_active.redF() - m_rest.redF()) * t),
+              float(m_rest.greenF() + (m_active.greenF() - m_rest.greenF()) * t),
+              float(m_rest.blueF() + (m_active.blueF() - m_rest.blueF()) * t),
+              float(m_rest.alphaF() + (m_active.alphaF() - m_rest.alphaF()) * t));
+    return c;
+}
+
+QRectF DotIndicator::dotRect(int index) const
+{
+    qreal start = 0;
+    for (int i = 0; i < index; ++i)
+        start += dotWidth(i) + kSpacing;
+    const qreal w = dotWidth(index);
+    const qreal y = (height() - m_dotSize) / 2.0;
+    const qreal x = layoutDirection() == Qt::RightToLeft ? width() - start - w : start;
+    return {x, y, w, qreal(m_dotSize)};
+}
+
+QSize DotIndicator::sizeHint() const
+{
+    if (m_count == 0)
+        return {0, dot_indicator::kTouchHeight};
+    const qreal total = (m_count - 1) * (m_dotSize + kSpacing) + kExpansion * m_dotSize;
+    return {int(std::ceil(total)), dot_indicator::kTouchHeight};
+}
+
+int DotIndicator::dotAt(const QPointF& point) const
+{
+    // Each dot answers across the indicator's height and half the gaps
+    // beside it.
+    for (int i = 0; i < m_count; ++i) {
+        const QRectF dot = dotRect(i).adjusted(-kSpacing / 2.0, 0, kSpacing / 2.0, 0);
+        if (point.x() >= dot.left() && point.x() < dot.right())
+            return i;
+    }
+    return -1;
+}
+
+void DotIndicator::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < m_count; ++i) {
+        painter.setBrush(dotColour(i));
+        painter.drawRoundedRect(dotRect(i), m_dotSize / 2.0, m_dotSize / 2.0);
+    }
+}
+
+void DotIndicator::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedDot = event->button() == Qt::LeftButton ? dotAt(event->position()) : -1;
+    event->accept();
+}
+
+void DotIndicator::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int dot = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+                        ? dotAt(event->position())
+                        : -1;
+    const int pressed = m_pressedDot;
+    m_pressedDot = -1;
+    if (pressed >= 0 && dot >= 0)
+        emit dotTapped(pressed);
+    event->accept();
+}
