@@ -1,12 +1,19 @@
 #include "main.h"
 
 #include "Account.h"
+#include "Admin/Activities_Manage.h"
 #include "Admin/Add_TopStudent.h"
+#include "Admin/AdsAdd.h"
+#include "Admin/AdsStaff_Manage.h"
+#include "Admin/Ads_Manage.h"
 #include "Admin/Admin_Page.h"
 #include "Admin/ClassStudentChange.h"
 #include "Admin/Dashboard.h"
 #include "Admin/EditClass.h"
 #include "Admin/GradeForms.h"
+#include "Admin/ManageCalender.h"
+#include "Admin/ManagePost.h"
+#include "Admin/Notifications.h"
 #include "Admin/Season_Manage.h"
 #include "Admin/Share_Screen.h"
 #include "Admin/StaffBranchPage.h"
@@ -50,6 +57,7 @@
 #include "Services/Platform/KeychainSecureStore.h"
 #include "Services/Platform/NotificationService.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/Platform/QtDateTimePicker.h"
 #include "Services/Platform/QtFilePicker.h"
 #include "Services/Platform/SingleInstance.h"
 #include "Services/Platform/WindowManager.h"
@@ -175,6 +183,13 @@ void connectHooks(ShellHooks& hooks)
     registerUnitAdminScreens();
     registerGradeAdminScreens();
     registerTopStudentScreens();
+    registerAdsForms();
+    registerAdsManage();
+    registerStaffFileScreens();
+    registerCalendarAdmin();
+    registerActivitiesAdmin();
+    registerModerationScreens();
+    registerAdminNotifications();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();
@@ -450,6 +465,7 @@ int main(corvel::EngineContext& context)
     auto windowManager = std::make_shared<QtWindowManager>(context.window());
     platform().setWindowManager(windowManager);
     platform().setFilePicker(std::make_shared<QtFilePicker>());
+    platform().setDateTimePicker(std::make_shared<QtDateTimePicker>());
     windowManager->ensureInitialized();
     windowManager->waitUntilReadyToShow(&windowReadyStep);
 

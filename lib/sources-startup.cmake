@@ -4,6 +4,7 @@
 target_sources(appcore PRIVATE
   NotificationController.cpp NotificationController.h
   Services/Data/SecureStoreTransaction.cpp Services/Data/SecureStoreTransaction.h
+  Services/Platform/DateTimePicker.h
   Services/Platform/FilePicker.h
   Services/Platform/FreedesktopNotificationService.cpp Services/Platform/FreedesktopNotificationService.h
   Services/Platform/InstallerLauncher.cpp Services/Platform/InstallerLauncher.h
@@ -17,6 +18,7 @@ target_sources(appcore PRIVATE
 )
 target_sources(appgui PRIVATE
   MyHomePageWindows.cpp MyHomePageWindows.h
+  Services/Platform/QtDateTimePicker.cpp Services/Platform/QtDateTimePicker.h
   Services/Platform/QtFilePicker.cpp Services/Platform/QtFilePicker.h
   Widget/SwapUserScreen.cpp Widget/SwapUserScreen.h
   login/QrImageReader.cpp login/QrImageReader.h

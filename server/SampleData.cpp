@@ -67,6 +67,11 @@ std::optional<QByteArray> SampleData::file(const QString& path) const
     return *it;
 }
 
+bool SampleData::removeFile(const QString& path)
+{
+    return m_files.remove(path) > 0;
+}
+
 Json SampleData::page(const Json& list, int page, int limit)
 {
     Json rows = Json::array();

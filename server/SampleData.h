@@ -44,6 +44,9 @@ public:
     // ("uploads/Student/x.jpg").
     void putFile(const QString& path, const QByteArray& bytes);
     std::optional<QByteArray> file(const QString& path) const;
+    // Forgets a file put during the run; false when there was none. Files of
+    // the files folder are never touched.
+    bool removeFile(const QString& path);
 
     // Rows [page * limit, (page + 1) * limit) of a list; [] past the end or
     // when list is not a list.

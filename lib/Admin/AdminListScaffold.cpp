@@ -180,9 +180,9 @@ AdminListScaffold::AdminListScaffold(PagedListProvider& provider, Cards cards, Q
 
     auto* loadingPage = new QWidget(m_states);
     auto* loadingColumn = new QVBoxLayout(loadingPage);
-    auto* loading = new LottieWidget(QString::fromLatin1(kLoadingAnimation), loadingPage);
-    loading->setObjectName(QStringLiteral("adminListLoading"));
-    loadingColumn->addWidget(loading, 0, Qt::AlignCenter);
+    m_loading = new LottieWidget(QString::fromLatin1(kLoadingAnimation), loadingPage);
+    m_loading->setObjectName(QStringLiteral("adminListLoading"));
+    loadingColumn->addWidget(m_loading, 0, Qt::AlignCenter);
     m_states->addWidget(loadingPage);
 
     auto* listPage = new QWidget(m_states);
@@ -224,7 +224,9 @@ AdminListScaffold::AdminListScaffold(PagedListProvider& provider, Cards cards, Q
 
 AdminListScaffold::~AdminListScaffold()
 {
-    if (m_opened && m_provider)
+    // Only while this list holds the provider: a screen sharing it that was
+    // shown since holds it now, and a close would stop that screen's paging.
+    if (m_opened && m_provider && (!m_provider->controller() || m_provider->controller() == m_controller))
         m_provider->close();
 }
 
@@ -246,6 +248,15 @@ bool AdminListScaffold::isShowingFailure() const
 void AdminListScaffold::setEmptyText(const QString& text)
 {
     m_column->setEmptyText(text);
+}
+
+void AdminListScaffold::setLoadingAnimation(const QString& assetName)
+{
+    auto* loading = new LottieWidget(assetName, m_loading->parentWidget());
+    loading->setObjectName(m_loading->objectName());
+    delete m_loading->parentWidget()->layout()->replaceWidget(m_loading, loading);
+    delete m_loading;
+    m_loading = loading;
 }
 
 void AdminListScaffold::setRoomBelow(int pixels)

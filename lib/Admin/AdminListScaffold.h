@@ -11,7 +11,9 @@
 //   open:   firstLoad, then a new scroll controller with loadMore attached;
 //   reload: close, firstLoad, and a new controller again (pull to refresh,
 //           its refresh action and F5 reload; screens reload after a change);
-//   leave:  close on the provider taken when the list was made.
+//   leave:  close on the provider taken when the list was made, unless a
+//           screen sharing it has taken it over (handed it its own
+//           controller) since: whichever opened last owns it.
 // Filters and modes stay in the provider, so a screen sets them before
 // open() or reload().
 
@@ -23,6 +25,7 @@
 #include <functional>
 
 class ListFooter;
+class LottieWidget;
 class PagedListProvider;
 class PullToRefresh;
 class QAction;
@@ -49,7 +52,8 @@ public:
     static constexpr int kSideMargin = 8;
 
     AdminListScaffold(PagedListProvider& provider, Cards cards, QWidget* parent = nullptr);
-    // Closes the provider when the list was opened.
+    // Closes the provider when the list was opened and still holds it (no
+    // other screen took it over since).
     ~AdminListScaffold() override;
 
     void open();
@@ -58,6 +62,9 @@ public:
     void rebuildCards();
 
     void setEmptyText(const QString& text);
+    // The animation shown while the first page loads, in place of the
+    // loading dots (an asset name such as "assets/images/Animation/x.json").
+    void setLoadingAnimation(const QString& assetName);
     // Room under the last card, so a floating button never covers it.
     void setRoomBelow(int pixels);
     // The room a screen's floating button needs.
@@ -89,6 +96,7 @@ private:
     QPointer<PagedListProvider> m_provider;
     QPointer<ScrollController> m_controller;
     QStackedWidget* m_states = nullptr;
+    LottieWidget* m_loading = nullptr;
     StateView* m_failure = nullptr;
     bool m_failed = false;
     QScrollArea* m_area = nullptr;

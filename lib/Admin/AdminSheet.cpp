@@ -107,6 +107,18 @@ QLabel* whiteLabel(QWidget* parent, const QString& objectName, qreal scale, bool
     return label;
 }
 
+// The busy view's animation, at most three times as wide as it is high.
+LottieWidget* busyAnimation(const QString& assetName, QWidget* parent)
+{
+    auto* animation = new LottieWidget(assetName, parent);
+    animation->setObjectName(QStringLiteral("adminSheetDots"));
+    const QSize natural = animation->sizeHint();
+    animation->setFixedSize(natural.isEmpty()
+                                ? QSize(kDotsHeight, kDotsHeight)
+                                : natural.scaled(QSize(3 * kDotsHeight, kDotsHeight), Qt::KeepAspectRatio));
+    return animation;
+}
+
 } // namespace admin_sheet
 
 AdminSheet::AdminSheet(QWidget* context) : RisingSheet(context)
@@ -155,11 +167,7 @@ AdminSheet::AdminSheet(QWidget* context) : RisingSheet(context)
     auto* busyRow = new QHBoxLayout(m_busyView);
     busyRow->setContentsMargins(0, 0, 0, 0);
     busyRow->setSpacing(8);
-    m_dots = new LottieWidget(QString::fromLatin1(kLoadingAnimation), m_busyView);
-    m_dots->setObjectName(QStringLiteral("adminSheetDots"));
-    const QSize natural = m_dots->sizeHint();
-    m_dots->setFixedSize(natural.isEmpty() ? QSize(kDotsHeight, kDotsHeight)
-                                           : natural.scaled(QSize(3 * kDotsHeight, kDotsHeight), Qt::KeepAspectRatio));
+    m_dots = busyAnimation(QString::fromLatin1(kLoadingAnimation), m_busyView);
     m_busyText = whiteLabel(m_busyView, QStringLiteral("adminSheetBusyText"), 1.0, false);
     m_busyText->setWordWrap(false);
     busyRow->addStretch(1);
@@ -196,6 +204,14 @@ void AdminSheet::setConfirm(const QString& label, const QString& iconName, const
 void AdminSheet::setBusyText(const QString& text)
 {
     m_busyText->setText(text);
+}
+
+void AdminSheet::setBusyAnimation(const QString& assetName)
+{
+    LottieWidget* animation = admin_sheet::busyAnimation(assetName, m_busyView);
+    delete m_busyView->layout()->replaceWidget(m_dots, animation);
+    delete m_dots;
+    m_dots = animation;
 }
 
 void AdminSheet::dismiss()

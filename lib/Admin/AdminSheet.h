@@ -38,6 +38,9 @@ public:
     void setConfirm(const QString& label, const QString& iconName, const QColor& iconColour);
     // Shown beside the loading dots while the request runs.
     void setBusyText(const QString& text);
+    // The animation beside the busy text in place of the loading dots (an
+    // asset name such as "assets/images/Animation/x.json").
+    void setBusyAnimation(const QString& assetName);
     // Runs on the confirm button; done may be called at any time, also after
     // the sheet went, and only its first call counts.
     void setRequest(Request request) { m_request = std::move(request); }

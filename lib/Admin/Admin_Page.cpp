@@ -522,13 +522,18 @@ void openAdminScreen(QWidget* context, const QString& name, const QString& label
     Navigator* navigator = Navigator::of(context);
     if (!navigator)
         return;
-    navigator->push(SlideRightRoute(
-        [name, label, arguments]() -> QWidget* {
-            if (QWidget* screen = screens::make(name, arguments))
-                return screen;
-            return admin_page::placeholderPage(name, label);
-        },
-        name));
+    if (screens::has(name)) {
+        // A registered screen may refuse to open (and say why): then nothing is pushed.
+        QWidget* screen = screens::make(name, arguments);
+        if (!screen)
+            return;
+        SlideRightRoute route(screen);
+        route.name = name;
+        navigator->push(route);
+        return;
+    }
+    navigator->push(SlideRightRoute([name, label]() -> QWidget* { return admin_page::placeholderPage(name, label); },
+                                    name));
 }
 
 void Admin_Page::changeEvent(QEvent* event)

@@ -64,5 +64,6 @@ private:
 
 // Pushes the administration screen registered under name on context's
 // navigator, or a stand-in titled label while no screen of that name is part
-// of this build.
+// of this build. A registered screen that refuses to open (its factory gives
+// none) pushes nothing.
 void openAdminScreen(QWidget* context, const QString& name, const QString& label, const QVariantMap& arguments = {});

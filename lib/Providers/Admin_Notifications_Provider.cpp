@@ -67,8 +67,9 @@ void Admin_Notifications_Provider::AdsDelete_CodeALL()
         if (reply.status == 200) {
             const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
             const Json* error = answer ? json::member(*answer, "error") : nullptr;
+            // A refusal ("error" true) is told nothing; the sheet may be used again.
             if (error && error->is_boolean())
-                message = error->get<bool>() ? notDeletedText() : deletedText();
+                message = error->get<bool>() ? QString() : deletedText();
             else
                 message = notDeletedText();
         } else if (reply.answered()) {
@@ -76,7 +77,8 @@ void Admin_Notifications_Provider::AdsDelete_CodeALL()
         } else {
             message = notDeletedText();
         }
-        emit messageRequested(message);
+        if (!message.isEmpty())
+            emit messageRequested(message);
         notifyListeners();
     });
 }

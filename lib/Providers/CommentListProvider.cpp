@@ -59,15 +59,18 @@ void CommentListProvider::onItemsReplaced()
 }
 
 void CommentListProvider::postChange(const QString& path, const FormBody& form,
-                                     std::function<void(const net::Reply&, bool current)> onOk)
+                                     std::function<void(const net::Reply&, bool current)> onOk,
+                                     std::function<void(const net::Reply&)> answered)
 {
     const quint64 generation = closeGeneration();
-    net::postForm(net::apiAddress(path), form, this, [this, generation, path, onOk = std::move(onOk)](const net::Reply& reply) {
-        if (reply.status != 200) {
+    net::postForm(net::apiAddress(path), form, this,
+                  [this, generation, path, onOk = std::move(onOk), answered = std::move(answered)](const net::Reply& reply) {
+        if (reply.status != 200)
             net::logFailure(QStringLiteral("POST"), net::apiAddress(path), reply.status, reply.errorString);
-            return;
-        }
-        onOk(reply, generation == closeGeneration());
+        else
+            onOk(reply, generation == closeGeneration());
+        if (answered)
+            answered(reply);
     });
 }
 

@@ -62,7 +62,10 @@ protected:
 
     // Posts form to apiBaseUrl + path with the shared headers; onOk runs on
     // status 200 only, with whether the list is still the one shown.
-    void postChange(const QString& path, const FormBody& form, std::function<void(const net::Reply&, bool current)> onOk);
+    // answered (optional) then hears every answer and failure, so a screen
+    // can tell how the change went.
+    void postChange(const QString& path, const FormBody& form, std::function<void(const net::Reply&, bool current)> onOk,
+                    std::function<void(const net::Reply&)> answered = {});
     // Refuses (false, logged) a change of a row whose id is a placeholder.
     bool mayChange(const QString& id, const char* operation) const;
 

@@ -70,7 +70,8 @@ bool Comment_Provider::edit_comments_post(const QString& id, const QString& item
     return true;
 }
 
-bool Comment_Provider::remove_comments_post(const QString& id, const QString& itemId)
+bool Comment_Provider::remove_comments_post(const QString& id, const QString& itemId,
+                                            std::function<void(const net::Reply&)> answered)
 {
     if (!mayChange(id, "remove"))
         return false;
@@ -81,7 +82,7 @@ bool Comment_Provider::remove_comments_post(const QString& id, const QString& it
     postChange(QStringLiteral("API/Post/Comments/Post_Comment_remove"), form, [this, id](const net::Reply&, bool current) {
         if (current)
             removeComment(id);
-    });
+    }, std::move(answered));
     return true;
 }
 

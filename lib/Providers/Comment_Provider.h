@@ -26,7 +26,9 @@ public:
     // was sent (a row whose server id is not known yet).
     bool add_comments_post();
     bool edit_comments_post(const QString& id, const QString& itemId);
-    bool remove_comments_post(const QString& id, const QString& itemId);
+    // answered (optional) hears the removal's answer or failure.
+    bool remove_comments_post(const QString& id, const QString& itemId,
+                              std::function<void(const net::Reply&)> answered = {});
 
     // Local only: removes the rows with that id and empties the new-comment
     // text; notifies.

@@ -68,7 +68,8 @@ bool Comment_reply_Provider::edit_comments_post(const QString& id)
     return true;
 }
 
-bool Comment_reply_Provider::remove_comments_post(const QString& id, const QString& commentAuthorId)
+bool Comment_reply_Provider::remove_comments_post(const QString& id, const QString& commentAuthorId,
+                                                  std::function<void(const net::Reply&)> answered)
 {
     if (!mayChange(id, "remove"))
         return false;
@@ -80,7 +81,7 @@ bool Comment_reply_Provider::remove_comments_post(const QString& id, const QStri
             notifyListeners();
         }
         removeNotification(commentAuthorId, comment);
-    });
+    }, std::move(answered));
     return true;
 }
 

@@ -20,7 +20,9 @@ public:
     // was sent (a row whose server id is not known yet).
     bool add_comments_post(const QString& commentAuthorId);
     bool edit_comments_post(const QString& id);
-    bool remove_comments_post(const QString& id, const QString& commentAuthorId);
+    // answered (optional) hears the removal's answer or failure.
+    bool remove_comments_post(const QString& id, const QString& commentAuthorId,
+                              std::function<void(const net::Reply&)> answered = {});
 
     // The reply push ("رد على تعليقك") and its withdrawal.
     void addNotification(const QString& userId, const QString& data);

@@ -281,6 +281,31 @@ void PagedListProvider::onFurtherPageFailed(const net::Reply& reply)
     net::logFailure(QStringLiteral("GET"), address(page() + 1), reply.status, reply.errorString);
 }
 
+qsizetype PagedListProvider::removeRowsWithId(const QString& id)
+{
+    QList<qsizetype> removedAt;
+    for (qsizetype index = 0; index < size(); ++index) {
+        if (rowId(items().at(index)) == id)
+            removedAt.append(index);
+    }
+    if (removedAt.isEmpty())
+        return 0;
+    // A page kept for its fresher answer moves up by the rows taken out
+    // before it and shrinks by those taken out of it.
+    for (PageRows& rows : m_pageRows) {
+        const auto before = std::count_if(removedAt.cbegin(), removedAt.cend(),
+                                          [&rows](qsizetype index) { return index < rows.first; });
+        const auto inside = std::count_if(removedAt.cbegin(), removedAt.cend(), [&rows](qsizetype index) {
+            return index >= rows.first && index < rows.first + rows.count;
+        });
+        rows.first -= before;
+        rows.count -= inside;
+    }
+    removeItemsIf([&id](const Json& row) { return rowId(row) == id; });
+    notifyListeners();
+    return removedAt.size();
+}
+
 void PagedListProvider::close()
 {
     ++m_closeGeneration;

@@ -73,6 +73,11 @@ public:
     // every answer still on its way. Rows stay; nobody is told.
     virtual void close();
 
+    // Takes the rows known by id (JsonListModel::rowId) out of the list at
+    // once, as after their deletion, and notifies; the paging stays as it
+    // is. The count removed; nothing happens when no row has that id.
+    qsizetype removeRowsWithId(const QString& id);
+
 signals:
     // A first load ended without a list and with nothing cached (error says
     // what went wrong, in a few words); the paging state is unchanged.

@@ -71,6 +71,11 @@ QString encodedName(const QString& name)
 
 OpenTarget openTarget(const Json& row)
 {
+    return openTarget(row, uploadsBase());
+}
+
+OpenTarget openTarget(const Json& row, const QString& base)
+{
     OpenTarget target;
     const Json* value = json::member(row, "files");
     if (value == nullptr || value->is_null() || value->is_structured())
@@ -87,12 +92,17 @@ OpenTarget openTarget(const Json& row)
         if (target.names.isEmpty())
             return target;
         target.kind = OpenTarget::Kind::Gallery;
-        target.prefix = uploadsBase();
+        target.prefix = base;
     } else if (type == QLatin1String("pdf") || type == QLatin1String("file")) {
         target.kind = type == QLatin1String("pdf") ? OpenTarget::Kind::Pdf : OpenTarget::Kind::File;
         target.title = title;
-        target.address = uploadsBase() + encodedName(files);
+        target.address = base + encodedName(files);
     } else if (type == QLatin1String("youtube")) {
+        // The player embeds the link: nothing but a web address goes there.
+        const QUrl link(files.trimmed(), QUrl::StrictMode);
+        if (!link.isValid() || link.host().isEmpty()
+            || (link.scheme() != QLatin1String("https") && link.scheme() != QLatin1String("http")))
+            return target;
         target.kind = OpenTarget::Kind::Video;
         target.title = title;
         target.description = home::displayText(row, "ads_desc");

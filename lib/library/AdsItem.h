@@ -58,6 +58,9 @@ struct OpenTarget {
     QString link;
     QDateTime date;
 };
+// Files are read under base (uploadsBase() for the school's announcements);
+// a video link opens only as an http or https address.
+OpenTarget openTarget(const Json& row, const QString& base);
 OpenTarget openTarget(const Json& row);
 
 // Whether the cards of a list show the class's name: an administrator's or

@@ -4,9 +4,6 @@
 #include "Providers/PagedListProvider.h"
 #include "Providers/ScrollController.h"
 #include "Services/ArabicTextCheck.h"
-#include "Services/Pdf/FileViewerPro.h"
-#include "Services/Pdf/PDFviewerPro.h"
-#include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -17,7 +14,7 @@
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
 #include "library/AdsItem.h"
-#include "library/AdsPlayer.h"
+#include "library/AdsOpening.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -1149,35 +1146,7 @@ QString AdsCardList::styleKey() const
 
 void AdsCardList::openItem(QWidget* from, const Json& row)
 {
-    using Kind = adsitem::OpenTarget::Kind;
-    const adsitem::OpenTarget target = adsitem::openTarget(row);
-    Navigator* navigator = from ? Navigator::of(from) : nullptr;
-    if (target.kind == Kind::Nothing || !navigator)
-        return;
-    QWidget* page = nullptr;
-    switch (target.kind) {
-    case Kind::Gallery: {
-        Json names = Json::array();
-        for (const QString& name : target.names)
-            names.push_back(json::toStd(name));
-        page = new GalleryPhotosWidget(names, target.startIndex, QStringLiteral("Post"), QStringLiteral("files"),
-                                       target.prefix);
-        break;
-    }
-    case Kind::Pdf:
-        page = new PDFviewerPro(target.title, target.address);
-        break;
-    case Kind::File:
-        page = new FileViewerPro(target.title, target.address);
-        break;
-    case Kind::Video:
-        page = new AdsPlayer(target.title, target.description, target.link, target.date);
-        break;
-    case Kind::Nothing:
-        break;
-    }
-    if (page)
-        navigator->push(SlideRightRoute(page));
+    adsitem::showTarget(from, adsitem::openTarget(row));
 }
 
 AdsCardList* buildIsAdsDataShow(PagedListProvider& provider, ScrollController* controller, const QString& listType,

@@ -24,4 +24,9 @@ void registerRoutes(SchoolServer& server)
     registerAdminGradeRoutes(server);
     registerAdminUnitRoutes(server);
     registerAdminClassRoutes(server);
+    registerAdminActivityRoutes(server);
+    registerAdminStaffFileRoutes(server);
+    registerAdminAdsRoutes(server);
+    registerAdminCalendarRoutes(server);
+    registerAdminAdsFormRoutes(server);
 }

@@ -28,3 +28,8 @@ void registerAdminStaffRoutes(SchoolServer& server);    // staff add, edit (with
 void registerAdminGradeRoutes(SchoolServer& server);   // grade files and weekly reports added, edited, deleted; the roster
 void registerAdminUnitRoutes(SchoolServer& server);   // teaching-unit add, edit, deletion and delete-all
 void registerAdminClassRoutes(SchoolServer& server);    // class fees, top students added and deleted
+void registerAdminActivityRoutes(SchoolServer& server);  // activities added, edited, deleted; their photo sets
+void registerAdminStaffFileRoutes(SchoolServer& server);  // staff file deletion, upload totals per staff member
+void registerAdminAdsRoutes(SchoolServer& server);      // announcement and staff-file edits, deletion, viewers
+void registerAdminCalendarRoutes(SchoolServer& server);  // calendar events added, edited, deleted and all deleted
+void registerAdminAdsFormRoutes(SchoolServer& server);  // new announcements and staff files with their attachments

@@ -72,7 +72,8 @@ void registerAdminListRoutes(SchoolServer& server)
         const std::optional<QString> staff = filterOf(request, QStringLiteral("staffID"));
         const std::optional<QString> cls = filterOf(request, QStringLiteral("class"));
         return json(page(where(listOf(data, "staff_files"), [&](const Json& row) {
-            return (!staff || field(row, "staffID") == *staff) && (!cls || field(row, "class") == *cls);
+            // The uploader's staff id is the row's "ads_data".
+            return (!staff || field(row, "ads_data") == *staff) && (!cls || field(row, "class") == *cls);
         }), request));
     });
 

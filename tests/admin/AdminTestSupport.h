@@ -8,6 +8,7 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Admin/AdminSheet.h"
+#include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/SlideRightRoute.h"
@@ -28,19 +29,66 @@ namespace admintest {
 class PresetPicker final : public FilePicker {
 public:
     std::optional<QString> next;
+    // What a question for several files is answered with.
+    std::optional<QStringList> nextFiles;
+    // The filters of the last question asked.
+    QStringList lastFilters;
     int asked = 0;
     int answered = 0;
-    void pickFile(const QString&, const QStringList&, std::function<void(std::optional<QString>)> done) override
+    void pickFile(const QString&, const QStringList& filters, std::function<void(std::optional<QString>)> done) override
     {
         ++asked;
+        lastFilters = filters;
         QTimer::singleShot(0, [this, path = next, done = std::move(done)] {
             done(path);
             ++answered;
         });
     }
-    void pickFiles(const QString&, const QStringList&, std::function<void(std::optional<QStringList>)> done) override
+    void pickFiles(const QString&, const QStringList& filters,
+                   std::function<void(std::optional<QStringList>)> done) override
     {
-        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
+        ++asked;
+        lastFilters = filters;
+        QTimer::singleShot(0, [this, paths = nextFiles, done = std::move(done)] {
+            done(paths);
+            ++answered;
+        });
+    }
+};
+
+// A date and time picker that answers with nextDate or nextTime a turn of
+// the event loop later, as the user choosing it (nothing: the user
+// cancelled); it records what it was last asked with.
+class PresetDateTimePicker final : public DateTimePicker {
+public:
+    std::optional<QDate> nextDate;
+    std::optional<QTime> nextTime;
+    QDate askedInitial;
+    QDate askedFirst;
+    QDate askedLast;
+    QTime askedTime;
+    int asked = 0;
+    int answered = 0;
+    void pickDate(QWidget*, QDate initial, QDate first, QDate last,
+                  std::function<void(std::optional<QDate>)> done) override
+    {
+        ++asked;
+        askedInitial = initial;
+        askedFirst = first;
+        askedLast = last;
+        QTimer::singleShot(0, [this, date = nextDate, done = std::move(done)] {
+            done(date);
+            ++answered;
+        });
+    }
+    void pickTime(QWidget*, QTime initial, std::function<void(std::optional<QTime>)> done) override
+    {
+        ++asked;
+        askedTime = initial;
+        QTimer::singleShot(0, [this, time = nextTime, done = std::move(done)] {
+            done(time);
+            ++answered;
+        });
     }
 };
 

@@ -324,6 +324,20 @@ void TestAdsCards::openTargetOfPicturesAndVideo()
     QCOMPARE(bare.title, QString());
     QCOMPARE(bare.description, QString());
     QVERIFY(!bare.date.isValid());
+
+    // Only a web address reaches the embedded player.
+    for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "youtu.be/x", "", "https://"}) {
+        const Json other = act::row(QStringLiteral("youtube"), QString::fromLatin1(link));
+        QVERIFY2(adsitem::openTarget(other).kind == Kind::Nothing, link);
+    }
+    QCOMPARE(adsitem::openTarget(act::row(QStringLiteral("youtube"), QStringLiteral("http://example.com/v"))).kind,
+             Kind::Video);
+
+    // Another folder: the staff files.
+    const QString staffBase = net::apiAddress(QStringLiteral("uploads/ads_staff/"));
+    QCOMPARE(adsitem::openTarget(act::row(QStringLiteral("img"), QStringLiteral("a.jpg")), staffBase).prefix, staffBase);
+    QCOMPARE(adsitem::openTarget(act::row(QStringLiteral("pdf"), QStringLiteral("a.pdf,b.pdf")), staffBase).address,
+             staffBase + QStringLiteral("a.pdf%2Cb.pdf"));
 }
 
 void TestAdsCards::classChip_data()

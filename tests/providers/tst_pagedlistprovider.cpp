@@ -390,6 +390,33 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(reset.count(), 1);
     }
+
+    void removedRowLeavesAtOnceWithoutARead()
+    {
+        m_news->firstLoad();
+        QTRY_VERIFY(!m_news->isFirstLoadRunning());
+        QCOMPARE(m_news->size(), 20);
+        const QString removedId = JsonListModel::rowId(m_news->items().at(3));
+        const QString nextId = JsonListModel::rowId(m_news->items().at(4));
+        QSignalSpy changed(m_news.get(), &JsonListModel::changed);
+        QSignalSpy removed(m_news.get(), &QAbstractItemModel::rowsRemoved);
+
+        QCOMPARE(m_news->removeRowsWithId(removedId), 1);
+        QCOMPARE(m_news->size(), 19);
+        QCOMPARE(JsonListModel::rowId(m_news->items().at(3)), nextId);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        // Paging goes on from where it was; nothing is read again.
+        QCOMPARE(m_news->page(), 0);
+        QVERIFY(m_news->hasNextPage());
+        QVERIFY(!m_news->isFirstLoadRunning());
+        QCOMPARE(m_school->server().requestsTo(kNewsPath).size(), 1);
+
+        // An id no row has changes nothing and tells nobody.
+        QCOMPARE(m_news->removeRowsWithId(removedId), 0);
+        QCOMPARE(m_news->size(), 19);
+        QCOMPARE(changed.count(), 1);
+    }
 };
 
 VELMORA_TEST_GUILESS_MAIN(tst_PagedListProvider)

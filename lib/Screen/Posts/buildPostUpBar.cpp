@@ -190,7 +190,7 @@ QString ReportChoices::reportType() const
     return {};
 }
 
-PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent)
+PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent, PostHeaderUse use)
     : QWidget(parent)
     , m_postId(json::field(row, "post_id", QString()))
     , m_author(json::field(row, "user", QString()))
@@ -219,7 +219,7 @@ PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, 
     bold.setBold(true);
     name->setFont(bold);
     nameRow->addWidget(name);
-    if (post::isSchoolAccount(row)) {
+    if (use == PostHeaderUse::Feed && post::isSchoolAccount(row)) {
         auto* mark = new QLabel(this);
         mark->setObjectName(QStringLiteral("postVerified"));
         mark->setPixmap(assets::iconPixmap(QStringLiteral("verified"), kVerifiedBlue, 16, devicePixelRatioF()));
@@ -243,9 +243,10 @@ PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, 
     layout->addLayout(column, 1);
 
     // The one entry is decided now, from the row as it was when built.
-    auto* action = new QAction(post::isOwnPost(row) ? QStringLiteral("حذف") : QStringLiteral("أبلاغ"), this);
+    const bool deletes = use == PostHeaderUse::Moderation || post::isOwnPost(row);
+    auto* action = new QAction(deletes ? QStringLiteral("حذف") : QStringLiteral("أبلاغ"), this);
     action->setObjectName(QStringLiteral("postMenuAction"));
-    action->setData(post::isOwnPost(row) ? QStringLiteral("delete") : QStringLiteral("report"));
+    action->setData(deletes ? QStringLiteral("delete") : QStringLiteral("report"));
     connect(action, &QAction::triggered, this, &PostHeader::triggerMenuAction);
 
     QToolButton* menuButton = postpieces::oneEntryMenu(action, QStringLiteral("more_vert"),
@@ -279,9 +280,9 @@ void PostHeader::triggerMenuAction()
                              this);
 }
 
-PostHeader* buildPostUpBar(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent)
+PostHeader* buildPostUpBar(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent, PostHeaderUse use)
 {
-    return new PostHeader(row, std::move(choices), parent);
+    return new PostHeader(row, std::move(choices), parent, use);
 }
 
 void PostsDelete_Code(const QString& postId, const QString& images, QWidget* context, std::function<void()> done)

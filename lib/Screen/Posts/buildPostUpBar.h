@@ -22,10 +22,16 @@ struct ReportChoices {
     void clear() { annoying = abuse = other = false; }
 };
 
+// Where a header is shown: the feed (its menu deletes a signed-in student's
+// own post and reports the others; the school account's posts carry the
+// verified mark) or the moderation list (its menu deletes every post; no mark).
+enum class PostHeaderUse { Feed, Moderation };
+
 class PostHeader : public QWidget {
     Q_OBJECT
 public:
-    PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent = nullptr);
+    PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent = nullptr,
+               PostHeaderUse use = PostHeaderUse::Feed);
     ~PostHeader() override;
     const QString& postId() const { return m_postId; }
     // Opens the menu's one action as a tap on it does (tests).
@@ -38,7 +44,8 @@ private:
     std::shared_ptr<ReportChoices> m_choices;
 };
 
-PostHeader* buildPostUpBar(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent = nullptr);
+PostHeader* buildPostUpBar(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent = nullptr,
+                           PostHeaderUse use = PostHeaderUse::Feed);
 
 // Sends the delete request of a post ("img" the row's text, or "Null") and
 // says how it went; done runs at the end in every case (it closes the

@@ -1,5 +1,6 @@
 #include "Services/Platform/PlatformServices.h"
 
+#include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/FreedesktopNotificationService.h"
 #include "Services/Platform/InstallerLauncher.h"
@@ -53,6 +54,11 @@ void PlatformServices::setFilePicker(std::shared_ptr<FilePicker> picker)
     m_filePicker = std::move(picker);
 }
 
+void PlatformServices::setDateTimePicker(std::shared_ptr<DateTimePicker> picker)
+{
+    m_dateTimePicker = std::move(picker);
+}
+
 SingleInstance& PlatformServices::singleInstance()
 {
     if (!m_singleInstance)
@@ -71,5 +77,6 @@ void PlatformServices::reset()
     m_notifications.reset();
     m_installerLauncher.reset();
     m_filePicker.reset();
+    m_dateTimePicker.reset();
     m_singleInstance.reset();
 }

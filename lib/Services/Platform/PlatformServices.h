@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class DateTimePicker;
 class FilePicker;
 class InstallerLauncher;
 class NotificationService;
@@ -29,6 +30,10 @@ public:
     FilePicker* filePicker() const { return m_filePicker.get(); }
     void setFilePicker(std::shared_ptr<FilePicker> picker);
 
+    // None until the widgets install theirs (or a test its fake).
+    DateTimePicker* dateTimePicker() const { return m_dateTimePicker.get(); }
+    void setDateTimePicker(std::shared_ptr<DateTimePicker> picker);
+
     SingleInstance& singleInstance();
     void setSingleInstance(std::shared_ptr<SingleInstance> instance);
 
@@ -39,6 +44,7 @@ private:
     std::shared_ptr<NotificationService> m_notifications;
     std::shared_ptr<InstallerLauncher> m_installerLauncher;
     std::shared_ptr<FilePicker> m_filePicker;
+    std::shared_ptr<DateTimePicker> m_dateTimePicker;
     std::shared_ptr<SingleInstance> m_singleInstance;
 };
 

@@ -1,0 +1,212 @@
+#include "Admin/ActivitiesEdit.h"
+
+#include "Admin/ActivitiesAdd.h"
+#include "Admin/Activities_Images.h"
+#include "Admin/AdminCards.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "Services/Platform/FilePicker.h"
+#include "Services/Platform/PlatformServices.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Navigator.h"
+#include "UI/SlideRightRoute.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace activities_edit {
+
+constexpr int kMaxFormWidth = 640;
+constexpr int kCoverButtonHeight = 52;
+const QString kChosenText = QStringLiteral("تم اختيار الملف بنجاح أضغط على زر (أضافة الان) لبدأ الرفع");
+const QString kEditPath = QStringLiteral("API/Admin_kw/Activities/Activities_Edit");
+const QString kNotSaved = QStringLiteral("لم يتم حفظ التعديلات");
+
+} // namespace activities_edit
+
+ActivitiesEdit::ActivitiesEdit(const QString& id, const QString& title, const QString& image, QWidget* parent)
+    : QWidget(parent), m_id(id), m_oldImage(image)
+{
+    using namespace activities_edit;
+    setObjectName(QStringLiteral("activitiesEdit"));
+    // The form's texts are Arabic.
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QStringLiteral("تعديل فعاليات الطلبة"), this);
+    m_frame->setObjectName(QStringLiteral("activitiesEditFrame"));
+    outer->addWidget(m_frame);
+    const admin_cards::CentredForm form =
+        admin_cards::centredForm(m_frame, QStringLiteral("activitiesEditArea"), kMaxFormWidth, 12);
+
+    m_title = new activity_form::TitleBox(QStringLiteral("الفعالية "), form.form);
+    m_title->edit()->setPlainText(title);
+    form.column->addWidget(m_title);
+
+    m_coverButton = new AppButton(AppButton::Filled, QStringLiteral("تحديد غلاف النشاط"), form.form);
+    m_coverButton->setObjectName(QStringLiteral("activityCoverPicker"));
+    m_coverButton->setKeepsCase(true);
+    m_coverButton->setMinimumHeight(kCoverButtonHeight);
+    connect(m_coverButton, &AppButton::clicked, this, [this] { pickCover(); });
+    form.column->addWidget(m_coverButton);
+
+    m_chosenLabel = plainLabel(QString(), form.form);
+    m_chosenLabel->setObjectName(QStringLiteral("activityChosenText"));
+    m_chosenLabel->setWordWrap(true);
+    m_chosenLabel->setAlignment(Qt::AlignCenter);
+    form.column->addWidget(m_chosenLabel);
+
+    m_imagesButton = new AppButton(AppButton::Outlined, QStringLiteral("نافذة اضافة صور الفعالية"), form.form);
+    m_imagesButton->setObjectName(QStringLiteral("activityImagesButton"));
+    m_imagesButton->setIconName(QStringLiteral("photo_library"));
+    m_imagesButton->setKeepsCase(true);
+    connect(m_imagesButton, &AppButton::clicked, this, [this] { openImages(); });
+    form.column->addWidget(m_imagesButton);
+
+    m_actions = new QStackedWidget(form.form);
+    m_saveButton = new AppButton(AppButton::Text, QStringLiteral("تحديث ألأن"), m_actions);
+    m_saveButton->setObjectName(QStringLiteral("activitySaveButton"));
+    m_saveButton->setIconName(QStringLiteral("update"));
+    m_saveButton->setKeepsCase(true);
+    connect(m_saveButton, &AppButton::clicked, this, [this] { save(); });
+    auto* idle = new QWidget(m_actions);
+    auto* idleRow = new QHBoxLayout(idle);
+    idleRow->setContentsMargins(0, 0, 0, 0);
+    idleRow->addWidget(m_saveButton, 0, Qt::AlignCenter);
+    m_actions->addWidget(idle);
+    m_savingView = new QWidget(m_actions);
+    m_savingView->setObjectName(QStringLiteral("activitySavingView"));
+    auto* saving = new QHBoxLayout(m_savingView);
+    saving->setContentsMargins(0, 0, 0, 0);
+    saving->addStretch(1);
+    auto* dots = new LottieWidget(QString::fromLatin1(activity_form::kSavingAnimation), m_savingView);
+    dots->setFixedSize(90, 44);
+    saving->addWidget(dots);
+    saving->addWidget(plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView));
+    saving->addStretch(1);
+    m_actions->addWidget(m_savingView);
+    m_actions->setFixedHeight(56);
+    form.column->addWidget(m_actions);
+    form.column->addStretch(1);
+
+    refreshCover();
+}
+
+QString ActivitiesEdit::titleText() const
+{
+    return m_title->edit()->toPlainText();
+}
+
+QPlainTextEdit* ActivitiesEdit::titleEdit() const
+{
+    return m_title->edit();
+}
+
+void ActivitiesEdit::pickCover()
+{
+    FilePicker* picker = platform().filePicker();
+    if (!picker)
+        return;
+    QPointer<ActivitiesEdit> self(this);
+    picker->pickFile(QStringLiteral("تحديد غلاف النشاط"), activity_form::imageFilters(),
+                     [self](std::optional<QString> path) {
+        if (!self)
+            return;
+        // A cancelled picker leaves the form as if no picture had been chosen.
+        self->m_imageChosen = path.has_value() && !path->isEmpty();
+        self->m_chosenPath = self->m_imageChosen ? *path : QString();
+        self->refreshCover();
+    });
+}
+
+void ActivitiesEdit::save()
+{
+    // Without a new cover nothing is sent, not even a changed title.
+    if (m_saving || !m_imageChosen)
+        return;
+    EditActivities_Code(titleText());
+}
+
+void ActivitiesEdit::openImages()
+{
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->push(SlideRightRoute(new Activities_Images(m_id)));
+}
+
+void ActivitiesEdit::EditActivities_Code(const QString& title)
+{
+    setSaving(true);
+    const QString url = net::apiAddress(activities_edit::kEditPath);
+    QString error;
+    const std::optional<QString> cover = activity_form::coverBase64(m_chosenPath, &error);
+    if (!cover) {
+        qWarning().noquote() << net::logLine(QStringLiteral("POST"), url) << "not sent: the cover cannot be read";
+        showMessage(activities_edit::kNotSaved, this);
+        setSaving(false);
+        emit saveFinished();
+        return;
+    }
+    FormBody form;
+    form.add(QStringLiteral("id"), m_id)
+        .add(QStringLiteral("title"), title)
+        .add(QStringLiteral("img"), *cover)
+        .add(QStringLiteral("old"), m_oldImage);
+    QPointer<ActivitiesEdit> self(this);
+    net::postFormAnswer(url, form, this, net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
+        if (!self)
+            return;
+        const bool stored =
+            admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"), activities_edit::kNotSaved);
+        self->setSaving(false);
+        emit self->saveFinished();
+        if (stored)
+            self->leaveForm();
+    });
+}
+
+void ActivitiesEdit::leaveForm()
+{
+    // Only while the form is the page on top: a page opened from it stays.
+    Navigator* navigator = Navigator::of(this);
+    if (navigator && navigator->topPage() == this)
+        navigator->pop();
+}
+
+void ActivitiesEdit::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_actions->setCurrentWidget(saving ? m_savingView : m_actions->widget(0));
+}
+
+void ActivitiesEdit::refreshCover()
+{
+    activity_form::showCoverChoice(m_coverButton, m_imageChosen);
+    m_chosenLabel->setText(m_imageChosen ? activities_edit::kChosenText : QString());
+    m_chosenLabel->setVisible(m_imageChosen);
+}
+
+bool ActivitiesEdit::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { applyTheme(); });
+    return handled;
+}
+
+void ActivitiesEdit::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    setTextColour(m_chosenLabel, theme.isDark() ? QColor(0x4D, 0xB6, 0xAC) : QColor(0x00, 0x79, 0x6B));
+    activity_form::showCoverChoice(m_coverButton, m_imageChosen);
+}

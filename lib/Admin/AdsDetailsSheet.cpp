@@ -1,0 +1,84 @@
+#include "Admin/AdsDetailsSheet.h"
+
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Theme/BidiText.h"
+#include "Widget/PlainLabel.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ads_details_sheet {
+
+constexpr int kHeadPixels = 18;
+constexpr int kTextPixels = 16;
+constexpr int kMaxTextHeight = 360;
+
+QLabel* whiteText(const QString& text, int pixels, QFont::Weight weight, QWidget* parent, const QString& name)
+{
+    QLabel* label = plainLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Room for Arabic tails below the baseline.
+    label->setContentsMargins(4, 1, 4, 3);
+    label->setFont(withPixelSize(label->font(), pixels, weight));
+    setTextColour(label, Qt::white);
+    return label;
+}
+
+QWidget* whiteDivider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("adsDetailsDivider"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, QColor(255, 255, 255, 140));
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace ads_details_sheet
+
+StudentSheet* adsDetailsSheet(QWidget* context, const QList<QPair<QString, QString>>& heads,
+                              const QString& description)
+{
+    using namespace ads_details_sheet;
+    auto* sheet = new StudentSheet(context, StudentSheet::Look::Translucent);
+    sheet->setObjectName(QStringLiteral("adsDetailsSheet"));
+    QWidget* panel = sheet->panel();
+    QVBoxLayout* column = sheet->column();
+    column->setSpacing(6);
+    for (const auto& [label, value] : heads) {
+        // Dates and Latin titles keep their own direction inside the Arabic line.
+        column->addWidget(whiteText(label + bidi::isolate(value), kHeadPixels, QFont::DemiBold, panel,
+                                    QStringLiteral("adsDetailsHead")));
+    }
+    column->addWidget(whiteDivider(panel));
+
+    // A long description scrolls inside the sheet rather than pushing the
+    // caption off the window.
+    auto* area = new QScrollArea(panel);
+    area->setObjectName(QStringLiteral("adsDetailsArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    design::useThinScrollBars(area);
+    QLabel* text = whiteText(description, kTextPixels, QFont::Normal, area, QStringLiteral("adsDetailsDescription"));
+    text->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    text->setAutoFillBackground(false);
+    area->setWidget(text);
+    area->setMaximumHeight(kMaxTextHeight);
+    column->addWidget(area, 1);
+
+    column->addWidget(whiteDivider(panel));
+    QLabel* caption = whiteText(QStringLiteral("ألاعلانات المدرسية"), kTextPixels, QFont::Bold, panel,
+                                QStringLiteral("adsDetailsCaption"));
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    sheet->open();
+    return sheet;
+}

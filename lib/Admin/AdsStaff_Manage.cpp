@@ -1,0 +1,630 @@
+#include "Admin/AdsStaff_Manage.h"
+
+#include "Admin/AdminAvatar.h"
+#include "Admin/AdminCards.h"
+#include "Admin/AdminListScaffold.h"
+#include "Admin/AdminSheet.h"
+#include "Admin/Admin_Page.h"
+#include "Admin/AdsDetailsSheet.h"
+#include "Admin/DashboardStaff.h"
+#include "Home/HomeRecords.h"
+#include "Model/SessionValues.h"
+#include "Providers/Admin_AdsStaffShow_Provider.h"
+#include "Providers/Admin_Staff_Provider.h"
+#include "Services/AppServices.h"
+#include "Services/Data/convertSizefile.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/FloatingButton.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/ProviderList.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Theme/BidiText.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+#include "library/AdsOpening.h"
+#include "localization/Languages.h"
+#include "utils/lookup_lists.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace staff_files_manage {
+
+constexpr int kCardHeight = 206;
+constexpr int kAvatarRadius = 24;
+constexpr int kAddMargin = 16;
+constexpr int kFilterWidth = 160;
+const char* const kDots = "assets/images/Animation/loading-dots-in-yellow.json";
+const QString kFolder = QStringLiteral("uploads/ads_staff/");
+
+using admin_cards::textOf;
+
+// A text button with an icon (20 px) and a label in one colour; disabled it
+// shows at half opacity.
+class ActionButton : public QToolButton {
+public:
+    ActionButton(const QString& iconName, const QString& label, const QString& name, QWidget* parent)
+        : QToolButton(parent), m_iconName(iconName)
+    {
+        setObjectName(name);
+        setText(label);
+        setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        setAutoRaise(true);
+        setIconSize(QSize(20, 20));
+        setCursor(Qt::PointingHandCursor);
+        setFont(withPixelSize(font(), 14, QFont::DemiBold));
+    }
+
+    void setColour(const QColor& colour)
+    {
+        // The icon keeps its colour when disabled; the opacity dims it.
+        const QIcon icon = assets::icon(m_iconName, colour);
+        QIcon both;
+        const qreal ratio = devicePixelRatioF();
+        both.addPixmap(icon.pixmap(iconSize(), ratio, QIcon::Normal), QIcon::Normal);
+        both.addPixmap(icon.pixmap(iconSize(), ratio, QIcon::Normal), QIcon::Disabled);
+        setIcon(both);
+        QPalette palette = this->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::ButtonText, colour);
+        setPalette(palette);
+    }
+
+    void setAllowed(bool allowed)
+    {
+        setEnabled(allowed);
+        if (allowed) {
+            setGraphicsEffect(nullptr);
+            return;
+        }
+        auto* dim = new QGraphicsOpacityEffect(this);
+        dim->setOpacity(0.5);
+        setGraphicsEffect(dim);
+    }
+
+private:
+    QString m_iconName;
+};
+
+QLabel* lineText(const QString& text, const QString& name, QWidget* parent)
+{
+    QLabel* label = styledLabel(text, name, 13, QFont::Normal, parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// One row: the list line, the attachment line, the people line and the
+// buttons.
+class StaffFileCard : public Card {
+public:
+    StaffFileCard(const Json& row, AdsStaff_Manage* screen, QWidget* parent) : Card(parent), m_row(row), m_screen(screen)
+    {
+        setObjectName(QStringLiteral("staffFileCard"));
+        setProperty("adsId", textOf(row, "ads_id"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 8, 12, 4);
+        column->setSpacing(4);
+
+        auto* head = new admin_cards::TapRow(this);
+        head->setObjectName(QStringLiteral("staffFileHead"));
+        head->setCursor(Qt::PointingHandCursor);
+        head->setFocusPolicy(Qt::TabFocus);
+        auto* line = new QHBoxLayout(head);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        const QString age = home::relativeTime(row, "ads_date");
+        m_age = styledLabel(age.isEmpty() ? textOf(row, "ads_date") : age, QStringLiteral("staffFileAge"), 12,
+                            QFont::Normal, head);
+        m_age->setMaximumWidth(140);
+        m_age->setAlignment(Qt::AlignCenter);
+        line->addWidget(m_age);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        m_title = styledLabel(textOf(row, "ads_title"), QStringLiteral("staffFileTitle"), 16, QFont::Bold, head);
+        m_description = styledLabel(textOf(row, "ads_desc"), QStringLiteral("staffFileDescription"), 13,
+                                    QFont::Normal, head);
+        // Latin titles too start where the card's reading starts.
+        const Qt::Alignment start = Qt::AlignAbsolute
+            | (parent && parent->layoutDirection() == Qt::LeftToRight ? Qt::AlignLeft : Qt::AlignRight);
+        for (QLabel* label : {m_title, m_description}) {
+            label->setMinimumWidth(1);
+            label->setAlignment(start | Qt::AlignVCenter);
+            texts->addWidget(label);
+        }
+        line->addLayout(texts, 1);
+        auto* avatar = new AdminAvatar(adsstaff::avatarPath(row), QString(), kAvatarRadius, head);
+        avatar->setObjectName(QStringLiteral("staffFileAvatar"));
+        line->addWidget(avatar);
+        column->addWidget(head);
+        connect(head, &admin_cards::TapRow::tapped, this, [this] { m_screen->showDetails(m_row); });
+
+        column->addWidget(admin_cards::themeDivider(this, QStringLiteral("staffFileDivider")));
+        const QStringList attachment = adsstaff::attachmentLine(row);
+        const bool text = adsitem::fileType(row) == QLatin1String("text");
+        auto* files = new QHBoxLayout;
+        // For a text the line holds only "/" and the type.
+        const QStringList names = text ? QStringList{QStringLiteral("staffFileSlash"), QStringLiteral("staffFileType")}
+                                       : QStringList{QStringLiteral("staffFileDash"), QStringLiteral("staffFileSize"),
+                                                     QStringLiteral("staffFileSlash"), QStringLiteral("staffFileType")};
+        for (qsizetype i = 0; i < attachment.size() && i < names.size(); ++i) {
+            QLabel* piece = lineText(attachment[i], names[i], this);
+            m_secondary.append(piece);
+            files->addStretch(1);
+            files->addWidget(piece);
+        }
+        files->addStretch(1);
+        column->addLayout(files);
+
+        auto* people = new QHBoxLayout;
+        const QList<QPair<QString, QString>> pieces{
+            {QStringLiteral("الاستاذ: ") + bidi::isolate(textOf(row, "name")), QStringLiteral("staffFileTeacher")},
+            {QStringLiteral("/"), QStringLiteral("staffFilePeopleSlash")},
+            {QStringLiteral("الصف : ") + bidi::isolate(textOf(row, "class_title")), QStringLiteral("staffFileClass")}};
+        for (const auto& [value, name] : pieces) {
+            QLabel* piece = lineText(value, name, this);
+            m_secondary.append(piece);
+            people->addStretch(1);
+            people->addWidget(piece);
+        }
+        people->addStretch(1);
+        column->addLayout(people);
+
+        auto* actions = new QHBoxLayout;
+        actions->setSpacing(4);
+        if (!text) {
+            m_open = new ActionButton(QStringLiteral("open_in_new"), QStringLiteral("فتح"),
+                                      QStringLiteral("staffFileOpenButton"), this);
+            connect(m_open, &QToolButton::clicked, this, [this] { m_screen->openAttachment(m_row); });
+        }
+        m_view = new ActionButton(QStringLiteral("visibility"), QStringLiteral("عرض"), QStringLiteral("staffFileViewButton"),
+                                  this);
+        connect(m_view, &QToolButton::clicked, this, [this] { m_screen->showDetails(m_row); });
+        m_edit = new ActionButton(QStringLiteral("edit"), QStringLiteral("تعديل"), QStringLiteral("staffFileEditButton"),
+                                  this);
+        m_edit->setAllowed(adsstaff::canEdit(row));
+        connect(m_edit, &QToolButton::clicked, this, [this] { m_screen->edit(m_row); });
+
+        m_deleteSlot = new QStackedWidget(this);
+        m_delete = new ActionButton(QStringLiteral("delete"), QStringLiteral("حذف"), QStringLiteral("staffFileDeleteButton"),
+                                    m_deleteSlot);
+        m_delete->setAllowed(adsstaff::canDelete(row));
+        connect(m_delete, &QToolButton::clicked, this, [this] { m_screen->ClassDelete(m_row); });
+        m_deleteSlot->addWidget(m_delete);
+        auto* dots = new LottieWidget(QString::fromLatin1(kDots), m_deleteSlot);
+        dots->setObjectName(QStringLiteral("staffFileDeletingDots"));
+        dots->setFixedSize(90, 50);
+        m_deleteSlot->addWidget(dots);
+        m_deleteSlot->setFixedHeight(50);
+        for (QWidget* button : {static_cast<QWidget*>(m_open), static_cast<QWidget*>(m_view),
+                                static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_deleteSlot)}) {
+            if (!button)
+                continue;
+            actions->addStretch(1);
+            actions->addWidget(button);
+        }
+        actions->addStretch(1);
+        column->addLayout(actions);
+
+        showDeleting(screen->isDeleting());
+        connect(screen, &AdsStaff_Manage::deletingChanged, this, [this](bool deleting) { showDeleting(deleting); });
+        applyTheme();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        Card::changeEvent(event);
+        if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && !m_theming)
+            applyTheme();
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        Card::resizeEvent(event);
+        // One line each; the details sheet shows them whole.
+        m_title->setText(m_title->fontMetrics().elidedText(textOf(m_row, "ads_title"), Qt::ElideRight,
+                                                           qMax(1, m_title->width())));
+        m_description->setText(m_description->fontMetrics().elidedText(textOf(m_row, "ads_desc"), Qt::ElideRight,
+                                                                       qMax(1, m_description->width())));
+    }
+
+private:
+    void showDeleting(bool deleting)
+    {
+        m_deleteSlot->setCurrentIndex(deleting ? 1 : 0);
+    }
+
+    void applyTheme()
+    {
+        m_theming = true;
+        const ThemeData& theme = AppScope::themeOf(this);
+        const bool dark = theme.isDark();
+        if (m_open)
+            m_open->setColour(dark ? QColor(0x64, 0xB5, 0xF6) : QColor(0x15, 0x65, 0xC0));
+        m_view->setColour(dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00));
+        m_edit->setColour(dark ? QColor(0x4D, 0xB6, 0xAC) : QColor(0x00, 0x79, 0x6B));
+        m_delete->setColour(dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xD3, 0x2F, 0x2F));
+        setTextColour(m_title, theme.scheme->onSurface);
+        setTextColour(m_description, theme.scheme->onSurfaceVariant);
+        setTextColour(m_age, theme.scheme->onSurfaceVariant);
+        for (QLabel* piece : m_secondary)
+            setTextColour(piece, theme.scheme->onSurface);
+        m_theming = false;
+    }
+
+    Json m_row;
+    AdsStaff_Manage* m_screen;
+    QLabel* m_age = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_description = nullptr;
+    QList<QLabel*> m_secondary;
+    ActionButton* m_open = nullptr;
+    ActionButton* m_view = nullptr;
+    ActionButton* m_edit = nullptr;
+    QStackedWidget* m_deleteSlot = nullptr;
+    ActionButton* m_delete = nullptr;
+    bool m_theming = false;
+};
+
+// Shows value in selector; nothing chosen (the hint) when it is none or not
+// among the entries.
+void showFilter(DropDown* selector, const std::optional<QString>& value)
+{
+    const int index = value && !value->isEmpty() ? selector->findData(*value) : -1;
+    if (selector->currentIndex() != index)
+        selector->setCurrentIndex(index);
+}
+
+DropDown* filterSelector(const QString& name, const QString& hint, QWidget* parent)
+{
+    auto* selector = new DropDown(parent);
+    selector->setObjectName(name);
+    selector->setPlaceholderText(hint);
+    selector->setFont(withPixelSize(selector->font(), 13));
+    selector->setFixedWidth(kFilterWidth);
+    return selector;
+}
+
+} // namespace staff_files_manage
+
+namespace adsstaff {
+
+bool isOwnUpload(const Json& row)
+{
+    const QString uploader = admin_cards::textOf(row, "ads_data");
+    return !uploader.isEmpty() && uploader == session().userLoginId;
+}
+
+bool canEdit(const Json& row)
+{
+    return isOwnUpload(row);
+}
+
+bool canDelete(const Json& row)
+{
+    const SessionValues& values = session();
+    return isOwnUpload(row) && !values.adminState && !values.ownerState;
+}
+
+QStringList attachmentLine(const Json& row)
+{
+    const QString type = adsitem::fileType(row);
+    if (type == QLatin1String("text"))
+        return {QStringLiteral("/"), type};
+    QString size;
+    if (type == QLatin1String("youtube")) {
+        size = QStringLiteral("ملف فيديو");
+    } else {
+        bool whole = false;
+        const qint64 bytes = admin_cards::textOf(row, "size").trimmed().toLongLong(&whole);
+        // A size the server could not give (also one that is no number).
+        size = whole && bytes > 0 ? convertSizeFile(bytes) : QStringLiteral("حجم الملف غير معروف");
+    }
+    return {QStringLiteral(" - "), size, QStringLiteral("/"), type};
+}
+
+QString avatarPath(const Json& row)
+{
+    const QString image = admin_cards::textOf(row, "image1");
+    if (image.isEmpty() || image == QLatin1String("null"))
+        return QStringLiteral("userprofile/img_avatar2.png");
+    return QStringLiteral("uploads/staff/") + image;
+}
+
+} // namespace adsstaff
+
+AdsStaff_Manage::AdsStaff_Manage(QWidget* parent) : QWidget(parent)
+{
+    using namespace staff_files_manage;
+    setObjectName(QStringLiteral("adsStaffManage"));
+    // The screen's texts are Arabic.
+    setLayoutDirection(Qt::RightToLeft);
+    Admin_AdsStaffShow_Provider& provider = ProviderList::get<Admin_AdsStaffShow_Provider>();
+    m_provider = &provider;
+    Admin_Staff_Provider& staff = ProviderList::get<Admin_Staff_Provider>();
+    m_staff = &staff;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QString(), this);
+    m_frame->setObjectName(QStringLiteral("adsStaffManageFrame"));
+    outer->addWidget(m_frame);
+
+    auto* filters = new QWidget(m_frame);
+    filters->setObjectName(QStringLiteral("staffFileFilters"));
+    auto* bar = new QHBoxLayout(filters);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(6);
+    m_classSelector = filterSelector(QStringLiteral("staffFileClassFilter"), QStringLiteral("الصف"), filters);
+    for (const LookupRow& row : classesList())
+        m_classSelector->addItem(row.title, row.idText());
+    connect(m_classSelector, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_classSelector->itemData(index);
+        chooseClass(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
+    });
+    bar->addWidget(m_classSelector);
+    m_slash = plainLabel(QStringLiteral("/"), filters);
+    m_slash->setObjectName(QStringLiteral("staffFileFilterSlash"));
+    bar->addWidget(m_slash);
+    m_staffGroup = new QStackedWidget(filters);
+    m_staffGroup->setObjectName(QStringLiteral("staffFileStaffGroup"));
+    auto* ringHolder = new QWidget(m_staffGroup);
+    auto* ringLine = new QHBoxLayout(ringHolder);
+    ringLine->setContentsMargins(0, 0, 0, 0);
+    m_staffRing = new ProgressRing(20, ringHolder);
+    m_staffRing->setObjectName(QStringLiteral("staffFileStaffLoading"));
+    ringLine->addWidget(m_staffRing, 0, Qt::AlignCenter);
+    m_staffGroup->addWidget(ringHolder);
+    m_staffSelector = filterSelector(QStringLiteral("staffFileStaffFilter"), QStringLiteral("الاستاذ"), m_staffGroup);
+    connect(m_staffSelector, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_staffSelector->itemData(index);
+        chooseStaff(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
+    });
+    m_staffGroup->addWidget(m_staffSelector);
+    bar->addWidget(m_staffGroup);
+    m_clear = admin_cards::iconButton(filters, QStringLiteral("staffFileClearFilters"), 22);
+    m_clear->setToolTip(QStringLiteral("مسح الفلتر"));
+    connect(m_clear, &QToolButton::clicked, this, [this] { clearFilters(); });
+    bar->addWidget(m_clear);
+    m_frame->addAction(filters);
+
+    QWidget* body = m_frame->bodyWidget();
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+    AdminListScaffold::Cards cards;
+    cards.height = [](const Json&, int) { return kCardHeight; };
+    cards.make = [this](const Json& row, int, QWidget* parent) -> QWidget* {
+        return new StaffFileCard(row, this, parent);
+    };
+    m_list = new AdminListScaffold(provider, std::move(cards), body);
+    m_list->setObjectName(QStringLiteral("staffFileList"));
+    m_list->setLayoutDirection(Qt::RightToLeft);
+    m_list->setRoomBelow(AdminListScaffold::kFloatingButtonRoom);
+    m_list->setEmptyText(AppScope::textsOf(this).noDataYet());
+    m_frame->body()->addWidget(m_list, 1);
+    connect(m_list, &AdminListScaffold::listChanged, this, [this] { followProvider(); });
+    connect(&staff, &JsonListModel::changed, this, [this] { followStaff(); });
+
+    m_add = new FloatingButton(QStringLiteral("add"), this);
+    m_add->setObjectName(QStringLiteral("staffFileAddButton"));
+    m_add->setToolTip(QStringLiteral("رفع ملف جديد"));
+    connect(m_add, &QAbstractButton::clicked, this, [this] { add(); });
+
+    m_list->open();
+    followStaff();
+    followProvider();
+}
+
+AdsStaff_Manage::~AdsStaff_Manage()
+{
+    // A sheet of this screen goes with it.
+    if (m_sheet) {
+        m_sheet->hide();
+        m_sheet->deleteLater();
+    }
+}
+
+void AdsStaff_Manage::followProvider()
+{
+    if (!m_provider)
+        return;
+    m_frame->setTitle(QStringLiteral("أدارة الملفات : ") + bidi::isolateLtr(QString::number(m_provider->items().size())));
+    staff_files_manage::showFilter(m_classSelector, m_provider->classFilter());
+    staff_files_manage::showFilter(m_staffSelector, m_provider->staffFilter());
+}
+
+void AdsStaff_Manage::followStaff()
+{
+    if (!m_staff)
+        return;
+    const bool loading = m_staff->isLoading();
+    m_staffGroup->setCurrentIndex(loading ? 0 : 1);
+    m_staffGroup->setFixedWidth(loading ? 32 : staff_files_manage::kFilterWidth);
+    if (loading)
+        return;
+    m_staffSelector->clear();
+    for (const Json& row : m_staff->items()) {
+        const QString id = admin_cards::textOf(row, "id");
+        if (!id.isEmpty())
+            m_staffSelector->addItem(admin_cards::textOf(row, "name"), id);
+    }
+    if (m_provider)
+        staff_files_manage::showFilter(m_staffSelector, m_provider->staffFilter());
+}
+
+void AdsStaff_Manage::_refreshProducts()
+{
+    m_list->reload();
+}
+
+void AdsStaff_Manage::chooseClass(const std::optional<QString>& classId)
+{
+    if (!m_provider)
+        return;
+    m_provider->changeClass(classId);
+    _refreshProducts();
+    followProvider();
+}
+
+void AdsStaff_Manage::chooseStaff(const std::optional<QString>& staffId)
+{
+    if (!m_provider)
+        return;
+    m_provider->changeStaff(staffId);
+    _refreshProducts();
+    followProvider();
+}
+
+void AdsStaff_Manage::clearFilters()
+{
+    if (!m_provider)
+        return;
+    m_provider->changeClass(std::nullopt);
+    m_provider->changeStaff(std::nullopt);
+    _refreshProducts();
+    followProvider();
+}
+
+void AdsStaff_Manage::openAttachment(const Json& row)
+{
+    adsitem::showTarget(this, adsitem::openTarget(row, net::apiAddress(staff_files_manage::kFolder)));
+}
+
+void AdsStaff_Manage::showDetails(const Json& row)
+{
+    using admin_cards::textOf;
+    AdsStaffDetails(this, textOf(row, "ads_date"), textOf(row, "ads_title"), textOf(row, "ads_desc"));
+}
+
+void AdsStaff_Manage::edit(const Json& row)
+{
+    using admin_cards::textOf;
+    if (!adsstaff::canEdit(row))
+        return;
+    openAdminScreen(this, QStringLiteral("EditAdsStaff"), QStringLiteral("تعديل بيانات ألاعلان"),
+                    {{QStringLiteral("id"), textOf(row, "ads_id")},
+                     {QStringLiteral("title"), textOf(row, "ads_title")},
+                     {QStringLiteral("description"), textOf(row, "ads_desc")}});
+}
+
+void AdsStaff_Manage::add()
+{
+    // The list stays as it is until it is reloaded.
+    openAdminScreen(this, QStringLiteral("AdsStaffAdd"), QStringLiteral("رفع ملف"));
+}
+
+void AdsStaff_Manage::ClassDelete(const Json& row)
+{
+    using admin_cards::textOf;
+    if (m_deleting || !adsstaff::canDelete(row) || (m_sheet && m_sheet->isOpen()))
+        return;
+    const QString id = textOf(row, "ads_id");
+    // A row without "files" sends "img" empty.
+    const QString files = textOf(row, "files");
+    auto* sheet = new AdminSheet(this);
+    sheet->setObjectName(QStringLiteral("staffFileDeleteSheet"));
+    sheet->setLayoutDirection(Qt::RightToLeft);
+    sheet->setTitle(QStringLiteral("هل انت متاكد من عملية الحذف"));
+    sheet->setText(QStringLiteral("العنوان : ") + bidi::isolate(textOf(row, "ads_title")));
+    sheet->setConfirm(QStringLiteral("حذف الان"), QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35));
+    QPointer<AdsStaff_Manage> self(this);
+    // The sheet goes at once; the rows show the deletion running.
+    sheet->setRequest([self, id, files](AdminSheet::Done done) {
+        done(true);
+        if (self)
+            self->AdsDelete_Code(id, files);
+    });
+    m_sheet = sheet;
+    sheet->open();
+}
+
+void AdsStaff_Manage::AdsDelete_Code(const QString& id, const QString& files)
+{
+    if (m_deleting)
+        return;
+    const QString notDeleted = QStringLiteral("لم يتم حذف بنجاح");
+    if (id.isEmpty()) {
+        // A row the server sent without its id cannot be named to it.
+        showMessage(notDeleted, this);
+        emit deleteFinished();
+        return;
+    }
+    setDeleting(true);
+    const FormBody form{{QStringLiteral("ads_id"), id}, {QStringLiteral("img"), files}};
+    QPointer<AdsStaff_Manage> self(this);
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Delete")), form, this,
+                        net::AnswerRule::Plain, [self, notDeleted](const net::AdminAnswer& answer) {
+        if (!self)
+            return;
+        if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), notDeleted))
+            self->_refreshProducts();
+        self->setDeleting(false);
+        emit self->deleteFinished();
+    });
+}
+
+void AdsStaff_Manage::setDeleting(bool deleting)
+{
+    if (m_deleting == deleting)
+        return;
+    m_deleting = deleting;
+    emit deletingChanged(deleting);
+}
+
+bool AdsStaff_Manage::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { applyTheme(); });
+    return handled;
+}
+
+void AdsStaff_Manage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void AdsStaff_Manage::placeAddButton()
+{
+    const QSize size = m_add->sizeHint().isValid() ? m_add->sizeHint() : QSize(56, 56);
+    // The floating button sits at the end of the reading direction.
+    const int x = layoutDirection() == Qt::RightToLeft ? staff_files_manage::kAddMargin
+                                                        : width() - size.width() - staff_files_manage::kAddMargin;
+    m_add->setGeometry(x, height() - size.height() - staff_files_manage::kAddMargin, size.width(), size.height());
+    m_add->raise();
+}
+
+void AdsStaff_Manage::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    m_list->setEmptyText(AppScope::textsOf(this).noDataYet());
+    m_clear->setIcon(assets::icon(QStringLiteral("close"), theme.appBarForeground));
+    setTextColour(m_slash, theme.appBarForeground);
+}
+
+StudentSheet* AdsStaffDetails(QWidget* context, const QString& date, const QString& title, const QString& description)
+{
+    return adsDetailsSheet(context, {{QStringLiteral("العنوان : "), title}, {QStringLiteral("تاريخ الاضافة : "), date}},
+                           description);
+}
+
+void registerStaffFileScreens()
+{
+    screens::registerScreen(QStringLiteral("AdsStaff_Manage"),
+                            [](const QVariantMap&) -> QWidget* { return new AdsStaff_Manage(); });
+    screens::registerScreen(QStringLiteral("DashboardStaff"),
+                            [](const QVariantMap&) -> QWidget* { return new DashboardStaff(); });
+}

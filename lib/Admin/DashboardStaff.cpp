@@ -1,0 +1,287 @@
+#include "Admin/DashboardStaff.h"
+
+#include "Admin/AdminAvatar.h"
+#include "Admin/AdminCards.h"
+#include "Admin/AdsStaff_Manage.h"
+#include "Services/Data/AppSettings.h"
+#include "Services/Network/Network.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Theme/BidiText.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace staff_upload_totals {
+
+const char* const kDots = "assets/images/Animation/loading-dots-in-yellow.json";
+const QString kPath = QStringLiteral("API/Admin_kw/AdsStaff/Ads_Total.php");
+constexpr int kMaxListWidth = 760;
+constexpr int kAvatarRadius = 24;
+constexpr int kBadgeSide = 56;
+
+using admin_cards::textOf;
+
+// The school's short name on a round badge.
+class Badge : public QWidget {
+public:
+    explicit Badge(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("staffTotalBadge"));
+        setAccessibleName(appSettings().schoolShortName);
+        setFixedSize(kBadgeSide, kBadgeSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme.scheme->primaryContainer);
+        painter.drawEllipse(QRectF(rect()));
+        painter.setPen(theme.scheme->onPrimaryContainer);
+        painter.setFont(withPixelSize(font(), 12, QFont::DemiBold));
+        const QRect inner = rect().adjusted(4, 0, -4, 0);
+        painter.drawText(inner, Qt::AlignCenter,
+                         painter.fontMetrics().elidedText(appSettings().schoolShortName, Qt::ElideRight, inner.width()));
+    }
+};
+
+class TotalCard : public Card {
+public:
+    TotalCard(const Json& row, QWidget* parent) : Card(parent), m_total(QStringLiteral("#أجمالي الرفع : ") + bidi::isolate(textOf(row, "total")))
+    {
+        setObjectName(QStringLiteral("staffTotalCard"));
+        setProperty("staffId", textOf(row, "id"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(14, 10, 14, 10);
+        column->setSpacing(6);
+
+        auto* line = new QHBoxLayout;
+        line->setSpacing(12);
+        line->addWidget(new Badge(this));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* titleLine = new QHBoxLayout;
+        titleLine->setSpacing(4);
+        m_name = styledLabel(textOf(row, "name"), QStringLiteral("staffTotalName"), 16, QFont::Bold, this);
+        titleLine->addWidget(m_name);
+        m_verified = new QLabel(this);
+        m_verified->setObjectName(QStringLiteral("staffTotalVerified"));
+        titleLine->addWidget(m_verified);
+        titleLine->addStretch(1);
+        texts->addLayout(titleLine);
+        m_type = styledLabel(textOf(row, "type") + QLatin1Char(' ') + appSettings().schoolShortName,
+                             QStringLiteral("staffTotalType"), 13, QFont::Normal, this);
+        texts->addWidget(m_type);
+        line->addLayout(texts, 1);
+        auto* avatar = new AdminAvatar(adsstaff::avatarPath(row), QString(), kAvatarRadius, this);
+        avatar->setObjectName(QStringLiteral("staffTotalAvatar"));
+        line->addWidget(avatar);
+        column->addLayout(line);
+
+        m_totalLabel = styledLabel(m_total, QStringLiteral("staffTotalUploads"), 16, QFont::Normal, this);
+        m_totalLabel->setMinimumWidth(1);
+        m_totalLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        column->addWidget(m_totalLabel);
+        applyTheme();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        Card::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && !m_theming)
+            applyTheme();
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        Card::resizeEvent(event);
+        m_totalLabel->setText(m_totalLabel->fontMetrics().elidedText(m_total, Qt::ElideRight, qMax(1, m_totalLabel->width())));
+    }
+
+private:
+    void applyTheme()
+    {
+        m_theming = true;
+        const ThemeData& theme = AppScope::themeOf(this);
+        setTextColour(m_name, theme.scheme->onSurface);
+        setTextColour(m_type, theme.scheme->onSurfaceVariant);
+        setTextColour(m_totalLabel, theme.scheme->onSurface);
+        const QColor blue = theme.isDark() ? QColor(0x64, 0xB5, 0xF6) : QColor(0x19, 0x76, 0xD2);
+        m_verified->setPixmap(assets::iconPixmap(QStringLiteral("verified"), blue, 16, devicePixelRatioF()));
+        m_theming = false;
+    }
+
+    QString m_total;
+    QLabel* m_name = nullptr;
+    QLabel* m_verified = nullptr;
+    QLabel* m_type = nullptr;
+    QLabel* m_totalLabel = nullptr;
+    bool m_theming = false;
+};
+
+QWidget* centredView(QWidget* content, const QString& name, QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    view->setObjectName(name);
+    auto* column = new QVBoxLayout(view);
+    column->addStretch(1);
+    content->setParent(view);
+    column->addWidget(content, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    return view;
+}
+
+} // namespace staff_upload_totals
+
+DashboardStaff::DashboardStaff(QWidget* parent) : QWidget(parent)
+{
+    using namespace staff_upload_totals;
+    setObjectName(QStringLiteral("dashboardStaff"));
+    // Its texts are Arabic in both languages.
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QString(), this);
+    m_frame->setObjectName(QStringLiteral("dashboardStaffFrame"));
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+    m_states = new QStackedWidget(m_frame->bodyWidget());
+    m_frame->body()->addWidget(m_states, 1);
+
+    auto* dots = new LottieWidget(QString::fromLatin1(kDots), m_states);
+    dots->setObjectName(QStringLiteral("staffTotalsLoadingDots"));
+    dots->setFixedSize(200, 120);
+    m_loadingView = centredView(dots, QStringLiteral("staffTotalsLoading"), m_states);
+    m_states->addWidget(m_loadingView);
+
+    QLabel* empty = styledLabel(QStringLiteral("لاتوجد موظفين حتى الان !"), QStringLiteral("staffTotalsEmptyText"), 16,
+                                QFont::DemiBold, m_states);
+    empty->setAlignment(Qt::AlignCenter);
+    m_emptyView = centredView(empty, QStringLiteral("staffTotalsEmpty"), m_states);
+    m_states->addWidget(m_emptyView);
+
+    m_failure = new StateView(m_states);
+    m_failure->setObjectName(QStringLiteral("staffTotalsFailure"));
+    connect(m_failure, &StateView::retryRequested, this, [this] { Ads_Show_Data(); });
+    m_states->addWidget(m_failure);
+
+    m_area = design::contentScrollArea(m_states, QStringLiteral("staffTotalsArea"));
+    auto* page = new QWidget(m_area);
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(12, 8, 12, 16);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(kMaxListWidth);
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(8);
+    m_column->addStretch(1);
+    centre->addWidget(column, 1);
+    m_area->setWidget(page);
+    m_area->setWidgetResizable(true);
+    m_states->addWidget(m_area);
+
+    Ads_Show_Data();
+    rebuild();
+}
+
+void DashboardStaff::Ads_Show_Data()
+{
+    if (m_read)
+        return;
+    m_loading = true;
+    m_failed = false;
+    showState();
+    const QString url = net::apiAddress(staff_upload_totals::kPath);
+    QPointer<DashboardStaff> self(this);
+    m_read = net::get(url, this, [self, url](const net::Reply& reply) {
+        if (!self)
+            return;
+        self->m_read = nullptr;
+        QString failure;
+        if (reply.status == 200) {
+            const std::optional<Json> value = json::parse(QByteArrayView(reply.body));
+            if (value && value->is_array()) {
+                QList<Json> rows;
+                for (const Json& row : *value) {
+                    if (json::isRow(row))
+                        rows.append(row);
+                }
+                self->m_rows = rows;
+            } else {
+                failure = QStringLiteral("the answer is not a list");
+            }
+        } else if (reply.status > 200 && reply.status < 300) {
+            // An answer without content: nobody to show.
+            self->m_rows.clear();
+        } else {
+            failure = reply.answered() ? QStringLiteral("status") : reply.errorString;
+        }
+        if (!failure.isEmpty())
+            net::logFailure(QStringLiteral("GET"), url, reply.status, failure);
+        self->m_loading = false;
+        self->m_failed = !failure.isEmpty();
+        self->rebuild();
+        emit self->loadFinished();
+    });
+}
+
+void DashboardStaff::rebuild()
+{
+    while (m_column->count() > 1) {
+        QLayoutItem* item = m_column->takeAt(0);
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    QWidget* column = m_column->parentWidget();
+    int at = 0;
+    for (const Json& row : m_rows)
+        m_column->insertWidget(at++, new staff_upload_totals::TotalCard(row, column));
+    m_frame->setTitle(QStringLiteral("الاحصائيات : ") + bidi::isolateLtr(QString::number(m_rows.size())));
+    showState();
+}
+
+void DashboardStaff::showState()
+{
+    QWidget* shown = m_area;
+    if (m_loading)
+        shown = m_loadingView;
+    else if (m_failed)
+        shown = m_failure;
+    else if (m_rows.isEmpty())
+        shown = m_emptyView;
+    if (shown == m_failure)
+        m_failure->showFailure(QStringLiteral("تعذر تحميل الاحصائيات، تأكد من الاتصال بالانترنيت"));
+    m_states->setCurrentWidget(shown);
+}
+
+bool DashboardStaff::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { applyTheme(); });
+    return handled;
+}
+
+void DashboardStaff::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    if (auto* empty = findChild<QLabel*>(QStringLiteral("staffTotalsEmptyText")))
+        setTextColour(empty, theme.scheme->onSurfaceVariant);
+}

@@ -1,0 +1,245 @@
+#include "Admin/EditAds.h"
+
+#include "Admin/AdminCards.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/TextField.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+namespace edit_ads {
+
+constexpr int kMaxFormWidth = 560;
+constexpr int kFieldIcon = 22;
+constexpr int kDescriptionHeight = 180;
+const QString kAdsPath = QStringLiteral("API/Admin_kw/Ads/Ads_Edit");
+const QString kStaffPath = QStringLiteral("API/Admin_kw/AdsStaff/Ads_Edit");
+
+// The description: several lines in a text field's box, with a notes icon
+// and the hint while it is empty.
+class DescriptionBox : public QWidget {
+public:
+    DescriptionBox(const QString& hint, const QString& text, QWidget* parent) : QWidget(parent), m_hint(hint)
+    {
+        setObjectName(QStringLiteral("adsDescriptionBox"));
+        const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(tokens.spaceM, tokens.spaceS, tokens.spaceS, tokens.spaceS);
+        row->setSpacing(tokens.spaceS);
+        m_icon = new QLabel(this);
+        m_icon->setFixedSize(kFieldIcon, kFieldIcon);
+        row->addWidget(m_icon, 0, Qt::AlignTop);
+        m_edit = new QPlainTextEdit(this);
+        m_edit->setObjectName(QStringLiteral("adsDescriptionEdit"));
+        m_edit->setAccessibleName(hint);
+        m_edit->setFrameShape(QFrame::NoFrame);
+        m_edit->setTabChangesFocus(true);
+        m_edit->setFont(withPixelSize(m_edit->font(), tokens.textBody + 1));
+        QPalette clear = m_edit->palette();
+        clear.setColor(QPalette::Base, Qt::transparent);
+        m_edit->setPalette(clear);
+        // Each paragraph keeps its own direction and starts on the page's
+        // reading side.
+        QTextOption option = m_edit->document()->defaultTextOption();
+        option.setTextDirection(Qt::LayoutDirectionAuto);
+        option.setAlignment(Qt::AlignAbsolute | (parent && parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+        m_edit->document()->setDefaultTextOption(option);
+        m_edit->setPlainText(text);
+        m_edit->installEventFilter(this);
+        connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { update(); });
+        row->addWidget(m_edit, 1);
+        setFixedHeight(kDescriptionHeight);
+        refreshIcon();
+    }
+
+    QPlainTextEdit* edit() const { return m_edit; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        design::paintFieldBox(painter, QRectF(rect()).adjusted(1, 1, -1, -1), theme, palette().color(QPalette::Base),
+                              false, m_edit->hasFocus());
+        design::paintEditHint(painter, m_edit, m_hint, layoutDirection());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+            refreshIcon();
+    }
+
+private:
+    void refreshIcon()
+    {
+        m_icon->setPixmap(assets::iconPixmap(QStringLiteral("notes"), AppScope::themeOf(this).iconColor, kFieldIcon,
+                                             devicePixelRatioF()));
+    }
+
+    QPlainTextEdit* m_edit = nullptr;
+    QLabel* m_icon = nullptr;
+    QString m_hint;
+};
+
+} // namespace edit_ads
+
+EditAds::EditAds(const QString& announcementId, const QString& announcementTitle, const QString& announcementText,
+                 QWidget* parent)
+    : EditAds(edit_ads::kAdsPath, QStringLiteral("editAds"), announcementId, announcementTitle, announcementText, parent)
+{
+}
+
+EditAds::EditAds(const QString& path, const QString& objectName, const QString& id, const QString& title,
+                 const QString& text, QWidget* parent)
+    : QWidget(parent), m_id(id), m_path(path)
+{
+    using namespace edit_ads;
+    setObjectName(objectName);
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QStringLiteral("تعديل بيانات ألاعلان"), this);
+    m_frame->setObjectName(QStringLiteral("editAdsFrame"));
+    outer->addWidget(m_frame);
+    const admin_cards::CentredForm centred =
+        admin_cards::centredForm(m_frame, QStringLiteral("editAdsArea"), kMaxFormWidth, 16);
+    QWidget* form = centred.form;
+    QVBoxLayout* column = centred.column;
+
+    m_title = new TextField(form);
+    m_title->setObjectName(QStringLiteral("adsTitleField"));
+    m_title->setPlaceholderText(QStringLiteral("عنوان الاعلان"));
+    m_title->setLeadingIcon(QStringLiteral("text_fields"));
+    m_title->setText(title);
+    column->addWidget(m_title);
+
+    auto* description = new DescriptionBox(QStringLiteral("الوصف"), text, form);
+    m_descriptionBox = description;
+    m_description = description->edit();
+    column->addWidget(description);
+
+    m_actions = new QStackedWidget(form);
+    m_actions->setObjectName(QStringLiteral("editAdsActions"));
+    m_save = new AppButton(AppButton::Filled, QStringLiteral("تعديل ألأن"), m_actions);
+    m_save->setObjectName(QStringLiteral("adsSaveButton"));
+    m_save->setIconName(QStringLiteral("edit"));
+    m_save->setKeepsCase(true);
+    m_save->setFont(withPixelSize(m_save->font(), 18, QFont::DemiBold));
+    m_save->setCursor(Qt::PointingHandCursor);
+    connect(m_save, &QAbstractButton::clicked, this, [this] { save(); });
+    m_actions->addWidget(m_save);
+    m_savingView = new QWidget(m_actions);
+    m_savingView->setObjectName(QStringLiteral("adsSavingView"));
+    auto* busyRow = new QHBoxLayout(m_savingView);
+    busyRow->setContentsMargins(0, 0, 0, 0);
+    auto* dots = new LottieWidget(QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json"), m_savingView);
+    dots->setFixedSize(90, 44);
+    busyRow->addStretch(1);
+    busyRow->addWidget(dots);
+    m_savingText = plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView);
+    busyRow->addWidget(m_savingText);
+    busyRow->addStretch(1);
+    m_actions->addWidget(m_savingView);
+    m_save->setMinimumHeight(48);
+    m_actions->setFixedHeight(56);
+    column->addWidget(m_actions);
+    column->addStretch(1);
+
+    applyTheme();
+}
+
+void EditAds::save()
+{
+    if (m_saving)
+        return;
+    // The checks stop at the first that fails.
+    if (m_title->text().trimmed().isEmpty()) {
+        showMessage(QStringLiteral("أدخل العنوان اولاً"), this);
+        return;
+    }
+    if (m_description->toPlainText().trimmed().isEmpty()) {
+        showMessage(QStringLiteral("أدخل الوصف اولاً"), this);
+        return;
+    }
+    EditClass_Code();
+}
+
+void EditAds::EditClass_Code()
+{
+    if (m_saving)
+        return;
+    setSaving(true);
+    FormBody form;
+    // The texts go as typed.
+    form.add(QStringLiteral("ads_id"), m_id);
+    form.add(QStringLiteral("ads_title"), m_title->text());
+    form.add(QStringLiteral("ads_desc"), m_description->toPlainText());
+    QPointer<EditAds> self(this);
+    net::postFormAnswer(net::apiAddress(m_path), form, this, net::AnswerRule::Plain,
+                        [self](const net::AdminAnswer& answer) {
+        if (!self)
+            return;
+        if (answer.outcome == net::AnswerOutcome::Failure)
+            qDebug().noquote() << QStringLiteral("Ex=") + answer.reason;
+        admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"), QStringLiteral("لم يتم حفظ بنجاح"));
+        self->setSaving(false);
+        emit self->saveFinished();
+    });
+}
+
+void EditAds::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_actions->setCurrentIndex(saving ? 1 : 0);
+}
+
+void EditAds::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}
+
+void EditAds::applyTheme()
+{
+    if (!m_save)
+        return;
+    const ThemeData& theme = AppScope::themeOf(this);
+    setTextColour(m_savingText, theme.scheme->onSurfaceVariant);
+    // Teal, as the card's edit action.
+    const QColor teal = theme.isDark() ? QColor(0x4D, 0xB6, 0xAC) : QColor(0x00, 0x79, 0x6B);
+    m_save->setAccent(teal);
+}
+
+EditAdsStaff::EditAdsStaff(const QString& fileId, const QString& fileTitle, const QString& fileText, QWidget* parent)
+    : EditAds(edit_ads::kStaffPath, QStringLiteral("editAdsStaff"), fileId, fileTitle, fileText, parent)
+{
+}

@@ -1,0 +1,524 @@
+#include "Admin/ManageCalender.h"
+
+#include "Admin/AdminCards.h"
+#include "Admin/CalenderAdd.h"
+#include "Admin/CalenderEdit.h"
+#include "Home/Calender.h"
+#include "Model/SessionValues.h"
+#include "Providers/CachedRead.h"
+#include "Providers/ProviderQuery.h"
+#include "Services/AppServices.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "Services/TimeDate/convertToAgo.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/FloatingButton.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/SlideRightRoute.h"
+#include "UI/Theme/BidiText.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace managecalender {
+
+const char* const kLoadingAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr int kMaxListWidth = 720;
+constexpr int kAddMargin = 16;
+
+using admin_cards::textOf;
+
+// A row's date-time as the server writes it; also a bare day (midnight) or
+// an ISO text with a "T".
+QDateTime dateTimeOf(const QString& text)
+{
+    QDateTime at = QDateTime::fromString(text, kDateTimeFormat);
+    if (!at.isValid())
+        at = QDateTime::fromString(text, Qt::ISODate);
+    if (!at.isValid()) {
+        const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (day.isValid())
+            at = QDateTime(day, QTime(0, 0));
+    }
+    return at;
+}
+
+// The age of a date-time text; the text as received when it is none.
+QString ageOf(const QString& text)
+{
+    const QDateTime at = QDateTime::fromString(text, kDateTimeFormat);
+    return at.isValid() ? convertToAgo(at) : text;
+}
+
+std::optional<EditValues> editValuesOf(const Json& row)
+{
+    const QString start = textOf(row, "start");
+    const QString end = textOf(row, "end");
+    // The days are the texts' first ten characters read as "yyyy-MM-dd".
+    const QDate startDay = QDate::fromString(start.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate endDay = QDate::fromString(end.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDateTime startAt = dateTimeOf(start);
+    const QDateTime endAt = dateTimeOf(end);
+    if (!startDay.isValid() || !endDay.isValid() || !startAt.isValid() || !endAt.isValid())
+        return std::nullopt;
+    return EditValues{startDay, endDay, startAt.time().toString(QStringLiteral("HH:mm:ss")),
+                      endAt.time().toString(QStringLiteral("HH:mm:ss"))};
+}
+
+// "Start : <start>  =>  <age>" and "  End : <end>  =>  <age>" on two lines.
+QString periodText(const Json& row)
+{
+    const QString start = textOf(row, "start");
+    const QString end = textOf(row, "end");
+    return QStringLiteral("Start : ") + bidi::isolateLtr(start) + QStringLiteral("  =>  ") + bidi::isolate(ageOf(start))
+        + QLatin1Char('\n') + QStringLiteral("  End : ") + bidi::isolateLtr(end) + QStringLiteral("  =>  ")
+        + bidi::isolate(ageOf(end));
+}
+
+struct Hues {
+    QColor view, edit, remove;
+};
+
+Hues huesOf(const ThemeData& theme)
+{
+    if (theme.isDark())
+        return {QColor(0xFF, 0xB7, 0x4D), QColor(0x4D, 0xB6, 0xAC), QColor(0xFF, 0x8A, 0x80)};
+    return {QColor(0xEF, 0x6C, 0x00), QColor(0x00, 0x79, 0x6B), QColor(0xD3, 0x2F, 0x2F)};
+}
+
+// An icon and a label in one colour, as a text button.
+class ActionButton : public QToolButton {
+public:
+    ActionButton(const QString& iconName, const QString& label, const QString& name, QWidget* parent)
+        : QToolButton(parent), m_iconName(iconName)
+    {
+        setObjectName(name);
+        setText(label);
+        setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        setAutoRaise(true);
+        setIconSize(QSize(20, 20));
+        setCursor(Qt::PointingHandCursor);
+        setFont(withPixelSize(font(), 14, QFont::DemiBold));
+    }
+
+    void setColour(const QColor& colour)
+    {
+        setIcon(assets::icon(m_iconName, colour));
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::ButtonText, colour);
+        setPalette(palette);
+    }
+
+private:
+    QString m_iconName;
+};
+
+class EventCard : public Card {
+public:
+    EventCard(const Json& row, ManageCalender* screen, QWidget* parent) : Card(parent)
+    {
+        setObjectName(QStringLiteral("calenderEventCard"));
+        const QString id = textOf(row, "id_calender");
+        const QString name = textOf(row, "name");
+        setProperty("eventId", id);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(14, 12, 14, 6);
+        column->setSpacing(8);
+
+        auto* tile = new QHBoxLayout;
+        tile->setSpacing(12);
+        m_badge = styledLabel(QStringLiteral("# ") + bidi::isolateLtr(id), QStringLiteral("calenderEventBadge"), 12,
+                              QFont::DemiBold, this);
+        m_badge->setAlignment(Qt::AlignCenter);
+        m_badge->setFixedHeight(40);
+        m_badge->setMinimumWidth(40);
+        m_badge->setContentsMargins(6, 0, 6, 0);
+        tile->addWidget(m_badge);
+        m_name = styledLabel(name, QStringLiteral("calenderEventName"), 16, QFont::Bold, this);
+        m_name->setWordWrap(true);
+        m_name->setMinimumWidth(1);
+        tile->addWidget(m_name, 1);
+        m_age = styledLabel(ageOf(textOf(row, "datecreate")), QStringLiteral("calenderEventAge"), 12, QFont::Normal,
+                            this);
+        tile->addWidget(m_age);
+        column->addLayout(tile);
+
+        m_period = styledLabel(periodText(row), QStringLiteral("calenderEventPeriod"), 13, QFont::Normal, this);
+        // The period lines are English: they read left to right.
+        m_period->setLayoutDirection(Qt::LeftToRight);
+        m_period->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+        m_period->setWordWrap(true);
+        column->addWidget(m_period);
+
+        m_rule = admin_cards::divider(this);
+        column->addWidget(m_rule);
+
+        auto* actions = new QHBoxLayout;
+        m_view = new ActionButton(QStringLiteral("visibility"), QStringLiteral("عرض"), QStringLiteral("calenderViewButton"),
+                                  this);
+        m_edit = new ActionButton(QStringLiteral("edit"), QStringLiteral("تعديل"), QStringLiteral("calenderEditButton"),
+                                  this);
+        m_delete = new ActionButton(QStringLiteral("delete"), QStringLiteral("حذف"),
+                                    QStringLiteral("calenderDeleteButton"), this);
+        actions->addStretch(1);
+        for (ActionButton* button : {m_view, m_edit, m_delete})
+            actions->addWidget(button);
+        actions->addStretch(1);
+        column->addLayout(actions);
+
+        QPointer<ManageCalender> owner(screen);
+        connect(m_view, &QToolButton::clicked, this, [owner] {
+            if (owner)
+                owner->view();
+        });
+        connect(m_edit, &QToolButton::clicked, this, [owner, row] {
+            if (owner)
+                owner->edit(row);
+        });
+        connect(m_delete, &QToolButton::clicked, this, [owner, name, id] {
+            if (owner)
+                owner->CalenderDelete(name, id);
+        });
+        applyTheme();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        Card::changeEvent(event);
+        if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && !m_theming)
+            applyTheme();
+    }
+
+private:
+    void applyTheme()
+    {
+        m_theming = true;
+        const ThemeData& theme = AppScope::themeOf(this);
+        const Hues hues = huesOf(theme);
+        m_view->setColour(hues.view);
+        m_edit->setColour(hues.edit);
+        m_delete->setColour(hues.remove);
+        m_badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 20px; }")
+                                   .arg(theme.scheme->primaryContainer.name(QColor::HexArgb)));
+        setTextColour(m_badge, theme.scheme->onPrimaryContainer);
+        setTextColour(m_name, theme.scheme->onSurface);
+        setTextColour(m_age, theme.scheme->onSurfaceVariant);
+        setTextColour(m_period, theme.scheme->onSurfaceVariant);
+        admin_cards::paintDivider(m_rule, theme.scheme->outlineVariant);
+        m_theming = false;
+    }
+
+    QLabel* m_badge = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_age = nullptr;
+    QLabel* m_period = nullptr;
+    QWidget* m_rule = nullptr;
+    ActionButton* m_view = nullptr;
+    ActionButton* m_edit = nullptr;
+    ActionButton* m_delete = nullptr;
+    bool m_theming = false;
+};
+
+} // namespace managecalender
+
+ManageCalender::ManageCalender(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("manageCalender"));
+    // The screen's texts are Arabic.
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QStringLiteral("Calender"), this);
+    m_frame->setObjectName(QStringLiteral("manageCalenderFrame"));
+    outer->addWidget(m_frame);
+
+    m_deleteAll = new AppButton(AppButton::Filled, QStringLiteral("حذف الكل"), m_frame);
+    m_deleteAll->setObjectName(QStringLiteral("calenderDeleteAllButton"));
+    m_deleteAll->setIconName(QStringLiteral("delete"));
+    m_deleteAll->setKeepsCase(true);
+    m_deleteAll->setFixedHeight(38);
+    connect(m_deleteAll, &QAbstractButton::clicked, this, [this] { CalenderDeleteALL(); });
+    m_frame->addAction(m_deleteAll);
+
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+    m_states = new QStackedWidget(m_frame->bodyWidget());
+    m_frame->body()->addWidget(m_states, 1);
+
+    m_loadingView = new QWidget(m_states);
+    m_loadingView->setObjectName(QStringLiteral("calenderLoadingView"));
+    auto* loading = new QVBoxLayout(m_loadingView);
+    auto* dots = new LottieWidget(QString::fromLatin1(managecalender::kLoadingAnimation), m_loadingView);
+    dots->setFixedSize(120, 60);
+    loading->addStretch(1);
+    loading->addWidget(dots, 0, Qt::AlignHCenter);
+    loading->addStretch(1);
+    m_states->addWidget(m_loadingView);
+
+    m_failure = new StateView(m_states);
+    m_failure->setObjectName(QStringLiteral("calenderFailureView"));
+    connect(m_failure, &StateView::retryRequested, this, [this] { GetData(); });
+    m_states->addWidget(m_failure);
+
+    m_area = design::contentScrollArea(m_states, QStringLiteral("calenderListArea"));
+    auto* page = new QWidget(m_area);
+    auto* centre = new QHBoxLayout(page);
+    // Room under the last card for the floating button.
+    centre->setContentsMargins(12, 8, 12, FloatingButton::kSize + 2 * managecalender::kAddMargin);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(managecalender::kMaxListWidth);
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(10);
+    m_empty = styledLabel(QStringLiteral("لاتوجد احداث بداخل الCalender"), QStringLiteral("calenderEmptyText"), 16,
+                          QFont::DemiBold, column);
+    m_empty->setLayoutDirection(Qt::RightToLeft);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setMinimumHeight(240);
+    m_column->addWidget(m_empty);
+    m_column->addStretch(1);
+    centre->addWidget(column, 1, Qt::AlignTop);
+    m_area->setWidget(page);
+    m_states->addWidget(m_area);
+    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+        _refreshProducts();
+        done();
+    });
+
+    m_add = new FloatingButton(QStringLiteral("add"), this);
+    m_add->setObjectName(QStringLiteral("calenderAddButton"));
+    m_add->setToolTip(QStringLiteral("اضافة حدث جديد للCalender"));
+    connect(m_add, &QAbstractButton::clicked, this, [this] { add(); });
+
+    GetData();
+}
+
+ManageCalender::~ManageCalender()
+{
+    providers::dropRead(m_read);
+    // A sheet of this screen goes with it; its answer has nobody to go to.
+    if (m_sheet) {
+        m_sheet->hide();
+        m_sheet->deleteLater();
+    }
+}
+
+void ManageCalender::GetData()
+{
+    m_loading = true;
+    m_failed = false;
+    showState();
+    const QString url = net::apiAddress(QStringLiteral("API/Calender.php?code=") + providers::seasonCode());
+    providers::cachedRead(this, m_read, url, [this](const Json& value) {
+        if (value.is_array()) {
+            QList<Json> rows;
+            for (const Json& row : value) {
+                if (json::isRow(row))
+                    rows.append(row);
+            }
+            m_events = rows;
+            m_failed = false;
+        } else {
+            qWarning().noquote() << "Calendar administration answer is not a list";
+            m_failed = m_events.isEmpty();
+        }
+        m_loading = false;
+        rebuild();
+        emit loadFinished();
+    }, [this] {
+        // Nothing cached and no answer: the screen says so and offers a retry
+        // rather than loading for ever.
+        m_loading = false;
+        m_failed = m_events.isEmpty();
+        if (!m_failed)
+            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), this);
+        showState();
+        emit loadFinished();
+    });
+}
+
+void ManageCalender::_refreshProducts()
+{
+    GetData();
+}
+
+void ManageCalender::view()
+{
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->push(SlideRightRoute(new Calender(QStringLiteral("admin"))));
+}
+
+void ManageCalender::edit(const Json& row)
+{
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const std::optional<managecalender::EditValues> values = managecalender::editValuesOf(row);
+    if (!values) {
+        qWarning().noquote() << "Calendar event without a readable start or end";
+        showMessage(QStringLiteral("تعذر قراءة التاريخ"), this);
+        return;
+    }
+    // The list is not reloaded when the form returns.
+    navigator->push(SlideRightRoute(new CalenderEdit(admin_cards::textOf(row, "id_calender"),
+                                                     admin_cards::textOf(row, "name"), values->startDate,
+                                                     values->endDate, values->startTime, values->endTime)));
+}
+
+void ManageCalender::add()
+{
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->push(SlideRightRoute(new CalenderAdd));
+}
+
+AdminSheet* ManageCalender::openSheet(const QString& text, const QString& objectName)
+{
+    auto* sheet = new AdminSheet(this);
+    sheet->setObjectName(objectName);
+    sheet->setLayoutDirection(Qt::RightToLeft);
+    sheet->setTitle(QStringLiteral("هل انت متاكد من عملية الحذف"));
+    sheet->setText(text);
+    sheet->setConfirm(QStringLiteral("حذف الان"), QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35));
+    sheet->setBusyText(QStringLiteral("جاري الحذف...."));
+    m_sheet = sheet;
+    return sheet;
+}
+
+void ManageCalender::CalenderDelete(const QString& name, const QString& id)
+{
+    if (m_deleting || (m_sheet && m_sheet->isOpen()))
+        return;
+    AdminSheet* sheet = openSheet(QStringLiteral("العنوان : ") + bidi::isolate(name),
+                                  QStringLiteral("calenderDeleteSheet"));
+    sheet->setRequest([this, id](AdminSheet::Done done) { CalenderDelete_Code(id, std::move(done)); });
+    sheet->open();
+}
+
+void ManageCalender::CalenderDelete_Code(const QString& id, AdminSheet::Done done)
+{
+    m_deleting = true;
+    const FormBody form{{QStringLiteral("id"), id}};
+    QPointer<ManageCalender> self(this);
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Calender/Delete_Calender")), form, this,
+                        net::AnswerRule::Plain, [self, done](const net::AdminAnswer& answer) {
+        if (self)
+            self->finishDelete(answer, done);
+    });
+}
+
+void ManageCalender::CalenderDeleteALL()
+{
+    if (m_deleting || (m_sheet && m_sheet->isOpen()))
+        return;
+    AdminSheet* sheet = openSheet(QStringLiteral("سيتم حذف الكل !!"), QStringLiteral("calenderDeleteAllSheet"));
+    sheet->setRequest([this](AdminSheet::Done done) { CalenderDelete_CodeALL(std::move(done)); });
+    sheet->open();
+}
+
+void ManageCalender::CalenderDelete_CodeALL(AdminSheet::Done done)
+{
+    m_deleting = true;
+    const FormBody form{{QStringLiteral("code"), session().seasonCodeText()}};
+    QPointer<ManageCalender> self(this);
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Calender/Delete_All_Calender")), form, this,
+                        net::AnswerRule::Plain, [self, done](const net::AdminAnswer& answer) {
+        if (self)
+            self->finishDelete(answer, done);
+    });
+}
+
+void ManageCalender::finishDelete(const net::AdminAnswer& answer, const AdminSheet::Done& done)
+{
+    const bool closeSheet =
+        admin_cards::reportAnswer(answer, this, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح"));
+    if (closeSheet)
+        GetData();
+    m_deleting = false;
+    if (done)
+        done(closeSheet);
+    emit deleteFinished();
+}
+
+void ManageCalender::rebuild()
+{
+    for (QWidget* card : m_column->parentWidget()->findChildren<QWidget*>(QStringLiteral("calenderEventCard"),
+                                                                          Qt::FindDirectChildrenOnly)) {
+        m_column->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    QWidget* column = m_column->parentWidget();
+    int at = 1;
+    for (const Json& row : std::as_const(m_events))
+        m_column->insertWidget(at++, new managecalender::EventCard(row, this, column));
+    m_empty->setVisible(m_events.isEmpty());
+    showState();
+}
+
+void ManageCalender::showState()
+{
+    QWidget* shown = m_area;
+    if (m_loading)
+        shown = m_loadingView;
+    else if (m_failed)
+        shown = m_failure;
+    if (shown == m_failure)
+        m_failure->showFailure(QStringLiteral("تعذر تحميل احداث الCalender، تأكد من الاتصال بالانترنيت"));
+    m_states->setCurrentWidget(shown);
+    m_add->raise();
+}
+
+bool ManageCalender::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { applyTheme(); });
+    return handled;
+}
+
+void ManageCalender::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void ManageCalender::placeAddButton()
+{
+    const int side = FloatingButton::kSize;
+    // The floating button sits at the end of the reading direction.
+    const int x = layoutDirection() == Qt::RightToLeft ? managecalender::kAddMargin
+                                                        : width() - side - managecalender::kAddMargin;
+    m_add->setGeometry(x, height() - side - managecalender::kAddMargin, side, side);
+    m_add->raise();
+}
+
+void ManageCalender::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    setTextColour(m_empty, theme.scheme->onSurfaceVariant);
+}
+
+void registerCalendarAdmin()
+{
+    screens::registerScreen(QStringLiteral("ManageCalender"),
+                            [](const QVariantMap&) -> QWidget* { return new ManageCalender(); });
+}
