@@ -10,6 +10,7 @@ target_sources(appgui PRIVATE
   UI/Design/Card.cpp UI/Design/Card.h
   UI/Design/Chip.cpp UI/Design/Chip.h
   UI/Design/DropDown.cpp UI/Design/DropDown.h
+  UI/Design/FormPieces.cpp UI/Design/FormPieces.h
   UI/Design/FloatingButton.cpp UI/Design/FloatingButton.h
   UI/Design/PageFrame.cpp UI/Design/PageFrame.h
   UI/Design/ProgressRing.cpp UI/Design/ProgressRing.h

@@ -1,6 +1,7 @@
 #include "Admin/ActivitiesAdd.h"
 
 #include "Admin/AdminCards.h"
+#include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
 #include "Services/ArabicTextCheck.h"
@@ -16,7 +17,6 @@
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/TextField.h"
 #include "UI/Theme/DesignTokens.h"
-#include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
 #include <QBuffer>
@@ -27,17 +27,16 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTextOption>
 #include <QVBoxLayout>
 
 namespace activity_form {
 
 constexpr int kFieldIcon = 22;
+constexpr int kCoverButtonHeight = 52;
 
 QStringList imageFilters()
 {
@@ -54,15 +53,7 @@ std::optional<QByteArray> encodeCover(const QString& path, int quality, QString*
             *error = reader.errorString();
         return std::nullopt;
     }
-    // JPEG has no transparency: lay it over white rather than black.
-    if (image.hasAlphaChannel()) {
-        QImage flat(image.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        image = flat;
-    }
+    image = form_pieces::onWhite(image);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -91,118 +82,93 @@ QColor coverTint(bool chosen, bool dark)
     return dark ? QColor(0x5C, 0x2B, 0x2E) : QColor(0xFF, 0xCD, 0xD2);
 }
 
-void showCoverChoice(AppButton* button, bool chosen)
+AppButton* coverButton(QWidget* parent)
 {
-    button->setProperty("chosen", chosen);
-    button->setIconName(chosen ? QStringLiteral("photo_library") : QString());
-    button->setAccent(coverTint(chosen, AppScope::themeOf(button).isDark()));
+    auto* button = new AppButton(AppButton::Filled, QStringLiteral("تحديد غلاف النشاط"), parent);
+    button->setObjectName(QStringLiteral("activityCoverPicker"));
+    button->setKeepsCase(true);
+    button->setMinimumHeight(kCoverButtonHeight);
+    return button;
 }
 
-TitleBox::TitleBox(const QString& hint, QWidget* parent) : QWidget(parent), m_hint(hint)
+void pickCover(QWidget* owner, const std::function<void(const QString&)>& chosen)
+{
+    FilePicker* picker = platform().filePicker();
+    if (!picker)
+        return;
+    QPointer<QWidget> self(owner);
+    picker->pickFile(QStringLiteral("تحديد غلاف النشاط"), imageFilters(), [self, chosen](std::optional<QString> path) {
+        // A cancelled picker leaves the form as if no picture had been chosen.
+        if (self)
+            chosen(path.value_or(QString()));
+    });
+}
+
+ActionStack actionStack(const QString& text, const QString& objectName, const QString& iconName, QWidget* parent)
+{
+    ActionStack action;
+    action.stack = new QStackedWidget(parent);
+    auto* idle = new QWidget(action.stack);
+    auto* idleRow = new QHBoxLayout(idle);
+    idleRow->setContentsMargins(0, 0, 0, 0);
+    action.button = new AppButton(AppButton::Text, text, idle);
+    action.button->setObjectName(objectName);
+    action.button->setIconName(iconName);
+    action.button->setKeepsCase(true);
+    idleRow->addWidget(action.button, 0, Qt::AlignCenter);
+    action.stack->addWidget(idle);
+    action.savingView = form_pieces::savingRow(action.stack, QStringLiteral("activitySavingView")).view;
+    action.stack->addWidget(action.savingView);
+    action.stack->setFixedHeight(56);
+    return action;
+}
+
+QLabel* chosenLabel(QWidget* parent)
+{
+    QLabel* label = plainLabel(QString(), parent);
+    label->setObjectName(QStringLiteral("activityChosenText"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+void showCoverChoice(AppButton* button, QLabel* chosenLabel, bool chosen)
+{
+    const bool dark = AppScope::themeOf(button).isDark();
+    button->setProperty("chosen", chosen);
+    button->setIconName(chosen ? QStringLiteral("photo_library") : QString());
+    button->setAccent(coverTint(chosen, dark));
+    chosenLabel->setText(chosen ? QStringLiteral("تم اختيار الملف بنجاح أضغط على زر (أضافة الان) لبدأ الرفع") : QString());
+    chosenLabel->setVisible(chosen);
+    setTextColour(chosenLabel, dark ? QColor(0x4D, 0xB6, 0xAC) : QColor(0x00, 0x79, 0x6B));
+}
+
+TitleBox::TitleBox(const QString& hint, QWidget* parent)
+    : form_pieces::EditBox(new QPlainTextEdit, hint, QStringLiteral("text_fields"), kFieldIcon, parent)
 {
     setObjectName(QStringLiteral("activityTitleBox"));
-    const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(tokens.spaceM, tokens.spaceS, tokens.spaceS, tokens.spaceS);
-    row->setSpacing(tokens.spaceS);
-    m_icon = new QLabel(this);
-    m_icon->setFixedSize(kFieldIcon, kFieldIcon);
-    row->addWidget(m_icon, 0, Qt::AlignTop);
-    m_edit = new QPlainTextEdit(this);
-    m_edit->setObjectName(QStringLiteral("activityTitleEdit"));
-    m_edit->setAccessibleName(hint);
-    m_edit->setFrameShape(QFrame::NoFrame);
-    m_edit->setTabChangesFocus(true);
-    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setFont(withPixelSize(m_edit->font(), tokens.textBody + 1));
-    QPalette clear = m_edit->palette();
-    clear.setColor(QPalette::Base, Qt::transparent);
-    m_edit->setPalette(clear);
-    m_edit->installEventFilter(this);
-    row->addWidget(m_edit, 1);
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-        followText();
-        fit();
-        update();
-    });
-    setMinimumHeight(tokens.controlHeight + 4);
-    refreshIcon();
+    edit()->setObjectName(QStringLiteral("activityTitleEdit"));
+    edit()->setAccessibleName(hint);
+    edit()->setTabChangesFocus(true);
+    connect(edit(), &QPlainTextEdit::textChanged, this, [this] { followText(); });
+    growWithText();
     followText();
-    fit();
 }
 
 // Right to left while the text is empty (the hint is Arabic) or holds an
 // Arabic letter; a Latin title runs left to right.
 void TitleBox::followText()
 {
-    const QString text = m_edit->toPlainText();
-    const Qt::LayoutDirection direction = text.isEmpty() || isArabic(text) ? Qt::RightToLeft : Qt::LeftToRight;
-    QTextOption option = m_edit->document()->defaultTextOption();
-    if (option.textDirection() == direction && m_edit->layoutDirection() == direction)
+    QPlainTextEdit* const text = edit();
+    const QString typed = text->toPlainText();
+    const Qt::LayoutDirection direction = typed.isEmpty() || isArabic(typed) ? Qt::RightToLeft : Qt::LeftToRight;
+    QTextOption option = text->document()->defaultTextOption();
+    if (option.textDirection() == direction && text->layoutDirection() == direction)
         return;
     option.setTextDirection(direction);
     option.setAlignment(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-    m_edit->document()->setDefaultTextOption(option);
-    m_edit->setLayoutDirection(direction);
-}
-
-void TitleBox::paintEvent(QPaintEvent*)
-{
-    const ThemeData& theme = AppScope::themeOf(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    design::paintFieldBox(painter, QRectF(rect()).adjusted(1, 1, -1, -1), theme, palette().color(QPalette::Base), false,
-                          m_edit->hasFocus());
-    design::paintEditHint(painter, m_edit, m_hint, layoutDirection());
-}
-
-bool TitleBox::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        update();
-    if (watched == m_edit && event->type() == QEvent::Resize)
-        fit();
-    return QWidget::eventFilter(watched, event);
-}
-
-void TitleBox::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-        refreshIcon();
-}
-
-// As many lines as the text takes at the editor's width.
-void TitleBox::fit()
-{
-    const QFontMetrics metrics(m_edit->font());
-    const int width = m_edit->viewport()->width() - int(2 * m_edit->document()->documentMargin());
-    int lines = 0;
-    const QStringList paragraphs = m_edit->toPlainText().split(QLatin1Char('\n'));
-    for (const QString& paragraph : paragraphs) {
-        QTextLayout layout(paragraph, m_edit->font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int count = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(qMax(width, 20));
-            ++count;
-        }
-        layout.endLayout();
-        lines += qMax(count, 1);
-    }
-    const int height = metrics.lineSpacing() * qMax(lines, 1) + int(2 * m_edit->document()->documentMargin()) + 4;
-    if (m_edit->height() != height)
-        m_edit->setFixedHeight(height);
-}
-
-void TitleBox::refreshIcon()
-{
-    m_icon->setPixmap(assets::iconPixmap(QStringLiteral("text_fields"), AppScope::themeOf(this).iconColor, kFieldIcon,
-                                         devicePixelRatioF()));
+    text->document()->setDefaultTextOption(option);
+    text->setLayoutDirection(direction);
 }
 
 } // namespace activity_form
@@ -211,8 +177,6 @@ namespace activities_add {
 
 constexpr int kMaxFormWidth = 640;
 constexpr int kPreviewHeight = 200;
-constexpr int kCoverButtonHeight = 52;
-const QString kChosenText = QStringLiteral("تم اختيار الملف بنجاح أضغط على زر (أضافة الان) لبدأ الرفع");
 const QString kAddPath = QStringLiteral("API/Admin_kw/Activities/Activities_Add");
 
 } // namespace activities_add
@@ -234,10 +198,7 @@ ActivitiesAdd::ActivitiesAdd(QWidget* parent) : QWidget(parent)
     m_title = new activity_form::TitleBox(QStringLiteral("الفعالية "), form.form);
     form.column->addWidget(m_title);
 
-    m_coverButton = new AppButton(AppButton::Filled, QStringLiteral("تحديد غلاف النشاط"), form.form);
-    m_coverButton->setObjectName(QStringLiteral("activityCoverPicker"));
-    m_coverButton->setKeepsCase(true);
-    m_coverButton->setMinimumHeight(kCoverButtonHeight);
+    m_coverButton = activity_form::coverButton(form.form);
     connect(m_coverButton, &AppButton::clicked, this, [this] { pickCover(); });
     form.column->addWidget(m_coverButton);
 
@@ -248,10 +209,7 @@ ActivitiesAdd::ActivitiesAdd(QWidget* parent) : QWidget(parent)
     m_preview->hide();
     form.column->addWidget(m_preview);
 
-    m_chosenLabel = plainLabel(QString(), form.form);
-    m_chosenLabel->setObjectName(QStringLiteral("activityChosenText"));
-    m_chosenLabel->setWordWrap(true);
-    m_chosenLabel->setAlignment(Qt::AlignCenter);
+    m_chosenLabel = activity_form::chosenLabel(form.form);
     form.column->addWidget(m_chosenLabel);
 
     m_actions = new QStackedWidget(form.form);
@@ -271,16 +229,7 @@ ActivitiesAdd::ActivitiesAdd(QWidget* parent) : QWidget(parent)
     connect(m_saveButton, &AppButton::clicked, this, [this] { save(); });
     idleColumn->addWidget(m_saveButton, 0, Qt::AlignHCenter);
     m_actions->addWidget(idle);
-    m_savingView = new QWidget(m_actions);
-    m_savingView->setObjectName(QStringLiteral("activitySavingView"));
-    auto* saving = new QHBoxLayout(m_savingView);
-    saving->setContentsMargins(0, 0, 0, 0);
-    saving->addStretch(1);
-    auto* dots = new LottieWidget(QString::fromLatin1(activity_form::kSavingAnimation), m_savingView);
-    dots->setFixedSize(90, 44);
-    saving->addWidget(dots);
-    saving->addWidget(plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView));
-    saving->addStretch(1);
+    m_savingView = form_pieces::savingRow(m_actions, QStringLiteral("activitySavingView")).view;
     m_actions->addWidget(m_savingView);
     form.column->addWidget(m_actions);
     form.column->addStretch(1);
@@ -301,18 +250,10 @@ QPlainTextEdit* ActivitiesAdd::titleEdit() const
 
 void ActivitiesAdd::pickCover()
 {
-    FilePicker* picker = platform().filePicker();
-    if (!picker)
-        return;
-    QPointer<ActivitiesAdd> self(this);
-    picker->pickFile(QStringLiteral("تحديد غلاف النشاط"), activity_form::imageFilters(),
-                     [self](std::optional<QString> path) {
-        if (!self)
-            return;
-        // A cancelled picker leaves the form as if no picture had been chosen.
-        self->m_imageChosen = path.has_value() && !path->isEmpty();
-        self->m_chosenPath = self->m_imageChosen ? *path : QString();
-        self->refreshCover();
+    activity_form::pickCover(this, [this](const QString& path) {
+        m_imageChosen = !path.isEmpty();
+        m_chosenPath = path;
+        refreshCover();
     });
 }
 
@@ -388,9 +329,7 @@ void ActivitiesAdd::setSaving(bool saving)
 
 void ActivitiesAdd::refreshCover()
 {
-    activity_form::showCoverChoice(m_coverButton, m_imageChosen);
-    m_chosenLabel->setText(m_imageChosen ? activities_add::kChosenText : QString());
-    m_chosenLabel->setVisible(m_imageChosen);
+    activity_form::showCoverChoice(m_coverButton, m_chosenLabel, m_imageChosen);
     QPixmap picture;
     if (m_imageChosen) {
         QImageReader reader(m_chosenPath);
@@ -423,7 +362,6 @@ bool ActivitiesAdd::event(QEvent* event)
 void ActivitiesAdd::applyTheme()
 {
     const ThemeData& theme = AppScope::themeOf(this);
-    setTextColour(m_chosenLabel, theme.isDark() ? QColor(0x4D, 0xB6, 0xAC) : QColor(0x00, 0x79, 0x6B));
     setTextColour(m_pushLabel, theme.scheme->primary);
-    activity_form::showCoverChoice(m_coverButton, m_imageChosen);
+    activity_form::showCoverChoice(m_coverButton, m_chosenLabel, m_imageChosen);
 }

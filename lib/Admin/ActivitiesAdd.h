@@ -5,8 +5,11 @@
 // notified of the new activity (without waiting for that push, whose answer
 // becomes the form's status line). The form stays open with its values.
 //
-// activity_form holds what the add and edit forms share: the title box,
-// the cover button's look and the cover's encoding.
+// activity_form holds what the activity screens share: the title box, the
+// cover button with its picker and line, the cover's encoding and the action
+// row of the edit and photo-set screens.
+
+#include "UI/Design/FormPieces.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -14,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppButton;
@@ -26,7 +30,6 @@ namespace activity_form {
 
 // The JPEG quality the cover is re-encoded at, as the image picker asks for.
 inline constexpr int kCoverQuality = 30;
-inline constexpr const char* kSavingAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
 
 // The name filters of the picture pickers.
 QStringList imageFilters();
@@ -42,31 +45,36 @@ std::optional<QString> coverBase64(const QString& path, QString* error = nullptr
 QColor coverTint(bool chosen, bool dark);
 
 // The multi-line title field with its hint and text icon; it grows with its
-// text and has no length limit.
-class TitleBox : public QWidget {
+// text and has no length limit, and runs in the direction of its text.
+class TitleBox : public form_pieces::EditBox {
     Q_OBJECT
 public:
     TitleBox(const QString& hint, QWidget* parent);
-    QPlainTextEdit* edit() const { return m_edit; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void followText();
-    void fit();
-    void refreshIcon();
-
-    QPlainTextEdit* m_edit = nullptr;
-    QLabel* m_icon = nullptr;
-    QString m_hint;
 };
 
-// The cover button: its tint follows the choice, with the album icon once
-// a picture is chosen.
-void showCoverChoice(AppButton* button, bool chosen);
+// The cover picker button of the add and edit forms.
+AppButton* coverButton(QWidget* parent);
+// Asks the file picker for one cover picture; chosen gets its path, empty
+// when the picker was cancelled, unless owner is gone by then.
+void pickCover(QWidget* owner, const std::function<void(const QString&)>& chosen);
+// The line under the cover button telling that a picture is chosen.
+QLabel* chosenLabel(QWidget* parent);
+// The cover button and its line follow the choice: the button's tint, with
+// the album icon once a picture is chosen, and the line shown in teal.
+void showCoverChoice(AppButton* button, QLabel* chosenLabel, bool chosen);
+
+// The action of the edit and photo-set screens: a text button centred in its
+// row (the stack's first page), which the saving row replaces while a
+// request runs.
+struct ActionStack {
+    QStackedWidget* stack = nullptr;
+    AppButton* button = nullptr;
+    QWidget* savingView = nullptr;
+};
+ActionStack actionStack(const QString& text, const QString& objectName, const QString& iconName, QWidget* parent);
 
 } // namespace activity_form
 

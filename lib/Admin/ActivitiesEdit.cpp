@@ -6,20 +6,16 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
-#include "Services/Platform/FilePicker.h"
-#include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
-#include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
 #include <QDebug>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -28,8 +24,6 @@
 namespace activities_edit {
 
 constexpr int kMaxFormWidth = 640;
-constexpr int kCoverButtonHeight = 52;
-const QString kChosenText = QStringLiteral("تم اختيار الملف بنجاح أضغط على زر (أضافة الان) لبدأ الرفع");
 const QString kEditPath = QStringLiteral("API/Admin_kw/Activities/Activities_Edit");
 const QString kNotSaved = QStringLiteral("لم يتم حفظ التعديلات");
 
@@ -54,17 +48,11 @@ ActivitiesEdit::ActivitiesEdit(const QString& id, const QString& title, const QS
     m_title->edit()->setPlainText(title);
     form.column->addWidget(m_title);
 
-    m_coverButton = new AppButton(AppButton::Filled, QStringLiteral("تحديد غلاف النشاط"), form.form);
-    m_coverButton->setObjectName(QStringLiteral("activityCoverPicker"));
-    m_coverButton->setKeepsCase(true);
-    m_coverButton->setMinimumHeight(kCoverButtonHeight);
+    m_coverButton = activity_form::coverButton(form.form);
     connect(m_coverButton, &AppButton::clicked, this, [this] { pickCover(); });
     form.column->addWidget(m_coverButton);
 
-    m_chosenLabel = plainLabel(QString(), form.form);
-    m_chosenLabel->setObjectName(QStringLiteral("activityChosenText"));
-    m_chosenLabel->setWordWrap(true);
-    m_chosenLabel->setAlignment(Qt::AlignCenter);
+    m_chosenLabel = activity_form::chosenLabel(form.form);
     form.column->addWidget(m_chosenLabel);
 
     m_imagesButton = new AppButton(AppButton::Outlined, QStringLiteral("نافذة اضافة صور الفعالية"), form.form);
@@ -74,29 +62,12 @@ ActivitiesEdit::ActivitiesEdit(const QString& id, const QString& title, const QS
     connect(m_imagesButton, &AppButton::clicked, this, [this] { openImages(); });
     form.column->addWidget(m_imagesButton);
 
-    m_actions = new QStackedWidget(form.form);
-    m_saveButton = new AppButton(AppButton::Text, QStringLiteral("تحديث ألأن"), m_actions);
-    m_saveButton->setObjectName(QStringLiteral("activitySaveButton"));
-    m_saveButton->setIconName(QStringLiteral("update"));
-    m_saveButton->setKeepsCase(true);
+    const activity_form::ActionStack action = activity_form::actionStack(
+        QStringLiteral("تحديث ألأن"), QStringLiteral("activitySaveButton"), QStringLiteral("update"), form.form);
+    m_actions = action.stack;
+    m_saveButton = action.button;
+    m_savingView = action.savingView;
     connect(m_saveButton, &AppButton::clicked, this, [this] { save(); });
-    auto* idle = new QWidget(m_actions);
-    auto* idleRow = new QHBoxLayout(idle);
-    idleRow->setContentsMargins(0, 0, 0, 0);
-    idleRow->addWidget(m_saveButton, 0, Qt::AlignCenter);
-    m_actions->addWidget(idle);
-    m_savingView = new QWidget(m_actions);
-    m_savingView->setObjectName(QStringLiteral("activitySavingView"));
-    auto* saving = new QHBoxLayout(m_savingView);
-    saving->setContentsMargins(0, 0, 0, 0);
-    saving->addStretch(1);
-    auto* dots = new LottieWidget(QString::fromLatin1(activity_form::kSavingAnimation), m_savingView);
-    dots->setFixedSize(90, 44);
-    saving->addWidget(dots);
-    saving->addWidget(plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView));
-    saving->addStretch(1);
-    m_actions->addWidget(m_savingView);
-    m_actions->setFixedHeight(56);
     form.column->addWidget(m_actions);
     form.column->addStretch(1);
 
@@ -115,18 +86,10 @@ QPlainTextEdit* ActivitiesEdit::titleEdit() const
 
 void ActivitiesEdit::pickCover()
 {
-    FilePicker* picker = platform().filePicker();
-    if (!picker)
-        return;
-    QPointer<ActivitiesEdit> self(this);
-    picker->pickFile(QStringLiteral("تحديد غلاف النشاط"), activity_form::imageFilters(),
-                     [self](std::optional<QString> path) {
-        if (!self)
-            return;
-        // A cancelled picker leaves the form as if no picture had been chosen.
-        self->m_imageChosen = path.has_value() && !path->isEmpty();
-        self->m_chosenPath = self->m_imageChosen ? *path : QString();
-        self->refreshCover();
+    activity_form::pickCover(this, [this](const QString& path) {
+        m_imageChosen = !path.isEmpty();
+        m_chosenPath = path;
+        refreshCover();
     });
 }
 
@@ -191,9 +154,7 @@ void ActivitiesEdit::setSaving(bool saving)
 
 void ActivitiesEdit::refreshCover()
 {
-    activity_form::showCoverChoice(m_coverButton, m_imageChosen);
-    m_chosenLabel->setText(m_imageChosen ? activities_edit::kChosenText : QString());
-    m_chosenLabel->setVisible(m_imageChosen);
+    activity_form::showCoverChoice(m_coverButton, m_chosenLabel, m_imageChosen);
 }
 
 bool ActivitiesEdit::event(QEvent* event)
@@ -206,7 +167,5 @@ bool ActivitiesEdit::event(QEvent* event)
 
 void ActivitiesEdit::applyTheme()
 {
-    const ThemeData& theme = AppScope::themeOf(this);
-    setTextColour(m_chosenLabel, theme.isDark() ? QColor(0x4D, 0xB6, 0xAC) : QColor(0x00, 0x79, 0x6B));
-    activity_form::showCoverChoice(m_coverButton, m_imageChosen);
+    activity_form::showCoverChoice(m_coverButton, m_chosenLabel, m_imageChosen);
 }

@@ -2,6 +2,7 @@
 
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/AdminCards.h"
+#include "UI/Design/FormPieces.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -9,97 +10,23 @@
 #include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
-#include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
-#include "UI/Design/ThinScrollBars.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace activities_images {
 
 constexpr int kMaxFormWidth = 640;
-constexpr int kTileHeight = 112;
-constexpr int kThumbSide = 240;
-constexpr int kClearSide = 28;
 const char* const kUploadingAnimation = "assets/images/Animation/uploading.json";
 const QString kUpdatePath = QStringLiteral("API/Admin_kw/Activities/Activities_image_Update");
-
-// A chosen picture cropped to fill its tile, with a clear button over its
-// corner.
-class ImageTile final : public QWidget {
-public:
-    ImageTile(const QString& path, QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("activityImageTile"));
-        setProperty("path", path);
-        setToolTip(QFileInfo(path).fileName());
-        setFixedHeight(kTileHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QSize full = reader.size();
-        if (full.isValid())
-            reader.setScaledSize(full.scaled(kThumbSide, kThumbSide, Qt::KeepAspectRatioByExpanding));
-        m_image = reader.read();
-
-        m_clear = new QToolButton(this);
-        m_clear->setObjectName(QStringLiteral("activityImageClear"));
-        m_clear->setToolTip(QStringLiteral("إزالة"));
-        m_clear->setAutoRaise(true);
-        m_clear->setCursor(Qt::PointingHandCursor);
-        m_clear->setIconSize(QSize(18, 18));
-        m_clear->setIcon(assets::icon(QStringLiteral("close"), Qt::white));
-        m_clear->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0, 0, 0, 140); border-radius: %1px; }")
-                                   .arg(kClearSide / 2));
-        m_clear->setFixedSize(kClearSide, kClearSide);
-    }
-
-    QToolButton* clearButton() const { return m_clear; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        // At the tile's reading start.
-        const int x = isRightToLeft() ? width() - kClearSide - 4 : 4;
-        m_clear->move(x, 4);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (m_image.isNull()) {
-            painter.fillRect(rect(), palette().mid());
-            return;
-        }
-        // The middle of the picture in the tile's proportions.
-        QRect source(QPoint(0, 0), size().scaled(m_image.size(), Qt::KeepAspectRatio));
-        source.moveCenter(m_image.rect().center());
-        painter.drawImage(rect(), m_image, source);
-    }
-
-private:
-    QImage m_image;
-    QToolButton* m_clear = nullptr;
-};
 
 } // namespace activities_images
 
@@ -147,44 +74,19 @@ Activities_Images::Activities_Images(const QString& id, QWidget* parent) : QWidg
     auto* animation = new LottieWidget(QString::fromLatin1(kUploadingAnimation), m_media);
     animation->setObjectName(QStringLiteral("activityImagesEmpty"));
     m_media->addWidget(animation);
-    auto* gridScroll = new QScrollArea(m_media);
-    gridScroll->setWidgetResizable(true);
-    gridScroll->setFrameShape(QFrame::NoFrame);
-    design::useThinScrollBars(gridScroll);
-    m_grid = new QWidget(gridScroll);
-    m_grid->setObjectName(QStringLiteral("activityImageGrid"));
-    m_gridLayout = new QGridLayout(m_grid);
-    m_gridLayout->setContentsMargins(0, 0, 0, 0);
-    m_gridLayout->setSpacing(4);
-    for (int column = 0; column < kColumns; ++column)
-        m_gridLayout->setColumnStretch(column, 1);
-    gridScroll->setWidget(m_grid);
-    m_media->addWidget(gridScroll);
+    m_grid = new form_pieces::PictureGrid(QStringLiteral("activityImageGrid"), QStringLiteral("activityImageTile"),
+                                         form_pieces::PictureGrid::Cells::Plain, m_media);
+    m_grid->setRemovable(QStringLiteral("activityImageClear"));
+    connect(m_grid, &form_pieces::PictureGrid::removeRequested, this, &Activities_Images::removeImage);
+    m_media->addWidget(m_grid);
     form.column->addWidget(m_media);
 
-    m_actions = new QStackedWidget(form.form);
-    m_uploadButton = new AppButton(AppButton::Text, QStringLiteral("تحديث الصور ألأن"), m_actions);
-    m_uploadButton->setObjectName(QStringLiteral("activityUploadButton"));
-    m_uploadButton->setIconName(QStringLiteral("update"));
-    m_uploadButton->setKeepsCase(true);
+    const activity_form::ActionStack action = activity_form::actionStack(
+        QStringLiteral("تحديث الصور ألأن"), QStringLiteral("activityUploadButton"), QStringLiteral("update"), form.form);
+    m_actions = action.stack;
+    m_uploadButton = action.button;
+    m_savingView = action.savingView;
     connect(m_uploadButton, &AppButton::clicked, this, [this] { upload(); });
-    auto* idle = new QWidget(m_actions);
-    auto* idleRow = new QHBoxLayout(idle);
-    idleRow->setContentsMargins(0, 0, 0, 0);
-    idleRow->addWidget(m_uploadButton, 0, Qt::AlignCenter);
-    m_actions->addWidget(idle);
-    m_savingView = new QWidget(m_actions);
-    m_savingView->setObjectName(QStringLiteral("activitySavingView"));
-    auto* saving = new QHBoxLayout(m_savingView);
-    saving->setContentsMargins(0, 0, 0, 0);
-    saving->addStretch(1);
-    auto* dots = new LottieWidget(QString::fromLatin1(activity_form::kSavingAnimation), m_savingView);
-    dots->setFixedSize(90, 44);
-    saving->addWidget(dots);
-    saving->addWidget(plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView));
-    saving->addStretch(1);
-    m_actions->addWidget(m_savingView);
-    m_actions->setFixedHeight(56);
     form.column->addWidget(m_actions);
     form.column->addStretch(1);
 
@@ -263,25 +165,7 @@ void Activities_Images::setUploading(bool uploading)
 
 void Activities_Images::rebuildImages()
 {
-    using activities_images::ImageTile;
-    while (QLayoutItem* item = m_gridLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Gone from sight at once; deleted later, as a tile's own clear
-            // button may have started this.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (int row = 0; row < m_gridLayout->rowCount(); ++row)
-        m_gridLayout->setRowStretch(row, 0);
-    for (int index = 0; index < m_images.size(); ++index) {
-        auto* tile = new ImageTile(m_images.at(index), m_grid);
-        tile->setProperty("position", index + 1);
-        connect(tile->clearButton(), &QToolButton::clicked, this, [this, index] { removeImage(index); });
-        m_gridLayout->addWidget(tile, index / kColumns, index % kColumns);
-    }
-    m_gridLayout->setRowStretch(int((m_images.size() + kColumns - 1) / kColumns), 1);
+    m_grid->setPictures(m_images);
     const bool empty = m_images.isEmpty();
     m_media->setCurrentIndex(empty ? 0 : 1);
     m_media->setFixedHeight(empty ? kEmptyHeight : kGridHeight);

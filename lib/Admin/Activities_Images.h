@@ -12,15 +12,14 @@
 class AppButton;
 class PageFrame;
 class QCheckBox;
-class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
+namespace form_pieces { class PictureGrid; }
 
 class Activities_Images : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kColumns = 3;
     static constexpr int kGridHeight = 355;
     static constexpr int kEmptyHeight = 400;
 
@@ -69,8 +68,7 @@ private:
     QLabel* m_progressText = nullptr;
     AppButton* m_pick = nullptr;
     QStackedWidget* m_media = nullptr;
-    QWidget* m_grid = nullptr;
-    QGridLayout* m_gridLayout = nullptr;
+    form_pieces::PictureGrid* m_grid = nullptr;
     QStackedWidget* m_actions = nullptr;
     AppButton* m_uploadButton = nullptr;
     QWidget* m_savingView = nullptr;

@@ -17,10 +17,8 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
-#include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
-#include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/PlainLabel.h"
 #include "library/Activities_details.h"
@@ -107,30 +105,7 @@ Hues huesOf(const ThemeData& theme)
             QColor(0xD3, 0x2F, 0x2F), QColor(0xD8, 0x1B, 0x60), QColor(0x19, 0x76, 0xD2)};
 }
 
-// An icon and a label in one colour, as a text button.
-class ActionButton : public QToolButton {
-public:
-    ActionButton(const QString& iconName, const QString& label, const QString& name, QWidget* parent)
-        : QToolButton(parent), m_iconName(iconName)
-    {
-        setObjectName(name);
-        setText(label);
-        setToolButtonStyle(label.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-        setAutoRaise(true);
-        setIconSize(QSize(20, 20));
-        setCursor(Qt::PointingHandCursor);
-        setFont(withPixelSize(font(), 14, QFont::DemiBold));
-    }
-
-    void setColour(const QColor& colour)
-    {
-        setIcon(assets::icon(m_iconName, colour));
-        setTextColour(this, colour, {QPalette::ButtonText});
-    }
-
-private:
-    QString m_iconName;
-};
+using admin_cards::ActionButton;
 
 class ActivityCard : public Card {
 public:
@@ -349,10 +324,7 @@ void Activities_Manage::_refreshProducts()
 
 void Activities_Manage::push(QWidget* page)
 {
-    if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(page));
-    else
-        delete page;
+    admin_cards::pushPage(this, page);
 }
 
 void Activities_Manage::openDetails(const Json& row)
@@ -440,12 +412,7 @@ void Activities_Manage::resizeEvent(QResizeEvent* event)
 
 void Activities_Manage::placeAddButton()
 {
-    const QSize size = m_add->sizeHint().isValid() ? m_add->sizeHint() : QSize(56, 56);
-    // The floating button sits at the end of the reading direction.
-    const int x = layoutDirection() == Qt::RightToLeft ? activities_manage::kAddMargin
-                                                        : width() - size.width() - activities_manage::kAddMargin;
-    m_add->setGeometry(x, height() - size.height() - activities_manage::kAddMargin, size.width(), size.height());
-    m_add->raise();
+    admin_cards::placeAtReadingEnd(m_add, this, activities_manage::kAddMargin);
 }
 
 void registerActivitiesAdmin()

@@ -1,6 +1,7 @@
 #include "Admin/Add_TopStudent.h"
 
 #include "Admin/AdminCards.h"
+#include "UI/Design/FormPieces.h"
 #include "Admin/Top_Student.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
@@ -20,7 +21,6 @@
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
-#include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "utils/lookup_lists.h"
 
@@ -134,19 +134,9 @@ Add_TopStudent::Add_TopStudent(const QString& openMode, const QString& targetStu
     m_save->setIconName(QStringLiteral("add"));
     connect(m_save, &QAbstractButton::clicked, this, [this] { save(); });
     m_actions->addWidget(m_save);
-    auto* busy = new QWidget(m_actions);
-    busy->setObjectName(QStringLiteral("topSavingView"));
-    auto* busyRow = new QHBoxLayout(busy);
-    busyRow->setContentsMargins(0, 0, 0, 0);
-    auto* dots = new LottieWidget(QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json"), busy);
-    dots->setFixedSize(90, 44);
-    busyRow->addStretch(1);
-    busyRow->addWidget(dots);
-    QLabel* busyText = plainLabel(QStringLiteral("جاري الحفظ...."), busy);
-    m_captions.append(busyText);
-    busyRow->addWidget(busyText);
-    busyRow->addStretch(1);
-    m_actions->addWidget(busy);
+    const form_pieces::SavingRow saving = form_pieces::savingRow(m_actions, QStringLiteral("topSavingView"));
+    m_captions.append(saving.text);
+    m_actions->addWidget(saving.view);
     m_actions->setFixedHeight(52);
     column->addSpacing(8);
     column->addWidget(m_actions);

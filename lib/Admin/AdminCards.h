@@ -1,20 +1,27 @@
 #pragma once
-// The small pieces the administration lists build their cards and app bars
-// from, and the one way they report the answer to a change.
+// The small pieces the administration lists build their cards, app bars and
+// filters from, the one way they report the answer to a change, and how they
+// read a plain list and open the pages their rows lead to.
 
 #include "Services/Network/Json.h"
 #include "Widget/TapTracker.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 #include <string_view>
 
-class QToolButton;
+class Card;
+class FloatingButton;
 class PageFrame;
+class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
-namespace net { struct AdminAnswer; }
+struct ThemeData;
+namespace net { struct AdminAnswer; struct Reply; }
 
 namespace admin_cards {
 
@@ -63,5 +70,54 @@ struct CentredForm {
     QVBoxLayout* column = nullptr;
 };
 CentredForm centredForm(PageFrame* frame, const QString& areaName, int maxWidth, int spacing);
+
+// The filter card above an admin list, in the list's side margins: a row
+// holding the filter sign (its pixmap the caller's) and then what the caller
+// adds. It goes into the frame's body at once.
+struct FilterBar {
+    Card* card = nullptr;
+    QHBoxLayout* row = nullptr;
+    QLabel* icon = nullptr;
+};
+FilterBar filterBar(PageFrame* frame, const QString& objectName);
+
+// A card's action: an icon (20 px) and a label in one colour, as a flat text
+// button; icon only without a label. setAllowed(false) disables it at half
+// opacity, its colour kept.
+class ActionButton : public QToolButton {
+public:
+    ActionButton(const QString& iconName, const QString& label, const QString& name, QWidget* parent);
+
+    void setColour(const QColor& colour);
+    void setAllowed(bool allowed);
+
+private:
+    QString m_iconName;
+};
+
+// The colours of a card's view, edit and remove actions, a shade lighter over
+// a dark page.
+struct ActionHues {
+    QColor view, edit, remove;
+};
+ActionHues actionHues(const ThemeData& theme);
+
+// Places a floating button of that size in over's bottom corner at the end of
+// the reading direction, margin away from both edges, above its siblings.
+void placeAtReadingEnd(QWidget* button, const QWidget* over, QSize size, int margin);
+// The same for a round floating button, at its fixed size.
+void placeAtReadingEnd(FloatingButton* button, const QWidget* over, int margin);
+
+// Reads a plain list answer into rows: empty on success (rows replaced on a
+// 200 list, kept on another 2xx status), else what went wrong in a few words.
+QString readRowList(const net::Reply& reply, QList<Json>& rows);
+
+// Slides page in on from's navigator; without a navigator the page is
+// deleted. A null page does nothing.
+void pushPage(const QWidget* from, QWidget* page);
+
+// Opens the profile of the student a row names (stud_id, stud_name, image1,
+// stud_username) on from's navigator.
+void openStudentProfile(QWidget* from, const Json& row);
 
 } // namespace admin_cards

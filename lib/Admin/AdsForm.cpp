@@ -1,6 +1,7 @@
 #include "Admin/AdsForm.h"
 
 #include "Admin/AdminCards.h"
+#include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
@@ -29,14 +30,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPlainTextEdit>
@@ -167,17 +163,13 @@ MultipartForm uploadForm(const Twin& twin, const Values& values, const QString& 
 namespace adsform_view {
 
 const char* const kUploadingAnimation = "assets/images/Animation/uploading.json";
-const char* const kSavingAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
 const char* const kPushPath = "API/Notification/Notification";
 constexpr int kMaxFormWidth = 680;
-constexpr int kColumns = 3;
 constexpr int kPreviewHeight = 355;
 constexpr int kPdfWidth = 300;
 constexpr int kFilesHeight = 100;
 constexpr int kUploadingHeight = 200;
 constexpr int kClassListHeight = 290;
-constexpr int kTileHeight = 112;
-constexpr int kThumbSide = 240;
 constexpr int kDescriptionMinHeight = 96;
 constexpr int kDescriptionMaxHeight = 260;
 
@@ -214,131 +206,28 @@ QColor saveAccent(bool dark)
     return dark ? QColor(0x26, 0xA6, 0x9A) : QColor(0x00, 0x89, 0x7B);
 }
 
-// A chosen picture, scaled down when read and cropped to fill its cell.
-class ImageTile final : public QWidget {
-public:
-    ImageTile(const QString& path, QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("adsImageTile"));
-        setProperty("path", path);
-        setToolTip(QFileInfo(path).fileName());
-        setFixedHeight(kTileHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QSize full = reader.size();
-        if (full.isValid())
-            reader.setScaledSize(full.scaled(kThumbSide, kThumbSide, Qt::KeepAspectRatioByExpanding));
-        m_image = reader.read();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.setClipPath(clip);
-        if (m_image.isNull()) {
-            const ThemeData& theme = AppScope::themeOf(this);
-            painter.fillRect(rect(), theme.scheme->surfaceVariant);
-            const QRect icon(QPoint(0, 0), QSize(28, 28));
-            painter.drawPixmap(icon.translated(rect().center() - icon.center()),
-                               assets::iconPixmap(QStringLiteral("broken_image"), theme.scheme->onSurfaceVariant, 28,
-                                                  devicePixelRatioF()));
-            return;
-        }
-        // The middle of the picture in the cell's proportions.
-        QRect source(QPoint(0, 0), size().scaled(m_image.size(), Qt::KeepAspectRatio));
-        source.moveCenter(m_image.rect().center());
-        painter.drawImage(rect(), m_image, source);
-    }
-
-private:
-    QImage m_image;
-};
-
-// The description: a few lines at first, growing with its text, in a text
-// field's box with a notes icon and the hint.
-class DescriptionBox final : public QWidget {
-public:
-    DescriptionBox(QPlainTextEdit* edit, const QString& hint, QWidget* parent) : QWidget(parent), m_edit(edit), m_hint(hint)
-    {
-        setObjectName(QStringLiteral("adsDescriptionBox"));
-        const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(tokens.spaceM, tokens.spaceS, tokens.spaceS, tokens.spaceS);
-        row->setSpacing(tokens.spaceS);
-        m_icon = new QLabel(this);
-        m_icon->setFixedSize(tokens.iconSize, tokens.iconSize);
-        row->addWidget(m_icon, 0, Qt::AlignTop);
-        edit->setParent(this);
-        edit->setAccessibleName(hint);
-        edit->setFrameShape(QFrame::NoFrame);
-        edit->setTabChangesFocus(true);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setFont(withPixelSize(edit->font(), tokens.textBody + 1));
-        QPalette clear = edit->palette();
-        clear.setColor(QPalette::Base, Qt::transparent);
-        edit->setPalette(clear);
-        design::useThinScrollBars(edit);
-        edit->installEventFilter(this);
-        row->addWidget(edit, 1);
-        connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                [this] { fit(); });
-        connect(edit, &QPlainTextEdit::textChanged, this, qOverload<>(&QWidget::update));
-        refreshIcon();
-        fit();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        design::paintFieldBox(painter, QRectF(rect()).adjusted(1, 1, -1, -1), theme, palette().color(QPalette::Base),
-                              false, m_edit->hasFocus());
-        design::paintEditHint(painter, m_edit, m_hint, layoutDirection());
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-            update();
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-            refreshIcon();
-    }
-
-private:
-    // As high as its lines, between a few lines and a screenful; longer
-    // texts scroll.
-    void fit()
-    {
-        const QFontMetrics metrics(m_edit->font());
-        const int lines = qMax(1, m_edit->document()->lineCount());
-        const int wanted = metrics.lineSpacing() * (lines + 1) + int(2 * m_edit->document()->documentMargin());
-        m_edit->setFixedHeight(std::clamp(wanted, kDescriptionMinHeight, kDescriptionMaxHeight));
-    }
-
-    void refreshIcon()
-    {
-        m_icon->setPixmap(assets::iconPixmap(QStringLiteral("notes"), AppScope::themeOf(this).iconColor,
-                                             AppScope::themeOf(this).tokens.iconSize, devicePixelRatioF()));
-    }
-
-    QPlainTextEdit* m_edit;
-    QLabel* m_icon = nullptr;
-    QString m_hint;
-};
+// The description: a few lines at first, growing with its text up to a
+// screenful (longer texts scroll), in a text field's box with a notes icon
+// and the hint.
+form_pieces::EditBox* descriptionBox(QPlainTextEdit* edit, const QString& hint, QWidget* parent)
+{
+    auto* box = new form_pieces::EditBox(edit, hint, QStringLiteral("notes"), AppScope::themeOf(parent).tokens.iconSize,
+                                        parent);
+    box->setObjectName(QStringLiteral("adsDescriptionBox"));
+    edit->setAccessibleName(hint);
+    edit->setTabChangesFocus(true);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    design::useThinScrollBars(edit);
+    const auto fit = [edit] {
+        const QFontMetrics metrics(edit->font());
+        const int lines = qMax(1, edit->document()->lineCount());
+        const int wanted = metrics.lineSpacing() * (lines + 1) + int(2 * edit->document()->documentMargin());
+        edit->setFixedHeight(std::clamp(wanted, kDescriptionMinHeight, kDescriptionMaxHeight));
+    };
+    QObject::connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, box, fit);
+    fit();
+    return box;
+}
 
 // A check row as the other administration forms draw theirs; the whole row
 // answers a tap, not only its box and text.
@@ -358,19 +247,6 @@ QCheckBox* checkRow(const QString& text, const QString& objectName, QWidget* par
     box->setFont(withPixelSize(box->font(), AppScope::themeOf(parent).tokens.textBody + 1, QFont::DemiBold));
     box->setMinimumHeight(36);
     return box;
-}
-
-// Takes every item out of layout, hiding its widget at once and deleting it
-// later (a tap inside may have started this).
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
 }
 
 } // namespace adsform_view
@@ -406,7 +282,7 @@ AdsForm::AdsForm(const adsform::Twin& twin, const QString& openMode, const QStri
 
     m_description = new QPlainTextEdit;
     m_description->setObjectName(QStringLiteral("adsDescriptionEdit"));
-    form.column->addWidget(new DescriptionBox(m_description, QStringLiteral("الوصف"), column));
+    form.column->addWidget(descriptionBox(m_description, QStringLiteral("الوصف"), column));
 
     if (twin.audienceSection)
         buildAudienceSection(column, targetStudentId, targetStudentName);
@@ -434,20 +310,12 @@ AdsForm::AdsForm(const adsform::Twin& twin, const QString& openMode, const QStri
     connect(m_saveButton, &AppButton::clicked, this, [this] { save(); });
     idleColumn->addWidget(m_saveButton);
     m_actions->addWidget(idle);
-    m_savingView = new QWidget(m_actions);
-    m_savingView->setObjectName(QStringLiteral("adsSavingView"));
-    auto* saving = new QHBoxLayout(m_savingView);
-    saving->setContentsMargins(0, 0, 0, 0);
-    saving->addStretch(1);
-    auto* dots = new LottieWidget(QString::fromLatin1(kSavingAnimation), m_savingView);
-    dots->setObjectName(QStringLiteral("adsSavingDots"));
-    dots->setFixedSize(90, 44);
-    saving->addWidget(dots);
-    QLabel* savingText = styledLabel(QStringLiteral("جاري الحفظ...."), QStringLiteral("adsSavingText"),
-                                     tokens.textLabel, QFont::DemiBold, m_savingView);
-    m_captions.append(savingText);
-    saving->addWidget(savingText);
-    saving->addStretch(1);
+    const form_pieces::SavingRow saving = form_pieces::savingRow(m_actions, QStringLiteral("adsSavingView"));
+    m_savingView = saving.view;
+    saving.dots->setObjectName(QStringLiteral("adsSavingDots"));
+    saving.text->setObjectName(QStringLiteral("adsSavingText"));
+    saving.text->setFont(withPixelSize(saving.text->font(), tokens.textLabel, QFont::DemiBold));
+    m_captions.append(saving.text);
     m_actions->addWidget(m_savingView);
     form.column->addWidget(m_actions);
     form.column->addStretch(1);
@@ -641,24 +509,16 @@ QWidget* AdsForm::buildAttachmentBox(QWidget* parent)
     m_uploadingView->setObjectName(QStringLiteral("adsUploadingAnimation"));
     m_preview->addWidget(m_uploadingView);
 
-    m_imagesView = new QScrollArea(m_preview);
-    auto* imagesArea = static_cast<QScrollArea*>(m_imagesView);
+    auto* imagesArea = new form_pieces::PictureGrid(QStringLiteral("adsImageGrid"), QStringLiteral("adsImageTile"),
+                                                   form_pieces::PictureGrid::Cells::Rounded, m_preview);
     imagesArea->setObjectName(QStringLiteral("adsImagesArea"));
-    imagesArea->setWidgetResizable(true);
-    imagesArea->setFrameShape(QFrame::NoFrame);
     imagesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page shows through around the pictures.
     imagesArea->setAutoFillBackground(false);
     imagesArea->viewport()->setAutoFillBackground(false);
-    design::useThinScrollBars(imagesArea);
-    m_imageGrid = new QWidget(imagesArea);
-    m_imageGrid->setObjectName(QStringLiteral("adsImageGrid"));
-    auto* grid = new QGridLayout(m_imageGrid);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(tokens.spaceXs);
-    for (int c = 0; c < kColumns; ++c)
-        grid->setColumnStretch(c, 1);
-    imagesArea->setWidget(m_imageGrid);
-    m_imageGrid->setAutoFillBackground(false);
+    imagesArea->grid()->setAutoFillBackground(false);
+    m_imagesView = imagesArea;
+    m_imageGrid = imagesArea->grid();
     m_preview->addWidget(m_imagesView);
 
     m_pdfView = new QWidget(m_preview);
@@ -1004,11 +864,7 @@ void AdsForm::refreshImages()
     if (m_shownImages == m_values.files)
         return;
     m_shownImages = m_values.files;
-    auto* grid = static_cast<QGridLayout*>(m_imageGrid->layout());
-    clearLayout(grid);
-    for (int i = 0; i < m_shownImages.size(); ++i)
-        grid->addWidget(new ImageTile(m_shownImages.at(i), m_imageGrid), i / kColumns, i % kColumns);
-    grid->setRowStretch(int((m_shownImages.size() + kColumns - 1) / kColumns), 1);
+    m_imagesView->setPictures(m_shownImages);
 }
 
 void AdsForm::refreshPdf()

@@ -30,6 +30,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QStackedWidget;
 class TextField;
+namespace form_pieces { class PictureGrid; }
 
 namespace adsform {
 
@@ -211,7 +212,7 @@ private:
     QLabel* m_progressText = nullptr;
     QStackedWidget* m_preview = nullptr;
     QWidget* m_uploadingView = nullptr;
-    QWidget* m_imagesView = nullptr;
+    form_pieces::PictureGrid* m_imagesView = nullptr;
     QWidget* m_imageGrid = nullptr;
     QWidget* m_pdfView = nullptr;
     QStackedWidget* m_pdfStates = nullptr;

@@ -34,7 +34,6 @@
 #include "utils/lookup_lists.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -50,54 +49,8 @@ constexpr int kFilterWidth = 160;
 const char* const kDots = "assets/images/Animation/loading-dots-in-yellow.json";
 const QString kFolder = QStringLiteral("uploads/ads_staff/");
 
+using admin_cards::ActionButton;
 using admin_cards::textOf;
-
-// A text button with an icon (20 px) and a label in one colour; disabled it
-// shows at half opacity.
-class ActionButton : public QToolButton {
-public:
-    ActionButton(const QString& iconName, const QString& label, const QString& name, QWidget* parent)
-        : QToolButton(parent), m_iconName(iconName)
-    {
-        setObjectName(name);
-        setText(label);
-        setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        setAutoRaise(true);
-        setIconSize(QSize(20, 20));
-        setCursor(Qt::PointingHandCursor);
-        setFont(withPixelSize(font(), 14, QFont::DemiBold));
-    }
-
-    void setColour(const QColor& colour)
-    {
-        // The icon keeps its colour when disabled; the opacity dims it.
-        const QIcon icon = assets::icon(m_iconName, colour);
-        QIcon both;
-        const qreal ratio = devicePixelRatioF();
-        both.addPixmap(icon.pixmap(iconSize(), ratio, QIcon::Normal), QIcon::Normal);
-        both.addPixmap(icon.pixmap(iconSize(), ratio, QIcon::Normal), QIcon::Disabled);
-        setIcon(both);
-        QPalette palette = this->palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, QPalette::ButtonText, colour);
-        setPalette(palette);
-    }
-
-    void setAllowed(bool allowed)
-    {
-        setEnabled(allowed);
-        if (allowed) {
-            setGraphicsEffect(nullptr);
-            return;
-        }
-        auto* dim = new QGraphicsOpacityEffect(this);
-        dim->setOpacity(0.5);
-        setGraphicsEffect(dim);
-    }
-
-private:
-    QString m_iconName;
-};
 
 QLabel* lineText(const QString& text, const QString& name, QWidget* parent)
 {
@@ -254,9 +207,10 @@ private:
         const bool dark = theme.isDark();
         if (m_open)
             m_open->setColour(dark ? QColor(0x64, 0xB5, 0xF6) : QColor(0x15, 0x65, 0xC0));
-        m_view->setColour(dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00));
-        m_edit->setColour(dark ? QColor(0x4D, 0xB6, 0xAC) : QColor(0x00, 0x79, 0x6B));
-        m_delete->setColour(dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xD3, 0x2F, 0x2F));
+        const admin_cards::ActionHues hues = admin_cards::actionHues(theme);
+        m_view->setColour(hues.view);
+        m_edit->setColour(hues.edit);
+        m_delete->setColour(hues.remove);
         setTextColour(m_title, theme.scheme->onSurface);
         setTextColour(m_description, theme.scheme->onSurfaceVariant);
         setTextColour(m_age, theme.scheme->onSurfaceVariant);
@@ -599,12 +553,7 @@ void AdsStaff_Manage::resizeEvent(QResizeEvent* event)
 
 void AdsStaff_Manage::placeAddButton()
 {
-    const QSize size = m_add->sizeHint().isValid() ? m_add->sizeHint() : QSize(56, 56);
-    // The floating button sits at the end of the reading direction.
-    const int x = layoutDirection() == Qt::RightToLeft ? staff_files_manage::kAddMargin
-                                                        : width() - size.width() - staff_files_manage::kAddMargin;
-    m_add->setGeometry(x, height() - size.height() - staff_files_manage::kAddMargin, size.width(), size.height());
-    m_add->raise();
+    admin_cards::placeAtReadingEnd(m_add, this, staff_files_manage::kAddMargin);
 }
 
 void AdsStaff_Manage::applyTheme()

@@ -102,13 +102,10 @@ Ads_Manage::Ads_Manage(QWidget* parent) : QWidget(parent)
     m_frame->body()->setContentsMargins(0, 0, 0, 0);
     m_frame->body()->setSpacing(0);
 
-    m_filterBar = new Card(body);
-    m_filterBar->setObjectName(QStringLiteral("adsFilterBar"));
-    auto* bar = new QHBoxLayout(m_filterBar);
-    bar->setContentsMargins(12, 6, 12, 6);
-    bar->setSpacing(8);
-    m_filterIcon = new QLabel(m_filterBar);
-    bar->addWidget(m_filterIcon);
+    const admin_cards::FilterBar filters = admin_cards::filterBar(m_frame, QStringLiteral("adsFilterBar"));
+    m_filterBar = filters.card;
+    m_filterIcon = filters.icon;
+    QHBoxLayout* bar = filters.row;
     m_classSelector = new DropDown(m_filterBar);
     m_classSelector->setObjectName(QStringLiteral("adsClassFilter"));
     m_classSelector->setPlaceholderText(QStringLiteral("كل الصفوف"));
@@ -126,11 +123,6 @@ Ads_Manage::Ads_Manage(QWidget* parent) : QWidget(parent)
     m_clear->setAccessibleName(QStringLiteral("مسح الفلتر"));
     connect(m_clear, &QToolButton::clicked, this, [this] { clearClass(); });
     bar->addWidget(m_clear);
-    auto* barHolder = new QWidget(body);
-    auto* holder = new QHBoxLayout(barHolder);
-    holder->setContentsMargins(AdminListScaffold::kSideMargin, 8, AdminListScaffold::kSideMargin, 4);
-    holder->addWidget(m_filterBar);
-    m_frame->body()->addWidget(barHolder);
 
     AdminListScaffold::Cards cards;
     // Every card is as high: the list measures without making them.
@@ -332,11 +324,7 @@ void Ads_Manage::resizeEvent(QResizeEvent* event)
 void Ads_Manage::placeAddButton()
 {
     const QSize size(qMax(m_add->sizeHint().width(), 140), m_add->height());
-    // The floating button sits at the end of the reading direction.
-    const int x = layoutDirection() == Qt::RightToLeft ? ads_manage::kAddMargin
-                                                        : width() - size.width() - ads_manage::kAddMargin;
-    m_add->setGeometry(x, height() - size.height() - ads_manage::kAddMargin, size.width(), size.height());
-    m_add->raise();
+    admin_cards::placeAtReadingEnd(m_add, this, size, ads_manage::kAddMargin);
 }
 
 void Ads_Manage::placeEmptyIcon()

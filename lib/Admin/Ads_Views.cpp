@@ -8,10 +8,7 @@
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ThinScrollBars.h"
-#include "UI/Navigator.h"
-#include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
-#include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
@@ -189,19 +186,7 @@ void Ads_Views::Get_Data()
                                         + ads_views::encoded(session().seasonCodeText()) + QStringLiteral("&x=")
                                         + ads_views::encoded(m_id));
     net::get(url, this, [this](const net::Reply& reply) {
-        QString failure;
-        if (reply.status < 200 || reply.status > 299) {
-            failure = reply.answered() ? QStringLiteral("status ") + QString::number(reply.status) : reply.errorString;
-        } else if (reply.status == 200) {
-            const std::optional<Json> value = json::parse(QByteArrayView(reply.body));
-            if (!value || !value->is_array()) {
-                failure = QStringLiteral("the answer is not a list");
-            } else {
-                m_viewers.clear();
-                for (const Json& row : *value)
-                    m_viewers.append(row);
-            }
-        }
+        const QString failure = admin_cards::readRowList(reply, m_viewers);
         if (!failure.isEmpty()) {
             qDebug().noquote() << QStringLiteral("e=") + failure;
             // The screen is the retry's context: once it has gone, none runs.
@@ -241,17 +226,7 @@ void Ads_Views::redraw()
 
 void Ads_Views::openProfile(const Json& viewer)
 {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    QWidget* page = screens::make(QStringLiteral("ProfileUser"),
-                                  {{QStringLiteral("user"), json::field(viewer, "stud_id")},
-                                   {QStringLiteral("fullName"), json::field(viewer, "stud_name")},
-                                   {QStringLiteral("image"), json::field(viewer, "image1")},
-                                   {QStringLiteral("userName"), json::field(viewer, "stud_username")},
-                                   {QStringLiteral("mode"), QStringLiteral("other")}});
-    if (page)
-        navigator->push(SlideRightRoute(page));
+    admin_cards::openStudentProfile(this, viewer);
 }
 
 void Ads_Views::changeEvent(QEvent* event)

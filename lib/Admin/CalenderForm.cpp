@@ -1,6 +1,7 @@
 #include "Admin/CalenderForm.h"
 
 #include "Admin/AdminCards.h"
+#include "UI/Design/FormPieces.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
@@ -29,7 +30,6 @@
 
 namespace calenderform {
 
-const char* const kSavingAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
 const char* const kCalendarAnimation = "assets/images/Animation/calendar.json";
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 constexpr int kMaxFormWidth = 640;
@@ -254,16 +254,7 @@ CalenderForm::CalenderForm(Kind kind, QString eventId, QWidget* parent)
         field->lineEdit()->setAlignment(Qt::AlignCenter);
 
     form->addSpacing(8);
-    m_savingView = new QWidget(column);
-    m_savingView->setObjectName(QStringLiteral("calenderSavingView"));
-    auto* saving = new QHBoxLayout(m_savingView);
-    saving->setContentsMargins(0, 0, 0, 0);
-    saving->addStretch(1);
-    auto* dots = new LottieWidget(QString::fromLatin1(calenderform::kSavingAnimation), m_savingView);
-    dots->setFixedSize(90, 44);
-    saving->addWidget(dots);
-    saving->addWidget(plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView));
-    saving->addStretch(1);
+    m_savingView = form_pieces::savingRow(column, QStringLiteral("calenderSavingView")).view;
     m_savingView->hide();
     form->addWidget(m_savingView);
 

@@ -294,9 +294,7 @@ bool Degree_Manage::event(QEvent* event)
 void Degree_Manage::placeAddButton()
 {
     using namespace degree_manage;
-    const int x = layoutDirection() == Qt::RightToLeft ? kAddMargin : width() - kAddSide - kAddMargin;
-    m_add->move(x, height() - kAddSide - kAddMargin);
-    m_add->raise();
+    admin_cards::placeAtReadingEnd(m_add, this, QSize(kAddSide, kAddSide), kAddMargin);
 }
 
 void Degree_Manage::applyTheme()

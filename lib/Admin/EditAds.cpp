@@ -1,23 +1,20 @@
 #include "Admin/EditAds.h"
 
 #include "Admin/AdminCards.h"
+#include "UI/Design/FormPieces.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
-#include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/TextField.h"
-#include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
 #include <QDebug>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStackedWidget>
@@ -35,79 +32,24 @@ const QString kStaffPath = QStringLiteral("API/Admin_kw/AdsStaff/Ads_Edit");
 
 // The description: several lines in a text field's box, with a notes icon
 // and the hint while it is empty.
-class DescriptionBox : public QWidget {
-public:
-    DescriptionBox(const QString& hint, const QString& text, QWidget* parent) : QWidget(parent), m_hint(hint)
-    {
-        setObjectName(QStringLiteral("adsDescriptionBox"));
-        const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(tokens.spaceM, tokens.spaceS, tokens.spaceS, tokens.spaceS);
-        row->setSpacing(tokens.spaceS);
-        m_icon = new QLabel(this);
-        m_icon->setFixedSize(kFieldIcon, kFieldIcon);
-        row->addWidget(m_icon, 0, Qt::AlignTop);
-        m_edit = new QPlainTextEdit(this);
-        m_edit->setObjectName(QStringLiteral("adsDescriptionEdit"));
-        m_edit->setAccessibleName(hint);
-        m_edit->setFrameShape(QFrame::NoFrame);
-        m_edit->setTabChangesFocus(true);
-        m_edit->setFont(withPixelSize(m_edit->font(), tokens.textBody + 1));
-        QPalette clear = m_edit->palette();
-        clear.setColor(QPalette::Base, Qt::transparent);
-        m_edit->setPalette(clear);
-        // Each paragraph keeps its own direction and starts on the page's
-        // reading side.
-        QTextOption option = m_edit->document()->defaultTextOption();
-        option.setTextDirection(Qt::LayoutDirectionAuto);
-        option.setAlignment(Qt::AlignAbsolute | (parent && parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
-        m_edit->document()->setDefaultTextOption(option);
-        m_edit->setPlainText(text);
-        m_edit->installEventFilter(this);
-        connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { update(); });
-        row->addWidget(m_edit, 1);
-        setFixedHeight(kDescriptionHeight);
-        refreshIcon();
-    }
-
-    QPlainTextEdit* edit() const { return m_edit; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        design::paintFieldBox(painter, QRectF(rect()).adjusted(1, 1, -1, -1), theme, palette().color(QPalette::Base),
-                              false, m_edit->hasFocus());
-        design::paintEditHint(painter, m_edit, m_hint, layoutDirection());
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-            update();
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-            refreshIcon();
-    }
-
-private:
-    void refreshIcon()
-    {
-        m_icon->setPixmap(assets::iconPixmap(QStringLiteral("notes"), AppScope::themeOf(this).iconColor, kFieldIcon,
-                                             devicePixelRatioF()));
-    }
-
-    QPlainTextEdit* m_edit = nullptr;
-    QLabel* m_icon = nullptr;
-    QString m_hint;
-};
+form_pieces::EditBox* descriptionBox(const QString& hint, const QString& text, QWidget* parent)
+{
+    auto* box = new form_pieces::EditBox(new QPlainTextEdit, hint, QStringLiteral("notes"), kFieldIcon, parent);
+    box->setObjectName(QStringLiteral("adsDescriptionBox"));
+    QPlainTextEdit* edit = box->edit();
+    edit->setObjectName(QStringLiteral("adsDescriptionEdit"));
+    edit->setAccessibleName(hint);
+    edit->setTabChangesFocus(true);
+    // Each paragraph keeps its own direction and starts on the page's
+    // reading side.
+    QTextOption option = edit->document()->defaultTextOption();
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    option.setAlignment(Qt::AlignAbsolute | (parent && parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    edit->document()->setDefaultTextOption(option);
+    edit->setPlainText(text);
+    box->setFixedHeight(kDescriptionHeight);
+    return box;
+}
 
 } // namespace edit_ads
 
@@ -141,7 +83,7 @@ EditAds::EditAds(const QString& path, const QString& objectName, const QString& 
     m_title->setText(title);
     column->addWidget(m_title);
 
-    auto* description = new DescriptionBox(QStringLiteral("الوصف"), text, form);
+    form_pieces::EditBox* description = descriptionBox(QStringLiteral("الوصف"), text, form);
     m_descriptionBox = description;
     m_description = description->edit();
     column->addWidget(description);
@@ -156,17 +98,9 @@ EditAds::EditAds(const QString& path, const QString& objectName, const QString& 
     m_save->setCursor(Qt::PointingHandCursor);
     connect(m_save, &QAbstractButton::clicked, this, [this] { save(); });
     m_actions->addWidget(m_save);
-    m_savingView = new QWidget(m_actions);
-    m_savingView->setObjectName(QStringLiteral("adsSavingView"));
-    auto* busyRow = new QHBoxLayout(m_savingView);
-    busyRow->setContentsMargins(0, 0, 0, 0);
-    auto* dots = new LottieWidget(QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json"), m_savingView);
-    dots->setFixedSize(90, 44);
-    busyRow->addStretch(1);
-    busyRow->addWidget(dots);
-    m_savingText = plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView);
-    busyRow->addWidget(m_savingText);
-    busyRow->addStretch(1);
+    const form_pieces::SavingRow saving = form_pieces::savingRow(m_actions, QStringLiteral("adsSavingView"));
+    m_savingView = saving.view;
+    m_savingText = saving.text;
     m_actions->addWidget(m_savingView);
     m_save->setMinimumHeight(48);
     m_actions->setFixedHeight(56);

@@ -1,6 +1,7 @@
 #include "Admin/EditClass.h"
 
 #include "Admin/AdminCards.h"
+#include "UI/Design/FormPieces.h"
 #include "Admin/Class_Manage.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
@@ -14,11 +15,9 @@
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
-#include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -97,18 +96,9 @@ EditClass::EditClass(const QString& title, const QString& cost, const QString& c
     m_save->setIconName(QStringLiteral("update"));
     connect(m_save, &QAbstractButton::clicked, this, [this] { EditClass_Code(m_classId); });
     m_actions->addWidget(m_save);
-    auto* busy = new QWidget(m_actions);
-    busy->setObjectName(QStringLiteral("classSavingView"));
-    auto* busyRow = new QHBoxLayout(busy);
-    busyRow->setContentsMargins(0, 0, 0, 0);
-    auto* dots = new LottieWidget(QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json"), busy);
-    dots->setFixedSize(90, 44);
-    busyRow->addStretch(1);
-    busyRow->addWidget(dots);
-    m_savingText = plainLabel(QStringLiteral("جاري الحفظ...."), busy);
-    busyRow->addWidget(m_savingText);
-    busyRow->addStretch(1);
-    m_actions->addWidget(busy);
+    const form_pieces::SavingRow saving = form_pieces::savingRow(m_actions, QStringLiteral("classSavingView"));
+    m_savingText = saving.text;
+    m_actions->addWidget(saving.view);
     m_actions->setFixedHeight(52);
     column->addWidget(m_actions);
     column->addStretch(1);

@@ -94,43 +94,7 @@ QString periodText(const Json& row)
         + bidi::isolate(ageOf(end));
 }
 
-struct Hues {
-    QColor view, edit, remove;
-};
-
-Hues huesOf(const ThemeData& theme)
-{
-    if (theme.isDark())
-        return {QColor(0xFF, 0xB7, 0x4D), QColor(0x4D, 0xB6, 0xAC), QColor(0xFF, 0x8A, 0x80)};
-    return {QColor(0xEF, 0x6C, 0x00), QColor(0x00, 0x79, 0x6B), QColor(0xD3, 0x2F, 0x2F)};
-}
-
-// An icon and a label in one colour, as a text button.
-class ActionButton : public QToolButton {
-public:
-    ActionButton(const QString& iconName, const QString& label, const QString& name, QWidget* parent)
-        : QToolButton(parent), m_iconName(iconName)
-    {
-        setObjectName(name);
-        setText(label);
-        setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        setAutoRaise(true);
-        setIconSize(QSize(20, 20));
-        setCursor(Qt::PointingHandCursor);
-        setFont(withPixelSize(font(), 14, QFont::DemiBold));
-    }
-
-    void setColour(const QColor& colour)
-    {
-        setIcon(assets::icon(m_iconName, colour));
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::ButtonText, colour);
-        setPalette(palette);
-    }
-
-private:
-    QString m_iconName;
-};
+using admin_cards::ActionButton;
 
 class EventCard : public Card {
 public:
@@ -214,7 +178,7 @@ private:
     {
         m_theming = true;
         const ThemeData& theme = AppScope::themeOf(this);
-        const Hues hues = huesOf(theme);
+        const admin_cards::ActionHues hues = admin_cards::actionHues(theme);
         m_view->setColour(hues.view);
         m_edit->setColour(hues.edit);
         m_delete->setColour(hues.remove);
@@ -503,12 +467,7 @@ void ManageCalender::resizeEvent(QResizeEvent* event)
 
 void ManageCalender::placeAddButton()
 {
-    const int side = FloatingButton::kSize;
-    // The floating button sits at the end of the reading direction.
-    const int x = layoutDirection() == Qt::RightToLeft ? managecalender::kAddMargin
-                                                        : width() - side - managecalender::kAddMargin;
-    m_add->setGeometry(x, height() - side - managecalender::kAddMargin, side, side);
-    m_add->raise();
+    admin_cards::placeAtReadingEnd(m_add, this, managecalender::kAddMargin);
 }
 
 void ManageCalender::applyTheme()

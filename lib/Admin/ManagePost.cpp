@@ -16,9 +16,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
-#include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
-#include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
@@ -561,14 +559,7 @@ void ManagePost::openGallery(const Json& row, int index)
 
 void ManagePost::push(QWidget* page)
 {
-    if (!page)
-        return;
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator) {
-        delete page;
-        return;
-    }
-    navigator->push(SlideRightRoute(page));
+    admin_cards::pushPage(this, page);
 }
 
 bool ManagePost::eventFilter(QObject* watched, QEvent* event)

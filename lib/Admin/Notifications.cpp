@@ -1,5 +1,6 @@
 #include "Admin/Notifications.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/AdminListOpenings.h"
 #include "Admin/AdminSheet.h"
 #include "Admin/Notifi_See.h"
@@ -208,12 +209,8 @@ void Notifications::resizeEvent(QResizeEvent* event)
 
 void Notifications::placeAddButton()
 {
-    using admin_notification_screen::kAddMargin;
-    const QSize size(FloatingButton::kSize, FloatingButton::kSize);
-    // At the end of the reading direction, as the lists leave room for it.
-    const int x = layoutDirection() == Qt::RightToLeft ? kAddMargin : width() - size.width() - kAddMargin;
-    m_add->setGeometry(x, height() - size.height() - kAddMargin, size.width(), size.height());
-    m_add->raise();
+    // The lists leave room for it at the end of the reading direction.
+    admin_cards::placeAtReadingEnd(m_add, this, admin_notification_screen::kAddMargin);
 }
 
 void Notifications::applyTheme()

@@ -412,8 +412,5 @@ void Report_Manage::resizeEvent(QResizeEvent* event)
 void Report_Manage::placeAddButton()
 {
     const QSize size(qMax(m_add->sizeHint().width(), 150), m_add->height());
-    const int x = layoutDirection() == Qt::RightToLeft ? report_manage::kAddMargin
-                                                        : width() - size.width() - report_manage::kAddMargin;
-    m_add->setGeometry(x, height() - size.height() - report_manage::kAddMargin, size.width(), size.height());
-    m_add->raise();
+    admin_cards::placeAtReadingEnd(m_add, this, size, report_manage::kAddMargin);
 }

@@ -1,5 +1,6 @@
 #include "Admin/StaffForm.h"
 
+#include "UI/Design/FormPieces.h"
 #include "Admin/StaffAdd.h"
 #include "Admin/StaffEdit.h"
 #include "Model/SessionValues.h"
@@ -36,7 +37,6 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QPlainTextEdit>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -120,15 +120,7 @@ std::optional<Photo> preparePhoto(const QString& path)
         return std::nullopt;
     if (image.width() > kMaxPhotoSide || image.height() > kMaxPhotoSide)
         image = image.scaled(kMaxPhotoSide, kMaxPhotoSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    // JPEG has no transparency: lay it over white rather than black.
-    if (image.hasAlphaChannel()) {
-        QImage flat(image.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        image = flat;
-    }
+    image = form_pieces::onWhite(image);
     Photo photo;
     QBuffer buffer(&photo.bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -226,106 +218,16 @@ private:
 
 // The description: one line at first, growing with its text without a
 // limit, in a text field's box with a notes icon and the hint.
-class DescriptionBox : public QWidget {
-public:
-    DescriptionBox(const QString& hint, QWidget* parent) : QWidget(parent), m_hint(hint)
-    {
-        setObjectName(QStringLiteral("staffDescriptionBox"));
-        const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(tokens.spaceM, tokens.spaceS, tokens.spaceS, tokens.spaceS);
-        row->setSpacing(tokens.spaceS);
-        m_icon = new QLabel(this);
-        m_icon->setFixedSize(kFieldIcon, kFieldIcon);
-        row->addWidget(m_icon, 0, Qt::AlignTop);
-        m_edit = new QPlainTextEdit(this);
-        m_edit->setObjectName(QStringLiteral("staffDescriptionEdit"));
-        m_edit->setAccessibleName(hint);
-        m_edit->setFrameShape(QFrame::NoFrame);
-        m_edit->setTabChangesFocus(true);
-        m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_edit->setFont(withPixelSize(m_edit->font(), tokens.textBody + 1));
-        QPalette clear = m_edit->palette();
-        clear.setColor(QPalette::Base, Qt::transparent);
-        m_edit->setPalette(clear);
-        m_edit->installEventFilter(this);
-        row->addWidget(m_edit, 1);
-        connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-            fit();
-            update();
-        });
-        setMinimumHeight(tokens.controlHeight + 4);
-        refreshIcon();
-        fit();
-    }
-
-    QPlainTextEdit* edit() const { return m_edit; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        design::paintFieldBox(painter, QRectF(rect()).adjusted(1, 1, -1, -1), theme, palette().color(QPalette::Base),
-                              false, m_edit->hasFocus());
-        design::paintEditHint(painter, m_edit, m_hint, layoutDirection());
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-            update();
-        if (watched == m_edit && event->type() == QEvent::Resize)
-            fit();
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-            refreshIcon();
-    }
-
-private:
-    // As many lines as the text takes at the editor's width.
-    void fit()
-    {
-        const QFontMetrics metrics(m_edit->font());
-        const int width = m_edit->viewport()->width() - int(2 * m_edit->document()->documentMargin());
-        int lines = 0;
-        const QStringList paragraphs = m_edit->toPlainText().split(QLatin1Char('\n'));
-        for (const QString& paragraph : paragraphs) {
-            QTextLayout layout(paragraph, m_edit->font());
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            int count = 0;
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(qMax(width, 20));
-                ++count;
-            }
-            layout.endLayout();
-            lines += qMax(count, 1);
-        }
-        const int height = metrics.lineSpacing() * qMax(lines, 1) + int(2 * m_edit->document()->documentMargin()) + 4;
-        if (m_edit->height() != height)
-            m_edit->setFixedHeight(height);
-    }
-
-    void refreshIcon()
-    {
-        m_icon->setPixmap(assets::iconPixmap(QStringLiteral("notes"), AppScope::themeOf(this).iconColor, kFieldIcon,
-                                             devicePixelRatioF()));
-    }
-
-    QPlainTextEdit* m_edit = nullptr;
-    QLabel* m_icon = nullptr;
-    QString m_hint;
-};
+form_pieces::EditBox* descriptionBox(const QString& hint, QWidget* parent)
+{
+    auto* box = new form_pieces::EditBox(new QPlainTextEdit, hint, QStringLiteral("notes"), kFieldIcon, parent);
+    box->setObjectName(QStringLiteral("staffDescriptionBox"));
+    box->edit()->setObjectName(QStringLiteral("staffDescriptionEdit"));
+    box->edit()->setAccessibleName(hint);
+    box->edit()->setTabChangesFocus(true);
+    box->growWithText();
+    return box;
+}
 
 QWidget* dividerOf(QWidget* parent)
 {
@@ -422,7 +324,7 @@ StaffForm::StaffForm(Mode mode, const Start& start, QWidget* parent) : QWidget(p
     });
     column->addWidget(m_typeMenu);
 
-    auto* description = new DescriptionBox(QStringLiteral("الوصف"), form);
+    form_pieces::EditBox* description = descriptionBox(QStringLiteral("الوصف"), form);
     m_description = description->edit();
     column->addWidget(description);
 

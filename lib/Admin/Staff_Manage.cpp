@@ -740,11 +740,7 @@ void Staff_Manage::resizeEvent(QResizeEvent* event)
 void Staff_Manage::placeAddButton()
 {
     const QSize size(qMax(m_add->sizeHint().width(), 120), m_add->height());
-    // The floating button sits at the end of the reading direction.
-    const int x = layoutDirection() == Qt::RightToLeft ? staff_manage::kAddMargin
-                                                        : width() - size.width() - staff_manage::kAddMargin;
-    m_add->setGeometry(x, height() - size.height() - staff_manage::kAddMargin, size.width(), size.height());
-    m_add->raise();
+    admin_cards::placeAtReadingEnd(m_add, this, size, staff_manage::kAddMargin);
 }
 
 void Staff_Manage::applyTheme()

@@ -824,13 +824,8 @@ void Student_Manage::StudentDelete_Code(const QString& id, const QString& photo)
 
 void Student_Manage::placeAddButton()
 {
-    QWidget* body = m_frame->bodyWidget();
     const QSize size = m_add->sizeHint().expandedTo(QSize(140, 48));
-    // At the reading end's corner: the left in a right-to-left page.
-    const int x = body->layoutDirection() == Qt::RightToLeft ? student_manage::kFabMargin
-                                                             : body->width() - size.width() - student_manage::kFabMargin;
-    m_add->setGeometry(x, body->height() - size.height() - student_manage::kFabMargin, size.width(), size.height());
-    m_add->raise();
+    admin_cards::placeAtReadingEnd(m_add, m_frame->bodyWidget(), size, student_manage::kFabMargin);
 }
 
 bool Student_Manage::eventFilter(QObject* watched, QEvent* event)

@@ -371,10 +371,7 @@ void Top_Student::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QSize size(qMax(m_add->sizeHint().width(), 120), m_add->height());
-    const int x = layoutDirection() == Qt::RightToLeft ? top_student::kAddMargin
-                                                        : width() - size.width() - top_student::kAddMargin;
-    m_add->setGeometry(x, height() - size.height() - top_student::kAddMargin, size.width(), size.height());
-    m_add->raise();
+    admin_cards::placeAtReadingEnd(m_add, this, size, top_student::kAddMargin);
 }
 
 void Top_Student::applyTexts()

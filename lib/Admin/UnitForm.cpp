@@ -1,6 +1,7 @@
 #include "Admin/UnitForm.h"
 
 #include "Admin/AdminCards.h"
+#include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
@@ -19,7 +20,6 @@
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
-#include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "utils/lookup_lists.h"
 
@@ -130,7 +130,6 @@ FormBody editForm(const QString& id, const QString& title, const QString& oldPdf
     return form;
 }
 
-const char* const kFormLoading = "assets/images/Animation/loading-dots-in-yellow.json";
 const QString kConnection = QStringLiteral("تاكد من الاتصال بالانترنيت");
 constexpr int kMaxFormWidth = 640;
 
@@ -275,20 +274,10 @@ UnitForm::UnitForm(Kind kind, Values values, QString unitId, QString oldPdf, QWi
     m_saveButton->setKeepsCase(true);
     connect(m_saveButton, &AppButton::clicked, this, [this] { save(); });
     m_actions->addWidget(m_saveButton);
-    m_savingView = new QWidget(m_actions);
-    m_savingView->setObjectName(QStringLiteral("unitSavingView"));
-    auto* saving = new QHBoxLayout(m_savingView);
-    saving->setContentsMargins(0, 0, 0, 0);
-    saving->addStretch(1);
-    if (adding) {
-        saving->addWidget(new ProgressRing(28, m_savingView));
-    } else {
-        auto* dots = new LottieWidget(QString::fromLatin1(kFormLoading), m_savingView);
-        dots->setFixedSize(90, 44);
-        saving->addWidget(dots);
-    }
-    saving->addWidget(plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView));
-    saving->addStretch(1);
+    // The add form turns a small ring where the edit form shows the dots.
+    m_savingView = form_pieces::savingRow(m_actions, QStringLiteral("unitSavingView"),
+                                         adding ? new ProgressRing(28) : nullptr)
+                       .view;
     m_actions->addWidget(m_savingView);
     m_actions->setFixedHeight(56);
     form->addWidget(m_actions);

@@ -92,45 +92,7 @@ QString ageOf(const Json& row)
     return at.isValid() ? convertToAgo(at) : created;
 }
 
-struct Hues {
-    QColor view, edit, remove;
-};
-
-Hues huesOf(const ThemeData& theme)
-{
-    if (theme.isDark())
-        return {QColor(0xFF, 0xB7, 0x4D), QColor(0x4D, 0xB6, 0xAC), QColor(0xFF, 0x8A, 0x80)};
-    return {QColor(0xEF, 0x6C, 0x00), QColor(0x00, 0x79, 0x6B), QColor(0xD3, 0x2F, 0x2F)};
-}
-
-// An icon (20 px) and a label (13 pt) in one colour, as a text button.
-class ActionButton : public QToolButton {
-public:
-    ActionButton(const QString& iconName, const QString& label, const QString& name, QWidget* parent)
-        : QToolButton(parent), m_iconName(iconName)
-    {
-        setObjectName(name);
-        setText(label);
-        setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        setAutoRaise(true);
-        setIconSize(QSize(20, 20));
-        setCursor(Qt::PointingHandCursor);
-        QFont labelFont = font();
-        labelFont.setPointSize(13);
-        setFont(labelFont);
-    }
-
-    void setColour(const QColor& colour)
-    {
-        setIcon(assets::icon(m_iconName, colour));
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::ButtonText, colour);
-        setPalette(palette);
-    }
-
-private:
-    QString m_iconName;
-};
+using admin_cards::ActionButton;
 
 class UnitCard : public Card {
 public:
@@ -185,6 +147,10 @@ public:
         m_edit = new ActionButton(QStringLiteral("edit"), QStringLiteral("تعديل"), QStringLiteral("unitEditButton"), this);
         m_delete = new ActionButton(QStringLiteral("delete"), QStringLiteral("حذف"), QStringLiteral("unitDeleteButton"), this);
         for (ActionButton* button : {m_view, m_edit, m_delete}) {
+            // The card's own font at 13 pt, not the actions' usual one.
+            QFont labelFont = font();
+            labelFont.setPointSize(13);
+            button->setFont(labelFont);
             actions->addStretch(1);
             actions->addWidget(button);
         }
@@ -241,7 +207,7 @@ private:
     {
         m_theming = true;
         const ThemeData& theme = AppScope::themeOf(this);
-        const Hues hues = huesOf(theme);
+        const admin_cards::ActionHues hues = admin_cards::actionHues(theme);
         m_view->setColour(hues.view);
         m_edit->setColour(hues.edit);
         m_delete->setColour(hues.remove);
@@ -351,13 +317,10 @@ Unit_Manage::Unit_Manage(QWidget* parent) : QWidget(parent)
     m_frame->body()->setContentsMargins(0, 0, 0, 0);
     m_frame->body()->setSpacing(0);
 
-    m_filterBar = new Card(body);
-    m_filterBar->setObjectName(QStringLiteral("unitFilterBar"));
-    auto* bar = new QHBoxLayout(m_filterBar);
-    bar->setContentsMargins(12, 6, 12, 6);
-    bar->setSpacing(8);
-    m_filterIcon = new QLabel(m_filterBar);
-    bar->addWidget(m_filterIcon);
+    const admin_cards::FilterBar filters = admin_cards::filterBar(m_frame, QStringLiteral("unitFilterBar"));
+    m_filterBar = filters.card;
+    m_filterIcon = filters.icon;
+    QHBoxLayout* bar = filters.row;
     m_subjectSelector = new DropDown(m_filterBar);
     m_subjectSelector->setObjectName(QStringLiteral("unitSubjectFilter"));
     m_subjectSelector->setPlaceholderText(QStringLiteral("المادة (الكل)"));
@@ -392,11 +355,6 @@ Unit_Manage::Unit_Manage(QWidget* parent) : QWidget(parent)
     m_clear->setCursor(Qt::PointingHandCursor);
     connect(m_clear, &QToolButton::clicked, this, [this] { clearFilters(); });
     bar->addWidget(m_clear);
-    auto* barHolder = new QWidget(body);
-    auto* holder = new QHBoxLayout(barHolder);
-    holder->setContentsMargins(AdminListScaffold::kSideMargin, 8, AdminListScaffold::kSideMargin, 4);
-    holder->addWidget(m_filterBar);
-    m_frame->body()->addWidget(barHolder);
 
     AdminListScaffold::Cards cards;
     cards.height = [](const Json&, int) { return kCardHeight; };
@@ -605,12 +563,7 @@ void Unit_Manage::resizeEvent(QResizeEvent* event)
 
 void Unit_Manage::placeAddButton()
 {
-    const QSize size = m_add->sizeHint().isValid() ? m_add->sizeHint() : QSize(56, 56);
-    // The floating button sits at the end of the reading direction.
-    const int x = layoutDirection() == Qt::RightToLeft ? unit_manage::kAddMargin
-                                                        : width() - size.width() - unit_manage::kAddMargin;
-    m_add->setGeometry(x, height() - size.height() - unit_manage::kAddMargin, size.width(), size.height());
-    m_add->raise();
+    admin_cards::placeAtReadingEnd(m_add, this, unit_manage::kAddMargin);
 }
 
 void Unit_Manage::applyTheme()

@@ -1,5 +1,6 @@
 #include "Forms/ContactUs.h"
 
+#include "UI/Design/FormPieces.h"
 #include "Services/AppServices.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -90,78 +91,20 @@ private:
 };
 
 // The message's box: drawn as the text fields' box, with a leading icon at
-// the top and the hint shown while it is empty (right to left).
-class MessageBox final : public QWidget {
-public:
-    MessageBox(QPlainTextEdit* edit, const QString& hint, QWidget* parent)
-        : QWidget(parent), m_edit(edit), m_hint(hint)
-    {
-        setObjectName(QStringLiteral("contactMessageBox"));
-        const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(tokens.spaceM, tokens.spaceS, tokens.spaceS, tokens.spaceS);
-        row->setSpacing(tokens.spaceS);
-        m_icon = new QLabel(this);
-        m_icon->setObjectName(QStringLiteral("leadingIcon"));
-        m_icon->setFixedSize(kFieldIcon, kFieldIcon);
-        row->addWidget(m_icon, 0, Qt::AlignTop);
-        edit->setParent(this);
-        edit->setFrameShape(QFrame::NoFrame);
-        edit->setAccessibleDescription(hint);
-        QPalette clear = edit->palette();
-        clear.setColor(QPalette::Base, Qt::transparent);
-        edit->setPalette(clear);
-        edit->setFont(withPixelSize(edit->font(), tokens.textBody + 1));
-        edit->installEventFilter(this);
-        connect(edit, &QPlainTextEdit::textChanged, this, qOverload<>(&QWidget::update));
-        row->addWidget(edit, 1);
-        const QFontMetrics metrics(edit->font());
-        const int margin = int(edit->document()->documentMargin());
-        edit->setFixedHeight(metrics.lineSpacing() * kMessageLines + 2 * margin + 4);
-        refreshIcon();
-    }
-
-    void setError(bool error)
-    {
-        m_error = error;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        design::paintFieldBox(painter, QRectF(rect()).adjusted(1, 1, -1, -1), theme, palette().color(QPalette::Base),
-                              m_error, m_edit->hasFocus());
-        design::paintEditHint(painter, m_edit, m_hint, Qt::RightToLeft);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-            update();
-        return QWidget::eventFilter(watched, event);
-    }
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-            refreshIcon();
-    }
-
-private:
-    void refreshIcon()
-    {
-        m_icon->setPixmap(assets::iconPixmap(QStringLiteral("notes"), AppScope::themeOf(this).iconColor, kFieldIcon,
-                                             devicePixelRatioF()));
-    }
-
-    QPlainTextEdit* m_edit;
-    QString m_hint;
-    QLabel* m_icon = nullptr;
-    bool m_error = false;
-};
+// the top and the hint shown while it is empty (right to left); about seven
+// lines high.
+form_pieces::EditBox* messageBox(QPlainTextEdit* edit, const QString& hint, QWidget* parent)
+{
+    auto* box = new form_pieces::EditBox(edit, hint, QStringLiteral("notes"), kFieldIcon, parent);
+    box->setObjectName(QStringLiteral("contactMessageBox"));
+    box->icon()->setObjectName(QStringLiteral("leadingIcon"));
+    box->setHintDirection(Qt::RightToLeft);
+    edit->setAccessibleDescription(hint);
+    const QFontMetrics metrics(edit->font());
+    const int margin = int(edit->document()->documentMargin());
+    edit->setFixedHeight(metrics.lineSpacing() * kMessageLines + 2 * margin + 4);
+    return box;
+}
 
 } // namespace contact_us
 
@@ -263,7 +206,7 @@ void ContactUs::buildForm()
     option.setTextDirection(Qt::RightToLeft);
     option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     m_message->document()->setDefaultTextOption(option);
-    m_messageBox = new contact_us::MessageBox(m_message, QStringLiteral("اكتب رسالتك هنا بالتفصيل..."), m_form);
+    m_messageBox = contact_us::messageBox(m_message, QStringLiteral("اكتب رسالتك هنا بالتفصيل..."), m_form);
     form->addWidget(m_messageBox);
     m_messageError = new QLabel(m_form);
     m_messageError->setObjectName(QStringLiteral("contactMessageError"));
@@ -319,7 +262,7 @@ void ContactUs::setMessageError(const QString& text)
 {
     m_messageError->setText(text);
     m_messageError->setVisible(!text.isEmpty());
-    static_cast<contact_us::MessageBox*>(m_messageBox)->setError(!text.isEmpty());
+    m_messageBox->setError(!text.isEmpty());
 }
 
 void ContactUs::_onSendPressed()

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QVariantAnimation;
 class TextField;
+namespace form_pieces { class EditBox; }
 
 class ContactUs : public PageFrame {
     Q_OBJECT
@@ -60,7 +61,7 @@ private:
     QWidget* m_form = nullptr;
     TextField* m_subject = nullptr;
     QPlainTextEdit* m_message = nullptr;
-    QWidget* m_messageBox = nullptr;
+    form_pieces::EditBox* m_messageBox = nullptr;
     QLabel* m_messageError = nullptr;
     AppButton* m_send = nullptr;
     QWidget* m_sendingView = nullptr;

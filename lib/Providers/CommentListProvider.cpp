@@ -124,7 +124,7 @@ bool CommentListProvider::showAddedRow(Json row, const net::Reply& reply)
     return isPendingId(json::field(items().constFirst(), "id"));
 }
 
-void CommentListProvider::removeRowsWithId(const QString& id)
+void CommentListProvider::dropRowsWithId(const QString& id)
 {
     removeItemsIf([&id](const Json& row) { return json::field(row, "id") == id; });
 }

@@ -77,8 +77,9 @@ protected:
     // insertAddedRow, then the new-entry text emptied and listeners told;
     // true when the row got a placeholder id (reload once done).
     bool showAddedRow(Json row, const net::Reply& reply);
-    // Removes the rows with that id; nobody is told.
-    void removeRowsWithId(const QString& id);
+    // Drops the rows with that id and tells nobody (the caller notifies once
+    // its other changes are made).
+    void dropRowsWithId(const QString& id);
 
     // Flips the row's own like or dislike status and moves its count by one;
     // any other like type changes nothing.

@@ -88,7 +88,7 @@ bool Comment_Provider::remove_comments_post(const QString& id, const QString& it
 
 void Comment_Provider::removeComment(const QString& id)
 {
-    removeRowsWithId(id);
+    dropRowsWithId(id);
     clearCommentText();
     notifyListeners();
 }

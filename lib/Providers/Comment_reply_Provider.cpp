@@ -77,7 +77,7 @@ bool Comment_reply_Provider::remove_comments_post(const QString& id, const QStri
     postChange(QStringLiteral("API/Post/Comments/Post_Comment_reply_remove"), FormBody{{QStringLiteral("id"), id}},
                [this, id, comment, commentAuthorId](const net::Reply&, bool current) {
         if (current) {
-            removeRowsWithId(id);
+            dropRowsWithId(id);
             notifyListeners();
         }
         removeNotification(commentAuthorId, comment);

@@ -1,13 +1,11 @@
 #include "library/Activities_likes.h"
 
+#include "Admin/AdminCards.h"
 #include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ThinScrollBars.h"
-#include "UI/Navigator.h"
-#include "UI/ScreenRegistry.h"
-#include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/LottieWidget.h"
 #include "library/StudentAreaLook.h"
@@ -160,19 +158,7 @@ void Activities_likes::getData()
 {
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php?x=") + m_id);
     net::get(url, this, [this](const net::Reply& reply) {
-        QString failure;
-        if (reply.status < 200 || reply.status > 299) {
-            failure = reply.answered() ? QStringLiteral("status ") + QString::number(reply.status) : reply.errorString;
-        } else if (reply.status == 200) {
-            const std::optional<Json> value = json::parse(QByteArrayView(reply.body));
-            if (!value || !value->is_array()) {
-                failure = QStringLiteral("the answer is not a list");
-            } else {
-                m_likers.clear();
-                for (const Json& row : *value)
-                    m_likers.append(row);
-            }
-        }
+        const QString failure = admin_cards::readRowList(reply, m_likers);
         if (!failure.isEmpty()) {
             qDebug().noquote() << QStringLiteral("e=") + failure;
             // The context is this screen: once it has gone, no retry runs.
@@ -203,20 +189,7 @@ void Activities_likes::redraw()
     const studentarea::Colours colours = studentarea::coloursOf(AppScope::themeOf(this));
     for (const Json& row : m_likers) {
         auto* line = new LikerRow(row, colours, m_list);
-        connect(line, &LikerRow::tapped, this, [this](const Json& liker) {
-            QWidget* page = screens::make(QStringLiteral("ProfileUser"),
-                                          {{QStringLiteral("user"), json::field(liker, "stud_id")},
-                                           {QStringLiteral("fullName"), json::field(liker, "stud_name")},
-                                           {QStringLiteral("image"), json::field(liker, "image1")},
-                                           {QStringLiteral("userName"), json::field(liker, "stud_username")},
-                                           {QStringLiteral("mode"), QStringLiteral("other")}});
-            if (!page)
-                return;
-            if (Navigator* navigator = Navigator::of(this))
-                navigator->push(SlideRightRoute(page));
-            else
-                delete page;
-        });
+        connect(line, &LikerRow::tapped, this, [this](const Json& liker) { admin_cards::openStudentProfile(this, liker); });
         m_listColumn->addWidget(line);
     }
     m_listColumn->addStretch(1);

@@ -19,10 +19,13 @@
 #include "Admin/Notifications.h"
 #include "Services/Platform/PlatformServices.h"
 #include "UI/Design/AppButton.h"
+#include "UI/Design/TextField.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace announcementshots_test {
@@ -91,7 +94,7 @@ void TestAnnouncementShots::uploadForm()
 {
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 1100)))
+    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 900)))
         QSKIP("the local school server did not start");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -123,7 +126,17 @@ void TestAnnouncementShots::uploadForm()
     QTRY_VERIFY_WITH_TIMEOUT(form->isSaving(), 5000);
     form->setUploadProgress(57, 100);
     QCOMPARE(admintest::plain(form->progressLabel()->text()), QStringLiteral("57% / 100%"));
+    // The page scrolled to the progress and the pictures.
+    for (QWidget* up = form->progressBar()->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            break;
+        }
+    }
     settle(form, 300);
+    // The bytes are all sent by now; the picture shows the upload half-way.
+    form->setUploadProgress(57, 100);
+    settle(form, 50);
     save(m_shots->window.get(), shotName(QStringLiteral("ads-add-uploading"), language, theme));
     platform().setFilePicker(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "Screen/Posts/Post_Add.h"
 
+#include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
@@ -24,9 +25,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHttpMultiPart>
-#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -46,51 +45,12 @@
 namespace post_add {
 
 constexpr int kMediaHeight = 355;
-constexpr int kColumns = 3;
-constexpr int kTileHeight = 112;
-constexpr int kThumbSide = 240;
 const char* const kUploadingAnimation = "assets/images/Animation/uploading.json";
 
 QString failedText(const QString& reason)
 {
     return QStringLiteral("لم يتم حفظ بنجاح\n ") + reason;
 }
-
-// A picked picture, scaled down when read and cropped to fill its tile.
-class PickedTile final : public QWidget {
-public:
-    PickedTile(const QString& path, QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("postAddImage"));
-        setToolTip(QFileInfo(path).fileName());
-        setFixedHeight(kTileHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QSize full = reader.size();
-        if (full.isValid())
-            reader.setScaledSize(full.scaled(kThumbSide, kThumbSide, Qt::KeepAspectRatioByExpanding));
-        m_image = reader.read();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (m_image.isNull()) {
-            painter.fillRect(rect(), palette().mid());
-            return;
-        }
-        // The middle of the picture in the tile's proportions.
-        QRect source(QPoint(0, 0), size().scaled(m_image.size(), Qt::KeepAspectRatio));
-        source.moveCenter(m_image.rect().center());
-        painter.drawImage(rect(), m_image, source);
-    }
-
-private:
-    QImage m_image;
-};
 
 // The description's outlined box, drawn as the text fields' box so that the
 // two fields of the page look alike.
@@ -242,19 +202,9 @@ Post_Add::Post_Add(const QString& author, QWidget* parent) : QWidget(parent), m_
     auto* animation = new LottieWidget(QString::fromLatin1(kUploadingAnimation), m_media);
     animation->setObjectName(QStringLiteral("postUploadingAnimation"));
     m_media->addWidget(animation);
-    auto* gridScroll = new QScrollArea(m_media);
-    gridScroll->setWidgetResizable(true);
-    gridScroll->setFrameShape(QFrame::NoFrame);
-    design::useThinScrollBars(gridScroll);
-    m_grid = new QWidget(gridScroll);
-    m_grid->setObjectName(QStringLiteral("postImageGrid"));
-    auto* grid = new QGridLayout(m_grid);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(tokens.spaceXs);
-    for (int c = 0; c < kColumns; ++c)
-        grid->setColumnStretch(c, 1);
-    gridScroll->setWidget(m_grid);
-    m_media->addWidget(gridScroll);
+    m_grid = new form_pieces::PictureGrid(QStringLiteral("postImageGrid"), QStringLiteral("postAddImage"),
+                                         form_pieces::PictureGrid::Cells::Plain, m_media);
+    m_media->addWidget(m_grid);
     column->addWidget(m_media);
 
     m_publish = new AppButton(AppButton::Filled, QStringLiteral("نشر الان"), content);
@@ -336,19 +286,7 @@ void Post_Add::_pickImages()
 
 void Post_Add::rebuildImages()
 {
-    auto* grid = static_cast<QGridLayout*>(m_grid->layout());
-    while (QLayoutItem* item = grid->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Gone from sight at once; deleted later, as a chip's own click
-            // may have started this.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (int i = 0; i < m_images.size(); ++i)
-        grid->addWidget(new PickedTile(m_images.at(i), m_grid), i / kColumns, i % kColumns);
-    grid->setRowStretch(int((m_images.size() + kColumns - 1) / kColumns), 1);
+    m_grid->setPictures(m_images);
     m_media->setCurrentIndex(m_images.isEmpty() ? 0 : 1);
 }
 

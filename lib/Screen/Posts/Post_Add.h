@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QStackedWidget;
 class TextField;
+namespace form_pieces { class PictureGrid; }
 
 class Post_Add : public QWidget {
     Q_OBJECT
@@ -64,7 +65,7 @@ private:
     QProgressBar* m_progressBar = nullptr;
     QLabel* m_progressText = nullptr;
     QStackedWidget* m_media = nullptr;
-    QWidget* m_grid = nullptr;
+    form_pieces::PictureGrid* m_grid = nullptr;
     AppButton* m_publish = nullptr;
     ProgressRing* m_ring = nullptr;
 };
