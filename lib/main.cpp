@@ -14,6 +14,8 @@
 #include "Admin/ManageCalender.h"
 #include "Admin/ManagePost.h"
 #include "Admin/Notifications.h"
+#include "Admin/Pay/PayManage.h"
+#include "Admin/Pay/Pay_Add.h"
 #include "Admin/Season_Manage.h"
 #include "Admin/Share_Screen.h"
 #include "Admin/StaffBranchPage.h"
@@ -190,6 +192,8 @@ void connectHooks(ShellHooks& hooks)
     registerActivitiesAdmin();
     registerModerationScreens();
     registerAdminNotifications();
+    registerPaymentEntry();
+    registerPayManage();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();

@@ -12,7 +12,7 @@ PACKAGES=(
   qtkeychain-qt6-dev libsodium-dev libqrencode-dev libzxing-dev librlottie-dev
   nlohmann-json3-dev libbenchmark-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-kacst fonts-hosny-amiri
-  gnome-keyring dbus dbus-x11 libsecret-tools xvfb xauth openssl imagemagick
+  gnome-keyring dbus dbus-x11 libsecret-tools xvfb xauth openssl imagemagick poppler-utils
 )
 # scripts/fuzz.sh also needs clang and its libFuzzer runtime.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -29,4 +29,5 @@ void registerRoutes(SchoolServer& server)
     registerAdminAdsRoutes(server);
     registerAdminCalendarRoutes(server);
     registerAdminAdsFormRoutes(server);
+    registerAdminPayRoutes(server);
 }

@@ -33,3 +33,4 @@ void registerAdminStaffFileRoutes(SchoolServer& server);  // staff file deletion
 void registerAdminAdsRoutes(SchoolServer& server);      // announcement and staff-file edits, deletion, viewers
 void registerAdminCalendarRoutes(SchoolServer& server);  // calendar events added, edited, deleted and all deleted
 void registerAdminAdsFormRoutes(SchoolServer& server);  // new announcements and staff files with their attachments
+void registerAdminPayRoutes(SchoolServer& server);      // payments listed, added, read back, edited, deleted; the student picker and fee state

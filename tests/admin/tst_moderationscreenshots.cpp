@@ -11,6 +11,7 @@
 #include "Admin/ManageReplyComment.h"
 #include "Admin/ModerationComments.h"
 #include "Providers/Post_Provider.h"
+#include "UI/Design/Card.h"
 #include "UI/ProviderList.h"
 
 #include <QLabel>

@@ -1,0 +1,216 @@
+#include "Admin/Pay/PayDetailsMultiple.h"
+
+#include "Admin/AdminCards.h"
+#include "Admin/Pay/PaymentItem.h"
+#include "Admin/Pay/PaymentReceipt.h"
+#include "Model/SessionValues.h"
+#include "Services/AppServices.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Theme/DesignTokens.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/TextMoney.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pay_combined_screen {
+
+const QString kCheckPath = QStringLiteral("API/Admin_kw/Pay/payCheckMultiple");
+constexpr int kColumnMaxWidth = 640;
+constexpr int kTotalPixels = 20;
+
+// Numbers and amounts are isolated from the label before them, in the
+// direction of their own first letter (an amount reads as Arabic text).
+QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+
+QWidget* rowCard(const Json& row, QWidget* parent)
+{
+    const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
+    auto* card = new Card(parent);
+    card->setObjectName(QStringLiteral("combinedRow"));
+    auto* line = new QHBoxLayout(card);
+    line->setContentsMargins(tokens.spaceL, tokens.spaceM, tokens.spaceL, tokens.spaceM);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(tokens.spaceXs);
+    texts->addWidget(styledLabel(pay::feeLabelOf(row), QStringLiteral("combinedRowFee"), tokens.textLabel, QFont::Bold, card));
+    texts->addWidget(styledLabel(PayDetailsMultiple::receiptPrefix() + isolated(pay::payId(row)),
+                                 QStringLiteral("combinedRowReceipt"), tokens.textBody, QFont::Normal, card));
+    line->addLayout(texts, 1);
+    line->addWidget(styledLabel(isolated(pay::amountText(row)), QStringLiteral("combinedRowAmount"), tokens.textLabel,
+                                QFont::Bold, card));
+    return card;
+}
+
+} // namespace pay_combined_screen
+
+PayDetailsMultiple::PayDetailsMultiple(const QStringList& payIdList, QWidget* parent)
+    : QWidget(parent), m_payIds(payIdList)
+{
+    using namespace pay_combined_screen;
+    setObjectName(QStringLiteral("PayDetailsMultiple"));
+    setLayoutDirection(Qt::RightToLeft);
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(titleText(), this);
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+
+    m_state = new StateView(m_frame->bodyWidget());
+    m_state->setObjectName(QStringLiteral("combinedState"));
+    m_state->retryButton()->hide();
+    m_frame->body()->addWidget(m_state, 1);
+
+    QScrollArea* area = design::contentScrollArea(m_frame->bodyWidget(), QStringLiteral("combinedArea"));
+    m_content = area;
+    auto* content = new QWidget(area);
+    auto* centring = new QHBoxLayout(content);
+    centring->setContentsMargins(tokens.spaceL, tokens.spaceL, tokens.spaceL, tokens.spaceL);
+    auto* holder = new QWidget(content);
+    holder->setMaximumWidth(kColumnMaxWidth);
+    m_column = new QVBoxLayout(holder);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(tokens.spaceS);
+    centring->addWidget(holder, 1);
+    area->setWidget(content);
+    m_frame->body()->addWidget(area, 1);
+
+    rebuild();
+    _loadPayments();
+}
+
+PayDetailsMultiple::~PayDetailsMultiple() = default;
+
+QString PayDetailsMultiple::joinedIds(const QStringList& payIdList)
+{
+    QStringList ids;
+    for (const QString& id : payIdList) {
+        QString plain = id;
+        plain.remove(QRegularExpression(QStringLiteral("\\s")));
+        if (!plain.isEmpty())
+            ids.append(plain);
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+void PayDetailsMultiple::_loadPayments()
+{
+    using namespace pay_combined_screen;
+    const FormBody form{{QStringLiteral("payIds"), joinedIds(m_payIds)},
+                        {QStringLiteral("code"), session().seasonCodeText()}};
+    const QString url = net::apiAddress(kCheckPath);
+    net::postForm(url, form, this, [this, url](const net::Reply& reply) {
+        m_rows.clear();
+        if (reply.ok()) {
+            const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+            if (!answer) {
+                net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
+                showMessage(failedText(), this);
+            } else if (answer->is_array()) {
+                for (const Json& row : *answer) {
+                    if (json::isRow(row))
+                        m_rows.append(row);
+                }
+            }
+        } else if (reply.answered()) {
+            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("status"));
+            showMessage(connectionText(), this);
+        } else {
+            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+            showMessage(failedText(), this);
+        }
+        m_loading = false;
+        rebuild();
+        emit loaded();
+    });
+}
+
+bool PayDetailsMultiple::canCombine() const
+{
+    if (m_rows.isEmpty())
+        return false;
+    const QString student = pay::textOf(m_rows.first(), "student");
+    const QString currency = pay::textOf(m_rows.first(), "currency");
+    return std::all_of(m_rows.cbegin(), m_rows.cend(), [&](const Json& row) {
+        return pay::textOf(row, "student") == student && pay::textOf(row, "currency") == currency;
+    });
+}
+
+QString PayDetailsMultiple::totalText() const
+{
+    if (!canCombine())
+        return {};
+    QStringList amounts;
+    for (const Json& row : m_rows)
+        amounts.append(pay::textOf(row, "money"));
+    return TextMoney(pay::sumOf(amounts).roundedText()) + QLatin1Char(' ') + pay::textOf(m_rows.first(), "currency");
+}
+
+void PayDetailsMultiple::_generatePdf()
+{
+    if (canCombine())
+        pay::printCombinedReceipt(this, m_rows);
+}
+
+void PayDetailsMultiple::rebuild()
+{
+    using namespace pay_combined_screen;
+    if (m_loading) {
+        m_state->showLoading();
+        m_state->show();
+        m_content->hide();
+        return;
+    }
+    if (m_rows.isEmpty()) {
+        m_state->showEmpty(emptyText());
+        m_state->show();
+        m_content->hide();
+        return;
+    }
+    m_state->hide();
+    m_content->show();
+    QWidget* holder = m_column->parentWidget();
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+    const Json& first = m_rows.first();
+    m_column->addWidget(styledLabel(studentPrefix() + pay::textOf(first, "student"), QStringLiteral("combinedStudent"),
+                                    tokens.textTitle, QFont::Bold, holder));
+    m_column->addSpacing(tokens.spaceS);
+    m_column->addWidget(styledLabel(classPrefix() + pay::textOf(first, "title"), QStringLiteral("combinedClass"),
+                                    tokens.textLabel + 1, QFont::Normal, holder));
+    m_column->addWidget(admin_cards::themeDivider(holder, QStringLiteral("combinedDivider")));
+    for (const Json& row : std::as_const(m_rows))
+        m_column->addWidget(rowCard(row, holder));
+    m_column->addWidget(admin_cards::themeDivider(holder, QStringLiteral("combinedDivider")));
+    if (canCombine()) {
+        m_column->addWidget(styledLabel(totalPrefix() + isolated(totalText()), QStringLiteral("combinedTotal"),
+                                        kTotalPixels, QFont::Bold, holder));
+        m_column->addSpacing(tokens.spaceXl);
+        auto* print = new AppButton(AppButton::Filled, printText(), holder);
+        print->setObjectName(QStringLiteral("combinedPrintButton"));
+        print->setIconName(QStringLiteral("print"));
+        connect(print, &QPushButton::clicked, this, &PayDetailsMultiple::_generatePdf);
+        m_column->addWidget(print);
+    } else {
+        QLabel* mixed = styledLabel(mixedText(), QStringLiteral("combinedMixed"), tokens.textLabel, QFont::Bold, holder);
+        mixed->setWordWrap(true);
+        QPalette palette = mixed->palette();
+        palette.setColor(QPalette::WindowText, AppScope::themeOf(this).scheme->error);
+        mixed->setPalette(palette);
+        m_column->addWidget(mixed);
+    }
+    m_column->addStretch(1);
+}

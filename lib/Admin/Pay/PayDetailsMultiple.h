@@ -1,0 +1,67 @@
+#pragma once
+// Several payments of one student shown together from their receipt
+// numbers, with their total and the combined receipt. Rows of more than one
+// student or currency are listed without a total or a receipt: one receipt
+// cannot honestly sum them.
+
+#include "Services/Network/Json.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class AppButton;
+class PageFrame;
+class QLabel;
+class QVBoxLayout;
+class StateView;
+
+class PayDetailsMultiple : public QWidget {
+    Q_OBJECT
+public:
+    static QString titleText() { return QStringLiteral("وصل دفع مجمّع"); }
+    static QString studentPrefix() { return QStringLiteral("الطالب: "); }
+    static QString classPrefix() { return QStringLiteral("الصف: "); }
+    static QString receiptPrefix() { return QStringLiteral("رقم الوصل: "); }
+    static QString totalPrefix() { return QStringLiteral("الإجمالي: "); }
+    static QString printText() { return QStringLiteral("طباعة الوصل المجمّع"); }
+    static QString emptyText() { return QStringLiteral("تعذّر تحميل بيانات الدفعات"); }
+    static QString mixedText() { return QStringLiteral("لا يمكن جمع دفعات طلاب أو عملات مختلفة في وصل واحد"); }
+    static QString connectionText() { return QStringLiteral("تأكد من الاتصال بالإنترنت"); }
+    static QString failedText() { return QStringLiteral("حدث خطأ ما"); }
+
+    explicit PayDetailsMultiple(const QStringList& payIdList, QWidget* parent = nullptr);
+    ~PayDetailsMultiple() override;
+
+    // The "payIds" value sent: the numbers trimmed, joined by "," without
+    // blanks, empty ones left out.
+    static QString joinedIds(const QStringList& payIdList);
+
+    const QStringList& payIds() const { return m_payIds; }
+    bool isLoading() const { return m_loading; }
+    const QList<Json>& rows() const { return m_rows; }
+    // One student and one currency: the rows can be summed into one receipt.
+    bool canCombine() const;
+    // The total line's amount ("150,001 د.ع"); empty while the rows cannot
+    // be combined.
+    QString totalText() const;
+    // The combined receipt of the rows.
+    void _generatePdf();
+
+signals:
+    // The load ended, whatever its outcome.
+    void loaded();
+
+private:
+    void _loadPayments();
+    void rebuild();
+
+    QStringList m_payIds;
+    PageFrame* m_frame = nullptr;
+    StateView* m_state = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QList<Json> m_rows;
+    bool m_loading = true;
+};

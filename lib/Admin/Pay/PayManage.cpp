@@ -1,0 +1,866 @@
+#include "Admin/Pay/PayManage.h"
+
+#include "Admin/AdminCards.h"
+#include "Admin/Admin_Page.h"
+#include "Admin/Pay/PaymentCard.h"
+#include "Admin/Pay/PaymentItem.h"
+#include "Admin/Pay/PaymentReceipt.h"
+#include "Providers/CachedRead.h"
+#include "Providers/ProviderQuery.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Constant/List_offline.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/FloatingButton.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/StateView.h"
+#include "UI/Design/TextField.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/SlideRightRoute.h"
+#include "UI/Theme/AppTheme.h"
+#include "UI/Theme/BidiText.h"
+#include "UI/Theme/color_scheme.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
+#include "utils/lookup_lists.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace paymanage {
+
+const QString kAll = QStringLiteral("all");
+const QString kNull = QStringLiteral("null");
+constexpr int kMaxListWidth = 760;
+constexpr int kAddMargin = 16;
+constexpr int kIconSide = 20;
+
+QStringList filterCodes()
+{
+    return QStringList{kAll} + pay::feeTypes();
+}
+
+QString filterLabel(const QString& code)
+{
+    return code == kAll ? QStringLiteral("الكل") : pay::feeLabel(code);
+}
+
+QString queryValue(const std::optional<QString>& value)
+{
+    return value ? providers::q(*value) : kNull;
+}
+
+QString showAllAddress(const QString& type)
+{
+    return net::apiAddress(QStringLiteral("API/Admin_kw/Pay/payShow.php?code=") + providers::seasonCode()
+                           + QStringLiteral("&isAll=1&type=") + providers::q(type));
+}
+
+QString studentAddress(const QString& year, const std::optional<QString>& studentId,
+                       const std::optional<QString>& classId, const QString& type)
+{
+    return net::apiAddress(QStringLiteral("API/Admin_kw/Pay/payShow.php?code=") + providers::seasonCode()
+                           + QStringLiteral("&year=") + providers::q(year) + QStringLiteral("&student=")
+                           + queryValue(studentId) + QStringLiteral("&class=") + queryValue(classId)
+                           + QStringLiteral("&type=") + providers::q(type));
+}
+
+QString studentsAddress(const std::optional<QString>& classId)
+{
+    return net::apiAddress(QStringLiteral("API/Admin_kw/Student/GetData.php?code=") + providers::seasonCode()
+                           + QStringLiteral("&type=student&class=") + queryValue(classId));
+}
+
+QString studentEntry(const Json& student)
+{
+    return bidi::isolate(pay::textOf(student, "title")) + QStringLiteral(" / ")
+        + bidi::isolate(pay::textOf(student, "stud_name"));
+}
+
+// The rows of a list answer (entries that are not objects left out).
+QList<Json> rowsOf(const Json& value)
+{
+    QList<Json> rows;
+    for (const Json& row : value) {
+        if (json::isRow(row))
+            rows.append(row);
+    }
+    return rows;
+}
+
+// The caption before a control. A text that begins with ":" reads as a
+// left-to-right line, so that its colon stands between the caption and its
+// control rather than at the reading start.
+QLabel* caption(const QString& text, const QString& objectName, QWidget* parent)
+{
+    const bool colonFirst = text.startsWith(QLatin1Char(':'));
+    return styledLabel(colonFirst ? bidi::inDirection(text, false) : text, objectName, 14, QFont::DemiBold, parent);
+}
+
+// One control of the filter card with its caption at the reading start.
+QWidget* filterField(QLabel* label, QWidget* control, QWidget* parent, QLabel* icon = nullptr)
+{
+    auto* field = new QWidget(parent);
+    auto* row = new QHBoxLayout(field);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    label->setParent(field);
+    row->addWidget(label);
+    if (icon) {
+        icon->setParent(field);
+        row->addWidget(icon);
+    }
+    control->setParent(field);
+    row->addWidget(control, 1);
+    return field;
+}
+
+// The add-for-student button: the question over the chosen student's name,
+// on the primary container with a person-add sign.
+class StudentAddButton : public QAbstractButton {
+public:
+    explicit StudentAddButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("payAddForStudentButton"));
+        setCursor(Qt::PointingHandCursor);
+        setLayoutDirection(Qt::RightToLeft);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 10, 16, 10);
+        row->setSpacing(12);
+        m_icon = new QLabel(this);
+        m_icon->setFixedSize(28, 28);
+        row->addWidget(m_icon);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        m_question = styledLabel(QStringLiteral("أضافة دفع جديد لهذا الطالب؟"), QStringLiteral("payAddQuestion"), 15,
+                                 QFont::Bold, this);
+        m_name = styledLabel(QString(), QStringLiteral("payAddStudentName"), 13, QFont::Medium, this);
+        m_name->setWordWrap(true);
+        m_name->setMinimumWidth(1);
+        texts->addWidget(m_question);
+        texts->addWidget(m_name);
+        row->addLayout(texts, 1);
+        for (QLabel* label : {m_icon, m_question, m_name})
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    void setName(const QString& name) { m_name->setText(name); }
+    QString name() const { return m_name->text(); }
+
+    void applyTheme(const ThemeData& theme)
+    {
+        m_background = theme.scheme->primaryContainer;
+        m_icon->setPixmap(assets::icon(QStringLiteral("person_add"), theme.scheme->onPrimaryContainer).pixmap(28, 28));
+        setTextColour(m_question, theme.scheme->onPrimaryContainer);
+        setTextColour(m_name, theme.scheme->onPrimaryContainer);
+        update();
+    }
+
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        QColor fill = m_background;
+        if (isDown())
+            fill = fill.darker(108);
+        else if (underMouse())
+            fill = fill.lighter(104);
+        painter.fillPath(path, fill);
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawPath(path);
+        }
+    }
+
+private:
+    QLabel* m_icon = nullptr;
+    QLabel* m_question = nullptr;
+    QLabel* m_name = nullptr;
+    QColor m_background;
+};
+
+} // namespace paymanage
+
+PayManage::PayManage(bool singleStudent, const QString& targetClassId, const QString& targetStudentId,
+                     const QString& targetStudentName, QWidget* parent)
+    : QWidget(parent), m_single(singleStudent), m_year(pay::defaultPaymentYear())
+{
+    using namespace paymanage;
+    setObjectName(QStringLiteral("payManage"));
+    // The screen's texts are Arabic.
+    setLayoutDirection(Qt::RightToLeft);
+    if (m_single) {
+        m_classId = targetClassId;
+        m_studentId = targetStudentId;
+        m_studentName = targetStudentName;
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_frame = new PageFrame(QStringLiteral("الدفع"), this);
+    m_frame->setObjectName(QStringLiteral("payManageFrame"));
+    outer->addWidget(m_frame);
+
+    // Turns while payments or students load.
+    m_ring = new ProgressRing(18, m_frame);
+    m_ring->setObjectName(QStringLiteral("payLoadingRing"));
+    m_frame->addAction(m_ring);
+    m_selectToggle = admin_cards::iconButton(m_frame, QStringLiteral("paySelectionToggle"), 24);
+    connect(m_selectToggle, &QToolButton::clicked, this, [this] { toggleSelectionMode(); });
+    m_frame->addAction(m_selectToggle);
+    m_check = new AppButton(AppButton::Text, QStringLiteral("تحقق من وصل الدفع"), m_frame);
+    m_check->setObjectName(QStringLiteral("payCheckButton"));
+    m_check->setIconName(QStringLiteral("qr_code_scanner"));
+    m_check->setKeepsCase(true);
+    connect(m_check, &QAbstractButton::clicked, this, [this] { openCheck(); });
+    m_frame->addAction(m_check);
+
+    QWidget* body = m_frame->bodyWidget();
+    body->setLayoutDirection(Qt::RightToLeft);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+    m_frame->body()->setSpacing(0);
+
+    // The filters and the hint keep to the list's width, centred.
+    auto* top = new QWidget(body);
+    top->setObjectName(QStringLiteral("payTop"));
+    auto* topCentre = new QHBoxLayout(top);
+    topCentre->setContentsMargins(12, 10, 12, 4);
+    auto* topColumnWidget = new QWidget(top);
+    topColumnWidget->setMaximumWidth(kMaxListWidth);
+    auto* topColumn = new QVBoxLayout(topColumnWidget);
+    topColumn->setContentsMargins(0, 0, 0, 0);
+    topColumn->setSpacing(8);
+    topCentre->addWidget(topColumnWidget, 1);
+    buildFilters(topColumn, topColumnWidget);
+
+    m_hint = styledLabel(QStringLiteral("اختر الدفعات التي تخص نفس عملية الدفع (عادة نفس التاريخ والوقت) لعرضها كوصل واحد"),
+                         QStringLiteral("paySelectionHint"), 12, QFont::Normal, topColumnWidget);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    topColumn->addWidget(m_hint);
+    m_frame->body()->addWidget(top);
+
+    m_states = new QStackedWidget(body);
+    m_frame->body()->addWidget(m_states, 1);
+
+    m_loadingView = new QWidget(m_states);
+    m_loadingView->setObjectName(QStringLiteral("payLoadingView"));
+    auto* loading = new QVBoxLayout(m_loadingView);
+    auto* centreRing = new ProgressRing(40, m_loadingView);
+    centreRing->setObjectName(QStringLiteral("payCentreRing"));
+    loading->addStretch(1);
+    loading->addWidget(centreRing, 0, Qt::AlignHCenter);
+    loading->addStretch(1);
+    m_states->addWidget(m_loadingView);
+
+    m_failure = new StateView(m_states);
+    m_failure->setObjectName(QStringLiteral("payFailureView"));
+    connect(m_failure, &StateView::retryRequested, this, [this] {
+        if (!m_lastAddress.isEmpty())
+            startPaymentsLoad(m_lastAddress);
+    });
+    m_states->addWidget(m_failure);
+
+    m_area = design::contentScrollArea(m_states, QStringLiteral("payListArea"));
+    auto* page = new QWidget(m_area);
+    auto* centre = new QHBoxLayout(page);
+    // Room under the last card for the floating button.
+    centre->setContentsMargins(12, 4, 12, FloatingButton::kSize + 2 * kAddMargin);
+    auto* column = new QWidget(page);
+    column->setObjectName(QStringLiteral("payListColumn"));
+    column->setMaximumWidth(kMaxListWidth);
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(10);
+    m_empty = styledLabel(QStringLiteral("لا يوجد بيانات دفع لهذا الطالب"), QStringLiteral("payEmptyText"), 16,
+                          QFont::DemiBold, column);
+    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_empty->setMinimumHeight(160);
+    m_empty->setContentsMargins(0, 0, 0, 5);
+    m_column->addWidget(m_empty);
+    auto* addForStudent = new StudentAddButton(column);
+    connect(addForStudent, &QAbstractButton::clicked, this, [this] { openAddForStudent(); });
+    m_addForStudent = addForStudent;
+    m_column->addWidget(m_addForStudent);
+    m_column->addStretch(1);
+    centre->addWidget(column, 1, Qt::AlignTop);
+    m_area->setWidget(page);
+    m_states->addWidget(m_area);
+    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+        refresh();
+        done();
+    });
+
+    m_bottomBar = new QWidget(body);
+    m_bottomBar->setObjectName(QStringLiteral("payBottomBar"));
+    auto* bottom = new QHBoxLayout(m_bottomBar);
+    bottom->setContentsMargins(12, 8, 12, 10);
+    m_print = new AppButton(AppButton::Filled, QString(), m_bottomBar);
+    m_print->setObjectName(QStringLiteral("payPrintSelectedButton"));
+    m_print->setIconName(QStringLiteral("print"));
+    m_print->setKeepsCase(true);
+    m_print->setMinimumHeight(46);
+    m_print->setMaximumWidth(kMaxListWidth);
+    connect(m_print, &QAbstractButton::clicked, this, [this] { printSelected(); });
+    m_print->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As wide as the list, centred under it.
+    bottom->addStretch(1);
+    bottom->addWidget(m_print, 100);
+    bottom->addStretch(1);
+    m_frame->body()->addWidget(m_bottomBar);
+
+    m_add = new FloatingButton(QStringLiteral("add"), this);
+    m_add->setObjectName(QStringLiteral("payAddButton"));
+    m_add->setToolTip(QStringLiteral("أضافة دفع"));
+    connect(m_add, &QAbstractButton::clicked, this, [this] { openAdd(); });
+
+    refreshSelection();
+    refreshState();
+    applyTheme();
+
+    if (m_single)
+        getData(false);
+    else
+        getDataStudent();
+}
+
+PayManage::~PayManage()
+{
+    providers::dropRead(m_paymentsRead);
+    providers::dropRead(m_studentsRead);
+}
+
+void PayManage::buildFilters(QVBoxLayout* column, QWidget* parent)
+{
+    using namespace paymanage;
+    auto* card = new Card(parent);
+    card->setObjectName(QStringLiteral("payFilterCard"));
+    m_filters = card;
+    auto* grid = new QGridLayout(card);
+    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(10);
+
+    auto remember = [this](QLabel* label) {
+        m_captions.append(label);
+        return label;
+    };
+
+    m_feePicker = new DropDown(card);
+    m_feePicker->setObjectName(QStringLiteral("payFeePicker"));
+    for (const QString& code : filterCodes())
+        m_feePicker->addItem(filterLabel(code), code);
+    m_feePicker->setCurrentIndex(0);
+    connect(m_feePicker, &QComboBox::activated, this,
+            [this](int index) { chooseFeeType(m_feePicker->itemData(index).toString()); });
+    QWidget* fee = filterField(remember(caption(QStringLiteral(": تصنيف الدفعة"), QStringLiteral("payFeeCaption"), card)),
+                               m_feePicker, card);
+
+    if (m_single) {
+        grid->addWidget(fee, 0, 0);
+        column->addWidget(card);
+        return;
+    }
+
+    m_yearPicker = new DropDown(card);
+    m_yearPicker->setObjectName(QStringLiteral("payYearPicker"));
+    m_yearPicker->addItems(items_year());
+    m_yearPicker->setCurrentIndex(qMax(0, m_yearPicker->findText(m_year)));
+    connect(m_yearPicker, &QComboBox::activated, this,
+            [this](int index) { chooseYear(m_yearPicker->itemText(index)); });
+    m_yearIcon = new QLabel(card);
+    m_yearIcon->setObjectName(QStringLiteral("payYearIcon"));
+    m_yearIcon->setFixedSize(kIconSide, kIconSide);
+    QWidget* year = filterField(remember(caption(QStringLiteral("السنة الدراسية"), QStringLiteral("payYearCaption"), card)),
+                                m_yearPicker, card, m_yearIcon);
+
+    m_classPicker = new DropDown(card);
+    m_classPicker->setObjectName(QStringLiteral("payClassPicker"));
+    m_classPicker->setPlaceholderText(QStringLiteral("اختر المرحلة"));
+    for (const LookupRow& row : classesList())
+        m_classPicker->addItem(row.title, row.idText());
+    m_classPicker->setCurrentIndex(-1);
+    connect(m_classPicker, &QComboBox::activated, this,
+            [this](int index) { chooseClass(m_classPicker->itemData(index).toString()); });
+    QWidget* classField =
+        filterField(remember(caption(QStringLiteral(": المرحلة"), QStringLiteral("payClassCaption"), card)),
+                    m_classPicker, card);
+
+    auto* studentBox = new QWidget(card);
+    auto* studentRow = new QHBoxLayout(studentBox);
+    studentRow->setContentsMargins(0, 0, 0, 0);
+    studentRow->setSpacing(6);
+    m_studentPicker = new DropDown(studentBox);
+    m_studentPicker->setObjectName(QStringLiteral("payStudentPicker"));
+    m_studentPicker->setPlaceholderText(QStringLiteral("اختر الطالب"));
+    connect(m_studentPicker, &QComboBox::activated, this,
+            [this](int index) { chooseStudent(m_studentPicker->itemData(index).toString()); });
+    studentRow->addWidget(m_studentPicker, 1);
+    m_studentRing = new ProgressRing(22, studentBox);
+    m_studentRing->setObjectName(QStringLiteral("payStudentsLoading"));
+    studentRow->addWidget(m_studentRing);
+    QWidget* studentField =
+        filterField(remember(caption(QStringLiteral(": الطالب"), QStringLiteral("payStudentCaption"), card)),
+                    studentBox, card);
+
+    auto* searchBox = new QWidget(card);
+    auto* searchRow = new QHBoxLayout(searchBox);
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->setSpacing(8);
+    m_search = new TextField(searchBox);
+    m_search->setObjectName(QStringLiteral("paySearchField"));
+    m_search->setLeadingIcon(QStringLiteral("search"));
+    m_search->setPlaceholderText(QStringLiteral("ابحث..."));
+    connect(m_search->lineEdit(), &QLineEdit::textChanged, this,
+            [this](const QString& text) { filterSearchResults(text); });
+    searchRow->addWidget(m_search, 1);
+    m_showAll = new AppButton(AppButton::Outlined, QStringLiteral("عرض الكل"), searchBox);
+    m_showAll->setObjectName(QStringLiteral("payShowAllButton"));
+    m_showAll->setIconName(QStringLiteral("view_list"));
+    m_showAll->setKeepsCase(true);
+    connect(m_showAll, &QAbstractButton::clicked, this, [this] { showAll(); });
+    searchRow->addWidget(m_showAll, 0, Qt::AlignTop);
+
+    // Two columns, read from the right: the fee type, then the year; the
+    // class, then its student.
+    grid->addWidget(fee, 0, 0);
+    grid->addWidget(year, 0, 1);
+    grid->addWidget(classField, 1, 0);
+    grid->addWidget(studentField, 1, 1);
+    grid->addWidget(searchBox, 2, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addWidget(card);
+}
+
+QList<PaymentCard*> PayManage::cards() const
+{
+    return m_column->parentWidget()->findChildren<PaymentCard*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QList<Json> PayManage::selectedRows() const
+{
+    QList<Json> rows;
+    for (const QString& id : m_selected) {
+        const auto found = m_selectedRows.constFind(id);
+        if (found != m_selectedRows.constEnd())
+            rows.append(*found);
+    }
+    return rows;
+}
+
+void PayManage::getData(bool showAll)
+{
+    startPaymentsLoad(showAll ? paymanage::showAllAddress(m_type)
+                              : paymanage::studentAddress(m_year, m_studentId, m_classId, m_type));
+}
+
+void PayManage::startPaymentsLoad(const QString& url)
+{
+    // The load before this one is dropped: its answers can no longer arrive.
+    providers::dropRead(m_paymentsRead);
+    m_lastAddress = url;
+    m_loading = true;
+    m_failed = false;
+    refreshState();
+    FetchStream* stream = HavloHelper().fetchData(url, this);
+    m_paymentsRead = stream;
+    stream->listen(
+        this,
+        [this, stream](const Json& value) {
+            if (m_paymentsRead != stream)
+                return;
+            if (!value.is_array()) {
+                qWarning().noquote() << "Payments answer is not a list";
+                return;
+            }
+            m_payments = paymanage::rowsOf(value);
+            m_loading = false;
+            m_failed = false;
+            rebuildCards();
+            emit paymentsDelivered();
+        },
+        [this, stream](const ApiException& failure) {
+            if (m_paymentsRead != stream)
+                return;
+            m_loading = false;
+            m_failureText = failure.message;
+            // With rows on screen they stay, and the message says why nothing new came.
+            m_failed = m_payments.isEmpty();
+            if (!m_failed)
+                showMessage(failure.message, this);
+        },
+        [this, stream] {
+            stream->deleteLater();
+            if (m_paymentsRead != stream)
+                return;
+            m_loading = false;
+            refreshState();
+            emit paymentsLoadEnded();
+        });
+}
+
+void PayManage::getDataStudent()
+{
+    if (m_single)
+        return;
+    providers::dropRead(m_studentsRead);
+    m_loadingStudents = true;
+    m_studentId.reset();
+    m_students.clear();
+    m_shownStudents.clear();
+    refreshStudentPicker();
+    refreshState();
+    FetchStream* stream = HavloHelper().fetchData(paymanage::studentsAddress(m_classId), this);
+    m_studentsRead = stream;
+    stream->listen(
+        this,
+        [this, stream](const Json& value) {
+            if (m_studentsRead != stream)
+                return;
+            if (!value.is_array()) {
+                qWarning().noquote() << "Student list answer is not a list";
+                return;
+            }
+            m_students = paymanage::rowsOf(value);
+            m_shownStudents = m_students;
+            m_loadingStudents = false;
+            refreshStudentPicker();
+            refreshState();
+            emit studentsDelivered();
+        },
+        [this, stream](const ApiException& failure) {
+            if (m_studentsRead != stream)
+                return;
+            m_loadingStudents = false;
+            showMessage(failure.message, this);
+        },
+        [this, stream] {
+            stream->deleteLater();
+            if (m_studentsRead != stream)
+                return;
+            m_loadingStudents = false;
+            refreshStudentPicker();
+            refreshState();
+            emit studentsLoadEnded();
+        });
+}
+
+void PayManage::filterSearchResults(const QString& query)
+{
+    if (query.isEmpty()) {
+        m_shownStudents = m_students;
+    } else {
+        const QString wanted = query.toLower();
+        m_shownStudents.clear();
+        for (const Json& row : std::as_const(m_students)) {
+            if (pay::textOf(row, "stud_name").toLower().contains(wanted))
+                m_shownStudents.append(row);
+        }
+        if (m_studentId) {
+            const bool stillShown = std::any_of(m_shownStudents.cbegin(), m_shownStudents.cend(),
+                                                [this](const Json& row) { return pay::textOf(row, "stud_id") == *m_studentId; });
+            if (!stillShown)
+                m_studentId.reset();
+        }
+    }
+    refreshStudentPicker();
+    refreshState();
+}
+
+void PayManage::chooseFeeType(const QString& code)
+{
+    m_type = code;
+    if (m_feePicker) {
+        const int index = m_feePicker->findData(code);
+        if (index >= 0 && m_feePicker->currentIndex() != index)
+            m_feePicker->setCurrentIndex(index);
+    }
+    // In the hub the fee type alone lists every payment of it until a
+    // student is chosen.
+    getData(m_single ? false : !m_studentId.has_value());
+}
+
+void PayManage::chooseYear(const QString& year)
+{
+    m_year = year;
+    if (m_yearPicker && m_yearPicker->currentText() != year)
+        m_yearPicker->setCurrentIndex(m_yearPicker->findText(year));
+}
+
+void PayManage::chooseClass(const QString& classId)
+{
+    if (m_single)
+        return;
+    m_classId = classId;
+    const int index = m_classPicker->findData(classId);
+    if (m_classPicker->currentIndex() != index)
+        m_classPicker->setCurrentIndex(index);
+    getDataStudent();
+}
+
+void PayManage::chooseStudent(const QString& studentId)
+{
+    if (m_single)
+        return;
+    m_studentId = studentId;
+    m_studentName.reset();
+    m_studentState.reset();
+    for (const Json& row : std::as_const(m_shownStudents)) {
+        if (pay::textOf(row, "stud_id") == studentId) {
+            m_studentName = pay::valueText(row, "stud_name");
+            m_studentState = pay::valueText(row, "state");
+            break;
+        }
+    }
+    refreshStudentPicker();
+    refreshState();
+    getData(false);
+}
+
+void PayManage::showAll()
+{
+    getData(true);
+}
+
+void PayManage::refresh()
+{
+    getData(false);
+}
+
+void PayManage::toggleSelectionMode()
+{
+    m_selecting = !m_selecting;
+    m_selected.clear();
+    m_selectedRows.clear();
+    refreshSelection();
+}
+
+void PayManage::toggleSelected(const Json& row)
+{
+    const QString id = pay::payId(row);
+    if (m_selected.removeOne(id)) {
+        m_selectedRows.remove(id);
+    } else {
+        m_selected.append(id);
+        m_selectedRows.insert(id, row);
+    }
+    refreshSelection();
+}
+
+void PayManage::openAdd()
+{
+    openEntry({{QStringLiteral("singleStudent"), false}});
+}
+
+void PayManage::openAddForStudent()
+{
+    if (!m_studentId)
+        return;
+    QVariantMap arguments{{QStringLiteral("singleStudent"), true},
+                          {QStringLiteral("targetStudentId"), *m_studentId},
+                          {QStringLiteral("targetYear"), m_year}};
+    if (m_studentName)
+        arguments.insert(QStringLiteral("targetStudentName"), *m_studentName);
+    if (m_studentState)
+        arguments.insert(QStringLiteral("targetStudentState"), *m_studentState);
+    if (m_classId)
+        arguments.insert(QStringLiteral("targetClassId"), *m_classId);
+    openEntry(arguments);
+}
+
+void PayManage::openEntry(const QVariantMap& arguments)
+{
+    const QString name = QStringLiteral("Pay_Add");
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    if (!screens::has(name)) {
+        openAdminScreen(this, name, QStringLiteral("أضافة دفع"), arguments);
+        return;
+    }
+    QWidget* entry = screens::make(name, arguments);
+    if (!entry)
+        return;
+    SlideRightRoute route(entry);
+    route.name = name;
+    QPointer<PayManage> self(this);
+    // What was entered shows once the form closes.
+    navigator->push(route, [self](const QVariant&) {
+        if (self)
+            self->getData(false);
+    });
+}
+
+void PayManage::openDetails(const Json& row)
+{
+    // In selection mode a tap only ticks.
+    if (m_selecting) {
+        toggleSelected(row);
+        return;
+    }
+    openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"),
+                    {{QStringLiteral("paymentJson"), json::dumpText(row)}});
+}
+
+void PayManage::openCheck()
+{
+    openAdminScreen(this, QStringLiteral("PayCheck"), QStringLiteral("تحقق من وصل الدفع"));
+}
+
+void PayManage::printSelected()
+{
+    const QList<Json> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    pay::printCombinedReceipt(this, rows);
+}
+
+void PayManage::rebuildCards()
+{
+    QWidget* column = m_column->parentWidget();
+    for (PaymentCard* card : cards()) {
+        m_column->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    // Cards follow the add-for-student button.
+    int at = m_column->indexOf(m_addForStudent) + 1;
+    for (const Json& row : std::as_const(m_payments)) {
+        const QString id = pay::payId(row);
+        auto* card = new PaymentCard(row, m_selecting, m_selected.contains(id), column);
+        connect(card, &PaymentCard::toggleRequested, this, [this, card] { toggleSelected(card->row()); });
+        connect(card, &PaymentCard::detailsRequested, this, [this, card] { openDetails(card->row()); });
+        m_column->insertWidget(at++, card);
+        // A selected payment that is listed again is remembered as now listed.
+        if (m_selectedRows.contains(id))
+            m_selectedRows.insert(id, row);
+    }
+    refreshState();
+}
+
+void PayManage::refreshStudentPicker()
+{
+    if (!m_studentPicker)
+        return;
+    m_studentPicker->clear();
+    for (const Json& row : std::as_const(m_shownStudents))
+        m_studentPicker->addItem(paymanage::studentEntry(row), pay::textOf(row, "stud_id"));
+    // The chosen student shows only while listed.
+    m_studentPicker->setCurrentIndex(m_studentId ? m_studentPicker->findData(*m_studentId) : -1);
+    m_studentRing->setVisible(m_loadingStudents);
+}
+
+void PayManage::refreshSelection()
+{
+    m_hint->setVisible(m_selecting);
+    m_selectToggle->setToolTip(m_selecting ? QStringLiteral("إلغاء التحديد")
+                                           : QStringLiteral("تحديد عدة دفعات لعرض وصل مشترك"));
+    m_selectToggle->setProperty("selecting", m_selecting);
+    m_print->setText(QStringLiteral("عرض الوصل المشترك (") + QString::number(m_selected.size()) + QStringLiteral(")"));
+    m_bottomBar->setVisible(m_selecting && !m_selected.isEmpty());
+    for (PaymentCard* card : cards())
+        card->setSelection(m_selecting, m_selected.contains(card->payId()));
+    applyTheme();
+    placeAddButton();
+}
+
+void PayManage::refreshState()
+{
+    if (!m_states)
+        return;
+    QWidget* shown = m_area;
+    if (m_loading && m_payments.isEmpty())
+        shown = m_loadingView;
+    else if (m_failed)
+        shown = m_failure;
+    if (shown == m_failure)
+        m_failure->showFailure(m_failureText);
+    m_states->setCurrentWidget(shown);
+    m_empty->setVisible(m_payments.isEmpty());
+    m_addForStudent->setVisible(m_studentId.has_value());
+    static_cast<paymanage::StudentAddButton*>(m_addForStudent)->setName(m_studentName.value_or(QString()));
+    m_addForStudent->setProperty("studentName", m_studentName.value_or(QString()));
+    if (m_studentRing)
+        m_studentRing->setVisible(m_loadingStudents);
+    m_ring->setVisible(m_loading || m_loadingStudents);
+    m_add->raise();
+}
+
+bool PayManage::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { applyTheme(); });
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        placeAddButton();
+    return handled;
+}
+
+void PayManage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void PayManage::placeAddButton()
+{
+    if (!m_add)
+        return;
+    const int lift = m_bottomBar && m_bottomBar->isVisibleTo(this) ? m_bottomBar->sizeHint().height() : 0;
+    admin_cards::placeAtReadingEnd(m_add, this, paymanage::kAddMargin);
+    m_add->move(m_add->x(), m_add->y() - lift);
+    m_add->raise();
+}
+
+void PayManage::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    for (QLabel* label : std::as_const(m_captions))
+        setTextColour(label, theme.scheme->onSurface);
+    setTextColour(m_hint, theme.scheme->onSurfaceVariant);
+    setTextColour(m_empty, theme.scheme->onSurfaceVariant);
+    if (m_yearIcon)
+        m_yearIcon->setPixmap(assets::icon(QStringLiteral("calendar_month"), theme.scheme->primary)
+                                  .pixmap(paymanage::kIconSide, paymanage::kIconSide));
+    m_selectToggle->setIcon(
+        assets::icon(m_selecting ? QStringLiteral("close") : QStringLiteral("check_circle"), theme.appBarForeground));
+    static_cast<paymanage::StudentAddButton*>(m_addForStudent)->applyTheme(theme);
+}
+
+void registerPayManage()
+{
+    screens::registerScreen(QStringLiteral("PayManage"), [](const QVariantMap& arguments) -> QWidget* {
+        return new PayManage(arguments.value(QStringLiteral("singleStudent")).toBool(),
+                             arguments.value(QStringLiteral("targetClassId")).toString(),
+                             arguments.value(QStringLiteral("targetStudentId")).toString(),
+                             arguments.value(QStringLiteral("targetStudentName")).toString());
+    });
+}

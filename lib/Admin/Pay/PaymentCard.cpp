@@ -1,0 +1,237 @@
+#include "Admin/Pay/PaymentCard.h"
+
+#include "Admin/Pay/PaymentItem.h"
+#include "Services/TimeDate/convertToAgo.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Theme/AppTheme.h"
+#include "UI/Theme/BidiText.h"
+#include "UI/Theme/color_scheme.h"
+#include "Widget/PlainLabel.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace paymentcard {
+
+// The card's own room for its shadow, as the plain card keeps it.
+constexpr int kShadowRoom = 3;
+constexpr int kMarkSide = 22;
+
+Colours colours(const ThemeData& theme)
+{
+    if (theme.isDark()) {
+        // Lighter shades keep the blue and the red readable on a dark card.
+        return {QColor(0x64, 0xB5, 0xF6), QColor(0xEF, 0x53, 0x50), QColor(0x64, 0xB5, 0xF6),
+                QColor(0xFF, 0x8A, 0x80), QColor(0x1C, 0x3A, 0x55)};
+    }
+    return {QColor(0x1E, 0x88, 0xE5), QColor(0xE5, 0x39, 0x35), QColor(0x1E, 0x88, 0xE5),
+            QColor(0xFF, 0x52, 0x52), QColor(227, 242, 253)};
+}
+
+QString studentLine(const Json& row)
+{
+    return QStringLiteral("الطالب: ") + bidi::isolate(pay::textOf(row, "student"));
+}
+
+QString amountLine(const Json& row)
+{
+    return QStringLiteral("المبلغ: ") + bidi::isolate(pay::amountText(row));
+}
+
+QString methodLine(const Json& row)
+{
+    return QStringLiteral("طريقة الدفع: ") + bidi::isolate(pay::textOf(row, "payment_method"));
+}
+
+QString dateLine(const Json& row)
+{
+    const QString date = pay::textOf(row, "date");
+    QString line = QStringLiteral("التاريخ: ") + bidi::isolateLtr(date);
+    if (const std::optional<QDateTime> at = pay::paymentTime(date))
+        line += QStringLiteral(" - ") + bidi::isolate(convertToAgo(*at));
+    return line;
+}
+
+bool paidByCard(const Json& row)
+{
+    return pay::textOf(row, "payment_method") == QStringLiteral("فيزا");
+}
+
+} // namespace paymentcard
+
+PaymentCard::PaymentCard(const Json& row, bool selectionMode, bool selected, QWidget* parent)
+    : Card(parent), m_row(row), m_payId(pay::payId(row))
+{
+    setObjectName(QStringLiteral("paymentCard"));
+    setProperty("payId", m_payId);
+    setLayoutDirection(Qt::RightToLeft);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    m_check = new QCheckBox(this);
+    m_check->setObjectName(QStringLiteral("paymentCheck"));
+    m_check->setFocusPolicy(Qt::NoFocus);
+    connect(m_check, &QCheckBox::clicked, this, [this] {
+        // The list decides; the box shows what it decided.
+        m_check->setChecked(m_selected);
+        emit toggleRequested();
+    });
+    header->addWidget(m_check);
+    m_student = styledLabel(paymentcard::studentLine(row), QStringLiteral("paymentStudent"), 16, QFont::Bold, this);
+    m_student->setMinimumWidth(1);
+    m_student->setWordWrap(true);
+    header->addWidget(m_student, 1);
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("paymentStateMark"));
+    m_state->setFixedSize(paymentcard::kMarkSide, paymentcard::kMarkSide);
+    const bool complete = pay::feesComplete(row);
+    m_state->setProperty("complete", complete);
+    m_state->setToolTip(complete ? QStringLiteral("الأقساط مكتملة") : QStringLiteral("الأقساط غير مكتملة"));
+    header->addWidget(m_state, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    m_fee = styledLabel(pay::feeLabelOf(row), QStringLiteral("paymentFeeChip"), 12, QFont::DemiBold, this);
+    m_fee->setContentsMargins(10, 3, 10, 3);
+    column->addWidget(m_fee, 0, Qt::AlignLeading);
+
+    auto* amountRow = new QHBoxLayout;
+    amountRow->setSpacing(10);
+    m_amount = styledLabel(paymentcard::amountLine(row), QStringLiteral("paymentAmount"), 14, QFont::DemiBold, this);
+    amountRow->addWidget(m_amount);
+    m_separator = new QWidget(this);
+    m_separator->setObjectName(QStringLiteral("paymentMethodSeparator"));
+    m_separator->setFixedSize(3, 20);
+    m_separator->setAttribute(Qt::WA_StyledBackground, true);
+    amountRow->addWidget(m_separator);
+    m_method = styledLabel(paymentcard::methodLine(row), QStringLiteral("paymentMethod"), 14, QFont::Normal, this);
+    m_method->setMinimumWidth(1);
+    amountRow->addWidget(m_method, 1);
+    column->addLayout(amountRow);
+
+    m_date = styledLabel(paymentcard::dateLine(row), QStringLiteral("paymentDate"), 12, QFont::Normal, this);
+    m_date->setWordWrap(true);
+    m_date->setMinimumWidth(1);
+    column->addWidget(m_date);
+
+    setSelection(selectionMode, selected);
+    applyTheme();
+}
+
+void PaymentCard::setSelection(bool selectionMode, bool selected)
+{
+    m_selectionMode = selectionMode;
+    m_selected = selected;
+    m_check->setVisible(selectionMode);
+    m_check->setChecked(selected);
+    setProperty("selected", selected);
+    update();
+}
+
+QColor PaymentCard::separatorColour() const
+{
+    const paymentcard::Colours hues = paymentcard::colours(AppScope::themeOf(this));
+    return paymentcard::paidByCard(m_row) ? hues.visa : hues.otherMethod;
+}
+
+QColor PaymentCard::stateColour() const
+{
+    const paymentcard::Colours hues = paymentcard::colours(AppScope::themeOf(this));
+    return pay::feesComplete(m_row) ? hues.complete : hues.incomplete;
+}
+
+QColor PaymentCard::backgroundColour() const
+{
+    return m_selected ? paymentcard::colours(AppScope::themeOf(this)).selected : background();
+}
+
+void PaymentCard::paintEvent(QPaintEvent* event)
+{
+    if (!m_selected) {
+        Card::paintEvent(event);
+        return;
+    }
+    const ThemeData& theme = AppScope::themeOf(this);
+    const qreal radius = theme.cardCornerRadius;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int room = paymentcard::kShadowRoom;
+    const QRectF area = QRectF(rect()).adjusted(room, room - 1, -room, -room - 1);
+    QPainterPath path;
+    path.addRoundedRect(area, radius, radius);
+    painter.fillPath(path, backgroundColour());
+    painter.setPen(QPen(paymentcard::colours(theme).visa, 1.2));
+    painter.drawPath(path);
+}
+
+void PaymentCard::mousePressEvent(QMouseEvent* event)
+{
+    if (m_tap.press(event, rect()))
+        event->accept();
+}
+
+void PaymentCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_tap.release(event, rect()))
+        activate();
+    event->accept();
+}
+
+void PaymentCard::keyPressEvent(QKeyEvent* event)
+{
+    if (TapTracker::opensOnKey(event)) {
+        activate();
+        return;
+    }
+    Card::keyPressEvent(event);
+}
+
+void PaymentCard::activate()
+{
+    if (m_selectionMode)
+        emit toggleRequested();
+    else
+        emit detailsRequested();
+}
+
+bool PaymentCard::event(QEvent* event)
+{
+    const bool handled = Card::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { applyTheme(); });
+    return handled;
+}
+
+void PaymentCard::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    const paymentcard::Colours hues = paymentcard::colours(theme);
+    const bool complete = pay::feesComplete(m_row);
+    m_state->setPixmap(assets::icon(complete ? QStringLiteral("verified") : QStringLiteral("cancel"),
+                                    complete ? hues.complete : hues.incomplete)
+                           .pixmap(paymentcard::kMarkSide, paymentcard::kMarkSide));
+    m_separator->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;")
+                                   .arg((paymentcard::paidByCard(m_row) ? hues.visa : hues.otherMethod).name()));
+    m_fee->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }")
+                             .arg(theme.scheme->secondaryContainer.name(QColor::HexArgb),
+                                  theme.scheme->onSecondaryContainer.name(QColor::HexArgb)));
+    // The tint of a ticked card is light in the light theme: its text stays dark.
+    const QColor text = theme.scheme->onSurface;
+    setTextColour(m_student, text);
+    setTextColour(m_amount, text);
+    setTextColour(m_method, text);
+    setTextColour(m_date, theme.scheme->onSurfaceVariant);
+    setTextColour(m_check, text, {QPalette::WindowText, QPalette::Text});
+    update();
+}

@@ -1,0 +1,618 @@
+#include "Admin/Pay/PaymentReceipt.h"
+
+#include "Admin/LoginQrPayload.h"
+#include "Admin/Pay/PaymentItem.h"
+#include "Services/AppServices.h"
+#include "Services/ArabicTextCheck.h"
+#include "Services/Data/number_to_word_arabic.h"
+#include "Services/Download/DownloadNaming.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/Assets.h"
+#include "UI/Navigator.h"
+#include "UI/SlideRightRoute.h"
+#include "Widget/Admin/ShowPDF.h"
+#include "Widget/TextMoney.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pay {
+
+namespace payment_receipt {
+
+constexpr qreal kContentWidth = kReceiptWidthPt - 2 * kReceiptMarginPt;
+
+const QColor kLabelColour(0x61, 0x61, 0x61);
+const QColor kCaptionColour(0x75, 0x75, 0x75);
+const QColor kRuleColour(0xBD, 0xBD, 0xBD);
+const QColor kTitleColour(0x0D, 0x47, 0xA1);
+const QColor kBadgeColour(0x15, 0x65, 0xC0);
+const QColor kLogoBorderColour(0xBB, 0xDE, 0xFB);
+
+// Info line: label 9 pt, a 6 pt gap, value 10 pt (11 pt bold), 2 pt above and below.
+constexpr qreal kLabelSize = 9;
+constexpr qreal kValueSize = 10;
+constexpr qreal kBoldValueSize = 11;
+constexpr qreal kLabelGap = 6;
+constexpr qreal kInfoPadding = 2;
+// Divider: a 0.7 pt rule with 4 pt above and below.
+constexpr qreal kRuleHeight = 0.7;
+constexpr qreal kDividerSpace = 4;
+constexpr qreal kLogoSide = 44;
+constexpr qreal kLogoPadding = 4;
+constexpr qreal kQrSide = 65;
+
+QString failureText(const QString& why)
+{
+    return QStringLiteral("تعذر إنشاء الوصل: ") + why;
+}
+
+// The application font registered from the asset; its family, or empty.
+// The font database keeps a registered font for the run, so each asset is
+// registered once.
+QString registerFont(const QString& assetName)
+{
+    static QHash<QString, QString> families;
+    if (const auto it = families.constFind(assetName); it != families.constEnd())
+        return *it;
+    const QByteArray bytes = assets::read(assetName);
+    if (bytes.isEmpty())
+        return {};
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
+    const QStringList names = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (names.isEmpty())
+        return {};
+    families.insert(assetName, names.first());
+    return names.first();
+}
+
+struct Assets {
+    QString regular;
+    QString bold;
+    QImage logo;
+};
+
+std::optional<Assets> loadAssets()
+{
+    Assets loaded;
+    loaded.regular = registerFont(QStringLiteral("assets/fonts/Hacen Tunisia.ttf"));
+    loaded.bold = registerFont(QStringLiteral("assets/fonts/Hacen Tunisia Bold.ttf"));
+    if (loaded.regular.isEmpty() || loaded.bold.isEmpty())
+        return std::nullopt;
+    const QImage logo = QImage::fromData(assets::read(QStringLiteral("assets/images/icon.png")));
+    if (logo.isNull())
+        return std::nullopt;
+    // Cover fit into the square inside the padding, at three times the
+    // printed size: sharp on paper, small in the document.
+    const int pixels = int(3 * (kLogoSide - 2 * kLogoPadding));
+    const int edge = std::min(logo.width(), logo.height());
+    const QRect middle((logo.width() - edge) / 2, (logo.height() - edge) / 2, edge, edge);
+    loaded.logo = logo.copy(middle)
+                      .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32);
+    return loaded;
+}
+
+struct TextStyle {
+    qreal size = 9;
+    bool bold = false;
+    QColor colour = Qt::black;
+};
+
+// One page of elements stacked top to bottom across the content width. Each
+// element is measured first, so that the page is exactly as tall as they are.
+class ReceiptBuilder {
+public:
+    explicit ReceiptBuilder(Assets assets) : m_assets(std::move(assets)) {}
+
+    void gap(qreal points)
+    {
+        add([points] { return points; }, [](QPainter&, const QRectF&) {});
+    }
+
+    void logo()
+    {
+        add([] { return kLogoSide; },
+            [this](QPainter& painter, const QRectF& box) {
+                const QRectF frame(box.center().x() - kLogoSide / 2, box.top(), kLogoSide, kLogoSide);
+                const QRectF inner = frame.adjusted(kLogoPadding, kLogoPadding, -kLogoPadding, -kLogoPadding);
+                painter.drawImage(inner, m_assets.logo);
+                QPen border(kLogoBorderColour);
+                border.setWidthF(1);
+                painter.setPen(border);
+                painter.setBrush(Qt::NoBrush);
+                // The stroke lies inside the box.
+                painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            });
+    }
+
+    // Centred text, wrapped when it is wider than the page.
+    void centred(const QString& text, const TextStyle& style)
+    {
+        add([this, text, style] { return textHeight(text, font(style), kContentWidth); },
+            [this, text, style](QPainter& painter, const QRectF& box) {
+                drawText(painter, box, text, font(style), style.colour, Qt::AlignHCenter);
+            });
+    }
+
+    void badge(const QString& text)
+    {
+        const TextStyle style{10, true, Qt::white};
+        add([this, text, style] { return metrics(font(style)).height() + 2 * 3; },
+            [this, text, style](QPainter& painter, const QRectF& box) {
+                const QFont badgeFont = font(style);
+                const qreal width = std::min(kContentWidth, metrics(badgeFont).horizontalAdvance(text) + 2 * 10);
+                const QRectF pill(box.center().x() - width / 2, box.top(), width, box.height());
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(kBadgeColour);
+                painter.drawRoundedRect(pill, 4, 4);
+                drawText(painter, pill.adjusted(0, 3, 0, -3), text, badgeFont, style.colour, Qt::AlignHCenter);
+            });
+    }
+
+    void divider()
+    {
+        add([] { return 2 * kDividerSpace + kRuleHeight; },
+            [](QPainter& painter, const QRectF& box) {
+                painter.fillRect(QRectF(box.left(), box.top() + kDividerSpace, box.width(), kRuleHeight), kRuleColour);
+            });
+    }
+
+    // The label at the start (right) edge, the value filling the rest of the
+    // width aligned to the left edge; both aligned at their tops.
+    void infoLine(const QString& label, const QString& value, bool bold = false)
+    {
+        const TextStyle labelStyle{kLabelSize, false, kLabelColour};
+        const TextStyle valueStyle{bold ? kBoldValueSize : kValueSize, bold, Qt::black};
+        // The label's width, measured once for both passes.
+        const auto labelWidth = std::make_shared<qreal>(0);
+        add(
+            [this, label, value, labelStyle, valueStyle, labelWidth] {
+                *labelWidth = this->labelWidth(label, labelStyle);
+                const qreal valueWidth = kContentWidth - *labelWidth - kLabelGap;
+                return 2 * kInfoPadding
+                    + std::max(textHeight(label, font(labelStyle), *labelWidth),
+                               textHeight(value, font(valueStyle), valueWidth));
+            },
+            [this, label, value, labelStyle, valueStyle, labelWidth](QPainter& painter, const QRectF& box) {
+                const QRectF row = box.adjusted(0, kInfoPadding, 0, -kInfoPadding);
+                drawText(painter, QRectF(row.right() - *labelWidth, row.top(), *labelWidth, row.height()), label,
+                         font(labelStyle), labelStyle.colour, Qt::AlignRight);
+                drawText(painter, QRectF(row.left(), row.top(), row.width() - *labelWidth - kLabelGap, row.height()),
+                         value, font(valueStyle), valueStyle.colour, Qt::AlignLeft);
+            });
+    }
+
+    // The QR symbol of text, black squares in a centred 65 pt square; false
+    // when the text does not fit in any symbol.
+    bool qr(const QString& text)
+    {
+        const loginqr::QrMatrix matrix = loginqr::encodeQr(text.toUtf8());
+        if (matrix.isNull())
+            return false;
+        add([] { return kQrSide; },
+            [matrix](QPainter& painter, const QRectF& box) {
+                const QRectF area(box.center().x() - kQrSide / 2, box.top(), kQrSide, kQrSide);
+                const qreal module = kQrSide / matrix.width;
+                // One path of horizontal runs: no seams between neighbouring modules.
+                QPainterPath dark;
+                dark.setFillRule(Qt::WindingFill);
+                for (int y = 0; y < matrix.width; ++y) {
+                    int x = 0;
+                    while (x < matrix.width) {
+                        if (!matrix.dark(x, y)) {
+                            ++x;
+                            continue;
+                        }
+                        const int start = x;
+                        while (x < matrix.width && matrix.dark(x, y))
+                            ++x;
+                        dark.addRect(QRectF(area.left() + start * module, area.top() + y * module,
+                                            (x - start) * module, module));
+                    }
+                }
+                painter.fillPath(dark, Qt::black);
+            });
+        return true;
+    }
+
+    // Room to sign: 18 pt, a rule, 3 pt, the caption.
+    void signature(const QString& caption)
+    {
+        const TextStyle style{7, false, kCaptionColour};
+        add([this, caption, style] { return 18 + kRuleHeight + 3 + textHeight(caption, font(style), kContentWidth); },
+            [this, caption, style](QPainter& painter, const QRectF& box) {
+                painter.fillRect(QRectF(box.left(), box.top() + 18, box.width(), kRuleHeight), kRuleColour);
+                drawText(painter, box.adjusted(0, 18 + kRuleHeight + 3, 0, 0), caption, font(style), style.colour,
+                         Qt::AlignHCenter);
+            });
+    }
+
+    std::optional<QByteArray> pdf()
+    {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(72);  // one unit a point
+            writer.setTitle(QStringLiteral("Payment receipt"));
+            writer.setCreator(appSettings().displayTitle);
+            m_device = &writer;
+
+            std::vector<qreal> heights;
+            heights.reserve(m_elements.size());
+            qreal content = 0;
+            for (const Element& element : m_elements) {
+                heights.push_back(element.height());
+                content += heights.back();
+            }
+            // The writer keeps page sizes in whole points.
+            const qreal pageHeight = std::ceil(content + 2 * kReceiptMarginPt);
+            const QPageSize size(QSizeF(kReceiptWidthPt, pageHeight), QPageSize::Point, QStringLiteral("Receipt 80 mm"),
+                                 QPageSize::ExactMatch);
+            const qreal m = kReceiptMarginPt;
+            if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(m, m, m, m), QPageLayout::Point)))
+                return std::nullopt;
+
+            QPainter painter;
+            if (!painter.begin(&writer))
+                return std::nullopt;
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setLayoutDirection(Qt::RightToLeft);
+            qreal y = 0;
+            for (std::size_t i = 0; i < m_elements.size(); ++i) {
+                m_elements[i].paint(painter, QRectF(0, y, kContentWidth, heights[i]));
+                y += heights[i];
+            }
+            if (!painter.end())
+                return std::nullopt;
+            m_device = nullptr;
+        }
+        if (bytes.isEmpty())
+            return std::nullopt;
+        return exactWidth(bytes);
+    }
+
+private:
+    struct Element {
+        std::function<qreal()> height;
+        std::function<void(QPainter&, const QRectF&)> paint;
+    };
+
+    void add(std::function<qreal()> height, std::function<void(QPainter&, const QRectF&)> paint)
+    {
+        m_elements.push_back({std::move(height), std::move(paint)});
+    }
+
+    QFont font(const TextStyle& style) const
+    {
+        QFont font(style.bold ? m_assets.bold : m_assets.regular);
+        font.setPointSizeF(style.size);
+        font.setBold(style.bold);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(QFont::PreferOutline);
+        return font;
+    }
+
+    // Measured on the document, at its 72 dots per inch.
+    QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_device); }
+
+    qreal textHeight(const QString& text, const QFont& font, qreal width) const
+    {
+        const QFontMetricsF fm = metrics(font);
+        // One line needs no trial layout.
+        if (text.isEmpty() || (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width))
+            return fm.height();
+        return std::max(fm.height(), fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height());
+    }
+
+    // A label keeps its natural width, up to half the line.
+    qreal labelWidth(const QString& label, const TextStyle& style) const
+    {
+        return std::min(kContentWidth / 2, std::ceil(metrics(font(style)).horizontalAdvance(label)) + 1);
+    }
+
+    // Arabic text runs right to left; numbers, dates and times keep their own
+    // order ("2:07 PM").
+    static void drawText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+                         const QColor& colour, Qt::Alignment alignment)
+    {
+        QTextOption option(alignment | Qt::AlignAbsolute | Qt::AlignTop);
+        option.setTextDirection(isArabic(text) ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(QTextOption::WordWrap);
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(box, text, option);
+    }
+
+    // The writer rounds the media box to whole points (227 for 226.77); the
+    // receipt is exactly 80 mm wide, written in the same number of
+    // characters so that every offset of the file stays valid.
+    static QByteArray exactWidth(QByteArray bytes)
+    {
+        const QByteArray rounded = QByteArray::number(std::round(kReceiptWidthPt), 'f');
+        const QByteArray exact = QByteArray::number(kReceiptWidthPt, 'f', int(rounded.size()) - 4);
+        const QByteArray box = "/MediaBox [0 0 ";
+        if (exact.size() != rounded.size())
+            return bytes;
+        for (qsizetype at = bytes.indexOf(box); at >= 0; at = bytes.indexOf(box, at + 1)) {
+            const qsizetype number = at + box.size();
+            if (bytes.mid(number, rounded.size() + 1) == rounded + ' ')
+                bytes.replace(number, exact.size(), exact);
+        }
+        return bytes;
+    }
+
+    Assets m_assets;
+    std::vector<Element> m_elements;
+    const QPaintDevice* m_device = nullptr;
+};
+
+struct PrintHeader {
+    QString title;
+    QString subtitle;
+};
+
+// One line of the amount block; a divider when marked so.
+struct AmountLine {
+    QString label;
+    QString value;
+    bool bold = false;
+    bool divider = false;
+};
+
+// What both layouts print from a row set.
+struct ReceiptFacts {
+    QString badge;
+    QString student;
+    QString className;
+    QString year;
+    QList<AmountLine> lines;  // between the class block and the method
+    QString method;
+    QString date;
+    QString time;
+    QString qrText;
+    QString numberCaption;
+};
+
+std::optional<QByteArray> build(const ReceiptFacts& facts, QString* error)
+{
+    const auto fail = [error](const QString& why) -> std::optional<QByteArray> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    std::optional<Assets> assets = loadAssets();
+    if (!assets)
+        return fail(QStringLiteral("تعذر تحميل خطوط الوصل أو صورته"));
+
+    ReceiptBuilder page(std::move(*assets));
+    page.logo();
+    page.gap(6);
+    // An unset print header leaves its line out.
+    const QString title = appSettings().printHeaderTitle;
+    const QString subtitle = appSettings().printHeaderSubtitle;
+    if (!title.trimmed().isEmpty())
+        page.centred(title, {13, true, kTitleColour});
+    if (!subtitle.trimmed().isEmpty())
+        page.centred(QStringLiteral("قسم الحسابات ") + subtitle, {9, false, kLabelColour});
+    page.gap(4);
+    page.badge(facts.badge);
+    page.divider();
+    page.infoLine(QStringLiteral("اسم الطالب"), facts.student, true);
+    page.infoLine(QStringLiteral("الصف"), facts.className);
+    page.infoLine(QStringLiteral("السنة الدراسية"), facts.year);
+    page.divider();
+    for (const AmountLine& line : facts.lines) {
+        if (line.divider)
+            page.divider();
+        else
+            page.infoLine(line.label, line.value, line.bold);
+    }
+    page.infoLine(QStringLiteral("طريقة الدفع"), facts.method);
+    page.infoLine(QStringLiteral("التاريخ"), facts.date);
+    page.infoLine(QStringLiteral("الوقت"), facts.time);
+    page.divider();
+    if (!page.qr(facts.qrText))
+        return fail(QStringLiteral("تعذر إنشاء رمز QR للوصل"));
+    page.gap(3);
+    page.centred(facts.numberCaption, {8, false, kCaptionColour});
+    page.divider();
+    page.centred(session().theAddress, {8, false, kLabelColour});
+    page.centred(QStringLiteral("هاتف: ") + session().thePhone, {8, false, kLabelColour});
+    page.gap(10);
+    page.signature(QStringLiteral("التوقيع والختم"));
+    page.gap(6);
+    page.centred(QStringLiteral("شكراً لكم"), {9, false, kCaptionColour});
+
+    std::optional<QByteArray> pdf = page.pdf();
+    if (!pdf)
+        return fail(QStringLiteral("تعذر كتابة ملف الوصل"));
+    return pdf;
+}
+
+// The row's date as the receipt prints it: "dd/MM/yyyy" and the time as the
+// en-US locale writes hours and minutes ("2:07 PM").
+bool setDateAndTime(ReceiptFacts& facts, const Json& row)
+{
+    const std::optional<QDateTime> when = paymentTime(textOf(row, "date"));
+    if (!when || !when->isValid())
+        return false;
+    facts.date = when->toString(QStringLiteral("dd/MM/yyyy"));
+    facts.time = QLocale(QLocale::English, QLocale::UnitedStates).toString(when->time(), QStringLiteral("h:mm AP"));
+    return true;
+}
+
+std::optional<QString> moneyText(const QString& amount, const QString& currency)
+{
+    bool ok = false;
+    const QString digits = TextMoney(amount, &ok);
+    if (!ok)
+        return std::nullopt;
+    return digits + QLatin1Char(' ') + currency;
+}
+
+std::optional<QByteArray> guarded(const std::function<std::optional<QByteArray>()>& work, QString* error)
+{
+    // Nothing thrown while building may reach the event loop.
+    try {
+        return work();
+    } catch (const std::exception&) {
+    }
+    if (error)
+        *error = QStringLiteral("تعذر إنشاء الوصل");
+    return std::nullopt;
+}
+
+bool print(QWidget* from, const std::optional<QByteArray>& pdf, const QString& error, const QString& fileName,
+           const QString& suggestedName)
+{
+    if (!pdf) {
+        showMessage(failureText(error), from);
+        return false;
+    }
+    const QString path = downloadnaming::pathInside(QDir::tempPath(), downloadnaming::safeFileName(fileName));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*pdf) != pdf->size()) {
+        showMessage(failureText(QStringLiteral("تعذر كتابة ملف الوصل")), from);
+        return false;
+    }
+    file.close();
+    Navigator* navigator = Navigator::of(from);
+    if (!navigator) {
+        showMessage(failureText(QStringLiteral("لا يمكن فتح المعاينة")), from);
+        return false;
+    }
+    const QByteArray bytes = *pdf;
+    navigator->push(SlideRightRoute([bytes, suggestedName]() -> QWidget* { return new ShowPDF(bytes, suggestedName); },
+                                    QStringLiteral("ShowPDF")));
+    return true;
+}
+
+} // namespace payment_receipt
+
+QString ReceiptQrText(const QStringList& payIds)
+{
+    return payIds.join(QLatin1Char(','));
+}
+
+std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
+{
+    return payment_receipt::guarded(
+        [&row, error]() -> std::optional<QByteArray> {
+            const auto fail = [error](const QString& why) -> std::optional<QByteArray> {
+                if (error)
+                    *error = why;
+                return std::nullopt;
+            };
+            payment_receipt::ReceiptFacts facts;
+            facts.badge = QStringLiteral("إيصال دفع");
+            facts.student = textOf(row, "student");
+            facts.className = textOf(row, "title");
+            // The payment's own year; the configured one only when it has none.
+            facts.year = textOf(row, "year").trimmed();
+            if (facts.year.isEmpty())
+                facts.year = appSettings().academicYear;
+            const QString money = textOf(row, "money");
+            const std::optional<QString> amount = payment_receipt::moneyText(money, textOf(row, "currency"));
+            if (!amount)
+                return fail(QStringLiteral("مبلغ الدفعة غير صالح"));
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("المبلغ"), *amount, true};
+            // The money text as received: a decimal text has no words.
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), Tafqeet::convert(money)};
+            facts.method = textOf(row, "payment_method");
+            if (!payment_receipt::setDateAndTime(facts, row))
+                return fail(QStringLiteral("تاريخ الدفعة غير صالح"));
+            const QString id = payId(row);
+            facts.qrText = ReceiptQrText({id});
+            facts.numberCaption = QStringLiteral("رقم الوصل: ") + id;
+            return payment_receipt::build(facts, error);
+        },
+        error);
+}
+
+std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error)
+{
+    return payment_receipt::guarded(
+        [&rows, error]() -> std::optional<QByteArray> {
+            const auto fail = [error](const QString& why) -> std::optional<QByteArray> {
+                if (error)
+                    *error = why;
+                return std::nullopt;
+            };
+            if (rows.isEmpty())
+                return fail(QStringLiteral("لا توجد دفعات للطباعة"));
+            const Json& first = rows.first();
+            payment_receipt::ReceiptFacts facts;
+            facts.badge = QStringLiteral("إيصال دفع مجمّع");
+            facts.student = textOf(first, "student");
+            facts.className = textOf(first, "title");
+            facts.year = textOf(first, "year");
+            QStringList amounts;
+            QStringList ids;
+            for (const Json& row : rows) {
+                const QString money = textOf(row, "money");
+                const std::optional<QString> amount = payment_receipt::moneyText(money, textOf(row, "currency"));
+                if (!amount)
+                    return fail(QStringLiteral("مبلغ الدفعة غير صالح"));
+                facts.lines << payment_receipt::AmountLine{feeLabelOf(row), *amount};
+                amounts << money;
+                ids << payId(row);
+            }
+            const QString total = sumOf(amounts).roundedText();
+            const std::optional<QString> totalText = payment_receipt::moneyText(total, textOf(first, "currency"));
+            if (!totalText)
+                return fail(QStringLiteral("مبلغ الدفعة غير صالح"));
+            facts.lines << payment_receipt::AmountLine{{}, {}, false, true};
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("الإجمالي"), *totalText, true};
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), Tafqeet::convert(total)};
+            facts.method = textOf(first, "payment_method");
+            if (!payment_receipt::setDateAndTime(facts, first))
+                return fail(QStringLiteral("تاريخ الدفعة غير صالح"));
+            facts.qrText = ReceiptQrText(ids);
+            facts.numberCaption = QStringLiteral("أرقام الوصولات: ") + facts.qrText;
+            return payment_receipt::build(facts, error);
+        },
+        error);
+}
+
+bool printSingleReceipt(QWidget* from, const Json& row)
+{
+    QString error;
+    const std::optional<QByteArray> pdf = singleReceiptPdf(row, &error);
+    const QString student = textOf(row, "student");
+    return payment_receipt::print(from, pdf, error, QStringLiteral("pay_") + student + QStringLiteral(".pdf"),
+                                  student + QStringLiteral(".pdf"));
+}
+
+bool printCombinedReceipt(QWidget* from, const QList<Json>& rows)
+{
+    QString error;
+    const std::optional<QByteArray> pdf = combinedReceiptPdf(rows, &error);
+    const QString student = rows.isEmpty() ? QString() : textOf(rows.first(), "student");
+    return payment_receipt::print(from, pdf, error, QStringLiteral("pay_multi_") + student + QStringLiteral(".pdf"),
+                                  student + QStringLiteral("_multi.pdf"));
+}
+
+} // namespace pay

@@ -1,0 +1,51 @@
+#pragma once
+// The 80 mm payment receipts: the single receipt of one payment and the
+// combined receipt of several payments of one student. Both are one page
+// 226.77 pt wide (80 mm) and as tall as their content, drawn right to left
+// with the embedded Arabic font pair, and carry a QR code with the receipt
+// number or numbers, which the receipt check reads back.
+//
+// A receipt is built in memory; printing writes a copy to the temporary
+// folder and opens the print preview over the calling screen.
+
+#include "Services/Network/Json.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace pay {
+
+// The page width of a receipt in points: 80 mm at 72 points an inch.
+inline constexpr double kReceiptWidthPt = 226.7716535433071;
+// The margin on all four sides, in points.
+inline constexpr double kReceiptMarginPt = 8.0;
+
+// The QR text of a receipt: the receipt numbers joined by "," (one number
+// alone has no comma).
+QString ReceiptQrText(const QStringList& payIds);
+
+// The 80 mm receipt PDF of one payment / of several payments of one student;
+// none (with why) when it cannot be built: no rows, an amount that is not a
+// number, a date that does not parse, a missing font or picture.
+//
+// The single receipt prints the payment's own "year" (the configured
+// academic year only when the row has none) and the amount in words of the
+// money text as received (a decimal text such as "150000.00" has no words);
+// the combined one prints the first row's student, class, year, method and
+// date, one line per row and the total rounded half away from zero.
+std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error = nullptr);
+std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error = nullptr);
+
+// Writes the PDF to the temporary folder ("pay_" / "pay_multi_" + safe
+// student name + ".pdf") and opens the print preview ShowPDF over from;
+// false (and a message shown) when it cannot.
+bool printSingleReceipt(QWidget* from, const Json& row);
+bool printCombinedReceipt(QWidget* from, const QList<Json>& rows);
+
+} // namespace pay

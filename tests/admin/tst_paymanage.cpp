@@ -1,0 +1,726 @@
+// The payments list against the local school server: the payShow addresses
+// of both modes, the fee-type filter rule, the student picker and its search,
+// the selection for a shared receipt (kept over reloads, emptied by the
+// toggle, never opening details), a superseded load whose late answer never
+// shows, failed loads, the screens it opens, its registration as the student
+// list opens it, and the card's texts and colours.
+
+#include "AdminTestSupport.h"
+
+#include "Admin/Pay/PayManage.h"
+#include "Admin/Pay/PaymentCard.h"
+#include "Admin/Pay/PaymentItem.h"
+#include "Admin/StudentItem.h"
+#include "Model/SessionValues.h"
+#include "Services/AppServices.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/HavloCacheHelper.h"
+#include "TestMain.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/FloatingButton.h"
+#include "UI/Design/StateView.h"
+#include "UI/Design/TextField.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Theme/AppTheme.h"
+#include "Widget/Admin/ShowPDF.h"
+#include "Widget/PullToRefresh.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <memory>
+
+namespace tst_paymanage {
+
+constexpr int kTimeoutMs = 20000;
+const QString kShowPath = QStringLiteral("API/Admin_kw/Pay/payShow.php");
+const QString kStudentsPath = QStringLiteral("API/Admin_kw/Student/GetData.php");
+// The sample student with a payment of every fee type in 2026-2027.
+const QString kStudent = QStringLiteral("1001");
+const QString kStudentName = QStringLiteral("أحمد علي حسن");
+const QString kClass = QStringLiteral("5");
+
+// The query after its "code" (the season code is checked apart, never printed).
+QString afterCode(const QString& query)
+{
+    const int amp = query.indexOf(QLatin1Char('&'));
+    return amp < 0 ? QString() : query.mid(amp + 1);
+}
+
+bool codeIsSeason(const QString& query)
+{
+    return query.section(QLatin1Char('&'), 0, 0)
+        == QStringLiteral("code=") + percentEncode(session().seasonCodeText());
+}
+
+QStringList typesOf(const QList<Json>& rows)
+{
+    QStringList types;
+    for (const Json& row : rows)
+        types.append(pay::textOf(row, "payment_type"));
+    return types;
+}
+
+
+class TestPayManage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+
+    SchoolServer& server() { return m_world->server(); }
+
+    QString lastShowQuery()
+    {
+        const QStringList queries = hometest::queriesTo(server(), kShowPath);
+        return queries.isEmpty() ? QString() : queries.last();
+    }
+
+    PayManage* openHub()
+    {
+        auto* page = admintest::pushOver(*m_world, new PayManage(false));
+        // The start reads the students of no class yet.
+        if (!QTest::qWaitFor([page] { return !page->isLoadingStudents(); }, kTimeoutMs))
+            return nullptr;
+        return page;
+    }
+
+    PayManage* openStudent(const QString& studentId = kStudent, const QString& classId = kClass,
+                           const QString& name = kStudentName)
+    {
+        auto* page = admintest::pushOver(*m_world, new PayManage(true, classId, studentId, name));
+        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, kTimeoutMs))
+            return nullptr;
+        return page;
+    }
+
+    // Hub mode with the sample student chosen through the pickers.
+    PayManage* openHubWithStudent()
+    {
+        PayManage* page = openHub();
+        if (!page)
+            return nullptr;
+        QSignalSpy students(page, &PayManage::studentsLoadEnded);
+        page->chooseClass(kClass);
+        if (!students.wait(kTimeoutMs) && students.isEmpty())
+            return nullptr;
+        QSignalSpy loaded(page, &PayManage::paymentsLoadEnded);
+        page->chooseStudent(kStudent);
+        if (!QTest::qWaitFor([&loaded] { return !loaded.isEmpty(); }, kTimeoutMs))
+            return nullptr;
+        return page;
+    }
+
+    // Runs a load and waits for its end.
+    bool loadEnded(PayManage* page, const std::function<void()>& load)
+    {
+        QSignalSpy ended(page, &PayManage::paymentsLoadEnded);
+        load();
+        return QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs);
+    }
+
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        // The next payments issue brings these; until then their stand-ins show.
+        for (const char* name : {"PayDetails", "PayCheck", "Pay_Add"})
+            screens::unregisterScreen(QString::fromLatin1(name));
+    }
+
+    void cleanup()
+    {
+        m_world.reset();
+        screens::unregisterScreen(QStringLiteral("PayManage"));
+        screens::unregisterScreen(QStringLiteral("Pay_Add"));
+    }
+
+    void addresses_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("show-all exam, whatever is chosen")
+            << false
+            << QStringList{QStringLiteral("class:5"), QStringLiteral("student:1001"), QStringLiteral("year:2024-2025"),
+                           QStringLiteral("studentFee:exam"), QStringLiteral("showAll")}
+            << QStringLiteral("isAll=1&type=exam");
+        QTest::newRow("pull, nothing chosen")
+            << false << QStringList{QStringLiteral("pull")}
+            << QStringLiteral("year=2026-2027&student=null&class=null&type=all");
+        QTest::newRow("pull, class chosen, another year")
+            << false << QStringList{QStringLiteral("class:5"), QStringLiteral("year:2025-2026"), QStringLiteral("pull")}
+            << QStringLiteral("year=2025-2026&student=null&class=5&type=all");
+        QTest::newRow("student picked")
+            << false << QStringList{QStringLiteral("class:5"), QStringLiteral("student:1001")}
+            << QStringLiteral("year=2026-2027&student=1001&class=5&type=all");
+        QTest::newRow("one student at start")
+            << true << QStringList{} << QStringLiteral("year=2026-2027&student=1001&class=5&type=all");
+        QTest::newRow("one student, books")
+            << true << QStringList{QStringLiteral("fee:books")}
+            << QStringLiteral("year=2026-2027&student=1001&class=5&type=books");
+        QTest::newRow("one student, pull")
+            << true << QStringList{QStringLiteral("fee:clothes"), QStringLiteral("pull")}
+            << QStringLiteral("year=2026-2027&student=1001&class=5&type=clothes");
+    }
+
+    void addresses()
+    {
+        QFETCH(bool, single);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, query);
+        PayManage* page = single ? openStudent() : openHub();
+        QVERIFY(page);
+        for (const QString& step : std::as_const(steps)) {
+            const QString what = step.section(QLatin1Char(':'), 0, 0);
+            const QString value = step.section(QLatin1Char(':'), 1);
+            if (what == QLatin1String("class")) {
+                QSignalSpy ended(page, &PayManage::studentsLoadEnded);
+                page->chooseClass(value);
+                QVERIFY(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs));
+            } else if (what == QLatin1String("student")) {
+                QVERIFY(loadEnded(page, [page, value] { page->chooseStudent(value); }));
+            } else if (what == QLatin1String("year")) {
+                const int before = hometest::queriesTo(server(), kShowPath).size();
+                page->chooseYear(value);
+                // The year alone loads nothing.
+                QCOMPARE(hometest::queriesTo(server(), kShowPath).size(), before);
+            } else if (what == QLatin1String("fee")) {
+                QVERIFY(loadEnded(page, [page, value] { page->chooseFeeType(value); }));
+            } else if (what == QLatin1String("studentFee")) {
+                // Picked with the student chosen: that student's payments of the type.
+                QVERIFY(loadEnded(page, [page, value] { page->chooseFeeType(value); }));
+                QVERIFY(afterCode(lastShowQuery()).startsWith(QStringLiteral("year=")));
+            } else if (what == QLatin1String("showAll")) {
+                QVERIFY(loadEnded(page, [page] { page->showAllButton()->click(); }));
+            } else if (what == QLatin1String("pull")) {
+                QVERIFY(loadEnded(page, [page] { page->pullToRefresh()->trigger(); }));
+            }
+        }
+        const QString sent = lastShowQuery();
+        QVERIFY(codeIsSeason(sent));
+        QCOMPARE(afterCode(sent), query);
+        QCOMPARE(page->lastAddress(), m_world->school().url(kShowPath) + QLatin1Char('?') + sent);
+    }
+
+    void queryValuesEncoded()
+    {
+        PayManage* page = openStudent(QStringLiteral("10 01&x=1"), QStringLiteral("5/6"), QStringLiteral("X"));
+        QVERIFY(page);
+        QCOMPARE(afterCode(lastShowQuery()),
+                 QStringLiteral("year=2026-2027&student=10%2001%26x%3D1&class=5%2F6&type=all"));
+        const RecordedRequest request = server().requestsTo(kShowPath).last();
+        QCOMPARE(request.queryValue(QStringLiteral("student")), QStringLiteral("10 01&x=1"));
+        QCOMPARE(request.queryValue(QStringLiteral("class")), QStringLiteral("5/6"));
+        QVERIFY(page->payments().isEmpty());
+    }
+
+    void hubStart()
+    {
+        PayManage* page = openHub();
+        QVERIFY(page);
+        // Only the students of no class are read; no payments yet.
+        QVERIFY(hometest::queriesTo(server(), kShowPath).isEmpty());
+        const QStringList students = hometest::queriesTo(server(), kStudentsPath);
+        QCOMPARE(students.size(), 1);
+        QVERIFY(codeIsSeason(students.first()));
+        QCOMPARE(afterCode(students.first()), QStringLiteral("type=student&class=null"));
+        QVERIFY(page->payments().isEmpty());
+        QVERIFY(page->emptyLabel()->isVisible());
+        QCOMPARE(page->emptyLabel()->text(), QStringLiteral("لا يوجد بيانات دفع لهذا الطالب"));
+        QVERIFY(!page->addForStudentButton()->isVisible());
+        QVERIFY(page->yearPicker()->isVisible());
+        QCOMPARE(page->yearPicker()->currentText(), QStringLiteral("2026-2027"));
+        QCOMPARE(page->feePicker()->itemText(0), QStringLiteral("الكل"));
+        QCOMPARE(page->feePicker()->itemData(0).toString(), QStringLiteral("all"));
+        QCOMPARE(page->feePicker()->count(), 5);
+        QCOMPARE(page->feePicker()->itemText(3), QStringLiteral("اجور اختبار"));
+        QVERIFY(!page->selectionHint()->isVisible());
+    }
+
+    void oneStudentStart()
+    {
+        PayManage* page = openStudent();
+        QVERIFY(page);
+        QVERIFY(hometest::queriesTo(server(), kStudentsPath).isEmpty());
+        QCOMPARE(page->payments().size(), 4);
+        QCOMPARE(page->cards().size(), 4);
+        QVERIFY(!page->emptyLabel()->isVisible());
+        QVERIFY(page->addForStudentButton()->isVisible());
+        QCOMPARE(page->addForStudentButton()->property("studentName").toString(), kStudentName);
+        QVERIFY(!page->yearPicker());
+        QVERIFY(!page->classPicker());
+        QVERIFY(!page->studentPicker());
+        QVERIFY(!page->searchField());
+        QVERIFY(page->feePicker()->isVisible());
+    }
+
+    void filterRule_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<bool>("withStudent");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("hub, no student: every payment of the type") << false << false << QStringLiteral("isAll=1&type=");
+        QTest::newRow("hub, student chosen: the student's") << false << true
+                                                            << QStringLiteral("year=2026-2027&student=1001&class=5&type=");
+        QTest::newRow("one student") << true << true << QStringLiteral("year=2026-2027&student=1001&class=5&type=");
+    }
+
+    void filterRule()
+    {
+        QFETCH(bool, single);
+        QFETCH(bool, withStudent);
+        QFETCH(QString, prefix);
+        PayManage* page = single ? openStudent() : withStudent ? openHubWithStudent() : openHub();
+        QVERIFY(page);
+        for (const QString& type : {QStringLiteral("clothes"), QStringLiteral("exam"), QStringLiteral("all")}) {
+            QVERIFY(loadEnded(page, [page, type] { page->chooseFeeType(type); }));
+            QCOMPARE(afterCode(lastShowQuery()), prefix + type);
+            QVERIFY(!page->payments().isEmpty());
+            if (type != QLatin1String("all")) {
+                for (const QString& listed : typesOf(page->payments()))
+                    QCOMPARE(listed, type);
+            }
+            QCOMPARE(page->cards().size(), page->payments().size());
+        }
+    }
+
+    void studentPickerAndSearch()
+    {
+        PayManage* page = openHubWithStudent();
+        QVERIFY(page);
+        QCOMPARE(page->studentRows().size(), 4);
+        QCOMPARE(page->studentPicker()->count(), 4);
+        const auto chosen = std::find_if(page->studentRows().cbegin(), page->studentRows().cend(), [](const Json& row) {
+            return pay::textOf(row, "stud_id") == kStudent;
+        });
+        QVERIFY(chosen != page->studentRows().cend());
+        QCOMPARE(page->studentPicker()->currentText(), paymanage::studentEntry(*chosen));
+        QVERIFY(admintest::plain(page->studentPicker()->currentText()).endsWith(QStringLiteral(" / ") + kStudentName));
+        QCOMPARE(page->studentName().value_or(QString()), kStudentName);
+        QCOMPARE(page->studentState().value_or(QString()), QStringLiteral("1"));
+        QVERIFY(page->addForStudentButton()->isVisible());
+        const int loads = hometest::queriesTo(server(), kShowPath).size();
+
+        // Case is ignored; the chosen student out of sight is cleared, nothing reloads.
+        page->searchField()->lineEdit()->setText(QStringLiteral("rANA"));
+        QCOMPARE(page->shownStudents().size(), 1);
+        QCOMPARE(pay::textOf(page->shownStudents().first(), "stud_id"), QStringLiteral("1025"));
+        QVERIFY(!page->studentId());
+        QCOMPARE(page->studentPicker()->currentIndex(), -1);
+        QVERIFY(!page->addForStudentButton()->isVisible());
+        QCOMPARE(page->payments().size(), 4);
+        page->searchField()->lineEdit()->clear();
+        QCOMPARE(page->shownStudents().size(), 4);
+        QCOMPARE(hometest::queriesTo(server(), kShowPath).size(), loads);
+
+        // Another class clears the student; the listed payments stay.
+        QVERIFY(loadEnded(page, [page] { page->chooseStudent(kStudent); }));
+        QSignalSpy students(page, &PayManage::studentsLoadEnded);
+        page->chooseClass(QStringLiteral("4"));
+        QVERIFY(!page->studentId());
+        QVERIFY(!page->addForStudentButton()->isVisible());
+        QVERIFY(QTest::qWaitFor([&students] { return !students.isEmpty(); }, kTimeoutMs));
+        QCOMPARE(afterCode(hometest::queriesTo(server(), kStudentsPath).last()), QStringLiteral("type=student&class=4"));
+        QCOMPARE(page->payments().size(), 4);
+        QCOMPARE(hometest::queriesTo(server(), kShowPath).size(), loads + 1);
+    }
+
+    void selection()
+    {
+        PayManage* page = openStudent();
+        QVERIFY(page);
+        const int depth = m_world->navigator->depth();
+        QVERIFY(!page->printButton()->isVisible());
+        hometest::tap(page->selectionToggle());
+        QVERIFY(page->isSelecting());
+        QVERIFY(page->selectionHint()->isVisible());
+        QVERIFY(!page->printButton()->isVisible());
+        const QList<PaymentCard*> cards = page->cards();
+        QCOMPARE(cards.size(), 4);
+        for (PaymentCard* card : cards)
+            QVERIFY(card->checkBox()->isVisible());
+        // Three taps in an order of their own; the check box counts as a tap.
+        admintest::press(cards.at(2));
+        admintest::press(cards.at(0));
+        cards.at(3)->checkBox()->click();
+        const QStringList picked{cards.at(2)->payId(), cards.at(0)->payId(), cards.at(3)->payId()};
+        QCOMPARE(page->selectedIds(), picked);
+        QVERIFY(cards.at(2)->isSelected());
+        QVERIFY(cards.at(2)->checkBox()->isChecked());
+        QVERIFY(!cards.at(1)->isSelected());
+        const paymentcard::Colours hues = paymentcard::colours(AppScope::themeOf(page));
+        QCOMPARE(cards.at(0)->backgroundColour(), hues.selected);
+        QCOMPARE(hues.selected, QColor(227, 242, 253));
+        QVERIFY(cards.at(1)->backgroundColour() != hues.selected);
+        QVERIFY(page->printButton()->isVisible());
+        QCOMPARE(page->printButton()->text(), QStringLiteral("عرض الوصل المشترك (3)"));
+        // No details in selection mode.
+        QCOMPARE(m_world->navigator->depth(), depth);
+
+        // Untick and tick again: it goes to the end.
+        admintest::press(cards.at(0));
+        QCOMPARE(page->selectedIds(), (QStringList{picked.at(0), picked.at(2)}));
+        admintest::press(cards.at(0));
+        QCOMPARE(page->selectedIds(), (QStringList{picked.at(0), picked.at(2), picked.at(1)}));
+
+        // A reload listing fewer keeps every selected number.
+        QVERIFY(loadEnded(page, [page] { page->chooseFeeType(QStringLiteral("books")); }));
+        QCOMPARE(page->cards().size(), 1);
+        QCOMPARE(page->selectedIds().size(), 3);
+        QCOMPARE(page->printButton()->text(), QStringLiteral("عرض الوصل المشترك (3)"));
+        QCOMPARE(page->selectedRows().size(), 3);
+        QVERIFY(loadEnded(page, [page] { page->pullToRefresh()->trigger(); }));
+        QCOMPARE(page->selectedIds().size(), 3);
+
+        // The three print as one receipt, in their order, though one is listed.
+        page->printButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, kTimeoutMs);
+        m_world->navigator->finishTransition();
+        auto* preview = qobject_cast<ShowPDF*>(m_world->navigator->topPage());
+        QVERIFY(preview);
+        QCOMPARE(preview->fileName(), kStudentName + QStringLiteral("_multi.pdf"));
+        QVERIFY(preview->pdf().startsWith("%PDF"));
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+
+        // Leaving selection mode empties the set; entering again shows no button.
+        hometest::tap(page->selectionToggle());
+        QVERIFY(!page->isSelecting());
+        QVERIFY(page->selectedIds().isEmpty());
+        QVERIFY(!page->printButton()->isVisible());
+        QVERIFY(!page->cards().first()->checkBox()->isVisible());
+        hometest::tap(page->selectionToggle());
+        QVERIFY(page->isSelecting());
+        QVERIFY(page->selectedIds().isEmpty());
+        QVERIFY(!page->printButton()->isVisible());
+        QCOMPARE(m_world->navigator->depth(), depth);
+    }
+
+    void tapOpensDetails()
+    {
+        PayManage* page = openStudent();
+        QVERIFY(page);
+        const int depth = m_world->navigator->depth();
+        PaymentCard* card = page->cards().at(1);
+        const QString id = card->payId();
+        admintest::press(card);
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, kTimeoutMs);
+        m_world->navigator->finishTransition();
+        QCOMPARE(m_world->navigator->topPage()->property("screenName").toString(), QStringLiteral("PayDetails"));
+        QVERIFY(page->selectedIds().isEmpty());
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+        // The list is not reloaded on return.
+        const int loads = hometest::queriesTo(server(), kShowPath).size();
+
+        // The details receive the row as it was listed.
+        QVariantMap received;
+        screens::registerScreen(QStringLiteral("PayDetails"), [&received](const QVariantMap& arguments) -> QWidget* {
+            received = arguments;
+            return new QWidget;
+        });
+        admintest::press(page->cards().at(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, kTimeoutMs);
+        const std::optional<Json> row = json::parse(received.value(QStringLiteral("paymentJson")).toString());
+        QVERIFY(row);
+        QCOMPARE(pay::payId(*row), id);
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+        screens::unregisterScreen(QStringLiteral("PayDetails"));
+        QCOMPARE(hometest::queriesTo(server(), kShowPath).size(), loads);
+
+        // The receipt check.
+        page->checkButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, kTimeoutMs);
+        m_world->navigator->finishTransition();
+        QCOMPARE(m_world->navigator->topPage()->property("screenName").toString(), QStringLiteral("PayCheck"));
+    }
+
+    void entryForms_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<bool>("forStudent");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::newRow("add button")
+            << false << false << QVariantMap{{QStringLiteral("singleStudent"), false}};
+        QTest::newRow("hub student: with the fee state")
+            << false << true
+            << QVariantMap{{QStringLiteral("singleStudent"), true},
+                           {QStringLiteral("targetStudentId"), kStudent},
+                           {QStringLiteral("targetStudentName"), kStudentName},
+                           {QStringLiteral("targetStudentState"), QStringLiteral("1")},
+                           {QStringLiteral("targetClassId"), kClass},
+                           {QStringLiteral("targetYear"), QStringLiteral("2025-2026")}};
+        QTest::newRow("one student: no fee state")
+            << true << true
+            << QVariantMap{{QStringLiteral("singleStudent"), true},
+                           {QStringLiteral("targetStudentId"), kStudent},
+                           {QStringLiteral("targetStudentName"), kStudentName},
+                           {QStringLiteral("targetClassId"), kClass},
+                           {QStringLiteral("targetYear"), QStringLiteral("2026-2027")}};
+    }
+
+    void entryForms()
+    {
+        QFETCH(bool, single);
+        QFETCH(bool, forStudent);
+        QFETCH(QVariantMap, expected);
+        QVariantMap received;
+        screens::registerScreen(QStringLiteral("Pay_Add"), [&received](const QVariantMap& arguments) -> QWidget* {
+            received = arguments;
+            auto* form = new QWidget;
+            form->setObjectName(QStringLiteral("entryForm"));
+            return form;
+        });
+        PayManage* page = single ? openStudent() : openHubWithStudent();
+        QVERIFY(page);
+        if (!single)
+            page->chooseYear(QStringLiteral("2025-2026"));
+        const int depth = m_world->navigator->depth();
+        if (forStudent)
+            admintest::press(page->addForStudentButton());
+        else
+            hometest::tap(page->addButton());
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, kTimeoutMs);
+        m_world->navigator->finishTransition();
+        QCOMPARE(m_world->navigator->topPage()->objectName(), QStringLiteral("entryForm"));
+        QCOMPARE(received, expected);
+
+        // Closing the form reloads the student's payments.
+        const int loads = hometest::queriesTo(server(), kShowPath).size();
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+        QTRY_COMPARE_WITH_TIMEOUT(hometest::queriesTo(server(), kShowPath).size(), loads + 1, kTimeoutMs);
+        QVERIFY(afterCode(lastShowQuery()).startsWith(QStringLiteral("year=")));
+    }
+
+    // The first answer is held back by the server; the second load must win
+    // and the first answer, once sent, must never show.
+    void supersededLoad()
+    {
+        PayManage* page = openHub();
+        QVERIFY(page);
+        server().setFault(kShowPath, admintest::slow(2500));
+        page->chooseFeeType(QStringLiteral("exam"));
+        QTRY_COMPARE_WITH_TIMEOUT(hometest::queriesTo(server(), kShowPath).size(), 1, kTimeoutMs);
+        QSignalSpy delivered(page, &PayManage::paymentsDelivered);
+        page->chooseFeeType(QStringLiteral("books"));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->payments().isEmpty(), kTimeoutMs);
+        QCOMPARE(delivered.size(), 1);
+        const QStringList books(page->payments().size(), QStringLiteral("books"));
+        QCOMPARE(typesOf(page->payments()), books);
+
+        // A probe held back as long, asked later, comes after the first answer
+        // was due.
+        server().setFault(kShowPath, admintest::slow(2500));
+        std::unique_ptr<FetchStream> probe(HavloHelper().fetchData(paymanage::showAllAddress(QStringLiteral("clothes"))));
+        QSignalSpy probed(probe.get(), &FetchStream::finished);
+        QSignalSpy probeData(probe.get(), &FetchStream::data);
+        probe->listen();
+        QVERIFY(probed.wait(kTimeoutMs) || !probed.isEmpty());
+        QCOMPARE(probeData.size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(delivered.size(), 1);
+        QCOMPARE(typesOf(page->payments()), books);
+        for (PaymentCard* card : page->cards())
+            QCOMPARE(pay::textOf(card->row(), "payment_type"), QStringLiteral("books"));
+        QCOMPARE(page->feeType(), QStringLiteral("books"));
+    }
+
+    void failedLoad()
+    {
+        Fault fault;
+        fault.status = 500;
+        fault.times = 1;
+        server().setFault(kShowPath, fault);
+        auto* page = admintest::pushOver(*m_world, new PayManage(true, kClass, kStudent, kStudentName));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kTimeoutMs);
+        // Nothing cached: the indicator stops and the reader's failure text shows.
+        QVERIFY(page->failureView()->isVisible());
+        QCOMPARE(page->failureView()->state(), StateView::Failure);
+        QVERIFY(!page->failureView()->messageLabel()->text().isEmpty());
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("payCentreRing"))->isVisible());
+        QVERIFY(!page->loadingRing()->isVisible());
+        // Retry: the list comes.
+        QVERIFY(loadEnded(page, [page] { page->failureView()->retryButton()->click(); }));
+        QCOMPARE(page->cards().size(), 4);
+        QVERIFY(!page->failureView()->isVisible());
+
+        // With rows on screen a failure keeps them and says why.
+        fault.status = 503;
+        server().setFault(kShowPath, fault);
+        QVERIFY(loadEnded(page, [page] { page->chooseFeeType(QStringLiteral("exam")); }));
+        QVERIFY(!page->isLoading());
+        QCOMPARE(page->cards().size(), 4);
+        QVERIFY(!page->failureView()->isVisible());
+        QVERIFY(!admintest::shownMessage(page).isEmpty());
+    }
+
+    void failedStudentLoad()
+    {
+        Fault fault;
+        fault.status = 500;
+        fault.times = 1;
+        server().setFault(kStudentsPath, fault);
+        auto* page = admintest::pushOver(*m_world, new PayManage(false));
+        QVERIFY(page->isLoadingStudents());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoadingStudents(), kTimeoutMs);
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("payStudentsLoading"))->isVisible());
+        QVERIFY(!page->loadingRing()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!admintest::shownMessage(page).isEmpty(), kTimeoutMs);
+        // Choosing a class tries again.
+        QSignalSpy ended(page, &PayManage::studentsLoadEnded);
+        page->chooseClass(kClass);
+        QVERIFY(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs));
+        QCOMPARE(page->studentRows().size(), 4);
+    }
+
+    void answerNotAList()
+    {
+        PayManage* page = openStudent();
+        QVERIFY(page);
+        server().setFault(kShowPath, admintest::answer(QByteArrayLiteral("{\"error\":true}")));
+        QVERIFY(loadEnded(page, [page] { page->chooseFeeType(QStringLiteral("exam")); }));
+        // Ignored: the list stays.
+        QCOMPARE(page->cards().size(), 4);
+        QVERIFY(!page->isLoading());
+    }
+
+    // The student list's quick action opens this screen in one-student mode.
+    void openedFromStudentList()
+    {
+        registerPayManage();
+        const Json student = {{"stud_id", 1001}, {"stud_name", "أحمد علي حسن"}, {"class_id", "5"}, {"state", "1"}};
+        const QList<studentitem::QuickAction> actions = studentitem::quickActions(student);
+        const auto action = std::find_if(actions.cbegin(), actions.cend(), [](const studentitem::QuickAction& each) {
+            return each.screen == QLatin1String("PayManage");
+        });
+        QVERIFY(action != actions.cend());
+        QCOMPARE(action->label, QStringLiteral("أضافة قسط"));
+        auto* page = qobject_cast<PayManage*>(screens::make(action->screen, action->argumentMap()));
+        QVERIFY(page);
+        admintest::pushOver(*m_world, page);
+        QVERIFY(page->isSingleStudent());
+        QCOMPARE(page->classId().value_or(QString()), kClass);
+        QCOMPARE(page->studentId().value_or(QString()), kStudent);
+        QCOMPARE(page->studentName().value_or(QString()), kStudentName);
+        QVERIFY(!page->studentState());
+        QTRY_COMPARE_WITH_TIMEOUT(page->cards().size(), 4, kTimeoutMs);
+        QCOMPARE(afterCode(lastShowQuery()), QStringLiteral("year=2026-2027&student=1001&class=5&type=all"));
+
+        // The hub opens it with singleStudent false.
+        auto* hub = qobject_cast<PayManage*>(screens::make(QStringLiteral("PayManage"),
+                                                           {{QStringLiteral("singleStudent"), false}}));
+        QVERIFY(hub);
+        QVERIFY(!hub->isSingleStudent());
+        QVERIFY(!hub->studentId());
+        delete hub;
+    }
+
+    void card_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("student");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("visa");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("cash, fees complete")
+            << QByteArray(R"({"pay_id":"1001","student":"أحمد علي حسن","payment_type":"tuition","money":"250000",)"
+                          R"("currency":"د.ع","payment_method":"نقداً","date":"2026-03-05 14:07:00","state":"1"})")
+            << QStringLiteral("الطالب: أحمد علي حسن") << QStringLiteral("قسط دراسي")
+            << QStringLiteral("المبلغ: 250,000 د.ع") << QStringLiteral("طريقة الدفع: نقداً")
+            << QStringLiteral("التاريخ: 2026-03-05 14:07:00 - ") << false << true;
+        QTest::newRow("card, JSON number, not complete")
+            << QByteArray(R"({"pay_id":1002,"student":"Sara","payment_type":"books","money":250000,)"
+                          R"("currency":"د.ع","payment_method":"فيزا","date":"2026-03-05T14:09:30","state":"0"})")
+            << QStringLiteral("الطالب: Sara") << QStringLiteral("كتب") << QStringLiteral("المبلغ: 250,000 د.ع")
+            << QStringLiteral("طريقة الدفع: فيزا") << QStringLiteral("التاريخ: 2026-03-05T14:09:30 - ") << true
+            << false;
+        QTest::newRow("other method, unknown fee, state as number")
+            << QByteArray(R"({"pay_id":"7","student":"X","payment_type":"transport","money":"100.5",)"
+                          R"("currency":"$","payment_method":"شيك","date":"2026-03-02T08:30:00Z","state":1})")
+            << QStringLiteral("الطالب: X") << QStringLiteral("قسط دراسي") << QStringLiteral("المبلغ: 101 $")
+            << QStringLiteral("طريقة الدفع: شيك") << QStringLiteral("التاريخ: 2026-03-02T08:30:00Z - ") << false
+            << true;
+        QTest::newRow("money and date that do not parse: raw text")
+            << QByteArray(R"({"pay_id":"8","student":"Y","payment_type":"exam","money":"abc",)"
+                          R"("currency":"د.ع","payment_method":"فيزا","date":"yesterday"})")
+            << QStringLiteral("الطالب: Y") << QStringLiteral("اجور اختبار") << QStringLiteral("المبلغ: abc")
+            << QStringLiteral("طريقة الدفع: فيزا") << QStringLiteral("التاريخ: yesterday") << true << false;
+        QTest::newRow("absent values")
+            << QByteArray(R"({"pay_id":"9"})") << QStringLiteral("الطالب: ") << QStringLiteral("قسط دراسي")
+            << QStringLiteral("المبلغ: ") << QStringLiteral("طريقة الدفع: ") << QStringLiteral("التاريخ: ") << false
+            << false;
+    }
+
+    void card()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, student);
+        QFETCH(QString, fee);
+        QFETCH(QString, amount);
+        QFETCH(QString, method);
+        QFETCH(QString, date);
+        QFETCH(bool, visa);
+        QFETCH(bool, complete);
+        const std::optional<Json> payment = json::parse(QByteArrayView(row));
+        QVERIFY(payment);
+        auto* page = m_world->show(new QWidget);
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+            auto* card = new PaymentCard(*payment, false, false, page);
+            card->setGeometry(0, 0, 520, card->sizeHint().height());
+            card->show();
+            QCOMPARE(admintest::plain(card->studentLabel()->text()), student);
+            QCOMPARE(card->feeLabel()->text(), fee);
+            QCOMPARE(admintest::plain(card->amountLabel()->text()), amount);
+            QCOMPARE(admintest::plain(card->methodLabel()->text()), method);
+            const QString shownDate = admintest::plain(card->dateLabel()->text());
+            if (date.endsWith(QStringLiteral(" - "))) {
+                QVERIFY2(shownDate.startsWith(date) && shownDate.size() > date.size(), qPrintable(shownDate));
+            } else {
+                QCOMPARE(shownDate, date);
+            }
+            const paymentcard::Colours hues = paymentcard::colours(AppScope::themeOf(card));
+            QCOMPARE(card->separatorColour(), visa ? hues.visa : hues.otherMethod);
+            QCOMPARE(card->stateColour(), complete ? hues.complete : hues.incomplete);
+            QCOMPARE(card->stateMark()->property("complete").toBool(), complete);
+            // Blue is blue and red is red in both themes.
+            QVERIFY(hues.visa.blue() > hues.visa.red());
+            QVERIFY(hues.complete.blue() > hues.complete.red());
+            QVERIFY(hues.otherMethod.red() > hues.otherMethod.blue());
+            QVERIFY(hues.incomplete.red() > hues.incomplete.blue());
+            QVERIFY(!card->checkBox()->isVisible());
+            QCOMPARE(card->backgroundColour(), card->background());
+            card->setSelection(true, true);
+            QVERIFY(card->checkBox()->isVisible());
+            QCOMPARE(card->backgroundColour(), hues.selected);
+            // A tap in selection mode ticks; otherwise it asks for details.
+            QSignalSpy toggles(card, &PaymentCard::toggleRequested);
+            QSignalSpy details(card, &PaymentCard::detailsRequested);
+            hometest::tap(card);
+            QCOMPARE(toggles.size(), 1);
+            QCOMPARE(details.size(), 0);
+            card->setSelection(false, false);
+            hometest::tap(card);
+            QCOMPARE(toggles.size(), 1);
+            QCOMPARE(details.size(), 1);
+            delete card;
+        }
+    }
+};
+
+} // namespace tst_paymanage
+
+using tst_paymanage::TestPayManage;
+
+VELMORA_TEST_MAIN(TestPayManage)
+#include "tst_paymanage.moc"
