@@ -63,25 +63,6 @@ struct Assets {
     QImage otherAvatar;
 };
 
-// The application font registered from the asset; its family, or empty.
-// The font database keeps a registered font for the run, so each asset is
-// registered once.
-QString registerFont(const QString& assetName)
-{
-    static QHash<QString, QString> families;
-    if (const auto it = families.constFind(assetName); it != families.constEnd())
-        return *it;
-    const QByteArray bytes = assets::read(assetName);
-    if (bytes.isEmpty())
-        return {};
-    const int id = QFontDatabase::addApplicationFontFromData(bytes);
-    const QStringList names = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    if (names.isEmpty())
-        return {};
-    families.insert(assetName, names.first());
-    return names.first();
-}
-
 // The picture cut to a centred square (cover fit) at side pixels.
 QImage squareCover(const QImage& image, int side, QImage::Format format = QImage::Format_RGB32)
 {
@@ -94,10 +75,10 @@ QImage squareCover(const QImage& image, int side, QImage::Format format = QImage
 std::optional<Assets> loadAssets()
 {
     Assets loaded;
-    loaded.family = registerFont(QStringLiteral("assets/fonts/Hacen Tunisia.ttf"));
+    loaded.family = assets::registerFont(QStringLiteral("assets/fonts/Hacen Tunisia.ttf"));
     // The page theme's bold font: no card text asks for it, but a printout
     // without it is incomplete all the same.
-    const QString bold = registerFont(QStringLiteral("assets/fonts/Hacen Tunisia Bold.ttf"));
+    const QString bold = assets::registerFont(QStringLiteral("assets/fonts/Hacen Tunisia Bold.ttf"));
     if (loaded.family.isEmpty() || bold.isEmpty())
         return std::nullopt;
     const QImage logo = QImage::fromData(assets::read(QStringLiteral("assets/images/icon.png")));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -61,6 +62,22 @@ QByteArray read(const QString& assetName)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QString registerFont(const QString& assetName)
+{
+    static QHash<QString, QString> families;
+    if (const auto it = families.constFind(assetName); it != families.constEnd())
+        return *it;
+    const QByteArray bytes = read(assetName);
+    if (bytes.isEmpty())
+        return {};
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
+    const QStringList names = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (names.isEmpty())
+        return {};
+    families.insert(assetName, names.first());
+    return names.first();
 }
 
 QPixmap pixmap(const QString& assetName)

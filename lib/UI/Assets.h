@@ -19,6 +19,9 @@ QString root();
 QString path(const QString& assetName);
 // The file's bytes; empty when it is missing.
 QByteArray read(const QString& assetName);
+// The family of the font in the asset, registered with the application once
+// per run (the font database keeps it); empty when it cannot be read.
+QString registerFont(const QString& assetName);
 // A null pixmap when the file is missing or not an image.
 QPixmap pixmap(const QString& assetName);
 

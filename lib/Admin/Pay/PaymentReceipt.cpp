@@ -66,25 +66,6 @@ QString failureText(const QString& why)
     return QStringLiteral("تعذر إنشاء الوصل: ") + why;
 }
 
-// The application font registered from the asset; its family, or empty.
-// The font database keeps a registered font for the run, so each asset is
-// registered once.
-QString registerFont(const QString& assetName)
-{
-    static QHash<QString, QString> families;
-    if (const auto it = families.constFind(assetName); it != families.constEnd())
-        return *it;
-    const QByteArray bytes = assets::read(assetName);
-    if (bytes.isEmpty())
-        return {};
-    const int id = QFontDatabase::addApplicationFontFromData(bytes);
-    const QStringList names = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    if (names.isEmpty())
-        return {};
-    families.insert(assetName, names.first());
-    return names.first();
-}
-
 struct Assets {
     QString regular;
     QString bold;
@@ -94,8 +75,8 @@ struct Assets {
 std::optional<Assets> loadAssets()
 {
     Assets loaded;
-    loaded.regular = registerFont(QStringLiteral("assets/fonts/Hacen Tunisia.ttf"));
-    loaded.bold = registerFont(QStringLiteral("assets/fonts/Hacen Tunisia Bold.ttf"));
+    loaded.regular = assets::registerFont(QStringLiteral("assets/fonts/Hacen Tunisia.ttf"));
+    loaded.bold = assets::registerFont(QStringLiteral("assets/fonts/Hacen Tunisia Bold.ttf"));
     if (loaded.regular.isEmpty() || loaded.bold.isEmpty())
         return std::nullopt;
     const QImage logo = QImage::fromData(assets::read(QStringLiteral("assets/images/icon.png")));
