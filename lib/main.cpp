@@ -14,6 +14,9 @@
 #include "Admin/ManageCalender.h"
 #include "Admin/ManagePost.h"
 #include "Admin/Notifications.h"
+#include "Admin/Pay/PayCheck.h"
+#include "Admin/Pay/PayDashboard.h"
+#include "Admin/Pay/PayDetails.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Admin/Season_Manage.h"
@@ -194,6 +197,9 @@ void connectHooks(ShellHooks& hooks)
     registerAdminNotifications();
     registerPaymentEntry();
     registerPayManage();
+    registerPayDashboard();
+    registerPayDetails();
+    registerPayCheck();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();

@@ -30,4 +30,5 @@ void registerRoutes(SchoolServer& server)
     registerAdminCalendarRoutes(server);
     registerAdminAdsFormRoutes(server);
     registerAdminPayRoutes(server);
+    registerAdminPayDashboardRoutes(server);
 }

@@ -34,3 +34,4 @@ void registerAdminAdsRoutes(SchoolServer& server);      // announcement and staf
 void registerAdminCalendarRoutes(SchoolServer& server);  // calendar events added, edited, deleted and all deleted
 void registerAdminAdsFormRoutes(SchoolServer& server);  // new announcements and staff files with their attachments
 void registerAdminPayRoutes(SchoolServer& server);      // payments listed, added, read back, edited, deleted; the student picker and fee state
+void registerAdminPayDashboardRoutes(SchoolServer& server);  // the season's payment figures per class

@@ -7,6 +7,7 @@
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
+#include "Admin/Pay/PayDashboard.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/PaymentCard.h"
 #include "UI/Design/AppButton.h"
@@ -14,6 +15,7 @@
 #include "UI/Design/PageFrame.h"
 
 #include <QLabel>
+#include <QStyle>
 #include <QSignalSpy>
 
 namespace payshots_test {
@@ -45,6 +47,8 @@ private slots:
     void cleanup() { m_shots.finish(); }
     void payments_data();
     void payments();
+    void dashboard_data();
+    void dashboard();
 
 private:
     hometest::ScreenshotFixture m_shots;
@@ -132,6 +136,42 @@ void TestPayShots::payments()
                          : single  ? QStringLiteral("pay-manage-student")
                                    : QStringLiteral("pay-manage");
     save(m_shots->window.get(), shotName(name, language, theme));
+}
+
+void TestPayShots::dashboard_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << QStringLiteral("light");
+    QTest::newRow("dark") << QStringLiteral("dark");
+}
+
+// The payment dashboard with its first class card opened.
+void TestPayShots::dashboard()
+{
+    QFETCH(QString, theme);
+    if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 1100)))
+        QSKIP("the local school server did not start");
+    auto* page = m_shots->show(new PayDashboard());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->cards().isEmpty(), kTimeoutMs);
+    const QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("payClassCard"));
+    QVERIFY(!cards.isEmpty());
+    admintest::press(cards.first()->findChild<QWidget*>(QStringLiteral("payClassHeader")));
+    QTRY_VERIFY_WITH_TIMEOUT(cards.first()->property("expanded").toBool(), kTimeoutMs);
+    settle(page, 300);
+    save(m_shots->window.get(), shotName(QStringLiteral("pay-dashboard"), QStringLiteral("ar"), theme));
+
+    // Right to left: the title, each card's avatar and title at the right.
+    QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+    const QLabel* heading = page->frame()->titleLabel();
+    QVERIFY(heading->mapTo(page->window(), QPoint(heading->width(), 0)).x() > page->window()->width() / 2);
+    QVERIFY(QStyle::visualAlignment(heading->layoutDirection(), heading->alignment()) & Qt::AlignRight);
+    QCOMPARE(page->frame()->titleLabel()->text(), PayDashboard::titleText());
+    const QWidget* avatar = cards.first()->findChild<QWidget*>(QStringLiteral("payClassAvatar"));
+    const QWidget* title = cards.first()->findChild<QLabel*>(QStringLiteral("payClassTitle"));
+    QVERIFY(middleOf(avatar) > middleOf(title));
+    const QList<QWidget*> boxes = cards.first()->findChildren<QWidget*>(QStringLiteral("payTypeBox"));
+    QVERIFY(!boxes.isEmpty());
+    QVERIFY(boxes.first()->isVisible());
 }
 
 } // namespace payshots_test

@@ -1,0 +1,495 @@
+#include "Admin/Pay/PayDashboard.h"
+
+#include "Admin/AdminCards.h"
+#include "Model/SessionValues.h"
+#include "Providers/CachedRead.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Theme/BidiText.h"
+#include "UI/Theme/AppTheme.h"
+#include "UI/Theme/DesignTokens.h"
+#include "UI/Theme/color_scheme.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
+#include "Widget/TextMoney.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pay_dashboard_screen {
+
+using namespace pay_dashboard;
+
+constexpr int kColumnMaxWidth = 760;
+constexpr int kAvatarSide = 44;
+
+QString currency() { return QStringLiteral(" د.ع"); }
+// Numbers keep their own direction inside Arabic lines.
+QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+// Pairs and percentages read left to right ("0 / 3", "47.0%").
+QString ltr(const QString& text) { return bidi::isolateLtr(text); }
+// TextMoney of the amount rounded half away from zero.
+QString money(const pay::Money& amount) { return TextMoney(amount.roundedText()); }
+
+QColor tint(const QColor& colour, bool dark) { return dark ? QColor(colour.red(), colour.green(), colour.blue(), 46) : colour.lighter(185); }
+
+QString rgba(const QColor& colour)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+}
+
+QLabel* label(const QString& text, const QString& name, int pixels, QFont::Weight weight, const QColor& colour,
+              QWidget* parent)
+{
+    QLabel* out = styledLabel(text, name, pixels, weight, parent);
+    setTextColour(out, colour);
+    return out;
+}
+
+// The class's share paid: a green fill over a light red track.
+class PaidBar : public QWidget {
+public:
+    PaidBar(double fraction, bool dark, QWidget* parent) : QWidget(parent), m_fraction(fraction), m_dark(dark)
+    {
+        setObjectName(QStringLiteral("payClassBar"));
+        setProperty("fraction", fraction);
+        setFixedHeight(8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF track = rect();
+        painter.setBrush(m_dark ? QColor(0xEF, 0x9A, 0x9A, 90) : QColor(0xEF, 0x9A, 0x9A));
+        painter.drawRoundedRect(track, 4, 4);
+        if (m_fraction <= 0)
+            return;
+        QRectF fill = track;
+        fill.setWidth(track.width() * m_fraction);
+        // The fill grows from the reading start.
+        if (layoutDirection() == Qt::RightToLeft)
+            fill.moveRight(track.right());
+        painter.setBrush(QColor(0x43, 0xA0, 0x47));
+        painter.drawRoundedRect(fill, 4, 4);
+    }
+
+private:
+    double m_fraction;
+    bool m_dark;
+};
+
+// The round class badge holding the class id.
+class Avatar : public QWidget {
+public:
+    Avatar(const QString& id, const QColor& colour, QWidget* parent) : QWidget(parent), m_id(id), m_colour(colour)
+    {
+        setObjectName(QStringLiteral("payClassAvatar"));
+        setProperty("colour", colour);
+        setAccessibleName(id);
+        setFixedSize(kAvatarSide, kAvatarSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_colour);
+        painter.drawEllipse(rect());
+        painter.setPen(Qt::white);
+        painter.setFont(withPixelSize(font(), 15, QFont::Bold));
+        painter.drawText(rect(), Qt::AlignCenter, m_id);
+    }
+
+private:
+    QString m_id;
+    QColor m_colour;
+};
+
+// The collapsed part of a class card; a click opens or closes the details.
+class Header : public QWidget {
+public:
+    std::function<void()> onClick;
+    explicit Header(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("payClassHeader"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+            onClick();
+    }
+};
+
+QWidget* summaryTile(const QString& icon, const QString& value, const QString& caption, const QString& name,
+                     const QColor& colour, bool dark, QWidget* parent)
+{
+    auto* tile = new QFrame(parent);
+    tile->setObjectName(QStringLiteral("paySummaryTile"));
+    tile->setStyleSheet(QStringLiteral("#paySummaryTile{background:%1;border-radius:12px;}").arg(rgba(tint(colour, dark))));
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(8, 12, 8, 12);
+    column->setSpacing(4);
+    auto* iconLabel = new QLabel(tile);
+    iconLabel->setPixmap(assets::icon(icon, colour).pixmap(28, 28));
+    iconLabel->setAlignment(Qt::AlignCenter);
+    column->addWidget(iconLabel);
+    QLabel* valueLabel = label(isolated(value), name, 15, QFont::Bold, colour, tile);
+    valueLabel->setAlignment(Qt::AlignCenter);
+    column->addWidget(valueLabel);
+    QLabel* captionLabel = label(caption, QStringLiteral("paySummaryCaption"), 11, QFont::Normal, colour, tile);
+    captionLabel->setAlignment(Qt::AlignCenter);
+    column->addWidget(captionLabel);
+    return tile;
+}
+
+QWidget* detailRow(const QString& caption, const QString& value, const QString& name, const QColor& colour,
+                   const QColor& text, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    line->addWidget(label(caption, QStringLiteral("payDetailCaption"), 14, QFont::Medium, text, row));
+    line->addStretch(1);
+    line->addWidget(label(isolated(value), name, 14, QFont::Bold, colour, row));
+    return row;
+}
+
+QWidget* typeBox(const TypeSummary& type, bool dark, const QColor& text, QWidget* parent)
+{
+    const QColor green = PayDashboard::good(dark);
+    const QColor orange = PayDashboard::pending(dark);
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("payTypeBox"));
+    box->setProperty("code", type.code);
+    box->setProperty("fullyPaid", type.fullyPaid);
+    const QColor background = dark ? tint(type.fullyPaid ? green : orange, true)
+                                   : (type.fullyPaid ? QColor(0xE8, 0xF5, 0xE9) : QColor(0xFF, 0xF3, 0xE0));
+    const QColor border = type.fullyPaid ? QColor(0xA5, 0xD6, 0xA7) : QColor(0xFF, 0xCC, 0x80);
+    box->setStyleSheet(QStringLiteral("#payTypeBox{background:%1;border:1px solid %2;border-radius:10px;}")
+                           .arg(rgba(background), rgba(dark ? border.darker(160) : border)));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(6);
+
+    auto* first = new QHBoxLayout;
+    first->addWidget(label(type.label, QStringLiteral("payTypeLabel"), 15, QFont::Bold, text, box));
+    first->addStretch(1);
+    auto* pill = new QFrame(box);
+    pill->setObjectName(QStringLiteral("payTypePill"));
+    pill->setStyleSheet(QStringLiteral("#payTypePill{background:%1;border-radius:10px;}")
+                            .arg(rgba(type.fullyPaid ? QColor(0x43, 0xA0, 0x47) : QColor(0xFB, 0x8C, 0x00))));
+    auto* pillLine = new QHBoxLayout(pill);
+    pillLine->setContentsMargins(8, 3, 8, 3);
+    pillLine->setSpacing(4);
+    auto* pillIcon = new QLabel(pill);
+    pillIcon->setPixmap(assets::icon(type.fullyPaid ? QStringLiteral("check_circle") : QStringLiteral("schedule"),
+                                     Qt::white).pixmap(14, 14));
+    pillLine->addWidget(pillIcon);
+    pillLine->addWidget(label(type.fullyPaid ? QStringLiteral("مدفوع بالكامل") : QStringLiteral("غير مكتمل"),
+                              QStringLiteral("payTypeState"), 11, QFont::Bold, Qt::white, pill));
+    first->addWidget(pill);
+    column->addLayout(first);
+
+    auto halfRow = [&](QLabel* start, QLabel* end) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        start->setWordWrap(true);
+        end->setWordWrap(true);
+        line->addWidget(start, 1);
+        line->addWidget(end, 1);
+        column->addLayout(line);
+    };
+    halfRow(label(QStringLiteral("السعر: ") + isolated(money(type.cost)), QStringLiteral("payTypeCost"), 12,
+                  QFont::Normal, text, box),
+            label(QStringLiteral("دفعوا: ") + ltr(QString::number(type.paidStudents) + QStringLiteral(" / ")
+                                                      + QString::number(type.totalStudents)),
+                  QStringLiteral("payTypePaidStudents"), 12, QFont::Normal, text, box));
+    halfRow(label(QStringLiteral("لم يدفعوا: ") + isolated(QString::number(type.unpaidStudents)) + QStringLiteral(" طالب"),
+                  QStringLiteral("payTypeUnpaidStudents"), 12, QFont::Normal, PayDashboard::owed(dark), box),
+            label(QStringLiteral("مدفوع: ") + ltr(money(type.paidAmount) + QStringLiteral(" / ")
+                                                       + money(type.requiredAmount)),
+                  QStringLiteral("payTypePaidAmount"), 12, QFont::Normal, text, box));
+    return box;
+}
+
+QWidget* classCard(const ClassCard& data, const ThemeData& theme, QWidget* parent)
+{
+    const bool dark = theme.isDark();
+    const QColor text = theme.scheme->onSurface;
+    const QColor muted = theme.scheme->onSurfaceVariant;
+    auto* card = new Card(parent);
+    card->setObjectName(QStringLiteral("payClassCard"));
+    card->setProperty("classId", data.id);
+    card->setProperty("expanded", false);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new Header(card);
+    auto* headerLine = new QHBoxLayout(header);
+    headerLine->setContentsMargins(14, 12, 14, 12);
+    headerLine->setSpacing(12);
+    headerLine->addWidget(new Avatar(data.id, PayDashboard::classColour(data.colour()), header), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    texts->addWidget(label(data.titleText(), QStringLiteral("payClassTitle"), 16, QFont::Bold, text, header));
+    texts->addWidget(label(QStringLiteral("إجمالي الطلاب: ") + isolated(QString::number(data.students)),
+                           QStringLiteral("payClassStudents"), 13, QFont::Normal, muted, header));
+    texts->addWidget(new PaidBar(data.barFraction(), dark, header));
+    const bool goodShare = data.percentIsGood();
+    QLabel* percent = label(QStringLiteral("نسبة الدفع الكلية: ") + ltr(data.percentText()),
+                            QStringLiteral("payClassPercent"), 13, QFont::DemiBold,
+                            goodShare ? PayDashboard::good(dark) : PayDashboard::pending(dark), header);
+    percent->setProperty("tone", goodShare ? QStringLiteral("green") : QStringLiteral("orange"));
+    texts->addWidget(percent);
+    headerLine->addLayout(texts, 1);
+    auto* chevron = new QLabel(header);
+    chevron->setObjectName(QStringLiteral("payClassChevron"));
+    const QPixmap down = assets::icon(QStringLiteral("expand_more"), muted).pixmap(24, 24);
+    chevron->setPixmap(down);
+    headerLine->addWidget(chevron, 0, Qt::AlignVCenter);
+    column->addWidget(header);
+
+    auto* details = new QWidget(card);
+    details->setObjectName(QStringLiteral("payClassDetails"));
+    auto* detailColumn = new QVBoxLayout(details);
+    detailColumn->setContentsMargins(16, 0, 16, 14);
+    detailColumn->setSpacing(6);
+    detailColumn->addWidget(detailRow(QStringLiteral("المبلغ الكلي المطلوب"), money(data.required) + currency(),
+                                      QStringLiteral("payDetailRequired"), PayDashboard::pending(dark), text, details));
+    detailColumn->addWidget(detailRow(QStringLiteral("المبلغ المدفوع"), money(data.paid) + currency(),
+                                      QStringLiteral("payDetailPaid"), PayDashboard::good(dark), text, details));
+    detailColumn->addWidget(detailRow(QStringLiteral("المبلغ المتبقي"), money(data.remaining()) + currency(),
+                                      QStringLiteral("payDetailRemaining"), PayDashboard::owed(dark), text, details));
+    detailColumn->addWidget(detailRow(QStringLiteral("تاريخ الإنشاء"), formatDate(data.createDate),
+                                      QStringLiteral("payDetailDate"), muted, text, details));
+    detailColumn->addWidget(admin_cards::themeDivider(details, QStringLiteral("payClassDivider")));
+    QLabel* heading = label(QStringLiteral("تفصيل كل نوع مصروف"), QStringLiteral("payTypesHeading"), 14, QFont::Bold,
+                            dark ? muted : QColor(0x42, 0x42, 0x42), details);
+    heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+    detailColumn->addWidget(heading);
+    for (const TypeSummary& type : data.types)
+        detailColumn->addWidget(typeBox(type, dark, text, details));
+    details->hide();
+    column->addWidget(details);
+
+    header->onClick = [card, details, chevron, down] {
+        const bool open = !details->isVisible();
+        details->setVisible(open);
+        card->setProperty("expanded", open);
+        chevron->setPixmap(open ? down.transformed(QTransform().rotate(180)) : down);
+    };
+    return card;
+}
+
+} // namespace pay_dashboard_screen
+
+QColor PayDashboard::classColour(pay_dashboard::ClassColour colour)
+{
+    using pay_dashboard::ClassColour;
+    switch (colour) {
+    case ClassColour::Grey: return QColor(0x9E, 0x9E, 0x9E);
+    case ClassColour::Purple: return QColor(0x9C, 0x27, 0xB0);
+    case ClassColour::Blue: return QColor(0x21, 0x96, 0xF3);
+    case ClassColour::Green: return QColor(0x4C, 0xAF, 0x50);
+    case ClassColour::Orange: return QColor(0xFF, 0x98, 0x00);
+    case ClassColour::Teal: return QColor(0x00, 0x96, 0x88);
+    }
+    return QColor(0x00, 0x96, 0x88);
+}
+
+QColor PayDashboard::good(bool dark) { return dark ? QColor(0x81, 0xC7, 0x84) : QColor(0x2E, 0x7D, 0x32); }
+QColor PayDashboard::pending(bool dark) { return dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00); }
+QColor PayDashboard::owed(bool dark) { return dark ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xD3, 0x2F, 0x2F); }
+
+PayDashboard::PayDashboard(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PayDashboard"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(titleText(), this);
+    m_frame->setObjectName(QStringLiteral("payDashboardFrame"));
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+
+    m_refresh = admin_cards::iconButton(m_frame, QStringLiteral("payDashboardRefresh"), 24);
+    m_refresh->setToolTip(QStringLiteral("تحديث"));
+    connect(m_refresh, &QToolButton::clicked, this, [this] { load(); });
+    m_frame->addAction(m_refresh);
+
+    m_states = new QStackedWidget(m_frame->bodyWidget());
+    m_frame->body()->addWidget(m_states, 1);
+    m_state = new StateView(m_states);
+    m_state->setObjectName(QStringLiteral("payDashboardState"));
+    connect(m_state, &StateView::retryRequested, this, [this] { load(); });
+    m_states->addWidget(m_state);
+
+    m_area = design::contentScrollArea(m_states, QStringLiteral("payDashboardArea"));
+    auto* page = new QWidget(m_area);
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 16, 16, 24);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(pay_dashboard_screen::kColumnMaxWidth);
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(10);
+    centre->addWidget(column, 1, Qt::AlignTop);
+    m_area->setWidget(page);
+    m_states->addWidget(m_area);
+    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+        load();
+        done();
+    });
+
+    load();
+}
+
+PayDashboard::~PayDashboard()
+{
+    providers::dropRead(m_read);
+}
+
+void PayDashboard::load()
+{
+    m_loading = true;
+    m_failure.clear();
+    showState();
+    providers::dropRead(m_read);
+    const QString url = net::apiAddress(path()) + percentEncode(session().seasonCodeText());
+    FetchStream* stream = HavloHelper().fetchData(url, this);
+    m_read = stream;
+    stream->listen(this, [this](const Json& value) {
+        if (std::optional<QList<pay_dashboard::ClassCard>> cards = pay_dashboard::readAnswer(value)) {
+            m_cards = std::move(*cards);
+            m_answered = true;
+            m_failure.clear();
+        } else if (!m_answered) {
+            m_failure = notListText();
+        }
+        m_loading = false;
+        rebuild();
+        emit loadFinished();
+    }, [this](const ApiException& exception) {
+        m_loading = false;
+        if (m_answered)
+            showMessage(exception.message, this);
+        else
+            m_failure = exception.message.isEmpty() ? notListText() : exception.message;
+        showState();
+        emit loadFinished();
+    }, [stream] { stream->deleteLater(); });
+}
+
+void PayDashboard::rebuild()
+{
+    using namespace pay_dashboard_screen;
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    const ThemeData& theme = AppScope::themeOf(this);
+    m_dark = theme.isDark();
+    QWidget* holder = m_column->parentWidget();
+    const pay_dashboard::Totals sums = totals();
+
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(10);
+    tiles->addWidget(summaryTile(QStringLiteral("groups"), QString::number(sums.students), QStringLiteral("إجمالي الطلاب"),
+                                 QStringLiteral("paySummaryStudents"), classColour(pay_dashboard::ClassColour::Blue),
+                                 m_dark, holder), 1);
+    tiles->addWidget(summaryTile(QStringLiteral("summarize"), money(sums.required), QStringLiteral("المبلغ المطلوب"),
+                                 QStringLiteral("paySummaryRequired"), pending(m_dark), m_dark, holder), 1);
+    tiles->addWidget(summaryTile(QStringLiteral("error_outline"), money(sums.remaining()), QStringLiteral("المتبقي"),
+                                 QStringLiteral("paySummaryRemaining"), owed(m_dark), m_dark, holder), 1);
+    m_column->addLayout(tiles);
+
+    auto* banner = new QFrame(holder);
+    banner->setObjectName(QStringLiteral("payPaidBanner"));
+    const QColor green = good(m_dark);
+    banner->setStyleSheet(QStringLiteral("#payPaidBanner{background:%1;border:1px solid %2;border-radius:12px;}")
+                              .arg(rgba(m_dark ? tint(green, true) : QColor(0xE8, 0xF5, 0xE9)),
+                                   rgba(m_dark ? green.darker(150) : QColor(0x66, 0xBB, 0x6A))));
+    auto* bannerLine = new QHBoxLayout(banner);
+    bannerLine->setContentsMargins(12, 14, 12, 14);
+    bannerLine->addStretch(1);
+    auto* wallet = new QLabel(banner);
+    wallet->setPixmap(assets::icon(QStringLiteral("attach_money"), green).pixmap(26, 26));
+    bannerLine->addWidget(wallet);
+    QLabel* paid = label(QStringLiteral("إجمالي المبلغ المدفوع: ") + isolated(money(sums.paid) + currency()),
+                         QStringLiteral("payPaidTotal"), 18, QFont::Bold, green, banner);
+    paid->setWordWrap(true);
+    bannerLine->addWidget(paid);
+    bannerLine->addStretch(1);
+    m_column->addWidget(banner);
+    m_column->addSpacing(16 - m_column->spacing());
+
+    for (const pay_dashboard::ClassCard& card : std::as_const(m_cards))
+        m_column->addWidget(classCard(card, theme, holder));
+    m_column->addStretch(1);
+    showState();
+}
+
+void PayDashboard::showState()
+{
+    m_refresh->setIcon(assets::icon(QStringLiteral("refresh"), AppScope::themeOf(this).scheme->onSurface));
+    if (m_loading) {
+        m_state->showLoading();
+        m_states->setCurrentWidget(m_state);
+    } else if (!m_failure.isEmpty()) {
+        m_state->showFailure(m_failure);
+        m_states->setCurrentWidget(m_state);
+    } else if (m_cards.isEmpty()) {
+        m_state->showEmpty(emptyText());
+        m_states->setCurrentWidget(m_state);
+    } else {
+        m_states->setCurrentWidget(m_area);
+    }
+}
+
+bool PayDashboard::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        AppScope::follow(this, m_scope, [this] {
+            // Colours are set when the figures are built; a theme change builds them again.
+            if (AppScope::themeOf(this).isDark() != m_dark && m_answered)
+                rebuild();
+            else
+                showState();
+        });
+    }
+    return handled;
+}
+
+void registerPayDashboard()
+{
+    screens::registerScreen(QStringLiteral("PayDashboard"), [](const QVariantMap&) -> QWidget* {
+        return new PayDashboard();
+    });
+}

@@ -1,0 +1,310 @@
+#include "Admin/Pay/PayDetails.h"
+
+#include "Admin/AdminCards.h"
+#include "Admin/Pay/PayEdit.h"
+#include "Admin/Pay/PaymentReceipt.h"
+#include "Model/SessionValues.h"
+#include "Services/AppServices.h"
+#include "Services/Data/number_to_word_arabic.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/SlideRightRoute.h"
+#include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/TextMoney.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pay_details_screen {
+
+const QString kDeletePath = QStringLiteral("API/Admin_kw/Pay/Pay_Delete");
+constexpr int kColumnMaxWidth = 640;
+constexpr int kLinePixels = 18;
+constexpr int kLineGap = 10;
+constexpr int kDividerInset = 48;
+const QColor kTealAccent(0x64, 0xFF, 0xDA);
+const QColor kPinkAccent(0xFF, 0x40, 0x81);
+const QColor kRedAccent(0xFF, 0x52, 0x52);
+
+// -amount, exactly.
+pay::Money negated(const pay::Money& amount)
+{
+    QString text = amount.plainText();
+    text = text.startsWith(u'-') ? text.mid(1) : u'-' + text;
+    return pay::Money::parse(text).value_or(pay::Money());
+}
+
+// TextMoney of an exact amount written as a decimal number.
+QString moneyText(const pay::Money& amount)
+{
+    return TextMoney(amount.plainText());
+}
+
+// An amount kept left to right as one unit (its sign stays on its left),
+// then the blanks and the currency in the line's own direction.
+QString withCurrency(const QString& amount, const QString& blanks, const QString& currency)
+{
+    return bidi::isolateLtr(amount) + blanks + currency;
+}
+
+// Where a refusal to open is told: the active window, else the first shown
+// application window (a factory has no screen of its own yet).
+QWidget* messageContext()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        const Qt::WindowType type = window->windowType();
+        if (window->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen)
+            return window;
+    }
+    return nullptr;
+}
+
+// A divider inset on both sides.
+QWidget* insetDivider(QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(kDividerInset, 0, kDividerInset, 0);
+    row->addWidget(admin_cards::themeDivider(holder, QStringLiteral("payDetailsDivider")));
+    return holder;
+}
+
+} // namespace pay_details_screen
+
+PayDetails::PayDetails(const Json& payment, QWidget* parent) : QWidget(parent), m_payment(payment)
+{
+    using namespace pay_details_screen;
+    setObjectName(QStringLiteral("PayDetails"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(titleText(), this);
+    outer->addWidget(m_frame);
+
+    m_edit = new AppButton(AppButton::Filled, editText(), m_frame);
+    m_edit->setObjectName(QStringLiteral("payEditButton"));
+    m_edit->setIconName(QStringLiteral("edit"));
+    m_edit->setAccent(kTealAccent);
+    connect(m_edit, &QPushButton::clicked, this, &PayDetails::openEdit);
+    m_frame->addAction(m_edit);
+    m_delete = new AppButton(AppButton::Filled, deleteText(), m_frame);
+    m_delete->setObjectName(QStringLiteral("payDeleteButton"));
+    m_delete->setIconName(QStringLiteral("delete"));
+    m_delete->setAccent(kPinkAccent);
+    connect(m_delete, &QPushButton::clicked, this, [this] {
+        PayDelete(pay::textOf(m_payment, "student") + QStringLiteral(" - ") + pay::textOf(m_payment, "title"),
+                  pay::payId(m_payment));
+    });
+    m_frame->addAction(m_delete);
+
+    const admin_cards::CentredForm form =
+        admin_cards::centredForm(m_frame, QStringLiteral("payDetailsArea"), kColumnMaxWidth, kLineGap);
+    QWidget* holder = form.form;
+    QVBoxLayout* column = form.column;
+
+    const Json& row = m_payment;
+    const QString currency = pay::textOf(row, "currency");
+    const QString label = pay::feeLabelOf(row);
+    const QString date = pay::textOf(row, "date");
+    const std::optional<QString> day = dateText(date);
+    const std::optional<QString> clock = timeText(date);
+
+    // Cost and paid: absent counts as 0; a value that is no number is shown
+    // as received, and then no remainder can be worked out.
+    const std::optional<pay::Money> cost = parseToDouble(row, "cost");
+    const std::optional<pay::Money> paid = parseToDouble(row, "total_paid_by_student");
+    const QString costText = cost ? TextMoney(pay::valueText(row, "cost").value_or(QStringLiteral("0")))
+                                  : pay::textOf(row, "cost");
+    const QString money = pay::textOf(row, "money");
+    bool moneyOk = false;
+    const QString moneyShown = TextMoney(money, &moneyOk);
+    const QString paidText = paid ? moneyText(*paid) : pay::textOf(row, "total_paid_by_student");
+    const QString remainingText = cost && paid ? moneyText(*cost + negated(*paid)) : QStringLiteral("—");
+    const QString twoBlanks = QStringLiteral("  ");
+
+    const QStringList texts{
+        QStringLiteral("رقم الدفع: ") + bidi::isolateLtr(pay::payId(row)),
+        QStringLiteral("الطالب: ") + bidi::isolate(pay::textOf(row, "student")),
+        QStringLiteral("الصف: ") + bidi::isolate(pay::textOf(row, "title")),
+        QStringLiteral("تصنيف الدفعة: ") + label,
+        QStringLiteral("السنة: ") + bidi::isolateLtr(pay::textOf(row, "year")),
+        QStringLiteral("المبلغ: ") + (moneyOk ? withCurrency(moneyShown, QStringLiteral(" "), currency)
+                                               : bidi::isolate(money)),
+        QStringLiteral("المبلغ كتابتاً: ") + Tafqeet::convert(money),
+        QStringLiteral("طريقة الدفع: ") + bidi::isolate(pay::textOf(row, "payment_method")),
+        QStringLiteral("التاريخ: ") + bidi::isolateLtr(day.value_or(date)),
+        QStringLiteral("الوقت: ") + bidi::isolateLtr(clock.value_or(QString())),
+        QStringLiteral("المبلغ الكلي المطلوب (") + label + QStringLiteral("): ")
+            + withCurrency(costText, twoBlanks, currency),
+        QStringLiteral("المبلغ المتبقي: ") + withCurrency(remainingText, twoBlanks, currency),
+        QStringLiteral("المبلغ المدفوع: ") + withCurrency(paidText, twoBlanks, currency),
+        QStringLiteral("الملاحظة: ") + bidi::isolate(pay::noteOf(row).value_or(noNoteText())),
+    };
+    for (int i = 0; i < texts.size(); ++i) {
+        const bool bold = i == 0 || i == 3;
+        QLabel* line = styledLabel(texts.at(i), QStringLiteral("payLine%1").arg(i + 1), kLinePixels,
+                                   bold ? QFont::Bold : QFont::Normal, holder);
+        line->setWordWrap(true);
+        line->setAlignment(Qt::AlignCenter);
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_lines.append(line);
+        column->addWidget(line);
+        if (i == 9)
+            column->addWidget(insetDivider(holder));
+    }
+    column->addWidget(insetDivider(holder));
+
+    auto* print = new AppButton(AppButton::Filled, printText(), holder);
+    print->setObjectName(QStringLiteral("payPrintButton"));
+    print->setIconName(QStringLiteral("print"));
+    connect(print, &QPushButton::clicked, this, &PayDetails::_generatePdf);
+    column->addWidget(print, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+PayDetails::~PayDetails()
+{
+    // The answer of a running deletion no longer reaches this screen: the
+    // sheet is released first, then it goes with its payment.
+    if (m_pendingDone)
+        m_pendingDone(false);
+    if (m_sheet)
+        m_sheet->dismiss();
+}
+
+std::optional<pay::Money> PayDetails::parseToDouble(const Json& row, const char* key)
+{
+    const std::optional<QString> text = pay::valueText(row, key);
+    if (!text)
+        return pay::Money();
+    return pay::Money::parse(*text);
+}
+
+std::optional<QString> PayDetails::dateText(const QString& date)
+{
+    const std::optional<QDateTime> time = pay::paymentTime(date);
+    if (!time)
+        return std::nullopt;
+    const QDate day = time->date();
+    return QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day());
+}
+
+std::optional<QString> PayDetails::timeText(const QString& date)
+{
+    const std::optional<QDateTime> time = pay::paymentTime(date);
+    if (!time)
+        return std::nullopt;
+    const QTime clock = time->time();
+    return QStringLiteral("%1:%2:%3").arg(clock.hour()).arg(clock.minute()).arg(clock.second());
+}
+
+QString PayDetails::lineText(int n) const
+{
+    if (n < 1 || n > m_lines.size())
+        return {};
+    return m_lines.at(n - 1)->text();
+}
+
+void PayDetails::openEdit()
+{
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<PayDetails> self(this);
+    SlideRightRoute route(new PayEdit(m_payment));
+    route.name = QStringLiteral("PayEdit");
+    navigator->push(route, [self](const QVariant& result) {
+        if (self && result.typeId() == QMetaType::Bool && result.toBool())
+            self->closeSelf();
+    });
+}
+
+AdminSheet* PayDetails::PayDelete(const QString& title, const QString& payId)
+{
+    using namespace pay_details_screen;
+    if (m_sheet && m_sheet->isOpen())
+        return m_sheet;
+    auto* sheet = new AdminSheet(this);
+    sheet->setObjectName(QStringLiteral("payDeleteSheet"));
+    sheet->setLayoutDirection(Qt::RightToLeft);
+    sheet->setTitle(sheetTitle());
+    sheet->setText(sheetPrefix() + bidi::isolate(title));
+    sheet->setConfirm(confirmText(), QStringLiteral("delete"), kRedAccent);
+    sheet->setRequest([this, payId](AdminSheet::Done done) { PayDelete_Code(payId, std::move(done)); });
+    m_sheet = sheet;
+    sheet->open();
+    return sheet;
+}
+
+void PayDetails::PayDelete_Code(const QString& payId, AdminSheet::Done done)
+{
+    using namespace pay_details_screen;
+    if (m_busy)
+        return;
+    setBusy(true);
+    m_pendingDone = done;
+    const FormBody form{{QStringLiteral("id"), payId}, {QStringLiteral("code"), session().seasonCodeText()}};
+    QPointer<PayDetails> self(this);
+    net::postFormAnswer(net::apiAddress(kDeletePath), form, this, net::AnswerRule::Plain,
+                        [self, done](const net::AdminAnswer& answer) {
+        if (!self)
+            return;
+        const bool deleted = admin_cards::reportAnswer(answer, self, deletedText(), notDeletedText());
+        self->setBusy(false);
+        self->m_pendingDone = {};
+        if (done)
+            done(deleted);
+        emit self->deleteFinished();
+        // The sheet went with done; the details follow it.
+        if (deleted)
+            self->closeSelf();
+    });
+}
+
+void PayDetails::_generatePdf()
+{
+    pay::printSingleReceipt(this, m_payment);
+}
+
+void PayDetails::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_edit->setEnabled(!busy);
+    m_delete->setEnabled(!busy);
+}
+
+void PayDetails::closeSelf()
+{
+    Navigator* navigator = Navigator::of(this);
+    if (navigator && navigator->topPage() == this)
+        navigator->pop();
+}
+
+void registerPayDetails()
+{
+    screens::registerScreen(QStringLiteral("PayDetails"), [](const QVariantMap& arguments) -> QWidget* {
+        const std::optional<Json> row = json::parse(arguments.value(QStringLiteral("paymentJson")).toString());
+        if (!row || !json::isRow(*row)) {
+            qWarning().noquote() << "PayDetails not opened: the payment is not a JSON object";
+            showMessage(PayDetails::badRowText(), pay_details_screen::messageContext());
+            return nullptr;
+        }
+        return new PayDetails(*row);
+    });
+}

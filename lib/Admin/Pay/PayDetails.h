@@ -1,0 +1,87 @@
+#pragma once
+// The details of one recorded payment: every field of the row, the amount in
+// words and the student's totals for the payment's fee type. From its app bar
+// the payment is edited (the details close after a save) or deleted after a
+// confirmation sheet; a button prints its single receipt.
+//
+// Amounts are exact decimals; a money, cost, paid total or date that does not
+// parse is shown as received rather than as a number it is not.
+
+#include "Admin/AdminSheet.h"
+#include "Admin/Pay/PaymentItem.h"
+#include "Services/Network/Json.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class AppButton;
+class PageFrame;
+class QLabel;
+
+class PayDetails : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLineCount = 14;
+
+    static QString titleText() { return QStringLiteral("تفاصيل الدفع"); }
+    static QString editText() { return QStringLiteral("تعديل"); }
+    static QString deleteText() { return QStringLiteral("حذف عملية الدفع"); }
+    static QString printText() { return QStringLiteral("طباعة وصل الدفع"); }
+    static QString noNoteText() { return QStringLiteral("لايوجد"); }
+    static QString sheetTitle() { return QStringLiteral("هل انت متاكد من عملية الحذف"); }
+    static QString sheetPrefix() { return QStringLiteral("العنوان : "); }
+    static QString confirmText() { return QStringLiteral("حذف الان"); }
+    static QString deletedText() { return QStringLiteral("تم الحذف بنجاح"); }
+    static QString notDeletedText() { return QStringLiteral("لم يتم حذف بنجاح"); }
+    static QString badRowText() { return QStringLiteral("تعذر عرض بيانات الدفعة"); }
+
+    explicit PayDetails(const Json& payment, QWidget* parent = nullptr);
+    ~PayDetails() override;
+
+    // A value as a decimal amount: absent or null → 0, a number or a numeric
+    // text → its value; none for anything else (shown as received).
+    static std::optional<pay::Money> parseToDouble(const Json& row, const char* key);
+    // "date" as year-month-day and hour:minute:second, each without leading
+    // zeros ("2026-3-5", "14:7:0"); none when it does not parse.
+    static std::optional<QString> dateText(const QString& date);
+    static std::optional<QString> timeText(const QString& date);
+
+    const Json& payment() const { return m_payment; }
+    bool isBusy() const { return m_busy; }
+    // Line n (1..14) as shown.
+    QString lineText(int n) const;
+    AdminSheet* sheet() const { return m_sheet.data(); }
+
+    // Pushes the edit form; closes the details when it reports a save.
+    void openEdit();
+    // The confirmation sheet of the deletion.
+    AdminSheet* PayDelete(const QString& title, const QString& payId);
+    // Sends the deletion; done tells the sheet whether it goes.
+    void PayDelete_Code(const QString& payId, AdminSheet::Done done = {});
+    // Builds and previews the single receipt.
+    void _generatePdf();
+
+signals:
+    // A deletion request ended, whatever its outcome.
+    void deleteFinished();
+
+private:
+    void setBusy(bool busy);
+    void closeSelf();
+
+    Json m_payment;
+    PageFrame* m_frame = nullptr;
+    AppButton* m_edit = nullptr;
+    AppButton* m_delete = nullptr;
+    QList<QLabel*> m_lines;
+    QPointer<AdminSheet> m_sheet;
+    // The sheet's report of the deletion that runs, if any.
+    AdminSheet::Done m_pendingDone;
+    bool m_busy = false;
+};
+
+// Makes the screen known to the screen registry as "PayDetails" ("paymentJson":
+// the row's JSON text; a text that is not a JSON object opens nothing).
+void registerPayDetails();

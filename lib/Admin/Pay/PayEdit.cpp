@@ -1,0 +1,267 @@
+#include "Admin/Pay/PayEdit.h"
+
+#include "Admin/AdminCards.h"
+#include "Admin/Pay/PaymentItem.h"
+#include "Model/SessionValues.h"
+#include "Services/AppServices.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "UI/Constant/List_offline.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/FormPieces.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/TextField.h"
+#include "UI/Navigator.h"
+#include "UI/Theme/DesignTokens.h"
+#include "Widget/PlainLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace pay_edit_screen {
+
+const QString kEditPath = QStringLiteral("API/Admin_kw/Pay/Pay_Edit");
+constexpr int kColumnMaxWidth = 640;
+constexpr int kSpacing = 14;
+constexpr int kRing = 28;
+constexpr int kNoteLines = 3;
+constexpr int kStudentPixels = 18;
+constexpr int kClassPixels = 14;
+
+// A row value that is there: absent, null and empty texts are not.
+std::optional<QString> presentText(const Json& row, const char* key)
+{
+    std::optional<QString> text = pay::valueText(row, key);
+    if (text && text->isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+// Fills picker with entries (value, text) and chooses value, adding it as an
+// extra entry when the list lacks it.
+void fillPicker(DropDown* picker, const QList<QPair<QString, QString>>& entries, const QString& value)
+{
+    for (const auto& [data, text] : entries)
+        picker->addItem(text, data);
+    int index = picker->findData(value);
+    if (index < 0) {
+        picker->addItem(value, value);
+        index = picker->count() - 1;
+    }
+    picker->setCurrentIndex(index);
+}
+
+QList<QPair<QString, QString>> same(const QStringList& words)
+{
+    QList<QPair<QString, QString>> entries;
+    for (const QString& word : words)
+        entries.append({word, word});
+    return entries;
+}
+
+// A picker followed by its label, as the form's rows read right to left.
+QHBoxLayout* labelledPicker(DropDown* picker, const QString& label, const QString& labelName, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(AppScope::themeOf(parent).tokens.spaceM);
+    row->addWidget(picker, 1);
+    row->addWidget(styledLabel(label, labelName, AppScope::themeOf(parent).tokens.textLabel, QFont::Bold, parent));
+    return row;
+}
+
+} // namespace pay_edit_screen
+
+QString PayEdit::fallbackYear()
+{
+    return items_year().value(0);
+}
+
+PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_payment(payment)
+{
+    using namespace pay_edit_screen;
+    setObjectName(QStringLiteral("PayEdit"));
+    setLayoutDirection(Qt::RightToLeft);
+    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(titleText(), this);
+    outer->addWidget(m_frame);
+    const admin_cards::CentredForm form = admin_cards::centredForm(m_frame, QStringLiteral("payEditArea"), kColumnMaxWidth,
+                                                                   kSpacing);
+    QWidget* holder = form.form;
+    QVBoxLayout* column = form.column;
+
+    QLabel* student = styledLabel(studentPrefix() + pay::textOf(payment, "student"), QStringLiteral("payEditStudent"),
+                                  kStudentPixels, QFont::Bold, holder);
+    student->setWordWrap(true);
+    column->addWidget(student);
+    QLabel* title = styledLabel(classPrefix() + pay::textOf(payment, "title"), QStringLiteral("payEditClass"),
+                                kClassPixels, QFont::Normal, holder);
+    setTextColour(title, Qt::gray);
+    column->addWidget(title);
+    column->addWidget(admin_cards::themeDivider(holder, QStringLiteral("payEditDivider")));
+
+    m_typePicker = new DropDown(holder);
+    m_typePicker->setObjectName(QStringLiteral("payEditTypePicker"));
+    fillPicker(m_typePicker, pay::feeTypeLabels(),
+               presentText(payment, "payment_type").value_or(pay::feeTypes().constFirst()));
+    column->addLayout(labelledPicker(m_typePicker, typeLabel(), QStringLiteral("payEditTypeLabel"), holder));
+
+    m_amount = new TextField(holder);
+    m_amount->setObjectName(QStringLiteral("payEditAmount"));
+    m_amount->setPlaceholderText(amountLabel());
+    m_amount->setLeadingIcon(QStringLiteral("attach_money"));
+    m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_amount->setText(pay::textOf(payment, "money"));
+    column->addWidget(m_amount);
+
+    m_currency = new TextField(holder);
+    m_currency->setObjectName(QStringLiteral("payEditCurrency"));
+    m_currency->setPlaceholderText(currencyLabel());
+    m_currency->setText(pay::valueText(payment, "currency").value_or(pay::defaultCurrency()));
+    column->addWidget(m_currency);
+
+    m_methodPicker = new DropDown(holder);
+    m_methodPicker->setObjectName(QStringLiteral("payEditMethodPicker"));
+    fillPicker(m_methodPicker, same(pay::paymentMethods()),
+               presentText(payment, "payment_method").value_or(pay::paymentMethods().constFirst()));
+    column->addLayout(labelledPicker(m_methodPicker, methodLabel(), QStringLiteral("payEditMethodLabel"), holder));
+
+    m_yearPicker = new DropDown(holder);
+    m_yearPicker->setObjectName(QStringLiteral("payEditYearPicker"));
+    fillPicker(m_yearPicker, same(items_year()), presentText(payment, "year").value_or(fallbackYear()));
+    column->addLayout(labelledPicker(m_yearPicker, yearLabel(), QStringLiteral("payEditYearLabel"), holder));
+
+    auto* noteBox = new form_pieces::EditBox(new QPlainTextEdit, noteLabel(), QStringLiteral("notes"), tokens.iconSize,
+                                             holder);
+    noteBox->setObjectName(QStringLiteral("payEditNoteBox"));
+    m_note = noteBox->edit();
+    m_note->setObjectName(QStringLiteral("payEditNote"));
+    m_note->setAccessibleName(noteLabel());
+    m_note->setTabChangesFocus(true);
+    QTextOption option = m_note->document()->defaultTextOption();
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    m_note->document()->setDefaultTextOption(option);
+    m_note->setPlainText(pay::noteOf(payment).value_or(QString()));
+    const int lineHeight = m_note->fontMetrics().lineSpacing();
+    noteBox->setFixedHeight(lineHeight * kNoteLines + 2 * tokens.spaceL);
+    column->addWidget(noteBox);
+
+    m_save = new AppButton(AppButton::Filled, saveText(), holder);
+    m_save->setObjectName(QStringLiteral("payEditSaveButton"));
+    m_save->setIconName(QStringLiteral("save"));
+    connect(m_save, &QPushButton::clicked, this, &PayEdit::_submitEdit);
+    column->addWidget(m_save);
+    m_ring = new ProgressRing(kRing, holder);
+    m_ring->setObjectName(QStringLiteral("payEditSaving"));
+    column->addWidget(m_ring, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    refresh();
+}
+
+PayEdit::~PayEdit() = default;
+
+QString PayEdit::feeType() const
+{
+    return m_typePicker->currentData().toString();
+}
+
+QString PayEdit::method() const
+{
+    return m_methodPicker->currentData().toString();
+}
+
+QString PayEdit::year() const
+{
+    return m_yearPicker->currentData().toString();
+}
+
+void PayEdit::refresh()
+{
+    m_save->setVisible(!m_saving);
+    m_save->setEnabled(!m_saving);
+    m_ring->setVisible(m_saving);
+}
+
+void PayEdit::_submitEdit()
+{
+    using namespace pay_edit_screen;
+    if (m_saving)
+        return;
+    const QString amount = m_amount->text();
+    if (amount.isEmpty() || m_currency->text().isEmpty() || method().isEmpty()) {
+        showMessage(missingFieldsText(), this);
+        return;
+    }
+    // A stored amount that is no number would make the row unreadable on
+    // every payment screen.
+    if (!pay::Money::parse(amount)) {
+        showMessage(badAmountText(), this);
+        return;
+    }
+    m_saving = true;
+    refresh();
+
+    const FormBody form{{QStringLiteral("id"), pay::payId(m_payment)},
+                        {QStringLiteral("money"), amount},
+                        {QStringLiteral("currency"), m_currency->text()},
+                        {QStringLiteral("payment_method"), method()},
+                        {QStringLiteral("payment_type"), feeType()},
+                        {QStringLiteral("year"), year()},
+                        {QStringLiteral("note"), m_note->toPlainText()},
+                        {QStringLiteral("code"), session().seasonCodeText()}};
+    net::postForm(net::apiAddress(kEditPath), form, this, [this](const net::Reply& reply) {
+        readAnswer(reply.status, reply.body, reply.answered(), reply.errorString);
+    });
+}
+
+void PayEdit::readAnswer(int status, const QByteArray& body, bool answered, const QString& transportKind)
+{
+    using namespace pay_edit_screen;
+    const QString url = net::apiAddress(kEditPath);
+    // Read whatever the status: the server explains a refusal in its body.
+    QString reason;
+    const std::optional<Json> answer = answered ? json::parse(QByteArrayView(body)) : std::nullopt;
+    const Json* error = answer ? json::member(*answer, "error") : nullptr;
+    if (!answered)
+        reason = transportKind;
+    else if (!answer)
+        reason = QStringLiteral("not JSON");
+    else if (!error || !error->is_boolean())
+        reason = QStringLiteral("no boolean error");
+
+    bool done = false;
+    if (!reason.isEmpty()) {
+        net::logFailure(QStringLiteral("POST"), url, status, QStringLiteral("error=") + reason);
+        showMessage(failedText(), this);
+    } else if (error->get<bool>()) {
+        net::logFailure(QStringLiteral("POST"), url, status, QStringLiteral("refused"));
+        if (const Json* message = json::member(*answer, "msg"))
+            showMessage(json::scalarText(*message), this);
+    } else {
+        showMessage(savedText(), this);
+        done = true;
+    }
+    m_saving = false;
+    refresh();
+    emit saveFinished();
+    if (done) {
+        emit saved();
+        Navigator* navigator = Navigator::of(this);
+        if (navigator && navigator->topPage() == this)
+            navigator->pop(true);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The edit form of one recorded payment: fee type, amount, currency, method,
+// year and note; the student and class are shown for orientation only. A
+// successful save closes the form with the result true.
+//
+// The form never rewrites what it does not know: a fee type, method or year
+// on the row that its picker does not list is offered as an extra choice and
+// chosen, so saving without touching it sends it back unchanged.
+
+#include "Services/Network/Json.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+class AppButton;
+class DropDown;
+class PageFrame;
+class ProgressRing;
+class QPlainTextEdit;
+class TextField;
+
+class PayEdit : public QWidget {
+    Q_OBJECT
+public:
+    static QString titleText() { return QStringLiteral("تعديل بيانات الدفع"); }
+    static QString studentPrefix() { return QStringLiteral("الطالب: "); }
+    static QString classPrefix() { return QStringLiteral("الصف: "); }
+    static QString typeLabel() { return QStringLiteral(": تصنيف الدفعة"); }
+    static QString amountLabel() { return QStringLiteral("المبلغ"); }
+    static QString currencyLabel() { return QStringLiteral("العملة"); }
+    static QString methodLabel() { return QStringLiteral(": طريقة الدفع"); }
+    static QString yearLabel() { return QStringLiteral(": السنة الدراسية"); }
+    static QString noteLabel() { return QStringLiteral("ملاحظة"); }
+    static QString saveText() { return QStringLiteral("حفظ التعديلات"); }
+    static QString missingFieldsText() { return QStringLiteral("يرجى ملئ كل الحقول المطلوبة"); }
+    static QString badAmountText() { return QStringLiteral("يرجى إدخال مبلغ صحيح لكل تصنيف محدد"); }
+    static QString savedText() { return QStringLiteral("تم تعديل الدفعة بنجاح"); }
+    static QString failedText() { return QStringLiteral("حدث خطأ ما"); }
+    // The year offered when the row has none.
+    static QString fallbackYear();
+
+    explicit PayEdit(const Json& payment, QWidget* parent = nullptr);
+    ~PayEdit() override;
+
+    // Checks the form and posts Pay_Edit.
+    void _submitEdit();
+
+    const Json& payment() const { return m_payment; }
+    bool isSaving() const { return m_saving; }
+    QString feeType() const;
+    QString method() const;
+    QString year() const;
+    TextField* amountField() const { return m_amount; }
+    TextField* currencyField() const { return m_currency; }
+    QPlainTextEdit* noteEdit() const { return m_note; }
+    DropDown* typePicker() const { return m_typePicker; }
+    DropDown* methodPicker() const { return m_methodPicker; }
+    DropDown* yearPicker() const { return m_yearPicker; }
+
+signals:
+    // The save went through; the form closes with true right after.
+    void saved();
+    // A save ended, whatever its outcome.
+    void saveFinished();
+
+private:
+    void readAnswer(int status, const QByteArray& body, bool answered, const QString& transportKind);
+    void refresh();
+
+    Json m_payment;
+    PageFrame* m_frame = nullptr;
+    DropDown* m_typePicker = nullptr;
+    TextField* m_amount = nullptr;
+    TextField* m_currency = nullptr;
+    DropDown* m_methodPicker = nullptr;
+    DropDown* m_yearPicker = nullptr;
+    QPlainTextEdit* m_note = nullptr;
+    AppButton* m_save = nullptr;
+    ProgressRing* m_ring = nullptr;
+    bool m_saving = false;
+};

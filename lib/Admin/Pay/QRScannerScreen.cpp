@@ -1,0 +1,248 @@
+#include "Admin/Pay/QRScannerScreen.h"
+
+#include "UI/AppScope.h"
+#include "UI/Design/PageFrame.h"
+
+#include <ZXing/DecodeHints.h>
+#include <ZXing/ReadBarcode.h>
+
+#include <QCamera>
+#include <QCameraDevice>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace qr_scanner_screen {
+
+// Frames larger than this are scaled down before reading: a receipt's code
+// stays readable and a full-resolution frame would stall the interface.
+constexpr int kMaxDecodeSide = 1280;
+
+qrscan::SourceFactory& factoryOverride()
+{
+    static qrscan::SourceFactory factory;
+    return factory;
+}
+
+// The cameras of this machine through Qt Multimedia: the chosen camera's
+// frames arrive in a video sink and leave as images.
+class CameraFrameSource final : public QrFrameSource {
+public:
+    CameraFrameSource()
+    {
+        m_session.setVideoSink(&m_sink);
+        connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            if (frame.isValid())
+                emit frameReady(frame.toImage());
+        });
+    }
+    ~CameraFrameSource() override { stop(); }
+
+    void start(bool back) override
+    {
+        stop();
+        const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
+        if (inputs.isEmpty())
+            return;
+        const QCameraDevice::Position wanted = back ? QCameraDevice::BackFace : QCameraDevice::FrontFace;
+        QCameraDevice chosen = QMediaDevices::defaultVideoInput();
+        for (const QCameraDevice& device : inputs) {
+            if (device.position() == wanted) {
+                chosen = device;
+                break;
+            }
+        }
+        m_camera = std::make_unique<QCamera>(chosen);
+        connect(m_camera.get(), &QCamera::errorOccurred, this, [](QCamera::Error error, const QString& text) {
+            qWarning() << "camera error" << int(error) << text;
+        });
+        m_session.setCamera(m_camera.get());
+        m_camera->start();
+    }
+
+    void stop() override
+    {
+        if (!m_camera)
+            return;
+        m_camera->stop();
+        m_session.setCamera(nullptr);
+        m_camera.reset();
+    }
+
+private:
+    std::unique_ptr<QCamera> m_camera;
+    QVideoSink m_sink;
+    QMediaCaptureSession m_session;
+};
+
+// The live picture, scaled to cover the whole area and cropped at its edges.
+class PreviewArea final : public QWidget {
+public:
+    explicit PreviewArea(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("scannerPreview"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void setFrame(const QImage& frame)
+    {
+        m_frame = frame;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        if (m_frame.isNull())
+            return;
+        const QSize covered = m_frame.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2), covered);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, m_frame);
+    }
+
+private:
+    QImage m_frame;
+};
+
+} // namespace qr_scanner_screen
+
+namespace qrscan {
+
+Decoded decode(const QImage& source)
+{
+    Decoded decoded;
+    if (source.isNull()) {
+        decoded.error = QStringLiteral("empty image");
+        return decoded;
+    }
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    // Each pixel is the word (a << 24 | r << 16 | g << 8 | b); in memory that
+    // word is B, G, R, A on little-endian machines and A, R, G, B otherwise.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    constexpr ZXing::ImageFormat kLayout = ZXing::ImageFormat::BGRX;
+#else
+    constexpr ZXing::ImageFormat kLayout = ZXing::ImageFormat::XRGB;
+#endif
+    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), kLayout, int(image.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setBinarizer(ZXing::Binarizer::LocalAverage);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid()) {
+        decoded.error = result.error() ? QString::fromStdString(ZXing::ToString(result.error()))
+                                       : QStringLiteral("no QR code found");
+        return decoded;
+    }
+    decoded.found = true;
+    // Receipt texts are plain ASCII; the raw bytes are read as UTF-8.
+    const ZXing::ByteArray& bytes = result.bytes();
+    decoded.text = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return decoded;
+}
+
+std::unique_ptr<QrFrameSource> makeSource()
+{
+    if (const SourceFactory& factory = qr_scanner_screen::factoryOverride())
+        return factory();
+    if (QMediaDevices::videoInputs().isEmpty())
+        return nullptr;
+    return std::make_unique<qr_scanner_screen::CameraFrameSource>();
+}
+
+void setSourceFactory(SourceFactory factory)
+{
+    qr_scanner_screen::factoryOverride() = std::move(factory);
+}
+
+} // namespace qrscan
+
+QRScannerScreen::QRScannerScreen(std::function<void(const QString&)> onScan, std::unique_ptr<QrFrameSource> source,
+                                 QWidget* parent)
+    : QWidget(parent), m_onScan(std::move(onScan)), m_source(std::move(source))
+{
+    setObjectName(QStringLiteral("QRScannerScreen"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(titleText(), this);
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+
+    auto* preview = new qr_scanner_screen::PreviewArea(m_frame->bodyWidget());
+    m_preview = preview;
+    m_preview->installEventFilter(this);
+    m_frame->body()->addWidget(m_preview, 1);
+
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    m_holdTimer->setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    connect(m_holdTimer, &QTimer::timeout, this, &QRScannerScreen::toggleCamera);
+
+    if (m_source) {
+        connect(m_source.get(), &QrFrameSource::frameReady, this, &QRScannerScreen::onFrame);
+        m_source->start(m_backCamera);
+    }
+}
+
+QRScannerScreen::~QRScannerScreen()
+{
+    if (m_source)
+        m_source->stop();
+}
+
+void QRScannerScreen::toggleCamera()
+{
+    m_backCamera = !m_backCamera;
+    if (m_source && !m_scanned)
+        m_source->start(m_backCamera);
+}
+
+bool QRScannerScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_preview) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                m_holdTimer->start();
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::Leave:
+            m_holdTimer->stop();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QRScannerScreen::onFrame(const QImage& frame)
+{
+    if (m_scanned)
+        return;
+    static_cast<qr_scanner_screen::PreviewArea*>(m_preview)->setFrame(frame);
+    QImage readable = frame;
+    if (qMax(frame.width(), frame.height()) > qr_scanner_screen::kMaxDecodeSide)
+        readable = frame.scaled(qr_scanner_screen::kMaxDecodeSide, qr_scanner_screen::kMaxDecodeSide,
+                                Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const qrscan::Decoded decoded = qrscan::decode(readable);
+    // A frame without a code, or a code without text, waits for the next.
+    if (!decoded.found || decoded.text.isEmpty())
+        return;
+    m_scanned = true;
+    m_source->stop();
+    // The callback may close this screen; it runs last.
+    const auto onScan = m_onScan;
+    if (onScan)
+        onScan(decoded.text);
+}

@@ -1,0 +1,451 @@
+// The payment dashboard: the per-class card models (percentages, colours,
+// dates, fee types, the "is_fully_paid" forms, whole-number counts), the
+// totals, and the screen against the local school server: its figures, a card
+// opened, the newest load replacing older ones, and a failed load with its
+// retry.
+
+#include "AdminTestSupport.h"
+#include "TestMain.h"
+
+#include "Admin/Pay/PayDashboard.h"
+#include "Admin/Pay/PayDashboardModel.h"
+#include "Model/SessionValues.h"
+#include "Services/Network/HavloCacheHelper.h"
+#include "Services/Network/Json.h"
+#include "UI/Design/StateView.h"
+#include "Widget/PullToRefresh.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace paydashboard_test {
+
+using pay_dashboard::ClassColour;
+
+constexpr int kTimeoutMs = 20000;
+const QString kPath = QStringLiteral("API/Admin_kw/Pay/payDashboard.php");
+
+Json parsed(const QString& text)
+{
+    const std::optional<Json> value = json::parse(text);
+    return value.value_or(Json());
+}
+
+pay_dashboard::ClassCard cardOf(const QString& text)
+{
+    return pay_dashboard::readClass(parsed(text));
+}
+
+QLabel* labelIn(const QWidget* parent, const char* name)
+{
+    return parent->findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+QString labelText(const QWidget* parent, const char* name)
+{
+    QLabel* label = labelIn(parent, name);
+    return label ? admintest::plain(label->text()) : QStringLiteral("<missing>");
+}
+
+QByteArray classList(const QStringList& titles)
+{
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        if (i)
+            out += ',';
+        out += QStringLiteral(R"({"id":"%1","title":"%2","total_students":"3","total_required_amount":"300",)"
+                              R"("total_paid_amount":"100"})").arg(i + 1).arg(titles.at(i)).toUtf8();
+    }
+    return out + ']';
+}
+
+} // namespace paydashboard_test
+
+using namespace paydashboard_test;
+
+class TestPayDashboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { m_world.reset(); }
+
+    void classCard_data();
+    void classCard();
+    void fullyPaidForms_data();
+    void fullyPaidForms();
+    void typesInVocabularyOrder();
+    void totalsWithNegativeRemainder();
+    void notAList();
+
+    void showsServerFigures();
+    void cardTable();
+    void newestLoadReplacesOlder();
+    void failureWithNothingCached_data();
+    void failureWithNothingCached();
+    void pullToRefreshLoadsAgain();
+
+private:
+    bool makeWorld()
+    {
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"), QStringLiteral("ar"), QSize(1000, 900));
+        CacheHelper().clearStorage();
+        return m_world->ready;
+    }
+    SchoolServer& server() { return m_world->server(); }
+    PayDashboard* showDashboard()
+    {
+        auto* page = m_world->show(new PayDashboard());
+        // Callers check the outcome.
+        [[maybe_unused]] const bool loaded = QTest::qWaitFor([page] { return !page->isLoading(); }, kTimeoutMs);
+        return page;
+    }
+
+    std::unique_ptr<hometest::World> m_world;
+};
+
+void TestPayDashboard::classCard_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<qint64>("students");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<bool>("good");
+    QTest::addColumn<double>("bar");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("remaining");
+
+    QTest::newRow("nothing required") << R"({"id":"1","title":"أول ابتدائي","total_students":"20",
+        "total_required_amount":"0","total_paid_amount":"5000"})" << qint64(20) << "0.0%" << false << 0.0
+        << int(ClassColour::Blue) << "أول ابتدائي" << "غير محدد" << "-5,000";
+    QTest::newRow("paid above required") << R"({"id":"2","title":"ثاني متوسط","total_students":4,
+        "total_required_amount":"1000","total_paid_amount":1500})" << qint64(4) << "150.0%" << true << 1.0
+        << int(ClassColour::Green) << "ثاني متوسط" << "غير محدد" << "-500";
+    QTest::newRow("exactly half") << R"({"id":"3","title":"رابع اعدادي","total_students":"7",
+        "total_required_amount":"1000","total_paid_amount":"500"})" << qint64(7) << "50.0%" << false << 0.5
+        << int(ClassColour::Orange) << "رابع اعدادي" << "غير محدد" << "500";
+    QTest::newRow("just above half") << R"({"id":"4","title":"Grade 4","total_students":"7",
+        "total_required_amount":"1000","total_paid_amount":"501"})" << qint64(7) << "50.1%" << true << 0.501
+        << int(ClassColour::Teal) << "Grade 4" << "غير محدد" << "499";
+    QTest::newRow("KG before ابتدائي") << R"({"id":"5","title":"KG ابتدائي","total_students":"1",
+        "total_required_amount":"10","total_paid_amount":"2.5","createdate":"2024-09-01 10:00:00"})"
+        << qint64(1) << "25.0%" << false << 0.25 << int(ClassColour::Purple) << "KG ابتدائي" << "1/9/2024" << "8";
+    QTest::newRow("Nursery") << R"({"id":"6","title":"Nursery","total_students":"1","createdate":"2026-03-05"})"
+        << qint64(1) << "0.0%" << false << 0.0 << int(ClassColour::Purple) << "Nursery" << "5/3/2026" << "0";
+    QTest::newRow("title absent") << R"({"id":"7","createdate":"garbage","total_students":"12.0",
+        "total_required_amount":"abc","total_paid_amount":null})" << qint64(0) << "0.0%" << false << 0.0
+        << int(ClassColour::Grey) << "غير محدد" << "garbage" << "0";
+    QTest::newRow("title null") << R"({"id":"8","title":null,"total_students":12.0,"total_required_amount":"1e2",
+        "total_paid_amount":"-20"})" << qint64(0) << "-20.0%" << false << 0.0 << int(ClassColour::Grey)
+        << "غير محدد" << "غير محدد" << "120";
+    QTest::newRow("signed and blank counts") << R"({"id":"9","title":"x","total_students":" +15 ",
+        "total_required_amount":"2","total_paid_amount":"0.5"})" << qint64(15) << "25.0%" << false << 0.25
+        << int(ClassColour::Teal) << "x" << "غير محدد" << "2";
+    QTest::newRow("count with letters") << R"({"id":"10","title":"x","total_students":"15a",
+        "total_required_amount":"1","total_paid_amount":"1"})" << qint64(0) << "100.0%" << true << 1.0
+        << int(ClassColour::Teal) << "x" << "غير محدد" << "0";
+}
+
+void TestPayDashboard::classCard()
+{
+    QFETCH(QString, record);
+    QFETCH(qint64, students);
+    QFETCH(QString, percent);
+    QFETCH(bool, good);
+    QFETCH(double, bar);
+    QFETCH(int, colour);
+    QFETCH(QString, title);
+    QFETCH(QString, date);
+    QFETCH(QString, remaining);
+
+    const pay_dashboard::ClassCard card = cardOf(record);
+    QCOMPARE(card.students, students);
+    QCOMPARE(card.percentText(), percent);
+    QCOMPARE(card.percentIsGood(), good);
+    QVERIFY2(qAbs(card.barFraction() - bar) < 1e-9, qPrintable(QString::number(card.barFraction())));
+    QCOMPARE(int(card.colour()), colour);
+    QCOMPARE(card.titleText(), title);
+    QCOMPARE(pay_dashboard::formatDate(card.createDate), date);
+    QCOMPARE(admintest::plain(pay_dashboard::moneyText(card.remaining())), remaining);
+    QVERIFY(card.types.isEmpty());
+}
+
+void TestPayDashboard::fullyPaidForms_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("fullyPaid");
+    QTest::newRow("true") << "true" << true;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("1.0") << "1.0" << true;
+    QTest::newRow("text 1") << R"("1")" << true;
+    QTest::newRow("false") << "false" << false;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("text 0") << R"("0")" << false;
+    QTest::newRow("yes") << R"("yes")" << false;
+    QTest::newRow("text true") << R"("true")" << false;
+    QTest::newRow("null") << "null" << false;
+    QTest::newRow("absent") << QString() << false;
+}
+
+void TestPayDashboard::fullyPaidForms()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, fullyPaid);
+    const QString flag = value.isNull() ? QString() : QStringLiteral(R"(,"is_fully_paid":)") + value;
+    const pay_dashboard::ClassCard card = cardOf(
+        QStringLiteral(R"({"id":"1","types":{"exam":{"total_students":"3","paid_students":2,"unpaid_students":"1",)"
+                       R"("cost":"25000.5","total_paid_amount":"50001","total_required_amount":75001.5%1}}})").arg(flag));
+    QCOMPARE(card.types.size(), 1);
+    const pay_dashboard::TypeSummary& type = card.types.first();
+    QCOMPARE(type.fullyPaid, fullyPaid);
+    QCOMPARE(type.code, QStringLiteral("exam"));
+    QCOMPARE(type.totalStudents, qint64(3));
+    QCOMPARE(type.paidStudents, qint64(2));
+    QCOMPARE(type.unpaidStudents, qint64(1));
+    // Halves round away from zero before grouping.
+    QCOMPARE(pay_dashboard::moneyText(type.cost), QStringLiteral("25,001"));
+    QCOMPARE(pay_dashboard::moneyText(type.requiredAmount), QStringLiteral("75,002"));
+}
+
+void TestPayDashboard::typesInVocabularyOrder()
+{
+    const pay_dashboard::ClassCard card = cardOf(QStringLiteral(
+        R"({"id":"1","types":{"books":{"cost":"1"},"transport":{"cost":"2"},"tuition":{"cost":"3"},)"
+        R"("clothes":null,"exam":"x"}})"));
+    QStringList codes;
+    for (const pay_dashboard::TypeSummary& type : card.types)
+        codes.append(type.code);
+    QCOMPARE(codes, (QStringList{QStringLiteral("tuition"), QStringLiteral("books")}));
+    QCOMPARE(card.types.first().label, pay::feeLabel(QStringLiteral("tuition")));
+
+    // "types" that is not a map gives no boxes.
+    QVERIFY(cardOf(QStringLiteral(R"({"id":"1","types":[1,2]})")).types.isEmpty());
+}
+
+void TestPayDashboard::totalsWithNegativeRemainder()
+{
+    const std::optional<QList<pay_dashboard::ClassCard>> cards = pay_dashboard::readAnswer(parsed(QStringLiteral(
+        R"([{"id":"1","total_students":"10","total_required_amount":"1000.25","total_paid_amount":"2000"},)"
+        R"({"id":"2","total_students":"x","total_required_amount":"nan","total_paid_amount":"0.5"},)"
+        R"("not a record",)"
+        R"({"id":"3","total_students":5,"total_required_amount":100,"total_paid_amount":"abc"}])")));
+    QVERIFY(cards);
+    QCOMPARE(cards->size(), 3);
+    const pay_dashboard::Totals totals = pay_dashboard::totalsOf(*cards);
+    QCOMPARE(totals.students, qint64(15));
+    QCOMPARE(totals.required.plainText(), QStringLiteral("1100.25"));
+    QCOMPARE(totals.paid.plainText(), QStringLiteral("2000.5"));
+    QCOMPARE(totals.remaining().plainText(), QStringLiteral("-900.25"));
+    QCOMPARE(admintest::plain(pay_dashboard::moneyText(totals.remaining())), QStringLiteral("-900"));
+}
+
+void TestPayDashboard::notAList()
+{
+    QVERIFY(!pay_dashboard::readAnswer(parsed(QStringLiteral(R"({"error":true})"))));
+    QVERIFY(!pay_dashboard::readAnswer(Json()));
+    QVERIFY(pay_dashboard::readAnswer(parsed(QStringLiteral("[]")))->isEmpty());
+}
+
+void TestPayDashboard::showsServerFigures()
+{
+    if (!makeWorld())
+        QSKIP("the local school server did not start");
+    PayDashboard* page = showDashboard();
+    QVERIFY(!page->isLoading());
+    QVERIFY(page->failureText().isEmpty());
+    const QList<RecordedRequest> requests = server().requestsTo(kPath);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().queryValue(QStringLiteral("code")), session().seasonCodeText());
+
+    const QList<pay_dashboard::ClassCard>& cards = page->cards();
+    QVERIFY(cards.size() >= 3);
+    QCOMPARE(page->states()->currentWidget(), page->area());
+    const QList<QWidget*> shown = page->findChildren<QWidget*>(QStringLiteral("payClassCard"));
+    QCOMPARE(shown.size(), cards.size());
+
+    // The sample ends with a "KG" class requiring nothing and without types,
+    // then one without a title whose date does not read.
+    const pay_dashboard::ClassCard& kg = cards.at(cards.size() - 2);
+    QCOMPARE(kg.colour(), ClassColour::Purple);
+    QCOMPARE(kg.percentText(), QStringLiteral("0.0%"));
+    QVERIFY(kg.types.isEmpty());
+    const pay_dashboard::ClassCard& untitled = cards.last();
+    QCOMPARE(untitled.titleText(), QStringLiteral("غير محدد"));
+    QCOMPARE(pay_dashboard::formatDate(untitled.createDate), QStringLiteral("garbage"));
+    QCOMPARE(untitled.types.size(), 1);
+    QVERIFY(!untitled.types.first().fullyPaid);  // "yes"
+
+    // The tiles and the banner show the totals, rounded.
+    const pay_dashboard::Totals totals = page->totals();
+    QCOMPARE(labelText(page, "paySummaryStudents"), QString::number(totals.students));
+    QCOMPARE(labelText(page, "paySummaryRequired"), admintest::plain(pay_dashboard::moneyText(totals.required)));
+    QCOMPARE(labelText(page, "paySummaryRemaining"), admintest::plain(pay_dashboard::moneyText(totals.remaining())));
+    QCOMPARE(labelText(page, "payPaidTotal"),
+             QStringLiteral("إجمالي المبلغ المدفوع: ") + admintest::plain(pay_dashboard::moneyText(totals.paid))
+                 + QStringLiteral(" د.ع"));
+
+    // A tap opens the first card: its details and one box per fee type held.
+    QWidget* first = shown.first();
+    auto* details = first->findChild<QWidget*>(QStringLiteral("payClassDetails"));
+    QVERIFY(details && !details->isVisible());
+    admintest::press(first->findChild<QWidget*>(QStringLiteral("payClassHeader")));
+    QTRY_VERIFY(details->isVisible());
+    QCOMPARE(first->property("expanded").toBool(), true);
+    const QList<QWidget*> boxes = details->findChildren<QWidget*>(QStringLiteral("payTypeBox"));
+    QCOMPARE(boxes.size(), cards.first().types.size());
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        QCOMPARE(boxes.at(i)->property("code").toString(), cards.first().types.at(i).code);
+        QCOMPARE(boxes.at(i)->property("fullyPaid").toBool(), cards.first().types.at(i).fullyPaid);
+    }
+    QCOMPARE(labelText(details, "payDetailDate"), QStringLiteral("1/9/2024"));
+    admintest::press(first->findChild<QWidget*>(QStringLiteral("payClassHeader")));
+    QTRY_VERIFY(!details->isVisible());
+}
+
+void TestPayDashboard::cardTable()
+{
+    if (!makeWorld())
+        QSKIP("the local school server did not start");
+    server().setFault(kPath, admintest::answer(QByteArrayLiteral(
+        R"([{"id":"1","title":"KG ابتدائي","total_students":"12.0","total_required_amount":"0",)"
+        R"("total_paid_amount":"0"},)"
+        R"({"id":"2","title":"ثاني متوسط","total_students":"4","total_required_amount":"1000",)"
+        R"("total_paid_amount":"1500.5","createdate":"2024-09-01 10:00:00"},)"
+        R"({"id":"3","total_students":"4","total_required_amount":"1000","total_paid_amount":"500"},)"
+        R"({"id":"4","title":"x","total_students":"4","total_required_amount":"1000","total_paid_amount":"501"}])")));
+    PayDashboard* page = showDashboard();
+    QVERIFY(!page->isLoading());
+    const QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("payClassCard"));
+    QCOMPARE(cards.size(), 4);
+    struct Expected {
+        QString title;
+        QString percent;
+        QString tone;
+        double bar;
+        QColor avatar;
+        QString students;
+    };
+    const QList<Expected> expected{
+        {QStringLiteral("KG ابتدائي"), QStringLiteral("0.0%"), QStringLiteral("orange"), 0.0,
+         PayDashboard::classColour(ClassColour::Purple), QStringLiteral("0")},
+        {QStringLiteral("ثاني متوسط"), QStringLiteral("150.0%"), QStringLiteral("green"), 1.0,
+         PayDashboard::classColour(ClassColour::Green), QStringLiteral("4")},
+        {QStringLiteral("غير محدد"), QStringLiteral("50.0%"), QStringLiteral("orange"), 0.5,
+         PayDashboard::classColour(ClassColour::Grey), QStringLiteral("4")},
+        {QStringLiteral("x"), QStringLiteral("50.1%"), QStringLiteral("green"), 0.501,
+         PayDashboard::classColour(ClassColour::Teal), QStringLiteral("4")},
+    };
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const QWidget* card = cards.at(i);
+        const Expected& want = expected.at(i);
+        QCOMPARE(labelText(card, "payClassTitle"), want.title);
+        QCOMPARE(labelText(card, "payClassPercent"), QStringLiteral("نسبة الدفع الكلية: ") + want.percent);
+        QLabel* percent = labelIn(card, "payClassPercent");
+        QCOMPARE(percent->property("tone").toString(), want.tone);
+        QCOMPARE(percent->palette().color(QPalette::WindowText),
+                 want.tone == QLatin1String("green") ? PayDashboard::good(false) : PayDashboard::pending(false));
+        QVERIFY(qAbs(card->findChild<QWidget*>(QStringLiteral("payClassBar"))->property("fraction").toDouble() - want.bar)
+                < 1e-9);
+        QCOMPARE(card->findChild<QWidget*>(QStringLiteral("payClassAvatar"))->property("colour").value<QColor>(),
+                 want.avatar);
+        QCOMPARE(labelText(card, "payClassStudents"), QStringLiteral("إجمالي الطلاب: ") + want.students);
+    }
+    QCOMPARE(labelText(cards.at(1), "payDetailRemaining"), QStringLiteral("-501 د.ع"));
+    QCOMPARE(labelText(cards.at(1), "payDetailPaid"), QStringLiteral("1,501 د.ع"));
+    QCOMPARE(labelText(cards.at(1), "payDetailDate"), QStringLiteral("1/9/2024"));
+    QCOMPARE(labelText(cards.at(0), "payDetailDate"), QStringLiteral("غير محدد"));
+    // Totals: the required 3,000 less the paid 2,501.5 (rounded 2,502).
+    QCOMPARE(labelText(page, "paySummaryStudents"), QStringLiteral("12"));
+    QCOMPARE(labelText(page, "paySummaryRemaining"), QStringLiteral("499"));
+    QCOMPARE(labelText(page, "payPaidTotal"), QStringLiteral("إجمالي المبلغ المدفوع: 2,502 د.ع"));
+}
+
+void TestPayDashboard::newestLoadReplacesOlder()
+{
+    if (!makeWorld())
+        QSKIP("the local school server did not start");
+    server().setFault(kPath, admintest::answer(classList({QStringLiteral("older")}), 200, 1500));
+    auto* page = m_world->show(new PayDashboard());
+    QStringList seen;
+    connect(page, &PayDashboard::loadFinished, page, [page, &seen] {
+        seen.append(page->cards().isEmpty() ? QStringLiteral("<none>") : page->cards().first().titleText());
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(kPath).size(), 1, kTimeoutMs);
+    QVERIFY(page->isLoading());
+
+    server().setFault(kPath, admintest::answer(classList({QStringLiteral("newer")})));
+    page->load();
+    QTRY_COMPARE_WITH_TIMEOUT(seen, QStringList{QStringLiteral("newer")}, kTimeoutMs);
+
+    // A third load answered later than the first would have been: had the
+    // first read not been dropped, its answer would show before this one.
+    server().setFault(kPath, admintest::answer(classList({QStringLiteral("newest")}), 200, 3000));
+    page->refreshButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(seen.contains(QStringLiteral("newest")), kTimeoutMs);
+    QVERIFY2(!seen.contains(QStringLiteral("older")), qPrintable(seen.join(u',')));
+    QCOMPARE(page->cards().first().titleText(), QStringLiteral("newest"));
+    QCOMPARE(server().requestsTo(kPath).size(), 3);
+}
+
+void TestPayDashboard::failureWithNothingCached_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("status 500") << 0;
+    QTest::newRow("dropped") << 1;
+    QTest::newRow("not a list") << 2;
+}
+
+void TestPayDashboard::failureWithNothingCached()
+{
+    QFETCH(int, kind);
+    if (!makeWorld())
+        QSKIP("the local school server did not start");
+    if (kind == 0)
+        server().setFault(kPath, admintest::answer(QByteArrayLiteral(R"({"message":"x"})"), 500));
+    else if (kind == 1)
+        server().setFault(kPath, admintest::dropped());
+    else
+        server().setFault(kPath, admintest::answer(QByteArrayLiteral(R"({"error":true})")));
+    PayDashboard* page = showDashboard();
+    QVERIFY(!page->isLoading());
+    QVERIFY(!page->failureText().isEmpty());
+    if (kind == 2)
+        QCOMPARE(page->failureText(), PayDashboard::notListText());
+    QCOMPARE(page->stateView()->state(), StateView::Failure);
+    QCOMPARE(page->stateView()->messageLabel()->text(), page->failureText());
+    QVERIFY(page->stateView()->isVisible());
+    QVERIFY(page->cards().isEmpty());
+
+    // The refresh icon tries again.
+    server().clearFaults();
+    QSignalSpy finished(page, &PayDashboard::loadFinished);
+    page->refreshButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && !page->cards().isEmpty(), kTimeoutMs);
+    QVERIFY(!page->isLoading());
+    QVERIFY(page->failureText().isEmpty());
+    QCOMPARE(page->states()->currentWidget(), page->area());
+}
+
+void TestPayDashboard::pullToRefreshLoadsAgain()
+{
+    if (!makeWorld())
+        QSKIP("the local school server did not start");
+    PayDashboard* page = showDashboard();
+    QVERIFY(!page->isLoading());
+    const qsizetype before = page->cards().size();
+    // An empty answer afterwards empties the screen.
+    server().setFault(kPath, admintest::answer(QByteArrayLiteral("[]")));
+    page->pullToRefresh()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(kPath).size(), 2, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(page->cards().isEmpty() && !page->isLoading(), kTimeoutMs);
+    QVERIFY(before > 0);
+    QCOMPARE(page->stateView()->state(), StateView::Empty);
+    QCOMPARE(page->stateView()->messageLabel()->text(), PayDashboard::emptyText());
+}
+
+VELMORA_TEST_MAIN(TestPayDashboard)
+#include "tst_paydashboard.moc"

@@ -1,0 +1,642 @@
+// The payment details and edit form against the local school server: the
+// details' lines (dates without padding, exact remainders, raw text for what
+// does not parse, the note), the deletion and every kind of its answer, the
+// edit form's start values and the fields sent in order, every kind of the
+// edit's answer, the checks that send nothing, and the details closing after
+// a save.
+
+#include "AdminTestSupport.h"
+
+#include "Admin/AdminSheet.h"
+#include "Admin/Pay/PayDetails.h"
+#include "Admin/Pay/PayEdit.h"
+#include "Admin/Pay/PaymentItem.h"
+#include "Model/SessionValues.h"
+#include "Services/Data/number_to_word_arabic.h"
+#include "Services/Network/Json.h"
+#include "Services/Scheduler.h"
+#include "Services/SnackBar_Message.h"
+#include "TestMain.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/TextField.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "Widget/Admin/ShowPDF.h"
+
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <memory>
+#include <optional>
+
+namespace paydetails_test {
+
+const QString kDeletePath = QStringLiteral("API/Admin_kw/Pay/Pay_Delete");
+const QString kEditPath = QStringLiteral("API/Admin_kw/Pay/Pay_Edit");
+const QString kCheckPath = QStringLiteral("API/Admin_kw/Pay/payCheck");
+constexpr int kWaitMs = 20000;
+
+// A server misbehaviour as a table cell; none: the server's own answer.
+struct PayFault {
+    std::optional<Fault> fault;
+};
+
+Json rowOf(const char* text)
+{
+    return json::parse(QString::fromUtf8(text)).value_or(Json::object());
+}
+
+// The sample payment 1001 as the list hands it over, with changes.
+Json sampleRow()
+{
+    return rowOf(R"({"pay_id":"1001","student":"أحمد علي حسن","title":"خامس ابتدائي","payment_type":"tuition",
+        "money":"250000","currency":"د.ع","payment_method":"نقداً","year":"2026-2027",
+        "date":"2026-03-05 14:07:00","note":"الدفعة الأولى","cost":"700000","total_paid_by_student":"250000"})");
+}
+
+Json withField(Json row, const char* key, const std::optional<Json>& value)
+{
+    if (value)
+        row[key] = *value;
+    else
+        row.erase(key);
+    return row;
+}
+
+QStringList formKeys(const RecordedRequest& request)
+{
+    QStringList keys;
+    for (const auto& [key, value] : request.form())
+        keys.append(key);
+    return keys;
+}
+
+} // namespace paydetails_test
+
+Q_DECLARE_METATYPE(paydetails_test::PayFault)
+
+class tst_PayDetails : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+    ManualScheduler m_scheduler;
+
+    SchoolServer& server() { return m_world->server(); }
+    QWidget* root() { return m_world->navigator; }
+
+    std::optional<QString> message() { return admintest::currentMessage(root()); }
+
+    PayDetails* openDetails(const Json& row) { return admintest::pushOver(*m_world, new PayDetails(row)); }
+    PayEdit* openEdit(const Json& row) { return admintest::pushOver(*m_world, new PayEdit(row)); }
+
+    // Presses the delete action and the sheet's confirm button; the sheet.
+    AdminSheet* confirmDelete(PayDetails* page)
+    {
+        page->findChild<AppButton*>(QStringLiteral("payDeleteButton"))->click();
+        const QList<AdminSheet*> sheets = AdminSheet::openSheets(page);
+        if (sheets.size() != 1)
+            return nullptr;
+        sheets.first()->confirmButton()->click();
+        return sheets.first();
+    }
+
+    bool saveAndWait(PayEdit* page)
+    {
+        QSignalSpy finished(page, &PayEdit::saveFinished);
+        page->findChild<AppButton*>(QStringLiteral("payEditSaveButton"))->click();
+        return QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, paydetails_test::kWaitMs);
+    }
+
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        if (m_world->ready)
+            new MessageHost(m_world->window.get(), &m_scheduler);
+    }
+
+    void cleanup()
+    {
+        m_world.reset();
+        screens::unregisterScreen(QStringLiteral("PayDetails"));
+    }
+
+    void lines_data();
+    void lines();
+    void negativeRemainderKeepsItsSign();
+    void registryRefusesWhatIsNoRow();
+    void deleteAnswers_data();
+    void deleteAnswers();
+    void deleteIsBusyWhileItRuns();
+    void leavingDuringDeleteReleasesSheet();
+    void editStartsAndSends_data();
+    void editStartsAndSends();
+    void editAnswers_data();
+    void editAnswers();
+    void editChecksSendNothing_data();
+    void editChecksSendNothing();
+    void savedEditClosesDetails();
+    void editGoneBackKeepsDetails();
+    void printsTheSingleReceipt();
+    void printRefusesUnreadableRow();
+    void serverReadsIdsStrictly_data();
+    void serverReadsIdsStrictly();
+};
+
+void tst_PayDetails::lines_data()
+{
+    using paydetails_test::rowOf;
+    using paydetails_test::sampleRow;
+    using paydetails_test::withField;
+    QTest::addColumn<Json>("row");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("pay id") << sampleRow() << 1 << QStringLiteral("رقم الدفع: 1001");
+    QTest::newRow("student") << sampleRow() << 2 << QStringLiteral("الطالب: أحمد علي حسن");
+    QTest::newRow("class") << sampleRow() << 3 << QStringLiteral("الصف: خامس ابتدائي");
+    QTest::newRow("fee label") << withField(sampleRow(), "payment_type", Json("books")) << 4
+                               << QStringLiteral("تصنيف الدفعة: كتب");
+    QTest::newRow("unknown fee") << withField(sampleRow(), "payment_type", Json("xyz")) << 4
+                                 << QStringLiteral("تصنيف الدفعة: قسط دراسي");
+    QTest::newRow("year") << sampleRow() << 5 << QStringLiteral("السنة: 2026-2027");
+    QTest::newRow("amount") << sampleRow() << 6 << QStringLiteral("المبلغ: 250,000 د.ع");
+    QTest::newRow("amount as number") << withField(sampleRow(), "money", Json(250000)) << 6
+                                      << QStringLiteral("المبلغ: 250,000 د.ع");
+    QTest::newRow("bad amount raw") << withField(sampleRow(), "money", Json("12abc")) << 6
+                                    << QStringLiteral("المبلغ: 12abc");
+    QTest::newRow("words") << withField(sampleRow(), "money", Json("150000")) << 7
+                           << QStringLiteral("المبلغ كتابتاً: ") + Tafqeet::convert(QStringLiteral("150000"));
+    QTest::newRow("no words for decimals") << withField(sampleRow(), "money", Json("150000.00")) << 7
+                                           << QStringLiteral("المبلغ كتابتاً: ");
+    QTest::newRow("method") << sampleRow() << 8 << QStringLiteral("طريقة الدفع: نقداً");
+    QTest::newRow("date blank") << sampleRow() << 9 << QStringLiteral("التاريخ: 2026-3-5");
+    QTest::newRow("time blank") << sampleRow() << 10 << QStringLiteral("الوقت: 14:7:0");
+    QTest::newRow("date T") << withField(sampleRow(), "date", Json("2026-03-05T09:05:03")) << 9
+                            << QStringLiteral("التاريخ: 2026-3-5");
+    QTest::newRow("time T") << withField(sampleRow(), "date", Json("2026-03-05T09:05:03")) << 10
+                            << QStringLiteral("الوقت: 9:5:3");
+    QTest::newRow("date raw") << withField(sampleRow(), "date", Json("garbage")) << 9
+                              << QStringLiteral("التاريخ: garbage");
+    QTest::newRow("time of raw date") << withField(sampleRow(), "date", Json("garbage")) << 10
+                                      << QStringLiteral("الوقت: ");
+    QTest::newRow("cost") << sampleRow() << 11 << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): 700,000  د.ع");
+    QTest::newRow("remaining") << sampleRow() << 12 << QStringLiteral("المبلغ المتبقي: 450,000  د.ع");
+    QTest::newRow("paid") << sampleRow() << 13 << QStringLiteral("المبلغ المدفوع: 250,000  د.ع");
+
+    const Json bare = withField(withField(sampleRow(), "cost", std::nullopt), "total_paid_by_student", std::nullopt);
+    QTest::newRow("cost absent") << bare << 11 << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): 0  د.ع");
+    QTest::newRow("remaining of absent") << bare << 12 << QStringLiteral("المبلغ المتبقي: 0  د.ع");
+    QTest::newRow("paid absent") << bare << 13 << QStringLiteral("المبلغ المدفوع: 0  د.ع");
+
+    const Json exact = withField(withField(sampleRow(), "cost", Json("0.3")), "total_paid_by_student", Json(0.1));
+    QTest::newRow("exact remainder") << withField(exact, "cost", Json("1000000.3")) << 12
+                                     << QStringLiteral("المبلغ المتبقي: 1,000,000  د.ع");
+    QTest::newRow("half rounds away") << withField(exact, "cost", Json("0.6")) << 12
+                                      << QStringLiteral("المبلغ المتبقي: 1  د.ع");
+    QTest::newRow("paid above cost")
+        << withField(withField(sampleRow(), "cost", Json("100000")), "total_paid_by_student", Json("150000")) << 12
+        << QStringLiteral("المبلغ المتبقي: -50,000  د.ع");
+    QTest::newRow("bad cost raw") << withField(sampleRow(), "cost", Json("n/a")) << 11
+                                  << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): n/a  د.ع");
+    QTest::newRow("no remainder of bad cost") << withField(sampleRow(), "cost", Json("n/a")) << 12
+                                              << QStringLiteral("المبلغ المتبقي: —  د.ع");
+    QTest::newRow("bad paid raw") << withField(sampleRow(), "total_paid_by_student", Json("x")) << 13
+                                  << QStringLiteral("المبلغ المدفوع: x  د.ع");
+
+    QTest::newRow("note text") << sampleRow() << 14 << QStringLiteral("الملاحظة: الدفعة الأولى");
+    QTest::newRow("note absent") << withField(sampleRow(), "note", std::nullopt) << 14
+                                 << QStringLiteral("الملاحظة: لايوجد");
+    QTest::newRow("note null") << withField(sampleRow(), "note", Json(nullptr)) << 14
+                               << QStringLiteral("الملاحظة: لايوجد");
+    QTest::newRow("note \"null\"") << withField(sampleRow(), "note", Json("null")) << 14
+                                   << QStringLiteral("الملاحظة: لايوجد");
+    QTest::newRow("no currency") << rowOf(R"({"money":"5"})") << 6 << QStringLiteral("المبلغ: 5 ");
+}
+
+void tst_PayDetails::lines()
+{
+    QFETCH(Json, row);
+    QFETCH(int, line);
+    QFETCH(QString, expected);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    PayDetails* page = openDetails(row);
+    QCOMPARE(admintest::plain(page->lineText(line)), expected);
+    QVERIFY(!page->isBusy());
+}
+
+void tst_PayDetails::negativeRemainderKeepsItsSign()
+{
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    Json row = paydetails_test::sampleRow();
+    row["cost"] = "100000";
+    row["total_paid_by_student"] = "150000.5";
+    PayDetails* page = openDetails(row);
+    // The left-to-right mark keeps the minus on the left inside Arabic text.
+    QVERIFY(page->lineText(12).contains(QStringLiteral(u"\u200E-50,001")));
+    QCOMPARE(admintest::plain(page->lineText(13)), QStringLiteral("المبلغ المدفوع: 150,001  د.ع"));
+}
+
+void tst_PayDetails::registryRefusesWhatIsNoRow()
+{
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    registerPayDetails();
+    admintest::pushOver(*m_world, new QWidget);
+    for (const QString& text : {QStringLiteral("[1,2]"), QStringLiteral("not json"), QStringLiteral("\"text\"")}) {
+        QVERIFY(!screens::make(QStringLiteral("PayDetails"), {{QStringLiteral("paymentJson"), text}}));
+        QCOMPARE(message(), std::optional<QString>(PayDetails::badRowText()));
+        MessageHost::of(root())->hideCurrent();
+    }
+    QWidget* screen = screens::make(QStringLiteral("PayDetails"),
+                                    {{QStringLiteral("paymentJson"), json::dumpText(paydetails_test::sampleRow())}});
+    auto* details = qobject_cast<PayDetails*>(screen);
+    QVERIFY(details);
+    QCOMPARE(pay::payId(details->payment()), QStringLiteral("1001"));
+    delete screen;
+}
+
+void tst_PayDetails::deleteAnswers_data()
+{
+    using paydetails_test::PayFault;
+    QTest::addColumn<PayFault>("fault");
+    QTest::addColumn<std::optional<QString>>("expected");
+    QTest::addColumn<bool>("deleted");
+
+    const std::optional<QString> none;
+    QTest::newRow("server deletes") << PayFault{} << std::optional<QString>(PayDetails::deletedText()) << true;
+    QTest::newRow("200 error false") << PayFault{admintest::answer(R"({"error": false})")}
+                                     << std::optional<QString>(PayDetails::deletedText()) << true;
+    QTest::newRow("200 error true") << PayFault{admintest::answer(R"({"error": true})")} << none << false;
+    QTest::newRow("no error key") << PayFault{admintest::answer(R"({"msg": "x"})")}
+                                  << std::optional<QString>(PayDetails::notDeletedText()) << false;
+    QTest::newRow("error not boolean") << PayFault{admintest::answer(R"({"error": "false"})")}
+                                       << std::optional<QString>(PayDetails::notDeletedText()) << false;
+    QTest::newRow("500") << PayFault{admintest::answer(R"({"error": false})", 500)}
+                         << std::optional<QString>(QStringLiteral("تاكد من الاتصال بالانترنيت")) << false;
+    QTest::newRow("not JSON") << PayFault{admintest::notJson()}
+                              << std::optional<QString>(PayDetails::notDeletedText()) << false;
+    QTest::newRow("no connection") << PayFault{admintest::dropped()}
+                                   << std::optional<QString>(PayDetails::notDeletedText()) << false;
+}
+
+void tst_PayDetails::deleteAnswers()
+{
+    using namespace paydetails_test;
+    QFETCH(PayFault, fault);
+    QFETCH(std::optional<QString>, expected);
+    QFETCH(bool, deleted);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    PayDetails* page = openDetails(sampleRow());
+    QCOMPARE(m_world->navigator->depth(), 2);
+    if (fault.fault)
+        server().setFault(kDeletePath, *fault.fault);
+    QSignalSpy finished(page, &PayDetails::deleteFinished);
+    QPointer<AdminSheet> sheet = confirmDelete(page);
+    QVERIFY(sheet);
+    QCOMPARE(admintest::plain(sheet->textLabel()->text()), QStringLiteral("العنوان : أحمد علي حسن - خامس ابتدائي"));
+    QVERIFY(QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, kWaitMs));
+    server().clearFaults();
+
+    const QList<RecordedRequest> sent = server().requestsTo(kDeletePath);
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(formKeys(sent.first()), (QStringList{QStringLiteral("id"), QStringLiteral("code")}));
+    QCOMPARE(sent.first().formValue(QStringLiteral("id")), QStringLiteral("1001"));
+    QCOMPARE(sent.first().formValue(QStringLiteral("code")), session().seasonCodeText());
+    QCOMPARE(message(), expected);
+    if (deleted) {
+        // The sheet and then the details go.
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet || !sheet->isOpen(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 1, kWaitMs);
+    } else {
+        QVERIFY(sheet && sheet->isOpen());
+        QCOMPARE(m_world->navigator->depth(), 2);
+        QCOMPARE(m_world->navigator->topPage(), page);
+        QVERIFY(!page->isBusy());
+        QVERIFY(sheet->confirmButton()->isVisibleTo(sheet));
+    }
+    if (!fault.fault) {
+        // The kept payment went: its number is unknown now.
+        QVERIFY(!pay::payId(sampleRow()).isEmpty());
+        bool kept = false;
+        for (const Json& row : server().data().value("payments")) {
+            if (pay::payId(row) == QLatin1String("1001"))
+                kept = true;
+        }
+        QVERIFY(!kept);
+    }
+}
+
+void tst_PayDetails::deleteIsBusyWhileItRuns()
+{
+    using namespace paydetails_test;
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    PayDetails* page = openDetails(sampleRow());
+    server().setFault(kDeletePath, admintest::answer(R"({"error": true})", 200, 1500));
+    QSignalSpy finished(page, &PayDetails::deleteFinished);
+    AdminSheet* sheet = confirmDelete(page);
+    QVERIFY(sheet);
+    QVERIFY(page->isBusy());
+    QVERIFY(sheet->isBusy());
+    QVERIFY(!sheet->confirmButton()->isVisibleTo(sheet));
+    QVERIFY(!page->findChild<AppButton*>(QStringLiteral("payEditButton"))->isEnabled());
+    // A second request cannot start while one runs.
+    page->PayDelete_Code(QStringLiteral("1001"));
+    QVERIFY(QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, kWaitMs));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(server().requestsTo(kDeletePath).size(), 1);
+    QVERIFY(!page->isBusy());
+    QVERIFY(page->findChild<AppButton*>(QStringLiteral("payEditButton"))->isEnabled());
+}
+
+void tst_PayDetails::leavingDuringDeleteReleasesSheet()
+{
+    using namespace paydetails_test;
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    QPointer<PayDetails> page = openDetails(sampleRow());
+    server().setFault(kDeletePath, admintest::answer(R"({"error": false})", 200, 1500));
+    QPointer<AdminSheet> sheet = confirmDelete(page);
+    QVERIFY(sheet && sheet->isBusy());
+    QVERIFY(m_world->navigator->pop());
+    m_world->navigator->finishTransition();
+    QTRY_VERIFY_WITH_TIMEOUT(!page, kWaitMs);
+    // No sheet stays behind, busy for a screen that went.
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet || !sheet->isOpen(), kWaitMs);
+    QCOMPARE(m_world->navigator->depth(), 1);
+}
+
+void tst_PayDetails::editStartsAndSends_data()
+{
+    using paydetails_test::sampleRow;
+    using paydetails_test::withField;
+    QTest::addColumn<Json>("row");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("currency");
+
+    const QString cash = QStringLiteral("نقداً");
+    const QString note = QStringLiteral("الدفعة الأولى");
+    const QString dinar = QStringLiteral("د.ع");
+    QTest::newRow("as stored") << sampleRow() << QStringLiteral("tuition") << cash << QStringLiteral("2026-2027") << note
+                               << dinar;
+    QTest::newRow("type xyz kept") << withField(sampleRow(), "payment_type", Json("xyz")) << QStringLiteral("xyz")
+                                   << cash << QStringLiteral("2026-2027") << note << dinar;
+    QTest::newRow("type absent") << withField(sampleRow(), "payment_type", std::nullopt) << QStringLiteral("tuition")
+                                 << cash << QStringLiteral("2026-2027") << note << dinar;
+    QTest::newRow("method visa") << withField(sampleRow(), "payment_method", Json("فيزا")) << QStringLiteral("tuition")
+                                 << QStringLiteral("فيزا") << QStringLiteral("2026-2027") << note << dinar;
+    QTest::newRow("method other kept") << withField(sampleRow(), "payment_method", Json("شيك"))
+                                       << QStringLiteral("tuition") << QStringLiteral("شيك")
+                                       << QStringLiteral("2026-2027") << note << dinar;
+    QTest::newRow("method absent") << withField(sampleRow(), "payment_method", std::nullopt)
+                                   << QStringLiteral("tuition") << cash << QStringLiteral("2026-2027") << note << dinar;
+    QTest::newRow("year listed") << withField(sampleRow(), "year", Json("2023-2024")) << QStringLiteral("tuition")
+                                 << cash << QStringLiteral("2023-2024") << note << dinar;
+    QTest::newRow("year unlisted kept") << withField(sampleRow(), "year", Json("2019-2020"))
+                                        << QStringLiteral("tuition") << cash << QStringLiteral("2019-2020") << note
+                                        << dinar;
+    QTest::newRow("year absent") << withField(sampleRow(), "year", std::nullopt) << QStringLiteral("tuition") << cash
+                                 << QStringLiteral("2027-2028") << note << dinar;
+    QTest::newRow("note \"null\"") << withField(sampleRow(), "note", Json("null")) << QStringLiteral("tuition") << cash
+                                   << QStringLiteral("2026-2027") << QString() << dinar;
+    QTest::newRow("note null") << withField(sampleRow(), "note", Json(nullptr)) << QStringLiteral("tuition") << cash
+                               << QStringLiteral("2026-2027") << QString() << dinar;
+    QTest::newRow("no currency") << withField(sampleRow(), "currency", std::nullopt) << QStringLiteral("tuition")
+                                 << cash << QStringLiteral("2026-2027") << note << dinar;
+    QTest::newRow("other currency") << withField(sampleRow(), "currency", Json("$")) << QStringLiteral("tuition")
+                                    << cash << QStringLiteral("2026-2027") << note << QStringLiteral("$");
+}
+
+void tst_PayDetails::editStartsAndSends()
+{
+    using namespace paydetails_test;
+    QFETCH(Json, row);
+    QFETCH(QString, type);
+    QFETCH(QString, method);
+    QFETCH(QString, year);
+    QFETCH(QString, note);
+    QFETCH(QString, currency);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    PayEdit* page = openEdit(row);
+    QCOMPARE(page->feeType(), type);
+    QCOMPARE(page->method(), method);
+    QCOMPARE(page->year(), year);
+    QCOMPARE(page->noteEdit()->toPlainText(), note);
+    QCOMPARE(page->currencyField()->text(), currency);
+    QCOMPARE(page->amountField()->text(), QStringLiteral("250000"));
+    QCOMPARE(admintest::plain(page->findChild<QLabel*>(QStringLiteral("payEditStudent"))->text()),
+             QStringLiteral("الطالب: أحمد علي حسن"));
+
+    QSignalSpy saved(page, &PayEdit::saved);
+    QVERIFY(saveAndWait(page));
+    const QList<RecordedRequest> sent = server().requestsTo(kEditPath);
+    QCOMPARE(sent.size(), 1);
+    const QList<QPair<QString, QString>> expected{{QStringLiteral("id"), QStringLiteral("1001")},
+                                                  {QStringLiteral("money"), QStringLiteral("250000")},
+                                                  {QStringLiteral("currency"), currency},
+                                                  {QStringLiteral("payment_method"), method},
+                                                  {QStringLiteral("payment_type"), type},
+                                                  {QStringLiteral("year"), year},
+                                                  {QStringLiteral("note"), note},
+                                                  {QStringLiteral("code"), session().seasonCodeText()}};
+    QCOMPARE(sent.first().form(), expected);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(message(), std::optional<QString>(PayEdit::savedText()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 1, kWaitMs);
+
+    // The server kept the change: payCheck reads it back.
+    bool found = false;
+    for (const Json& stored : server().data().value("payments")) {
+        if (pay::payId(stored) != QLatin1String("1001"))
+            continue;
+        found = true;
+        QCOMPARE(pay::textOf(stored, "payment_type"), type);
+        QCOMPARE(pay::textOf(stored, "payment_method"), method);
+        QCOMPARE(pay::textOf(stored, "year"), year);
+        QCOMPARE(pay::textOf(stored, "note"), note);
+    }
+    QVERIFY(found);
+}
+
+void tst_PayDetails::editAnswers_data()
+{
+    using paydetails_test::PayFault;
+    QTest::addColumn<PayFault>("fault");
+    QTest::addColumn<std::optional<QString>>("expected");
+    QTest::addColumn<bool>("closes");
+
+    const std::optional<QString> failed(PayEdit::failedText());
+    QTest::newRow("error false") << PayFault{admintest::answer(R"({"error": false})")}
+                                 << std::optional<QString>(PayEdit::savedText()) << true;
+    QTest::newRow("error false on 500") << PayFault{admintest::answer(R"({"error": false})", 500)}
+                                        << std::optional<QString>(PayEdit::savedText()) << true;
+    QTest::newRow("refused with msg") << PayFault{admintest::answer(R"({"error": true, "msg": "السنة مغلقة"})", 400)}
+                                      << std::optional<QString>(QStringLiteral("السنة مغلقة")) << false;
+    QTest::newRow("refused without msg") << PayFault{admintest::answer(R"({"error": true})")}
+                                         << std::optional<QString>() << false;
+    QTest::newRow("error not boolean") << PayFault{admintest::answer(R"({"error": 0})")} << failed << false;
+    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << failed << false;
+    QTest::newRow("no connection") << PayFault{admintest::dropped()} << failed << false;
+}
+
+void tst_PayDetails::editAnswers()
+{
+    using namespace paydetails_test;
+    QFETCH(PayFault, fault);
+    QFETCH(std::optional<QString>, expected);
+    QFETCH(bool, closes);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    PayEdit* page = openEdit(sampleRow());
+    page->amountField()->setText(QStringLiteral("300000"));
+    server().setFault(kEditPath, *fault.fault);
+    QSignalSpy saved(page, &PayEdit::saved);
+    QVERIFY(saveAndWait(page));
+    server().clearFaults();
+    QCOMPARE(message(), expected);
+    QCOMPARE(saved.size(), closes ? 1 : 0);
+    if (closes) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 1, kWaitMs);
+        return;
+    }
+    // The form stays with what was typed, ready for another try.
+    QCOMPARE(m_world->navigator->topPage(), page);
+    QVERIFY(!page->isSaving());
+    QCOMPARE(page->amountField()->text(), QStringLiteral("300000"));
+    QVERIFY(page->findChild<AppButton*>(QStringLiteral("payEditSaveButton"))->isVisibleTo(page));
+    QVERIFY(!page->findChild<ProgressRing*>(QStringLiteral("payEditSaving"))->isVisibleTo(page));
+}
+
+void tst_PayDetails::editChecksSendNothing_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty amount") << QString() << QStringLiteral("د.ع") << PayEdit::missingFieldsText();
+    QTest::newRow("empty currency") << QStringLiteral("1000") << QString() << PayEdit::missingFieldsText();
+    QTest::newRow("letters") << QStringLiteral("abc") << QStringLiteral("د.ع") << PayEdit::badAmountText();
+    QTest::newRow("nan") << QStringLiteral("nan") << QStringLiteral("د.ع") << PayEdit::badAmountText();
+    QTest::newRow("inf") << QStringLiteral("inf") << QStringLiteral("د.ع") << PayEdit::badAmountText();
+    QTest::newRow("blank") << QStringLiteral(" ") << QStringLiteral("د.ع") << PayEdit::badAmountText();
+    QTest::newRow("two points") << QStringLiteral("1.2.3") << QStringLiteral("د.ع") << PayEdit::badAmountText();
+}
+
+void tst_PayDetails::editChecksSendNothing()
+{
+    using namespace paydetails_test;
+    QFETCH(QString, amount);
+    QFETCH(QString, currency);
+    QFETCH(QString, expected);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    PayEdit* page = openEdit(sampleRow());
+    page->amountField()->setText(amount);
+    page->currencyField()->setText(currency);
+    page->findChild<AppButton*>(QStringLiteral("payEditSaveButton"))->click();
+    QCOMPARE(message(), std::optional<QString>(expected));
+    QVERIFY(!page->isSaving());
+    QVERIFY(page->findChild<AppButton*>(QStringLiteral("payEditSaveButton"))->isVisibleTo(page));
+    QVERIFY(server().requestsTo(kEditPath).isEmpty());
+    QCOMPARE(page->amountField()->text(), amount);
+}
+
+void tst_PayDetails::savedEditClosesDetails()
+{
+    using namespace paydetails_test;
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    PayDetails* details = openDetails(sampleRow());
+    details->findChild<AppButton*>(QStringLiteral("payEditButton"))->click();
+    m_world->navigator->finishTransition();
+    QCOMPARE(m_world->navigator->depth(), 3);
+    auto* edit = qobject_cast<PayEdit*>(m_world->navigator->topPage());
+    QVERIFY(edit);
+    QCOMPARE(pay::payId(edit->payment()), QStringLiteral("1001"));
+    edit->amountField()->setText(QStringLiteral("260000"));
+    QVERIFY(saveAndWait(edit));
+    // The form closes with true and the details follow it.
+    QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 1, kWaitMs);
+    QCOMPARE(server().requestsTo(kEditPath).first().formValue(QStringLiteral("money")), QStringLiteral("260000"));
+}
+
+void tst_PayDetails::editGoneBackKeepsDetails()
+{
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    PayDetails* details = openDetails(paydetails_test::sampleRow());
+    details->openEdit();
+    m_world->navigator->finishTransition();
+    QCOMPARE(m_world->navigator->depth(), 3);
+    QVERIFY(m_world->navigator->pop());
+    m_world->navigator->finishTransition();
+    QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 2, paydetails_test::kWaitMs);
+    QCOMPARE(m_world->navigator->topPage(), details);
+    QVERIFY(server().requestsTo(paydetails_test::kEditPath).isEmpty());
+}
+
+void tst_PayDetails::printsTheSingleReceipt()
+{
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    PayDetails* page = openDetails(paydetails_test::sampleRow());
+    page->findChild<AppButton*>(QStringLiteral("payPrintButton"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 3, paydetails_test::kWaitMs);
+    m_world->navigator->finishTransition();
+    auto* preview = qobject_cast<ShowPDF*>(m_world->navigator->topPage());
+    QVERIFY(preview);
+    QCOMPARE(preview->fileName(), QStringLiteral("أحمد علي حسن.pdf"));
+    QVERIFY(preview->pdf().startsWith("%PDF"));
+}
+
+void tst_PayDetails::printRefusesUnreadableRow()
+{
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    PayDetails* page = openDetails(paydetails_test::withField(paydetails_test::sampleRow(), "money", Json("12abc")));
+    page->_generatePdf();
+    QVERIFY(message().has_value());
+    QVERIFY(!message()->isEmpty());
+    QCOMPARE(m_world->navigator->depth(), 2);
+    QCOMPARE(m_world->navigator->topPage(), page);
+}
+
+void tst_PayDetails::serverReadsIdsStrictly_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("decimal") << QStringLiteral("1001.0");
+    QTest::newRow("sign") << QStringLiteral("+1001");
+    QTest::newRow("blank") << QStringLiteral(" 1001");
+    QTest::newRow("letters") << QStringLiteral("1001abc");
+    QTest::newRow("empty") << QString();
+}
+
+void tst_PayDetails::serverReadsIdsStrictly()
+{
+    using namespace paydetails_test;
+    QFETCH(QString, id);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    const Json row = withField(sampleRow(), "pay_id", Json(json::toStd(id)));
+    PayDetails* details = openDetails(row);
+    QSignalSpy finished(details, &PayDetails::deleteFinished);
+    details->PayDelete_Code(id);
+    QVERIFY(QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, kWaitMs));
+    QCOMPARE(m_world->navigator->depth(), 2);
+
+    PayEdit* edit = openEdit(row);
+    edit->amountField()->setText(QStringLiteral("999"));
+    QSignalSpy saved(edit, &PayEdit::saved);
+    QVERIFY(saveAndWait(edit));
+    QCOMPARE(saved.size(), 0);
+    QCOMPARE(message(), std::optional<QString>(QStringLiteral("الدفعة غير موجودة")));
+
+    // Payment 1001 is kept unchanged.
+    int kept = 0;
+    for (const Json& stored : server().data().value("payments")) {
+        if (pay::payId(stored) == QLatin1String("1001")) {
+            ++kept;
+            QCOMPARE(pay::textOf(stored, "money"), QStringLiteral("250000"));
+        }
+    }
+    QCOMPARE(kept, 1);
+}
+
+VELMORA_TEST_MAIN(tst_PayDetails)
+#include "tst_paydetails.moc"
