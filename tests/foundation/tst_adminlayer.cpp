@@ -185,6 +185,13 @@ private slots:
             << R::DecodeFirstStatusField << answerWith(200, R"({"status": "success", "message": 5})") << O::Failure << 200 << none;
         QTest::newRow("status field: list") << R::DecodeFirstStatusField << answerWith(200, "[]") << O::Failure << 200 << none;
         QTest::newRow("status field: 500 not JSON") << R::DecodeFirstStatusField << notJson(500) << O::Failure << 500 << none;
+        QTest::newRow("status ignored: 500 success")
+            << R::StatusIgnored << answerWith(500, R"({"error": false})") << O::Success << 500 << none;
+        QTest::newRow("status ignored: 500 refusal with msg")
+            << R::StatusIgnored << answerWith(500, R"({"error": true, "msg": "x"})") << O::Refused << 500 << x;
+        QTest::newRow("status ignored: error as text")
+            << R::StatusIgnored << answerWith(200, R"({"error": "false"})") << O::Failure << 200 << none;
+        QTest::newRow("status ignored: 200 not JSON") << R::StatusIgnored << notJson(200) << O::Failure << 200 << none;
         QTest::newRow("status field: dropped") << R::DecodeFirstStatusField << dropped() << O::Failure << 0 << none;
 
         // The multipart client: outside 200-299 a failure.

@@ -223,34 +223,20 @@ void PayEdit::_submitEdit()
                         {QStringLiteral("year"), year()},
                         {QStringLiteral("note"), m_note->toPlainText()},
                         {QStringLiteral("code"), session().seasonCodeText()}};
-    net::postForm(net::apiAddress(kEditPath), form, this, [this](const net::Reply& reply) {
-        readAnswer(reply.status, reply.body, reply.answered(), reply.errorString);
-    });
+    net::postFormAnswer(net::apiAddress(kEditPath), form, this, net::AnswerRule::StatusIgnored,
+                        [this](const net::AdminAnswer& answer) { readAnswer(answer); });
 }
 
-void PayEdit::readAnswer(int status, const QByteArray& body, bool answered, const QString& transportKind)
+void PayEdit::readAnswer(const net::AdminAnswer& answer)
 {
     using namespace pay_edit_screen;
-    const QString url = net::apiAddress(kEditPath);
-    // Read whatever the status: the server explains a refusal in its body.
-    QString reason;
-    const std::optional<Json> answer = answered ? json::parse(QByteArrayView(body)) : std::nullopt;
-    const Json* error = answer ? json::member(*answer, "error") : nullptr;
-    if (!answered)
-        reason = transportKind;
-    else if (!answer)
-        reason = QStringLiteral("not JSON");
-    else if (!error || !error->is_boolean())
-        reason = QStringLiteral("no boolean error");
-
     bool done = false;
-    if (!reason.isEmpty()) {
-        net::logFailure(QStringLiteral("POST"), url, status, QStringLiteral("error=") + reason);
+    // The server explains a refusal in its "msg"; the rule reads it whatever the status.
+    if (answer.outcome == net::AnswerOutcome::Refused) {
+        if (answer.message)
+            showMessage(*answer.message, this);
+    } else if (!answer.succeeded()) {
         showMessage(failedText(), this);
-    } else if (error->get<bool>()) {
-        net::logFailure(QStringLiteral("POST"), url, status, QStringLiteral("refused"));
-        if (const Json* message = json::member(*answer, "msg"))
-            showMessage(json::scalarText(*message), this);
     } else {
         showMessage(savedText(), this);
         done = true;

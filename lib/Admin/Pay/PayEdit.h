@@ -7,6 +7,7 @@
 // on the row that its picker does not list is offered as an extra choice and
 // chosen, so saving without touching it sends it back unchanged.
 
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
 
 #include <QByteArray>
@@ -65,7 +66,7 @@ signals:
     void saveFinished();
 
 private:
-    void readAnswer(int status, const QByteArray& body, bool answered, const QString& transportKind);
+    void readAnswer(const net::AdminAnswer& answer);
     void refresh();
 
     Json m_payment;

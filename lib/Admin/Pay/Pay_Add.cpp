@@ -477,41 +477,25 @@ void Pay_Add::_submitData()
                         {QStringLiteral("year"), m_year},
                         {QStringLiteral("items"), json::dumpText(items)},
                         {QStringLiteral("code"), session().seasonCodeText()}};
-    net::postForm(net::apiAddress(kAddPath), form, this, [this](const net::Reply& reply) {
-        readAddAnswer(reply.status, reply.body, reply.answered(), reply.errorString);
-    });
+    net::postFormAnswer(net::apiAddress(kAddPath), form, this, net::AnswerRule::StatusIgnored,
+                        [this](const net::AdminAnswer& answer) { readAddAnswer(answer); });
 }
 
-void Pay_Add::readAddAnswer(int status, const QByteArray& body, bool answered, const QString& transportKind)
+void Pay_Add::readAddAnswer(const net::AdminAnswer& answer)
 {
     using namespace pay_entry_screen;
-    const QString url = net::apiAddress(kAddPath);
-    // The answer is read whatever the status: the server explains a refusal
-    // in its body.
-    QString reason;
-    std::optional<Json> answer = answered ? json::parse(QByteArrayView(body)) : std::nullopt;
-    const Json* error = answer ? json::member(*answer, "error") : nullptr;
-    if (!answered)
-        reason = transportKind;
-    else if (!answer)
-        reason = QStringLiteral("not JSON");
-    else if (!error || !error->is_boolean())
-        reason = QStringLiteral("no boolean error");
-
-    if (!reason.isEmpty()) {
-        net::logFailure(QStringLiteral("POST"), url, status, QStringLiteral("error=") + reason);
+    // The server explains a refusal in its "msg"; the rule reads it whatever the status.
+    if (answer.outcome == net::AnswerOutcome::Refused) {
+        if (answer.message)
+            showMessage(*answer.message, this);
+    } else if (!answer.succeeded()) {
         showMessage(failedText(), this);
-    } else if (error->get<bool>()) {
-        net::logFailure(QStringLiteral("POST"), url, status, QStringLiteral("refused"));
-        const Json* message = json::member(*answer, "msg");
-        if (message)
-            showMessage(json::scalarText(*message), this);
     } else {
         showMessage(savedText(), this);
         for (TextField* amount : std::as_const(m_amounts))
             amount->setText(QString());
         QStringList payIds;
-        if (const Json* ids = json::member(*answer, "pay_ids"); ids && ids->is_array()) {
+        if (const Json* ids = json::member(answer.body, "pay_ids"); ids && ids->is_array()) {
             for (const Json& id : *ids) {
                 if (std::optional<QString> text = json::scalarText(id))
                     payIds.append(*text);

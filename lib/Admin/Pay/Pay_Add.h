@@ -4,6 +4,7 @@
 // details. In student mode the student is fixed and the form also saves the
 // student's fee state, with its own button.
 
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
 
 #include <QHash>
@@ -107,7 +108,7 @@ private:
     QWidget* buildPickerCard(QWidget* parent);
     QWidget* buildFeeCard(const QString& code, const QString& label, QWidget* parent);
     QWidget* buildDetailsCard(QWidget* parent);
-    void readAddAnswer(int status, const QByteArray& body, bool answered, const QString& transportKind);
+    void readAddAnswer(const net::AdminAnswer& answer);
     void openDetails(const QStringList& payIds);
     void fillStudentPicker();
     void refresh();

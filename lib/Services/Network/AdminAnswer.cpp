@@ -95,6 +95,12 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
             return otherStatus(status);
         return readErrorFlag(status, std::move(*body));
     }
+    case AnswerRule::StatusIgnored: {
+        std::optional<Json> body = json::parse(QByteArrayView(reply.body));
+        if (!body)
+            return failure(status, QStringLiteral("answer not JSON"));
+        return readErrorFlag(status, std::move(*body));
+    }
     case AnswerRule::DecodeFirstStatusField: {
         std::optional<Json> body = json::parse(QByteArrayView(reply.body));
         if (!body)

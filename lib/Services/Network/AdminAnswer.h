@@ -32,6 +32,9 @@ enum class AnswerRule {
     // The multipart client: a status outside 200-299 is a failure, 201-299
     // another status, and 200 is read as Plain.
     Multipart,
+    // The payment forms: the body is decoded whatever the status and the
+    // status is never looked at; the answer is read as Plain reads a 200.
+    StatusIgnored,
 };
 
 enum class AnswerOutcome {
