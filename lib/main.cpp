@@ -28,6 +28,13 @@
 #include "Admin/StudentForm.h"
 #include "Admin/Student_Manage.h"
 #include "Admin/Unit_Manage.h"
+#include "Admin/Website/News_Manage.h"
+#include "Admin/Website/WebsiteForm.h"
+#include "Admin/Website/NewsPanel_Manage.h"
+#include "Admin/Website/Photos_Manage.h"
+#include "Admin/Website/Video_Manage.h"
+#include "Admin/Website/VideoForms.h"
+#include "Admin/Website/WebsiteUploads.h"
 #include "Forms/About_App.h"
 #include "Forms/ContactUs.h"
 #include "Forms/Help.h"
@@ -200,6 +207,13 @@ void connectHooks(ShellHooks& hooks)
     registerPayDashboard();
     registerPayDetails();
     registerPayCheck();
+    registerWebsiteLists();
+    registerWebsiteUploads();
+    registerWebsiteForms();
+    registerPhotoAdmin();
+    registerWebsiteUsersAndVideos();
+    registerVideoForms();
+    registerNewsPanelScreens();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();

@@ -12,3 +12,22 @@ target_sources(appcore PRIVATE ${_pay_core})
 file(GLOB _pay_pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Pay/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Pay/*.h)
 list(REMOVE_ITEM _pay_pages ${_pay_core})
 target_sources(appgui PRIVATE ${_pay_pages})
+
+# Website content administration: news, ticker, events, photos, slider,
+# registered users, contact messages, videos.
+file(GLOB _website_pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Website/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Website/*.h)
+target_sources(appgui PRIVATE ${_website_pages})
+# The news ticker's scrolling line.
+target_sources(appgui PRIVATE Widget/ScrollingLine.cpp Widget/ScrollingLine.h)
+
+# Attendance: the request layer and records are widget-free (appcore); the
+# screens are appgui.
+set(_attendance_core
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/ApiService.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/ApiService.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/AttendanceMark.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/AttendanceMark.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/Course.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/Course.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/StudentAttendance.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/StudentAttendance.h)
+target_sources(appcore PRIVATE ${_attendance_core})
+file(GLOB _attendance_pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/*.h)
+list(REMOVE_ITEM _attendance_pages ${_attendance_core})
+target_sources(appgui PRIVATE ${_attendance_pages})

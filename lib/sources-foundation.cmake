@@ -13,6 +13,8 @@ target_sources(appcore PRIVATE
   Services/Network/Network.cpp Services/Network/Network.h
   Services/Network/AdminAnswer.cpp Services/Network/AdminAnswer.h
   Services/Network/MultipartForm.cpp Services/Network/MultipartForm.h
+  Services/Translate/Translator.cpp Services/Translate/Translator.h
+  Services/Translate/HttpsTranslator.cpp Services/Translate/HttpsTranslator.h
 )
 target_sources(appgui PRIVATE
   main.cpp main.h

@@ -28,6 +28,8 @@ target_sources(appgui PRIVATE
   Services/SlidingAppBar.cpp Services/SlidingAppBar.h
   Services/Text/ExpandableText.cpp Services/Text/ExpandableText.h
   Services/Video/BestVideoPlayer.cpp Services/Video/BestVideoPlayer.h
+  Services/Video/VideoFrameDecoder.cpp Services/Video/VideoFrameDecoder.h
+  Services/Video/VideoFrameExtractor.cpp Services/Video/VideoFrameExtractor.h
   Services/Video/LikeButton.cpp Services/Video/LikeButton.h
   Services/Video/TikTokPlayer.cpp Services/Video/TikTokPlayer.h
   Services/Video/VideoProgressBar.cpp Services/Video/VideoProgressBar.h

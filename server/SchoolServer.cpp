@@ -611,7 +611,9 @@ void SchoolServer::dispatch(const QHttpServerRequest& httpRequest, QTcpSocket* s
     Fault fault;
     const bool faulty = takeFault(request.path, &fault);
     Response response;
-    if (faulty && fault.malformed) {
+    if (faulty && fault.emptyBody) {
+        response.status = fault.status ? fault.status : 200;
+    } else if (faulty && fault.malformed) {
         response.status = fault.status ? fault.status : 200;
         response.contentType = "text/html; charset=utf-8";
         response.body = fault.body.isEmpty() ? QByteArrayLiteral("<br />\n<b>Warning</b>: the answer broke off {\"id\": ")

@@ -74,6 +74,7 @@ struct Fault {
     bool malformed = false;    // answer 200 with a body that is not JSON
     int times = -1;            // how many requests it applies to (-1: until cleared)
     int truncateBodyTo = -1;   // send the normal answer's full length but only this many body bytes, then close
+    bool emptyBody = false;    // answer the status (200 when 0) with no body at all
 };
 
 class SchoolServer : public QObject {

@@ -185,6 +185,8 @@ QByteArray clientSettingsJson(const SchoolServer& server, const QString& caCerti
         }},
         // Hosted videos play this server's stand-in page, without internet.
         {"videoEmbedBase", str(base + QStringLiteral("embed/"))},
+        // The forms' translations come from this server's stand-in.
+        {"translationServiceUrl", str(base + QStringLiteral("translate"))},
         {"caCertificates", Json::array({str(QFileInfo(caCertificate).absoluteFilePath())})},
     };
     return QByteArray::fromStdString(settings.dump(2)) + '\n';

@@ -2,23 +2,19 @@
 
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/AdminCards.h"
+#include "Admin/PhotoUpload.h"
 #include "UI/Design/FormPieces.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
-#include "Services/Platform/FilePicker.h"
-#include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
 #include "Widget/LottieWidget.h"
-#include "Widget/PlainLabel.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -50,17 +46,9 @@ Activities_Images::Activities_Images(const QString& id, QWidget* parent) : QWidg
     connect(m_deleteBox, &QCheckBox::toggled, this, [this](bool checked) { m_deleteEarlier = checked; });
     form.column->addWidget(m_deleteBox);
 
-    m_progressBar = new QProgressBar(form.form);
-    m_progressBar->setObjectName(QStringLiteral("activityUploadProgress"));
-    m_progressBar->setRange(0, 100);
-    m_progressBar->setTextVisible(false);
-    m_progressBar->hide();
-    form.column->addWidget(m_progressBar);
-    m_progressText = plainLabel(QString(), form.form);
-    m_progressText->setObjectName(QStringLiteral("activityUploadProgressText"));
-    m_progressText->setAlignment(Qt::AlignCenter);
-    m_progressText->hide();
-    form.column->addWidget(m_progressText);
+    m_progress = new photo_upload::UploadProgress(QStringLiteral("activityUploadProgress"),
+                                                  QStringLiteral("activityUploadProgressText"), form.form);
+    form.column->addWidget(m_progress);
 
     m_pick = new AppButton(AppButton::Outlined, QStringLiteral("رفع صورة"), form.form);
     m_pick->setObjectName(QStringLiteral("activityPickImages"));
@@ -93,19 +81,26 @@ Activities_Images::Activities_Images(const QString& id, QWidget* parent) : QWidg
     rebuildImages();
 }
 
+qreal Activities_Images::progress() const
+{
+    return m_progress->percentage();
+}
+
+QProgressBar* Activities_Images::progressBar() const
+{
+    return m_progress->bar();
+}
+
+QLabel* Activities_Images::progressLabel() const
+{
+    return m_progress->text();
+}
+
 void Activities_Images::pickImages()
 {
-    FilePicker* picker = platform().filePicker();
-    if (!picker)
-        return;
-    QPointer<Activities_Images> self(this);
-    picker->pickFiles(QStringLiteral("رفع صورة"), activity_form::imageFilters(),
-                      [self](std::optional<QStringList> paths) {
-        // A cancelled or empty choice keeps the pictures chosen before.
-        if (!self || !paths || paths->isEmpty())
-            return;
-        self->m_images = *paths;
-        self->rebuildImages();
+    photo_upload::pickPictures(this, QStringLiteral("رفع صورة"), [this](const QStringList& paths) {
+        m_images = paths;
+        rebuildImages();
     });
 }
 
@@ -129,7 +124,6 @@ void Activities_Images::upload()
     form.addText(QStringLiteral("id"), m_id)
         .addText(QStringLiteral("deleteIMG"), m_deleteEarlier ? QStringLiteral("true") : QStringLiteral("false"))
         .addNumberedFiles(m_images);
-    m_progress = 0;
     setUploading(true);
     QPointer<Activities_Images> self(this);
     form.post(
@@ -143,23 +137,18 @@ void Activities_Images::upload()
             emit self->uploadFinished();
         },
         [self](qint64 sent, qint64 total) {
-            if (!self || total <= 0)
-                return;
-            self->m_progress = qreal(sent) / qreal(total) * 100.0;
-            self->m_progressBar->setValue(MultipartForm::progressPercent(sent, total));
-            self->m_progressText->setText(MultipartForm::progressText(sent, total));
+            if (self)
+                self->m_progress->report(sent, total);
         });
 }
 
 void Activities_Images::setUploading(bool uploading)
 {
     m_uploading = uploading;
-    if (uploading) {
-        m_progressBar->setValue(0);
-        m_progressText->setText(MultipartForm::progressText(0, 1));
-    }
-    m_progressBar->setVisible(uploading);
-    m_progressText->setVisible(uploading);
+    if (uploading)
+        m_progress->start();
+    else
+        m_progress->finish();
     m_actions->setCurrentWidget(uploading ? m_savingView : m_actions->widget(0));
 }
 

@@ -16,6 +16,7 @@ class QLabel;
 class QProgressBar;
 class QStackedWidget;
 namespace form_pieces { class PictureGrid; }
+namespace photo_upload { class UploadProgress; }
 
 class Activities_Images : public QWidget {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     const QStringList& images() const { return m_images; }
     bool deletesEarlier() const { return m_deleteEarlier; }
     bool isUploading() const { return m_uploading; }
-    qreal progress() const { return m_progress; }
+    qreal progress() const;
 
     // "رفع صورة": a non-empty choice replaces the pictures.
     void pickImages();
@@ -40,8 +41,8 @@ public:
 
     PageFrame* frame() const { return m_frame; }
     QCheckBox* deleteEarlierBox() const { return m_deleteBox; }
-    QProgressBar* progressBar() const { return m_progressBar; }
-    QLabel* progressLabel() const { return m_progressText; }
+    QProgressBar* progressBar() const;
+    QLabel* progressLabel() const;
     AppButton* pickButton() const { return m_pick; }
     QStackedWidget* media() const { return m_media; }
     AppButton* uploadButton() const { return m_uploadButton; }
@@ -60,12 +61,10 @@ private:
     QStringList m_images;
     bool m_deleteEarlier = false;
     bool m_uploading = false;
-    qreal m_progress = 0;
 
     PageFrame* m_frame = nullptr;
     QCheckBox* m_deleteBox = nullptr;
-    QProgressBar* m_progressBar = nullptr;
-    QLabel* m_progressText = nullptr;
+    photo_upload::UploadProgress* m_progress = nullptr;
     AppButton* m_pick = nullptr;
     QStackedWidget* m_media = nullptr;
     form_pieces::PictureGrid* m_grid = nullptr;

@@ -22,6 +22,11 @@
 //                  and the other administration screens the hub names
 //                  (its button names, e.g. "Student_Manage", "Ads_Manage");
 //                  "PayManage" takes singleStudent (bool)
+//   "News_edit"    id, title, descriptionEn, descriptionAr
+//   "Event_Edit"   id, title, descriptionEn, descriptionAr, poster
+//   "Event_Images" id (the event's)
+//   "EditVideo"    id, description, hashtag, poster, video
+//   "AttendanceScreen" course (the course row as JSON text)
 
 #include <QString>
 #include <QVariantMap>

@@ -31,4 +31,15 @@ void registerRoutes(SchoolServer& server)
     registerAdminAdsFormRoutes(server);
     registerAdminPayRoutes(server);
     registerAdminPayDashboardRoutes(server);
+    registerAdminWebsiteFormRoutes(server);
+    registerAdminWebsiteDeleteRoutes(server);
+    registerAdminNewsPanelRoutes(server);
+    registerTranslateRoutes(server);
+    registerAdminEventPhotoRoutes(server);
+    registerAdminSliderRoutes(server);
+    registerAdminPhotoRoutes(server);
+    registerAdminVideoListRoutes(server);
+    registerAdminVideoRoutes(server);
+    registerAttendanceRoutes(server);
+    registerBenchUploadRoutes(server);
 }

@@ -35,3 +35,14 @@ void registerAdminCalendarRoutes(SchoolServer& server);  // calendar events adde
 void registerAdminAdsFormRoutes(SchoolServer& server);  // new announcements and staff files with their attachments
 void registerAdminPayRoutes(SchoolServer& server);      // payments listed, added, read back, edited, deleted; the student picker and fee state
 void registerAdminPayDashboardRoutes(SchoolServer& server);  // the season's payment figures per class
+void registerAdminWebsiteFormRoutes(SchoolServer& server);  // news and events added and edited (pictures as Base64 text)
+void registerAdminWebsiteDeleteRoutes(SchoolServer& server);  // news and events deleted
+void registerAdminNewsPanelRoutes(SchoolServer& server);  // the home news ticker lines added, edited, deleted
+void registerTranslateRoutes(SchoolServer& server);  // the translation service stand-in
+void registerAdminEventPhotoRoutes(SchoolServer& server);  // an event's photos uploaded
+void registerAdminSliderRoutes(SchoolServer& server);  // the home slider images replaced
+void registerAdminPhotoRoutes(SchoolServer& server);  // site photos filed by gallery, deleted, uploaded
+void registerAdminVideoListRoutes(SchoolServer& server);  // videos deleted
+void registerAdminVideoRoutes(SchoolServer& server);  // videos uploaded and edited, posters replaced
+void registerAttendanceRoutes(SchoolServer& server);  // lesson slots, daily marks and attendance reports
+void registerBenchUploadRoutes(SchoolServer& server);  // the upload benchmark's sink

@@ -98,9 +98,22 @@ void registerAdminListRoutes(SchoolServer& server)
         Json rows = Json::array();
         const Json& sent = data.value("contact_messages");
         if (sent.is_array()) {
-            for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+                // The sender as the administration list shows it: name, user
+                // name and picture from the student records.
+                const QString sender = field(*it, "id");
+                Json student = Json::object();
+                for (const Json& row : listOf(data, "admin_students")) {
+                    if (field(row, "stud_id") == sender)
+                        student = row;
+                }
                 rows.push_back({{"id", (*it)["id"]}, {"user", (*it)["id"]}, {"name", (*it)["id"]},
-                                {"subject", (*it)["subject"]}, {"message", (*it)["message"]}, {"date", ""}});
+                                {"subject", (*it)["subject"]}, {"message", (*it)["message"]}, {"date", ""},
+                                {"fullname", student.value("stud_name", Json(nullptr))},
+                                {"username", student.value("stud_username", Json(nullptr))},
+                                {"image1", student.value("image1", Json(nullptr))},
+                                {"Subject", (*it)["subject"]}});
+            }
         }
         for (const Json& row : listOf(data, "admin_contacts"))
             rows.push_back(row);

@@ -14,6 +14,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/PageFrame.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QStyle>
 #include <QSignalSpy>

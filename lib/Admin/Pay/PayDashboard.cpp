@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
+#include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"

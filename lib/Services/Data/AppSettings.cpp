@@ -178,6 +178,14 @@ AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const Q
         s.videoEmbedBase = embedBase;
     }
 
+    s.translationServiceUrl = text(root, "translationServiceUrl");
+    if (!s.translationServiceUrl.isEmpty()) {
+        // The texts to translate go nowhere but over TLS.
+        const QUrl service(s.translationServiceUrl, QUrl::StrictMode);
+        if (!service.isValid() || service.scheme() != QLatin1String("https") || service.host().isEmpty())
+            return failure(QStringLiteral("the setting \"translationServiceUrl\" must be an https address"));
+    }
+
     if (const auto it = root.find("contactHub"); it != root.end()) {
         if (!it->is_object())
             return failure(QStringLiteral("the setting \"contactHub\" must be an object"));

@@ -97,6 +97,9 @@ struct AppSettings {
     // Address of the hosted-video player, followed by the video id; a local
     // server answers it with a stand-in page.
     QString videoEmbedBase = QStringLiteral("https://www.youtube.com/embed/");
+    // Address (https) of the machine-translation service the news and event
+    // forms may ask; translation is off while it is empty.
+    QString translationServiceUrl;
 
     struct LoadResult;
     // Reads and checks a settings file. On failure the result carries a

@@ -74,6 +74,13 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
         return failure(0, reply.errorString.isEmpty() ? QStringLiteral("no answer") : reply.errorString);
     const int status = reply.status;
 
+    // The uploads' rules read any status below 500 as their base rule does.
+    if (rule == AnswerRule::BelowServerError || rule == AnswerRule::DecodeFirstBelowServerError) {
+        if (status >= 500)
+            return failure(status, QStringLiteral("status 500 or above"));
+        rule = rule == AnswerRule::BelowServerError ? AnswerRule::Plain : AnswerRule::DecodeFirst;
+    }
+
     switch (rule) {
     case AnswerRule::Multipart:
         if (status < 200 || status > 299)
@@ -107,6 +114,9 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
             return failure(status, QStringLiteral("answer not JSON"));
         return readStatusField(status, std::move(*body));
     }
+    case AnswerRule::BelowServerError:
+    case AnswerRule::DecodeFirstBelowServerError:
+        break;  // read above as their base rules
     }
     return failure(status, QStringLiteral("unknown rule"));
 }

@@ -35,6 +35,12 @@ enum class AnswerRule {
     // The payment forms: the body is decoded whatever the status and the
     // status is never looked at; the answer is read as Plain reads a 200.
     StatusIgnored,
+    // The video uploads: every status below 500 is an answer (a redirect
+    // too), read as Plain reads it; 500 and above fail.
+    BelowServerError,
+    // The same, with the body decoded before the status is looked at, as
+    // DecodeFirst: a body that is not JSON fails whatever the status.
+    DecodeFirstBelowServerError,
 };
 
 enum class AnswerOutcome {

@@ -141,6 +141,10 @@ QNetworkReply* MultipartForm::send(const QString& url, QObject* context, net::Re
     // slow line; the stall watchdog takes its place.
     QNetworkRequest request = net::makeRequest(url, true);
     request.setTransferTimeout(0);
+    // A redirect is the upload's answer, not an address to go on to: Qt
+    // would ask the new address with a GET and read its answer as the
+    // upload's.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     auto stalled = std::make_shared<bool>(false);
     net::ReplyHandler reader = [stalled, handler = std::move(handler)](const net::Reply& reply) {
@@ -248,6 +252,13 @@ QByteArray MultipartForm::contentTypeFor(const QString& fileName)
         {"mp4", "video/mp4"},
         {"mov", "video/quicktime"},
         {"webm", "video/webm"},
+        {"m4v", "video/x-m4v"},
+        {"mkv", "video/x-matroska"},
+        {"avi", "video/x-msvideo"},
+        {"3gp", "video/3gpp"},
+        {"mpeg", "video/mpeg"},
+        {"mpg", "video/mpeg"},
+        {"wmv", "video/x-ms-wmv"},
         {"mp3", "audio/mpeg"},
         {"m4a", "audio/mp4"},
         {"wav", "audio/wav"},

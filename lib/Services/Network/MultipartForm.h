@@ -1,8 +1,9 @@
 #pragma once
 // A multipart/form-data upload with the shared headers and upload progress:
 // text parts and files in the order they are added, files streamed from disk
-// when the form is sent (never read into memory). Every upload of the
-// administration goes through it.
+// when the form is sent (never read into memory). Redirects are not
+// followed: a redirect is an answer, read by the request's rule. Every upload
+// of the administration goes through it.
 //
 //   MultipartForm form;
 //   form.addSeasonCode().addText("ads_title", title).addNumberedFiles(paths);

@@ -1,0 +1,200 @@
+#include "Admin/Attendance/ApiService.h"
+
+#include "Services/AppServices.h"
+#include "Services/Network/Network.h"
+
+
+namespace attendance {
+
+namespace {
+
+const QString kCourses = QStringLiteral("API/Admin_kw/Attendance/courses.php");
+const QString kAttendance = QStringLiteral("API/Admin_kw/Attendance/attendance.php");
+const QString kReport = QStringLiteral("API/Admin_kw/Attendance/report.php");
+
+// The season code as a form value: empty while none is known.
+Json codeValue()
+{
+    const std::optional<QString>& code = session().seasonCode;
+    return code ? Json(json::toStd(*code)) : Json(nullptr);
+}
+
+// The season code in a query: "null" while none is known.
+QString withCodeQuery(const QString& path)
+{
+    return net::apiAddress(path) + QStringLiteral("?code=") + percentEncode(session().seasonCodeText());
+}
+
+Json text(const QString& value)
+{
+    return Json(json::toStd(value));
+}
+
+Json failure(const char* state, std::initializer_list<std::pair<const char*, Json>> details)
+{
+    Json answer = Json::object();
+    answer["state"] = state;
+    for (const auto& [key, value] : details)
+        answer[key] = value;
+    return answer;
+}
+
+} // namespace
+
+QString ApiService::formText(const Json& value)
+{
+    if (value.is_null())
+        return QString();
+    return json::textOf(value);
+}
+
+QList<QPair<QString, QString>> ApiService::formFields(const QString& action, const Params& params)
+{
+    QList<QPair<QString, QString>> fields{{QStringLiteral("action"), action}};
+    for (const auto& [key, value] : params)
+        fields.append({key, formText(value)});
+    return fields;
+}
+
+void ApiService::put(Params& params, const QString& key, const Json& value)
+{
+    for (auto& entry : params) {
+        if (entry.first == key) {
+            entry.second = value;
+            return;
+        }
+    }
+    params.append({key, value});
+}
+
+void ApiService::call(const QString& url, const QString& action, const Params& params, QObject* context, Done done)
+{
+    FormBody form;
+    for (const auto& [key, value] : formFields(action, params))
+        form.add(key, value);
+    net::postForm(url, form, context, [done = std::move(done)](const net::Reply& reply) {
+        // A transport failure, or an answer that broke off.
+        if (!reply.answered()) {
+            done(failure("network_error", {{"error", text(reply.errorString)}}));
+            return;
+        }
+        if (reply.body.isEmpty()) {
+            done(failure("empty_response", {{"code", reply.status}}));
+            return;
+        }
+        const std::optional<Json> decoded = json::parse(QByteArrayView(reply.body));
+        if (!decoded) {
+            done(failure("parse_error", {{"error", "FormatException: the answer is not JSON"},
+                                         {"raw", text(QString::fromUtf8(reply.body))},
+                                         {"code", reply.status}}));
+            return;
+        }
+        if (!decoded->is_object()) {
+            done(failure("unexpected_format", {{"raw", *decoded}}));
+            return;
+        }
+        done(*decoded);
+    });
+}
+
+void ApiService::coursesList(const std::optional<QString>& day, QObject* context, Done done)
+{
+    Params params;
+    if (day)
+        params.append({QStringLiteral("day"), text(*day)});
+    call(withCodeQuery(kCourses), QStringLiteral("list"), params, context, std::move(done));
+}
+
+void ApiService::courseAdd(const Params& fields, QObject* context, Done done)
+{
+    call(net::apiAddress(kCourses), QStringLiteral("add"), fields, context, std::move(done));
+}
+
+void ApiService::courseEdit(const QString& courseId, const Params& fields, QObject* context, Done done)
+{
+    Params params{{QStringLiteral("code"), codeValue()}, {QStringLiteral("cour_id"), text(courseId)}};
+    for (const auto& [key, value] : fields)
+        put(params, key, value);
+    call(net::apiAddress(kCourses), QStringLiteral("edit"), params, context, std::move(done));
+}
+
+void ApiService::courseDelete(const QString& courseId, QObject* context, Done done)
+{
+    call(net::apiAddress(kCourses), QStringLiteral("delete"),
+         {{QStringLiteral("code"), codeValue()}, {QStringLiteral("cour_id"), text(courseId)}}, context, std::move(done));
+}
+
+void ApiService::attendanceList(const QString& courseId, const QString& date, QObject* context, Done done)
+{
+    call(net::apiAddress(kAttendance), QStringLiteral("list"),
+         {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("date"), text(date)},
+          {QStringLiteral("code"), codeValue()}},
+         context, std::move(done));
+}
+
+void ApiService::attendanceMark(const QString& studentId, const QString& courseId, const QString& date,
+                                const QString& aType, bool badBehaviour, const std::optional<QString>& participation,
+                                QObject* context, Done done)
+{
+    const QString& year = appSettings().academicYear;
+    Params params{{QStringLiteral("user"), text(studentId)},
+                  {QStringLiteral("course"), text(courseId)},
+                  {QStringLiteral("year"), year.isEmpty() ? Json(nullptr) : text(year)},
+                  {QStringLiteral("a_type"), text(aType)},
+                  {QStringLiteral("code"), codeValue()},
+                  {QStringLiteral("date"), text(date)},
+                  {QStringLiteral("isBehaviorBad"), badBehaviour ? 1 : 0}};
+    if (participation)
+        params.append({QStringLiteral("participation"), text(*participation)});
+    call(net::apiAddress(kAttendance), QStringLiteral("mark"), params, context, std::move(done));
+}
+
+void ApiService::attendanceDeleteByClass(const QString& courseId, const QString& date, QObject* context, Done done)
+{
+    call(withCodeQuery(kAttendance), QStringLiteral("delete_by_class"),
+         {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("date"), text(date)}}, context, std::move(done));
+}
+
+void ApiService::courseReport(const QString& courseId, const QString& startDate, const QString& endDate,
+                              QObject* context, Done done)
+{
+    call(net::apiAddress(kReport), QStringLiteral("course_report"),
+         {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("start_date"), text(startDate)},
+          {QStringLiteral("end_date"), text(endDate)}, {QStringLiteral("code"), codeValue()}},
+         context, std::move(done));
+}
+
+void ApiService::studentReport(const QString& studentId, const QString& startDate, const QString& endDate,
+                               const std::optional<QString>& courseId, QObject* context, Done done)
+{
+    Params params{{QStringLiteral("stud_id"), text(studentId)}, {QStringLiteral("start_date"), text(startDate)},
+                  {QStringLiteral("end_date"), text(endDate)}, {QStringLiteral("code"), codeValue()}};
+    if (courseId)
+        params.append({QStringLiteral("course"), text(*courseId)});
+    call(net::apiAddress(kReport), QStringLiteral("student_report"), params, context, std::move(done));
+}
+
+void ApiService::teacherReport(const QString& teacherId, const QString& startDate, const QString& endDate,
+                               QObject* context, Done done)
+{
+    call(net::apiAddress(kReport), QStringLiteral("teacher_report"),
+         {{QStringLiteral("teacher"), text(teacherId)}, {QStringLiteral("start_date"), text(startDate)},
+          {QStringLiteral("end_date"), text(endDate)}, {QStringLiteral("code"), codeValue()}},
+         context, std::move(done));
+}
+
+bool isDone(const Json& answer)
+{
+    const Json* state = json::member(answer, "state");
+    return state && state->is_string() && state->get<std::string>() == "done";
+}
+
+QString stateText(const Json& answer)
+{
+    const Json* state = json::member(answer, "state");
+    if (!state || state->is_null())
+        return QStringLiteral("خطأ غير معروف");
+    return json::textOf(*state);
+}
+
+} // namespace attendance

@@ -1,0 +1,65 @@
+#pragma once
+// The attendance area's requests: one URL-encoded form per request with
+// "action" first, posted to courses.php, attendance.php or report.php. Every
+// request resolves to a map: the server's object, whose "state" is "done" on
+// success, or one of the failure maps made by call (its "state" is
+// "network_error", "empty_response", "unexpected_format" or "parse_error").
+// Nothing is cached and nothing is thrown.
+
+#include "Services/Network/Json.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace attendance {
+
+// Form fields in order; a null value is sent as an empty field, numbers in
+// decimal, texts as they are.
+using Params = QList<QPair<QString, Json>>;
+// The answer map; never runs once context is gone.
+using Done = std::function<void(const Json& answer)>;
+
+class ApiService {
+public:
+    static void coursesList(const std::optional<QString>& day, QObject* context, Done done);
+    // fields: "subject", "day", "date_start", "date_end", "teacher", "class", "code".
+    static void courseAdd(const Params& fields, QObject* context, Done done);
+    // "code" and "cour_id" first; an entry of fields with either key takes
+    // its value but keeps that place.
+    static void courseEdit(const QString& courseId, const Params& fields, QObject* context, Done done);
+    static void courseDelete(const QString& courseId, QObject* context, Done done);
+    static void attendanceList(const QString& courseId, const QString& date, QObject* context, Done done);
+    static void attendanceMark(const QString& studentId, const QString& courseId, const QString& date,
+                               const QString& aType, bool badBehaviour, const std::optional<QString>& participation,
+                               QObject* context, Done done);
+    static void attendanceDeleteByClass(const QString& courseId, const QString& date, QObject* context, Done done);
+    static void courseReport(const QString& courseId, const QString& startDate, const QString& endDate,
+                             QObject* context, Done done);
+    static void studentReport(const QString& studentId, const QString& startDate, const QString& endDate,
+                              const std::optional<QString>& courseId, QObject* context, Done done);
+    static void teacherReport(const QString& teacherId, const QString& startDate, const QString& endDate,
+                              QObject* context, Done done);
+
+    // The one request under every operation above.
+    static void call(const QString& url, const QString& action, const Params& params, QObject* context, Done done);
+
+    // A parameter's text in the form: null → "", otherwise its usual text.
+    static QString formText(const Json& value);
+    // The form call sends: "action" first, then params in order.
+    static QList<QPair<QString, QString>> formFields(const QString& action, const Params& params);
+    // Params with key set to value: replaced in its place, else appended.
+    static void put(Params& params, const QString& key, const Json& value);
+};
+
+// Whether an answer map reports success.
+bool isDone(const Json& answer);
+// The answer's "state" as callers show it, "خطأ غير معروف" when it has none.
+QString stateText(const Json& answer);
+
+} // namespace attendance

@@ -1,0 +1,154 @@
+#include "Admin/Website/Contact_List.h"
+
+#include "Admin/AdminAvatar.h"
+#include "Admin/AdminListScaffold.h"
+#include "Home/HomeRecords.h"
+#include "Providers/Admin_ContactUs_Provider.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/ProviderList.h"
+#include "Widget/PlainLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace contact_list {
+
+constexpr int kAvatarRadius = 20;
+constexpr int kPadding = 12;
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    return styledLabel(text, QStringLiteral("messageHeading"), 16, QFont::Black, parent);
+}
+
+QLabel* body(const QString& text, const QString& name, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    // The page reads right to left: a Latin text keeps to the same side.
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    return label;
+}
+
+} // namespace contact_list
+
+_MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) : Card(parent)
+{
+    using namespace contact_list;
+    setObjectName(QStringLiteral("messageCard"));
+    setProperty("messageId", json::field(row, "id"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(4);
+
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    m_sender = body(json::field(row, "fullname") + QStringLiteral(" / ") + json::field(row, "username"),
+                    QStringLiteral("messageSender"), this);
+    head->addWidget(m_sender, 1);
+    auto* arrow = new QLabel(this);
+    arrow->setObjectName(QStringLiteral("messageArrow"));
+    const ThemeData& theme = AppScope::themeOf(parent);
+    arrow->setPixmap(assets::iconPixmap(QStringLiteral("arrow_back"), theme.scheme->onSurfaceVariant, 20,
+                                        devicePixelRatioF()));
+    head->addWidget(arrow, 0, Qt::AlignCenter);
+    head->addStretch(1);
+    if (withPicture) {
+        m_avatar = new AdminAvatar(json::field(row, "image1"), QStringLiteral("uploads/Student/"), kAvatarRadius, this);
+        m_avatar->setObjectName(QStringLiteral("messageAvatar"));
+        head->addWidget(m_avatar, 0, Qt::AlignVCenter);
+    } else {
+        head->addSpacing(2 * kAvatarRadius);
+        head->addStrut(2 * kAvatarRadius);
+    }
+    column->addLayout(head);
+
+    column->addWidget(heading(QStringLiteral("العنوان :"), this));
+    m_subject = body(json::field(row, "Subject"), QStringLiteral("messageSubject"), this);
+    column->addWidget(m_subject);
+    column->addWidget(heading(QStringLiteral("الرسالة :"), this));
+    m_message = body(json::field(row, "message"), QStringLiteral("messageText"), this);
+    m_message->setAlignment(Qt::AlignJustify | Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    column->addWidget(m_message);
+    m_time = body(home::relativeTime(row, "date"), QStringLiteral("messageTime"), this);
+    setTextColour(m_time, theme.scheme->onSurfaceVariant);
+    column->addWidget(m_time);
+    column->addSpacing(5);
+}
+
+QString _MessageCard::senderText() const
+{
+    return m_sender->text();
+}
+
+QString _MessageCard::subjectText() const
+{
+    return m_subject->text();
+}
+
+QString _MessageCard::messageText() const
+{
+    return m_message->text();
+}
+
+QString _MessageCard::timeText() const
+{
+    return m_time->text();
+}
+
+// ---------------------------------------------------------------------------
+
+Contact_List::Contact_List(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("contactList"));
+    // The screen's texts are Arabic.
+    setLayoutDirection(Qt::RightToLeft);
+    Admin_ContactUs_Provider& provider = ProviderList::get<Admin_ContactUs_Provider>();
+    _Admin_ContactUs = &provider;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QStringLiteral("الرسائل المرسلة"), this);
+    m_frame->setObjectName(QStringLiteral("contactListFrame"));
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+    m_frame->body()->setSpacing(0);
+
+    AdminListScaffold::Cards cards;
+    cards.height = [this](const Json& row, int) { return cardHeight(row); };
+    cards.make = [](const Json& row, int, QWidget* parent) -> QWidget* { return new _MessageCard(row, parent); };
+    m_list = new AdminListScaffold(provider, std::move(cards), m_frame->bodyWidget());
+    m_list->setObjectName(QStringLiteral("contactMessages"));
+    m_list->setLoadingAnimation(QStringLiteral("assets/images/Animation/activities.json"));
+    // An empty list shows nothing.
+    m_frame->body()->addWidget(m_list, 1);
+    m_list->open();
+}
+
+void Contact_List::_refreshProducts()
+{
+    m_list->reload();
+}
+
+int Contact_List::cardHeight(const Json& row)
+{
+    const int width = std::max(1, m_list->area()->viewport()->width() - 2 * AdminListScaffold::kSideMargin);
+    const QString key = QString::number(width) + QLatin1Char(':') + QString::fromUtf8(json::dump(row));
+    if (const auto known = m_heights.constFind(key); known != m_heights.cend())
+        return *known;
+    // Measured on a card that is never shown, in the list's fonts.
+    _MessageCard probe(row, m_list, false);
+    probe.ensurePolished();
+    const int height = probe.heightForWidth(width) > 0 ? probe.heightForWidth(width) : probe.sizeHint().height();
+    if (m_heights.size() > 2000)
+        m_heights.clear();
+    m_heights.insert(key, height);
+    return height;
+}

@@ -1,0 +1,387 @@
+#include "Admin/Website/News_Manage.h"
+
+#include "Admin/AdminCards.h"
+#include "Admin/AdminListScaffold.h"
+#include "Admin/Website/Event_Manage.h"
+#include "Home/HomeRecords.h"
+#include "Home/News_details.h"
+#include "Providers/News_Provider.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/FloatingButton.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/HeroFlight.h"
+#include "UI/ProviderList.h"
+#include "UI/ScreenRegistry.h"
+#include "Widget/CachedNetworkImage.h"
+#include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace news_manage {
+
+constexpr int kAvatarSide = 48;
+constexpr int kTitlePixels = 16;
+constexpr int kAgePixels = 13;
+constexpr int kTextPixels = 14;
+// Each description shows this many lines at most; the details show it whole.
+constexpr int kTextLines = 3;
+constexpr int kActionsHeight = 50;
+constexpr int kAddMargin = 16;
+const char* const kDots = "assets/images/Animation/loading-dots-in-yellow.json";
+
+using admin_cards::ActionButton;
+using admin_cards::textOf;
+
+// text cut to at most lines lines of width, the last ending in an ellipsis
+// when more would follow.
+QString withinLines(const QString& text, const QFont& font, int width, int lines)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lastStart = -1;
+    bool more = false;
+    for (int count = 0;; ++count) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (count == lines - 1)
+            lastStart = line.textStart();
+        if (count == lines) {
+            more = true;
+            break;
+        }
+    }
+    layout.endLayout();
+    if (!more || lastStart < 0)
+        return text;
+    const QString rest = text.mid(lastStart).simplified();
+    return text.left(lastStart) + QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+}
+
+QFont textFont(const QFont& base)
+{
+    return withPixelSize(base, kTextPixels);
+}
+
+// A card's height: the tile, the two descriptions and the buttons.
+int cardHeight(const QFont& base)
+{
+    const int textHeight = kTextLines * QFontMetrics(textFont(base)).lineSpacing() + 6;
+    return 8 + kAvatarSide + 8 + 2 * textHeight + 4 + 1 + 4 + kActionsHeight + 6;
+}
+
+// A description as a justified block in its own direction.
+QLabel* description(const QString& name, Qt::LayoutDirection direction, QWidget* parent)
+{
+    QLabel* label = plainLabel(QString(), parent);
+    label->setObjectName(name);
+    label->setFont(textFont(label->font()));
+    label->setWordWrap(true);
+    label->setLayoutDirection(direction);
+    label->setAlignment(Qt::AlignJustify | Qt::AlignTop);
+    label->setFixedHeight(kTextLines * label->fontMetrics().lineSpacing() + 6);
+    label->setMinimumWidth(1);
+    return label;
+}
+
+class NewsCard : public Card {
+public:
+    NewsCard(const Json& row, News_Manage* screen, QWidget* parent) : Card(parent), m_row(row), m_screen(screen)
+    {
+        setObjectName(QStringLiteral("newsAdminCard"));
+        setProperty("newsId", json::field(row, "id"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 8, 12, 6);
+        column->setSpacing(4);
+
+        auto* tile = new admin_cards::TapRow(this);
+        tile->setObjectName(QStringLiteral("newsTile"));
+        tile->setCursor(Qt::PointingHandCursor);
+        tile->setFocusPolicy(Qt::TabFocus);
+        auto* line = new QHBoxLayout(tile);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        m_picture = new CachedNetworkImage(News_Manage::pictureUrl(row), tile);
+        m_picture->setObjectName(QStringLiteral("newsPicture"));
+        m_picture->setFixedSize(kAvatarSide, kAvatarSide);
+        m_picture->setCornerRadius(kAvatarSide / 2.0);
+        // The details page gives its picture the same tag.
+        hero::setTag(m_picture, QStringLiteral("news_") + json::field(row, "id"));
+        line->addWidget(m_picture, 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        // Latin headlines too start at the card's reading start.
+        const Qt::Alignment start = Qt::AlignAbsolute
+            | (parent && parent->layoutDirection() == Qt::LeftToRight ? Qt::AlignLeft : Qt::AlignRight);
+        m_title = styledLabel(QString(), QStringLiteral("newsTitle"), kTitlePixels, QFont::Bold, tile);
+        m_title->setToolTip(textOf(row, "title"));
+        m_age = styledLabel(home::relativeTime(row, "creationdate"), QStringLiteral("newsAge"), kAgePixels,
+                            QFont::Normal, tile);
+        for (QLabel* label : {m_title, m_age}) {
+            label->setMinimumWidth(1);
+            label->setAlignment(start | Qt::AlignVCenter);
+            texts->addWidget(label);
+        }
+        line->addLayout(texts, 1);
+        column->addWidget(tile);
+        connect(tile, &admin_cards::TapRow::tapped, this, [this] { m_screen->openDetails(m_row, m_picture); });
+
+        m_english = description(QStringLiteral("newsEnglish"), Qt::LeftToRight, this);
+        column->addWidget(m_english);
+        m_rule = admin_cards::divider(this, QStringLiteral("newsDivider"));
+        column->addWidget(m_rule);
+        m_arabic = description(QStringLiteral("newsArabic"), Qt::RightToLeft, this);
+        column->addWidget(m_arabic);
+
+        auto* actions = new QHBoxLayout;
+        actions->setSpacing(4);
+        m_view = new ActionButton(QStringLiteral("visibility"), QStringLiteral("عرض"), QStringLiteral("newsViewButton"),
+                                  this);
+        connect(m_view, &QToolButton::clicked, this, [this] { m_screen->openDetails(m_row, m_picture); });
+        m_edit = new ActionButton(QStringLiteral("edit"), QStringLiteral("تعديل"), QStringLiteral("newsEditButton"), this);
+        connect(m_edit, &QToolButton::clicked, this, [this] { m_screen->edit(m_row); });
+        m_deleteSlot = new QStackedWidget(this);
+        m_deleteSlot->setObjectName(QStringLiteral("newsDeleteSlot"));
+        m_delete = new ActionButton(QStringLiteral("delete"), QStringLiteral("حذف"), QStringLiteral("newsDeleteButton"),
+                                    m_deleteSlot);
+        connect(m_delete, &QToolButton::clicked, this, [this] {
+            m_screen->NewsDelete(textOf(m_row, "title"), json::field(m_row, "id"), textOf(m_row, "image1"));
+        });
+        // The button keeps its own width inside the slot the dots need.
+        auto* deletePage = new QWidget(m_deleteSlot);
+        auto* deleteRow = new QHBoxLayout(deletePage);
+        deleteRow->setContentsMargins(0, 0, 0, 0);
+        deleteRow->addWidget(m_delete, 0, Qt::AlignCenter);
+        m_deleteSlot->addWidget(deletePage);
+        auto* dots = new LottieWidget(QString::fromLatin1(kDots), m_deleteSlot);
+        dots->setObjectName(QStringLiteral("newsDeletingDots"));
+        dots->setFixedSize(90, 50);
+        m_deleteSlot->addWidget(dots);
+        m_deleteSlot->setFixedHeight(kActionsHeight);
+        for (QWidget* button : {static_cast<QWidget*>(m_view), static_cast<QWidget*>(m_edit),
+                                static_cast<QWidget*>(m_deleteSlot)}) {
+            actions->addStretch(1);
+            actions->addWidget(button);
+        }
+        actions->addStretch(1);
+        column->addLayout(actions);
+
+        showDeleting(screen->isDeleting());
+        connect(screen, &News_Manage::deletingChanged, this, [this](bool deleting) { showDeleting(deleting); });
+        applyTheme();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        Card::changeEvent(event);
+        if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && !m_theming)
+            applyTheme();
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        Card::resizeEvent(event);
+        m_title->setText(m_title->fontMetrics().elidedText(textOf(m_row, "title"), Qt::ElideRight,
+                                                           qMax(1, m_title->width())));
+        m_english->setText(withinLines(textOf(m_row, "description_en"), m_english->font(), qMax(1, m_english->width()),
+                                       kTextLines));
+        m_arabic->setText(withinLines(textOf(m_row, "description_ar"), m_arabic->font(), qMax(1, m_arabic->width()),
+                                      kTextLines));
+    }
+
+private:
+    void showDeleting(bool deleting)
+    {
+        m_deleteSlot->setCurrentIndex(deleting ? 1 : 0);
+    }
+
+    void applyTheme()
+    {
+        m_theming = true;
+        const ThemeData& theme = AppScope::themeOf(this);
+        const admin_cards::ActionHues hues = admin_cards::actionHues(theme);
+        m_view->setColour(hues.view);
+        // The edit label in the view's orange, its icon teal.
+        m_edit->setColour(hues.view);
+        m_edit->setIcon(assets::icon(QStringLiteral("edit"), hues.edit));
+        m_delete->setColour(hues.remove);
+        setTextColour(m_title, theme.scheme->onSurface);
+        setTextColour(m_age, theme.scheme->onSurfaceVariant);
+        setTextColour(m_english, theme.scheme->onSurface);
+        setTextColour(m_arabic, theme.scheme->onSurface);
+        admin_cards::paintDivider(m_rule, theme.scheme->outlineVariant);
+        m_theming = false;
+    }
+
+    Json m_row;
+    News_Manage* m_screen;
+    CachedNetworkImage* m_picture = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_age = nullptr;
+    QLabel* m_english = nullptr;
+    QWidget* m_rule = nullptr;
+    QLabel* m_arabic = nullptr;
+    ActionButton* m_view = nullptr;
+    ActionButton* m_edit = nullptr;
+    QStackedWidget* m_deleteSlot = nullptr;
+    ActionButton* m_delete = nullptr;
+    bool m_theming = false;
+};
+
+} // namespace news_manage
+
+News_Manage::News_Manage(QWidget* parent) : QWidget(parent)
+{
+    using namespace news_manage;
+    setObjectName(QStringLiteral("newsManage"));
+    // The screen's texts are Arabic.
+    setLayoutDirection(Qt::RightToLeft);
+    News_Provider& provider = ProviderList::get<News_Provider>();
+    m_provider = &provider;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_frame = new PageFrame(QStringLiteral("أدارة ألاخبار"), this);
+    m_frame->setObjectName(QStringLiteral("newsManageFrame"));
+    outer->addWidget(m_frame);
+    m_frame->body()->setContentsMargins(0, 0, 0, 0);
+    m_frame->body()->setSpacing(0);
+
+    AdminListScaffold::Cards cards;
+    const int height = cardHeight(font());
+    cards.height = [height](const Json&, int) { return height; };
+    cards.make = [this](const Json& row, int, QWidget* parent) -> QWidget* { return new NewsCard(row, this, parent); };
+    m_list = new AdminListScaffold(provider, std::move(cards), m_frame->bodyWidget());
+    m_list->setObjectName(QStringLiteral("newsManageList"));
+    m_list->setLayoutDirection(Qt::RightToLeft);
+    m_list->setRoomBelow(AdminListScaffold::kFloatingButtonRoom);
+    m_list->setEmptyText(QStringLiteral("لاتوجد أخبار جديدة حالياً !"));
+    m_frame->body()->addWidget(m_list, 1);
+
+    m_add = new FloatingButton(QStringLiteral("add"), this);
+    m_add->setObjectName(QStringLiteral("newsAddButton"));
+    connect(m_add, &QAbstractButton::clicked, this, [this] { openAdd(); });
+
+    m_list->open();
+}
+
+News_Manage::~News_Manage()
+{
+    // A sheet of this screen goes with it; its answer has nobody to go to.
+    if (m_sheet) {
+        m_sheet->hide();
+        m_sheet->deleteLater();
+    }
+}
+
+QString News_Manage::pictureUrl(const Json& row)
+{
+    return home::newsImageUrl(row);
+}
+
+void News_Manage::_refreshProducts()
+{
+    m_list->reload();
+}
+
+void News_Manage::openDetails(const Json& row, QWidget* picture)
+{
+    News_details::open(this, row, picture);
+}
+
+void News_Manage::edit(const Json& row)
+{
+    using admin_cards::textOf;
+    admin_cards::pushPage(this, screens::make(QStringLiteral("News_edit"),
+                                              {{QStringLiteral("id"), json::field(row, "id")},
+                                               {QStringLiteral("title"), textOf(row, "title")},
+                                               {QStringLiteral("descriptionEn"), textOf(row, "description_en")},
+                                               {QStringLiteral("descriptionAr"), textOf(row, "description_ar")}}));
+}
+
+void News_Manage::openAdd()
+{
+    admin_cards::pushPage(this, screens::make(QStringLiteral("News_add")));
+}
+
+void News_Manage::NewsDelete(const QString& title, const QString& id, const QString& image)
+{
+    if (m_deleting || (m_sheet && m_sheet->isOpen()))
+        return;
+    auto* sheet = new AdminSheet(this);
+    sheet->setObjectName(QStringLiteral("newsDeleteSheet"));
+    sheet->setLayoutDirection(Qt::RightToLeft);
+    sheet->setTitle(QStringLiteral("هل انت متاكد من عملية الحذف"));
+    sheet->setText(title);
+    sheet->setConfirm(QStringLiteral("حذف الان"), QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35));
+    QPointer<News_Manage> self(this);
+    // The sheet stays while the request runs and goes only after a success.
+    sheet->setRequest([self, id, image](AdminSheet::Done done) {
+        if (self)
+            self->NewsDelete_Code(id, image, std::move(done));
+        else
+            done(false);
+    });
+    m_sheet = sheet;
+    sheet->open();
+}
+
+void News_Manage::NewsDelete_Code(const QString& id, const QString& image, AdminSheet::Done done)
+{
+    setDeleting(true);
+    // "oldImg" is the row's "image1", empty for an item without a picture.
+    const FormBody form{{QStringLiteral("id"), id}, {QStringLiteral("oldImg"), image}};
+    QPointer<News_Manage> self(this);
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/News/News_Delete")), form, this,
+                        net::AnswerRule::Plain, [self, id, done](const net::AdminAnswer& answer) {
+        if (!self)
+            return;
+        const bool deleted =
+            admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح"));
+        // The card leaves at once: kept until a refresh, it invites a second deletion.
+        if (deleted && self->m_provider)
+            self->m_provider->removeRowsWithId(id);
+        self->setDeleting(false);
+        if (done)
+            done(deleted);
+        emit self->deleteFinished();
+    });
+}
+
+void News_Manage::setDeleting(bool deleting)
+{
+    if (m_deleting == deleting)
+        return;
+    m_deleting = deleting;
+    emit deletingChanged(deleting);
+}
+
+void News_Manage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    admin_cards::placeAtReadingEnd(m_add, this, news_manage::kAddMargin);
+}
+
+void registerWebsiteLists()
+{
+    screens::registerScreen(QStringLiteral("News_Manage"), [](const QVariantMap&) -> QWidget* { return new News_Manage; });
+    screens::registerScreen(QStringLiteral("Event_Manage"),
+                            [](const QVariantMap&) -> QWidget* { return new Event_Manage; });
+}

@@ -1,0 +1,225 @@
+#include "Admin/Website/VideoForms.h"
+
+#include "Admin/Website/EditVideo.h"
+#include "Admin/Website/VideoAdd.h"
+#include "Admin/Website/Video_Poster_Edit.h"
+#include "Services/ArabicTextCheck.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/SnackBar_Message.h"
+#include "Services/Video/VideoFrameExtractor.h"
+#include "UI/Assets.h"
+#include "UI/ScreenRegistry.h"
+#include "Widget/PlainLabel.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+void registerVideoForms()
+{
+    screens::registerScreen(QStringLiteral("VideoAdd"), [](const QVariantMap&) -> QWidget* { return new VideoAdd; });
+    screens::registerScreen(QStringLiteral("EditVideo"), [](const QVariantMap& arguments) -> QWidget* {
+        return new EditVideo(arguments.value(QStringLiteral("id")).toString(),
+                             arguments.value(QStringLiteral("description")).toString(),
+                             arguments.value(QStringLiteral("hashtag"), QStringLiteral("null")).toString(),
+                             arguments.value(QStringLiteral("poster"), QStringLiteral("null")).toString());
+    });
+    screens::registerScreen(QStringLiteral("Video_Poster_Edit"), [](const QVariantMap& arguments) -> QWidget* {
+        return new Video_Poster_Edit(arguments.value(QStringLiteral("id")).toString(),
+                                     arguments.value(QStringLiteral("poster"), QStringLiteral("null")).toString());
+    });
+}
+
+namespace video_forms {
+
+namespace video_forms_detail {
+
+constexpr int kDescriptionIcon = 22;
+const char* const kAppImage = "assets/images/velmora.png";
+
+} // namespace video_forms_detail
+
+QStringList videoFilters()
+{
+    return {QStringLiteral("Videos (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.3gp *.mpeg *.mpg *.wmv)")};
+}
+
+QStringList imageFilters()
+{
+    return {QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.heic)")};
+}
+
+QString failureText(const QString& why)
+{
+    return QStringLiteral("لم يتم حفظ بنجاح\n ") + why;
+}
+
+bool reportUpload(const net::AdminAnswer& answer, QWidget* context, const QString& success)
+{
+    switch (answer.outcome) {
+    case net::AnswerOutcome::Success:
+        showMessage(success, context);
+        return true;
+    case net::AnswerOutcome::Refused:
+        break;
+    case net::AnswerOutcome::OtherStatus:
+        showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), context);
+        break;
+    case net::AnswerOutcome::Failure:
+        showMessage(failureText(answer.reason), context);
+        break;
+    }
+    return false;
+}
+
+void takeFrame(const QString& videoPath, QObject* context, FrameDone done)
+{
+    QPointer<QObject> guard(context);
+    // The application, not context, holds the request, so that the frame's
+    // temporary file is removed even when context is gone by then.
+    videoframes::service().extract(videoPath, QCoreApplication::instance(),
+                                   [guard, done = std::move(done)](const VideoFrame& frame) {
+        if (!frame.ok()) {
+            if (guard)
+                done(std::nullopt, frame.failure.isEmpty() ? QStringLiteral("no frame") : frame.failure);
+            return;
+        }
+        QFile file(*frame.path);
+        QByteArray bytes;
+        QString failure;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        else
+            failure = QStringLiteral("frame file not readable");
+        file.close();
+        // The frame's temporary file is not needed once read.
+        QFile::remove(*frame.path);
+        if (!guard)
+            return;
+        if (!failure.isEmpty()) {
+            done(std::nullopt, failure);
+            return;
+        }
+        QImage image = QImage::fromData(bytes);
+        if (bytes.isEmpty() || image.isNull()) {
+            done(std::nullopt, QStringLiteral("frame not a picture"));
+            return;
+        }
+        done(Frame{bytes, image}, QString());
+    });
+}
+
+PosterBox::PosterBox(QWidget* parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void PosterBox::setImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
+int PosterBox::heightForWidth(int width) const
+{
+    return width * 9 / 16;
+}
+
+QSize PosterBox::sizeHint() const
+{
+    return {480, 270};
+}
+
+void PosterBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage shown = m_image.isNull() ? assets::pixmap(QString::fromLatin1(video_forms_detail::kAppImage)).toImage()
+                                          : m_image;
+    if (shown.isNull())
+        return;
+    // The whole picture, centred in the box.
+    const QSize fitted = shown.size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    painter.drawImage(target, shown);
+}
+
+UploadProgress::UploadProgress(const QString& objectName, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(objectName);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(objectName + QStringLiteral("Bar"));
+    m_bar->setRange(0, 100);
+    m_bar->setTextVisible(false);
+    column->addWidget(m_bar);
+    m_label = plainLabel(QString(), this);
+    m_label->setObjectName(objectName + QStringLiteral("Text"));
+    m_label->setAlignment(Qt::AlignCenter);
+    // "37% / 100%" reads left to right in either language.
+    m_label->setLayoutDirection(Qt::LeftToRight);
+    column->addWidget(m_label);
+    setPercent(0);
+}
+
+void UploadProgress::setPercent(qreal percent)
+{
+    const int whole = int(std::lround(qBound<qreal>(0, percent, 100)));
+    m_bar->setValue(whole);
+    m_label->setText(QString::number(whole) + QStringLiteral("% / 100%"));
+}
+
+qreal percentOf(qint64 sent, qint64 total)
+{
+    if (total <= 0 || sent <= 0)
+        return 0;
+    return qMin<qreal>(qreal(sent) / qreal(total), 1.0) * 100.0;
+}
+
+DescriptionBox::DescriptionBox(QWidget* parent)
+    : form_pieces::EditBox(new QPlainTextEdit, QStringLiteral("وصف الفيديو"), QStringLiteral("notes"),
+                           video_forms_detail::kDescriptionIcon, parent)
+{
+    setObjectName(QStringLiteral("videoDescriptionBox"));
+    edit()->setObjectName(QStringLiteral("videoDescriptionEdit"));
+    edit()->setAccessibleName(QStringLiteral("وصف الفيديو"));
+    edit()->setTabChangesFocus(true);
+    connect(edit(), &QPlainTextEdit::textChanged, this, [this] { followText(); });
+    growWithText();
+    followText();
+}
+
+QString DescriptionBox::text() const
+{
+    return edit()->toPlainText();
+}
+
+// Right to left while empty (the hint is Arabic) or holding an Arabic
+// letter; a Latin description runs left to right.
+void DescriptionBox::followText()
+{
+    QPlainTextEdit* const text = edit();
+    const QString typed = text->toPlainText();
+    const Qt::LayoutDirection direction = typed.isEmpty() || isArabic(typed) ? Qt::RightToLeft : Qt::LeftToRight;
+    QTextOption option = text->document()->defaultTextOption();
+    if (option.textDirection() == direction && text->layoutDirection() == direction)
+        return;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    text->document()->setDefaultTextOption(option);
+    text->setLayoutDirection(direction);
+}
+
+} // namespace video_forms

@@ -1,0 +1,206 @@
+#pragma once
+// What the news and event form tests share: the world with a picker, the
+// notification fake and the translator fake installed, sample pictures, and
+// the steps of choosing a picture, saving, and reading what the server got.
+
+#include "AdminTestSupport.h"
+#include "WebsiteTestSupport.h"
+
+#include "../startup/StartupFakes.h"
+#include "Admin/ActivitiesAdd.h"
+#include "Admin/Website/BilingualFields.h"
+#include "Admin/Website/WebsiteForm.h"
+#include "Services/Network/Network.h"
+#include "Services/Platform/PlatformServices.h"
+#include "UI/Design/AppButton.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace webformtest {
+
+inline constexpr int kTimeoutMs = 15000;
+inline const QString kPushPath = QStringLiteral("API/Notification/Notification");
+
+inline QList<QPair<QString, QString>> pairs(std::initializer_list<std::pair<const char*, QString>> list)
+{
+    QList<QPair<QString, QString>> out;
+    for (const auto& [key, value] : list)
+        out.append({QString::fromUtf8(key), value});
+    return out;
+}
+
+inline QStringList keys(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* key : list)
+        out.append(QString::fromLatin1(key));
+    return out;
+}
+
+inline QString text(const Json& row, const char* key)
+{
+    return row.is_object() && row.contains(key) && row[key].is_string() ? QString::fromStdString(row[key].get<std::string>())
+                                                                         : QString();
+}
+
+// A picture with enough detail that its JPEG's Base64 holds every letter.
+inline QImage samplePicture()
+{
+    QImage image(360, 240, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 360, 240);
+    gradient.setColorAt(0, QColor(0x1E, 0x88, 0xE5));
+    gradient.setColorAt(1, QColor(0xFF, 0xB3, 0x00));
+    painter.fillRect(QRect(0, 0, 360, 200), gradient);
+    for (int i = 0; i < 60; ++i) {
+        painter.setPen(QColor::fromHsv((i * 37) % 360, 200, 220));
+        painter.drawEllipse(QPoint((i * 53) % 360, (i * 29) % 240), 6 + i % 17, 4 + i % 11);
+        painter.drawText(QPoint((i * 71) % 330, (i * 43) % 230 + 10), QStringLiteral("خبر %1").arg(i));
+    }
+    return image;
+}
+
+// One item of a public list, read as the application reads it.
+inline std::optional<Json> firstListed(const QString& path)
+{
+    std::optional<Json> first;
+    bool answered = false;
+    QObject context;
+    net::get(net::apiAddress(path + QStringLiteral("?code=25-26&_page=0&_limit=20")), &context,
+             [&](const net::Reply& reply) {
+                 answered = true;
+                 const std::optional<Json> rows = json::parse(QByteArrayView(reply.body));
+                 if (rows && rows->is_array() && !rows->empty())
+                     first = (*rows)[0];
+             });
+    if (!QTest::qWaitFor([&] { return answered; }, kTimeoutMs))
+        return std::nullopt;
+    return first;
+}
+
+// Types text at the end of edit, one key event per character, as the
+// keyboard does (QTest::keyClicks takes Latin-1 letters only).
+inline void typeInto(QPlainTextEdit* edit, const QString& text)
+{
+    edit->moveCursor(QTextCursor::End);
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+struct Fixture {
+    std::unique_ptr<hometest::World> world;
+    std::shared_ptr<admintest::PresetPicker> picker;
+    std::shared_ptr<FakeNotificationService> notifications;
+    std::shared_ptr<webtest::FakeTranslator> translator;
+    std::unique_ptr<QTemporaryDir> files;
+    QString png, notAPicture;
+
+    bool makeFiles()
+    {
+        files = std::make_unique<QTemporaryDir>();
+        png = files->filePath(QStringLiteral("cover.png"));
+        notAPicture = files->filePath(QStringLiteral("notes.jpg"));
+        QFile notes(notAPicture);
+        return files->isValid() && samplePicture().save(png, "PNG") && notes.open(QIODevice::WriteOnly)
+            && notes.write("these are notes, not a picture") > 0;
+    }
+
+    // The world of one test, with the fakes in place; false when its server
+    // did not start.
+    bool install()
+    {
+        picker = std::make_shared<admintest::PresetPicker>();
+        platform().setFilePicker(picker);
+        notifications = std::make_shared<FakeNotificationService>();
+        platform().setNotifications(notifications);
+        translator = std::make_shared<webtest::FakeTranslator>();
+        translation::install(translator);
+        world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        return world->ready;
+    }
+
+    void reset()
+    {
+        world.reset();
+        translation::install(nullptr);
+        platform().reset();
+    }
+
+    SchoolServer& server() { return world->server(); }
+
+    // form pushed over a first page, so that it can be left.
+    template <class Form>
+    Form* open(Form* form)
+    {
+        return admintest::pushOver(*world, form);
+    }
+
+    QWidget* topPage()
+    {
+        world->navigator->finishTransition();
+        return world->navigator->topPage();
+    }
+
+    // Picks path (or cancels with none) through the form's picker.
+    bool choose(WebsiteForm* form, const std::optional<QString>& path)
+    {
+        picker->next = path;
+        const int answered = picker->answered;
+        form->chooseImage();
+        return QTest::qWaitFor([&] { return picker->answered > answered; }, 5000)
+            && form->pictureChosen() == path.has_value();
+    }
+
+    static void fill(WebsiteForm* form, const QString& title, const QString& english, const QString& arabic)
+    {
+        form->fields()->titleEdit()->setPlainText(title);
+        form->fields()->englishEdit()->setPlainText(english);
+        form->fields()->arabicEdit()->setPlainText(arabic);
+    }
+
+    // Presses the save button and waits for the request to end.
+    static bool saved(WebsiteForm* form)
+    {
+        QSignalSpy finished(form, &WebsiteForm::saveFinished);
+        form->saveButton()->click();
+        return finished.count() > 0 || finished.wait(kTimeoutMs);
+    }
+
+    // The next image push is the one shown here: none was before it.
+    bool onlyTheNextIsShown(QObject* context)
+    {
+        bool answered = false;
+        PushRequest::eventAdded(QStringLiteral("check.jpg"), QStringLiteral("check"), QStringLiteral("a"),
+                                QStringLiteral("b"))
+            .send(context, [&answered](const net::Reply&) { answered = true; });
+        if (!QTest::qWaitFor([&] { return answered; }, kTimeoutMs))
+            return false;
+        return QTest::qWaitFor([&] { return !notifications->shown.isEmpty(); }, kTimeoutMs)
+            && notifications->shown.size() == 1 && notifications->shown.first().title == QStringLiteral("check");
+    }
+};
+
+// The Base64 picture of a request decoded strictly, empty when it is not
+// standard Base64.
+inline QByteArray strictBase64(const QString& text)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? decoded.decoded : QByteArray();
+}
+
+} // namespace webformtest
