@@ -28,6 +28,9 @@
 #include "Admin/StudentForm.h"
 #include "Admin/Student_Manage.h"
 #include "Admin/Unit_Manage.h"
+#include "Admin/Attendance/AttendanceManage.h"
+#include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/Attendance/ReportScreen.h"
 #include "Admin/Website/News_Manage.h"
 #include "Admin/Website/WebsiteForm.h"
 #include "Admin/Website/NewsPanel_Manage.h"
@@ -214,6 +217,9 @@ void connectHooks(ShellHooks& hooks)
     registerWebsiteUsersAndVideos();
     registerVideoForms();
     registerNewsPanelScreens();
+    registerAttendanceScreens();
+    registerAttendanceSheet();
+    registerAttendanceReports();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();

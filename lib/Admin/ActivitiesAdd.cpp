@@ -150,25 +150,32 @@ TitleBox::TitleBox(const QString& hint, QWidget* parent)
     edit()->setObjectName(QStringLiteral("activityTitleEdit"));
     edit()->setAccessibleName(hint);
     edit()->setTabChangesFocus(true);
-    connect(edit(), &QPlainTextEdit::textChanged, this, [this] { followText(); });
+    connect(edit(), &QPlainTextEdit::textChanged, this, [this] { followTextDirection(edit()); });
     growWithText();
-    followText();
+    followTextDirection(edit());
 }
 
-// Right to left while the text is empty (the hint is Arabic) or holds an
-// Arabic letter; a Latin title runs left to right.
-void TitleBox::followText()
+void followTextDirection(QPlainTextEdit* edit)
 {
-    QPlainTextEdit* const text = edit();
-    const QString typed = text->toPlainText();
+    const QString typed = edit->toPlainText();
     const Qt::LayoutDirection direction = typed.isEmpty() || isArabic(typed) ? Qt::RightToLeft : Qt::LeftToRight;
-    QTextOption option = text->document()->defaultTextOption();
-    if (option.textDirection() == direction && text->layoutDirection() == direction)
+    QTextOption option = edit->document()->defaultTextOption();
+    if (option.textDirection() == direction && edit->layoutDirection() == direction)
         return;
     option.setTextDirection(direction);
     option.setAlignment(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-    text->document()->setDefaultTextOption(option);
-    text->setLayoutDirection(direction);
+    edit->document()->setDefaultTextOption(option);
+    edit->setLayoutDirection(direction);
+}
+
+QPixmap previewPicture(const QString& path, int height)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isValid())
+        reader.setScaledSize(full.scaled(QSize(4 * height, height), Qt::KeepAspectRatio));
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace activity_form
@@ -330,17 +337,8 @@ void ActivitiesAdd::setSaving(bool saving)
 void ActivitiesAdd::refreshCover()
 {
     activity_form::showCoverChoice(m_coverButton, m_chosenLabel, m_imageChosen);
-    QPixmap picture;
-    if (m_imageChosen) {
-        QImageReader reader(m_chosenPath);
-        reader.setAutoTransform(true);
-        const QSize full = reader.size();
-        if (full.isValid())
-            reader.setScaledSize(full.scaled(QSize(4 * activities_add::kPreviewHeight, activities_add::kPreviewHeight),
-                                             Qt::KeepAspectRatio));
-        picture = QPixmap::fromImage(reader.read());
-    }
-    m_preview->setPixmap(picture);
+    m_preview->setPixmap(m_imageChosen ? activity_form::previewPicture(m_chosenPath, activities_add::kPreviewHeight)
+                                       : QPixmap());
     m_preview->setVisible(m_imageChosen);
 }
 

@@ -23,6 +23,7 @@
 class AppButton;
 class PageFrame;
 class QLabel;
+class QPixmap;
 class QPlainTextEdit;
 class QStackedWidget;
 
@@ -50,10 +51,15 @@ class TitleBox : public form_pieces::EditBox {
     Q_OBJECT
 public:
     TitleBox(const QString& hint, QWidget* parent);
-
-private:
-    void followText();
 };
+
+// Points edit the way its text runs: right to left while empty (the hints
+// are Arabic) or holding an Arabic letter, left to right for a Latin text.
+void followTextDirection(QPlainTextEdit* edit);
+
+// The picture at path for a preview at most height high and four heights
+// wide, turned as the camera held it; a null pixmap when it cannot be read.
+QPixmap previewPicture(const QString& path, int height);
 
 // The cover picker button of the add and edit forms.
 AppButton* coverButton(QWidget* parent);

@@ -370,12 +370,8 @@ void Activities_Manage::ActivitiesDelete(const QString& title, const QString& id
 {
     if (m_deleting || (m_sheet && m_sheet->isOpen()))
         return;
-    auto* sheet = new AdminSheet(this);
-    sheet->setObjectName(QStringLiteral("activityDeleteSheet"));
-    sheet->setLayoutDirection(Qt::RightToLeft);
-    sheet->setTitle(QStringLiteral("هل انت متاكد من عملية الحذف"));
-    sheet->setText(QStringLiteral("عنوان  : ") + bidi::isolate(title));
-    sheet->setConfirm(QStringLiteral("حذف الان"), QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35));
+    AdminSheet* sheet = admin_cards::deletionSheet(this, QStringLiteral("activityDeleteSheet"),
+                                                   QStringLiteral("عنوان  : ") + bidi::isolate(title));
     sheet->setBusyAnimation(QString::fromLatin1(activities_manage::kFirstLoadAnimation));
     sheet->setBusyText(QStringLiteral("جاري الحذف...."));
     sheet->setRequest([this, id, image](AdminSheet::Done done) { ActivitiesDelete_Code(id, image, std::move(done)); });

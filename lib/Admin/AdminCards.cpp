@@ -1,6 +1,8 @@
 #include "Admin/AdminCards.h"
 
 #include "Admin/AdminListScaffold.h"
+#include "Admin/AdminSheet.h"
+#include "Services/Data/AppSettings.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -13,6 +15,7 @@
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ThinScrollBars.h"
+#include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
 #include <QGraphicsOpacityEffect>
@@ -20,6 +23,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -251,6 +256,114 @@ void openStudentProfile(QWidget* from, const Json& row)
                                   {QStringLiteral("image"), json::field(row, "image1")},
                                   {QStringLiteral("userName"), json::field(row, "stud_username")},
                                   {QStringLiteral("mode"), QStringLiteral("other")}}));
+}
+
+QString withinLines(const QString& text, const QFont& font, int width, int lines, Qt::LayoutDirection direction)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lastStart = -1;
+    bool more = false;
+    for (int count = 0;; ++count) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (count == lines - 1)
+            lastStart = line.textStart();
+        if (count == lines) {
+            more = true;
+            break;
+        }
+    }
+    layout.endLayout();
+    if (!more || lastStart < 0)
+        return text;
+    const QString rest = text.mid(lastStart).simplified();
+    return text.left(lastStart) + QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+}
+
+void ViewEditDelete::showDeleting(bool deleting) const
+{
+    deleteSlot->setCurrentIndex(deleting ? 1 : 0);
+}
+
+ViewEditDelete viewEditDelete(QWidget* parent, const QString& prefix, int height)
+{
+    ViewEditDelete actions;
+    actions.row = new QHBoxLayout;
+    actions.row->setSpacing(4);
+    actions.view = new ActionButton(QStringLiteral("visibility"), QStringLiteral("عرض"),
+                                    prefix + QStringLiteral("ViewButton"), parent);
+    actions.edit = new ActionButton(QStringLiteral("edit"), QStringLiteral("تعديل"),
+                                    prefix + QStringLiteral("EditButton"), parent);
+    actions.deleteSlot = new QStackedWidget(parent);
+    actions.deleteSlot->setObjectName(prefix + QStringLiteral("DeleteSlot"));
+    actions.remove = new ActionButton(QStringLiteral("delete"), QStringLiteral("حذف"),
+                                      prefix + QStringLiteral("DeleteButton"), actions.deleteSlot);
+    // The button keeps its own width inside the slot the dots need.
+    auto* deletePage = new QWidget(actions.deleteSlot);
+    auto* deleteRow = new QHBoxLayout(deletePage);
+    deleteRow->setContentsMargins(0, 0, 0, 0);
+    deleteRow->addWidget(actions.remove, 0, Qt::AlignCenter);
+    actions.deleteSlot->addWidget(deletePage);
+    auto* dots =
+        new LottieWidget(QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json"), actions.deleteSlot);
+    dots->setObjectName(prefix + QStringLiteral("DeletingDots"));
+    dots->setFixedSize(90, 50);
+    actions.deleteSlot->addWidget(dots);
+    actions.deleteSlot->setFixedHeight(height);
+    for (QWidget* button : {static_cast<QWidget*>(actions.view), static_cast<QWidget*>(actions.edit),
+                            static_cast<QWidget*>(actions.deleteSlot)}) {
+        actions.row->addStretch(1);
+        actions.row->addWidget(button);
+    }
+    actions.row->addStretch(1);
+    return actions;
+}
+
+void paintActions(const ThemeData& theme, ActionButton* view, ActionButton* edit, ActionButton* remove)
+{
+    const ActionHues hues = actionHues(theme);
+    if (view)
+        view->setColour(hues.view);
+    edit->setColour(hues.view);
+    edit->setIcon(assets::icon(QStringLiteral("edit"), hues.edit));
+    remove->setColour(hues.remove);
+}
+
+SchoolBadge::SchoolBadge(int side, int inset, QWidget* parent) : QWidget(parent), m_inset(inset)
+{
+    setFixedSize(side, side);
+}
+
+void SchoolBadge::paintEvent(QPaintEvent*)
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.scheme->primaryContainer);
+    painter.drawEllipse(rect());
+    painter.setPen(theme.scheme->onPrimaryContainer);
+    painter.setFont(withPixelSize(font(), 12, QFont::Bold));
+    painter.drawText(rect().adjusted(m_inset, 0, -m_inset, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                     appSettings().schoolShortName);
+}
+
+AdminSheet* deletionSheet(QWidget* owner, const QString& objectName, const QString& text)
+{
+    auto* sheet = new AdminSheet(owner);
+    sheet->setObjectName(objectName);
+    sheet->setLayoutDirection(Qt::RightToLeft);
+    sheet->setTitle(QStringLiteral("هل انت متاكد من عملية الحذف"));
+    sheet->setText(text);
+    sheet->setConfirm(QStringLiteral("حذف الان"), QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35));
+    return sheet;
 }
 
 } // namespace admin_cards

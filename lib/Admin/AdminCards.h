@@ -14,11 +14,13 @@
 
 #include <string_view>
 
+class AdminSheet;
 class Card;
 class FloatingButton;
 class PageFrame;
 class QHBoxLayout;
 class QLabel;
+class QStackedWidget;
 class QVBoxLayout;
 struct ThemeData;
 namespace net { struct AdminAnswer; struct Reply; }
@@ -119,5 +121,46 @@ void pushPage(const QWidget* from, QWidget* page);
 // Opens the profile of the student a row names (stud_id, stud_name, image1,
 // stud_username) on from's navigator.
 void openStudentProfile(QWidget* from, const Json& row);
+
+// text cut to at most lines lines of width, read in direction; the last one
+// ends in an ellipsis when more would follow.
+QString withinLines(const QString& text, const QFont& font, int width, int lines,
+                    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
+
+// A card's view, edit and delete actions spread evenly over one row; while a
+// deletion runs the loading dots (90 by 50) stand in for the delete button.
+// The objectNames start with prefix: ViewButton, EditButton, DeleteSlot,
+// DeleteButton, DeletingDots. The caller connects the buttons.
+struct ViewEditDelete {
+    QHBoxLayout* row = nullptr;
+    ActionButton* view = nullptr;
+    ActionButton* edit = nullptr;
+    QStackedWidget* deleteSlot = nullptr;
+    ActionButton* remove = nullptr;
+
+    void showDeleting(bool deleting) const;
+};
+ViewEditDelete viewEditDelete(QWidget* parent, const QString& prefix, int height);
+
+// The website lists' action colours: the edit label in the view's orange
+// beside a teal icon, the delete red. view may be null.
+void paintActions(const ThemeData& theme, ActionButton* view, ActionButton* edit, ActionButton* remove);
+
+// A round badge of side pixels with the school's short name, wrapped inside
+// inset pixels from either edge, in the theme's primary container colours.
+class SchoolBadge : public QWidget {
+public:
+    SchoolBadge(int side, int inset, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_inset;
+};
+
+// The deletion sheet of an admin list, on owner and not yet open: its
+// question, text and red "حذف الان"; the caller sets the request.
+AdminSheet* deletionSheet(QWidget* owner, const QString& objectName, const QString& text);
 
 } // namespace admin_cards

@@ -487,12 +487,8 @@ void AdsStaff_Manage::ClassDelete(const Json& row)
     const QString id = textOf(row, "ads_id");
     // A row without "files" sends "img" empty.
     const QString files = textOf(row, "files");
-    auto* sheet = new AdminSheet(this);
-    sheet->setObjectName(QStringLiteral("staffFileDeleteSheet"));
-    sheet->setLayoutDirection(Qt::RightToLeft);
-    sheet->setTitle(QStringLiteral("هل انت متاكد من عملية الحذف"));
-    sheet->setText(QStringLiteral("العنوان : ") + bidi::isolate(textOf(row, "ads_title")));
-    sheet->setConfirm(QStringLiteral("حذف الان"), QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35));
+    AdminSheet* sheet = admin_cards::deletionSheet(this, QStringLiteral("staffFileDeleteSheet"),
+                                                   QStringLiteral("العنوان : ") + bidi::isolate(textOf(row, "ads_title")));
     QPointer<AdsStaff_Manage> self(this);
     // The sheet goes at once; the rows show the deletion running.
     sheet->setRequest([self, id, files](AdminSheet::Done done) {

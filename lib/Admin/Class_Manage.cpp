@@ -5,7 +5,6 @@
 #include "Admin/EditClass.h"
 #include "Providers/Admin_Class_Provider.h"
 #include "Services/AppServices.h"
-#include "Services/Data/AppSettings.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -24,7 +23,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -37,26 +35,6 @@ constexpr int kBadgeSide = 52;
 constexpr int kMaxListWidth = 760;
 
 using admin_cards::textOf;
-
-// The circular badge with the school's short name.
-class SchoolBadge : public QWidget {
-public:
-    explicit SchoolBadge(QWidget* parent) : QWidget(parent) { setFixedSize(kBadgeSide, kBadgeSide); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.scheme->primaryContainer);
-        painter.drawEllipse(rect());
-        painter.setPen(theme.scheme->onPrimaryContainer);
-        painter.setFont(withPixelSize(font(), 12, QFont::Bold));
-        painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, appSettings().schoolShortName);
-    }
-};
 
 QToolButton* barButton(const QString& label, const QString& icon, const QString& objectName, QWidget* parent)
 {
@@ -83,7 +61,7 @@ public:
         column->setSpacing(8);
         auto* top = new QHBoxLayout;
         top->setSpacing(12);
-        top->addWidget(new SchoolBadge(this), 0, Qt::AlignTop);
+        top->addWidget(new admin_cards::SchoolBadge(kBadgeSide, 4, this), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
         m_title = styledLabel(textOf(row, "title"), QStringLiteral("classCardTitle"), 16, QFont::Bold, this);

@@ -356,12 +356,7 @@ void ManageCalender::add()
 
 AdminSheet* ManageCalender::openSheet(const QString& text, const QString& objectName)
 {
-    auto* sheet = new AdminSheet(this);
-    sheet->setObjectName(objectName);
-    sheet->setLayoutDirection(Qt::RightToLeft);
-    sheet->setTitle(QStringLiteral("هل انت متاكد من عملية الحذف"));
-    sheet->setText(text);
-    sheet->setConfirm(QStringLiteral("حذف الان"), QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35));
+    AdminSheet* sheet = admin_cards::deletionSheet(this, objectName, text);
     sheet->setBusyText(QStringLiteral("جاري الحذف...."));
     m_sheet = sheet;
     return sheet;

@@ -1,5 +1,6 @@
 #include "routes/RouteSupport.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -108,6 +109,69 @@ bool isBareFileName(const QString& name)
         return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32
                || c.unicode() == 127;
     });
+}
+
+void forgetUnlessNamed(SampleData& data, const Json& list, const char* key, const QString& folder, const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String("null") || !isBareFileName(name))
+        return;
+    for (const Json& row : list) {
+        if (field(row, key) == name)
+            return;
+    }
+    data.removeFile(folder + name);
+}
+
+Json& arrayDocument(SampleData& data, const char* name)
+{
+    Json& list = data.value(name);
+    if (!list.is_array())
+        list = Json::array();
+    return list;
+}
+
+Json::iterator findById(Json& list, const QString& id, const char* key)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->is_object() && field(*it, key) == id)
+            return it;
+    }
+    return list.end();
+}
+
+QString nextRowId(const Json& list, const char* key)
+{
+    int highest = 0;
+    for (const Json& row : list)
+        highest = qMax(highest, intValue(field(row, key, QStringLiteral("0"))));
+    return QString::number(highest + 1);
+}
+
+std::optional<QByteArray> strictBase64Picture(const QString& text)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || text.isEmpty() || decoded.decoded.isEmpty())
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+Response errorAnswer(const QString& message)
+{
+    return json({{"error", true}, {"msg", toStd(message)}});
+}
+
+QString nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+std::optional<Response> requireMultipartPost(const RecordedRequest& request)
+{
+    if (auto refused = requireMethod(request, {"POST"}))
+        return refused;
+    if (request.parts.isEmpty())
+        return Response::error(400, QStringLiteral("multipart form expected"));
+    return std::nullopt;
 }
 
 } // namespace routes

@@ -26,6 +26,8 @@ Json page(const Json& list, const RecordedRequest& request);
 
 // An answer 405 unless the request's method is one of methods.
 std::optional<Response> requireMethod(const RecordedRequest& request, std::initializer_list<const char*> methods);
+// An answer 405 unless the request is a POST, 400 unless it is multipart.
+std::optional<Response> requireMultipartPost(const RecordedRequest& request);
 
 std::string toStd(const QString& text);
 QString fromStd(const std::string& text);
@@ -47,5 +49,27 @@ QString storeUpload(SampleData& data, const QString& folder, const RecordedPart&
 // "." or "..", no control character. Routes take such a name only as a key
 // among the run's stored uploads, never as a path to open or remove.
 bool isBareFileName(const QString& name);
+// Forgets the stored upload folder + name unless a row of list still names it
+// under key; an empty name, "null" or one that is not bare is never touched.
+void forgetUnlessNamed(SampleData& data, const Json& list, const char* key, const QString& folder, const QString& name);
+
+// The document name of data, made an empty list when it is not a list.
+Json& arrayDocument(SampleData& data, const char* name);
+// The row of list whose key is id; list.end() when there is none.
+Json::iterator findById(Json& list, const QString& id, const char* key = "id");
+// One more than the highest key of list's rows (as intValue reads it); "1"
+// for an empty list.
+QString nextRowId(const Json& list, const char* key = "id");
+
+// Strict standard Base64 of a picture; none for an empty text, one outside
+// the alphabet or one that decodes to nothing.
+std::optional<QByteArray> strictBase64Picture(const QString& text);
+
+// The refusal the admin forms read: {"error": true, "msg": message}.
+Response errorAnswer(const QString& message);
+
+// The current local time as the sample documents write it
+// ("yyyy-MM-dd HH:mm:ss").
+QString nowText();
 
 } // namespace routes

@@ -28,32 +28,6 @@ Json& activitiesDoc(SampleData& data)
     return doc;
 }
 
-Json::iterator findActivity(Json& list, const QString& id)
-{
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->is_object() && field(*it, "id") == id)
-            return it;
-    }
-    return list.end();
-}
-
-QString nextId(const Json& list)
-{
-    int highest = 0;
-    for (const Json& row : list)
-        highest = qMax(highest, intValue(field(row, "id", QStringLiteral("0"))));
-    return QString::number(highest + 1);
-}
-
-// Strict standard Base64 of a picture; none for text outside the alphabet.
-std::optional<QByteArray> decodeImage(const QString& text)
-{
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || text.isEmpty() || decoded.decoded.isEmpty())
-        return std::nullopt;
-    return decoded.decoded;
-}
-
 // The list route answers every row's date moved on by the whole hours since
 // the sample was written; a row written now is stored that far back so that
 // it is answered as new.
@@ -62,11 +36,6 @@ QString storedNow()
     const QDateTime written(QDate(2025, 12, 14), QTime(13, 0));
     const qint64 hours = written.secsTo(QDateTime::currentDateTime()) / 3600;
     return QDateTime::currentDateTime().addSecs(-hours * 3600).toString(kDateFormat);
-}
-
-Response refusal(const QString& message)
-{
-    return json({{"error", true}, {"msg", toStd(message)}});
 }
 
 // A text field of a multipart form (or of a URL-encoded one).
@@ -86,12 +55,12 @@ void registerAdminActivityRoutes(SchoolServer& server)
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
         if (request.formValue(QStringLiteral("code")).isEmpty())
-            return refusal(QStringLiteral("رمز الجلسة مطلوب"));
-        const std::optional<QByteArray> image = decodeImage(request.formValue(QStringLiteral("img")));
+            return errorAnswer(QStringLiteral("رمز الجلسة مطلوب"));
+        const std::optional<QByteArray> image = strictBase64Picture(request.formValue(QStringLiteral("img")));
         if (!image)
-            return refusal(QStringLiteral("الصورة غير صالحة"));
+            return errorAnswer(QStringLiteral("الصورة غير صالحة"));
         Json& list = activitiesDoc(data)["list"];
-        const QString id = nextId(list);
+        const QString id = nextRowId(list);
         const QString stored = storeUpload(data, kCoverFolder, *image, QStringLiteral("cover.jpg"));
         const Json row = {{"id", toStd(id)},
                           {"title", toStd(request.formValue(QStringLiteral("title")))},
@@ -108,16 +77,16 @@ void registerAdminActivityRoutes(SchoolServer& server)
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
         Json& list = activitiesDoc(data)["list"];
-        const auto row = findActivity(list, request.formValue(QStringLiteral("id")));
+        const auto row = findById(list, request.formValue(QStringLiteral("id")));
         if (row == list.end())
-            return refusal(QStringLiteral("الفعالية غير موجودة"));
+            return errorAnswer(QStringLiteral("الفعالية غير موجودة"));
         // "old" names the stored cover the new one replaces; it is only
         // checked, never opened.
         if (!isBareFileName(request.formValue(QStringLiteral("old"))))
-            return refusal(QStringLiteral("اسم الغلاف القديم غير صالح"));
-        const std::optional<QByteArray> image = decodeImage(request.formValue(QStringLiteral("img")));
+            return errorAnswer(QStringLiteral("اسم الغلاف القديم غير صالح"));
+        const std::optional<QByteArray> image = strictBase64Picture(request.formValue(QStringLiteral("img")));
         if (!image)
-            return refusal(QStringLiteral("الصورة غير صالحة"));
+            return errorAnswer(QStringLiteral("الصورة غير صالحة"));
         (*row)["title"] = toStd(request.formValue(QStringLiteral("title")));
         (*row)["image"] = toStd(storeUpload(data, kCoverFolder, *image, QStringLiteral("cover.jpg")));
         return json({{"error", false}});
@@ -129,9 +98,9 @@ void registerAdminActivityRoutes(SchoolServer& server)
         Json& doc = activitiesDoc(data);
         Json& list = doc["list"];
         const QString id = request.formValue(QStringLiteral("id"));
-        const auto row = findActivity(list, id);
+        const auto row = findById(list, id);
         if (row == list.end())
-            return refusal(QStringLiteral("الفعالية غير موجودة"));
+            return errorAnswer(QStringLiteral("الفعالية غير موجودة"));
         list.erase(row);
         // Its photos and likers go with it.
         for (const char* kind : {"photos", "likers"}) {
@@ -142,17 +111,15 @@ void registerAdminActivityRoutes(SchoolServer& server)
     });
 
     server.route(QStringLiteral("API/Admin_kw/Activities/Activities_image_Update"), [&data](const RecordedRequest& request) {
-        if (auto refused = requireMethod(request, {"POST"}))
+        if (auto refused = requireMultipartPost(request))
             return *refused;
-        if (request.parts.isEmpty())
-            return Response::error(400, QStringLiteral("multipart form expected"));
         Json& doc = activitiesDoc(data);
         const QString id = textValue(request, QStringLiteral("id"));
-        if (findActivity(doc["list"], id) == doc["list"].end())
-            return refusal(QStringLiteral("الفعالية غير موجودة"));
+        if (findById(doc["list"], id) == doc["list"].end())
+            return errorAnswer(QStringLiteral("الفعالية غير موجودة"));
         const QList<RecordedPart> files = request.partsNamed(QStringLiteral("files[]"));
         if (files.isEmpty())
-            return refusal(QStringLiteral("أختر الصور اولاً"));
+            return errorAnswer(QStringLiteral("أختر الصور اولاً"));
         if (!doc["photos"].is_object())
             doc["photos"] = Json::object();
         Json& photos = doc["photos"][toStd(id)];

@@ -12,11 +12,6 @@ namespace admin_event_photos_route {
 
 const QString kFolder = QStringLiteral("uploads/Events/");
 
-Response refusal(const QString& message)
-{
-    return json({{"error", true}, {"msg", toStd(message)}});
-}
-
 bool eventExists(const Json& events, const QString& id)
 {
     if (!events.is_array())
@@ -49,20 +44,18 @@ void registerAdminEventPhotoRoutes(SchoolServer& server)
     using namespace admin_event_photos_route;
 
     server.route(QStringLiteral("API/Admin_kw/Event/Event_image_Update"), [&data](const RecordedRequest& request) {
-        if (auto refused = requireMethod(request, {"POST"}))
+        if (auto refused = requireMultipartPost(request))
             return *refused;
-        if (request.parts.isEmpty())
-            return Response::error(400, QStringLiteral("multipart form expected"));
         // The id becomes a folder name: only the id of a known event will do.
         const QString id = request.partValue(QStringLiteral("id"));
         if (!isBareFileName(id) || !eventExists(data.value("events"), id))
-            return refusal(QStringLiteral("الحدث غير موجود"));
+            return errorAnswer(QStringLiteral("الحدث غير موجود"));
         const QList<RecordedPart> files = request.partsNamed(QStringLiteral("files[]"));
         if (files.isEmpty())
-            return refusal(QStringLiteral("أختر الصور اولاً"));
+            return errorAnswer(QStringLiteral("أختر الصور اولاً"));
         for (const RecordedPart& part : files) {
             if (part.bytes.isEmpty())
-                return refusal(QStringLiteral("ملف فارغ"));
+                return errorAnswer(QStringLiteral("ملف فارغ"));
         }
         Json& byEvent = data.value("event_photos");
         if (!byEvent.is_object())

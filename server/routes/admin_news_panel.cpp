@@ -6,36 +6,9 @@
 #include "routes/RouteSupport.h"
 #include "routes/Routes.h"
 
-#include <QDateTime>
-
 using namespace routes;
 
 namespace admin_news_panel_route {
-
-Json& panelList(SampleData& data)
-{
-    Json& list = data.value("news_panel");
-    if (!list.is_array())
-        list = Json::array();
-    return list;
-}
-
-Json::iterator findLine(Json& list, const QString& id)
-{
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->is_object() && field(*it, "panel_id") == id)
-            return it;
-    }
-    return list.end();
-}
-
-QString nextLineId(const Json& list)
-{
-    int highest = 0;
-    for (const Json& row : list)
-        highest = qMax(highest, intValue(field(row, "panel_id", QStringLiteral("0"))));
-    return QString::number(highest + 1);
-}
 
 Response answer(bool error)
 {
@@ -56,11 +29,11 @@ void registerAdminNewsPanelRoutes(SchoolServer& server)
         // A blank line would scroll as nothing.
         if (title.trimmed().isEmpty() || request.formValue(QStringLiteral("code")).isEmpty())
             return answer(true);
-        Json& list = panelList(data);
+        Json& list = arrayDocument(data, "news_panel");
         Json row = Json::object();
-        row["panel_id"] = toStd(nextLineId(list));
+        row["panel_id"] = toStd(nextRowId(list, "panel_id"));
         row["panel_title"] = toStd(title);
-        row["panel_date"] = toStd(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        row["panel_date"] = toStd(nowText());
         list.push_back(row);
         return answer(false);
     });
@@ -71,8 +44,8 @@ void registerAdminNewsPanelRoutes(SchoolServer& server)
         const QString title = request.formValue(QStringLiteral("title"));
         if (title.trimmed().isEmpty())
             return answer(true);
-        Json& list = panelList(data);
-        const auto row = findLine(list, request.formValue(QStringLiteral("id")));
+        Json& list = arrayDocument(data, "news_panel");
+        const auto row = findById(list, request.formValue(QStringLiteral("id")), "panel_id");
         if (row == list.end())
             return answer(true);
         (*row)["panel_title"] = toStd(title);
@@ -82,8 +55,8 @@ void registerAdminNewsPanelRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/Admin_kw/NewsPanel/Delete_news_panel"), [&data](const RecordedRequest& request) {
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
-        Json& list = panelList(data);
-        const auto row = findLine(list, request.formValue(QStringLiteral("id")));
+        Json& list = arrayDocument(data, "news_panel");
+        const auto row = findById(list, request.formValue(QStringLiteral("id")), "panel_id");
         if (row == list.end())
             return answer(true);
         list.erase(row);

@@ -20,11 +20,6 @@ namespace admin_photos_route {
 
 const QString kPhotoFolder = QStringLiteral("Photos/");
 
-Response refusal(const QString& message)
-{
-    return json({{"error", true}, {"msg", toStd(message)}});
-}
-
 // The values of a printed list whose items match item (one capture group:
 // the value); none when text is not such a list or the list is empty.
 std::optional<QStringList> printedList(const QString& text, const QString& item)
@@ -55,19 +50,6 @@ std::optional<QStringList> printedNames(const QString& text)
     return names;
 }
 
-Json& photosDoc(SampleData& data)
-{
-    Json& photos = data.value("photos");
-    if (!photos.is_array())
-        photos = Json::array();
-    return photos;
-}
-
-Json::iterator findPhoto(Json& photos, const QString& id)
-{
-    return std::find_if(photos.begin(), photos.end(), [&id](const Json& row) { return field(row, "id") == id; });
-}
-
 } // namespace admin_photos_route
 
 void registerAdminPhotoRoutes(SchoolServer& server)
@@ -80,17 +62,17 @@ void registerAdminPhotoRoutes(SchoolServer& server)
             return *refused;
         const QString gallery = request.formValue(QStringLiteral("gallery")).trimmed();
         if (gallery.isEmpty() || gallery == QLatin1String("null"))
-            return refusal(QStringLiteral("اسم المجلد مطلوب"));
+            return errorAnswer(QStringLiteral("اسم المجلد مطلوب"));
         const std::optional<QStringList> ids = printedIds(request.formValue(QStringLiteral("id")));
         if (!ids)
-            return refusal(QStringLiteral("قائمة الصور غير صالحة"));
-        Json& photos = photosDoc(data);
+            return errorAnswer(QStringLiteral("قائمة الصور غير صالحة"));
+        Json& photos = arrayDocument(data, "photos");
         for (const QString& id : *ids) {
-            if (findPhoto(photos, id) == photos.end())
-                return refusal(QStringLiteral("الصورة غير موجودة"));
+            if (findById(photos, id) == photos.end())
+                return errorAnswer(QStringLiteral("الصورة غير موجودة"));
         }
         for (const QString& id : *ids)
-            (*findPhoto(photos, id))["gallery"] = toStd(gallery);
+            (*findById(photos, id))["gallery"] = toStd(gallery);
         return json({{"error", false}});
     });
 
@@ -100,16 +82,16 @@ void registerAdminPhotoRoutes(SchoolServer& server)
         const std::optional<QStringList> ids = printedIds(request.formValue(QStringLiteral("id")));
         const std::optional<QStringList> names = printedNames(request.formValue(QStringLiteral("img")));
         if (!ids || !names || ids->size() != names->size())
-            return refusal(QStringLiteral("قائمة الصور غير صالحة"));
-        Json& photos = photosDoc(data);
+            return errorAnswer(QStringLiteral("قائمة الصور غير صالحة"));
+        Json& photos = arrayDocument(data, "photos");
         // Each id goes with the name at its place: both name the same photo.
         for (qsizetype i = 0; i < ids->size(); ++i) {
-            const auto photo = findPhoto(photos, ids->at(i));
+            const auto photo = findById(photos, ids->at(i));
             if (photo == photos.end() || field(*photo, "image") != names->at(i))
-                return refusal(QStringLiteral("الصورة غير موجودة"));
+                return errorAnswer(QStringLiteral("الصورة غير موجودة"));
         }
         for (const QString& id : *ids)
-            photos.erase(findPhoto(photos, id));
+            photos.erase(findById(photos, id));
         // A stored file goes once no photo left shows it.
         for (const QString& name : *names) {
             const bool shown = std::any_of(photos.begin(), photos.end(),
@@ -121,19 +103,17 @@ void registerAdminPhotoRoutes(SchoolServer& server)
     });
 
     server.route(QStringLiteral("API/Admin_kw/Photos/Photos_Add"), [&data](const RecordedRequest& request) {
-        if (auto refused = requireMethod(request, {"POST"}))
+        if (auto refused = requireMultipartPost(request))
             return *refused;
-        if (request.parts.isEmpty())
-            return Response::error(400, QStringLiteral("multipart form expected"));
         if (request.partValue(QStringLiteral("code")).isEmpty())
-            return refusal(QStringLiteral("رمز الجلسة مطلوب"));
+            return errorAnswer(QStringLiteral("رمز الجلسة مطلوب"));
         const QString gallery = request.partValue(QStringLiteral("gallery")).trimmed();
         if (gallery.isEmpty())
-            return refusal(QStringLiteral("أدخل عنوان مجلد الصور اولاً"));
+            return errorAnswer(QStringLiteral("أدخل عنوان مجلد الصور اولاً"));
         const QList<RecordedPart> files = request.partsNamed(QStringLiteral("files[]"));
         if (files.isEmpty())
-            return refusal(QStringLiteral("أختر الصور اولاً"));
-        Json& photos = photosDoc(data);
+            return errorAnswer(QStringLiteral("أختر الصور اولاً"));
+        Json& photos = arrayDocument(data, "photos");
         int next = 0;
         for (const Json& photo : photos)
             next = std::max(next, intValue(field(photo, "id", QStringLiteral("0"))));

@@ -13,11 +13,6 @@ namespace admin_slider_route {
 
 const QString kFolder = QStringLiteral("uploads/Slider/");
 
-Response refusal(const QString& message)
-{
-    return json({{"error", true}, {"msg", toStd(message)}});
-}
-
 // A file name whose extension names the picture format bytes start with;
 // none for bytes of another kind.
 QString nameForBytes(const QByteArray& bytes)
@@ -43,18 +38,16 @@ void registerAdminSliderRoutes(SchoolServer& server)
     using namespace admin_slider_route;
 
     server.route(QStringLiteral("API/Admin_kw/Slider/Slider"), [&data](const RecordedRequest& request) {
-        if (auto refused = requireMethod(request, {"POST"}))
+        if (auto refused = requireMultipartPost(request))
             return *refused;
-        if (request.parts.isEmpty())
-            return Response::error(400, QStringLiteral("multipart form expected"));
         if (request.partValue(QStringLiteral("code")).isEmpty())
-            return refusal(QStringLiteral("رمز الجلسة مطلوب"));
+            return errorAnswer(QStringLiteral("رمز الجلسة مطلوب"));
         const QList<RecordedPart> images = request.partsNamed(QStringLiteral("images[]"));
         if (images.isEmpty())
-            return refusal(QStringLiteral("اختر الصور اولا"));
+            return errorAnswer(QStringLiteral("اختر الصور اولا"));
         for (const RecordedPart& part : images) {
             if (part.bytes.isEmpty())
-                return refusal(QStringLiteral("ملف فارغ"));
+                return errorAnswer(QStringLiteral("ملف فارغ"));
         }
         Json& slider = data.value("slider");
         // The earlier images uploaded during the run go; the sample's own

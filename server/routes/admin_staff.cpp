@@ -16,23 +16,6 @@ namespace admin_staff_route {
 
 const QString kPhotoFolder = QStringLiteral("uploads/staff/");
 
-Json& staffList(SampleData& data)
-{
-    Json& list = data.value("admin_staff");
-    if (!list.is_array())
-        list = Json::array();
-    return list;
-}
-
-Json::iterator findRow(Json& list, const QString& id)
-{
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->is_object() && field(*it, "id") == id)
-            return it;
-    }
-    return list.end();
-}
-
 // Whether another account than exceptId already signs in as username.
 bool usernameTaken(const Json& list, const QString& username, const QString& exceptId = {})
 {
@@ -41,19 +24,6 @@ bool usernameTaken(const Json& list, const QString& username, const QString& exc
             return true;
     }
     return false;
-}
-
-QString nextId(const Json& list)
-{
-    int highest = 0;
-    for (const Json& row : list)
-        highest = qMax(highest, intValue(field(row, "id", QStringLiteral("0"))));
-    return QString::number(highest + 1);
-}
-
-Response refusal(const QString& message)
-{
-    return json({{"error", true}, {"msg", toStd(message)}});
 }
 
 Response success()
@@ -75,11 +45,11 @@ void registerAdminStaffRoutes(SchoolServer& server)
         const QString username = request.formValue(QStringLiteral("username"));
         const QString password = request.formValue(QStringLiteral("password"));
         if (name.trimmed().isEmpty() || username.trimmed().isEmpty() || password.isEmpty())
-            return refusal(QStringLiteral("البيانات غير مكتملة"));
-        Json& list = staffList(data);
+            return errorAnswer(QStringLiteral("البيانات غير مكتملة"));
+        Json& list = arrayDocument(data, "admin_staff");
         if (usernameTaken(list, username))
-            return refusal(QStringLiteral("اسم المستخدم مستخدم مسبقاً"));
-        list.push_back({{"id", toStd(nextId(list))},
+            return errorAnswer(QStringLiteral("اسم المستخدم مستخدم مسبقاً"));
+        list.push_back({{"id", toStd(nextRowId(list))},
                         {"name", toStd(name)},
                         {"description", toStd(request.formValue(QStringLiteral("desc")))},
                         {"image1", ""},
@@ -91,21 +61,19 @@ void registerAdminStaffRoutes(SchoolServer& server)
     });
 
     server.route(QStringLiteral("API/Admin_kw/Staff/Staff_Edit"), [&data](const RecordedRequest& request) {
-        if (auto refused = requireMethod(request, {"POST"}))
+        if (auto refused = requireMultipartPost(request))
             return *refused;
-        if (request.parts.isEmpty())
-            return Response::error(400, QStringLiteral("multipart form expected"));
-        Json& list = staffList(data);
+        Json& list = arrayDocument(data, "admin_staff");
         const QString id = request.partValue(QStringLiteral("id"));
-        const auto row = findRow(list, id);
+        const auto row = findById(list, id);
         if (row == list.end())
-            return refusal(QStringLiteral("الحساب غير موجود"));
+            return errorAnswer(QStringLiteral("الحساب غير موجود"));
         const QString username = request.partValue(QStringLiteral("username"));
         if (request.partValue(QStringLiteral("name")).trimmed().isEmpty() || username.trimmed().isEmpty()
             || request.partValue(QStringLiteral("password")).isEmpty())
-            return refusal(QStringLiteral("البيانات غير مكتملة"));
+            return errorAnswer(QStringLiteral("البيانات غير مكتملة"));
         if (usernameTaken(list, username, id))
-            return refusal(QStringLiteral("اسم المستخدم مستخدم مسبقاً"));
+            return errorAnswer(QStringLiteral("اسم المستخدم مستخدم مسبقاً"));
         (*row)["name"] = toStd(request.partValue(QStringLiteral("name")));
         (*row)["description"] = toStd(request.partValue(QStringLiteral("desc")));
         (*row)["username"] = toStd(username);
@@ -120,8 +88,8 @@ void registerAdminStaffRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/Admin_kw/Staff/Staff_Delete"), [&data](const RecordedRequest& request) {
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
-        Json& list = staffList(data);
-        const auto row = findRow(list, request.formValue(QStringLiteral("staff_id")));
+        Json& list = arrayDocument(data, "admin_staff");
+        const auto row = findById(list, request.formValue(QStringLiteral("staff_id")));
         if (row == list.end())
             return json({{"error", true}});
         list.erase(row);

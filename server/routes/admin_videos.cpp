@@ -8,10 +8,6 @@
 #include "routes/RouteSupport.h"
 #include "routes/Routes.h"
 
-#include <QDateTime>
-
-#include <algorithm>
-
 using namespace routes;
 
 namespace admin_videos_route {
@@ -19,33 +15,10 @@ namespace admin_videos_route {
 const QString kVideoFolder = QStringLiteral("Video/");
 const QString kPosterFolder = QStringLiteral("uploads/VideoPoster/");
 
-Json& videosOf(SampleData& data)
-{
-    Json& videos = data.value("videos");
-    if (!videos.is_array())
-        videos = Json::array();
-    return videos;
-}
-
 Json::iterator findVideo(Json& videos, const QString& id)
 {
-    if (id.isEmpty())
-        return videos.end();
-    return std::find_if(videos.begin(), videos.end(),
-                        [&id](const Json& video) { return video.is_object() && field(video, "id") == id; });
-}
-
-QString nextId(const Json& videos)
-{
-    int highest = 0;
-    for (const Json& row : videos)
-        highest = qMax(highest, intValue(field(row, "id", QStringLiteral("0"))));
-    return QString::number(highest + 1);
-}
-
-Response refusal(const QString& message)
-{
-    return json({{"error", true}, {"msg", toStd(message)}});
+    // No video is found by an empty id.
+    return id.isEmpty() ? videos.end() : findById(videos, id);
 }
 
 // A text field of a multipart form (or of a URL-encoded one).
@@ -64,20 +37,6 @@ std::optional<RecordedPart> filePart(const RecordedRequest& request, const QStri
     return std::nullopt;
 }
 
-// Forgets a poster the run stored for a video, unless another video names it.
-void forgetPoster(SampleData& data, const Json& videos, const QString& name)
-{
-    if (name.isEmpty() || name == QLatin1String("null") || !isBareFileName(name))
-        return;
-    int users = 0;
-    for (const Json& row : videos) {
-        if (field(row, "poster") == name)
-            ++users;
-    }
-    if (users == 0)
-        data.removeFile(kPosterFolder + name);
-}
-
 } // namespace admin_videos_route
 
 void registerAdminVideoRoutes(SchoolServer& server)
@@ -86,26 +45,24 @@ void registerAdminVideoRoutes(SchoolServer& server)
     SampleData& data = server.data();
 
     server.route(QStringLiteral("API/Admin_kw/Videos/Video_Add"), [&data](const RecordedRequest& request) {
-        if (auto refused = requireMethod(request, {"POST"}))
+        if (auto refused = requireMultipartPost(request))
             return *refused;
-        if (request.parts.isEmpty())
-            return Response::error(400, QStringLiteral("multipart form expected"));
         if (textValue(request, QStringLiteral("code")).isEmpty())
-            return refusal(QStringLiteral("رمز الجلسة مطلوب"));
+            return errorAnswer(QStringLiteral("رمز الجلسة مطلوب"));
         const std::optional<RecordedPart> video = filePart(request, QStringLiteral("video"));
         if (!video)
-            return refusal(QStringLiteral("أختر الفيديو اولاً"));
+            return errorAnswer(QStringLiteral("أختر الفيديو اولاً"));
         const std::optional<RecordedPart> poster = filePart(request, QStringLiteral("poster"));
         if (!poster)
-            return refusal(QStringLiteral("صورة المعاينة مطلوبة"));
-        Json& videos = videosOf(data);
-        const QString id = nextId(videos);
+            return errorAnswer(QStringLiteral("صورة المعاينة مطلوبة"));
+        Json& videos = arrayDocument(data, "videos");
+        const QString id = nextRowId(videos);
         const Json row = {{"id", toStd(id)},
                           {"video", toStd(storeUpload(data, kVideoFolder, *video))},
                           {"poster", toStd(storeUpload(data, kPosterFolder, *poster))},
                           {"description", toStd(textValue(request, QStringLiteral("description")))},
                           {"hashtag", toStd(textValue(request, QStringLiteral("hashtag")))},
-                          {"date", toStd(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))},
+                          {"date", toStd(nowText())},
                           {"size", std::to_string(video->bytes.size())},
                           {"user", toStd(textValue(request, QStringLiteral("user")))},
                           {"fullname", "مدرسة فيلمورا"},
@@ -124,36 +81,34 @@ void registerAdminVideoRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/Admin_kw/Videos/Video_Edit"), [&data](const RecordedRequest& request) {
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
-        Json& videos = videosOf(data);
+        Json& videos = arrayDocument(data, "videos");
         const auto row = findVideo(videos, textValue(request, QStringLiteral("id")));
         if (row == videos.end())
-            return refusal(QStringLiteral("الفيديو غير موجود"));
+            return errorAnswer(QStringLiteral("الفيديو غير موجود"));
         (*row)["description"] = toStd(textValue(request, QStringLiteral("description")));
         (*row)["hashtag"] = toStd(textValue(request, QStringLiteral("hashtag")));
         return json({{"error", false}, {"msg", "تم تعديل الفيديو"}});
     });
 
     server.route(QStringLiteral("API/Admin_kw/Videos/Video_Poster_Edit"), [&data](const RecordedRequest& request) {
-        if (auto refused = requireMethod(request, {"POST"}))
+        if (auto refused = requireMultipartPost(request))
             return *refused;
-        if (request.parts.isEmpty())
-            return Response::error(400, QStringLiteral("multipart form expected"));
-        Json& videos = videosOf(data);
+        Json& videos = arrayDocument(data, "videos");
         const auto row = findVideo(videos, textValue(request, QStringLiteral("id")));
         if (row == videos.end())
-            return refusal(QStringLiteral("الفيديو غير موجود"));
+            return errorAnswer(QStringLiteral("الفيديو غير موجود"));
         // "posterOLD" names the poster the new one replaces; it is only
         // checked, never opened: the record says which poster was its own.
         const QString old = textValue(request, QStringLiteral("posterOLD"));
         if (!old.isEmpty() && old != QLatin1String("null") && !isBareFileName(old))
-            return refusal(QStringLiteral("اسم البوستر القديم غير صالح"));
+            return errorAnswer(QStringLiteral("اسم البوستر القديم غير صالح"));
         const std::optional<RecordedPart> poster = filePart(request, QStringLiteral("poster"));
         if (!poster)
-            return refusal(QStringLiteral("صورة المعاينة مطلوبة"));
+            return errorAnswer(QStringLiteral("صورة المعاينة مطلوبة"));
         const QString previous = field(*row, "poster");
         const QString stored = storeUpload(data, kPosterFolder, *poster);
         (*row)["poster"] = toStd(stored);
-        forgetPoster(data, videos, previous);
+        forgetUnlessNamed(data, videos, "poster", kPosterFolder, previous);
         return json({{"error", false}, {"msg", "تم تحديث البوستر"}, {"poster", toStd(stored)}});
     });
 }

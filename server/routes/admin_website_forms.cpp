@@ -9,58 +9,12 @@
 #include "routes/RouteSupport.h"
 #include "routes/Routes.h"
 
-#include <QDateTime>
-
 using namespace routes;
 
 namespace admin_website_forms_route {
 
 const QString kNewsFolder = QStringLiteral("uploads/News/");
 const QString kPosterFolder = QStringLiteral("uploads/Events/Posters/");
-
-Json& listDoc(SampleData& data, const char* name)
-{
-    Json& list = data.value(name);
-    if (!list.is_array())
-        list = Json::array();
-    return list;
-}
-
-Json::iterator findRow(Json& list, const QString& id)
-{
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->is_object() && field(*it, "id") == id)
-            return it;
-    }
-    return list.end();
-}
-
-QString nextId(const Json& list)
-{
-    int highest = 0;
-    for (const Json& row : list)
-        highest = qMax(highest, intValue(field(row, "id", QStringLiteral("0"))));
-    return QString::number(highest + 1);
-}
-
-// Strict standard Base64; none for an empty text or one outside the alphabet.
-std::optional<QByteArray> decodePicture(const QString& text)
-{
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || text.isEmpty() || decoded.decoded.isEmpty())
-        return std::nullopt;
-    return decoded.decoded;
-}
-
-QString now()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-Response refusal(const QString& message)
-{
-    return json({{"error", true}, {"msg", toStd(message)}});
-}
 
 // Why an add form cannot be taken: a text or the season code missing.
 std::optional<QString> missingText(const RecordedRequest& request)
@@ -94,17 +48,17 @@ void registerAdminWebsiteFormRoutes(SchoolServer& server)
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
         if (const std::optional<QString> missing = missingText(request))
-            return refusal(*missing);
-        const std::optional<QByteArray> picture = decodePicture(request.formValue(QStringLiteral("image")));
+            return errorAnswer(*missing);
+        const std::optional<QByteArray> picture = strictBase64Picture(request.formValue(QStringLiteral("image")));
         if (!picture)
-            return refusal(QStringLiteral("الصورة غير صالحة"));
-        Json& list = listDoc(data, "news");
+            return errorAnswer(QStringLiteral("الصورة غير صالحة"));
+        Json& list = arrayDocument(data, "news");
         const QString stored = storeUpload(data, kNewsFolder, *picture, QStringLiteral("news.jpg"));
-        const Json row = {{"id", toStd(nextId(list))},
+        const Json row = {{"id", toStd(nextRowId(list))},
                           {"title", toStd(request.formValue(QStringLiteral("title")))},
                           {"description_ar", toStd(request.formValue(QStringLiteral("desc_ar")))},
                           {"description_en", toStd(request.formValue(QStringLiteral("desc_en")))},
-                          {"creationdate", toStd(now())},
+                          {"creationdate", toStd(nowText())},
                           {"image1", toStd(stored)}};
         list.insert(list.begin(), row);
         return json({{"error", false}, {"img", toStd(stored)}});
@@ -113,10 +67,10 @@ void registerAdminWebsiteFormRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/Admin_kw/News/News_Edit"), [&data](const RecordedRequest& request) {
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
-        Json& list = listDoc(data, "news");
-        const auto row = findRow(list, request.formValue(QStringLiteral("id")));
+        Json& list = arrayDocument(data, "news");
+        const auto row = findById(list, request.formValue(QStringLiteral("id")));
         if (row == list.end())
-            return refusal(QStringLiteral("الخبر غير موجود"));
+            return errorAnswer(QStringLiteral("الخبر غير موجود"));
         (*row)["title"] = toStd(request.formValue(QStringLiteral("title")));
         (*row)["description_en"] = toStd(request.formValue(QStringLiteral("desc_en")));
         (*row)["description_ar"] = toStd(request.formValue(QStringLiteral("desc_ar")));
@@ -127,17 +81,17 @@ void registerAdminWebsiteFormRoutes(SchoolServer& server)
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
         if (const std::optional<QString> missing = missingText(request))
-            return refusal(*missing);
-        const std::optional<QByteArray> picture = decodePicture(request.formValue(QStringLiteral("poster")));
+            return errorAnswer(*missing);
+        const std::optional<QByteArray> picture = strictBase64Picture(request.formValue(QStringLiteral("poster")));
         if (!picture)
-            return refusal(QStringLiteral("الصورة غير صالحة"));
-        Json& list = listDoc(data, "events");
+            return errorAnswer(QStringLiteral("الصورة غير صالحة"));
+        Json& list = arrayDocument(data, "events");
         const QString stored = storeUpload(data, kPosterFolder, *picture, QStringLiteral("poster.jpg"));
-        const Json row = {{"id", toStd(nextId(list))},
+        const Json row = {{"id", toStd(nextRowId(list))},
                           {"title", toStd(request.formValue(QStringLiteral("title")))},
                           {"description_ar", toStd(request.formValue(QStringLiteral("desc_ar")))},
                           {"description_en", toStd(request.formValue(QStringLiteral("desc_en")))},
-                          {"creationdate", toStd(now())},
+                          {"creationdate", toStd(nowText())},
                           {"Poster", toStd(stored)},
                           {"view_total", "0"}};
         list.insert(list.begin(), row);
@@ -147,19 +101,19 @@ void registerAdminWebsiteFormRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/Admin_kw/Event/Event_Edit"), [&data](const RecordedRequest& request) {
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
-        Json& list = listDoc(data, "events");
-        const auto row = findRow(list, request.formValue(QStringLiteral("id")));
+        Json& list = arrayDocument(data, "events");
+        const auto row = findById(list, request.formValue(QStringLiteral("id")));
         if (row == list.end())
-            return refusal(QStringLiteral("الحدث غير موجود"));
+            return errorAnswer(QStringLiteral("الحدث غير موجود"));
         const bool newPoster = hasKey(request, QStringLiteral("poster"));
         QString stored;
         if (newPoster) {
             // "posterOLD" is only checked; the replaced file is the event's own.
             if (!isBareFileName(request.formValue(QStringLiteral("posterOLD"))))
-                return refusal(QStringLiteral("اسم الغلاف القديم غير صالح"));
-            const std::optional<QByteArray> picture = decodePicture(request.formValue(QStringLiteral("poster")));
+                return errorAnswer(QStringLiteral("اسم الغلاف القديم غير صالح"));
+            const std::optional<QByteArray> picture = strictBase64Picture(request.formValue(QStringLiteral("poster")));
             if (!picture)
-                return refusal(QStringLiteral("الصورة غير صالحة"));
+                return errorAnswer(QStringLiteral("الصورة غير صالحة"));
             const QString old = field(*row, "Poster", QString());
             if (isBareFileName(old))
                 data.removeFile(kPosterFolder + old);

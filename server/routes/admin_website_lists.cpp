@@ -14,45 +14,10 @@ namespace admin_website_lists_route {
 const QString kNewsFolder = QStringLiteral("uploads/News/");
 const QString kPosterFolder = QStringLiteral("uploads/Events/Posters/");
 
-Json& listOf(SampleData& data, const char* name)
-{
-    Json& list = data.value(name);
-    if (!list.is_array())
-        list = Json::array();
-    return list;
-}
-
-Json::iterator findById(Json& list, const QString& id)
-{
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->is_object() && field(*it, "id") == id)
-            return it;
-    }
-    return list.end();
-}
-
 // A name sent back may be empty (an item without a picture) but never a path.
 bool acceptableName(const QString& name)
 {
     return name.isEmpty() || isBareFileName(name);
-}
-
-// Forgets a picture the run stored under folder, unless another row of list
-// still shows it.
-void dropPicture(SampleData& data, const Json& list, const char* key, const QString& folder, const QString& name)
-{
-    if (!isBareFileName(name) || name == QLatin1String("null"))
-        return;
-    for (const Json& row : list) {
-        if (field(row, key) == name)
-            return;
-    }
-    data.removeFile(folder + name);
-}
-
-Response refusal(const QString& message)
-{
-    return json({{"error", true}, {"msg", toStd(message)}});
 }
 
 } // namespace admin_website_lists_route
@@ -66,14 +31,14 @@ void registerAdminWebsiteDeleteRoutes(SchoolServer& server)
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
         if (!acceptableName(request.formValue(QStringLiteral("oldImg"))))
-            return refusal(QStringLiteral("اسم الصورة غير صالح"));
-        Json& list = listOf(data, "news");
+            return errorAnswer(QStringLiteral("اسم الصورة غير صالح"));
+        Json& list = arrayDocument(data, "news");
         const auto row = findById(list, request.formValue(QStringLiteral("id")));
         if (row == list.end())
-            return refusal(QStringLiteral("الخبر غير موجود"));
+            return errorAnswer(QStringLiteral("الخبر غير موجود"));
         const QString image = field(*row, "image1", QString());
         list.erase(row);
-        dropPicture(data, list, "image1", kNewsFolder, image);
+        forgetUnlessNamed(data, list, "image1", kNewsFolder, image);
         return json({{"error", false}, {"msg", "تم الحذف"}});
     });
 
@@ -81,15 +46,15 @@ void registerAdminWebsiteDeleteRoutes(SchoolServer& server)
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
         if (!acceptableName(request.formValue(QStringLiteral("posterOld"))))
-            return refusal(QStringLiteral("اسم الملصق غير صالح"));
-        Json& list = listOf(data, "events");
+            return errorAnswer(QStringLiteral("اسم الملصق غير صالح"));
+        Json& list = arrayDocument(data, "events");
         const QString id = request.formValue(QStringLiteral("id"));
         const auto row = findById(list, id);
         if (row == list.end())
-            return refusal(QStringLiteral("الحدث غير موجود"));
+            return errorAnswer(QStringLiteral("الحدث غير موجود"));
         const QString poster = field(*row, "Poster", QString());
         list.erase(row);
-        dropPicture(data, list, "Poster", kPosterFolder, poster);
+        forgetUnlessNamed(data, list, "Poster", kPosterFolder, poster);
         // Its photo album goes with it.
         Json& photos = data.value("event_photos");
         if (photos.is_object() && photos.contains(toStd(id))) {

@@ -3,7 +3,7 @@
 // over a date range. Every script is a URL-encoded POST with an "action"
 // field and answers an object whose "state" is "done" on success. Rosters
 // come from the administration's student list; teacher names from its staff.
-// Sample marks are written "days_ago" and dated when the server starts.
+// Sample marks are written "days_ago" and dated from the day the server runs.
 
 #include "routes/RouteSupport.h"
 #include "routes/Routes.h"
@@ -21,6 +21,8 @@ const QString kPresent = QStringLiteral("حضور");
 const QString kAbsent = QStringLiteral("غياب");
 const QString kExcused = QStringLiteral("مجاز");
 
+// The attendance document; sample marks written "days_ago" are dated from
+// today the first time it is read (the sample data loads after the routes).
 Json& doc(SampleData& data)
 {
     Json& value = data.value("attendance");
@@ -29,6 +31,13 @@ Json& doc(SampleData& data)
     for (const char* key : {"courses", "marks"}) {
         if (!value[key].is_array())
             value[key] = Json::array();
+    }
+    for (Json& mark : value["marks"]) {
+        if (mark.is_object() && mark.contains("days_ago")) {
+            const int daysAgo = mark["days_ago"].is_number_integer() ? mark["days_ago"].get<int>() : 0;
+            mark["date"] = toStd(QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate));
+            mark.erase("days_ago");
+        }
     }
     return value;
 }
@@ -44,18 +53,6 @@ Response done(Json extra = Json::object())
     for (auto it = extra.begin(); it != extra.end(); ++it)
         answer[it.key()] = it.value();
     return json(answer);
-}
-
-// Dates the sample marks relative to today, once.
-void dateSampleMarks(SampleData& data)
-{
-    for (Json& mark : doc(data)["marks"]) {
-        if (mark.is_object() && mark.contains("days_ago")) {
-            const int daysAgo = mark["days_ago"].is_number_integer() ? mark["days_ago"].get<int>() : 0;
-            mark["date"] = toStd(QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate));
-            mark.erase("days_ago");
-        }
-    }
 }
 
 const Json* findById(const Json& list, const char* key, const QString& id)
@@ -370,7 +367,6 @@ void registerAttendanceRoutes(SchoolServer& server)
 {
     SampleData& data = server.data();
     using namespace attendance_route;
-    dateSampleMarks(data);
     const auto script = [&server, &data](const QString& path, Response (*handle)(SampleData&, const RecordedRequest&)) {
         server.route(path, [&data, handle](const RecordedRequest& request) {
             if (auto refused = requireMethod(request, {"POST"}))

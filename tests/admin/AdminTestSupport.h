@@ -2,8 +2,9 @@
 // What the administration tests share on top of the home tests' world: a
 // file picker that answers for the user, the message bar's text, the
 // server's misbehaviour of one answer, taps on widgets inside scroll areas,
-// the cards of a list, and a screen pushed over a first page so that it can
-// be left.
+// the cards of a list and their delete buttons, a screen pushed over a first
+// page so that it can be left, stand-ins for forms, and the answers a deletion
+// can get.
 
 #include "../home/HomeTestSupport.h"
 
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <functional>
@@ -217,6 +219,75 @@ Page* pushOver(hometest::World& world, Page* page)
     world.navigator->push(SlideRightRoute(page));
     world.navigator->finishTransition();
     return page;
+}
+
+// Every card shows its delete button again in its slot (not the loading
+// dots); false without cards.
+inline bool deleteButtonsBack(const QList<QWidget*>& cards, const QString& slotName, const QString& buttonName)
+{
+    for (QWidget* card : cards) {
+        auto* slot = card->findChild<QStackedWidget*>(slotName);
+        auto* button = card->findChild<QAbstractButton*>(buttonName);
+        if (!slot || !button || slot->currentIndex() != 0 || !button->isVisibleTo(card))
+            return false;
+    }
+    return !cards.isEmpty();
+}
+
+// A stand-in for a form another area registers: it keeps its arguments.
+inline QWidget* recorder(const QString& name, const QVariantMap& arguments)
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    page->setProperty("arguments", arguments);
+    return page;
+}
+
+// A request's form as its fields are written.
+inline QList<QPair<QString, QString>> pairs(std::initializer_list<std::pair<const char*, QString>> list)
+{
+    QList<QPair<QString, QString>> out;
+    for (const auto& [key, value] : list)
+        out.append({QString::fromUtf8(key), value});
+    return out;
+}
+
+// The answers a deletion can get and what each shows: the columns fault (0 an
+// answer, 1 not JSON, 2 no connection), body, status, message (empty: none
+// shown) and deleted. A body that is not JSON with a failure status gets the
+// connection hint, or the failure when the screen reads the body first.
+inline void deletionAnswerRows(bool bodyReadFirst)
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("deleted");
+    const QString done = QStringLiteral("تم الحذف بنجاح");
+    const QString failed = QStringLiteral("لم يتم حذف بنجاح");
+    const QString connection = QStringLiteral("تاكد من الاتصال بالانترنيت");
+    QTest::newRow("200 error false") << 0 << QByteArray(R"({"error":false})") << 200 << done << true;
+    QTest::newRow("200 error true") << 0 << QByteArray(R"({"error":true,"msg":"x"})") << 200 << QString() << false;
+    QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << failed << false;
+    QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << failed << false;
+    QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << failed << false;
+    QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << connection << false;
+    QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << connection << false;
+    QTest::newRow("500 with JSON") << 0 << QByteArray(R"({"error":false})") << 500 << connection << false;
+    QTest::newRow("500 without JSON") << 0 << QByteArray("<html>Internal error</html>") << 500
+                                      << (bodyReadFirst ? failed : connection) << false;
+    QTest::newRow("no connection") << 2 << QByteArray() << 0 << failed << false;
+}
+
+// Makes the server answer path the way a row of deletionAnswerRows says.
+inline void setAnswerFault(SchoolServer& server, const QString& path, int fault, const QByteArray& body, int status)
+{
+    if (fault == 0)
+        server.setFault(path, answer(body, status));
+    else if (fault == 1)
+        server.setFault(path, notJson());
+    else
+        server.setFault(path, dropped());
 }
 
 } // namespace admintest

@@ -30,6 +30,53 @@ namespace webformtest {
 
 inline constexpr int kTimeoutMs = 15000;
 inline const QString kPushPath = QStringLiteral("API/Notification/Notification");
+inline const QString kNotSaved = QStringLiteral("لم يتم حفظ بنجاح\n ");
+
+// The answer rows of a save, shared by the entry and the edit forms: refusal
+// is the body of a refused save, notJsonAt500 the message for a status 500
+// whose body is not JSON.
+inline void answerRows(const QString& success, const QByteArray& refusal, const QString& notJsonAt500)
+{
+    QTest::addColumn<int>("fault");  // 0 answer, 1 dropped, 2 not JSON
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");  // a text ending in "\n " is a prefix
+    const QString hint = QStringLiteral("تاكد من الاتصال بالانترنيت");
+    QTest::newRow("200 false") << 0 << QByteArray(R"({"error":false,"img":"given.jpg"})") << 200 << success;
+    QTest::newRow("200 true") << 0 << refusal << 200 << QString();
+    QTest::newRow("200 \"false\" as text") << 0 << QByteArray(R"({"error":"false"})") << 200
+                                           << kNotSaved + QStringLiteral("\"error\" not a boolean");
+    QTest::newRow("200 error missing") << 0 << QByteArray(R"({"img":"given.jpg"})") << 200
+                                       << kNotSaved + QStringLiteral("\"error\" not a boolean");
+    QTest::newRow("200 not JSON") << 2 << QByteArray() << 0 << kNotSaved + QStringLiteral("answer not JSON");
+    QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << hint;
+    QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << hint;
+    QTest::newRow("500 JSON") << 0 << QByteArray(R"({"error":true})") << 500 << hint;
+    QTest::newRow("500 not JSON") << 0 << QByteArray("<html>down</html>") << 500 << notJsonAt500;
+    QTest::newRow("no connection") << 1 << QByteArray() << 0 << kNotSaved;
+}
+
+// The answer of path: 0 answers body with status, 1 drops the connection,
+// 2 answers a body that is not JSON.
+inline void setFault(SchoolServer& server, const QString& path, int fault, const QByteArray& body, int status)
+{
+    if (fault == 1)
+        server.setFault(path, admintest::dropped());
+    else if (fault == 2)
+        server.setFault(path, admintest::notJson());
+    else
+        server.setFault(path, admintest::answer(body, status));
+}
+
+// Whether form shows message, or a text that goes on after it when message
+// ends in "\n " (a failure's reason follows).
+inline bool shows(QWidget* form, const QString& message)
+{
+    const QString shown = admintest::shownMessage(form);
+    if (message.endsWith(QStringLiteral("\n ")))
+        return shown.startsWith(message) && shown.size() > message.size();
+    return shown == message;
+}
 
 inline QList<QPair<QString, QString>> pairs(std::initializer_list<std::pair<const char*, QString>> list)
 {

@@ -4,6 +4,7 @@
 // after a stored edit, and the photo-set upload numbered by grid position.
 
 #include "AdminTestSupport.h"
+#include "UploadTestSupport.h"
 
 #include "../startup/StartupFakes.h"
 #include "Admin/ActivitiesAdd.h"
@@ -84,11 +85,7 @@ QImage samplePicture()
     return image;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using uploadtest::fileBytes;
 
 QList<QPair<QString, QString>> pairs(std::initializer_list<std::pair<const char*, QString>> list)
 {
@@ -96,11 +93,6 @@ QList<QPair<QString, QString>> pairs(std::initializer_list<std::pair<const char*
     for (const auto& [key, value] : list)
         out.append({QString::fromUtf8(key), value});
     return out;
-}
-
-QString text(const Json& row, const char* key)
-{
-    return QString::fromStdString(row.value(key, std::string()));
 }
 
 } // namespace tst_activitiesadmin
@@ -169,10 +161,7 @@ class TestActivitiesAdmin : public QObject {
 
     bool chooseImages(Activities_Images* screen, const std::optional<QStringList>& paths)
     {
-        m_picker->nextFiles = paths;
-        const int answered = m_picker->answered;
-        screen->pickImages();
-        return QTest::qWaitFor([&] { return m_picker->answered > answered; }, 5000);
+        return uploadtest::pickFiles(*m_picker, paths, [screen] { screen->pickImages(); });
     }
 
     // Presses the form's action and waits for its request to end.
@@ -186,9 +175,8 @@ class TestActivitiesAdmin : public QObject {
 
     static bool uploaded(Activities_Images* screen)
     {
-        QSignalSpy finished(screen, &Activities_Images::uploadFinished);
-        screen->uploadButton()->click();
-        return finished.count() > 0 || finished.wait(act_test::kTimeoutMs);
+        return uploadtest::finishedAfterPress(screen, &Activities_Images::uploadFinished, screen->uploadButton(),
+                                              act_test::kTimeoutMs);
     }
 
     void back()
@@ -566,7 +554,7 @@ private slots:
         QVERIFY(decoded.decoded.size() < fine->size());
         // Standard Base64: its own alphabet, with padding, and what the server kept is those bytes.
         QCOMPARE(base64, QString::fromLatin1(decoded.decoded.toBase64()));
-        const QString stored = act_test::text(server().data().value("activities")["list"][0], "image");
+        const QString stored = uploadtest::rowText(server().data().value("activities")["list"][0], "image");
         QCOMPARE(server().data().file(QStringLiteral("uploads/activities_student/") + stored).value_or(QByteArray()),
                  decoded.decoded);
     }
@@ -591,10 +579,10 @@ private slots:
 
         // The stored row leads the list with no likes and no comments.
         const Json& first = server().data().value("activities")["list"][0];
-        QCOMPARE(act_test::text(first, "title"), QStringLiteral("رحلة علمية\nإلى المتحف"));
-        QCOMPARE(act_test::text(first, "total_likes"), QStringLiteral("0"));
-        QCOMPARE(act_test::text(first, "total_comments"), QStringLiteral("0"));
-        const QString stored = act_test::text(first, "image");
+        QCOMPARE(uploadtest::rowText(first, "title"), QStringLiteral("رحلة علمية\nإلى المتحف"));
+        QCOMPARE(uploadtest::rowText(first, "total_likes"), QStringLiteral("0"));
+        QCOMPARE(uploadtest::rowText(first, "total_comments"), QStringLiteral("0"));
+        const QString stored = uploadtest::rowText(first, "image");
         QVERIFY(!stored.isEmpty());
 
         QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(act_test::kPushPath).size(), 1, act_test::kTimeoutMs);
@@ -749,8 +737,8 @@ private slots:
         QCOMPARE(topPage() == below, closes);
         if (closes) {
             const Json& row = server().data().value("activities")["list"][0];
-            QCOMPARE(act_test::text(row, "title"), QStringLiteral("رحلة إلى متحف العلوم"));
-            QVERIFY(act_test::text(row, "image") != QStringLiteral("activity-1.jpg"));
+            QCOMPARE(uploadtest::rowText(row, "title"), QStringLiteral("رحلة إلى متحف العلوم"));
+            QVERIFY(uploadtest::rowText(row, "image") != QStringLiteral("activity-1.jpg"));
         } else {
             QVERIFY(guard);
             QVERIFY(!edit->isSaving());
@@ -795,10 +783,10 @@ private slots:
         // The photos join the set the details screen reads.
         const Json& photos = server().data().value("activities")["photos"]["31"];
         QCOMPARE(int(photos.size()), 2 + 3);
-        QCOMPARE(act_test::text(photos[0], "image1"), QStringLiteral("photo-1.jpg"));
-        QCOMPARE(act_test::text(photos[4], "id"), QStringLiteral("5"));
+        QCOMPARE(uploadtest::rowText(photos[0], "image1"), QStringLiteral("photo-1.jpg"));
+        QCOMPARE(uploadtest::rowText(photos[4], "id"), QStringLiteral("5"));
         QCOMPARE(server().data().file(QStringLiteral("uploads/activities_student/31/")
-                                      + act_test::text(photos[int(photos.size()) - 1], "image1")).value_or(QByteArray()),
+                                      + uploadtest::rowText(photos[int(photos.size()) - 1], "image1")).value_or(QByteArray()),
                  act_test::fileBytes(m_bare));
         // The pictures stay on screen.
         QCOMPARE(screen->images().size(), 3);

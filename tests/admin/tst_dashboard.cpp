@@ -311,10 +311,14 @@ void tst_Dashboard::gridFollowsTheWindow()
     QTRY_VERIFY(grid->height() > 0);
     const QList<QWidget*> cards = gridCards(grid);
     QCOMPARE(cards.size(), 4);
-    int firstRow = 0;
-    for (const QWidget* card : cards)
-        firstRow += card->y() == cards.first()->y() ? 1 : 0;
-    QCOMPARE(firstRow, columns);
+    // The grid lays its cards out again once the resize has reached it.
+    const auto firstRow = [&cards] {
+        int count = 0;
+        for (const QWidget* card : cards)
+            count += card->y() == cards.first()->y() ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE(firstRow(), columns);
 
     const QWidget* first = cards.at(0);
     const QWidget* second = cards.at(1);

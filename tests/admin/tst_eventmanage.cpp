@@ -58,22 +58,6 @@ Json rows(int count)
     return list;
 }
 
-QList<QPair<QString, QString>> pairs(std::initializer_list<std::pair<const char*, QString>> list)
-{
-    QList<QPair<QString, QString>> out;
-    for (const auto& [key, value] : list)
-        out.append({QString::fromUtf8(key), value});
-    return out;
-}
-
-QWidget* recorder(const QString& name, const QVariantMap& arguments)
-{
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    page->setProperty("arguments", arguments);
-    return page;
-}
-
 } // namespace tst_eventmanage
 
 class TestEventManage : public QObject {
@@ -126,14 +110,8 @@ class TestEventManage : public QObject {
 
     static bool deleteButtonsBack(QWidget* page)
     {
-        const QList<QWidget*> cards = eventCards(page);
-        for (QWidget* card : cards) {
-            auto* slot = card->findChild<QStackedWidget*>(QStringLiteral("eventDeleteSlot"));
-            auto* button = card->findChild<QAbstractButton*>(QStringLiteral("eventDeleteButton"));
-            if (!slot || !button || slot->currentIndex() != 0 || !button->isVisibleTo(card))
-                return false;
-        }
-        return !cards.isEmpty();
+        return admintest::deleteButtonsBack(eventCards(page), QStringLiteral("eventDeleteSlot"),
+                                            QStringLiteral("eventDeleteButton"));
     }
 
 private slots:
@@ -239,7 +217,7 @@ private slots:
         QCOMPARE(m_world->navigator->depth(), depth);
 
         screens::registerScreen(QStringLiteral("Event_Edit"), [](const QVariantMap& arguments) {
-            return tst_eventmanage::recorder(QStringLiteral("Event_Edit"), arguments);
+            return admintest::recorder(QStringLiteral("Event_Edit"), arguments);
         });
         cardOf(page, QStringLiteral("700"))->findChild<QAbstractButton*>(QStringLiteral("eventEditButton"))->click();
         m_world->navigator->finishTransition();
@@ -269,7 +247,7 @@ private slots:
         page->addButton()->click();
         QCOMPARE(m_world->navigator->depth(), depth);
         screens::registerScreen(QStringLiteral("Event_Add"), [](const QVariantMap& arguments) {
-            return tst_eventmanage::recorder(QStringLiteral("Event_Add"), arguments);
+            return admintest::recorder(QStringLiteral("Event_Add"), arguments);
         });
         const int before = showReads();
         page->addButton()->click();
@@ -299,12 +277,12 @@ private slots:
 
         const QList<RecordedRequest> deletes = server().requestsTo(tst_eventmanage::kDeletePath);
         QCOMPARE(deletes.size(), 1);
-        QCOMPARE(deletes.first().form(), tst_eventmanage::pairs({{"id", QStringLiteral("699")},
+        QCOMPARE(deletes.first().form(), admintest::pairs({{"id", QStringLiteral("699")},
                                                                  {"posterOld", QStringLiteral("poster-2.jpg")}}));
         QTRY_COMPARE(server().requestsTo(tst_eventmanage::kWithdrawPath).size(), 1);
         const RecordedRequest withdrawal = server().requestsTo(tst_eventmanage::kWithdrawPath).first();
         QCOMPARE(withdrawal.form(),
-                 tst_eventmanage::pairs({{"data", net::apiAddress(QStringLiteral("uploads/Events/Posters/poster-2.jpg"))},
+                 admintest::pairs({{"data", net::apiAddress(QStringLiteral("uploads/Events/Posters/poster-2.jpg"))},
                                          {"type", QStringLiteral("all")},
                                          {"body", QStringLiteral("Event text 699 \n وصف الحدث 699")},
                                          {"user", QStringLiteral("0")},
@@ -341,25 +319,8 @@ private slots:
 
     void answers_data()
     {
-        QTest::addColumn<int>("fault");  // 0 answer, 1 not JSON, 2 no connection
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");  // empty: none shown
-        QTest::addColumn<bool>("deleted");
-        const QString done = QStringLiteral("تم الحذف بنجاح");
-        const QString failed = QStringLiteral("لم يتم حذف بنجاح");
-        const QString connection = QStringLiteral("تاكد من الاتصال بالانترنيت");
-        QTest::newRow("200 error false") << 0 << QByteArray(R"({"error":false})") << 200 << done << true;
-        QTest::newRow("200 error true") << 0 << QByteArray(R"({"error":true,"msg":"x"})") << 200 << QString() << false;
-        QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << failed << false;
-        QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << failed << false;
-        QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << failed << false;
-        QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << connection << false;
-        QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << connection << false;
-        QTest::newRow("500 with JSON") << 0 << QByteArray(R"({"error":false})") << 500 << connection << false;
         // The body is read first: one that is not JSON fails whatever the status.
-        QTest::newRow("500 without JSON") << 0 << QByteArray("<html>Internal error</html>") << 500 << failed << false;
-        QTest::newRow("no connection") << 2 << QByteArray() << 0 << failed << false;
+        admintest::deletionAnswerRows(true);
     }
 
     void answers()
@@ -371,12 +332,7 @@ private slots:
         QFETCH(bool, deleted);
         Event_Manage* page = openList(tst_eventmanage::rows(3), 3);
         QVERIFY(page);
-        if (fault == 0)
-            server().setFault(tst_eventmanage::kDeletePath, admintest::answer(body, status));
-        else if (fault == 1)
-            server().setFault(tst_eventmanage::kDeletePath, admintest::notJson());
-        else
-            server().setFault(tst_eventmanage::kDeletePath, admintest::dropped());
+        admintest::setAnswerFault(server(), tst_eventmanage::kDeletePath, fault, body, status);
         const int before = showReads();
         QSignalSpy finished(page, &Event_Manage::deleteFinished);
         QSignalSpy deleting(page, &Event_Manage::deletingChanged);

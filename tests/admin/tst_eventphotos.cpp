@@ -4,6 +4,7 @@
 // when the screen is closed.
 
 #include "AdminTestSupport.h"
+#include "UploadTestSupport.h"
 
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/PhotoUpload.h"
@@ -49,16 +50,7 @@ QImage picture(QColor colour, int seed)
     return image;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString text(const Json& row, const char* key)
-{
-    return QString::fromStdString(row.value(key, std::string()));
-}
+using uploadtest::fileBytes;
 
 } // namespace tst_eventphotos
 
@@ -84,17 +76,13 @@ class TestEventPhotos : public QObject {
 
     bool choose(Event_Images* screen, const std::optional<QStringList>& paths)
     {
-        m_picker->nextFiles = paths;
-        const int answered = m_picker->answered;
-        screen->pickImages();
-        return QTest::qWaitFor([&] { return m_picker->answered > answered; }, 5000);
+        return uploadtest::pickFiles(*m_picker, paths, [screen] { screen->pickImages(); });
     }
 
     static bool uploaded(Event_Images* screen)
     {
-        QSignalSpy finished(screen, &Event_Images::uploadFinished);
-        screen->uploadButton()->click();
-        return finished.count() > 0 || finished.wait(ep_test::kTimeoutMs);
+        return uploadtest::finishedAfterPress(screen, &Event_Images::uploadFinished, screen->uploadButton(),
+                                              ep_test::kTimeoutMs);
     }
 
     const Json& storedPhotos() { return server().data().value("event_photos")[ep_test::kEventId.toStdString()]; }
@@ -111,9 +99,7 @@ private slots:
         QVERIFY(ep_test::picture(QColor(0x1E, 0x88, 0xE5), 1).save(m_png, "PNG"));
         QVERIFY(ep_test::picture(QColor(0xFF, 0xB3, 0x00), 2).save(m_jpeg, "JPEG", 90));
         QVERIFY(ep_test::picture(QColor(0x43, 0xA0, 0x47), 3).save(m_upperJpg, "JPEG", 90));
-        QFile text(m_notPicture);
-        QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("not a picture, only text named like one\n");
+        QVERIFY(uploadtest::writeNotPicture(m_notPicture, "not a picture, only text named like one\n"));
     }
 
     void init()
@@ -189,8 +175,8 @@ private slots:
         }
         // The photos join those the event's details show, under names of the server's.
         QCOMPARE(int(storedPhotos().size()), 3 + 3);
-        QCOMPARE(ep_test::text(storedPhotos()[0], "image1"), QStringLiteral("photo-1.jpg"));
-        const QString last = ep_test::text(storedPhotos()[5], "image1");
+        QCOMPARE(uploadtest::rowText(storedPhotos()[0], "image1"), QStringLiteral("photo-1.jpg"));
+        const QString last = uploadtest::rowText(storedPhotos()[5], "image1");
         QVERIFY(last != QStringLiteral("3.JPG"));
         QCOMPARE(server().data().file(ep_test::kFolder + last).value_or(QByteArray()), ep_test::fileBytes(m_upperJpg));
         // The pictures stay for another upload.
@@ -223,8 +209,8 @@ private slots:
         QCOMPARE(parts.at(3).bytes, ep_test::fileBytes(m_upperJpg));
         // Only the new photos remain.
         QCOMPARE(int(storedPhotos().size()), 2);
-        QCOMPARE(server().data().file(ep_test::kFolder + ep_test::text(storedPhotos()[0], "image1")).value_or(QByteArray()),
-                 ep_test::fileBytes(m_png));
+        const QString first = uploadtest::rowText(storedPhotos()[0], "image1");
+        QCOMPARE(server().data().file(ep_test::kFolder + first).value_or(QByteArray()), ep_test::fileBytes(m_png));
     }
 
     void pickReplacesAndCancelKeeps()
@@ -342,9 +328,7 @@ private slots:
         Event_Images* screen = openScreen();
         QVERIFY(screen);
         QVERIFY(choose(screen, QStringList{m_jpeg}));
-        server().setFault(ep_test::kUpdatePath, fault == 0   ? admintest::answer(body, status, 200)
-                                                : fault == 1 ? admintest::notJson()
-                                                             : admintest::dropped());
+        server().setFault(ep_test::kUpdatePath, uploadtest::answerFault(fault, body, status));
         QVERIFY(uploaded(screen));
         QVERIFY(!screen->isUploading());
         QVERIFY(screen->uploadButton()->isVisibleTo(screen));

@@ -22,46 +22,16 @@ namespace tst_newsforms {
 const QString kAddPath = QStringLiteral("API/Admin_kw/News/News_Add");
 const QString kEditPath = QStringLiteral("API/Admin_kw/News/News_Edit");
 const QString kListPath = QStringLiteral("API/News_show.php");
-const QString kNotSaved = QStringLiteral("لم يتم حفظ بنجاح\n ");
+
+using webformtest::kNotSaved;
+using webformtest::setFault;
+using webformtest::shows;
 
 // The answer rows of the plain rule, shared by the entry and the edit.
 void plainAnswerRows(const QString& success)
 {
-    QTest::addColumn<int>("fault");  // 0 answer, 1 dropped, 2 not JSON
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("message");  // a text ending in "\n " is a prefix
-    const QString hint = QStringLiteral("تاكد من الاتصال بالانترنيت");
-    QTest::newRow("200 false") << 0 << QByteArray(R"({"error":false,"img":"given.jpg"})") << 200 << success;
-    QTest::newRow("200 true") << 0 << QByteArray(R"({"error":true,"msg":"no"})") << 200 << QString();
-    QTest::newRow("200 \"false\" as text") << 0 << QByteArray(R"({"error":"false"})") << 200
-                                           << kNotSaved + QStringLiteral("\"error\" not a boolean");
-    QTest::newRow("200 error missing") << 0 << QByteArray(R"({"img":"given.jpg"})") << 200
-                                       << kNotSaved + QStringLiteral("\"error\" not a boolean");
-    QTest::newRow("200 not JSON") << 2 << QByteArray() << 0 << kNotSaved + QStringLiteral("answer not JSON");
-    QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << hint;
-    QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << hint;
-    QTest::newRow("500 JSON") << 0 << QByteArray(R"({"error":true})") << 500 << hint;
-    QTest::newRow("500 not JSON") << 0 << QByteArray("<html>down</html>") << 500 << hint;
-    QTest::newRow("no connection") << 1 << QByteArray() << 0 << kNotSaved;
-}
-
-void setFault(SchoolServer& server, const QString& path, int fault, const QByteArray& body, int status)
-{
-    if (fault == 1)
-        server.setFault(path, admintest::dropped());
-    else if (fault == 2)
-        server.setFault(path, admintest::notJson());
-    else
-        server.setFault(path, admintest::answer(body, status));
-}
-
-bool shows(QWidget* form, const QString& message)
-{
-    const QString shown = admintest::shownMessage(form);
-    if (message.endsWith(QStringLiteral("\n ")))
-        return shown.startsWith(message) && shown.size() > message.size();
-    return shown == message;
+    webformtest::answerRows(success, QByteArray(R"({"error":true,"msg":"no"})"),
+                            QStringLiteral("تاكد من الاتصال بالانترنيت"));
 }
 
 } // namespace tst_newsforms

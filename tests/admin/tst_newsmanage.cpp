@@ -53,15 +53,6 @@ Json rows(int count)
     return list;
 }
 
-// A stand-in for a form another area registers: it keeps its arguments.
-QWidget* recorder(const QString& name, const QVariantMap& arguments)
-{
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    page->setProperty("arguments", arguments);
-    return page;
-}
-
 } // namespace tst_newsmanage
 
 class TestNewsManage : public QObject {
@@ -111,14 +102,8 @@ class TestNewsManage : public QObject {
     // Every card shows its delete button again (not the loading dots).
     static bool deleteButtonsBack(QWidget* page)
     {
-        const QList<QWidget*> cards = newsCards(page);
-        for (QWidget* card : cards) {
-            auto* slot = card->findChild<QStackedWidget*>(QStringLiteral("newsDeleteSlot"));
-            auto* button = card->findChild<QAbstractButton*>(QStringLiteral("newsDeleteButton"));
-            if (!slot || !button || slot->currentIndex() != 0 || !button->isVisibleTo(card))
-                return false;
-        }
-        return !cards.isEmpty();
+        return admintest::deleteButtonsBack(newsCards(page), QStringLiteral("newsDeleteSlot"),
+                                            QStringLiteral("newsDeleteButton"));
     }
 
 private slots:
@@ -216,10 +201,10 @@ private slots:
         QCOMPARE(m_world->navigator->depth(), depth);
 
         screens::registerScreen(QStringLiteral("News_edit"), [](const QVariantMap& arguments) {
-            return tst_newsmanage::recorder(QStringLiteral("News_edit"), arguments);
+            return admintest::recorder(QStringLiteral("News_edit"), arguments);
         });
         screens::registerScreen(QStringLiteral("News_add"), [](const QVariantMap& arguments) {
-            return tst_newsmanage::recorder(QStringLiteral("News_add"), arguments);
+            return admintest::recorder(QStringLiteral("News_add"), arguments);
         });
         cardOf(page, QStringLiteral("500"))->findChild<QAbstractButton*>(QStringLiteral("newsEditButton"))->click();
         m_world->navigator->finishTransition();
@@ -287,24 +272,7 @@ private slots:
 
     void answers_data()
     {
-        QTest::addColumn<int>("fault");  // 0 answer, 1 not JSON, 2 no connection
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message");  // empty: none shown
-        QTest::addColumn<bool>("deleted");
-        const QString done = QStringLiteral("تم الحذف بنجاح");
-        const QString failed = QStringLiteral("لم يتم حذف بنجاح");
-        const QString connection = QStringLiteral("تاكد من الاتصال بالانترنيت");
-        QTest::newRow("200 error false") << 0 << QByteArray(R"({"error":false})") << 200 << done << true;
-        QTest::newRow("200 error true") << 0 << QByteArray(R"({"error":true,"msg":"x"})") << 200 << QString() << false;
-        QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << failed << false;
-        QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << failed << false;
-        QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << failed << false;
-        QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << connection << false;
-        QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << connection << false;
-        QTest::newRow("500 with JSON") << 0 << QByteArray(R"({"error":false})") << 500 << connection << false;
-        QTest::newRow("500 without JSON") << 0 << QByteArray("<html>Internal error</html>") << 500 << connection << false;
-        QTest::newRow("no connection") << 2 << QByteArray() << 0 << failed << false;
+        admintest::deletionAnswerRows(false);
     }
 
     void answers()
@@ -317,12 +285,7 @@ private slots:
         News_Manage* page = openList(tst_newsmanage::rows(3), 3);
         QVERIFY(page);
         QTRY_VERIFY(cardOf(page, QStringLiteral("499")));
-        if (fault == 0)
-            server().setFault(tst_newsmanage::kDeletePath, admintest::answer(body, status));
-        else if (fault == 1)
-            server().setFault(tst_newsmanage::kDeletePath, admintest::notJson());
-        else
-            server().setFault(tst_newsmanage::kDeletePath, admintest::dropped());
+        admintest::setAnswerFault(server(), tst_newsmanage::kDeletePath, fault, body, status);
         QSignalSpy finished(page, &News_Manage::deleteFinished);
         QSignalSpy sheetFinished(page, &News_Manage::deletingChanged);
         AdminSheet* sheet = confirmDeletion(page, QStringLiteral("499"));

@@ -5,6 +5,7 @@
 // numbered parts as the local school server receives them.
 
 #include "AdminTestSupport.h"
+#include "UploadTestSupport.h"
 
 #include "Admin/AdminSheet.h"
 #include "Admin/Website/PhotoSelection.h"
@@ -62,11 +63,7 @@ Json photoRows()
     });
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using uploadtest::fileBytes;
 
 QString field(const Json& row, const char* key)
 {
@@ -189,17 +186,13 @@ class TestPhotosAdmin : public QObject {
 
     bool chooseFiles(Photos_Add* screen, const std::optional<QStringList>& paths)
     {
-        m_picker->nextFiles = paths;
-        const int answered = m_picker->answered;
-        screen->_pickImages();
-        return QTest::qWaitFor([&] { return m_picker->answered > answered; }, 5000);
+        return uploadtest::pickFiles(*m_picker, paths, [screen] { screen->_pickImages(); });
     }
 
     static bool uploaded(Photos_Add* screen)
     {
-        QSignalSpy finished(screen, &Photos_Add::uploadFinished);
-        screen->addButton()->click();
-        return finished.count() > 0 || finished.wait(photo_test::kTimeoutMs);
+        return uploadtest::finishedAfterPress(screen, &Photos_Add::uploadFinished, screen->addButton(),
+                                              photo_test::kTimeoutMs);
     }
 
     static QImage picture(int width, int height, QColor colour)
@@ -224,9 +217,7 @@ private slots:
         QVERIFY(picture(120, 80, QColor(0x1E, 0x88, 0xE5)).save(m_png, "PNG"));
         QVERIFY(picture(90, 90, QColor(0xFF, 0xB3, 0x00)).save(m_jpeg, "JPEG", 90));
         QVERIFY(picture(60, 100, QColor(0x43, 0xA0, 0x47)).save(m_upperJpg, "JPEG", 90));
-        QFile text(m_notPicture);
-        QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("not a picture at all");
+        QVERIFY(uploadtest::writeNotPicture(m_notPicture, "not a picture at all"));
     }
 
     void init()

@@ -5,6 +5,7 @@
 // pictures only, and an upload that goes on when the screen is closed.
 
 #include "AdminTestSupport.h"
+#include "UploadTestSupport.h"
 
 #include "Admin/Admin_Page.h"
 #include "Admin/PhotoUpload.h"
@@ -51,11 +52,7 @@ QImage picture(QColor colour, int seed)
     return image;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using uploadtest::fileBytes;
 
 QStringList sliderNames(const Json& rows)
 {
@@ -89,17 +86,13 @@ class TestSliderAdmin : public QObject {
 
     bool choose(Slider_Manage* screen, const std::optional<QStringList>& paths)
     {
-        m_picker->nextFiles = paths;
-        const int answered = m_picker->answered;
-        screen->pickImages();
-        return QTest::qWaitFor([&] { return m_picker->answered > answered; }, 5000);
+        return uploadtest::pickFiles(*m_picker, paths, [screen] { screen->pickImages(); });
     }
 
     static bool uploaded(Slider_Manage* screen)
     {
-        QSignalSpy finished(screen, &Slider_Manage::uploadFinished);
-        screen->uploadButton()->click();
-        return finished.count() > 0 || finished.wait(sl_test::kTimeoutMs);
+        return uploadtest::finishedAfterPress(screen, &Slider_Manage::uploadFinished, screen->uploadButton(),
+                                              sl_test::kTimeoutMs);
     }
 
     static QString countText(Slider_Manage* screen) { return admintest::plain(screen->countLabel()->text()); }
@@ -116,9 +109,7 @@ private slots:
         QVERIFY(sl_test::picture(QColor(0xE5, 0x39, 0x35), 1).save(m_x, "PNG"));
         QVERIFY(sl_test::picture(QColor(0x1E, 0x88, 0xE5), 2).save(m_y, "JPEG", 90));
         QVERIFY(sl_test::picture(QColor(0xFD, 0xD8, 0x35), 3).save(m_z, "WEBP"));
-        QFile text(m_notPicture);
-        QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("a list of slides, not a picture\n");
+        QVERIFY(uploadtest::writeNotPicture(m_notPicture, "a list of slides, not a picture\n"));
     }
 
     void init()
@@ -342,9 +333,7 @@ private slots:
         Slider_Manage* screen = openScreen();
         QVERIFY(screen);
         QVERIFY(choose(screen, QStringList{m_y}));
-        server().setFault(sl_test::kSliderPath, fault == 0   ? admintest::answer(body, status, 200)
-                                              : fault == 1 ? admintest::notJson()
-                                                           : admintest::dropped());
+        server().setFault(sl_test::kSliderPath, uploadtest::answerFault(fault, body, status));
         QVERIFY(uploaded(screen));
         QVERIFY(!screen->isUploading());
         QVERIFY(screen->uploadButton()->isVisibleTo(screen));

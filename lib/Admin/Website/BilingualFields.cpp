@@ -1,6 +1,6 @@
 #include "Admin/Website/BilingualFields.h"
 
-#include "Services/ArabicTextCheck.h"
+#include "Admin/ActivitiesAdd.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Translate/Translator.h"
 #include "UI/AppScope.h"
@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace bilingual_fields {
@@ -26,21 +24,6 @@ constexpr int kButtonWidth = 200;
 // The text a field held when it was last seen, to tell a change of text
 // from a change of its layout.
 constexpr const char* kSeenText = "seenText";
-
-// Right to left while empty (the hints are Arabic) or holding an Arabic
-// letter; Latin text runs left to right.
-void followDirection(QPlainTextEdit* edit)
-{
-    const QString text = edit->toPlainText();
-    const Qt::LayoutDirection direction = text.isEmpty() || isArabic(text) ? Qt::RightToLeft : Qt::LeftToRight;
-    QTextOption option = edit->document()->defaultTextOption();
-    if (option.textDirection() == direction && edit->layoutDirection() == direction)
-        return;
-    option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-    edit->document()->setDefaultTextOption(option);
-    edit->setLayoutDirection(direction);
-}
 
 form_pieces::EditBox* field(const QString& hint, const QString& icon, const QString& name, QWidget* parent)
 {
@@ -52,7 +35,7 @@ form_pieces::EditBox* field(const QString& hint, const QString& icon, const QStr
     edit->setTabChangesFocus(true);
     box->setHintDirection(Qt::RightToLeft);
     box->growWithText();
-    followDirection(edit);
+    activity_form::followTextDirection(edit);
     return box;
 }
 
@@ -192,7 +175,7 @@ void BilingualFields::followEdit(QPlainTextEdit* edit, bool asksForArabic)
     const QString text = edit->toPlainText();
     const bool changed = edit->property(bilingual_fields::kSeenText).toString() != text;
     edit->setProperty(bilingual_fields::kSeenText, text);
-    bilingual_fields::followDirection(edit);
+    activity_form::followTextDirection(edit);
     if (changed && !m_placing)
         m_toArabic = asksForArabic;
     refreshTranslation();

@@ -75,7 +75,7 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
     column->addWidget(m_subject);
     column->addWidget(heading(QStringLiteral("الرسالة :"), this));
     m_message = body(json::field(row, "message"), QStringLiteral("messageText"), this);
-    m_message->setAlignment(Qt::AlignJustify | Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    m_message->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     column->addWidget(m_message);
     m_time = body(home::relativeTime(row, "date"), QStringLiteral("messageTime"), this);
     setTextColour(m_time, theme.scheme->onSurfaceVariant);

@@ -11,7 +11,6 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
-#include "UI/Design/ProgressRing.h"
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
@@ -61,22 +60,13 @@ EditVideo::EditVideo(const QString& id, const QString& description, const QStrin
     m_hashtags->setTags(_hashtags(hashtag));
     form.column->addWidget(m_hashtags);
 
-    m_progressView = new video_forms::UploadProgress(QStringLiteral("editVideoProgress"), form.form);
-    m_progressView->hide();
-    form.column->addWidget(m_progressView);
+    m_send.progress = new video_forms::UploadProgress(QStringLiteral("editVideoProgress"), form.form);
+    m_send.progress->hide();
+    form.column->addWidget(m_send.progress);
 
-    m_updateButton = new AppButton(AppButton::Filled, QStringLiteral("تحديث الان"), form.form);
-    m_updateButton->setObjectName(QStringLiteral("editVideoUpdateButton"));
-    m_updateButton->setIconName(QStringLiteral("send"));
-    m_updateButton->setKeepsCase(true);
-    m_updateButton->setFixedSize(150, 50);
-    connect(m_updateButton, &AppButton::clicked, this, [this] { updateVideo(); });
-    form.column->addWidget(m_updateButton, 0, Qt::AlignHCenter);
-    m_ring = new ProgressRing(36, form.form);
-    m_ring->setObjectName(QStringLiteral("editVideoUpdating"));
-    m_ring->setIndeterminate();
-    m_ring->hide();
-    form.column->addWidget(m_ring, 0, Qt::AlignHCenter);
+    m_send.addSendButton(form.column, form.form, QStringLiteral("تحديث الان"), QStringLiteral("editVideoUpdateButton"), 150,
+                         QStringLiteral("editVideoUpdating"));
+    connect(m_send.button, &AppButton::clicked, this, [this] { updateVideo(); });
 
     form.column->addWidget(admin_cards::themeDivider(form.form, QStringLiteral("editVideoPosterDividerTop")));
     m_posterButton = new AppButton(AppButton::Text, QStringLiteral("تحديث بوستر معاينة الفيديو"), form.form);
@@ -127,7 +117,7 @@ QPlainTextEdit* EditVideo::descriptionEdit() const
 
 void EditVideo::updateVideo()
 {
-    if (m_uploading)
+    if (m_send.uploading)
         return;
     if (description().isEmpty()) {
         showMessage(QStringLiteral("ادخل الوصف اولاً"), this);
@@ -155,12 +145,7 @@ void EditVideo::updateVideo()
             if (navigator && navigator->topPage() == self)
                 navigator->pop();
         },
-        [self](qint64 sent, qint64 total) {
-            if (!self)
-                return;
-            self->m_progress = video_forms::percentOf(sent, total);
-            self->m_progressView->setPercent(self->m_progress);
-        });
+        m_send.progressReport(this));
 }
 
 void EditVideo::openPosterScreen()
@@ -176,9 +161,5 @@ void EditVideo::openPosterScreen()
 
 void EditVideo::setUploading(bool uploading)
 {
-    m_uploading = uploading;
-    m_progressView->setPercent(m_progress);
-    m_progressView->setVisible(uploading);
-    m_updateButton->setVisible(!uploading);
-    m_ring->setVisible(uploading);
+    m_send.setUploading(uploading);
 }

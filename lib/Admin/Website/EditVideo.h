@@ -4,6 +4,8 @@
 // client's rule (2xx only); the screen closes after a success. Its poster
 // button hands over to the poster replacement in this screen's place.
 
+#include "Admin/Website/VideoForms.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -13,7 +15,6 @@ class HashtagField;
 class PageFrame;
 class ProgressRing;
 class QPlainTextEdit;
-namespace video_forms { class DescriptionBox; class UploadProgress; }
 
 class EditVideo : public QWidget {
     Q_OBJECT
@@ -24,8 +25,8 @@ public:
 
     const QString& id() const { return m_id; }
     const QString& poster() const { return m_poster; }
-    bool isUploading() const { return m_uploading; }
-    qreal progress() const { return m_progress; }
+    bool isUploading() const { return m_send.uploading; }
+    qreal progress() const { return m_send.percent; }
     QString description() const;
     QStringList hashtags() const;
 
@@ -38,9 +39,9 @@ public:
     PageFrame* frame() const { return m_frame; }
     QPlainTextEdit* descriptionEdit() const;
     HashtagField* hashtagField() const { return m_hashtags; }
-    video_forms::UploadProgress* progressView() const { return m_progressView; }
-    AppButton* updateButton() const { return m_updateButton; }
-    ProgressRing* updatingRing() const { return m_ring; }
+    video_forms::UploadProgress* progressView() const { return m_send.progress; }
+    AppButton* updateButton() const { return m_send.button; }
+    ProgressRing* updatingRing() const { return m_send.ring; }
     AppButton* posterButton() const { return m_posterButton; }
     // The current poster: the network picture, or the app's image for none.
     QWidget* posterView() const { return m_posterView; }
@@ -54,15 +55,11 @@ private:
 
     const QString m_id;
     const QString m_poster;
-    bool m_uploading = false;
-    qreal m_progress = 0;
+    video_forms::UploadControls m_send;
 
     PageFrame* m_frame = nullptr;
     video_forms::DescriptionBox* m_description = nullptr;
     HashtagField* m_hashtags = nullptr;
-    video_forms::UploadProgress* m_progressView = nullptr;
-    AppButton* m_updateButton = nullptr;
-    ProgressRing* m_ring = nullptr;
     AppButton* m_posterButton = nullptr;
     QWidget* m_posterView = nullptr;
 };

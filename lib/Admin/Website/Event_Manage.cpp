@@ -10,7 +10,6 @@
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 #include "UI/AppScope.h"
-#include "UI/Assets.h"
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/HeroFlight.h"
@@ -19,7 +18,6 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
-#include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
 #include <QEvent>
@@ -27,7 +25,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStackedWidget>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,12 +48,10 @@ constexpr int kAddMargin = 16;
 constexpr int kBandPadding = 10;
 constexpr qreal kShadowOffset = 1.5;
 const char* const kFirstLoadAnimation = "assets/images/Animation/event-scrolling.json";
-const char* const kDots = "assets/images/Animation/loading-dots-in-yellow.json";
 const QString kPosterFolder = QStringLiteral("uploads/Events/Posters/");
 const QString kDefaultPicture = QStringLiteral("uploads/Events/0.jpg");
 const QColor kTitleColour(0x60, 0x7D, 0x8B);
 
-using admin_cards::ActionButton;
 using admin_cards::textOf;
 
 // One block of the band's text: at most maxLines lines of width, the last one
@@ -99,34 +94,7 @@ public:
 
 private:
     // The text that fits in maxLines lines of width.
-    QString cut(int width) const
-    {
-        QTextLayout probe(m_text, m_font);
-        QTextOption option;
-        option.setTextDirection(m_direction);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        probe.setTextOption(option);
-        probe.beginLayout();
-        int lastStart = -1;
-        bool more = false;
-        for (int count = 0;; ++count) {
-            QTextLine line = probe.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width);
-            if (count == m_maxLines - 1)
-                lastStart = line.textStart();
-            if (count == m_maxLines) {
-                more = true;
-                break;
-            }
-        }
-        probe.endLayout();
-        if (!more || lastStart < 0)
-            return m_text;
-        return m_text.left(lastStart)
-            + QFontMetrics(m_font).elidedText(m_text.mid(lastStart).simplified(), Qt::ElideRight, width);
-    }
+    QString cut(int width) const { return admin_cards::withinLines(m_text, m_font, width, m_maxLines, m_direction); }
 
     QString m_text;
     QFont m_font;
@@ -262,40 +230,16 @@ public:
         auto* footColumn = new QVBoxLayout(foot);
         footColumn->setContentsMargins(0, 0, 0, 0);
         footColumn->setSpacing(0);
-        auto* actions = new QHBoxLayout;
-        actions->setSpacing(4);
-        m_view = new ActionButton(QStringLiteral("visibility"), QStringLiteral("عرض"), QStringLiteral("eventViewButton"),
-                                  foot);
-        connect(m_view, &QToolButton::clicked, this, [this] { m_screen->openDetails(m_row, m_card->poster()); });
-        m_edit = new ActionButton(QStringLiteral("edit"), QStringLiteral("تعديل"), QStringLiteral("eventEditButton"), foot);
-        connect(m_edit, &QToolButton::clicked, this, [this] { m_screen->edit(m_row); });
-        m_deleteSlot = new QStackedWidget(foot);
-        m_deleteSlot->setObjectName(QStringLiteral("eventDeleteSlot"));
-        m_delete = new ActionButton(QStringLiteral("delete"), QStringLiteral("حذف"), QStringLiteral("eventDeleteButton"),
-                                    m_deleteSlot);
-        connect(m_delete, &QToolButton::clicked, this, [this] {
+        m_actions = admin_cards::viewEditDelete(foot, QStringLiteral("event"), kActionsHeight);
+        connect(m_actions.view, &QToolButton::clicked, this,
+                [this] { m_screen->openDetails(m_row, m_card->poster()); });
+        connect(m_actions.edit, &QToolButton::clicked, this, [this] { m_screen->edit(m_row); });
+        connect(m_actions.remove, &QToolButton::clicked, this, [this] {
             // The body is taken from the row as it is now.
             m_screen->EventDelete(Event_Manage::withdrawalBody(m_row), textOf(m_row, "title"), json::field(m_row, "id"),
                                   Event_Manage::posterName(m_row));
         });
-        // The button keeps its own width inside the slot the dots need.
-        auto* deletePage = new QWidget(m_deleteSlot);
-        auto* deleteRow = new QHBoxLayout(deletePage);
-        deleteRow->setContentsMargins(0, 0, 0, 0);
-        deleteRow->addWidget(m_delete, 0, Qt::AlignCenter);
-        m_deleteSlot->addWidget(deletePage);
-        auto* dots = new LottieWidget(QString::fromLatin1(kDots), m_deleteSlot);
-        dots->setObjectName(QStringLiteral("eventDeletingDots"));
-        dots->setFixedSize(90, 50);
-        m_deleteSlot->addWidget(dots);
-        m_deleteSlot->setFixedHeight(kActionsHeight);
-        for (QWidget* button : {static_cast<QWidget*>(m_view), static_cast<QWidget*>(m_edit),
-                                static_cast<QWidget*>(m_deleteSlot)}) {
-            actions->addStretch(1);
-            actions->addWidget(button);
-        }
-        actions->addStretch(1);
-        footColumn->addLayout(actions);
+        footColumn->addLayout(m_actions.row);
         footColumn->addSpacing(4);
         auto* ruleRow = new QHBoxLayout;
         ruleRow->setContentsMargins(kRuleIndent, 0, kRuleIndent, 0);
@@ -306,8 +250,9 @@ public:
         column->setAlignment(foot, Qt::AlignHCenter);
         column->addStretch(1);
 
-        showDeleting(screen->isDeleting());
-        connect(screen, &Event_Manage::deletingChanged, this, [this](bool deleting) { showDeleting(deleting); });
+        m_actions.showDeleting(screen->isDeleting());
+        connect(screen, &Event_Manage::deletingChanged, this,
+                [this](bool deleting) { m_actions.showDeleting(deleting); });
         applyTheme();
     }
 
@@ -328,21 +273,11 @@ protected:
     }
 
 private:
-    void showDeleting(bool deleting)
-    {
-        m_deleteSlot->setCurrentIndex(deleting ? 1 : 0);
-    }
-
     void applyTheme()
     {
         m_theming = true;
         const ThemeData& theme = AppScope::themeOf(this);
-        const admin_cards::ActionHues hues = admin_cards::actionHues(theme);
-        m_view->setColour(hues.view);
-        // The edit label in the view's orange, its icon teal.
-        m_edit->setColour(hues.view);
-        m_edit->setIcon(assets::icon(QStringLiteral("edit"), hues.edit));
-        m_delete->setColour(hues.remove);
+        admin_cards::paintActions(theme, m_actions.view, m_actions.edit, m_actions.remove);
         admin_cards::paintDivider(m_rule, theme.scheme->outlineVariant);
         m_theming = false;
     }
@@ -351,10 +286,7 @@ private:
     Event_Manage* m_screen;
     PosterCard* m_card = nullptr;
     QWidget* m_foot = nullptr;
-    ActionButton* m_view = nullptr;
-    ActionButton* m_edit = nullptr;
-    QStackedWidget* m_deleteSlot = nullptr;
-    ActionButton* m_delete = nullptr;
+    admin_cards::ViewEditDelete m_actions;
     QWidget* m_rule = nullptr;
     bool m_theming = false;
 };
@@ -463,12 +395,7 @@ void Event_Manage::EventDelete(const QString& withdrawalBody, const QString& tit
 {
     if (m_deleting || (m_sheet && m_sheet->isOpen()))
         return;
-    auto* sheet = new AdminSheet(this);
-    sheet->setObjectName(QStringLiteral("eventDeleteSheet"));
-    sheet->setLayoutDirection(Qt::RightToLeft);
-    sheet->setTitle(QStringLiteral("هل انت متاكد من عملية الحذف"));
-    sheet->setText(title);
-    sheet->setConfirm(QStringLiteral("حذف الان"), QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35));
+    AdminSheet* sheet = admin_cards::deletionSheet(this, QStringLiteral("eventDeleteSheet"), title);
     QPointer<Event_Manage> self(this);
     // The deletion starts and the sheet goes at once; the rows show it running.
     sheet->setRequest([self, id, title, withdrawalBody, poster](AdminSheet::Done done) {

@@ -10,7 +10,6 @@
 #include "Services/Network/Network.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "UI/AppScope.h"
-#include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
@@ -74,30 +73,6 @@ protected:
     }
 };
 
-// The round badge with the school's short name.
-class SchoolBadge : public QWidget {
-public:
-    explicit SchoolBadge(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("newsPanelAvatar"));
-        setFixedSize(kAvatarSide, kAvatarSide);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.scheme->primaryContainer);
-        painter.drawEllipse(rect());
-        painter.setPen(theme.scheme->onPrimaryContainer);
-        painter.setFont(withPixelSize(font(), 12, QFont::Bold));
-        painter.drawText(rect().adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextWordWrap, appSettings().schoolShortName);
-    }
-};
-
 using admin_cards::ActionButton;
 
 class LineCard : public Card {
@@ -114,7 +89,9 @@ public:
 
         auto* tile = new QHBoxLayout;
         tile->setSpacing(12);
-        tile->addWidget(new SchoolBadge(this), 0, Qt::AlignTop);
+        auto* badge = new admin_cards::SchoolBadge(kAvatarSide, 3, this);
+        badge->setObjectName(QStringLiteral("newsPanelAvatar"));
+        tile->addWidget(badge, 0, Qt::AlignTop);
         m_title = styledLabel(title, QStringLiteral("newsPanelCardTitle"), 16, QFont::Bold, this);
         m_title->setWordWrap(true);
         m_title->setMinimumWidth(1);
@@ -176,11 +153,7 @@ private:
     {
         m_theming = true;
         const ThemeData& theme = AppScope::themeOf(this);
-        const admin_cards::ActionHues hues = admin_cards::actionHues(theme);
-        // "تعديل": a teal icon beside an orange label.
-        m_edit->setColour(hues.view);
-        m_edit->setIcon(assets::icon(QStringLiteral("edit"), hues.edit));
-        m_delete->setColour(hues.remove);
+        admin_cards::paintActions(theme, nullptr, m_edit, m_delete);
         setTextColour(m_title, theme.scheme->onSurface);
         setTextColour(m_age, theme.scheme->onSurfaceVariant);
         m_theming = false;
@@ -340,12 +313,7 @@ void NewsPanel_Manage::NewsPanelDelete(const QString& title, const QString& id)
 {
     if (m_deleting || (m_sheet && m_sheet->isOpen()))
         return;
-    auto* sheet = new AdminSheet(this);
-    sheet->setObjectName(QStringLiteral("newsPanelDeleteSheet"));
-    sheet->setLayoutDirection(Qt::RightToLeft);
-    sheet->setTitle(QStringLiteral("هل انت متاكد من عملية الحذف"));
-    sheet->setText(bidi::isolate(title));
-    sheet->setConfirm(QStringLiteral("حذف الان"), QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35));
+    AdminSheet* sheet = admin_cards::deletionSheet(this, QStringLiteral("newsPanelDeleteSheet"), bidi::isolate(title));
     sheet->setBusyText(QStringLiteral("جاري الحذف...."));
     sheet->setRequest([this, id](AdminSheet::Done done) { NewsPanelDelete_Code(id, std::move(done)); });
     m_sheet = sheet;

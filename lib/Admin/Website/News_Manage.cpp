@@ -10,7 +10,6 @@
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 #include "UI/AppScope.h"
-#include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
@@ -18,14 +17,11 @@
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
-#include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,40 +35,9 @@ constexpr int kTextPixels = 14;
 constexpr int kTextLines = 3;
 constexpr int kActionsHeight = 50;
 constexpr int kAddMargin = 16;
-const char* const kDots = "assets/images/Animation/loading-dots-in-yellow.json";
 
-using admin_cards::ActionButton;
 using admin_cards::textOf;
-
-// text cut to at most lines lines of width, the last ending in an ellipsis
-// when more would follow.
-QString withinLines(const QString& text, const QFont& font, int width, int lines)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lastStart = -1;
-    bool more = false;
-    for (int count = 0;; ++count) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (count == lines - 1)
-            lastStart = line.textStart();
-        if (count == lines) {
-            more = true;
-            break;
-        }
-    }
-    layout.endLayout();
-    if (!more || lastStart < 0)
-        return text;
-    const QString rest = text.mid(lastStart).simplified();
-    return text.left(lastStart) + QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
-}
+using admin_cards::withinLines;
 
 QFont textFont(const QFont& base)
 {
@@ -149,41 +114,17 @@ public:
         m_arabic = description(QStringLiteral("newsArabic"), Qt::RightToLeft, this);
         column->addWidget(m_arabic);
 
-        auto* actions = new QHBoxLayout;
-        actions->setSpacing(4);
-        m_view = new ActionButton(QStringLiteral("visibility"), QStringLiteral("عرض"), QStringLiteral("newsViewButton"),
-                                  this);
-        connect(m_view, &QToolButton::clicked, this, [this] { m_screen->openDetails(m_row, m_picture); });
-        m_edit = new ActionButton(QStringLiteral("edit"), QStringLiteral("تعديل"), QStringLiteral("newsEditButton"), this);
-        connect(m_edit, &QToolButton::clicked, this, [this] { m_screen->edit(m_row); });
-        m_deleteSlot = new QStackedWidget(this);
-        m_deleteSlot->setObjectName(QStringLiteral("newsDeleteSlot"));
-        m_delete = new ActionButton(QStringLiteral("delete"), QStringLiteral("حذف"), QStringLiteral("newsDeleteButton"),
-                                    m_deleteSlot);
-        connect(m_delete, &QToolButton::clicked, this, [this] {
+        m_actions = admin_cards::viewEditDelete(this, QStringLiteral("news"), kActionsHeight);
+        connect(m_actions.view, &QToolButton::clicked, this, [this] { m_screen->openDetails(m_row, m_picture); });
+        connect(m_actions.edit, &QToolButton::clicked, this, [this] { m_screen->edit(m_row); });
+        connect(m_actions.remove, &QToolButton::clicked, this, [this] {
             m_screen->NewsDelete(textOf(m_row, "title"), json::field(m_row, "id"), textOf(m_row, "image1"));
         });
-        // The button keeps its own width inside the slot the dots need.
-        auto* deletePage = new QWidget(m_deleteSlot);
-        auto* deleteRow = new QHBoxLayout(deletePage);
-        deleteRow->setContentsMargins(0, 0, 0, 0);
-        deleteRow->addWidget(m_delete, 0, Qt::AlignCenter);
-        m_deleteSlot->addWidget(deletePage);
-        auto* dots = new LottieWidget(QString::fromLatin1(kDots), m_deleteSlot);
-        dots->setObjectName(QStringLiteral("newsDeletingDots"));
-        dots->setFixedSize(90, 50);
-        m_deleteSlot->addWidget(dots);
-        m_deleteSlot->setFixedHeight(kActionsHeight);
-        for (QWidget* button : {static_cast<QWidget*>(m_view), static_cast<QWidget*>(m_edit),
-                                static_cast<QWidget*>(m_deleteSlot)}) {
-            actions->addStretch(1);
-            actions->addWidget(button);
-        }
-        actions->addStretch(1);
-        column->addLayout(actions);
+        column->addLayout(m_actions.row);
 
-        showDeleting(screen->isDeleting());
-        connect(screen, &News_Manage::deletingChanged, this, [this](bool deleting) { showDeleting(deleting); });
+        m_actions.showDeleting(screen->isDeleting());
+        connect(screen, &News_Manage::deletingChanged, this,
+                [this](bool deleting) { m_actions.showDeleting(deleting); });
         applyTheme();
     }
 
@@ -207,21 +148,11 @@ protected:
     }
 
 private:
-    void showDeleting(bool deleting)
-    {
-        m_deleteSlot->setCurrentIndex(deleting ? 1 : 0);
-    }
-
     void applyTheme()
     {
         m_theming = true;
         const ThemeData& theme = AppScope::themeOf(this);
-        const admin_cards::ActionHues hues = admin_cards::actionHues(theme);
-        m_view->setColour(hues.view);
-        // The edit label in the view's orange, its icon teal.
-        m_edit->setColour(hues.view);
-        m_edit->setIcon(assets::icon(QStringLiteral("edit"), hues.edit));
-        m_delete->setColour(hues.remove);
+        admin_cards::paintActions(theme, m_actions.view, m_actions.edit, m_actions.remove);
         setTextColour(m_title, theme.scheme->onSurface);
         setTextColour(m_age, theme.scheme->onSurfaceVariant);
         setTextColour(m_english, theme.scheme->onSurface);
@@ -238,10 +169,7 @@ private:
     QLabel* m_english = nullptr;
     QWidget* m_rule = nullptr;
     QLabel* m_arabic = nullptr;
-    ActionButton* m_view = nullptr;
-    ActionButton* m_edit = nullptr;
-    QStackedWidget* m_deleteSlot = nullptr;
-    ActionButton* m_delete = nullptr;
+    admin_cards::ViewEditDelete m_actions;
     bool m_theming = false;
 };
 
@@ -325,12 +253,7 @@ void News_Manage::NewsDelete(const QString& title, const QString& id, const QStr
 {
     if (m_deleting || (m_sheet && m_sheet->isOpen()))
         return;
-    auto* sheet = new AdminSheet(this);
-    sheet->setObjectName(QStringLiteral("newsDeleteSheet"));
-    sheet->setLayoutDirection(Qt::RightToLeft);
-    sheet->setTitle(QStringLiteral("هل انت متاكد من عملية الحذف"));
-    sheet->setText(title);
-    sheet->setConfirm(QStringLiteral("حذف الان"), QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35));
+    AdminSheet* sheet = admin_cards::deletionSheet(this, QStringLiteral("newsDeleteSheet"), title);
     QPointer<News_Manage> self(this);
     // The sheet stays while the request runs and goes only after a success.
     sheet->setRequest([self, id, image](AdminSheet::Done done) {

@@ -1,11 +1,10 @@
 #include "Admin/Website/Photos_Add.h"
 
 #include "Admin/AdminCards.h"
+#include "Admin/PhotoUpload.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
-#include "Services/Platform/FilePicker.h"
-#include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
@@ -16,27 +15,16 @@
 #include "Widget/PlainLabel.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace photos_add_screen {
 
 constexpr int kMaxFormWidth = 640;
-constexpr int kProgressGap = 20;
 constexpr int kSavingDotsHeight = 120;
-constexpr int kAddTextPixels = 18;
-// A picture is decoded this small to tell whether it decodes at all.
-constexpr int kProbeSide = 32;
-const QColor kTeal(0x00, 0x96, 0x88);
 const char* const kEmptyAnimation = "assets/images/Animation/uploading.json";
-const char* const kDotsAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
 const QString kAddPath = QStringLiteral("API/Admin_kw/Photos/Photos_Add");
 
 } // namespace photos_add_screen
@@ -62,21 +50,9 @@ Photos_Add::Photos_Add(QWidget* parent) : QWidget(parent)
     m_gallery->setPlaceholderText(QStringLiteral("عنوان مجلد الصور"));
     form.column->addWidget(m_gallery);
 
-    m_progressBar = new QProgressBar(form.form);
-    m_progressBar->setObjectName(QStringLiteral("photosAddProgress"));
-    m_progressBar->setRange(0, 100);
-    m_progressBar->setTextVisible(false);
-    m_progressBar->hide();
-    form.column->addWidget(m_progressBar);
-    m_progressGap = new QWidget(form.form);
-    m_progressGap->setFixedHeight(kProgressGap - form.column->spacing());
-    m_progressGap->hide();
-    form.column->addWidget(m_progressGap);
-    m_progressText = plainLabel(QString(), form.form);
-    m_progressText->setObjectName(QStringLiteral("photosAddProgressText"));
-    m_progressText->setAlignment(Qt::AlignCenter);
-    m_progressText->hide();
-    form.column->addWidget(m_progressText);
+    m_progress = new photo_upload::UploadProgress(QStringLiteral("photosAddProgress"),
+                                                  QStringLiteral("photosAddProgressText"), form.form);
+    form.column->addWidget(m_progress);
 
     form.column->addWidget(admin_cards::themeDivider(form.form, QStringLiteral("photosAddPickDivider")));
     m_pick = new AppButton(AppButton::Outlined, QStringLiteral("رفع صورة"), form.form);
@@ -99,27 +75,13 @@ Photos_Add::Photos_Add(QWidget* parent) : QWidget(parent)
     m_media->addWidget(m_grid);
     form.column->addWidget(m_media);
 
-    m_actions = new QStackedWidget(form.form);
-    auto* idle = new QWidget(m_actions);
-    auto* idleRow = new QHBoxLayout(idle);
-    idleRow->setContentsMargins(0, 0, 0, 0);
-    m_addButton = new AppButton(AppButton::Filled, QStringLiteral("أضافة ألأن"), idle);
-    m_addButton->setObjectName(QStringLiteral("photosAddButton"));
-    m_addButton->setAccent(kTeal);
-    m_addButton->setKeepsCase(true);
-    m_addButton->setFont(withPixelSize(m_addButton->font(), kAddTextPixels, QFont::DemiBold));
+    const activity_form::ActionStack action = photo_upload::tealSavingActions(
+        QStringLiteral("أضافة ألأن"), QStringLiteral("photosAddButton"), QStringLiteral("photosAddSavingView"),
+        kSavingDotsHeight, form.form);
+    m_actions = action.stack;
+    m_addButton = action.button;
+    m_savingView = action.savingView;
     connect(m_addButton, &AppButton::clicked, this, &Photos_Add::add);
-    idleRow->addWidget(m_addButton, 0, Qt::AlignCenter);
-    m_actions->addWidget(idle);
-    m_savingView = new QWidget(m_actions);
-    m_savingView->setObjectName(QStringLiteral("photosAddSavingView"));
-    auto* savingColumn = new QVBoxLayout(m_savingView);
-    savingColumn->setContentsMargins(0, 0, 0, 0);
-    auto* dots = new LottieWidget(QString::fromLatin1(kDotsAnimation), m_savingView);
-    dots->setFixedHeight(kSavingDotsHeight);
-    savingColumn->addWidget(dots);
-    savingColumn->addWidget(plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView), 0, Qt::AlignHCenter);
-    m_actions->addWidget(m_savingView);
     form.column->addWidget(m_actions);
     form.column->addStretch(1);
 
@@ -132,17 +94,19 @@ QStringList Photos_Add::imageFilters()
     return {QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.PNG *.JPG *.JPEG *.BMP *.GIF *.WEBP)")};
 }
 
-bool Photos_Add::decodes(const QString& path)
+qreal Photos_Add::percentage() const
 {
-    QImageReader reader(path);
-    if (!reader.canRead())
-        return false;
-    // Decoding a small copy reads the whole stream without holding it large.
-    const QSize size = reader.size();
-    if (size.isValid() && !size.isEmpty())
-        reader.setScaledSize(size.scaled(photos_add_screen::kProbeSide, photos_add_screen::kProbeSide,
-                                         Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return !reader.read().isNull();
+    return m_progress->percentage();
+}
+
+QProgressBar* Photos_Add::progressBar() const
+{
+    return m_progress->bar();
+}
+
+QLabel* Photos_Add::progressLabel() const
+{
+    return m_progress->text();
 }
 
 QString Photos_Add::galleryText() const
@@ -157,25 +121,19 @@ void Photos_Add::setGalleryText(const QString& text)
 
 void Photos_Add::_pickImages()
 {
-    FilePicker* picker = platform().filePicker();
-    if (!picker)
-        return;
-    QPointer<Photos_Add> self(this);
-    picker->pickFiles(QStringLiteral("رفع صورة"), imageFilters(), [self](std::optional<QStringList> paths) {
-        // A cancelled or empty choice keeps the files chosen before.
-        if (!self || !paths || paths->isEmpty())
-            return;
+    // A cancelled or empty choice keeps the files chosen before.
+    photo_upload::pickPictures(this, QStringLiteral("رفع صورة"), imageFilters(), [this](const QStringList& paths) {
         QStringList pictures;
-        for (const QString& path : std::as_const(*paths)) {
-            if (decodes(path))
+        for (const QString& path : paths) {
+            if (photo_upload::decodesAsPicture(path))
                 pictures.append(path);
         }
         if (pictures.isEmpty()) {
-            showMessage(QStringLiteral("أختر الصور اولاً"), self);
+            showMessage(QStringLiteral("أختر الصور اولاً"), this);
             return;
         }
-        self->m_files = pictures;
-        self->rebuildFiles();
+        m_files = pictures;
+        rebuildFiles();
     });
 }
 
@@ -206,7 +164,7 @@ void Photos_Add::AddPhotos_Code()
 {
     setUploading(true);
     // A file changed or gone since it was chosen is not sent as a picture.
-    const bool allDecode = std::all_of(m_files.cbegin(), m_files.cend(), [](const QString& path) { return decodes(path); });
+    const bool allDecode = !photo_upload::firstUndecodable(m_files);
     QPointer<Photos_Add> self(this);
     auto finish = [self](const net::AdminAnswer& answer) {
         if (!self)
@@ -235,25 +193,17 @@ void Photos_Add::AddPhotos_Code()
 
 void Photos_Add::showProgress(qint64 sent, qint64 total)
 {
-    if (total <= 0)
-        return;
-    m_percentage = std::clamp(qreal(sent) / qreal(total) * 100.0, 0.0, 100.0);
-    m_progressBar->setValue(MultipartForm::progressPercent(sent, total));
-    m_progressText->setText(MultipartForm::progressText(sent, total));
+    m_progress->report(sent, total);
 }
 
 void Photos_Add::setUploading(bool uploading)
 {
     m_uploading = uploading;
-    if (uploading) {
-        // Every upload starts from 0.
-        m_percentage = 0;
-        m_progressBar->setValue(0);
-        m_progressText->setText(MultipartForm::progressText(0, 1));
-    }
-    m_progressBar->setVisible(uploading);
-    m_progressGap->setVisible(uploading);
-    m_progressText->setVisible(uploading);
+    // Every upload starts from 0.
+    if (uploading)
+        m_progress->start();
+    else
+        m_progress->finish();
     m_actions->setCurrentWidget(uploading ? m_savingView : m_actions->widget(0));
     m_actions->setFixedHeight(uploading ? photos_add_screen::kSavingDotsHeight + 32 : 56);
 }

@@ -19,6 +19,7 @@ class QProgressBar;
 class QStackedWidget;
 class TextField;
 namespace form_pieces { class PictureGrid; }
+namespace photo_upload { class UploadProgress; }
 
 class Photos_Add : public QWidget {
     Q_OBJECT
@@ -30,15 +31,13 @@ public:
 
     // The name filters of the picker.
     static QStringList imageFilters();
-    // Whether the file at path decodes as a picture.
-    static bool decodes(const QString& path);
 
     QString galleryText() const;
     void setGalleryText(const QString& text);
     const QStringList& files() const { return m_files; }
     bool isUploading() const { return m_uploading; }
     // Share of the request body sent, 0-100.
-    qreal percentage() const { return m_percentage; }
+    qreal percentage() const;
 
     // "رفع صورة": a choice with at least one picture replaces the files.
     void _pickImages();
@@ -53,8 +52,8 @@ public:
 
     PageFrame* frame() const { return m_frame; }
     TextField* galleryField() const { return m_gallery; }
-    QProgressBar* progressBar() const { return m_progressBar; }
-    QLabel* progressLabel() const { return m_progressText; }
+    QProgressBar* progressBar() const;
+    QLabel* progressLabel() const;
     AppButton* pickButton() const { return m_pick; }
     QStackedWidget* media() const { return m_media; }
     AppButton* addButton() const { return m_addButton; }
@@ -71,13 +70,10 @@ private:
 
     QStringList m_files;
     bool m_uploading = false;
-    qreal m_percentage = 0;
 
     PageFrame* m_frame = nullptr;
     TextField* m_gallery = nullptr;
-    QProgressBar* m_progressBar = nullptr;
-    QLabel* m_progressText = nullptr;
-    QWidget* m_progressGap = nullptr;
+    photo_upload::UploadProgress* m_progress = nullptr;
     AppButton* m_pick = nullptr;
     QStackedWidget* m_media = nullptr;
     form_pieces::PictureGrid* m_grid = nullptr;

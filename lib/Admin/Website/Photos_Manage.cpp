@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Admin/AdminSheet.h"
+#include "Admin/PhotoUpload.h"
 #include "Admin/Website/Photos_Add.h"
 #include "Home/Photos.h"
 #include "Providers/Photos_Provider.h"
@@ -61,7 +62,6 @@ namespace photos_manage_screen {
 
 const QColor kAmber(0xFF, 0xC1, 0x07);
 const QColor kPink(0xE9, 0x1E, 0x63);
-const QColor kTeal(0x00, 0x96, 0x88);
 const QColor kDeleteRed(0xE5, 0x39, 0x35);
 constexpr qreal kCellRadius = 10;
 constexpr int kCellPadding = 4;
@@ -70,11 +70,9 @@ constexpr int kFabMargin = 16;
 constexpr int kFabGap = 10;
 constexpr int kWaitingSide = 200;
 constexpr int kSavingDotsHeight = 200;
-constexpr int kSaveTextPixels = 18;
 constexpr int kBarIconSide = 20;
 constexpr int kTabRowHeight = 40;
 const char* const kWaitingAnimation = "assets/images/Animation/photo.json";
-const char* const kDotsAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
 const QString kEditPath = QStringLiteral("API/Admin_kw/Photos/Photos_Edit");
 const QString kDeletePath = QStringLiteral("API/Admin_kw/Photos/Photos_Delete");
 
@@ -459,28 +457,14 @@ Photos_Manage::Photos_Manage(QWidget* parent) : QWidget(parent)
     pickRow->addWidget(m_dropDown, 1);
     panelColumn->addWidget(m_pickRow);
 
-    m_actions = new QStackedWidget(m_panel);
+    const activity_form::ActionStack action = photo_upload::tealSavingActions(
+        QStringLiteral("تحديث البيانات ألأن"), QStringLiteral("photosSaveButton"), QStringLiteral("photosSavingView"),
+        kSavingDotsHeight, m_panel);
+    m_actions = action.stack;
     m_actions->setObjectName(QStringLiteral("photosSaveActions"));
-    auto* idle = new QWidget(m_actions);
-    auto* idleRow = new QHBoxLayout(idle);
-    idleRow->setContentsMargins(0, 0, 0, 0);
-    m_saveButton = new AppButton(AppButton::Filled, QStringLiteral("تحديث البيانات ألأن"), idle);
-    m_saveButton->setObjectName(QStringLiteral("photosSaveButton"));
-    m_saveButton->setAccent(kTeal);
-    m_saveButton->setKeepsCase(true);
-    m_saveButton->setFont(withPixelSize(m_saveButton->font(), kSaveTextPixels, QFont::DemiBold));
+    m_saveButton = action.button;
+    m_savingView = action.savingView;
     connect(m_saveButton, &AppButton::clicked, this, &Photos_Manage::save);
-    idleRow->addWidget(m_saveButton, 0, Qt::AlignCenter);
-    m_actions->addWidget(idle);
-    m_savingView = new QWidget(m_actions);
-    m_savingView->setObjectName(QStringLiteral("photosSavingView"));
-    auto* savingColumn = new QVBoxLayout(m_savingView);
-    savingColumn->setContentsMargins(0, 0, 0, 0);
-    auto* dots = new LottieWidget(QString::fromLatin1(kDotsAnimation), m_savingView);
-    dots->setFixedHeight(kSavingDotsHeight);
-    savingColumn->addWidget(dots);
-    savingColumn->addWidget(plainLabel(QStringLiteral("جاري الحفظ...."), m_savingView), 0, Qt::AlignHCenter);
-    m_actions->addWidget(m_savingView);
     panelColumn->addWidget(m_actions);
     panelColumn->addStretch(1);
     m_frame->body()->addWidget(m_panel);

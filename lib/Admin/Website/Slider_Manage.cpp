@@ -197,7 +197,7 @@ Slider_Manage::Outcome Slider_Manage::outcomeOf(const net::Reply& reply)
     return reply.status == 200 ? Outcome::Saved : Outcome::OtherStatus;
 }
 
-Slider_Manage::Slider_Manage(QWidget* parent) : QWidget(parent)
+Slider_Manage::Slider_Manage(QWidget* parent) : PictureUploadScreen(QStringLiteral("رفع الصور"), parent)
 {
     using namespace slider_manage;
     setObjectName(QStringLiteral("sliderManage"));
@@ -267,42 +267,6 @@ Slider_Manage::Slider_Manage(QWidget* parent) : QWidget(parent)
     rebuildImages();
 }
 
-qreal Slider_Manage::progress() const
-{
-    return m_progress->percentage();
-}
-
-QWidget* Slider_Manage::progressView() const
-{
-    return m_progress;
-}
-
-QProgressBar* Slider_Manage::progressBar() const
-{
-    return m_progress->bar();
-}
-
-QLabel* Slider_Manage::progressLabel() const
-{
-    return m_progress->text();
-}
-
-void Slider_Manage::pickImages()
-{
-    photo_upload::pickPictures(this, QStringLiteral("رفع الصور"), [this](const QStringList& paths) {
-        m_images = paths;
-        rebuildImages();
-    });
-}
-
-void Slider_Manage::removeImage(int index)
-{
-    if (index < 0 || index >= m_images.size())
-        return;
-    m_images.removeAt(index);
-    rebuildImages();
-}
-
 void Slider_Manage::upload()
 {
     if (m_uploading)
@@ -350,16 +314,6 @@ void Slider_Manage::upload()
                 self->m_progress->report(sentBytes, total);
         });
     *sent = request != nullptr;
-}
-
-void Slider_Manage::setUploading(bool uploading)
-{
-    m_uploading = uploading;
-    if (uploading)
-        m_progress->start();
-    else
-        m_progress->finish();
-    m_actions->setCurrentWidget(uploading ? m_savingView : m_actions->widget(0));
 }
 
 void Slider_Manage::rebuildImages()

@@ -5,20 +5,15 @@
 // neither loads nor shows the slider's current images. An upload goes on
 // when the screen is closed; its result is then not shown.
 
-#include <QString>
-#include <QStringList>
-#include <QWidget>
+#include "Admin/PhotoUpload.h"
 
 class AppButton;
 class PageFrame;
 class QLabel;
-class QProgressBar;
-class QStackedWidget;
 namespace net { struct Reply; }
-namespace photo_upload { class UploadProgress; }
 namespace slider_manage { class SliderGrid; }
 
-class Slider_Manage : public QWidget {
+class Slider_Manage : public photo_upload::PictureUploadScreen {
     Q_OBJECT
 public:
     static constexpr int kColumns = 5;
@@ -33,48 +28,21 @@ public:
 
     explicit Slider_Manage(QWidget* parent = nullptr);
 
-    const QStringList& images() const { return m_images; }
-    bool isUploading() const { return m_uploading; }
-    // The share of the upload sent, 0-100.
-    qreal progress() const;
-
-    // "رفع الصور": a non-empty choice replaces the pictures.
-    void pickImages();
-    // The clear button of the picture at index.
-    void removeImage(int index);
-    // "تحديث صور السلايدر".
+    // "رفع الصور" (pickImages) picks; "تحديث صور السلايدر" uploads.
     void upload();
 
     PageFrame* frame() const { return m_frame; }
     AppButton* pickButton() const { return m_pick; }
-    QWidget* progressView() const;
-    QProgressBar* progressBar() const;
-    QLabel* progressLabel() const;
     QLabel* countLabel() const { return m_count; }
-    QStackedWidget* media() const { return m_media; }
     AppButton* uploadButton() const { return m_uploadButton; }
-    QWidget* savingView() const { return m_savingView; }
 
-signals:
-    void imagesChanged();
-    // The upload request has ended, whatever its outcome, with the screen
-    // still open.
-    void uploadFinished();
+protected:
+    void rebuildImages() override;
 
 private:
-    void setUploading(bool uploading);
-    void rebuildImages();
-
-    QStringList m_images;
-    bool m_uploading = false;
-
     PageFrame* m_frame = nullptr;
     AppButton* m_pick = nullptr;
-    photo_upload::UploadProgress* m_progress = nullptr;
     QLabel* m_count = nullptr;
-    QStackedWidget* m_media = nullptr;
     slider_manage::SliderGrid* m_grid = nullptr;
-    QStackedWidget* m_actions = nullptr;
     AppButton* m_uploadButton = nullptr;
-    QWidget* m_savingView = nullptr;
 };

@@ -6,15 +6,11 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
-#include "Services/Platform/FilePicker.h"
-#include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
-#include "UI/Design/ProgressRing.h"
 #include "Widget/LottieWidget.h"
 
-#include <QDebug>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStackedWidget>
@@ -59,9 +55,9 @@ VideoAdd::VideoAdd(QWidget* parent) : QWidget(parent)
     form.column->addWidget(m_pick, 0, Qt::AlignHCenter);
     form.column->addWidget(admin_cards::themeDivider(form.form, QStringLiteral("videoPickDividerBottom")));
 
-    m_progressView = new video_forms::UploadProgress(QStringLiteral("videoUploadProgress"), form.form);
-    m_progressView->hide();
-    form.column->addWidget(m_progressView);
+    m_send.progress = new video_forms::UploadProgress(QStringLiteral("videoUploadProgress"), form.form);
+    m_send.progress->hide();
+    form.column->addWidget(m_send.progress);
 
     m_preview = new QStackedWidget(form.form);
     m_preview->setObjectName(QStringLiteral("videoPreview"));
@@ -69,23 +65,14 @@ VideoAdd::VideoAdd(QWidget* parent) : QWidget(parent)
     animation->setObjectName(QStringLiteral("videoUploadingAnimation"));
     animation->setFixedHeight(kAnimationHeight);
     m_preview->addWidget(animation);
-    m_poster = new video_forms::PosterBox(m_preview);
-    m_poster->setObjectName(QStringLiteral("videoFramePreview"));
-    m_preview->addWidget(m_poster);
+    m_video.preview = new video_forms::PosterBox(m_preview);
+    m_video.preview->setObjectName(QStringLiteral("videoFramePreview"));
+    m_preview->addWidget(m_video.preview);
     form.column->addWidget(m_preview);
 
-    m_publish = new AppButton(AppButton::Filled, QStringLiteral("نشر الان"), form.form);
-    m_publish->setObjectName(QStringLiteral("videoPublishButton"));
-    m_publish->setIconName(QStringLiteral("send"));
-    m_publish->setKeepsCase(true);
-    m_publish->setFixedSize(150, 50);
-    connect(m_publish, &AppButton::clicked, this, [this] { publish(); });
-    form.column->addWidget(m_publish, 0, Qt::AlignHCenter);
-    m_ring = new ProgressRing(36, form.form);
-    m_ring->setObjectName(QStringLiteral("videoPublishing"));
-    m_ring->setIndeterminate();
-    m_ring->hide();
-    form.column->addWidget(m_ring, 0, Qt::AlignHCenter);
+    m_send.addSendButton(form.column, form.form, QStringLiteral("نشر الان"), QStringLiteral("videoPublishButton"), 150,
+                         QStringLiteral("videoPublishing"));
+    connect(m_send.button, &AppButton::clicked, this, [this] { publish(); });
     form.column->addStretch(1);
 
     refreshPreview();
@@ -108,40 +95,16 @@ QPlainTextEdit* VideoAdd::descriptionEdit() const
 
 void VideoAdd::pickVideo()
 {
-    FilePicker* picker = platform().filePicker();
-    if (!picker)
-        return;
-    QPointer<VideoAdd> self(this);
-    picker->pickFile(QStringLiteral("رفع الفيديو"), video_forms::videoFilters(), [self](std::optional<QString> path) {
-        if (!self || !path || path->isEmpty())
-            return;
-        // The previous video's frame goes with it: it must never be sent as
-        // the poster of another video.
-        self->m_videoPath = *path;
-        self->m_thumbnail.clear();
-        self->m_poster->setImage(QImage());
-        const int pick = ++self->m_pickCount;
-        self->refreshPreview();
-        video_forms::takeFrame(*path, self, [self, pick](const std::optional<video_forms::Frame>& frame,
-                                                         const QString& failure) {
-            if (!self || pick != self->m_pickCount)
-                return;
-            if (!frame) {
-                qDebug().noquote() << "Error generating thumbnail:" << failure;
-                emit self->frameSettled(false);
-                return;
-            }
-            self->m_thumbnail = frame->jpeg;
-            self->m_poster->setImage(frame->image);
-            self->refreshPreview();
-            emit self->frameSettled(true);
-        });
+    m_video.pick(this, QStringLiteral("رفع الفيديو"), [this] { refreshPreview(); }, [this](bool taken) {
+        if (taken)
+            refreshPreview();
+        emit frameSettled(taken);
     });
 }
 
 void VideoAdd::publish()
 {
-    if (m_uploading)
+    if (m_send.uploading)
         return;
     // Only the empty text is refused; blanks alone pass and are sent trimmed.
     if (description().isEmpty()) {
@@ -159,24 +122,24 @@ void VideoAdd::upload()
         setUploading(false);
         emit uploadFinished();
     };
-    if (!m_videoPath) {
+    if (!m_video.path) {
         refuse(QStringLiteral("no video picked"));
         return;
     }
-    if (m_thumbnail.isEmpty()) {
+    if (m_video.jpeg.isEmpty()) {
         refuse(QStringLiteral("no poster frame"));
         return;
     }
 
     // The video keeps its own extension and the content type that goes with it.
-    const QString videoName = QStringLiteral("video") + MultipartForm::extensionOf(*m_videoPath);
+    const QString videoName = QStringLiteral("video") + MultipartForm::extensionOf(*m_video.path);
     MultipartForm form;
     form.addSeasonCode()
         .addText(QStringLiteral("user"), QStringLiteral("0"))
         .addText(QStringLiteral("description"), description().trimmed())
         .addText(QStringLiteral("hashtag"), m_hashtags->joined())
-        .addFile(QStringLiteral("video"), *m_videoPath, videoName, MultipartForm::contentTypeFor(videoName))
-        .addBytes(QStringLiteral("poster"), m_thumbnail, QStringLiteral("poster.jpg"), QByteArrayLiteral("image/jpeg"));
+        .addFile(QStringLiteral("video"), *m_video.path, videoName, MultipartForm::contentTypeFor(videoName))
+        .addBytes(QStringLiteral("poster"), m_video.jpeg, QStringLiteral("poster.jpg"), QByteArrayLiteral("image/jpeg"));
 
     QPointer<VideoAdd> self(this);
     // No context: leaving the screen does not stop the upload.
@@ -189,25 +152,15 @@ void VideoAdd::upload()
             self->setUploading(false);
             emit self->uploadFinished();
         },
-        [self](qint64 sent, qint64 total) {
-            if (!self)
-                return;
-            self->m_progress = video_forms::percentOf(sent, total);
-            self->m_progressView->setPercent(self->m_progress);
-        });
+        m_send.progressReport(this));
 }
 
 void VideoAdd::setUploading(bool uploading)
 {
-    m_uploading = uploading;
-    // The percentage carries over from the last upload until the first report.
-    m_progressView->setPercent(m_progress);
-    m_progressView->setVisible(uploading);
-    m_publish->setVisible(!uploading);
-    m_ring->setVisible(uploading);
+    m_send.setUploading(uploading);
 }
 
 void VideoAdd::refreshPreview()
 {
-    m_preview->setCurrentIndex(m_videoPath ? 1 : 0);
+    m_preview->setCurrentIndex(m_video.path ? 1 : 0);
 }

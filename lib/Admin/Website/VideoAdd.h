@@ -5,6 +5,8 @@
 // keeps its content after a success; nothing is reloaded or announced. An
 // upload goes on when the screen is left; its result is then not shown.
 
+#include "Admin/Website/VideoForms.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,17 +20,16 @@ class PageFrame;
 class ProgressRing;
 class QPlainTextEdit;
 class QStackedWidget;
-namespace video_forms { class DescriptionBox; class PosterBox; class UploadProgress; }
 
 class VideoAdd : public QWidget {
     Q_OBJECT
 public:
     explicit VideoAdd(QWidget* parent = nullptr);
 
-    const std::optional<QString>& videoPath() const { return m_videoPath; }
-    const QByteArray& thumbnail() const { return m_thumbnail; }
-    bool isUploading() const { return m_uploading; }
-    qreal progress() const { return m_progress; }
+    const std::optional<QString>& videoPath() const { return m_video.path; }
+    const QByteArray& thumbnail() const { return m_video.jpeg; }
+    bool isUploading() const { return m_send.uploading; }
+    qreal progress() const { return m_send.percent; }
     QString description() const;
     QStringList hashtags() const;
 
@@ -41,11 +42,11 @@ public:
     QPlainTextEdit* descriptionEdit() const;
     HashtagField* hashtagField() const { return m_hashtags; }
     AppButton* pickButton() const { return m_pick; }
-    video_forms::UploadProgress* progressView() const { return m_progressView; }
+    video_forms::UploadProgress* progressView() const { return m_send.progress; }
     QStackedWidget* preview() const { return m_preview; }
-    video_forms::PosterBox* posterBox() const { return m_poster; }
-    AppButton* publishButton() const { return m_publish; }
-    ProgressRing* publishingRing() const { return m_ring; }
+    video_forms::PosterBox* posterBox() const { return m_video.preview; }
+    AppButton* publishButton() const { return m_send.button; }
+    ProgressRing* publishingRing() const { return m_send.ring; }
 
 signals:
     // A picked video's frame was taken, or could not be.
@@ -58,20 +59,12 @@ private:
     void setUploading(bool uploading);
     void refreshPreview();
 
-    std::optional<QString> m_videoPath;
-    QByteArray m_thumbnail;
-    bool m_uploading = false;
-    qreal m_progress = 0;
-    // The picks so far; a frame that arrives for an earlier pick is dropped.
-    int m_pickCount = 0;
+    video_forms::VideoFramePick m_video;
+    video_forms::UploadControls m_send;
 
     PageFrame* m_frame = nullptr;
     video_forms::DescriptionBox* m_description = nullptr;
     HashtagField* m_hashtags = nullptr;
     AppButton* m_pick = nullptr;
-    video_forms::UploadProgress* m_progressView = nullptr;
     QStackedWidget* m_preview = nullptr;
-    video_forms::PosterBox* m_poster = nullptr;
-    AppButton* m_publish = nullptr;
-    ProgressRing* m_ring = nullptr;
 };

@@ -1,25 +1,28 @@
 #include "Admin/Website/VideoForms.h"
 
+#include "Admin/ActivitiesAdd.h"
+#include "Admin/AdminCards.h"
 #include "Admin/Website/EditVideo.h"
 #include "Admin/Website/VideoAdd.h"
 #include "Admin/Website/Video_Poster_Edit.h"
-#include "Services/ArabicTextCheck.h"
 #include "Services/Network/AdminAnswer.h"
-#include "Services/SnackBar_Message.h"
+#include "Services/Platform/FilePicker.h"
+#include "Services/Platform/PlatformServices.h"
 #include "Services/Video/VideoFrameExtractor.h"
 #include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/ProgressRing.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/PlainLabel.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -65,20 +68,7 @@ QString failureText(const QString& why)
 
 bool reportUpload(const net::AdminAnswer& answer, QWidget* context, const QString& success)
 {
-    switch (answer.outcome) {
-    case net::AnswerOutcome::Success:
-        showMessage(success, context);
-        return true;
-    case net::AnswerOutcome::Refused:
-        break;
-    case net::AnswerOutcome::OtherStatus:
-        showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), context);
-        break;
-    case net::AnswerOutcome::Failure:
-        showMessage(failureText(answer.reason), context);
-        break;
-    }
-    return false;
+    return admin_cards::reportAnswer(answer, context, success, failureText(answer.reason));
 }
 
 void takeFrame(const QString& videoPath, QObject* context, FrameDone done)
@@ -188,6 +178,77 @@ qreal percentOf(qint64 sent, qint64 total)
     return qMin<qreal>(qreal(sent) / qreal(total), 1.0) * 100.0;
 }
 
+void UploadControls::addSendButton(QVBoxLayout* column, QWidget* form, const QString& text, const QString& buttonName,
+                                   int width, const QString& ringName)
+{
+    button = new AppButton(AppButton::Filled, text, form);
+    button->setObjectName(buttonName);
+    button->setIconName(QStringLiteral("send"));
+    button->setKeepsCase(true);
+    button->setFixedSize(width, 50);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    ring = new ProgressRing(36, form);
+    ring->setObjectName(ringName);
+    ring->setIndeterminate();
+    ring->hide();
+    column->addWidget(ring, 0, Qt::AlignHCenter);
+}
+
+void UploadControls::setUploading(bool on)
+{
+    uploading = on;
+    // The percentage carries over from the last upload until the first report.
+    progress->setPercent(percent);
+    progress->setVisible(on);
+    button->setVisible(!on);
+    ring->setVisible(on);
+}
+
+std::function<void(qint64, qint64)> UploadControls::progressReport(QObject* owner)
+{
+    // The controls are owner's: they live as long as it does.
+    return [guard = QPointer<QObject>(owner), this](qint64 sent, qint64 total) {
+        if (!guard)
+            return;
+        percent = percentOf(sent, total);
+        progress->setPercent(percent);
+    };
+}
+
+void VideoFramePick::pick(QWidget* owner, const QString& title, std::function<void()> picked,
+                          std::function<void(bool taken)> settled)
+{
+    FilePicker* picker = platform().filePicker();
+    if (!picker)
+        return;
+    // This pick belongs to owner: it lives as long as owner does.
+    QPointer<QWidget> guard(owner);
+    picker->pickFile(title, videoFilters(), [this, guard, picked = std::move(picked), settled = std::move(settled)](
+                                                std::optional<QString> chosen) {
+        if (!guard || !chosen || chosen->isEmpty())
+            return;
+        // The previous video's frame goes with it: it must never be sent as
+        // the poster of another video.
+        path = *chosen;
+        jpeg.clear();
+        preview->setImage(QImage());
+        const int pick = ++picks;
+        picked();
+        takeFrame(*chosen, guard, [this, guard, pick, settled](const std::optional<Frame>& frame, const QString& failure) {
+            if (!guard || pick != picks)
+                return;
+            if (!frame) {
+                qDebug().noquote() << "Error generating thumbnail:" << failure;
+                settled(false);
+                return;
+            }
+            jpeg = frame->jpeg;
+            preview->setImage(frame->image);
+            settled(true);
+        });
+    });
+}
+
 DescriptionBox::DescriptionBox(QWidget* parent)
     : form_pieces::EditBox(new QPlainTextEdit, QStringLiteral("وصف الفيديو"), QStringLiteral("notes"),
                            video_forms_detail::kDescriptionIcon, parent)
@@ -196,9 +257,10 @@ DescriptionBox::DescriptionBox(QWidget* parent)
     edit()->setObjectName(QStringLiteral("videoDescriptionEdit"));
     edit()->setAccessibleName(QStringLiteral("وصف الفيديو"));
     edit()->setTabChangesFocus(true);
-    connect(edit(), &QPlainTextEdit::textChanged, this, [this] { followText(); });
+    // A Latin description runs left to right.
+    connect(edit(), &QPlainTextEdit::textChanged, this, [this] { activity_form::followTextDirection(edit()); });
     growWithText();
-    followText();
+    activity_form::followTextDirection(edit());
 }
 
 QString DescriptionBox::text() const
@@ -206,20 +268,5 @@ QString DescriptionBox::text() const
     return edit()->toPlainText();
 }
 
-// Right to left while empty (the hint is Arabic) or holding an Arabic
-// letter; a Latin description runs left to right.
-void DescriptionBox::followText()
-{
-    QPlainTextEdit* const text = edit();
-    const QString typed = text->toPlainText();
-    const Qt::LayoutDirection direction = typed.isEmpty() || isArabic(typed) ? Qt::RightToLeft : Qt::LeftToRight;
-    QTextOption option = text->document()->defaultTextOption();
-    if (option.textDirection() == direction && text->layoutDirection() == direction)
-        return;
-    option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-    text->document()->setDefaultTextOption(option);
-    text->setLayoutDirection(direction);
-}
 
 } // namespace video_forms

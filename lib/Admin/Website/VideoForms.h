@@ -1,8 +1,9 @@
 #pragma once
 // What the video upload, edit and poster screens share: the pickers' filters,
 // the poster frame taken from a picked video, the 16:9 poster box, the
-// upload's progress line, the description box and how an upload's answer is
-// told. registerVideoForms makes the three screens reachable by name.
+// upload's progress line and send button, the description box and how an
+// upload's answer is told. registerVideoForms makes the three screens
+// reachable by name.
 
 #include "UI/Design/FormPieces.h"
 
@@ -15,9 +16,12 @@
 #include <functional>
 #include <optional>
 
+class AppButton;
+class ProgressRing;
 class QLabel;
 class QObject;
 class QProgressBar;
+class QVBoxLayout;
 namespace net { struct AdminAnswer; }
 
 // "VideoAdd" (no arguments), "EditVideo" (id, description, hashtag, poster),
@@ -88,6 +92,39 @@ private:
 // The upload's share sent, 0 to 100, from a progress report.
 qreal percentOf(qint64 sent, qint64 total);
 
+// An upload's send button, the ring shown in its place and the progress line
+// shown while it runs, with the upload's state.
+struct UploadControls {
+    UploadProgress* progress = nullptr;
+    AppButton* button = nullptr;
+    ProgressRing* ring = nullptr;
+    bool uploading = false;
+    qreal percent = 0;
+
+    // The filled send button (its icon "send", width wide) and its hidden
+    // ring, centred in column one under the other.
+    void addSendButton(QVBoxLayout* column, QWidget* form, const QString& text, const QString& buttonName, int width,
+                       const QString& ringName);
+    void setUploading(bool on);
+    // The progress report of an upload, shown while owner is there.
+    std::function<void(qint64 sent, qint64 total)> progressReport(QObject* owner);
+};
+
+// A picked video and the frame taken from it as its poster, shown in preview.
+struct VideoFramePick {
+    PosterBox* preview = nullptr;
+    std::optional<QString> path;
+    QByteArray jpeg;
+    // The picks so far; a frame that arrives for an earlier pick is dropped.
+    int picks = 0;
+
+    // Asks for one video under title. picked runs once one is chosen (the
+    // previous video's frame is gone by then), settled once its frame is
+    // taken or could not be; neither runs once owner is gone.
+    void pick(QWidget* owner, const QString& title, std::function<void()> picked,
+              std::function<void(bool taken)> settled);
+};
+
 // The multi-line description: the note icon, the hint "وصف الفيديو", growing
 // with its text, which runs in its own direction.
 class DescriptionBox : public form_pieces::EditBox {
@@ -96,9 +133,6 @@ public:
     explicit DescriptionBox(QWidget* parent);
 
     QString text() const;
-
-private:
-    void followText();
 };
 
 } // namespace video_forms

@@ -13,10 +13,8 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
-#include "UI/Design/ProgressRing.h"
 #include "UI/ProviderList.h"
 
-#include <QDebug>
 #include <QImageReader>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -70,9 +68,9 @@ Video_Poster_Edit::Video_Poster_Edit(const QString& id, const QString& poster, Q
     connect(m_imageButton, &AppButton::clicked, this, [this] { pickImage(); });
     addBetweenDividers(form.column, form.form, m_imageButton);
 
-    m_framePreview = new video_forms::PosterBox(form.form);
-    m_framePreview->setObjectName(QStringLiteral("posterFramePreview"));
-    form.column->addWidget(m_framePreview);
+    m_video.preview = new video_forms::PosterBox(form.form);
+    m_video.preview->setObjectName(QStringLiteral("posterFramePreview"));
+    form.column->addWidget(m_video.preview);
     m_imagePreview = new video_forms::PosterBox(form.form);
     m_imagePreview->setObjectName(QStringLiteral("posterImagePreview"));
     form.column->addWidget(m_imagePreview);
@@ -82,22 +80,13 @@ Video_Poster_Edit::Video_Poster_Edit(const QString& id, const QString& poster, Q
     connect(m_videoButton, &AppButton::clicked, this, [this] { pickVideo(); });
     addBetweenDividers(form.column, form.form, m_videoButton);
 
-    m_progressView = new video_forms::UploadProgress(QStringLiteral("posterUploadProgress"), form.form);
-    m_progressView->hide();
-    form.column->addWidget(m_progressView);
+    m_send.progress = new video_forms::UploadProgress(QStringLiteral("posterUploadProgress"), form.form);
+    m_send.progress->hide();
+    form.column->addWidget(m_send.progress);
 
-    m_sendButton = new AppButton(AppButton::Filled, QStringLiteral("تحديث البوستر الان"), form.form);
-    m_sendButton->setObjectName(QStringLiteral("posterSendButton"));
-    m_sendButton->setIconName(QStringLiteral("send"));
-    m_sendButton->setKeepsCase(true);
-    m_sendButton->setFixedSize(250, 50);
-    connect(m_sendButton, &AppButton::clicked, this, [this] { send(); });
-    form.column->addWidget(m_sendButton, 0, Qt::AlignHCenter);
-    m_ring = new ProgressRing(36, form.form);
-    m_ring->setObjectName(QStringLiteral("posterSending"));
-    m_ring->setIndeterminate();
-    m_ring->hide();
-    form.column->addWidget(m_ring, 0, Qt::AlignHCenter);
+    m_send.addSendButton(form.column, form.form, QStringLiteral("تحديث البوستر الان"), QStringLiteral("posterSendButton"),
+                         250, QStringLiteral("posterSending"));
+    connect(m_send.button, &AppButton::clicked, this, [this] { send(); });
     form.column->addStretch(1);
 
     refreshPreviews();
@@ -114,7 +103,7 @@ void Video_Poster_Edit::pickImage()
             return;
         if (path && !path->isEmpty()) {
             self->m_imagePath = *path;
-            self->m_videoPath.reset();
+            self->m_video.path.reset();
             // The picture as picked (the app's image when it cannot be read).
             QImageReader reader(*path);
             reader.setAutoTransform(true);
@@ -126,45 +115,21 @@ void Video_Poster_Edit::pickImage()
 
 void Video_Poster_Edit::pickVideo()
 {
-    FilePicker* picker = platform().filePicker();
-    if (!picker)
-        return;
-    QPointer<Video_Poster_Edit> self(this);
-    picker->pickFile(QStringLiteral("استخراج صورة من الفيديو"), video_forms::videoFilters(),
-                     [self](std::optional<QString> path) {
-        if (!self || !path || path->isEmpty())
-            return;
-        // The previous video's frame goes with it: it must never be sent as
-        // the poster of another video.
-        self->m_videoPath = *path;
-        self->m_thumbnail.clear();
-        self->m_framePreview->setImage(QImage());
-        const int pick = ++self->m_pickCount;
-        self->refreshPreviews();
-        video_forms::takeFrame(*path, self, [self, pick](const std::optional<video_forms::Frame>& frame,
-                                                         const QString& failure) {
-            if (!self || pick != self->m_pickCount)
-                return;
-            if (!frame) {
-                // A picture picked before stays the source.
-                qDebug().noquote() << "Error generating thumbnail:" << failure;
-                emit self->frameSettled(false);
-                return;
-            }
-            self->m_thumbnail = frame->jpeg;
-            self->m_framePreview->setImage(frame->image);
-            self->m_imagePath.reset();
-            self->refreshPreviews();
-            emit self->frameSettled(true);
-        });
+    m_video.pick(this, QStringLiteral("استخراج صورة من الفيديو"), [this] { refreshPreviews(); }, [this](bool taken) {
+        // Without a frame, a picture picked before stays the source.
+        if (taken) {
+            m_imagePath.reset();
+            refreshPreviews();
+        }
+        emit frameSettled(taken);
     });
 }
 
 void Video_Poster_Edit::send()
 {
-    if (m_uploading)
+    if (m_send.uploading)
         return;
-    if (!m_imagePath && !m_videoPath) {
+    if (!m_imagePath && !m_video.path) {
         showMessage(QStringLiteral("أختر واحدة من الخيارات اعلاه"), this);
         return;
     }
@@ -191,7 +156,7 @@ void Video_Poster_Edit::upload()
         }
         posterBytes = *encoded;
     } else {
-        posterBytes = m_thumbnail;
+        posterBytes = m_video.jpeg;
     }
     if (posterBytes.isEmpty()) {
         refuse(QStringLiteral("no poster frame"));
@@ -231,26 +196,17 @@ void Video_Poster_Edit::upload()
             self->setUploading(false);
             emit self->uploadFinished();
         },
-        [self](qint64 sent, qint64 total) {
-            if (!self)
-                return;
-            self->m_progress = video_forms::percentOf(sent, total);
-            self->m_progressView->setPercent(self->m_progress);
-        });
+        m_send.progressReport(this));
 }
 
 void Video_Poster_Edit::setUploading(bool uploading)
 {
-    m_uploading = uploading;
-    m_progressView->setPercent(m_progress);
-    m_progressView->setVisible(uploading);
-    m_sendButton->setVisible(!uploading);
-    m_ring->setVisible(uploading);
+    m_send.setUploading(uploading);
 }
 
 void Video_Poster_Edit::refreshPreviews()
 {
-    m_framePreview->setVisible(m_videoPath.has_value());
+    m_video.preview->setVisible(m_video.path.has_value());
     m_imagePreview->setVisible(m_imagePath.has_value());
     emit sourceChanged();
 }

@@ -5,6 +5,8 @@
 // upload names it as the old one. An upload goes on when the screen is left;
 // its result is then not shown.
 
+#include "Admin/Website/VideoForms.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
@@ -14,7 +16,6 @@
 class AppButton;
 class PageFrame;
 class ProgressRing;
-namespace video_forms { class PosterBox; class UploadProgress; }
 
 class Video_Poster_Edit : public QWidget {
     Q_OBJECT
@@ -25,10 +26,10 @@ public:
     const QString& id() const { return m_id; }
     const QString& poster() const { return m_poster; }
     const std::optional<QString>& imagePath() const { return m_imagePath; }
-    const std::optional<QString>& videoPath() const { return m_videoPath; }
-    const QByteArray& thumbnail() const { return m_thumbnail; }
-    bool isUploading() const { return m_uploading; }
-    qreal progress() const { return m_progress; }
+    const std::optional<QString>& videoPath() const { return m_video.path; }
+    const QByteArray& thumbnail() const { return m_video.jpeg; }
+    bool isUploading() const { return m_send.uploading; }
+    qreal progress() const { return m_send.percent; }
 
     // "تحميل صورة": one picture as the new poster.
     void pickImage();
@@ -40,11 +41,11 @@ public:
     PageFrame* frame() const { return m_frame; }
     AppButton* imageButton() const { return m_imageButton; }
     AppButton* videoButton() const { return m_videoButton; }
-    video_forms::PosterBox* framePreview() const { return m_framePreview; }
+    video_forms::PosterBox* framePreview() const { return m_video.preview; }
     video_forms::PosterBox* imagePreview() const { return m_imagePreview; }
-    video_forms::UploadProgress* progressView() const { return m_progressView; }
-    AppButton* sendButton() const { return m_sendButton; }
-    ProgressRing* sendingRing() const { return m_ring; }
+    video_forms::UploadProgress* progressView() const { return m_send.progress; }
+    AppButton* sendButton() const { return m_send.button; }
+    ProgressRing* sendingRing() const { return m_send.ring; }
 
 signals:
     void sourceChanged();
@@ -61,18 +62,11 @@ private:
     const QString m_id;
     QString m_poster;
     std::optional<QString> m_imagePath;
-    std::optional<QString> m_videoPath;
-    QByteArray m_thumbnail;
-    bool m_uploading = false;
-    qreal m_progress = 0;
-    int m_pickCount = 0;
+    video_forms::VideoFramePick m_video;
+    video_forms::UploadControls m_send;
 
     PageFrame* m_frame = nullptr;
     AppButton* m_imageButton = nullptr;
     AppButton* m_videoButton = nullptr;
-    video_forms::PosterBox* m_framePreview = nullptr;
     video_forms::PosterBox* m_imagePreview = nullptr;
-    video_forms::UploadProgress* m_progressView = nullptr;
-    AppButton* m_sendButton = nullptr;
-    ProgressRing* m_ring = nullptr;
 };

@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
-#include <QImageReader>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -161,19 +160,8 @@ void WebsiteForm::send(const QString& path, const FormBody& form, net::AnswerRul
     net::postFormAnswer(net::apiAddress(path), form, qApp, rule,
                         [self, successText, succeeded = std::move(succeeded)](const net::AdminAnswer& answer) {
                             if (self) {
-                                switch (answer.outcome) {
-                                case net::AnswerOutcome::Success:
-                                    showMessage(successText, self);
-                                    break;
-                                case net::AnswerOutcome::Refused:
-                                    break;
-                                case net::AnswerOutcome::OtherStatus:
-                                    showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
-                                    break;
-                                case net::AnswerOutcome::Failure:
-                                    showMessage(website_form::notSavedText(answer.reason), self);
-                                    break;
-                                }
+                                admin_cards::reportAnswer(answer, self, successText,
+                                                          website_form::notSavedText(answer.reason));
                                 self->setSaving(false);
                                 emit self->saveFinished();
                             }
@@ -201,17 +189,8 @@ void WebsiteForm::refreshPicture()
 {
     if (!m_preview)
         return;
-    QPixmap picture;
-    if (pictureChosen()) {
-        QImageReader reader(m_picture);
-        reader.setAutoTransform(true);
-        const QSize full = reader.size();
-        if (full.isValid())
-            reader.setScaledSize(full.scaled(QSize(4 * website_form::kPreviewHeight, website_form::kPreviewHeight),
-                                             Qt::KeepAspectRatio));
-        picture = QPixmap::fromImage(reader.read());
-    }
-    m_preview->setPixmap(picture);
+    m_preview->setPixmap(pictureChosen() ? activity_form::previewPicture(m_picture, website_form::kPreviewHeight)
+                                         : QPixmap());
     m_preview->setVisible(pictureChosen());
 }
 

@@ -1,0 +1,1357 @@
+#include "Admin/Attendance/AttendanceScreen.h"
+
+#include "Admin/Attendance/ApiService.h"
+#include "Admin/Attendance/AttendanceSnack.h"
+#include "Admin/StudentDetails.h"
+#include "Model/SessionValues.h"
+#include "Services/AppServices.h"
+#include "Services/Clock.h"
+#include "Services/Platform/DateTimePicker.h"
+#include "Services/Platform/PlatformServices.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/TextField.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Theme/AppTheme.h"
+#include "UI/Theme/BidiText.h"
+#include "Widget/OverlayDialog.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace attendance_sheet {
+
+using attendance::ApiService;
+
+const QColor kBehaviourColour{0xEF, 0x6C, 0x00};
+const QColor kNoteColour{0x3F, 0x51, 0xB5};
+const QColor kQuietGrey{0x9E, 0x9E, 0x9E};
+
+constexpr int kCardRadius = 12;
+constexpr int kAvatarSide = 42;
+constexpr int kQuickMarkSide = 34;
+constexpr int kNoteTagWidth = 140;
+constexpr int kSaveHeight = 50;
+
+// How a mark looks wherever the sheet shows it.
+struct MarkLook {
+    QString label;
+    QColor colour;
+    QString icon;
+    QString key;  // for object names
+};
+
+MarkLook lookOf(AttendanceMark mark)
+{
+    switch (mark) {
+    case AttendanceMark::Present:
+        return {QStringLiteral("حاضر"), attendance_ui::kPresentColour, QStringLiteral("check_circle"),
+                QStringLiteral("Present")};
+    case AttendanceMark::Absent:
+        return {QStringLiteral("غائب"), attendance_ui::kAbsentColour, QStringLiteral("cancel"), QStringLiteral("Absent")};
+    case AttendanceMark::Excused:
+        return {QStringLiteral("مجاز"), attendance_ui::kExcusedColour, QStringLiteral("assignment_turned_in"),
+                QStringLiteral("Excused")};
+    case AttendanceMark::None:
+        break;
+    }
+    return {QStringLiteral("غير محدد"), attendance_ui::kUnmarkedColour, QStringLiteral("help"), QStringLiteral("None")};
+}
+
+const QList<AttendanceMark>& settableMarks()
+{
+    static const QList<AttendanceMark> marks{AttendanceMark::Present, AttendanceMark::Absent, AttendanceMark::Excused};
+    return marks;
+}
+
+QColor tint(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+QLabel* iconLabel(const QString& name, const QColor& colour, int side, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(assets::iconPixmap(name, colour, side, parent->devicePixelRatioF()));
+    label->setFixedSize(side, side);
+    return label;
+}
+
+QString plainDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A one-line label that cuts its text with an ellipsis when it has no room;
+// text() keeps the whole text.
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect area = contentsRect();
+        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
+// A counter of the header: icon, count and label on a light tint of the
+// mark's colour.
+class StatChip : public QWidget {
+public:
+    StatChip(AttendanceMark mark, QWidget* parent) : QWidget(parent), m_look(lookOf(mark))
+    {
+        setObjectName(QStringLiteral("attendanceCount") + m_look.key);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(4, 6, 4, 6);
+        column->setSpacing(2);
+        auto* top = new QHBoxLayout;
+        top->setSpacing(4);
+        top->addStretch(1);
+        top->addWidget(iconLabel(m_look.icon, m_look.colour, 16, this));
+        m_count = styledLabel(QStringLiteral("0"), QStringLiteral("attendanceCountValue"), 15, QFont::Bold, this);
+        setTextColour(m_count, m_look.colour);
+        top->addWidget(m_count);
+        top->addStretch(1);
+        column->addLayout(top);
+        m_name = styledLabel(m_look.label, QStringLiteral("attendanceCountLabel"), 11, QFont::Normal, this);
+        m_name->setAlignment(Qt::AlignCenter);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setTextColour(m_name, m_look.colour);
+        column->addWidget(m_name);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void setCount(int count) { m_count->setText(QString::number(count)); }
+    int count() const { return m_count->text().toInt(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint(m_look.colour, 0.12));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        // The label is cut with an ellipsis in a narrow chip.
+        m_name->setText(m_name->fontMetrics().elidedText(m_look.label, Qt::ElideRight, qMax(0, width() - 8)));
+    }
+
+private:
+    MarkLook m_look;
+    QLabel* m_count = nullptr;
+    QLabel* m_name = nullptr;
+};
+
+// A round quick-mark button of a card: filled with its colour's tint and
+// ringed in it when it is the row's mark, grey otherwise.
+class MarkButton : public QAbstractButton {
+public:
+    MarkButton(AttendanceMark mark, QWidget* parent) : QAbstractButton(parent), m_mark(mark)
+    {
+        const MarkLook look = lookOf(mark);
+        setObjectName(QStringLiteral("quickMark") + look.key);
+        setToolTip(look.label);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(kQuickMarkSide, kQuickMarkSide);
+    }
+
+    AttendanceMark mark() const { return m_mark; }
+    bool isActive() const { return m_active; }
+    void setActive(bool active)
+    {
+        if (m_active == active)
+            return;
+        m_active = active;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        const MarkLook look = lookOf(m_mark);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -1);
+        if (m_active) {
+            painter.setBrush(tint(look.colour, 0.15));
+            painter.setPen(QPen(look.colour, 1.2));
+        } else {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(theme.scheme->outlineVariant, 1.0));
+        }
+        if (!isEnabled())
+            painter.setOpacity(0.5);
+        painter.drawEllipse(circle);
+        const int side = 20;
+        const QColor iconColour = m_active ? look.colour : kQuietGrey;
+        const QRect iconRect((width() - side) / 2, (height() - side) / 2, side, side);
+        painter.drawPixmap(iconRect, assets::iconPixmap(look.icon, iconColour, side, devicePixelRatioF()));
+    }
+
+private:
+    AttendanceMark m_mark;
+    bool m_active = false;
+};
+
+// The round avatar: the name's first character in the mark's colour.
+class Avatar : public QWidget {
+public:
+    explicit Avatar(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("attendanceAvatar"));
+        setFixedSize(kAvatarSide, kAvatarSide);
+    }
+
+    void set(const QString& text, const QColor& colour)
+    {
+        m_text = text;
+        m_colour = colour;
+        update();
+    }
+    QString text() const { return m_text; }
+    QColor colour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint(m_colour, 0.15));
+        painter.drawEllipse(QRectF(rect()));
+        painter.setPen(m_colour);
+        painter.setFont(withPixelSize(font(), 17, QFont::Bold));
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    QColor m_colour = kQuietGrey;
+};
+
+// A small coloured tag under a student's name: an icon and a text cut with
+// an ellipsis when longer than its room.
+class Tag : public QWidget {
+public:
+    Tag(const QString& objectName, const QString& iconName, const QColor& colour, int maxWidth, QWidget* parent)
+        : QWidget(parent), m_icon(iconName), m_colour(colour), m_maxWidth(maxWidth)
+    {
+        setObjectName(objectName);
+        setFont(withPixelSize(font(), 11, QFont::Medium));
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+    void setText(const QString& text)
+    {
+        m_text = text;
+        setToolTip(text);
+        updateGeometry();
+        update();
+    }
+    QString text() const { return m_text; }
+
+    QSize sizeHint() const override
+    {
+        const int wanted = kPad * 2 + kIcon + 4 + fontMetrics().horizontalAdvance(m_text);
+        const int width = m_maxWidth > 0 ? qMin(wanted, m_maxWidth) : wanted;
+        return {width, qMax(kIcon, fontMetrics().height()) + 6};
+    }
+    QSize minimumSizeHint() const override { return {kPad * 2 + kIcon, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint(m_colour, 0.12));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const int iconX = rtl ? width() - kPad - kIcon : kPad;
+        painter.drawPixmap(QRect(iconX, (height() - kIcon) / 2, kIcon, kIcon),
+                           assets::iconPixmap(m_icon, m_colour, kIcon, devicePixelRatioF()));
+        const QRect textRect = rtl ? QRect(kPad, 0, width() - 2 * kPad - kIcon - 4, height())
+                                   : QRect(kPad + kIcon + 4, 0, width() - 2 * kPad - kIcon - 4, height());
+        painter.setPen(m_colour);
+        // A note keeps its own direction inside the tag.
+        const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width());
+        painter.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+    }
+
+private:
+    static constexpr int kPad = 6;
+    static constexpr int kIcon = 13;
+    QString m_icon;
+    QColor m_colour;
+    int m_maxWidth;
+    QString m_text;
+};
+
+// One student's card: avatar, name, id, the behaviour and note tags, the
+// three quick marks and the details button. A tap elsewhere on the card
+// opens the details too.
+class StudentCard : public QWidget {
+public:
+    std::function<void(AttendanceMark)> onMark;
+    std::function<void()> onOpen;
+
+    StudentCard(int row, QWidget* parent) : QWidget(parent), m_row(row)
+    {
+        setObjectName(QStringLiteral("attendanceStudentCard"));
+        setCursor(Qt::PointingHandCursor);
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(12, 10, 12, 10);
+        line->setSpacing(10);
+        m_avatar = new Avatar(this);
+        line->addWidget(m_avatar, 0, Qt::AlignTop);
+
+        auto* info = new QVBoxLayout;
+        info->setSpacing(3);
+        m_name = new ElidedLabel(this);
+        m_name->setObjectName(QStringLiteral("attendanceStudentName"));
+        m_name->setFont(withPixelSize(m_name->font(), 15, QFont::DemiBold));
+        // A Latin name would align by its own direction, away from the avatar.
+        m_name->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        info->addWidget(m_name);
+        m_id = styledLabel(QString(), QStringLiteral("attendanceStudentId"), 12, QFont::Normal, this);
+        m_id->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        info->addWidget(m_id);
+        m_tags = new QWidget(this);
+        auto* tags = new QHBoxLayout(m_tags);
+        tags->setContentsMargins(0, 2, 0, 0);
+        tags->setSpacing(6);
+        m_behaviour = new Tag(QStringLiteral("attendanceBehaviourTag"), QStringLiteral("warning"), kBehaviourColour, 0,
+                              m_tags);
+        m_behaviour->setText(QStringLiteral("سلوك سيء"));
+        tags->addWidget(m_behaviour);
+        m_note = new Tag(QStringLiteral("attendanceNoteTag"), QStringLiteral("chat_bubble"), kNoteColour, kNoteTagWidth,
+                         m_tags);
+        tags->addWidget(m_note);
+        tags->addStretch(1);
+        info->addWidget(m_tags);
+        info->addStretch(1);
+        line->addLayout(info, 1);
+
+        auto* marks = new QVBoxLayout;
+        marks->setSpacing(2);
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(6);
+        for (AttendanceMark mark : settableMarks()) {
+            auto* button = new MarkButton(mark, this);
+            connect(button, &QAbstractButton::clicked, this, [this, mark] {
+                if (onMark)
+                    onMark(mark);
+            });
+            buttons->addWidget(button);
+            m_marks.append(button);
+        }
+        marks->addLayout(buttons);
+        auto* details = new QToolButton(this);
+        details->setObjectName(QStringLiteral("attendanceDetailsButton"));
+        details->setText(QStringLiteral("تفاصيل"));
+        details->setAutoRaise(true);
+        details->setCursor(Qt::PointingHandCursor);
+        details->setFont(withPixelSize(details->font(), 12, QFont::Medium));
+        connect(details, &QToolButton::clicked, this, [this] {
+            if (onOpen)
+                onOpen();
+        });
+        marks->addWidget(details, 0, Qt::AlignHCenter);
+        line->addLayout(marks);
+    }
+
+    int row() const { return m_row; }
+
+    void display(const StudentAttendance& student)
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        const MarkLook look = lookOf(student.status);
+        setProperty("studentId", student.studentId);
+        m_avatar->set(AttendanceScreen::avatarText(student.studentName), look.colour);
+        m_name->setText(student.studentName);
+        setTextColour(m_name, theme.scheme->onSurface);
+        m_id->setText(QStringLiteral("الرقم: ") + bidi::isolate(student.studentId));
+        setTextColour(m_id, theme.scheme->onSurfaceVariant);
+        m_behaviour->setVisible(student.badBehaviour);
+        m_note->setVisible(student.participationNote.has_value());
+        m_note->setText(student.participationNote.value_or(QString()));
+        m_tags->setVisible(student.badBehaviour || student.participationNote.has_value());
+        for (MarkButton* button : m_marks)
+            button->setActive(button->mark() == student.status);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+        painter.fillPath(path, theme.cardColor);
+        painter.setPen(QPen(theme.scheme->outlineVariant, 0.8));
+        painter.drawPath(path);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (tapped && onOpen)
+            onOpen();
+    }
+
+private:
+    int m_row;
+    bool m_pressed = false;
+    Avatar* m_avatar = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_id = nullptr;
+    QWidget* m_tags = nullptr;
+    Tag* m_behaviour = nullptr;
+    Tag* m_note = nullptr;
+    QList<MarkButton*> m_marks;
+};
+
+// Shown in place of the cards: a ring while loading, the failure with a
+// retry button, or a sign with a line of text.
+class BodyState : public QWidget {
+public:
+    std::function<void()> onRetry;
+
+    explicit BodyState(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("attendanceBodyState"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(10);
+        column->addStretch(1);
+        m_ring = new ProgressRing(36, this);
+        m_ring->setObjectName(QStringLiteral("attendanceLoading"));
+        m_ring->setIndeterminate();
+        column->addWidget(m_ring, 0, Qt::AlignHCenter);
+        m_icon = new QLabel(this);
+        m_icon->setObjectName(QStringLiteral("attendanceStateIcon"));
+        column->addWidget(m_icon, 0, Qt::AlignHCenter);
+        // A server state reaches this text: shown as written.
+        m_text = styledLabel(QString(), QStringLiteral("attendanceStateText"), 15, QFont::Medium, this);
+        m_text->setAlignment(Qt::AlignCenter);
+        m_text->setWordWrap(true);
+        column->addWidget(m_text);
+        m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), this);
+        m_retry->setObjectName(QStringLiteral("attendanceRetry"));
+        m_retry->setIconName(QStringLiteral("refresh"));
+        connect(m_retry, &QAbstractButton::clicked, this, [this] {
+            if (onRetry)
+                onRetry();
+        });
+        column->addWidget(m_retry, 0, Qt::AlignHCenter);
+        column->addStretch(2);
+    }
+
+    QLabel* textLabel() const { return m_text; }
+
+    void showLoading()
+    {
+        m_ring->show();
+        m_icon->hide();
+        m_text->hide();
+        m_retry->hide();
+    }
+
+    void showSign(const QString& iconName, const QColor& colour, const QString& text, bool retry)
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        m_ring->hide();
+        m_icon->setPixmap(assets::iconPixmap(iconName, colour, 56, devicePixelRatioF()));
+        m_icon->show();
+        m_text->setText(text);
+        setTextColour(m_text, retry ? theme.scheme->onSurface : theme.scheme->onSurfaceVariant);
+        m_text->show();
+        m_retry->setVisible(retry);
+    }
+
+private:
+    ProgressRing* m_ring = nullptr;
+    QLabel* m_icon = nullptr;
+    QLabel* m_text = nullptr;
+    AppButton* m_retry = nullptr;
+};
+
+// A choice of the details sheet: label, icon and colour of a mark; the
+// chosen one tinted and ringed in its colour, the others grey.
+class ChoiceTile : public QAbstractButton {
+public:
+    ChoiceTile(AttendanceMark mark, QWidget* parent) : QAbstractButton(parent), m_mark(mark)
+    {
+        setObjectName(QStringLiteral("attendanceChoice") + lookOf(mark).key);
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(68);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    AttendanceMark mark() const { return m_mark; }
+    bool isChosen() const { return m_chosen; }
+    void setChosen(bool chosen)
+    {
+        m_chosen = chosen;
+        update();
+    }
+    QSize sizeHint() const override { return {90, 68}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        const MarkLook look = lookOf(m_mark);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const QColor ground = theme.isDark() ? theme.cardColor.lighter(130) : QColor(0xF2, 0xF2, 0xF2);
+        painter.setBrush(m_chosen ? tint(look.colour, 0.14) : ground);
+        painter.setPen(m_chosen ? QPen(look.colour, 1.5) : Qt::NoPen);
+        painter.drawRoundedRect(box, 12, 12);
+        const QColor colour = m_chosen ? look.colour : kQuietGrey;
+        const int side = 24;
+        painter.drawPixmap(QRect((width() - side) / 2, 10, side, side),
+                           assets::iconPixmap(look.icon, colour, side, devicePixelRatioF()));
+        painter.setPen(colour);
+        painter.setFont(withPixelSize(font(), 13, m_chosen ? QFont::Bold : QFont::Normal));
+        painter.drawText(QRect(0, 10 + side + 4, width(), height() - side - 16), Qt::AlignHCenter | Qt::AlignTop,
+                         look.label);
+    }
+
+private:
+    AttendanceMark m_mark;
+    bool m_chosen = false;
+};
+
+// An on/off switch: a rounded track with a knob at the end it is set to.
+class Toggle : public QAbstractButton {
+public:
+    explicit Toggle(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(46, 26);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isChecked() ? kBehaviourColour : theme.scheme->outlineVariant);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 3, -1, -3), 10, 10);
+        // On is towards the end of the reading direction.
+        const bool atEnd = isChecked();
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal knob = height() - 4;
+        const qreal x = (atEnd != rtl) ? width() - knob - 2 : 2;
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(x, 2, knob, knob));
+    }
+};
+
+// The save of one sheet: one mark request at a time, in the sheet's order,
+// all under the date the save started on. It goes on when the screen has
+// closed; the screen hears of its end only while it is there.
+class SaveRun : public QObject {
+public:
+    SaveRun(AttendanceScreen* screen, QString date, QList<StudentAttendance> rows, quint64 rowsGeneration)
+        : QObject(QCoreApplication::instance()),
+          m_screen(screen),
+          m_courseId(screen->course().courseId),
+          m_date(std::move(date)),
+          m_snapshot(std::move(rows)),
+          m_rowsGeneration(rowsGeneration)
+    {
+    }
+
+    std::function<void(AttendanceScreen*, int failures, int sent)> onEnd;
+
+    void start() { sendNext(); }
+
+private:
+    // A row is read when its request is built: from the sheet on screen
+    // while it still holds the rows the save started with, else as they
+    // were then (a load since replaced them, perhaps with another date's).
+    StudentAttendance rowAt(int index) const
+    {
+        if (m_screen && m_screen->rowsGenerationIs(m_rowsGeneration) && index < m_screen->rows().size())
+            return m_screen->rows().at(index);
+        return m_snapshot.at(index);
+    }
+
+    void sendNext()
+    {
+        if (m_next >= m_snapshot.size()) {
+            if (onEnd)
+                onEnd(m_screen.data(), m_failures, int(m_snapshot.size()));
+            deleteLater();
+            return;
+        }
+        const StudentAttendance row = rowAt(m_next++);
+        ApiService::attendanceMark(row.studentId, m_courseId, m_date, attendance::typeOfMark(row.status),
+                                   row.badBehaviour, row.participationNote, this, [this](const Json& answer) {
+                                       if (!attendance::isDone(answer))
+                                           ++m_failures;
+                                       sendNext();
+                                   });
+    }
+
+    QPointer<AttendanceScreen> m_screen;
+    QString m_courseId;
+    QString m_date;
+    QList<StudentAttendance> m_snapshot;
+    quint64 m_rowsGeneration;
+    int m_next = 0;
+    int m_failures = 0;
+};
+
+OverlayDialog* question(QWidget* context, const QString& objectName, const QString& title, const QString& text)
+{
+    auto* dialog = new OverlayDialog(context);
+    dialog->setObjectName(objectName);
+    // The sheet's texts are Arabic whatever the interface language.
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setTitle(title, true);
+    dialog->setText(text);
+    return dialog;
+}
+
+} // namespace attendance_sheet
+
+AttendanceScreen::AttendanceScreen(Course course, QWidget* parent)
+    : PageFrame(course.subjectTitle(), parent), m_course(std::move(course)),
+      m_sheetDate(services().clock().now().date())
+{
+    using namespace attendance_sheet;
+    setObjectName(QStringLiteral("attendanceScreen"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    m_dateButton = new QToolButton(this);
+    m_dateButton->setObjectName(QStringLiteral("attendanceDateButton"));
+    m_dateButton->setToolTip(QStringLiteral("اختيار التاريخ"));
+    m_dateButton->setAutoRaise(true);
+    m_dateButton->setCursor(Qt::PointingHandCursor);
+    m_dateButton->setIconSize(QSize(24, 24));
+    connect(m_dateButton, &QToolButton::clicked, this, &AttendanceScreen::pickDate);
+    addAction(m_dateButton);
+    m_deleteButton = new QToolButton(this);
+    m_deleteButton->setObjectName(QStringLiteral("attendanceDeleteDayButton"));
+    m_deleteButton->setToolTip(QStringLiteral("حذف حضور اليوم"));
+    m_deleteButton->setAutoRaise(true);
+    m_deleteButton->setCursor(Qt::PointingHandCursor);
+    m_deleteButton->setIconSize(QSize(24, 24));
+    connect(m_deleteButton, &QToolButton::clicked, this, &AttendanceScreen::deleteDay);
+    addAction(m_deleteButton);
+
+    body()->setContentsMargins(0, 0, 0, 0);
+    body()->setSpacing(0);
+    buildHeader();
+    buildBody();
+
+    auto* foot = new QWidget(bodyWidget());
+    auto* footLine = new QHBoxLayout(foot);
+    footLine->setContentsMargins(12, 8, 12, 12);
+    m_saveButton = new AppButton(AppButton::Filled, QStringLiteral("حفظ الحضور"), foot);
+    m_saveButton->setObjectName(QStringLiteral("attendanceSaveButton"));
+    m_saveButton->setIconName(QStringLiteral("save"));
+    m_saveButton->setFixedHeight(kSaveHeight);
+    m_saveButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_saveButton, &QAbstractButton::clicked, this, &AttendanceScreen::saveAll);
+    footLine->addWidget(m_saveButton);
+    m_saveRing = new ProgressRing(20, m_saveButton);
+    m_saveRing->setObjectName(QStringLiteral("attendanceSaveRing"));
+    m_saveRing->setColor(Qt::white);
+    m_saveRing->setIndeterminate();
+    m_saveRing->hide();
+    body()->addWidget(foot);
+
+    applyTheme();
+    load();
+}
+
+AttendanceScreen::~AttendanceScreen() = default;
+
+void AttendanceScreen::showEvent(QShowEvent* event)
+{
+    PageFrame::showEvent(event);
+    // The theme is known once the screen is placed under the app's scope.
+    AppScope::follow(this, m_scope, [this] { applyTheme(); });
+}
+
+void AttendanceScreen::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    m_dateButton->setIcon(assets::icon(QStringLiteral("calendar_month"), theme.appBarForeground));
+    m_deleteButton->setIcon(assets::icon(QStringLiteral("delete_forever"), theme.appBarForeground));
+    m_markAllButton->setIcon(assets::icon(QStringLiteral("checklist"), theme.scheme->onSurfaceVariant));
+    m_eventIcon->setPixmap(assets::iconPixmap(QStringLiteral("event"), theme.scheme->primary, 22, devicePixelRatioF()));
+    refresh();
+}
+
+void AttendanceScreen::buildHeader()
+{
+    using namespace attendance_sheet;
+    const ThemeData& theme = AppScope::themeOf(this);
+    auto* header = new QWidget(bodyWidget());
+    header->setObjectName(QStringLiteral("attendanceHeader"));
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(12, 10, 12, 8);
+    column->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    m_eventIcon = iconLabel(QStringLiteral("event"), theme.scheme->primary, 22, header);
+    top->addWidget(m_eventIcon);
+    m_dateLabel = styledLabel(QString(), QStringLiteral("attendanceDateLabel"), 15, QFont::DemiBold, header);
+    top->addWidget(m_dateLabel);
+    top->addStretch(1);
+    m_markAllButton = new QToolButton(header);
+    m_markAllButton->setObjectName(QStringLiteral("attendanceMarkAllButton"));
+    m_markAllButton->setToolTip(QStringLiteral("تحديد الكل"));
+    m_markAllButton->setAutoRaise(true);
+    m_markAllButton->setCursor(Qt::PointingHandCursor);
+    m_markAllButton->setIconSize(QSize(24, 24));
+    top->addWidget(m_markAllButton);
+    column->addLayout(top);
+
+    m_markAllMenu = new QMenu(this);
+    m_markAllMenu->setObjectName(QStringLiteral("attendanceMarkAllMenu"));
+    m_markAllMenu->setLayoutDirection(Qt::RightToLeft);
+    const QList<QPair<AttendanceMark, QString>> choices{{AttendanceMark::Present, QStringLiteral("تحضير الكل")},
+                                                        {AttendanceMark::Absent, QStringLiteral("تغييب الكل")},
+                                                        {AttendanceMark::Excused, QStringLiteral("تمجيز الكل")}};
+    for (const auto& [mark, label] : choices) {
+        const MarkLook look = lookOf(mark);
+        QAction* action = m_markAllMenu->addAction(assets::icon(look.icon, look.colour), label);
+        action->setObjectName(QStringLiteral("markAll") + look.key);
+        connect(action, &QAction::triggered, this, [this, mark = mark] { markAll(mark); });
+    }
+    // The menu opens without a modal loop of its own.
+    connect(m_markAllButton, &QToolButton::clicked, this, [this] {
+        const QPoint corner = layoutDirection() == Qt::RightToLeft ? m_markAllButton->rect().bottomLeft()
+                                                                   : m_markAllButton->rect().bottomRight();
+        m_markAllMenu->popup(m_markAllButton->mapToGlobal(corner));
+    });
+
+    auto* counters = new QHBoxLayout;
+    counters->setSpacing(6);
+    for (AttendanceMark mark : {AttendanceMark::Present, AttendanceMark::Absent, AttendanceMark::Excused,
+                                AttendanceMark::None}) {
+        auto* chip = new StatChip(mark, header);
+        counters->addWidget(chip, 1);
+        m_counters.append(chip);
+    }
+    column->addLayout(counters);
+
+    m_search = new TextField(header);
+    m_search->setObjectName(QStringLiteral("attendanceSearchField"));
+    m_search->setLeadingIcon(QStringLiteral("search"));
+    m_search->setPlaceholderText(QStringLiteral("بحث عن طالب بالاسم أو الرقم..."));
+    connect(m_search->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_searchText = text;
+        refresh();
+    });
+    column->addWidget(m_search);
+    body()->addWidget(header);
+}
+
+void AttendanceScreen::buildBody()
+{
+    using namespace attendance_sheet;
+    m_stack = new QStackedWidget(bodyWidget());
+    m_stack->setObjectName(QStringLiteral("attendanceBody"));
+    m_state = new BodyState(m_stack);
+    m_state->onRetry = [this] { load(); };
+    m_stack->addWidget(m_state);
+
+    m_area = new QScrollArea(m_stack);
+    m_area->setObjectName(QStringLiteral("attendanceList"));
+    m_area->setWidgetResizable(true);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_column = new QWidget;
+    m_column->setObjectName(QStringLiteral("attendanceListColumn"));
+    m_column->setAutoFillBackground(false);
+    m_cardColumn = new QVBoxLayout(m_column);
+    m_cardColumn->setContentsMargins(12, 4, 12, 16);
+    m_cardColumn->setSpacing(8);
+    m_cardColumn->addStretch(1);
+    m_area->setWidget(m_column);
+    m_area->viewport()->setAutoFillBackground(false);
+    m_stack->addWidget(m_area);
+    body()->addWidget(m_stack, 1);
+
+    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+        // The save reads the rows on screen: they are not replaced under it.
+        if (isSaving()) {
+            done();
+            return;
+        }
+        m_refreshDone = std::move(done);
+        load();
+    });
+}
+
+QString AttendanceScreen::dateText() const
+{
+    using namespace attendance_sheet;
+    return plainDate(m_sheetDate);
+}
+
+QList<int> AttendanceScreen::filteredRows() const
+{
+    const QString needle = m_searchText.trimmed();
+    QList<int> shown;
+    for (int index = 0; index < m_rows.size(); ++index) {
+        const StudentAttendance& row = m_rows.at(index);
+        if (needle.isEmpty() || row.studentName.contains(needle, Qt::CaseSensitive)
+            || row.studentId.contains(needle, Qt::CaseSensitive))
+            shown.append(index);
+    }
+    return shown;
+}
+
+int AttendanceScreen::countOf(AttendanceMark mark) const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(),
+                             [mark](const StudentAttendance& row) { return row.status == mark; }));
+}
+
+bool AttendanceScreen::canEdit() const
+{
+    return m_course.teacherId == session().userLoginId;
+}
+
+QList<QWidget*> AttendanceScreen::cards() const
+{
+    using namespace attendance_sheet;
+    QList<QWidget*> shown;
+    for (StudentCard* card : m_cards)
+        shown.append(card);
+    return shown;
+}
+
+QString AttendanceScreen::avatarText(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    // A character outside the basic plane keeps both of its halves.
+    const int length = trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1;
+    return trimmed.left(length);
+}
+
+bool AttendanceScreen::namesInOrder(const QString& left, const QString& right)
+{
+    // UTF-16 order would put letters beyond the basic plane before U+E000…U+FFFF.
+    const QList<uint> a = left.toUcs4();
+    const QList<uint> b = right.toUcs4();
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+}
+
+QList<StudentAttendance> AttendanceScreen::mergeRows(const Json& roster, const Json& stored)
+{
+    using attendance::optionalText;
+    QHash<QString, const Json*> byId;
+    if (stored.is_array()) {
+        for (const Json& row : stored) {
+            if (json::isRow(row))
+                byId.insert(optionalText(row, "stud_id").value_or(QStringLiteral("null")), &row);
+        }
+    }
+    QList<StudentAttendance> rows;
+    if (roster.is_array()) {
+        for (const Json& entry : roster) {
+            if (!json::isRow(entry))
+                continue;
+            const QString id = optionalText(entry, "stud_id").value_or(QStringLiteral("null"));
+            const auto found = byId.constFind(id);
+            if (found == byId.constEnd()) {
+                StudentAttendance row;
+                row.studentId = id;
+                row.studentName = optionalText(entry, "stud_name").value_or(QString());
+                rows.append(row);
+                continue;
+            }
+            Json merged = Json::object();
+            merged["stud_id"] = json::toStd(id);
+            const Json* name = json::member(entry, "stud_name");
+            merged["stud_name"] = name ? *name : Json(nullptr);
+            for (auto it = (*found)->begin(); it != (*found)->end(); ++it)
+                merged[it.key()] = it.value();
+            rows.append(StudentAttendance::fromJson(merged));
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const StudentAttendance& a, const StudentAttendance& b) {
+        return namesInOrder(a.studentName, b.studentName);
+    });
+    return rows;
+}
+
+void AttendanceScreen::reload()
+{
+    load();
+}
+
+void AttendanceScreen::load()
+{
+    using namespace attendance_sheet;
+    const quint64 generation = ++m_loadGeneration;
+    m_loading = true;
+    m_loadError.reset();
+    refresh();
+    const QString date = dateText();
+    ApiService::courseReport(m_course.courseId, date, date, this, [this, generation](const Json& answer) {
+        if (generation != m_loadGeneration)
+            return;
+        const Json* data = json::member(answer, "data");
+        if (!attendance::isDone(answer) || !data || !data->is_array()) {
+            m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
+            // A failed load leaves no rows behind: another date's marks are
+            // never on screen (or saved) under this date.
+            m_rows.clear();
+            ++m_rowsGeneration;
+            m_loading = false;
+            finishLoad();
+            return;
+        }
+        loadMarks(*data, generation);
+    });
+}
+
+void AttendanceScreen::loadMarks(const Json& roster, quint64 generation)
+{
+    using namespace attendance_sheet;
+    const QString date = dateText();
+    ApiService::attendanceList(m_course.courseId, date, this, [this, roster, generation](const Json& answer) {
+        if (generation != m_loadGeneration)
+            return;
+        // Without the stored marks every student shows unmarked.
+        const Json* data = attendance::isDone(answer) ? json::member(answer, "data") : nullptr;
+        m_rows = mergeRows(roster, data && data->is_array() ? *data : Json::array());
+        ++m_rowsGeneration;
+        m_loading = false;
+        finishLoad();
+    });
+}
+
+void AttendanceScreen::finishLoad()
+{
+    refresh();
+    if (m_refreshDone)
+        std::exchange(m_refreshDone, nullptr)();
+    emit loadFinished();
+}
+
+bool AttendanceScreen::rowsGenerationIs(quint64 generation) const
+{
+    return m_rowsGeneration == generation;
+}
+
+void AttendanceScreen::setMark(int row, AttendanceMark mark)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row].status = mark;
+    refresh();
+}
+
+void AttendanceScreen::markAll(AttendanceMark mark)
+{
+    for (int index : filteredRows())
+        m_rows[index].status = mark;
+    refresh();
+}
+
+StudentSheet* AttendanceScreen::editStudent(int row)
+{
+    using namespace attendance_sheet;
+    if (row < 0 || row >= m_rows.size())
+        return nullptr;
+    const StudentAttendance student = m_rows.at(row);
+    const ThemeData& theme = AppScope::themeOf(this);
+
+    auto* sheet = new StudentSheet(this, StudentSheet::Look::Panel);
+    sheet->setObjectName(QStringLiteral("attendanceEditSheet"));
+    QWidget* panel = sheet->panel();
+    QVBoxLayout* column = sheet->column();
+    column->setSpacing(10);
+
+    QLabel* name = styledLabel(student.studentName, QStringLiteral("attendanceEditName"), 18, QFont::Bold, panel);
+    name->setAlignment(Qt::AlignCenter);
+    name->setWordWrap(true);
+    setTextColour(name, theme.scheme->onSurface);
+    column->addWidget(name);
+    QLabel* id = styledLabel(QStringLiteral("الرقم: ") + bidi::isolate(student.studentId),
+                             QStringLiteral("attendanceEditId"), 13, QFont::Normal, panel);
+    id->setAlignment(Qt::AlignCenter);
+    setTextColour(id, kQuietGrey);
+    column->addWidget(id);
+
+    QLabel* caption = styledLabel(QStringLiteral("حالة الحضور"), QStringLiteral("attendanceEditCaption"), 14,
+                                  QFont::DemiBold, panel);
+    setTextColour(caption, theme.scheme->onSurface);
+    column->addWidget(caption);
+
+    // The working copies; the row changes only on "تم".
+    struct Working {
+        AttendanceMark status;
+        bool badBehaviour;
+    };
+    auto working = std::make_shared<Working>(Working{student.status, student.badBehaviour});
+
+    auto* choices = new QHBoxLayout;
+    choices->setSpacing(8);
+    QList<ChoiceTile*> tiles;
+    for (AttendanceMark mark : settableMarks()) {
+        auto* tile = new ChoiceTile(mark, panel);
+        tile->setChosen(mark == working->status);
+        choices->addWidget(tile, 1);
+        tiles.append(tile);
+    }
+    for (ChoiceTile* tile : tiles) {
+        connect(tile, &QAbstractButton::clicked, sheet, [tiles, tile, working] {
+            working->status = tile->mark();
+            for (ChoiceTile* other : tiles)
+                other->setChosen(other == tile);
+        });
+    }
+    column->addLayout(choices);
+
+    auto* behaviour = new QHBoxLayout;
+    behaviour->setSpacing(10);
+    QLabel* warning = iconLabel(QStringLiteral("warning"), working->badBehaviour ? kBehaviourColour : kQuietGrey, 22, panel);
+    warning->setObjectName(QStringLiteral("attendanceBehaviourIcon"));
+    behaviour->addWidget(warning, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel* title = styledLabel(QStringLiteral("سلوك غير لائق في الحصة"), QStringLiteral("attendanceBehaviourTitle"), 14,
+                                QFont::Medium, panel);
+    setTextColour(title, theme.scheme->onSurface);
+    texts->addWidget(title);
+    QLabel* subtitle = styledLabel(QStringLiteral("فعّل هذا الخيار عند وجود ملاحظة سلوكية"),
+                                   QStringLiteral("attendanceBehaviourSubtitle"), 12, QFont::Normal, panel);
+    subtitle->setWordWrap(true);
+    setTextColour(subtitle, theme.scheme->onSurfaceVariant);
+    texts->addWidget(subtitle);
+    behaviour->addLayout(texts, 1);
+    auto* toggle = new Toggle(panel);
+    toggle->setObjectName(QStringLiteral("attendanceBehaviourSwitch"));
+    toggle->setChecked(working->badBehaviour);
+    connect(toggle, &QAbstractButton::toggled, sheet, [warning, working](bool on) {
+        working->badBehaviour = on;
+        warning->setPixmap(assets::iconPixmap(QStringLiteral("warning"), on ? kBehaviourColour : kQuietGrey, 22,
+                                              warning->devicePixelRatioF()));
+    });
+    behaviour->addWidget(toggle, 0, Qt::AlignVCenter);
+    column->addLayout(behaviour);
+
+    QLabel* noteLabel = styledLabel(QStringLiteral("ملاحظة المشاركة"), QStringLiteral("attendanceNoteLabel"), 13,
+                                    QFont::Medium, panel);
+    setTextColour(noteLabel, theme.scheme->onSurfaceVariant);
+    column->addWidget(noteLabel);
+    auto* note = new QPlainTextEdit(panel);
+    note->setObjectName(QStringLiteral("attendanceNoteField"));
+    note->setPlaceholderText(QStringLiteral("مثال: شارك بفعالية / لم يشارك اليوم..."));
+    note->setPlainText(student.participationNote.value_or(QString()));
+    note->setTabChangesFocus(true);
+    // Room for three lines; longer notes scroll.
+    const int lines = 3;
+    note->setFixedHeight(note->fontMetrics().lineSpacing() * lines + 2 * int(note->document()->documentMargin()) + 6);
+    column->addWidget(note);
+
+    auto* doneButton = new AppButton(AppButton::Filled, QStringLiteral("تم"), panel);
+    doneButton->setObjectName(QStringLiteral("attendanceEditDone"));
+    doneButton->setIconName(QStringLiteral("check"));
+    doneButton->setMinimumHeight(44);
+    column->addWidget(doneButton);
+
+    QPointer<AttendanceScreen> self(this);
+    const quint64 generation = m_rowsGeneration;
+    connect(doneButton, &QAbstractButton::clicked, sheet, [self, sheet, note, working, row, generation] {
+        // A load since the sheet opened replaced the row it was opened on.
+        if (self && self->m_rowsGeneration == generation && row < self->m_rows.size()) {
+            StudentAttendance& target = self->m_rows[row];
+            target.status = working->status;
+            target.badBehaviour = working->badBehaviour;
+            const QString text = note->toPlainText().trimmed();
+            target.participationNote = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+            self->refresh();
+        }
+        sheet->dismiss();
+    });
+    sheet->open();
+    return sheet;
+}
+
+void AttendanceScreen::pickDate()
+{
+    if (isSaving())
+        return;
+    DateTimePicker* picker = platform().dateTimePicker();
+    if (!picker)
+        return;
+    QPointer<AttendanceScreen> self(this);
+    picker->pickDate(this, m_sheetDate, QDate(2020, 1, 1), QDate(2100, 1, 1), [self](std::optional<QDate> picked) {
+        // Picking the day shown again reloads it too.
+        if (self && picked && picked->isValid())
+            self->openDate(*picked);
+    });
+}
+
+void AttendanceScreen::openDate(const QDate& date)
+{
+    m_sheetDate = date;
+    load();
+}
+
+void AttendanceScreen::saveAll()
+{
+    using namespace attendance_sheet;
+    if (isSaving() || m_loading || m_rows.isEmpty() || !canEdit())
+        return;
+    const int unmarked = countOf(AttendanceMark::None);
+    if (unmarked == 0) {
+        startSave();
+        return;
+    }
+    OverlayDialog* dialog = question(
+        this, QStringLiteral("attendanceUnmarkedDialog"), QStringLiteral("تنبيه"),
+        QStringLiteral("يوجد ") + bidi::isolate(QString::number(unmarked))
+            + QStringLiteral(" طالب بدون تحديد حالة الحضور. هل تريد المتابعة؟\n(سيتم اعتبارهم \"حاضر\" افتراضياً إن تابعت)"));
+    AppButton* back = dialog->addAction(QStringLiteral("رجوع"), QStringLiteral("attendanceUnmarkedBack"));
+    AppButton* go = dialog->addAction(QStringLiteral("متابعة"), QStringLiteral("attendanceUnmarkedContinue"),
+                                      AppButton::Filled);
+    connect(back, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Rejected); });
+    connect(go, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Accepted); });
+    QPointer<AttendanceScreen> self(this);
+    connect(dialog, &OverlayDialog::finished, this, [self](int result) {
+        if (self && result == OverlayDialog::Accepted)
+            self->startSave();
+    });
+    dialog->open();
+}
+
+void AttendanceScreen::startSave()
+{
+    using namespace attendance_sheet;
+    // The sheet may have changed while the question was open.
+    if (isSaving() || m_loading || m_rows.isEmpty() || !canEdit())
+        return;
+    auto* run = new SaveRun(this, dateText(), m_rows, m_rowsGeneration);
+    run->onEnd = [](AttendanceScreen* screen, int failures, int sent) {
+        if (screen)
+            screen->finishSave(failures, sent);
+    };
+    m_saveRun = run;
+    refresh();
+    run->start();
+}
+
+void AttendanceScreen::finishSave(int failures, int sent)
+{
+    m_saveRun = nullptr;
+    refresh();
+    if (failures == 0) {
+        attendance_ui::showSnack(this,
+                                 QStringLiteral("تم حفظ الحضور بنجاح (") + bidi::isolate(QString::number(sent))
+                                     + QStringLiteral(" طالب)"),
+                                 true);
+        load();
+    } else {
+        // The marks stay on screen for another try.
+        attendance_ui::showSnack(this,
+                                 QStringLiteral("تم الحفظ مع ") + bidi::isolate(QString::number(failures))
+                                     + QStringLiteral(" خطأ"),
+                                 false);
+    }
+    emit saveFinished(failures);
+}
+
+void AttendanceScreen::deleteDay()
+{
+    using namespace attendance_sheet;
+    if (m_loading || !canEdit())
+        return;
+    OverlayDialog* dialog = question(this, QStringLiteral("attendanceDeleteDialog"), QStringLiteral("حذف حضور اليوم"),
+                                     QStringLiteral("سيتم حذف كل سجلات الحضور المسجّلة بتاريخ ")
+                                         + bidi::isolate(dateText())
+                                         + QStringLiteral(" لهذا الصف نهائياً. هل أنت متأكد؟"));
+    AppButton* cancel = dialog->addAction(QStringLiteral("إلغاء"), QStringLiteral("attendanceDeleteCancel"));
+    AppButton* confirm = dialog->addAction(QStringLiteral("حذف"), QStringLiteral("attendanceDeleteConfirm"),
+                                           AppButton::Filled);
+    confirm->setAccent(attendance_ui::kFailureColour);
+    connect(cancel, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Rejected); });
+    connect(confirm, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Accepted); });
+    QPointer<AttendanceScreen> self(this);
+    connect(dialog, &OverlayDialog::finished, this, [self](int result) {
+        if (self && result == OverlayDialog::Accepted)
+            self->sendDelete();
+    });
+    dialog->open();
+}
+
+void AttendanceScreen::sendDelete()
+{
+    using namespace attendance_sheet;
+    ApiService::attendanceDeleteByClass(m_course.courseId, dateText(), this, [this](const Json& answer) {
+        const bool deleted = attendance::isDone(answer);
+        if (deleted) {
+            const QString count = attendance::optionalText(answer, "deleted").value_or(QString());
+            attendance_ui::showSnack(this,
+                                     QStringLiteral("تم حذف ") + bidi::isolate(count) + QStringLiteral(" سجل بنجاح"),
+                                     true);
+            load();
+        } else {
+            attendance_ui::showSnack(this, QStringLiteral("فشل الحذف: ") + attendance::stateText(answer), false);
+        }
+        emit deleteFinished(deleted);
+    });
+}
+
+void AttendanceScreen::refresh()
+{
+    m_dateLabel->setText(bidi::isolate(dateText()));
+    refreshCounters();
+    refreshButtons();
+
+    const ThemeData& theme = AppScope::themeOf(this);
+    if (m_loading) {
+        m_body = Body::Loading;
+        m_state->showLoading();
+    } else if (m_loadError) {
+        m_body = Body::Failure;
+        m_state->showSign(QStringLiteral("error_outline"), theme.scheme->error, QStringLiteral("خطأ: ") + *m_loadError,
+                          true);
+    } else if (m_rows.isEmpty()) {
+        m_body = Body::NoStudents;
+        m_state->showSign(QStringLiteral("groups"), theme.scheme->onSurfaceVariant,
+                          QStringLiteral("لا يوجد طلاب في هذا الصف"), false);
+    } else if (filteredRows().isEmpty()) {
+        m_body = Body::NoMatches;
+        m_state->showSign(QStringLiteral("search_off"), theme.scheme->onSurfaceVariant,
+                          QStringLiteral("لا توجد نتائج مطابقة للبحث"), false);
+    } else {
+        m_body = Body::Rows;
+    }
+    m_stack->setCurrentWidget(m_body == Body::Rows ? static_cast<QWidget*>(m_area) : m_state);
+    refreshCards();
+}
+
+void AttendanceScreen::refreshCards()
+{
+    using namespace attendance_sheet;
+    const QList<int> shown = m_body == Body::Rows ? filteredRows() : QList<int>();
+    QList<int> current;
+    for (StudentCard* card : m_cards)
+        current.append(card->row());
+    if (shown != current || m_cardsGeneration != m_rowsGeneration) {
+        // A card may be the sender of the change that replaces it.
+        for (StudentCard* card : m_cards) {
+            m_cardColumn->removeWidget(card);
+            card->hide();
+            card->deleteLater();
+        }
+        m_cards.clear();
+        for (int index : shown) {
+            auto* card = new StudentCard(index, m_column);
+            card->onMark = [this, index](AttendanceMark mark) { setMark(index, mark); };
+            card->onOpen = [this, index] { editStudent(index); };
+            m_cardColumn->insertWidget(m_cardColumn->count() - 1, card);
+            m_cards.append(card);
+        }
+        m_cardsGeneration = m_rowsGeneration;
+    }
+    for (StudentCard* card : m_cards)
+        card->display(m_rows.at(card->row()));
+}
+
+void AttendanceScreen::refreshCounters()
+{
+    const QList<AttendanceMark> order{AttendanceMark::Present, AttendanceMark::Absent, AttendanceMark::Excused,
+                                      AttendanceMark::None};
+    for (int index = 0; index < m_counters.size(); ++index)
+        m_counters.at(index)->setCount(countOf(order.at(index)));
+}
+
+void AttendanceScreen::refreshButtons()
+{
+    const bool saving = isSaving();
+    m_dateButton->setEnabled(!saving);
+    m_deleteButton->setEnabled(!m_loading && canEdit());
+    m_saveButton->setEnabled(!saving && !m_loading && !m_rows.isEmpty() && canEdit());
+    m_saveButton->setText(saving ? QStringLiteral("جارِ الحفظ...") : QStringLiteral("حفظ الحضور"));
+    m_saveButton->setIconName(saving ? QString() : QStringLiteral("save"));
+    if (saving) {
+        // The ring stands where the icon was, at the start of the label.
+        const int textWidth = m_saveButton->fontMetrics().horizontalAdvance(m_saveButton->text());
+        const int side = m_saveRing->sizeHint().width();
+        const int centre = m_saveButton->width() / 2;
+        const int x = layoutDirection() == Qt::RightToLeft ? centre + textWidth / 2 + 8 : centre - textWidth / 2 - 8 - side;
+        m_saveRing->move(qBound(0, x, qMax(0, m_saveButton->width() - side)), (m_saveButton->height() - side) / 2);
+        m_saveRing->show();
+        m_saveRing->raise();
+    } else {
+        m_saveRing->hide();
+    }
+}
+
+void registerAttendanceSheet()
+{
+    screens::registerScreen(QStringLiteral("AttendanceScreen"), [](const QVariantMap& arguments) -> QWidget* {
+        const std::optional<Json> row = json::parse(arguments.value(QStringLiteral("course")).toString());
+        if (!row || !json::isRow(*row))
+            return nullptr;
+        return new AttendanceScreen(Course::fromJson(*row));
+    });
+}

@@ -1,0 +1,256 @@
+#include "Admin/Attendance/CourseListParts.h"
+
+#include "Admin/Attendance/ApiService.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Theme/AppTheme.h"
+#include "UI/Theme/BidiText.h"
+#include "Widget/PlainLabel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace course_parts {
+
+const QColor CourseCardFrame::kOwnBorder{0xF4, 0x43, 0x36};
+
+constexpr int kCardRadius = 14;
+constexpr int kBookSide = 44;
+constexpr int kStateIconSide = 56;
+const QString kDash = QStringLiteral("—");
+
+std::optional<CourseRows> readCourses(const Json& answer)
+{
+    const Json* data = json::member(answer, "data");
+    if (!data || !data->is_array())
+        return std::nullopt;
+    CourseRows rows;
+    for (const Json& row : *data) {
+        if (!json::isRow(row))
+            continue;
+        rows.courses.append(Course::fromJson(row));
+        rows.rows.append(row);
+    }
+    return rows;
+}
+
+const QStringList& dayNames()
+{
+    static const QStringList names{QStringLiteral("السبت"),    QStringLiteral("الأحد"),
+                                   QStringLiteral("الاثنين"),  QStringLiteral("الثلاثاء"),
+                                   QStringLiteral("الأربعاء"), QStringLiteral("الخميس"),
+                                   QStringLiteral("الجمعة")};
+    return names;
+}
+
+QString scheduleText(const Course& course)
+{
+    // Times are Latin digits inside an Arabic line: each keeps its own order.
+    return course.weekday + QStringLiteral(" • ") + bidi::isolate(course.startTime.value_or(kDash))
+           + QStringLiteral(" - ") + bidi::isolate(course.endTime.value_or(kDash));
+}
+
+QString teacherText(const Course& course)
+{
+    return course.teacherFullName.value_or(course.teacherId);
+}
+
+CourseCardFrame::CourseCardFrame(bool own, QWidget* parent) : QWidget(parent), m_own(own)
+{
+    setContentsMargins(kShadowRoom, kShadowRoom - 2, kShadowRoom, kShadowRoom + 2);
+}
+
+QColor CourseCardFrame::borderColour() const
+{
+    if (m_own)
+        return kOwnBorder;
+    return AppScope::themeOf(this).scheme->outlineVariant;
+}
+
+void CourseCardFrame::paintEvent(QPaintEvent*)
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(kShadowRoom, kShadowRoom - 2, -kShadowRoom, -kShadowRoom - 2);
+    if (m_own) {
+        // A raised card: a soft shadow spreading below it.
+        for (int step = kShadowRoom; step > 0; --step) {
+            QPainterPath shadow;
+            shadow.addRoundedRect(area.adjusted(-step / 2.0, 0, step / 2.0, step), kCardRadius + step / 2.0,
+                                  kCardRadius + step / 2.0);
+            painter.fillPath(shadow, QColor(0, 0, 0, theme.isDark() ? 22 : 10));
+        }
+    }
+    QPainterPath path;
+    path.addRoundedRect(area, kCardRadius, kCardRadius);
+    painter.fillPath(path, theme.cardColor);
+    painter.setPen(QPen(borderColour(), m_own ? 1.6 : 0.8));
+    painter.drawPath(path);
+}
+
+CardLine::CardLine(const QString& text, QWidget* parent) : QLabel(parent), m_text(text)
+{
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setToolTip(text);
+    fit();
+}
+
+QSize CardLine::minimumSizeHint() const
+{
+    return QSize(0, QLabel::minimumSizeHint().height());
+}
+
+void CardLine::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void CardLine::fit()
+{
+    // Eliding drops the isolates around names and times: only a line that is
+    // cut goes through it.
+    const QFontMetrics metrics(font());
+    const bool fits = metrics.horizontalAdvance(m_text) <= contentsRect().width();
+    setText(fits ? m_text : metrics.elidedText(m_text, Qt::ElideRight, contentsRect().width()));
+}
+
+CardLine* titleLine(const QString& text, const QString& objectName, QWidget* card)
+{
+    auto* title = new CardLine(text, card);
+    title->setObjectName(objectName);
+    title->setFont(withPixelSize(title->font(), 16, QFont::DemiBold));
+    setTextColour(title, AppScope::themeOf(card).scheme->onSurface);
+    return title;
+}
+
+CardLine* addIconLine(QWidget* card, QHBoxLayout* row, const QString& iconName, const QString& text,
+                         const QString& objectName, int pixelSize)
+{
+    const ThemeData& theme = AppScope::themeOf(card);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(assets::icon(iconName, theme.scheme->onSurfaceVariant).pixmap(pixelSize + 2, pixelSize + 2));
+    row->addWidget(icon);
+    // Names and titles come from the server and the built-in lists: drawn as plain text.
+    auto* label = new CardLine(text, card);
+    label->setObjectName(objectName);
+    label->setFont(withPixelSize(label->font(), pixelSize));
+    setTextColour(label, theme.scheme->onSurfaceVariant);
+    row->addWidget(label, 1);
+    return label;
+}
+
+QLabel* bookSign(QWidget* parent)
+{
+    const ThemeData& theme = AppScope::themeOf(parent);
+    auto* sign = new QLabel(parent);
+    sign->setObjectName(QStringLiteral("courseBookSign"));
+    sign->setFixedSize(kBookSide, kBookSide);
+    sign->setAlignment(Qt::AlignCenter);
+    sign->setPixmap(assets::icon(QStringLiteral("book"), theme.scheme->onPrimaryContainer).pixmap(24, 24));
+    sign->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; }")
+                            .arg(theme.scheme->primaryContainer.name()));
+    return sign;
+}
+
+ListState::ListState(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("courseListState"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(10);
+    column->addStretch(1);
+    m_ring = new ProgressRing(36, this);
+    m_ring->setObjectName(QStringLiteral("courseListLoading"));
+    m_ring->setIndeterminate();
+    column->addWidget(m_ring, 0, Qt::AlignHCenter);
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("courseListStateIcon"));
+    column->addWidget(m_icon, 0, Qt::AlignHCenter);
+    m_title = plainLabel(QString(), this);
+    m_title->setObjectName(QStringLiteral("courseListStateTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    m_title->setFont(withPixelSize(m_title->font(), 16, QFont::DemiBold));
+    column->addWidget(m_title);
+    // The failure's state text, or the empty list's hint.
+    m_detail = plainLabel(QString(), this);
+    m_detail->setObjectName(QStringLiteral("courseListStateDetail"));
+    m_detail->setAlignment(Qt::AlignCenter);
+    m_detail->setWordWrap(true);
+    m_detail->setFont(withPixelSize(m_detail->font(), 12));
+    column->addWidget(m_detail);
+    m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), this);
+    m_retry->setObjectName(QStringLiteral("courseListRetry"));
+    m_retry->setIconName(QStringLiteral("refresh"));
+    connect(m_retry, &QAbstractButton::clicked, this, &ListState::retryRequested);
+    column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    showLoading();
+}
+
+void ListState::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_retry)
+        applyTheme();
+}
+
+void ListState::applyTheme()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    const bool failure = m_mode == Mode::Failure;
+    if (!m_iconName.isEmpty())
+        m_icon->setPixmap(assets::icon(m_iconName, failure ? theme.scheme->error : theme.scheme->onSurfaceVariant)
+                              .pixmap(kStateIconSide, kStateIconSide));
+    setTextColour(m_title, failure ? theme.scheme->onSurface : theme.scheme->onSurfaceVariant);
+    setTextColour(m_detail, theme.scheme->onSurfaceVariant);
+}
+
+void ListState::showLoading()
+{
+    m_mode = Mode::Loading;
+    m_ring->show();
+    m_icon->hide();
+    m_title->hide();
+    m_detail->hide();
+    m_retry->hide();
+}
+
+void ListState::showFailure(const QString& title, const QString& error)
+{
+    m_mode = Mode::Failure;
+    m_iconName = QStringLiteral("error_outline");
+    applyTheme();
+    m_ring->hide();
+    m_icon->show();
+    m_title->setText(title);
+    m_title->show();
+    m_detail->setText(error);
+    m_detail->setVisible(!error.isEmpty());
+    m_retry->show();
+}
+
+void ListState::showEmpty(const QString& iconName, const QString& title, const QString& hint)
+{
+    m_mode = Mode::Empty;
+    m_iconName = iconName;
+    applyTheme();
+    m_ring->hide();
+    m_icon->show();
+    m_title->setText(title);
+    m_title->show();
+    m_detail->setText(hint);
+    m_detail->setVisible(!hint.isEmpty());
+    m_retry->hide();
+}
+
+} // namespace course_parts

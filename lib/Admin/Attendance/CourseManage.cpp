@@ -1,0 +1,311 @@
+#include "Admin/Attendance/CourseManage.h"
+
+#include "Admin/Attendance/ApiService.h"
+#include "Admin/Attendance/AttendanceSnack.h"
+#include "Admin/Attendance/CourseFormSheet.h"
+#include "Admin/Attendance/CourseListParts.h"
+#include "Model/SessionValues.h"
+#include "Services/AppServices.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Theme/BidiText.h"
+#include "UI/Theme/AppTheme.h"
+#include "Widget/OverlayDialog.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
+#include "utils/lookup_lists.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace course_manage {
+
+constexpr int kMaxListWidth = 720;
+constexpr int kAddMargin = 16;
+constexpr int kAddHeight = 52;
+// Room under the last card for the floating button.
+constexpr int kRoomBelow = kAddHeight + 2 * kAddMargin;
+constexpr int kActionIconSide = 22;
+const QColor kRed{0xC6, 0x28, 0x28};
+
+QToolButton* actionButton(const QString& objectName, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(kActionIconSide, kActionIconSide));
+    button->setFixedSize(40, 40);
+    return button;
+}
+
+// One course with its class and teacher, and the edit and delete buttons,
+// usable by the course's own teacher only.
+class CourseManageCard : public course_parts::CourseCardFrame {
+    Q_OBJECT
+public:
+    CourseManageCard(const Course& course, bool isOwner, QWidget* parent) : CourseCardFrame(false, parent)
+    {
+        setObjectName(QStringLiteral("courseManageCard"));
+        setProperty("courseId", course.courseId);
+        setProperty("isOwner", isOwner);
+        const ThemeData& theme = AppScope::themeOf(parent);
+        auto* row = new QHBoxLayout(this);
+        row->setSpacing(12);
+        row->addWidget(course_parts::bookSign(this), 0, Qt::AlignVCenter);
+
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(4);
+        lines->addWidget(course_parts::titleLine(course.subjectTitle(), QStringLiteral("courseSubject"), this));
+        auto* schedule = new QHBoxLayout;
+        schedule->setSpacing(6);
+        course_parts::addIconLine(this, schedule, QStringLiteral("calendar_month"),
+                                  course_parts::scheduleText(course), QStringLiteral("courseSchedule"), 13);
+        lines->addLayout(schedule);
+        auto* classLine = new QHBoxLayout;
+        classLine->setSpacing(6);
+        // A class that is not a number reads as none: the look-up's fallback.
+        const QString classTitle = getClassTitle(course.classId.value_or(QString()));
+        course_parts::addIconLine(this, classLine, QStringLiteral("groups"),
+                                  QStringLiteral("الصف: ") + bidi::isolate(classTitle) + QStringLiteral(" • ")
+                                      + bidi::isolate(course_parts::teacherText(course)),
+                                  QStringLiteral("courseClass"), 13);
+        lines->addLayout(classLine);
+        row->addLayout(lines, 1);
+
+        auto* actions = new QVBoxLayout;
+        actions->setSpacing(0);
+        m_edit = actionButton(QStringLiteral("courseEditButton"), this);
+        m_delete = actionButton(QStringLiteral("courseDeleteButton"), this);
+        m_edit->setIcon(assets::icon(QStringLiteral("edit"), theme.scheme->primary));
+        m_delete->setIcon(assets::icon(QStringLiteral("delete"), kRed));
+        m_edit->setToolTip(isOwner ? QStringLiteral("تعديل") : QStringLiteral("غير مسموح"));
+        m_delete->setToolTip(isOwner ? QStringLiteral("حذف") : QStringLiteral("غير مسموح"));
+        for (QToolButton* button : {m_edit, m_delete}) {
+            button->setEnabled(isOwner);
+            if (isOwner) {
+                button->setCursor(Qt::PointingHandCursor);
+            } else {
+                // Faded but in their colours: the buttons are there, not for this user.
+                auto* fade = new QGraphicsOpacityEffect(button);
+                fade->setOpacity(0.4);
+                button->setGraphicsEffect(fade);
+            }
+            actions->addWidget(button);
+        }
+        connect(m_edit, &QToolButton::clicked, this, &CourseManageCard::editRequested);
+        connect(m_delete, &QToolButton::clicked, this, &CourseManageCard::deleteRequested);
+        row->addLayout(actions);
+    }
+
+signals:
+    void editRequested();
+    void deleteRequested();
+
+private:
+    QToolButton* m_edit = nullptr;
+    QToolButton* m_delete = nullptr;
+};
+
+} // namespace course_manage
+
+CourseManage::CourseManage(QWidget* parent) : PageFrame(QStringLiteral("إدارة الكورس الدراسي"), parent)
+{
+    setObjectName(QStringLiteral("courseManage"));
+    setLayoutDirection(Qt::RightToLeft);
+    titleLabel()->setAlignment(Qt::AlignCenter);
+    buildBody();
+
+    m_add = new AppButton(AppButton::Filled, QStringLiteral("إضافة كورس"), this);
+    m_add->setObjectName(QStringLiteral("addCourseButton"));
+    m_add->setIconName(QStringLiteral("add"));
+    m_add->setKeepsCase(true);
+    m_add->setFixedHeight(course_manage::kAddHeight);
+    connect(m_add, &QAbstractButton::clicked, this, [this] { openForm(); });
+    placeAddButton();
+
+    load();
+}
+
+bool CourseManage::isOwner(const Course& course)
+{
+    return course.teacherId == session().userLoginId;
+}
+
+void CourseManage::buildBody()
+{
+    m_states = new QStackedWidget(bodyWidget());
+    m_state = new course_parts::ListState(m_states);
+    connect(m_state, &course_parts::ListState::retryRequested, this, [this] { reload(); });
+    m_states->addWidget(m_state);
+
+    m_area = design::contentScrollArea(m_states, QStringLiteral("courseManageList"));
+    m_column = new QWidget(m_area);
+    m_column->setAutoFillBackground(false);
+    auto* outer = new QHBoxLayout(m_column);
+    outer->setContentsMargins(8, 8, 8, course_manage::kRoomBelow);
+    auto* centred = new QWidget(m_column);
+    centred->setMaximumWidth(course_manage::kMaxListWidth);
+    m_cards = new QVBoxLayout(centred);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(2);
+    outer->addWidget(centred, 1);
+    m_area->setWidget(m_column);
+    // The page's background shows around the cards.
+    m_column->setAutoFillBackground(false);
+    m_states->addWidget(m_area);
+    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+        m_refreshDone = std::move(done);
+        load();
+    });
+    body()->addWidget(m_states, 1);
+}
+
+void CourseManage::reload()
+{
+    load();
+}
+
+void CourseManage::load()
+{
+    m_loading = true;
+    m_loadError.reset();
+    m_state->showLoading();
+    m_states->setCurrentWidget(m_state);
+    const quint64 generation = ++m_generation;
+    attendance::ApiService::coursesList(std::nullopt, this, [this, generation](const Json& answer) {
+        if (generation != m_generation)
+            return;
+        m_loading = false;
+        std::optional<course_parts::CourseRows> read;
+        if (attendance::isDone(answer)) {
+            read = course_parts::readCourses(answer);
+            if (!read)
+                m_loadError = QStringLiteral("unexpected_format");
+        } else {
+            m_loadError = attendance::stateText(answer);
+        }
+        m_courses = read ? read->courses : QList<Course>();
+        m_rows = read ? read->rows : QList<Json>();
+        if (m_loadError)
+            m_state->showFailure(QStringLiteral("تعذّر تحميل الكورسات"), *m_loadError);
+        else
+            m_state->showEmpty(QStringLiteral("class"), QStringLiteral("لا توجد كورسات بعد"),
+                               QStringLiteral("اضغط على \"إضافة كورس\" للبدء"));
+        buildCards();
+        m_states->setCurrentWidget(m_courses.isEmpty() || m_loadError ? static_cast<QWidget*>(m_state) : m_area);
+        placeAddButton();
+        if (m_refreshDone)
+            std::exchange(m_refreshDone, nullptr)();
+        emit loadFinished();
+    });
+}
+
+void CourseManage::buildCards()
+{
+    while (QLayoutItem* item = m_cards->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (int index = 0; index < m_courses.size(); ++index) {
+        const Course& course = m_courses.at(index);
+        auto* card = new course_manage::CourseManageCard(course, isOwner(course), m_column);
+        connect(card, &course_manage::CourseManageCard::editRequested, this, [this, index] {
+            if (index < m_courses.size())
+                openForm(m_courses.at(index));
+        });
+        connect(card, &course_manage::CourseManageCard::deleteRequested, this, [this, index] { deleteCourse(index); });
+        m_cards->addWidget(card);
+    }
+    m_cards->addStretch(1);
+}
+
+void CourseManage::changeEvent(QEvent* event)
+{
+    PageFrame::changeEvent(event);
+    // The cards take their colours when made: a new theme makes them again.
+    if (event->type() == QEvent::PaletteChange && m_cards && !m_loading)
+        buildCards();
+}
+
+CourseFormSheet* CourseManage::openForm(const std::optional<Course>& course)
+{
+    // Only the course's teacher edits it.
+    if (course && !isOwner(*course))
+        return nullptr;
+    auto* sheet = new CourseFormSheet(this, course);
+    connect(sheet, &CourseFormSheet::saved, this, [this] { reload(); });
+    sheet->open();
+    return sheet;
+}
+
+OverlayDialog* CourseManage::deleteCourse(int index)
+{
+    if (index < 0 || index >= m_courses.size() || !isOwner(m_courses.at(index)))
+        return nullptr;
+    const Course course = m_courses.at(index);
+    auto* dialog = new OverlayDialog(this);
+    dialog->setObjectName(QStringLiteral("courseDeleteDialog"));
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    auto* sign = new QLabel;
+    sign->setObjectName(QStringLiteral("courseDeleteSign"));
+    sign->setAlignment(Qt::AlignCenter);
+    sign->setPixmap(assets::icon(QStringLiteral("delete"), course_manage::kRed).pixmap(36, 36));
+    dialog->setContent(sign);
+    dialog->setTitle(QStringLiteral("تأكيد الحذف"), true);
+    dialog->setText(QStringLiteral("هل تريد حذف كورس \"") + course.subjectTitle() + QStringLiteral("\" فعلاً؟"));
+    AppButton* cancel = dialog->addAction(QStringLiteral("إلغاء"), QStringLiteral("courseDeleteCancel"));
+    AppButton* confirm =
+        dialog->addAction(QStringLiteral("حذف"), QStringLiteral("courseDeleteConfirm"), AppButton::Filled);
+    confirm->setAccent(course_manage::kRed);
+    connect(cancel, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Rejected); });
+    connect(confirm, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Accepted); });
+    QPointer<CourseManage> self(this);
+    connect(dialog, &OverlayDialog::finished, this, [self, course](int result) {
+        if (!self || result != OverlayDialog::Accepted)
+            return;
+        attendance::ApiService::courseDelete(course.courseId, self, [self](const Json& answer) {
+            if (!self)
+                return;
+            if (attendance::isDone(answer)) {
+                self->reload();
+                attendance_ui::showSnack(self, QStringLiteral("تم حذف الكورس"), true);
+            } else {
+                attendance_ui::showSnack(self, QStringLiteral("فشل الحذف: ") + attendance::stateText(answer), false);
+            }
+        });
+    });
+    dialog->open();
+    return dialog;
+}
+
+void CourseManage::resizeEvent(QResizeEvent* event)
+{
+    PageFrame::resizeEvent(event);
+    placeAddButton();
+}
+
+void CourseManage::placeAddButton()
+{
+    if (!m_add)
+        return;
+    const QSize size(qMax(m_add->sizeHint().width() + 16, 150), course_manage::kAddHeight);
+    const int margin = course_manage::kAddMargin;
+    // At the end of the reading direction: the left edge of an Arabic page.
+    const int x = layoutDirection() == Qt::RightToLeft ? margin : width() - size.width() - margin;
+    m_add->setGeometry(x, height() - size.height() - margin, size.width(), size.height());
+    m_add->raise();
+}
+
+#include "CourseManage.moc"

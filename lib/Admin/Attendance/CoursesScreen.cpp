@@ -1,0 +1,305 @@
+#include "Admin/Attendance/CoursesScreen.h"
+
+#include "Admin/Attendance/ApiService.h"
+#include "Admin/Attendance/CourseListParts.h"
+#include "Model/SessionValues.h"
+#include "Services/AppServices.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/Chip.h"
+#include "UI/MyCustomScrollBehavior.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Theme/AppTheme.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTransform>
+#include <QVBoxLayout>
+
+namespace courses_screen {
+
+constexpr int kStripHeight = 52;
+constexpr int kChipGap = 8;
+constexpr int kMaxListWidth = 720;
+
+// One course: the book sign, the subject, the day and times, the teacher
+// and a forward arrow. Taps count only when the course may be opened.
+class CourseCard : public course_parts::CourseCardFrame {
+    Q_OBJECT
+public:
+    CourseCard(const Course& course, bool own, bool tappable, QWidget* parent)
+        : CourseCardFrame(own, parent), m_tappable(tappable)
+    {
+        setObjectName(QStringLiteral("courseCard"));
+        setProperty("courseId", course.courseId);
+        setProperty("tappable", tappable);
+        if (tappable) {
+            setCursor(Qt::PointingHandCursor);
+            setFocusPolicy(Qt::TabFocus);
+        }
+        const ThemeData& theme = AppScope::themeOf(parent);
+        auto* row = new QHBoxLayout(this);
+        row->setSpacing(12);
+        row->addWidget(course_parts::bookSign(this), 0, Qt::AlignVCenter);
+
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(4);
+        lines->addWidget(course_parts::titleLine(course.subjectTitle(), QStringLiteral("courseSubject"), this));
+        auto* schedule = new QHBoxLayout;
+        schedule->setSpacing(6);
+        course_parts::addIconLine(this, schedule, QStringLiteral("calendar_month"),
+                                  course_parts::scheduleText(course), QStringLiteral("courseSchedule"), 13);
+        lines->addLayout(schedule);
+        auto* teacher = new QHBoxLayout;
+        teacher->setSpacing(6);
+        course_parts::addIconLine(this, teacher, QStringLiteral("person"), course_parts::teacherText(course),
+                                  QStringLiteral("courseTeacher"), 13);
+        lines->addLayout(teacher);
+        row->addLayout(lines, 1);
+
+        // The arrow points the way pages go in the reading direction.
+        auto* arrow = new QLabel(this);
+        const bool rtl = parent ? parent->layoutDirection() == Qt::RightToLeft : true;
+        const QIcon icon = assets::icon(QStringLiteral("arrow_forward"), theme.scheme->onSurfaceVariant);
+        QPixmap pixmap = icon.pixmap(18, 18);
+        if (rtl)
+            pixmap = pixmap.transformed(QTransform().scale(-1, 1));
+        arrow->setPixmap(pixmap);
+        row->addWidget(arrow, 0, Qt::AlignVCenter);
+    }
+
+    bool isTappable() const { return m_tappable; }
+
+signals:
+    void tapped();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressed = m_tappable && event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool tap = m_pressed && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (tap)
+            emit tapped();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_tappable && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                           || event->key() == Qt::Key_Space)) {
+            emit tapped();
+            return;
+        }
+        CourseCardFrame::keyPressEvent(event);
+    }
+
+private:
+    bool m_tappable;
+    bool m_pressed = false;
+};
+
+} // namespace courses_screen
+
+CoursesScreen::CoursesScreen(QWidget* parent) : PageFrame(QStringLiteral("الحصص الدراسية"), parent)
+{
+    setObjectName(QStringLiteral("coursesScreen"));
+    setLayoutDirection(Qt::RightToLeft);
+    titleLabel()->setAlignment(Qt::AlignCenter);
+    buildDayFilter();
+    buildBody();
+    load();
+}
+
+bool CoursesScreen::mayOpen(const Course& course)
+{
+    const SessionValues& values = session();
+    return course.teacherId == values.userLoginId || values.adminState || values.ownerState;
+}
+
+void CoursesScreen::buildDayFilter()
+{
+    using namespace courses_screen;
+    auto* area = new QScrollArea(bodyWidget());
+    area->setObjectName(QStringLiteral("dayStrip"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFixedHeight(kStripHeight + 8);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    MyCustomScrollBehavior::apply(area);
+    design::useThinScrollBars(area);
+    auto* strip = new QWidget(area);
+    strip->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(12, 4, 12, 4);
+    row->setSpacing(kChipGap);
+
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    QList<std::optional<QString>> days{std::nullopt};
+    for (const QString& name : course_parts::dayNames())
+        days.append(name);
+    for (const std::optional<QString>& day : days) {
+        auto* chip = new Chip(day.value_or(QStringLiteral("الكل")), strip);
+        chip->setObjectName(QStringLiteral("dayChip"));
+        chip->setProperty("day", day.value_or(QString()));
+        chip->setChecked(day == m_selectedDay);
+        group->addButton(chip);
+        row->addWidget(chip, 0, Qt::AlignVCenter);
+        m_chips.append(chip);
+        // The chip of the day shown reloads too.
+        connect(chip, &QAbstractButton::clicked, this, [this, day] { selectDay(day); });
+    }
+    row->addStretch(1);
+    area->setWidget(strip);
+    refreshChips();
+    body()->addWidget(area);
+}
+
+void CoursesScreen::buildBody()
+{
+    m_states = new QStackedWidget(bodyWidget());
+    m_state = new course_parts::ListState(m_states);
+    connect(m_state, &course_parts::ListState::retryRequested, this, [this] { reload(); });
+    m_states->addWidget(m_state);
+
+    m_area = design::contentScrollArea(m_states, QStringLiteral("coursesList"));
+    m_column = new QWidget(m_area);
+    m_column->setAutoFillBackground(false);
+    auto* outer = new QHBoxLayout(m_column);
+    outer->setContentsMargins(8, 4, 8, 12);
+    auto* centred = new QWidget(m_column);
+    centred->setMaximumWidth(courses_screen::kMaxListWidth);
+    m_cards = new QVBoxLayout(centred);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(2);
+    outer->addWidget(centred, 1);
+    m_area->setWidget(m_column);
+    // The page's background shows around the cards.
+    m_column->setAutoFillBackground(false);
+    m_states->addWidget(m_area);
+    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+        m_refreshDone = std::move(done);
+        load();
+    });
+    body()->addWidget(m_states, 1);
+}
+
+void CoursesScreen::selectDay(const std::optional<QString>& day)
+{
+    m_selectedDay = day;
+    refreshChips();
+    load();
+}
+
+void CoursesScreen::refreshChips()
+{
+    for (Chip* chip : std::as_const(m_chips)) {
+        const QString value = chip->property("day").toString();
+        chip->setChecked(m_selectedDay ? value == *m_selectedDay : value.isEmpty());
+        QFont font = chip->font();
+        font.setWeight(chip->isChecked() ? QFont::DemiBold : QFont::Medium);
+        chip->setFont(font);
+    }
+}
+
+void CoursesScreen::reload()
+{
+    load();
+}
+
+void CoursesScreen::load()
+{
+    m_loading = true;
+    m_loadError.reset();
+    m_state->showLoading();
+    m_states->setCurrentWidget(m_state);
+    const quint64 generation = ++m_generation;
+    attendance::ApiService::coursesList(m_selectedDay, this, [this, generation](const Json& answer) {
+        // Only the answer for the day chosen last counts.
+        if (generation != m_generation)
+            return;
+        m_loading = false;
+        std::optional<course_parts::CourseRows> read;
+        if (attendance::isDone(answer)) {
+            read = course_parts::readCourses(answer);
+            if (!read)
+                m_loadError = QStringLiteral("unexpected_format");
+        } else {
+            m_loadError = attendance::stateText(answer);
+        }
+        m_courses = read ? read->courses : QList<Course>();
+        m_rows = read ? read->rows : QList<Json>();
+        if (m_loadError)
+            m_state->showFailure(QStringLiteral("تعذّر تحميل الحصص"), *m_loadError);
+        else
+            m_state->showEmpty(QStringLiteral("event"), QStringLiteral("لا توجد حصص لهذا اليوم"));
+        buildCards();
+        m_states->setCurrentWidget(m_courses.isEmpty() || m_loadError ? static_cast<QWidget*>(m_state) : m_area);
+        if (m_refreshDone)
+            std::exchange(m_refreshDone, nullptr)();
+        emit loadFinished();
+    });
+}
+
+void CoursesScreen::buildCards()
+{
+    while (QLayoutItem* item = m_cards->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const QString me = session().userLoginId;
+    for (int index = 0; index < m_courses.size(); ++index) {
+        const Course& course = m_courses.at(index);
+        auto* card = new courses_screen::CourseCard(course, course.teacherId == me, mayOpen(course), m_column);
+        connect(card, &courses_screen::CourseCard::tapped, this, [this, index] { openCourse(index); });
+        m_cards->addWidget(card);
+    }
+    m_cards->addStretch(1);
+}
+
+void CoursesScreen::changeEvent(QEvent* event)
+{
+    PageFrame::changeEvent(event);
+    // The cards take their colours when made: a new theme makes them again.
+    if (event->type() == QEvent::PaletteChange && m_cards && !m_loading)
+        buildCards();
+}
+
+void CoursesScreen::openCourse(int index)
+{
+    if (index < 0 || index >= m_courses.size() || !mayOpen(m_courses.at(index)))
+        return;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QWidget* sheet = screens::make(QStringLiteral("AttendanceScreen"),
+                                   {{QStringLiteral("course"), json::dumpText(m_rows.at(index))}});
+    if (!sheet)
+        return;
+    // Coming back leaves the list as it is.
+    SlideRightRoute route(sheet);
+    route.name = QStringLiteral("AttendanceScreen");
+    navigator->push(route);
+}
+
+#include "CoursesScreen.moc"

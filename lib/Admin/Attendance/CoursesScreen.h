@@ -1,0 +1,76 @@
+#pragma once
+// The course list of the attendance area: every teacher's courses of one
+// weekday (or of all days), the signed-in teacher's own set apart. A card
+// opens the daily attendance sheet of its course for its own teacher, an
+// administrator or the owner; for anybody else it does not react.
+
+#include "Admin/Attendance/Course.h"
+#include "Services/Network/Json.h"
+#include "UI/Design/PageFrame.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Chip;
+class PullToRefresh;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+namespace course_parts { class ListState; }
+
+class CoursesScreen : public PageFrame {
+    Q_OBJECT
+public:
+    explicit CoursesScreen(QWidget* parent = nullptr);
+
+    // Null: all days.
+    std::optional<QString> selectedDay() const { return m_selectedDay; }
+    // As a tap on that day's chip: selects it and loads again.
+    void selectDay(const std::optional<QString>& day);
+    void reload();
+
+    bool isLoading() const { return m_loading; }
+    std::optional<QString> loadError() const { return m_loadError; }
+    const QList<Course>& courses() const { return m_courses; }
+    // The rows the courses were read from, in the same order.
+    const QList<Json>& courseRows() const { return m_rows; }
+    // Whether the signed-in user may open course's daily sheet.
+    static bool mayOpen(const Course& course);
+
+    QList<Chip*> dayChips() const { return m_chips; }
+    PullToRefresh* pullToRefresh() const { return m_pull; }
+
+signals:
+    // A load ended (either way) and the body shows its outcome.
+    void loadFinished();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void load();
+    void buildCards();
+    void buildDayFilter();
+    void refreshChips();
+    void buildBody();
+    void openCourse(int index);
+
+    std::optional<QString> m_selectedDay;
+    bool m_loading = true;
+    std::optional<QString> m_loadError;
+    QList<Course> m_courses;
+    QList<Json> m_rows;
+    quint64 m_generation = 0;
+    std::function<void()> m_refreshDone;
+
+    QList<Chip*> m_chips;
+    QStackedWidget* m_states = nullptr;
+    course_parts::ListState* m_state = nullptr;
+    QScrollArea* m_area = nullptr;
+    QWidget* m_column = nullptr;
+    QVBoxLayout* m_cards = nullptr;
+    PullToRefresh* m_pull = nullptr;
+};
