@@ -666,6 +666,21 @@ OverlayDialog* question(QWidget* context, const QString& objectName, const QStri
     return dialog;
 }
 
+// Closes dialog as refused by no and as accepted by yes, opens it, and runs
+// then on an accepted answer while the screen is still there.
+void askThen(AttendanceScreen* screen, OverlayDialog* dialog, AppButton* no, AppButton* yes,
+             void (AttendanceScreen::*then)())
+{
+    QObject::connect(no, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Rejected); });
+    QObject::connect(yes, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Accepted); });
+    QPointer<AttendanceScreen> self(screen);
+    QObject::connect(dialog, &OverlayDialog::finished, screen, [self, then](int result) {
+        if (self && result == OverlayDialog::Accepted)
+            (self.data()->*then)();
+    });
+    dialog->open();
+}
+
 } // namespace attendance_sheet
 
 AttendanceScreen::AttendanceScreen(Course course, QWidget* parent)
@@ -1172,14 +1187,7 @@ void AttendanceScreen::saveAll()
     AppButton* back = dialog->addAction(QStringLiteral("رجوع"), QStringLiteral("attendanceUnmarkedBack"));
     AppButton* go = dialog->addAction(QStringLiteral("متابعة"), QStringLiteral("attendanceUnmarkedContinue"),
                                       AppButton::Filled);
-    connect(back, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Rejected); });
-    connect(go, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Accepted); });
-    QPointer<AttendanceScreen> self(this);
-    connect(dialog, &OverlayDialog::finished, this, [self](int result) {
-        if (self && result == OverlayDialog::Accepted)
-            self->startSave();
-    });
-    dialog->open();
+    askThen(this, dialog, back, go, &AttendanceScreen::startSave);
 }
 
 void AttendanceScreen::startSave()
@@ -1231,14 +1239,7 @@ void AttendanceScreen::deleteDay()
     AppButton* confirm = dialog->addAction(QStringLiteral("حذف"), QStringLiteral("attendanceDeleteConfirm"),
                                            AppButton::Filled);
     confirm->setAccent(attendance_ui::kFailureColour);
-    connect(cancel, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Rejected); });
-    connect(confirm, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Accepted); });
-    QPointer<AttendanceScreen> self(this);
-    connect(dialog, &OverlayDialog::finished, this, [self](int result) {
-        if (self && result == OverlayDialog::Accepted)
-            self->sendDelete();
-    });
-    dialog->open();
+    askThen(this, dialog, cancel, confirm, &AttendanceScreen::sendDelete);
 }
 
 void AttendanceScreen::sendDelete()

@@ -5,6 +5,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/PlainLabel.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace course_parts {
@@ -38,6 +41,20 @@ std::optional<CourseRows> readCourses(const Json& answer)
         rows.rows.append(row);
     }
     return rows;
+}
+
+CourseListAnswer readCourseList(const Json& answer)
+{
+    CourseListAnswer read;
+    if (!attendance::isDone(answer)) {
+        read.error = attendance::stateText(answer);
+        return read;
+    }
+    if (std::optional<CourseRows> rows = readCourses(answer))
+        read.read = std::move(*rows);
+    else
+        read.error = QStringLiteral("unexpected_format");
+    return read;
 }
 
 const QStringList& dayNames()
@@ -148,6 +165,25 @@ CardLine* addIconLine(QWidget* card, QHBoxLayout* row, const QString& iconName, 
     return label;
 }
 
+void addDetailLine(QWidget* card, QVBoxLayout* lines, const QString& iconName, const QString& text,
+                   const QString& objectName)
+{
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    addIconLine(card, line, iconName, text, objectName, 13);
+    lines->addLayout(line);
+}
+
+QVBoxLayout* startCourseCard(const Course& course, QHBoxLayout* row, QWidget* card)
+{
+    row->addWidget(bookSign(card), 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
+    lines->addWidget(titleLine(course.subjectTitle(), QStringLiteral("courseSubject"), card));
+    addDetailLine(card, lines, QStringLiteral("calendar_month"), scheduleText(course), QStringLiteral("courseSchedule"));
+    return lines;
+}
+
 QLabel* bookSign(QWidget* parent)
 {
     const ThemeData& theme = AppScope::themeOf(parent);
@@ -251,6 +287,31 @@ void ListState::showEmpty(const QString& iconName, const QString& title, const Q
     m_detail->setText(hint);
     m_detail->setVisible(!hint.isEmpty());
     m_retry->hide();
+}
+
+CourseListBody buildCourseList(QWidget* parent, const QString& areaName, const QMargins& margins, int maxWidth)
+{
+    CourseListBody body;
+    body.states = new QStackedWidget(parent);
+    body.state = new ListState(body.states);
+    body.states->addWidget(body.state);
+
+    body.area = design::contentScrollArea(body.states, areaName);
+    body.column = new QWidget(body.area);
+    body.column->setAutoFillBackground(false);
+    auto* outer = new QHBoxLayout(body.column);
+    outer->setContentsMargins(margins);
+    auto* centred = new QWidget(body.column);
+    centred->setMaximumWidth(maxWidth);
+    body.cards = new QVBoxLayout(centred);
+    body.cards->setContentsMargins(0, 0, 0, 0);
+    body.cards->setSpacing(2);
+    outer->addWidget(centred, 1);
+    body.area->setWidget(body.column);
+    // The page's background shows around the cards.
+    body.column->setAutoFillBackground(false);
+    body.states->addWidget(body.area);
+    return body;
 }
 
 } // namespace course_parts

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QList>
+#include <QMargins>
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,9 @@ class AppButton;
 class ProgressRing;
 class QLabel;
 class QHBoxLayout;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
 
 namespace course_parts {
 
@@ -33,6 +37,14 @@ struct CourseRows {
 // The rows of a "done" answer's "data" (anything not a map is skipped), or
 // none when "data" is not a list.
 std::optional<CourseRows> readCourses(const Json& answer);
+
+// A whole course list answer: its courses and rows (none on a failure) and
+// the failure to tell, "unexpected_format" for a "done" answer it cannot read.
+struct CourseListAnswer {
+    CourseRows read;
+    std::optional<QString> error;
+};
+CourseListAnswer readCourseList(const Json& answer);
 
 // The seven day names, Saturday first, as courses store them.
 const QStringList& dayNames();
@@ -86,6 +98,14 @@ CardLine* titleLine(const QString& text, const QString& objectName, QWidget* car
 CardLine* addIconLine(QWidget* card, QHBoxLayout* row, const QString& iconName, const QString& text,
                     const QString& objectName, int pixelSize);
 
+// A 13 pixel icon line in a row of its own at the end of lines.
+void addDetailLine(QWidget* card, QVBoxLayout* lines, const QString& iconName, const QString& text,
+                   const QString& objectName);
+
+// The start every course card shares: the book sign in row, then a column
+// with the subject and the schedule, handed back for the lines that follow.
+QVBoxLayout* startCourseCard(const Course& course, QHBoxLayout* row, QWidget* card);
+
 // The square book sign at the start of a card.
 QLabel* bookSign(QWidget* parent);
 
@@ -124,5 +144,16 @@ private:
     QLabel* m_detail = nullptr;
     AppButton* m_retry = nullptr;
 };
+
+// A course screen's body: the state in a stack with the scroll area of
+// cards, whose column (no wider than maxWidth, centred) lies within margins.
+struct CourseListBody {
+    QStackedWidget* states = nullptr;
+    ListState* state = nullptr;
+    QScrollArea* area = nullptr;
+    QWidget* column = nullptr;
+    QVBoxLayout* cards = nullptr;
+};
+CourseListBody buildCourseList(QWidget* parent, const QString& areaName, const QMargins& margins, int maxWidth);
 
 } // namespace course_parts

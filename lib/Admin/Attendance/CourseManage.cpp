@@ -60,25 +60,13 @@ public:
         const ThemeData& theme = AppScope::themeOf(parent);
         auto* row = new QHBoxLayout(this);
         row->setSpacing(12);
-        row->addWidget(course_parts::bookSign(this), 0, Qt::AlignVCenter);
-
-        auto* lines = new QVBoxLayout;
-        lines->setSpacing(4);
-        lines->addWidget(course_parts::titleLine(course.subjectTitle(), QStringLiteral("courseSubject"), this));
-        auto* schedule = new QHBoxLayout;
-        schedule->setSpacing(6);
-        course_parts::addIconLine(this, schedule, QStringLiteral("calendar_month"),
-                                  course_parts::scheduleText(course), QStringLiteral("courseSchedule"), 13);
-        lines->addLayout(schedule);
-        auto* classLine = new QHBoxLayout;
-        classLine->setSpacing(6);
+        QVBoxLayout* lines = course_parts::startCourseCard(course, row, this);
         // A class that is not a number reads as none: the look-up's fallback.
         const QString classTitle = getClassTitle(course.classId.value_or(QString()));
-        course_parts::addIconLine(this, classLine, QStringLiteral("groups"),
-                                  QStringLiteral("الصف: ") + bidi::isolate(classTitle) + QStringLiteral(" • ")
-                                      + bidi::isolate(course_parts::teacherText(course)),
-                                  QStringLiteral("courseClass"), 13);
-        lines->addLayout(classLine);
+        course_parts::addDetailLine(this, lines, QStringLiteral("groups"),
+                                    QStringLiteral("الصف: ") + bidi::isolate(classTitle) + QStringLiteral(" • ")
+                                        + bidi::isolate(course_parts::teacherText(course)),
+                                    QStringLiteral("courseClass"));
         row->addLayout(lines, 1);
 
         auto* actions = new QVBoxLayout;
@@ -142,26 +130,14 @@ bool CourseManage::isOwner(const Course& course)
 
 void CourseManage::buildBody()
 {
-    m_states = new QStackedWidget(bodyWidget());
-    m_state = new course_parts::ListState(m_states);
+    const course_parts::CourseListBody list =
+        course_parts::buildCourseList(bodyWidget(), QStringLiteral("courseManageList"), QMargins(8, 8, 8, course_manage::kRoomBelow), course_manage::kMaxListWidth);
+    m_states = list.states;
+    m_state = list.state;
+    m_area = list.area;
+    m_column = list.column;
+    m_cards = list.cards;
     connect(m_state, &course_parts::ListState::retryRequested, this, [this] { reload(); });
-    m_states->addWidget(m_state);
-
-    m_area = design::contentScrollArea(m_states, QStringLiteral("courseManageList"));
-    m_column = new QWidget(m_area);
-    m_column->setAutoFillBackground(false);
-    auto* outer = new QHBoxLayout(m_column);
-    outer->setContentsMargins(8, 8, 8, course_manage::kRoomBelow);
-    auto* centred = new QWidget(m_column);
-    centred->setMaximumWidth(course_manage::kMaxListWidth);
-    m_cards = new QVBoxLayout(centred);
-    m_cards->setContentsMargins(0, 0, 0, 0);
-    m_cards->setSpacing(2);
-    outer->addWidget(centred, 1);
-    m_area->setWidget(m_column);
-    // The page's background shows around the cards.
-    m_column->setAutoFillBackground(false);
-    m_states->addWidget(m_area);
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
         load();
@@ -185,16 +161,10 @@ void CourseManage::load()
         if (generation != m_generation)
             return;
         m_loading = false;
-        std::optional<course_parts::CourseRows> read;
-        if (attendance::isDone(answer)) {
-            read = course_parts::readCourses(answer);
-            if (!read)
-                m_loadError = QStringLiteral("unexpected_format");
-        } else {
-            m_loadError = attendance::stateText(answer);
-        }
-        m_courses = read ? read->courses : QList<Course>();
-        m_rows = read ? read->rows : QList<Json>();
+        course_parts::CourseListAnswer read = course_parts::readCourseList(answer);
+        m_loadError = std::move(read.error);
+        m_courses = std::move(read.read.courses);
+        m_rows = std::move(read.read.rows);
         if (m_loadError)
             m_state->showFailure(QStringLiteral("تعذّر تحميل الكورسات"), *m_loadError);
         else

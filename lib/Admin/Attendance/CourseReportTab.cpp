@@ -104,10 +104,7 @@ void CourseReportTab::selectCourse(int index)
 {
     if (index < 0 || index >= m_courses.size())
         return;
-    if (m_courseField->currentIndex() != index) {
-        const QSignalBlocker quiet(m_courseField);
-        m_courseField->setCurrentIndex(index);
-    }
+    report_ui::showChoice(m_courseField, index);
     m_course = index;
     refresh();
 }
@@ -125,19 +122,17 @@ void CourseReportTab::search()
     attendance::ApiService::courseReport(m_courses.at(*m_course).courseId, attendance_report::fmtDate(range.start),
                                          attendance_report::fmtDate(range.end), this, [this](const Json& answer) {
         m_searching = false;
-        if (attendance::isDone(answer)) {
-            if (std::optional<QList<Json>> rows = attendance_report::dataRows(answer)) {
-                std::stable_sort(rows->begin(), rows->end(), [](const Json& a, const Json& b) {
-                    return attendance_report::codePointLess(attendance_report::textOf(a, "stud_name"),
-                                                            attendance_report::textOf(b, "stud_name"));
-                });
-                m_rows = *rows;
-            } else {
-                m_error = QStringLiteral("unexpected_format");
-            }
-        } else if (const Json* state = json::member(answer, "state"); state && !state->is_null()) {
-            m_error = json::textOf(*state);
-        }
+        m_error = report_ui::takeAnswer(answer, [this](const Json& done) {
+            std::optional<QList<Json>> rows = attendance_report::dataRows(done);
+            if (!rows)
+                return false;
+            std::stable_sort(rows->begin(), rows->end(), [](const Json& a, const Json& b) {
+                return attendance_report::codePointLess(attendance_report::textOf(a, "stud_name"),
+                                                        attendance_report::textOf(b, "stud_name"));
+            });
+            m_rows = std::move(*rows);
+            return true;
+        });
         buildResult();
         refresh();
         emit reportFinished();

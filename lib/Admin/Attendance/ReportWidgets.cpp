@@ -1,6 +1,9 @@
 #include "Admin/Attendance/ReportWidgets.h"
 
+#include "Admin/Attendance/ApiService.h"
 #include "Admin/Attendance/DateRangePicker.h"
+#include "Services/AppServices.h"
+#include "Services/Clock.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
@@ -304,6 +307,52 @@ DropDown* courseDropDown(const QList<Course>& courses, QWidget* parent)
     field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return field;
+}
+
+TabControls addTabControls(QVBoxLayout* column, const QString& rangeTitle, const QString& resultName, int resultSpacing)
+{
+    QWidget* page = column->parentWidget();
+    TabControls controls;
+    controls.range = new RangeButton(attendance_report::defaultRange(services().clock().now()), page);
+    column->addWidget(sectionCard(controls.range, QStringLiteral("calendar_month"), rangeTitle, page));
+    controls.search = new ActionButton(page);
+    column->addWidget(controls.search);
+    controls.errorBox = new ErrorBox(page);
+    column->addWidget(controls.errorBox);
+    controls.resultView = new QWidget(page);
+    controls.resultView->setObjectName(resultName);
+    controls.resultLayout = new QVBoxLayout(controls.resultView);
+    controls.resultLayout->setContentsMargins(0, 0, 0, 0);
+    controls.resultLayout->setSpacing(resultSpacing);
+    column->addWidget(controls.resultView);
+    return controls;
+}
+
+void showChoice(DropDown* field, int index)
+{
+    if (field->currentIndex() != index) {
+        const QSignalBlocker quiet(field);
+        field->setCurrentIndex(index);
+    }
+}
+
+std::optional<QString> takeAnswer(const Json& answer, const std::function<bool(const Json&)>& take)
+{
+    if (attendance::isDone(answer))
+        return take(answer) ? std::nullopt : std::optional<QString>(QStringLiteral("unexpected_format"));
+    if (const Json* state = json::member(answer, "state"); state && !state->is_null())
+        return json::textOf(*state);
+    return std::nullopt;
+}
+
+std::optional<QString> takeSummaryAnswer(const Json& answer, std::optional<Json>& into)
+{
+    return takeAnswer(answer, [&into](const Json& done) {
+        if (!attendance_report::dataRows(done) || !attendance_report::summaryOf(done))
+            return false;
+        into = done;
+        return true;
+    });
 }
 
 void showItems(QLayout* layout)

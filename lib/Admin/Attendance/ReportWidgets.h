@@ -5,10 +5,14 @@
 // badge and the green rate bar.
 
 #include "Admin/Attendance/ReportFormat.h"
+#include "Services/Network/Json.h"
 #include "UI/Design/AppButton.h"
 
 #include <QLabel>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class DropDown;
 class ProgressRing;
@@ -100,6 +104,29 @@ QVBoxLayout* scrollColumn(QWidget* tab, const QString& areaName);
 // A course drop-down with the hint "اختر الكورس": one entry per course,
 // "subject • day".
 DropDown* courseDropDown(const QList<Course>& courses, QWidget* parent);
+
+// What follows a tab's choices in its column: the range card titled
+// rangeTitle, the action button, the error box and the result view (named
+// resultName, its column spaced by resultSpacing), each added to column.
+struct TabControls {
+    RangeButton* range = nullptr;
+    ActionButton* search = nullptr;
+    ErrorBox* errorBox = nullptr;
+    QWidget* resultView = nullptr;
+    QVBoxLayout* resultLayout = nullptr;
+};
+TabControls addTabControls(QVBoxLayout* column, const QString& rangeTitle, const QString& resultName, int resultSpacing);
+
+// The failure a report answer tells: the service's state when it was not
+// "done", "unexpected_format" when it was but take could not read it, none
+// when take kept it (or the service gave no state).
+std::optional<QString> takeAnswer(const Json& answer, const std::function<bool(const Json&)>& take);
+// takeAnswer for a report of rows under a summary: a readable answer is
+// kept whole in into.
+std::optional<QString> takeSummaryAnswer(const Json& answer, std::optional<Json>& into);
+
+// Shows index in field without telling its listeners again.
+void showChoice(DropDown* field, int index);
 
 // Shows the widgets of layout now rather than on the next turn of the event
 // loop (widgets added to a page already shown wait for it otherwise).

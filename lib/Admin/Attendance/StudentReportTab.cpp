@@ -121,24 +121,14 @@ StudentReportTab::StudentReportTab(QList<Course> courses, QWidget* parent)
     column->addWidget(report_ui::sectionCard(m_studentField, QStringLiteral("person"), QStringLiteral("2. اختر الطالب"), page));
     connect(m_studentField, &QAbstractButton::clicked, this, [this] { pickStudent(); });
 
-    const attendance_report::DateRange range = attendance_report::defaultRange(services().clock().now());
-    m_range = new report_ui::RangeButton(range, page);
-    column->addWidget(report_ui::sectionCard(m_range, QStringLiteral("calendar_month"), QStringLiteral("3. المدة الزمنية"),
-                                             page));
-
-    m_search = new report_ui::ActionButton(page);
+    const report_ui::TabControls controls = report_ui::addTabControls(column, QStringLiteral("3. المدة الزمنية"),
+                                                                      QStringLiteral("studentReportResult"), 8);
+    m_range = controls.range;
+    m_search = controls.search;
+    m_errorBox = controls.errorBox;
+    m_resultView = controls.resultView;
+    m_resultLayout = controls.resultLayout;
     connect(m_search, &QAbstractButton::clicked, this, [this] { search(); });
-    column->addWidget(m_search);
-
-    m_errorBox = new report_ui::ErrorBox(page);
-    column->addWidget(m_errorBox);
-
-    m_resultView = new QWidget(page);
-    m_resultView->setObjectName(QStringLiteral("studentReportResult"));
-    m_resultLayout = new QVBoxLayout(m_resultView);
-    m_resultLayout->setContentsMargins(0, 0, 0, 0);
-    m_resultLayout->setSpacing(8);
-    column->addWidget(m_resultView);
     column->addStretch(1);
     refresh();
 }
@@ -157,10 +147,7 @@ void StudentReportTab::selectCourse(int index)
 {
     if (index < 0 || index >= m_courses.size())
         return;
-    if (m_courseField->currentIndex() != index) {
-        const QSignalBlocker quiet(m_courseField);
-        m_courseField->setCurrentIndex(index);
-    }
+    report_ui::showChoice(m_courseField, index);
     m_course = index;
     m_student.reset();
     m_result.reset();
@@ -226,15 +213,8 @@ void StudentReportTab::search()
             if (generation != m_searchGeneration)
                 return;
             m_searching = false;
-            if (attendance::isDone(answer)) {
-                // A result the page cannot show is told as one of the service's failures.
-                if (attendance_report::dataRows(answer) && attendance_report::summaryOf(answer))
-                    m_result = answer;
-                else
-                    m_error = QStringLiteral("unexpected_format");
-            } else if (const Json* state = json::member(answer, "state"); state && !state->is_null()) {
-                m_error = json::textOf(*state);
-            }
+            // A result the page cannot show is told as one of the service's failures.
+            m_error = report_ui::takeSummaryAnswer(answer, m_result);
             buildResult();
             refresh();
             emit reportFinished();

@@ -236,22 +236,14 @@ TeacherReportTab::TeacherReportTab(QList<Course> courses, QWidget* parent)
     });
     column->addWidget(report_ui::sectionCard(m_teacherField, QStringLiteral("school"), QStringLiteral("1. اختر الأستاذ"), page));
 
-    m_range = new report_ui::RangeButton(attendance_report::defaultRange(services().clock().now()), page);
-    column->addWidget(report_ui::sectionCard(m_range, QStringLiteral("calendar_month"), QStringLiteral("2. المدة الزمنية"),
-                                             page));
-
-    m_search = new report_ui::ActionButton(page);
+    const report_ui::TabControls controls = report_ui::addTabControls(column, QStringLiteral("2. المدة الزمنية"),
+                                                                      QStringLiteral("teacherReportResult"), 10);
+    m_range = controls.range;
+    m_search = controls.search;
+    m_errorBox = controls.errorBox;
+    m_resultView = controls.resultView;
+    m_resultLayout = controls.resultLayout;
     connect(m_search, &QAbstractButton::clicked, this, [this] { search(); });
-    column->addWidget(m_search);
-    m_errorBox = new report_ui::ErrorBox(page);
-    column->addWidget(m_errorBox);
-
-    m_resultView = new QWidget(page);
-    m_resultView->setObjectName(QStringLiteral("teacherReportResult"));
-    m_resultLayout = new QVBoxLayout(m_resultView);
-    m_resultLayout->setContentsMargins(0, 0, 0, 0);
-    m_resultLayout->setSpacing(10);
-    column->addWidget(m_resultView);
     column->addStretch(1);
     buildResult();
     refresh();
@@ -266,10 +258,7 @@ void TeacherReportTab::selectTeacher(int index)
 {
     if (index < 0 || index >= m_teachers.size())
         return;
-    if (m_teacherField->currentIndex() != index) {
-        const QSignalBlocker quiet(m_teacherField);
-        m_teacherField->setCurrentIndex(index);
-    }
+    report_ui::showChoice(m_teacherField, index);
     m_teacher = index;
     m_answer.reset();
     m_error.reset();
@@ -297,14 +286,7 @@ void TeacherReportTab::search()
         if (generation != m_generation)
             return;
         m_searching = false;
-        if (attendance::isDone(answer)) {
-            if (attendance_report::dataRows(answer) && attendance_report::summaryOf(answer))
-                m_answer = answer;
-            else
-                m_error = QStringLiteral("unexpected_format");
-        } else if (const Json* state = json::member(answer, "state"); state && !state->is_null()) {
-            m_error = json::textOf(*state);
-        }
+        m_error = report_ui::takeSummaryAnswer(answer, m_answer);
         buildResult();
         refresh();
         emit reportFinished();
