@@ -31,3 +31,10 @@ target_sources(appcore PRIVATE ${_attendance_core})
 file(GLOB _attendance_pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Attendance/*.h)
 list(REMOVE_ITEM _attendance_pages ${_attendance_core})
 target_sources(appgui PRIVATE ${_attendance_pages})
+
+# Exams: the request layer and records are widget-free (appcore).
+set(_exam_core
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/ExamApi.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/ExamApi.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/StudentDegree.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/StudentDegree.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/StudentExam.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/StudentExam.h)
+target_sources(appcore PRIVATE ${_exam_core})

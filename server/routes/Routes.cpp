@@ -41,5 +41,6 @@ void registerRoutes(SchoolServer& server)
     registerAdminVideoListRoutes(server);
     registerAdminVideoRoutes(server);
     registerAttendanceRoutes(server);
+    registerExamRoutes(server);
     registerBenchUploadRoutes(server);
 }

@@ -45,4 +45,5 @@ void registerAdminPhotoRoutes(SchoolServer& server);  // site photos filed by ga
 void registerAdminVideoListRoutes(SchoolServer& server);  // videos deleted
 void registerAdminVideoRoutes(SchoolServer& server);  // videos uploaded and edited, posters replaced
 void registerAttendanceRoutes(SchoolServer& server);  // lesson slots, daily marks and attendance reports
+void registerExamRoutes(SchoolServer& server);  // exams added, edited, deleted; marks per exam; the staff list
 void registerBenchUploadRoutes(SchoolServer& server);  // the upload benchmark's sink

@@ -1,0 +1,305 @@
+#include "Admin/Exam/ExamApi.h"
+
+#include "Services/AppServices.h"
+#include "Services/Network/Network.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <charconv>
+#include <cmath>
+
+namespace exam_api {
+
+using namespace exams;
+
+const QString kExams = QStringLiteral("API/Admin_kw/Exam/get_exams.php");
+const QString kDegrees = QStringLiteral("API/Admin_kw/Exam/get_student_degrees.php");
+const QString kAddExam = QStringLiteral("API/Admin_kw/Exam/add_exam.php");
+const QString kAddDegree = QStringLiteral("API/Admin_kw/Exam/add_degree.php");
+const QString kStaff = QStringLiteral("API/Ridedidi/get_staff_list.php");
+
+QString withCodeQuery(const QString& path, const QString& code)
+{
+    return net::apiAddress(path) + QStringLiteral("?code=") + percentEncode(code);
+}
+
+Json errorMap(const QString& reason)
+{
+    return Json{{"status", "error"}, {"message", json::toStd(QStringLiteral("فشل الاتصال: ") + reason)}};
+}
+
+// Runs fail on the next turn of the event loop, as a failed request would
+// end, so a caller's busy state set after the call is still cleared.
+void failLater(QObject* context, std::function<void()> fail)
+{
+    QObject* target = context ? context : QCoreApplication::instance();
+    QMetaObject::invokeMethod(target, std::move(fail), Qt::QueuedConnection);
+}
+
+// Requests other than the exam list need a season code; none means the
+// request is never sent.
+bool haveSeason(const QString& method, const QString& path)
+{
+    if (session().seasonCode)
+        return true;
+    qWarning().noquote() << net::logLine(method, net::apiAddress(path)) << "not sent: no season code";
+    return false;
+}
+
+const QString kNoSeason = QStringLiteral("no season code");
+
+// The "data" list of a read's answer when its "status" is "success".
+std::optional<Json> successData(const net::Reply& reply)
+{
+    if (!reply.answered())
+        return std::nullopt;
+    const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+    if (!answer || !answer->is_object())
+        return std::nullopt;
+    const Json* status = json::member(*answer, "status");
+    if (!status || !status->is_string() || status->get<std::string>() != "success")
+        return std::nullopt;
+    const Json* data = json::member(*answer, "data");
+    if (!data || !data->is_array())
+        return std::nullopt;
+    for (const Json& row : *data) {
+        if (!row.is_object())
+            return std::nullopt;
+    }
+    return *data;
+}
+
+// A write's answer: the server's object, else the error map.
+Json writeAnswer(const QString& url, const net::Reply& reply)
+{
+    if (!reply.answered()) {
+        net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+        return errorMap(reply.errorString);
+    }
+    const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+    if (!answer) {
+        net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
+        return errorMap(QStringLiteral("FormatException: the answer is not JSON"));
+    }
+    if (!answer->is_object()) {
+        net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not an object"));
+        return errorMap(QStringLiteral("the answer is not an object"));
+    }
+    return *answer;
+}
+
+void post(const QString& url, const FormBody& form, QObject* context, AnswerDone done)
+{
+    net::postForm(url, form, context, [url, done = std::move(done)](const net::Reply& reply) {
+        done(writeAnswer(url, reply));
+    });
+}
+
+} // namespace exam_api
+
+QString ExamApi::realText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    // Fixed notation, shortest digits that read back to the same double.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString ExamApi::degreesText(const QList<exams::MarkEntry>& degrees)
+{
+    // Written by hand so the marks go through realText like every real sent.
+    QString text = QStringLiteral("[");
+    for (qsizetype i = 0; i < degrees.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QStringLiteral("{\"stud_id\":") + QString::number(degrees[i].studentId) + QStringLiteral(",\"degree\":")
+                + realText(degrees[i].degree) + QLatin1Char('}');
+    }
+    return text + QLatin1Char(']');
+}
+
+bool ExamApi::isSuccess(const Json& answer)
+{
+    const Json* status = json::member(answer, "status");
+    return status && status->is_string() && status->get<std::string>() == "success";
+}
+
+QString ExamApi::messageOf(const Json& answer)
+{
+    const Json* message = json::member(answer, "message");
+    if (!message || message->is_null())
+        return QString();
+    return json::textOf(*message);
+}
+
+void ExamApi::getExams(std::optional<int> classId, std::optional<int> subject, QObject* context, exams::ExamsDone done)
+{
+    using namespace exam_api;
+    const QString code = session().seasonCodeText();
+    FormBody form;
+    if (classId)
+        form.add(QStringLiteral("class"), QString::number(*classId));
+    if (subject)
+        form.add(QStringLiteral("subject"), QString::number(*subject));
+    form.add(QStringLiteral("code"), code);
+    net::postForm(withCodeQuery(kExams, code), form, context, [done = std::move(done)](const net::Reply& reply) {
+        QList<StudentExam> exams;
+        if (const std::optional<Json> data = successData(reply)) {
+            for (const Json& row : *data)
+                exams.append(StudentExam::fromJson(row));
+        }
+        done(exams);
+    });
+}
+
+void ExamApi::getStudentDegreesByExam(int examId, QObject* context, exams::DegreesDone done)
+{
+    // fetchDegrees fails before sending when no season code is known.
+    fetchDegrees(FormBody{{QStringLiteral("exam_id"), QString::number(examId)},
+                          {QStringLiteral("code"), session().seasonCodeText()}},
+                 context, std::move(done));
+}
+
+void ExamApi::fetchDegrees(const FormBody& form, QObject* context, exams::DegreesDone done)
+{
+    using namespace exam_api;
+    if (!haveSeason(QStringLiteral("POST"), kDegrees)) {
+        failLater(context, [done = std::move(done)] { done({}); });
+        return;
+    }
+    net::postForm(withCodeQuery(kDegrees, *session().seasonCode), form, context,
+                  [done = std::move(done)](const net::Reply& reply) {
+        QList<StudentDegree> degrees;
+        if (const std::optional<Json> data = successData(reply)) {
+            for (const Json& row : *data)
+                degrees.append(StudentDegree::fromJson(row));
+        }
+        done(degrees);
+    });
+}
+
+void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done)
+{
+    using namespace exam_api;
+    if (!haveSeason(QStringLiteral("GET"), kStaff)) {
+        failLater(context, [done = std::move(done)] { done({}); });
+        return;
+    }
+    net::get(withCodeQuery(kStaff, *session().seasonCode), context, [done = std::move(done)](const net::Reply& reply) {
+        QList<StaffEntry> staff;
+        const std::optional<Json> answer = reply.answered() ? json::parse(QByteArrayView(reply.body)) : std::nullopt;
+        const Json* success = answer ? json::member(*answer, "success") : nullptr;
+        const Json* list = answer ? json::member(*answer, "staff") : nullptr;
+        // Only the JSON value true counts; the text "true" does not.
+        if (!success || !success->is_boolean() || !success->get<bool>() || !list || !list->is_array()) {
+            done(staff);
+            return;
+        }
+        for (const Json& row : *list) {
+            if (!row.is_object()) {
+                done({});
+                return;
+            }
+        }
+        for (const Json& row : *list) {
+            const Json* id = json::member(row, "id");
+            bool ok = false;
+            const int value = id && !id->is_null() ? json::textOf(*id).trimmed().toInt(&ok, 10) : 0;
+            if (!ok)
+                continue;
+            const Json* name = json::member(row, "name");
+            staff.append({value, name ? *name : Json(nullptr)});
+        }
+        done(staff);
+    });
+}
+
+void ExamApi::addExam(int classId, const QString& examName, const QString& examType, int staffId, int subject,
+                      const QString& year, double fullDegree, QObject* context, exams::AnswerDone done)
+{
+    using namespace exam_api;
+    if (!haveSeason(QStringLiteral("POST"), kAddExam)) {
+        failLater(context, [done = std::move(done)] { done(errorMap(kNoSeason)); });
+        return;
+    }
+    // "branch" stays "1": the server may rely on it.
+    postToExam(FormBody{{QStringLiteral("exam_name"), examName},
+                        {QStringLiteral("class"), QString::number(classId)},
+                        {QStringLiteral("exam_type"), examType},
+                        {QStringLiteral("subject"), QString::number(subject)},
+                        {QStringLiteral("staff_id"), QString::number(staffId)},
+                        {QStringLiteral("full_degree"), realText(fullDegree)},
+                        {QStringLiteral("year"), year},
+                        {QStringLiteral("branch"), QStringLiteral("1")},
+                        {QStringLiteral("code"), *session().seasonCode}},
+               context, std::move(done));
+}
+
+void ExamApi::editExam(int examId, const QString& examName, const QString& examType, double fullDegree,
+                       const QString& year, std::optional<int> classId, std::optional<int> staffId,
+                       std::optional<int> subject, QObject* context, exams::AnswerDone done)
+{
+    using namespace exam_api;
+    if (!haveSeason(QStringLiteral("POST"), kAddExam)) {
+        failLater(context, [done = std::move(done)] { done(errorMap(kNoSeason)); });
+        return;
+    }
+    FormBody form{{QStringLiteral("exam_id"), QString::number(examId)}, {QStringLiteral("exam_name"), examName}};
+    if (classId)
+        form.add(QStringLiteral("class"), QString::number(*classId));
+    form.add(QStringLiteral("exam_type"), examType);
+    if (subject)
+        form.add(QStringLiteral("subject"), QString::number(*subject));
+    if (staffId)
+        form.add(QStringLiteral("staff_id"), QString::number(*staffId));
+    form.add(QStringLiteral("full_degree"), realText(fullDegree));
+    form.add(QStringLiteral("year"), year);
+    form.add(QStringLiteral("code"), *session().seasonCode);
+    postToExam(form, context, std::move(done));
+}
+
+void ExamApi::deleteExam(int examId, QObject* context, exams::AnswerDone done)
+{
+    using namespace exam_api;
+    if (!haveSeason(QStringLiteral("POST"), kAddExam)) {
+        failLater(context, [done = std::move(done)] { done(errorMap(kNoSeason)); });
+        return;
+    }
+    postToExam(FormBody{{QStringLiteral("exam_id"), QString::number(examId)},
+                        {QStringLiteral("action"), QStringLiteral("delete")},
+                        {QStringLiteral("code"), *session().seasonCode}},
+               context, std::move(done));
+}
+
+void ExamApi::saveDegreesBatch(const QList<exams::MarkEntry>& degrees, int examId, QObject* context,
+                               exams::AnswerDone done)
+{
+    using namespace exam_api;
+    if (!haveSeason(QStringLiteral("POST"), kAddDegree)) {
+        failLater(context, [done = std::move(done)] { done(errorMap(kNoSeason)); });
+        return;
+    }
+    postToDegree(FormBody{{QStringLiteral("exam_id"), QString::number(examId)},
+                          {QStringLiteral("degrees"), degreesText(degrees)},
+                          {QStringLiteral("code"), *session().seasonCode}},
+                 context, std::move(done));
+}
+
+void ExamApi::postToExam(const FormBody& form, QObject* context, exams::AnswerDone done)
+{
+    // Method and path only are logged (by the network layer), never the answer.
+    exam_api::post(net::apiAddress(exam_api::kAddExam), form, context, std::move(done));
+}
+
+void ExamApi::postToDegree(const FormBody& form, QObject* context, exams::AnswerDone done)
+{
+    exam_api::post(net::apiAddress(exam_api::kAddDegree), form, context, std::move(done));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The exam area's requests: the season's exams, one exam's marks, the staff
+// list for the exam form, exam add/edit/delete and the one-batch mark save.
+// URL-encoded form posts (the staff list is a GET), all with the shared
+// headers. Reads resolve to an empty list on any failure; writes to the
+// server's answer object, or to {"status": "error", "message": "فشل الاتصال: "
+// + reason}. Nothing is thrown, cached or shared between calls. Callbacks
+// never run once context is gone.
+
+#include "Admin/Exam/StudentDegree.h"
+#include "Admin/Exam/StudentExam.h"
+#include "Services/Network/Json.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class FormBody;
+class QObject;
+
+namespace exams {
+
+// One entry of the staff list: the id as an integer, the name as the server
+// sent it.
+struct StaffEntry {
+    int id = 0;
+    Json name;
+    QString nameText() const { return json::textOf(name); }
+};
+
+// One student's mark in a batch save.
+struct MarkEntry {
+    int studentId = 0;
+    double degree = 0;
+};
+
+using ExamsDone = std::function<void(const QList<StudentExam>& exams)>;
+using DegreesDone = std::function<void(const QList<StudentDegree>& degrees)>;
+using StaffDone = std::function<void(const QList<StaffEntry>& staff)>;
+using AnswerDone = std::function<void(const Json& answer)>;
+
+} // namespace exams
+
+class ExamApi {
+public:
+    // Filters are sent only when given; the season code goes out as its text,
+    // "null" when none is known.
+    static void getExams(std::optional<int> classId, std::optional<int> subject, QObject* context,
+                         exams::ExamsDone done);
+    static void getStudentDegreesByExam(int examId, QObject* context, exams::DegreesDone done);
+    static void fetchStaffList(QObject* context, exams::StaffDone done);
+
+    // Texts are trimmed by the caller. "branch" is always "1" on add.
+    static void addExam(int classId, const QString& examName, const QString& examType, int staffId, int subject,
+                        const QString& year, double fullDegree, QObject* context, exams::AnswerDone done);
+    static void editExam(int examId, const QString& examName, const QString& examType, double fullDegree,
+                         const QString& year, std::optional<int> classId, std::optional<int> staffId,
+                         std::optional<int> subject, QObject* context, exams::AnswerDone done);
+    // The server deletes the exam's marks with it.
+    static void deleteExam(int examId, QObject* context, exams::AnswerDone done);
+    static void saveDegreesBatch(const QList<exams::MarkEntry>& degrees, int examId, QObject* context,
+                                 exams::AnswerDone done);
+
+    // A real as its shortest text that reads back to the same value, always
+    // with a fraction part: 100 → "100.0", 12.5 → "12.5".
+    static QString realText(double value);
+    // The compact JSON text of a batch: [{"stud_id":15,"degree":85.0}].
+    static QString degreesText(const QList<exams::MarkEntry>& degrees);
+
+    // Whether a write's answer reports success ("status" is "success").
+    static bool isSuccess(const Json& answer);
+    // A write answer's "message" as text, "" when missing.
+    static QString messageOf(const Json& answer);
+
+private:
+    static void fetchDegrees(const FormBody& form, QObject* context, exams::DegreesDone done);
+    static void postToExam(const FormBody& form, QObject* context, exams::AnswerDone done);
+    static void postToDegree(const FormBody& form, QObject* context, exams::AnswerDone done);
+};
