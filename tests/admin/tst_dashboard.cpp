@@ -493,7 +493,8 @@ void tst_Dashboard::looksTheSameInEnglishAndDark()
     // The dashboard's texts are Arabic: right to left in English too.
     QWidget* grid = grids(page).first();
     const QList<QWidget*> cards = gridCards(grid);
-    QCOMPARE(cards.first()->geometry().right() + 1, grid->width());
+    // Once the grid has laid its cards out at its width.
+    QTRY_COMPARE(cards.first()->geometry().right() + 1, grid->width());
     QVERIFY(cards.at(1)->x() < cards.first()->x());
     QCOMPARE(periodLabel(page), QStringLiteral("اليوم فقط"));
     // The wide card's text reads on the dark theme's primary colour.

@@ -2,18 +2,6 @@
 
 #include "utils/lookup_lists.h"
 
-namespace attendance {
-
-std::optional<QString> optionalText(const Json& row, std::string_view key)
-{
-    const Json* value = json::member(row, key);
-    if (!value || value->is_null())
-        return std::nullopt;
-    return json::textOf(*value);
-}
-
-} // namespace attendance
-
 Course Course::fromJson(const Json& row)
 {
     using attendance::optionalText;

@@ -27,6 +27,6 @@ struct Course {
 namespace attendance {
 
 // The text of row[key], none when the key is absent or null.
-std::optional<QString> optionalText(const Json& row, std::string_view key);
+using json::optionalText;
 
 } // namespace attendance

@@ -4,24 +4,11 @@
 
 #include <limits>
 
-namespace student_degree {
-
-// The text of row[key]; none when the key is missing or null.
-std::optional<QString> optionalText(const Json& row, std::string_view key)
+int StudentDegree::intAt(const Json& row, std::string_view key)
 {
     const Json* value = json::member(row, key);
-    if (!value || value->is_null())
-        return std::nullopt;
-    return json::textOf(*value);
+    return value ? toInt(*value) : 0;
 }
-
-int intOf(const Json& row, std::string_view key)
-{
-    const Json* value = json::member(row, key);
-    return value ? StudentDegree::toInt(*value) : 0;
-}
-
-} // namespace student_degree
 
 int StudentDegree::toInt(const Json& value)
 {
@@ -60,23 +47,22 @@ double StudentDegree::toDouble(const Json& value)
 
 StudentDegree StudentDegree::fromJson(const Json& row)
 {
-    using namespace student_degree;
     StudentDegree degree;
-    degree.degreeId = intOf(row, "degree_id");
-    degree.examId = intOf(row, "exam_id");
-    degree.examName = optionalText(row, "exam_name");
-    degree.classId = intOf(row, "class");
-    degree.examType = optionalText(row, "exam_type");
-    degree.subject = intOf(row, "subject");
-    degree.staffId = intOf(row, "staff_id");
-    degree.staffName = optionalText(row, "staff_name");
+    degree.degreeId = intAt(row, "degree_id");
+    degree.examId = intAt(row, "exam_id");
+    degree.examName = json::optionalText(row, "exam_name");
+    degree.classId = intAt(row, "class");
+    degree.examType = json::optionalText(row, "exam_type");
+    degree.subject = intAt(row, "subject");
+    degree.staffId = intAt(row, "staff_id");
+    degree.staffName = json::optionalText(row, "staff_name");
     if (const Json* full = json::member(row, "full_degree"))
         degree.fullDegree = toDouble(*full);
-    degree.year = optionalText(row, "year");
-    degree.studentId = intOf(row, "stud_id");
-    degree.studentName = optionalText(row, "stud_name");
+    degree.year = json::optionalText(row, "year");
+    degree.studentId = intAt(row, "stud_id");
+    degree.studentName = json::optionalText(row, "stud_name");
     if (const Json* mark = json::member(row, "degree"))
         degree.degree = toDouble(*mark);
-    degree.date = optionalText(row, "date");
+    degree.date = json::optionalText(row, "date");
     return degree;
 }

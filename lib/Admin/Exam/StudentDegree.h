@@ -30,6 +30,8 @@ struct StudentDegree {
     // decimal integer (sign and surrounding blanks allowed), 0 when that fails,
     // so the real 12.0 gives 0.
     static int toInt(const Json& value);
+    // toInt of row[key]; 0 when the key is missing.
+    static int intAt(const Json& row, std::string_view key);
     // null → 0; a real → itself; anything else → its text form read as a real
     // (sign, digits, optional fraction and exponent), 0 when that fails.
     static double toDouble(const Json& value);

@@ -6,16 +6,7 @@ namespace student_exam {
 
 QString textOf(const Json& row, std::string_view key)
 {
-    const Json* value = json::member(row, key);
-    if (!value || value->is_null())
-        return QString();
-    return json::textOf(*value);
-}
-
-int intOf(const Json& row, std::string_view key)
-{
-    const Json* value = json::member(row, key);
-    return value ? StudentDegree::toInt(*value) : 0;
+    return json::optionalText(row, key).value_or(QString());
 }
 
 } // namespace student_exam
@@ -24,18 +15,18 @@ StudentExam StudentExam::fromJson(const Json& row)
 {
     using namespace student_exam;
     StudentExam exam;
-    exam.examId = intOf(row, "exam_id");
+    exam.examId = StudentDegree::intAt(row, "exam_id");
     exam.examName = textOf(row, "exam_name");
-    exam.classId = intOf(row, "class");
+    exam.classId = StudentDegree::intAt(row, "class");
     exam.examType = textOf(row, "exam_type");
-    exam.subject = intOf(row, "subject");
-    exam.staffId = intOf(row, "staff_id");
+    exam.subject = StudentDegree::intAt(row, "subject");
+    exam.staffId = StudentDegree::intAt(row, "staff_id");
     if (const Json* name = json::member(row, "staff_name"); name && !name->is_null())
         exam.staffName = json::textOf(*name);
     if (const Json* full = json::member(row, "full_degree"))
         exam.fullDegree = StudentDegree::toDouble(*full);
     exam.year = textOf(row, "year");
-    exam.branch = intOf(row, "branch");
+    exam.branch = StudentDegree::intAt(row, "branch");
     exam.date = textOf(row, "date");
     return exam;
 }

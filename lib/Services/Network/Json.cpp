@@ -92,6 +92,14 @@ QString field(const Json& row, std::string_view key, const QString& fallback)
     return textOf(*it);
 }
 
+std::optional<QString> optionalText(const Json& row, std::string_view key)
+{
+    const Json* value = member(row, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return textOf(*value);
+}
+
 const Json* member(const Json& row, std::string_view key)
 {
     if (!row.is_object())

@@ -43,6 +43,10 @@ QString textOf(const Json& value);
 // absent).
 QString field(const Json& row, std::string_view key, const QString& fallback = QStringLiteral("null"));
 
+// The text form of row[key]; none when row is not a map, lacks the key or
+// holds null there.
+std::optional<QString> optionalText(const Json& row, std::string_view key);
+
 // Whether value can be read as a row: a map. Lists of rows skip anything
 // else, and changes leave it untouched.
 inline bool isRow(const Json& value) { return value.is_object(); }
