@@ -31,6 +31,8 @@
 #include "Admin/Attendance/AttendanceManage.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/ReportScreen.h"
+#include "Admin/Exam/ExamsScreen.h"
+#include "Admin/Exam/examDegreeReport.h"
 #include "Admin/Website/News_Manage.h"
 #include "Admin/Website/WebsiteForm.h"
 #include "Admin/Website/NewsPanel_Manage.h"
@@ -220,6 +222,8 @@ void connectHooks(ShellHooks& hooks)
     registerAttendanceScreens();
     registerAttendanceSheet();
     registerAttendanceReports();
+    registerExamsScreen();
+    registerExamDegreeReport();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();

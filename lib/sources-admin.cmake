@@ -32,9 +32,33 @@ file(GLOB _attendance_pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Admin/
 list(REMOVE_ITEM _attendance_pages ${_attendance_core})
 target_sources(appgui PRIVATE ${_attendance_pages})
 
-# Exams: the request layer and records are widget-free (appcore).
+# Exams: the request layer, records, mark texts, the grade report's figures
+# and its printout are widget-free (appcore); the screens are appgui.
 set(_exam_core
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/DegreeReportPdf.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/DegreeReportPdf.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/ExamApi.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/ExamApi.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/ExamText.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/ExamText.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/GradeReport.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/GradeReport.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/StudentDegree.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/StudentDegree.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/StudentExam.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/StudentExam.h)
 target_sources(appcore PRIVATE ${_exam_core})
+file(GLOB _exam_pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Exam/*.h)
+list(REMOVE_ITEM _exam_pages ${_exam_core})
+target_sources(appgui PRIVATE ${_exam_pages})
+
+# Lesson plans: the records and the template service are widget-free
+# (appcore); the screens in Ridedidi/ and its sub-folders are appgui.
+set(_ridedidi_core
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/AdminTemplateController.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/AdminTemplateController.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanJsonRules.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanJsonRules.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanTemplate.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanTemplate.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateCatalog.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateCatalog.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateDrafts.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateDrafts.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateEnums.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateEnums.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateSummary.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateSummary.h)
+target_sources(appcore PRIVATE ${_ridedidi_core})
+file(GLOB_RECURSE _ridedidi_pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/*.h)
+list(REMOVE_ITEM _ridedidi_pages ${_ridedidi_core})
+if(_ridedidi_pages)
+  target_sources(appgui PRIVATE ${_ridedidi_pages})
+endif()

@@ -4,6 +4,7 @@ target_sources(appcore PRIVATE
   Providers/Home_Provider.cpp Providers/Home_Provider.h
   Services/Scheduler.cpp Services/Scheduler.h
   UI/AnimationTiming.cpp UI/AnimationTiming.h
+  UI/AssetFiles.cpp
   UI/PageTransition.cpp UI/PageTransition.h
   UI/Router.cpp UI/Router.h
   UI/route_noti.cpp UI/route_noti.h

@@ -8,6 +8,7 @@ target_sources(appcore PRIVATE
   Services/Download/FileCache.cpp Services/Download/FileCache.h
   Services/Download/FileDownload.cpp Services/Download/FileDownload.h
   Services/Pdf/PageFormats.cpp Services/Pdf/PageFormats.h
+  Services/Pdf/PdfKit.cpp Services/Pdf/PdfKit.h
   Services/Platform/OpenPolicy.cpp Services/Platform/OpenPolicy.h
   Services/Platform/UrlOpener.cpp Services/Platform/UrlOpener.h
   Services/Setting/showType.cpp Services/Setting/showType.h

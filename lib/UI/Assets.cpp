@@ -1,84 +1,48 @@
 #include "UI/Assets.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace assets {
 
+// The pictures and icons; the assets' root, bytes and fonts are in
+// UI/AssetFiles.cpp (appcore).
+
 namespace {
 
-QString& rootFolder()
+struct AssetCaches {
+    QString root;  // the root they were filled under
+    QHash<QString, QPixmap> pixmaps;
+    // Tinted icons by name, colour and pixel size: bars and buttons ask for
+    // the same few on every refresh and paint, and each miss parses an SVG file.
+    QHash<QString, QPixmap> icons;
+};
+
+// The caches of the current root: a new root (setRoot) empties them.
+AssetCaches& assetCaches()
 {
-    static QString folder;
-    return folder;
+    static AssetCaches cached;
+    const QString current = root();
+    if (cached.root != current) {
+        cached.root = current;
+        cached.pixmaps.clear();
+        cached.icons.clear();
+    }
+    return cached;
 }
 
 QHash<QString, QPixmap>& pixmapCache()
 {
-    static QHash<QString, QPixmap> cache;
-    return cache;
+    return assetCaches().pixmaps;
 }
 
-// Tinted icons by name, colour and pixel size: bars and buttons ask for the
-// same few on every refresh and paint, and each miss parses an SVG file.
 QHash<QString, QPixmap>& iconCache()
 {
-    static QHash<QString, QPixmap> cache;
-    return cache;
+    return assetCaches().icons;
 }
 
 } // namespace
-
-void setRoot(const QString& folder)
-{
-    rootFolder() = folder;
-    pixmapCache().clear();
-    iconCache().clear();
-}
-
-QString root()
-{
-    if (rootFolder().isEmpty())
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/corvel_assets"));
-    return rootFolder();
-}
-
-QString path(const QString& assetName)
-{
-    QString name = assetName;
-    if (name.startsWith(QLatin1String("assets/")))
-        name = name.mid(7);
-    return QDir(root()).filePath(name);
-}
-
-QByteArray read(const QString& assetName)
-{
-    QFile file(path(assetName));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-QString registerFont(const QString& assetName)
-{
-    static QHash<QString, QString> families;
-    if (const auto it = families.constFind(assetName); it != families.constEnd())
-        return *it;
-    const QByteArray bytes = read(assetName);
-    if (bytes.isEmpty())
-        return {};
-    const int id = QFontDatabase::addApplicationFontFromData(bytes);
-    const QStringList names = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    if (names.isEmpty())
-        return {};
-    families.insert(assetName, names.first());
-    return names.first();
-}
 
 QPixmap pixmap(const QString& assetName)
 {

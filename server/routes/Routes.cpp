@@ -42,5 +42,6 @@ void registerRoutes(SchoolServer& server)
     registerAdminVideoRoutes(server);
     registerAttendanceRoutes(server);
     registerExamRoutes(server);
+    registerRidedidiRoutes(server);
     registerBenchUploadRoutes(server);
 }

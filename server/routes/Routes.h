@@ -46,4 +46,5 @@ void registerAdminVideoListRoutes(SchoolServer& server);  // videos deleted
 void registerAdminVideoRoutes(SchoolServer& server);  // videos uploaded and edited, posters replaced
 void registerAttendanceRoutes(SchoolServer& server);  // lesson slots, daily marks and attendance reports
 void registerExamRoutes(SchoolServer& server);  // exams added, edited, deleted; marks per exam; the staff list
+void registerRidedidiRoutes(SchoolServer& server);  // lesson-plan templates: list, statistics, edit load, writes, a teacher's list
 void registerBenchUploadRoutes(SchoolServer& server);  // the upload benchmark's sink

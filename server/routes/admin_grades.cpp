@@ -156,9 +156,19 @@ void registerAdminGradeRoutes(SchoolServer& server)
     using namespace admin_grade_routes;
     SampleData& data = server.data();
 
-    // The season's students, whole, for the forms' pickers.
-    server.route(QStringLiteral("API/Admin_kw/Student/Student_Show.php"), [&data](const RecordedRequest&) {
-        return json(listOf(data, "admin_students"));
+    // The season's students, whole, for the forms' pickers; with "class",
+    // only that class's roster (the mark entry's).
+    server.route(QStringLiteral("API/Admin_kw/Student/Student_Show.php"), [&data](const RecordedRequest& request) {
+        const Json& students = listOf(data, "admin_students");
+        if (!request.hasQuery(QStringLiteral("class")))
+            return json(students);
+        const QString classId = request.queryValue(QStringLiteral("class"));
+        Json roster = Json::array();
+        for (const Json& row : students) {
+            if (row.is_object() && field(row, "class_id") == classId)
+                roster.push_back(row);
+        }
+        return json(roster);
     });
 
     server.route(QStringLiteral("API/Admin_kw/Degree/Degree_Add"), [&data](const RecordedRequest& request) {

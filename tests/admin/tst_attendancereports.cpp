@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace attendance_reports_test {
@@ -540,19 +541,27 @@ private slots:
         QStringList names;
         for (const RosterStudent& student : tab->roster())
             names.append(student.name);
-        QCOMPARE(names, (QStringList{QStringLiteral("Dania Fouad"), QStringLiteral("Rana Majeed"),
-                                     QStringLiteral("أحمد علي حسن"), QStringLiteral("رقية سعد")}));
+        // The sample class 5, in code-point order: the Latin names first.
+        int classSize = 0;
+        for (const Json& row : server().data().value("admin_students"))
+            classSize += json::field(row, "class_id") == QLatin1String("5") ? 1 : 0;
+        QCOMPARE(names.size(), classSize);
+        QCOMPARE(names.mid(0, 2), (QStringList{QStringLiteral("Dania Fouad"), QStringLiteral("Rana Majeed")}));
+        QVERIFY(names.contains(QStringLiteral("أحمد علي حسن")));
+        QVERIFY(names.contains(QStringLiteral("رقية سعد")));
+        QVERIFY(std::is_sorted(names.cbegin(), names.cend()));
 
         // The picker: all, then filtered by id or name, then chosen.
         hometest::tap(tab->studentField());
         const QList<StudentPickerSheet*> sheets = StudentPickerSheet::openSheets(tab);
         QCOMPARE(sheets.size(), 1);
         StudentPickerSheet* sheet = sheets.first();
-        QCOMPARE(sheet->rows().size(), 4);
+        QCOMPARE(sheet->rows().size(), classSize);
         sheet->searchField()->lineEdit()->setText(QStringLiteral("   "));
-        QCOMPARE(sheet->rows().size(), 4);
+        QCOMPARE(sheet->rows().size(), classSize);
+        // Every id of the class holds "10".
         sheet->searchField()->lineEdit()->setText(QStringLiteral("10"));
-        QCOMPARE(sheet->rows().size(), 4);
+        QCOMPARE(sheet->rows().size(), classSize);
         sheet->searchField()->lineEdit()->setText(QStringLiteral(" 1001 "));
         QCOMPARE(sheet->rows().size(), 1);
         sheet->searchField()->lineEdit()->setText(QStringLiteral("rana"));

@@ -338,7 +338,10 @@ void TestAttendanceService::serverKeepsMarks()
     // The roster is the class's students, each with their counts.
     const Json report = answerOf([&](Done done) { ApiService::courseReport(added->courseId, today, today, this, done); });
     QVERIFY(attendance::isDone(report));
-    QCOMPARE(report.at("data").size(), std::size_t(4));
+    std::size_t classSize = 0;
+    for (const Json& row : server().data().value("admin_students"))
+        classSize += json::field(row, "class_id") == QLatin1String("5") ? 1 : 0;
+    QCOMPARE(report.at("data").size(), classSize);
     for (const Json& row : report.at("data")) {
         const QString id = json::field(row, "stud_id");
         const int total = row.at("present_count").get<int>() + row.at("absent_count").get<int>()

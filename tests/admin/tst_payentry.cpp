@@ -516,9 +516,16 @@ void tst_PayEntry::studentPickerAndSearch()
     QVERIFY(page);
     auto* picker = page->findChild<DropDown*>(QStringLiteral("payStudentPicker"));
     QVERIFY(chooseStudent(page));
-    QCOMPARE(payentry_test::idsOf(page->allStudents()),
+    // Class 5 of the sample data, in its order.
+    QStringList classFive;
+    for (const Json& row : m_world->school().data().value("admin_students")) {
+        if (json::field(row, "class_id") == QLatin1String("5"))
+            classFive.append(json::field(row, "stud_id"));
+    }
+    QCOMPARE(classFive.mid(0, 4),
              (QStringList{QStringLiteral("1001"), QStringLiteral("1013"), QStringLiteral("1025"), QStringLiteral("1037")}));
-    QCOMPARE(picker->count(), 4);
+    QCOMPARE(payentry_test::idsOf(page->allStudents()), classFive);
+    QCOMPARE(picker->count(), classFive.size());
     QVERIFY(picker->itemText(0).endsWith(QStringLiteral(" / أحمد علي حسن")));
     QCOMPARE(picker->currentData().toString(), QStringLiteral("1001"));
     QVERIFY(hometest::queriesTo(m_world->server(), payentry_test::kStudentsPath).last().endsWith(
@@ -535,7 +542,7 @@ void tst_PayEntry::studentPickerAndSearch()
     search->lineEdit()->setText(QStringLiteral("ran"));
     QCOMPARE(page->chosenStudent(), std::optional<QString>(QStringLiteral("1025")));
     search->lineEdit()->clear();
-    QCOMPARE(page->shownStudents().size(), 4);
+    QCOMPARE(page->shownStudents().size(), classFive.size());
 
     // Another class clears the choice and shows all its students, the search
     // text notwithstanding.

@@ -73,6 +73,15 @@ class TestPayManage : public QObject {
 
     SchoolServer& server() { return m_world->server(); }
 
+    // The students of a class in the sample data.
+    int classSize(const QString& classId)
+    {
+        int size = 0;
+        for (const Json& row : server().data().value("admin_students"))
+            size += json::field(row, "class_id") == classId ? 1 : 0;
+        return size;
+    }
+
     QString lastShowQuery()
     {
         const QStringList queries = hometest::queriesTo(server(), kShowPath);
@@ -293,8 +302,8 @@ private slots:
     {
         PayManage* page = openHubWithStudent();
         QVERIFY(page);
-        QCOMPARE(page->studentRows().size(), 4);
-        QCOMPARE(page->studentPicker()->count(), 4);
+        QCOMPARE(page->studentRows().size(), classSize(kClass));
+        QCOMPARE(page->studentPicker()->count(), classSize(kClass));
         const auto chosen = std::find_if(page->studentRows().cbegin(), page->studentRows().cend(), [](const Json& row) {
             return pay::textOf(row, "stud_id") == kStudent;
         });
@@ -315,7 +324,7 @@ private slots:
         QVERIFY(!page->addForStudentButton()->isVisible());
         QCOMPARE(page->payments().size(), 4);
         page->searchField()->lineEdit()->clear();
-        QCOMPARE(page->shownStudents().size(), 4);
+        QCOMPARE(page->shownStudents().size(), classSize(kClass));
         QCOMPARE(hometest::queriesTo(server(), kShowPath).size(), loads);
 
         // Another class clears the student; the listed payments stay.
@@ -577,7 +586,7 @@ private slots:
         QSignalSpy ended(page, &PayManage::studentsLoadEnded);
         page->chooseClass(kClass);
         QVERIFY(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs));
-        QCOMPARE(page->studentRows().size(), 4);
+        QCOMPARE(page->studentRows().size(), classSize(kClass));
     }
 
     void answerNotAList()

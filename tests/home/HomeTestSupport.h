@@ -44,7 +44,8 @@ public:
     explicit World(const QString& role, const QString& language = QStringLiteral("ar"), QSize size = {1280, 720})
     {
         animation::setDurationScale(0.0);
-        assets::setRoot(QStringLiteral(VELMORA_SOURCE_DIR "/lib/assets"));
+        // The built assets: the sources' plus the printouts' fonts.
+        assets::setRoot(QStringLiteral(VELMORA_ASSETS_DIR));
         ProviderList::takeDownRun();
         m_school = std::make_unique<TestSchoolServer>();
         ready = m_school->isReady();

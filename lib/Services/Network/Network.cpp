@@ -127,6 +127,17 @@ QNetworkReply* postForm(const QString& url, const FormBody& form, QObject* conte
     return reply;
 }
 
+QNetworkReply* postJson(const QString& url, const QByteArray& body, QObject* context, ReplyHandler handler,
+                        bool sharedHeaders)
+{
+    qDebug().noquote() << logLine(QStringLiteral("POST"), url);
+    QNetworkRequest request = makeRequest(url, sharedHeaders);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkReply* reply = services().network().post(request, body);
+    handle(reply, context, std::move(handler));
+    return reply;
+}
+
 QNetworkReply* postMultipart(const QString& url, QHttpMultiPart* multiPart, QObject* context, ReplyHandler handler,
                              bool sharedHeaders, ProgressHandler onUploadProgress)
 {

@@ -54,6 +54,10 @@ Reply readReply(QNetworkReply& reply);
 QNetworkReply* get(const QString& url, QObject* context, ReplyHandler handler, bool sharedHeaders = true);
 QNetworkReply* postForm(const QString& url, const FormBody& form, QObject* context, ReplyHandler handler,
                         bool sharedHeaders = true);
+// A JSON post: body (UTF-8 JSON text) sent as it is, with the Content-Type
+// "application/json".
+QNetworkReply* postJson(const QString& url, const QByteArray& body, QObject* context, ReplyHandler handler,
+                        bool sharedHeaders = true);
 // Bytes of a request body sent so far and its whole size (0 or -1 while unknown).
 using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
 // A multipart/form-data post; the reply takes ownership of multiPart.

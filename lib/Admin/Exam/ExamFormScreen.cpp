@@ -1,0 +1,484 @@
+#include "Admin/Exam/ExamFormScreen.h"
+
+#include "Admin/AdminCards.h"
+#include "Admin/Exam/ExamText.h"
+#include "Admin/Exam/ExamWidgets.h"
+#include "Services/Data/AppSettings.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/TextField.h"
+#include "UI/Navigator.h"
+#include "UI/Theme/AppTheme.h"
+#include "Widget/FlowLayout.h"
+#include "Widget/PlainLabel.h"
+#include "utils/lookup_lists.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace exam_form {
+
+constexpr int kMaxFormWidth = 720;
+constexpr int kSectionRadius = 12;
+constexpr int kSectionPadding = 16;
+constexpr int kSectionIcon = 20;
+constexpr int kStaffBoxHeight = 52;
+constexpr int kSaveHeight = 50;
+constexpr int kRingSide = 20;
+const QString kRequired = QStringLiteral("مطلوب");
+const QString kBadNumber = QStringLiteral("رقم غير صحيح");
+
+// A titled group of fields on a card bordered in the line colour.
+class SectionCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSectionRadius, kSectionRadius);
+        painter.fillPath(path, theme.cardColor);
+        painter.setPen(QPen(exam_text::lineColour(), 1));
+        painter.drawPath(path);
+    }
+};
+
+// A light red box of the given colour behind the staff failure.
+class TintedBox : public QWidget {
+public:
+    TintedBox(const QColor& tint, QWidget* parent) : QWidget(parent), m_tint(tint) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        const int radius = AppScope::themeOf(this).tokens.radiusSmall;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.fillPath(path, m_tint);
+    }
+
+private:
+    QColor m_tint;
+};
+
+// Blank after trimming is missing.
+QString required(const QString& text)
+{
+    return text.trimmed().isEmpty() ? kRequired : QString();
+}
+
+QString fullMarkError(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return kRequired;
+    const std::optional<double> mark = exam_text::parseDegree(text);
+    return mark && *mark > 0 ? QString() : kBadNumber;
+}
+
+// Fills picker with rows (label title, value id) and shows chosen only when
+// some row has it.
+void fillPicker(DropDown* picker, const QList<QPair<int, QString>>& rows, std::optional<int> chosen)
+{
+    picker->clear();
+    for (const auto& [id, title] : rows)
+        picker->addItem(title, id);
+    picker->setCurrentIndex(chosen ? picker->findData(*chosen) : -1);
+}
+
+QList<QPair<int, QString>> rowsOf(const QList<LookupRow>& list)
+{
+    QList<QPair<int, QString>> rows;
+    for (const LookupRow& row : list)
+        rows.append({row.id, row.title});
+    return rows;
+}
+
+} // namespace exam_form
+
+const QStringList& ExamFormScreen::presetTypes()
+{
+    static const QStringList types{QStringLiteral("يومي"), QStringLiteral("شهري"), QStringLiteral("نصف سنة"),
+                                   QStringLiteral("نهائي")};
+    return types;
+}
+
+ExamFormScreen::ExamFormScreen(const std::optional<StudentExam>& exam, QWidget* parent)
+    : PageFrame(exam ? QStringLiteral("تعديل الامتحان") : QStringLiteral("امتحان جديد"), parent), m_exam(exam)
+{
+    setObjectName(QStringLiteral("examFormScreen"));
+    setLayoutDirection(Qt::RightToLeft);
+    if (m_exam) {
+        m_classId = m_exam->classId;
+        m_subjectId = m_exam->subject;
+        m_staffId = m_exam->staffId;
+    }
+
+    const admin_cards::CentredForm form =
+        admin_cards::centredForm(this, QStringLiteral("examFormArea"), exam_form::kMaxFormWidth, 0);
+    form.column->addWidget(buildInfoSection());
+    form.column->addWidget(buildClassSection());
+    form.column->addWidget(buildMarkSection());
+    form.column->addStretch(1);
+    buildSaveBar();
+
+    if (m_exam) {
+        m_name->setText(m_exam->examName);
+        m_type->setText(m_exam->examType);
+        m_fullMark->setText(exam_text::fmt(m_exam->fullDegree));
+        m_year->setText(m_exam->year);
+    } else {
+        m_fullMark->setText(QStringLiteral("100"));
+        m_year->setText(appSettings().academicYear);
+    }
+    refreshChips();
+    loadStaffList();
+}
+
+ExamFormScreen::~ExamFormScreen() = default;
+
+QWidget* ExamFormScreen::sectionCard(const QString& title, const QString& iconName, const QList<QWidget*>& children,
+                                     const QString& objectName)
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    auto* holder = new QWidget;
+    auto* outer = new QVBoxLayout(holder);
+    outer->setContentsMargins(0, 0, 0, exam_form::kSectionPadding);
+    auto* card = new exam_form::SectionCard(holder);
+    card->setObjectName(objectName);
+    auto* column = new QVBoxLayout(card);
+    const int pad = exam_form::kSectionPadding;
+    column->setContentsMargins(pad, pad, pad, pad);
+    column->setSpacing(12);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto* icon = new QLabel(card);
+    icon->setFixedSize(exam_form::kSectionIcon, exam_form::kSectionIcon);
+    icon->setPixmap(assets::iconPixmap(iconName, theme.scheme->primary, exam_form::kSectionIcon, devicePixelRatioF()));
+    heading->addWidget(icon);
+    auto* label = plainLabel(title, card);
+    label->setObjectName(QStringLiteral("sectionTitle"));
+    label->setFont(withPixelSize(label->font(), theme.tokens.textLabel, QFont::Bold));
+    heading->addWidget(label, 1);
+    column->addLayout(heading);
+    for (QWidget* child : children) {
+        child->setParent(card);
+        column->addWidget(child);
+    }
+    outer->addWidget(card);
+    return holder;
+}
+
+QWidget* ExamFormScreen::buildInfoSection()
+{
+    m_name = exam_ui::inputField(QStringLiteral("اسم الامتحان"), QStringLiteral("text_fields"), {}, this);
+    m_name->setObjectName(QStringLiteral("examNameField"));
+
+    auto* chips = new QWidget(this);
+    chips->setObjectName(QStringLiteral("typePresets"));
+    // The presets wrap on a narrow window.
+    auto* chipRow = new FlowLayout(chips, 8);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    for (const QString& type : presetTypes()) {
+        auto* chip = new exam_ui::TypeChip(type, type, exam_text::typeColor(type), chips);
+        // A preset replaces whatever the type field held.
+        connect(chip, &QAbstractButton::clicked, this, [this, type] { m_type->setText(type); });
+        chipRow->addWidget(chip);
+        m_chips.append(chip);
+    }
+
+    m_type = exam_ui::inputField(QStringLiteral("نوع الامتحان"), QStringLiteral("tag"),
+                                 QStringLiteral("اختر من الأعلى أو اكتب نوعاً آخر"), this);
+    m_type->setObjectName(QStringLiteral("examTypeField"));
+    connect(m_type->lineEdit(), &QLineEdit::textChanged, this, [this] {
+        refreshChips();
+        if (!m_type->errorText().isEmpty())
+            m_type->setErrorText(exam_form::required(m_type->text()));
+    });
+    connect(m_name->lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!m_name->errorText().isEmpty())
+            m_name->setErrorText(exam_form::required(m_name->text()));
+    });
+    connect(m_name->lineEdit(), &QLineEdit::returnPressed, this, [this] { m_type->lineEdit()->setFocus(); });
+    connect(m_type->lineEdit(), &QLineEdit::returnPressed, this, [this] { m_fullMark->lineEdit()->setFocus(); });
+
+    return sectionCard(QStringLiteral("معلومات الامتحان"), QStringLiteral("assignment"), {m_name, chips, m_type},
+                       QStringLiteral("examInfoSection"));
+}
+
+QWidget* ExamFormScreen::buildClassSection()
+{
+    m_classPicker = new DropDown(this);
+    m_classPicker->setObjectName(QStringLiteral("classPicker"));
+    exam_form::fillPicker(m_classPicker, exam_form::rowsOf(classesList()), m_classId);
+    m_classField = exam_ui::pickerField(m_classPicker, QStringLiteral("الصف"), QStringLiteral("class"), this);
+    m_classField->setObjectName(QStringLiteral("classField"));
+    connect(m_classPicker, &QComboBox::activated, this, [this](int index) {
+        m_classId = m_classPicker->itemData(index).toInt();
+        exam_ui::setPickerError(m_classField, QString());
+    });
+
+    m_subjectPicker = new DropDown(this);
+    m_subjectPicker->setObjectName(QStringLiteral("subjectPicker"));
+    exam_form::fillPicker(m_subjectPicker, exam_form::rowsOf(subjectsList()), m_subjectId);
+    m_subjectField = exam_ui::pickerField(m_subjectPicker, QStringLiteral("المادة"), QStringLiteral("book"), this);
+    m_subjectField->setObjectName(QStringLiteral("subjectField"));
+    connect(m_subjectPicker, &QComboBox::activated, this, [this](int index) {
+        m_subjectId = m_subjectPicker->itemData(index).toInt();
+        exam_ui::setPickerError(m_subjectField, QString());
+    });
+
+    m_staffStack = new QStackedWidget(this);
+    m_staffStack->setObjectName(QStringLiteral("staffStack"));
+
+    m_staffLoadingBox = new QWidget(m_staffStack);
+    m_staffLoadingBox->setObjectName(QStringLiteral("staffLoadingBox"));
+    m_staffLoadingBox->setFixedHeight(exam_form::kStaffBoxHeight);
+    auto* loadingRow = new QHBoxLayout(m_staffLoadingBox);
+    loadingRow->setContentsMargins(12, 0, 12, 0);
+    loadingRow->setSpacing(10);
+    auto* ring = new ProgressRing(18, m_staffLoadingBox);
+    ring->setIndeterminate();
+    loadingRow->addWidget(ring);
+    auto* loadingText = plainLabel(QStringLiteral("جاري تحميل الأساتذة..."), m_staffLoadingBox);
+    QPalette grey = loadingText->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x75, 0x75, 0x75));
+    loadingText->setPalette(grey);
+    loadingRow->addWidget(loadingText, 1);
+    m_staffStack->addWidget(m_staffLoadingBox);
+
+    QColor tint = exam_ui::kDangerRed;
+    tint.setAlphaF(0.08f);
+    m_staffFailedBox = new exam_form::TintedBox(tint, m_staffStack);
+    m_staffFailedBox->setObjectName(QStringLiteral("staffFailedBox"));
+    auto* failedRow = new QHBoxLayout(m_staffFailedBox);
+    failedRow->setContentsMargins(12, 4, 4, 4);
+    failedRow->setSpacing(8);
+    auto* errorIcon = new QLabel(m_staffFailedBox);
+    errorIcon->setFixedSize(20, 20);
+    errorIcon->setPixmap(assets::iconPixmap(QStringLiteral("error_outline"), exam_ui::kDangerRed, 20,
+                                            devicePixelRatioF()));
+    failedRow->addWidget(errorIcon);
+    auto* failedText = plainLabel(QStringLiteral("تعذّر تحميل قائمة الأساتذة"), m_staffFailedBox);
+    failedText->setObjectName(QStringLiteral("staffFailedText"));
+    QPalette red = failedText->palette();
+    red.setColor(QPalette::WindowText, exam_ui::kDangerRed);
+    failedText->setPalette(red);
+    failedRow->addWidget(failedText, 1);
+    auto* retry = new AppButton(AppButton::Text, QStringLiteral("إعادة المحاولة"), m_staffFailedBox);
+    retry->setObjectName(QStringLiteral("staffRetryButton"));
+    retry->setKeepsCase(true);
+    connect(retry, &QAbstractButton::clicked, this, [this] { loadStaffList(); });
+    m_retry = retry;
+    failedRow->addWidget(retry);
+    m_staffStack->addWidget(m_staffFailedBox);
+
+    m_staffPicker = new DropDown(this);
+    m_staffPicker->setObjectName(QStringLiteral("staffPicker"));
+    m_staffField = exam_ui::pickerField(m_staffPicker, QStringLiteral("الأستاذ"), QStringLiteral("person"), m_staffStack);
+    m_staffField->setObjectName(QStringLiteral("staffField"));
+    connect(m_staffPicker, &QComboBox::activated, this, [this](int index) {
+        m_staffId = m_staffPicker->itemData(index).toInt();
+        exam_ui::setPickerError(m_staffField, QString());
+    });
+    m_staffStack->addWidget(m_staffField);
+
+    return sectionCard(QStringLiteral("الصف والمادة والأستاذ"), QStringLiteral("school"),
+                       {m_classField, m_subjectField, m_staffStack}, QStringLiteral("examClassSection"));
+}
+
+QWidget* ExamFormScreen::buildMarkSection()
+{
+    auto* pair = new QWidget(this);
+    pair->setObjectName(QStringLiteral("markAndYear"));
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_fullMark = exam_ui::inputField(QStringLiteral("الدرجة الكلية"), QStringLiteral("grade"), {}, pair);
+    m_fullMark->setObjectName(QStringLiteral("fullMarkField"));
+    m_fullMark->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_year = exam_ui::inputField(QStringLiteral("السنة الدراسية"), QStringLiteral("calendar_month"),
+                                 QStringLiteral("2025-2026"), pair);
+    m_year->setObjectName(QStringLiteral("yearField"));
+    // Numbers and the year start at the page's reading side like the labels.
+    for (TextField* field : {m_fullMark, m_year})
+        field->lineEdit()->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                                        | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    row->addWidget(m_fullMark, 1, Qt::AlignTop);
+    row->addWidget(m_year, 1, Qt::AlignTop);
+    connect(m_fullMark->lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!m_fullMark->errorText().isEmpty())
+            m_fullMark->setErrorText(exam_form::fullMarkError(m_fullMark->text()));
+    });
+    connect(m_year->lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!m_year->errorText().isEmpty())
+            m_year->setErrorText(exam_form::required(m_year->text()));
+    });
+    connect(m_fullMark->lineEdit(), &QLineEdit::returnPressed, this, [this] { m_year->lineEdit()->setFocus(); });
+    connect(m_year->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (QWidget* focused = focusWidget())
+            focused->clearFocus();
+    });
+    return sectionCard(QStringLiteral("الدرجة والسنة الدراسية"), QStringLiteral("grade"), {pair},
+                       QStringLiteral("examMarkSection"));
+}
+
+void ExamFormScreen::buildSaveBar()
+{
+    auto* bar = new QWidget(bodyWidget());
+    bar->setObjectName(QStringLiteral("examSaveBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 16, 12);
+    m_saveButton = new AppButton(AppButton::Filled,
+                                 isEditMode() ? QStringLiteral("حفظ التعديلات") : QStringLiteral("إضافة الامتحان"), bar);
+    m_saveButton->setObjectName(QStringLiteral("saveExamButton"));
+    m_saveButton->setKeepsCase(true);
+    m_saveButton->setFixedHeight(exam_form::kSaveHeight);
+    connect(m_saveButton, &QAbstractButton::clicked, this, [this] { save(); });
+    m_saveRing = new ProgressRing(exam_form::kRingSide, m_saveButton);
+    m_saveRing->setObjectName(QStringLiteral("savingRing"));
+    m_saveRing->setColor(Qt::white);
+    m_saveRing->setIndeterminate();
+    m_saveRing->hide();
+    row->addWidget(m_saveButton);
+    body()->addWidget(bar);
+    refreshSaveButton();
+}
+
+void ExamFormScreen::refreshSaveButton()
+{
+    m_saveButton->setEnabled(!m_saving);
+    m_saveButton->setIconName(m_saving ? QString()
+                                       : (isEditMode() ? QStringLiteral("check") : QStringLiteral("add")));
+    m_saveRing->setVisible(m_saving);
+    if (m_saving) {
+        // The ring stands where the icon was, before the label.
+        const int textWidth = m_saveButton->fontMetrics().horizontalAdvance(m_saveButton->shownText());
+        const int side = exam_form::kRingSide;
+        const int centre = m_saveButton->width() / 2;
+        const int x = m_saveButton->layoutDirection() == Qt::RightToLeft ? centre + textWidth / 2 + 8
+                                                                          : centre - textWidth / 2 - 8 - side;
+        m_saveRing->setGeometry(x, (m_saveButton->height() - side) / 2, side, side);
+        m_saveRing->raise();
+    }
+}
+
+void ExamFormScreen::refreshChips()
+{
+    const QString typed = m_type->text().trimmed();
+    for (exam_ui::TypeChip* chip : std::as_const(m_chips))
+        chip->setSelected(chip->value() == typed);
+}
+
+void ExamFormScreen::loadStaffList()
+{
+    m_staffLoading = true;
+    refreshStaffField();
+    const quint64 generation = ++m_staffGeneration;
+    ExamApi::fetchStaffList(this, [this, generation](const QList<exams::StaffEntry>& staff) {
+        if (generation != m_staffGeneration)
+            return;
+        m_staff = staff;
+        m_staffLoading = false;
+        refreshStaffField();
+        emit staffLoaded();
+    });
+}
+
+void ExamFormScreen::refreshStaffField()
+{
+    if (m_staffLoading) {
+        m_staffStack->setCurrentWidget(m_staffLoadingBox);
+    } else if (m_staff.isEmpty()) {
+        m_staffStack->setCurrentWidget(m_staffFailedBox);
+    } else {
+        QList<QPair<int, QString>> rows;
+        for (const exams::StaffEntry& entry : std::as_const(m_staff))
+            rows.append({entry.id, entry.nameText()});
+        exam_form::fillPicker(m_staffPicker, rows, m_staffId);
+        m_staffStack->setCurrentWidget(m_staffField);
+    }
+    // The stack is as high as the page it shows.
+    for (int i = 0; i < m_staffStack->count(); ++i) {
+        QWidget* page = m_staffStack->widget(i);
+        page->setSizePolicy(QSizePolicy::Preferred,
+                            page == m_staffStack->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    m_staffStack->adjustSize();
+    m_staffStack->updateGeometry();
+}
+
+bool ExamFormScreen::validate()
+{
+    m_name->setErrorText(exam_form::required(m_name->text()));
+    m_type->setErrorText(exam_form::required(m_type->text()));
+    m_fullMark->setErrorText(exam_form::fullMarkError(m_fullMark->text()));
+    m_year->setErrorText(exam_form::required(m_year->text()));
+    // A picker shows a choice only when its list has it.
+    const bool classShown = m_classPicker->currentIndex() >= 0;
+    const bool subjectShown = m_subjectPicker->currentIndex() >= 0;
+    exam_ui::setPickerError(m_classField, classShown ? QString() : exam_form::kRequired);
+    exam_ui::setPickerError(m_subjectField, subjectShown ? QString() : exam_form::kRequired);
+    bool staffValid = true;
+    if (m_staffStack->currentWidget() == m_staffField) {
+        staffValid = m_staffPicker->currentIndex() >= 0;
+        exam_ui::setPickerError(m_staffField, staffValid ? QString() : exam_form::kRequired);
+    }
+    const bool fieldsValid = m_name->errorText().isEmpty() && m_type->errorText().isEmpty()
+                             && m_fullMark->errorText().isEmpty() && m_year->errorText().isEmpty() && classShown
+                             && subjectShown && staffValid;
+    return fieldsValid && m_classId && m_subjectId && m_staffId;
+}
+
+void ExamFormScreen::save()
+{
+    if (m_saving)
+        return;
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    if (!validate())
+        return;
+    m_saving = true;
+    refreshSaveButton();
+
+    const double fullMark = exam_text::parseDegree(m_fullMark->text()).value_or(100.0);
+    QPointer<ExamFormScreen> self(this);
+    auto done = [self](const Json& answer) {
+        if (!self)
+            return;
+        self->m_saving = false;
+        self->refreshSaveButton();
+        const bool success = ExamApi::isSuccess(answer);
+        Navigator* navigator = Navigator::of(self);
+        // A success closes the form at once: its message stays over the
+        // navigator, above the list it returns to.
+        QWidget* host = success && navigator ? static_cast<QWidget*>(navigator) : self.data();
+        exam_ui::showToast(host, ExamApi::messageOf(answer), success);
+        emit self->saveFinished(success);
+        if (success && navigator)
+            navigator->pop(true);
+    };
+    const QString name = m_name->text().trimmed();
+    const QString type = m_type->text().trimmed();
+    const QString year = m_year->text().trimmed();
+    if (m_exam)
+        ExamApi::editExam(m_exam->examId, name, type, fullMark, year, m_classId, m_staffId, m_subjectId, this, done);
+    else
+        ExamApi::addExam(*m_classId, name, type, *m_staffId, *m_subjectId, year, fullMark, this, done);
+}

@@ -1,0 +1,232 @@
+#include "Admin/Ridedidi/Template/AdminTemplateController.h"
+
+#include "Admin/Ridedidi/Template/PlanJsonRules.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+
+namespace template_service {
+
+using plans::Outcome;
+using plans::PlanError;
+
+const QString kList = QStringLiteral("API/Ridedidi/list_templates");
+const QString kStats = QStringLiteral("API/Ridedidi/template_teacher_stats");
+const QString kForEdit = QStringLiteral("API/Ridedidi/get_template_for_edit");
+const QString kCreate = QStringLiteral("API/Ridedidi/create_template");
+const QString kUpdate = QStringLiteral("API/Ridedidi/update_template");
+const QString kStatus = QStringLiteral("API/Ridedidi/update_template_status");
+const QString kDelete = QStringLiteral("API/Ridedidi/delete_template");
+
+const QString kUnreadable = QStringLiteral("تعذر قراءة رد الخادم");
+
+QString withQuery(const QString& path, const char* key, const QString& value)
+{
+    return net::apiAddress(path) + QLatin1Char('?') + QString::fromLatin1(key) + QLatin1Char('=') + percentEncode(value);
+}
+
+// The answer object of a reply, or why there is none. The detail of an
+// unreadable answer goes to the log only.
+Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply)
+{
+    if (!reply.answered()) {
+        net::logFailure(method, url, reply.status, reply.errorString);
+        return Outcome<Json>::failure({PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString});
+    }
+    std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+    if (!answer || !answer->is_object()) {
+        net::logFailure(method, url, reply.status, answer ? QStringLiteral("not an object") : QStringLiteral("not JSON"));
+        return Outcome<Json>::failure({PlanError::Kind::Unreadable, kUnreadable});
+    }
+    return Outcome<Json>::success(std::move(*answer));
+}
+
+// The refusal of a read whose "success" is not the JSON boolean true: its
+// "message" when present and not null, else the fixed text.
+PlanError refusal(const Json& answer, const QString& fixedText)
+{
+    const Json* message = json::member(answer, "message");
+    return {PlanError::Kind::Refused, message && !message->is_null() ? plan_json::printed(*message) : fixedText};
+}
+
+// A read: the answer object when it reports success.
+Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QString& fixedText)
+{
+    Outcome<Json> result = answerOf(QStringLiteral("GET"), url, reply);
+    if (result.ok() && !AdminTemplateController::isSuccess(*result.value)) {
+        net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("refused"));
+        return Outcome<Json>::failure(refusal(*result.value, fixedText));
+    }
+    return result;
+}
+
+void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done)
+{
+    net::get(url, context, [url, fixedText, done = std::move(done)](const net::Reply& reply) {
+        done(readAnswer(url, reply, fixedText));
+    });
+}
+
+void write(const QString& path, const Json& body, QObject* context, plans::AnswerDone done)
+{
+    const QString url = net::apiAddress(path);
+    net::postJson(url, json::dump(body), context, [url, done = std::move(done)](const net::Reply& reply) {
+        done(answerOf(QStringLiteral("POST"), url, reply));
+    });
+}
+
+Json dateOrNull(const std::optional<QDateTime>& deadline)
+{
+    return deadline ? Json(json::toStd(AdminTemplateController::formatDeadline(*deadline))) : Json(nullptr);
+}
+
+Json weekOrNull(const std::optional<QDate>& week)
+{
+    return week ? Json(json::toStd(AdminTemplateController::formatWeekStart(*week))) : Json(nullptr);
+}
+
+} // namespace template_service
+
+QString plans::PlanError::toString() const
+{
+    return QStringLiteral("Exception: ") + message;
+}
+
+void AdminTemplateController::fetchAllTemplates(const QString& completionStatus, QObject* context,
+                                                plans::SummariesDone done)
+{
+    using namespace template_service;
+    using Result = Outcome<QList<TemplateSummary>>;
+    const QString url = withQuery(kList, "completion_status", completionStatus);
+    net::get(url, context, [url, done = std::move(done)](const net::Reply& reply) {
+        const Outcome<Json> answer = readAnswer(url, reply, QStringLiteral("فشل تحميل القوالب"));
+        if (!answer.ok()) {
+            done(Result::failure(answer.error));
+            return;
+        }
+        QString why;
+        std::optional<QList<TemplateSummary>> rows =
+            plan_json::readList<TemplateSummary>(json::member(*answer.value, "templates"), &why, false, "templates");
+        if (!rows) {
+            net::logFailure(QStringLiteral("GET"), url, reply.status, why);
+            done(Result::failure({PlanError::Kind::Unreadable, kUnreadable}));
+            return;
+        }
+        done(Result::success(std::move(*rows)));
+    });
+}
+
+void AdminTemplateController::fetchTemplateStats(int templateId, QObject* context, plans::AnswerDone done)
+{
+    using namespace template_service;
+    read(withQuery(kStats, "template_id", QString::number(templateId)), QStringLiteral("فشل تحميل الإحصائية"), context,
+         std::move(done));
+}
+
+void AdminTemplateController::fetchTemplateForEdit(int templateId, QObject* context, plans::AnswerDone done)
+{
+    using namespace template_service;
+    read(withQuery(kForEdit, "template_id", QString::number(templateId)), QStringLiteral("فشل تحميل بيانات القالب"),
+         context, std::move(done));
+}
+
+void AdminTemplateController::createTemplate(const plans::TemplateCreate& request, QObject* context,
+                                             plans::AnswerDone done)
+{
+    template_service::write(template_service::kCreate, createBody(request), context, std::move(done));
+}
+
+void AdminTemplateController::updateTemplate(const plans::TemplateUpdate& request, QObject* context,
+                                             plans::AnswerDone done)
+{
+    template_service::write(template_service::kUpdate, updateBody(request), context, std::move(done));
+}
+
+void AdminTemplateController::updateTemplateStatus(CompletionStatus status, int templateId, QObject* context,
+                                                   plans::AnswerDone done)
+{
+    template_service::write(template_service::kStatus, statusBody(status, templateId), context, std::move(done));
+}
+
+void AdminTemplateController::deleteTemplate(int templateId, QObject* context, plans::AnswerDone done)
+{
+    template_service::write(template_service::kDelete, deleteBody(templateId), context, std::move(done));
+}
+
+Json AdminTemplateController::sectionsJson(const QList<SectionDraft>& sections)
+{
+    Json list = Json::array();
+    for (qsizetype i = 0; i < sections.size(); ++i)
+        list.push_back(sections[i].toJson(int(i) + 1));
+    return list;
+}
+
+Json AdminTemplateController::createBody(const plans::TemplateCreate& request)
+{
+    using namespace template_service;
+    Json body = Json::object();
+    body["name_en"] = json::toStd(request.nameEn);
+    body["description"] = json::toStd(request.description);
+    body["visibility"] = "teacher";
+    body["class_id"] = request.classId;
+    body["created_by"] = json::toStd(request.createdBy);
+    body["template_type"] = json::toStd(plan_enums::templateTypeJson(request.templateType));
+    body["deadline"] = dateOrNull(request.deadline);
+    body["week_start_date"] = weekOrNull(request.weekStartDate);
+    body["sections"] = sectionsJson(request.sections);
+    return body;
+}
+
+Json AdminTemplateController::updateBody(const plans::TemplateUpdate& request)
+{
+    using namespace template_service;
+    Json body = Json::object();
+    body["template_id"] = request.templateId;
+    body["name_en"] = json::toStd(request.nameEn);
+    body["description"] = json::toStd(request.description);
+    body["created_by"] = json::toStd(request.createdBy);
+    body["template_type"] = json::toStd(plan_enums::templateTypeJson(request.templateType));
+    body["sections"] = sectionsJson(request.sections);
+    // Untouched values are left out, so the server keeps the saved ones.
+    if (request.deadlineChanged)
+        body["deadline"] = dateOrNull(request.deadline);
+    if (request.weekStartDateChanged)
+        body["week_start_date"] = weekOrNull(request.weekStartDate);
+    return body;
+}
+
+Json AdminTemplateController::statusBody(CompletionStatus status, int templateId)
+{
+    Json body = Json::object();
+    body["template_id"] = templateId;
+    body["completion_status"] = json::toStd(plan_enums::completionStatusJson(status));
+    return body;
+}
+
+Json AdminTemplateController::deleteBody(int templateId)
+{
+    Json body = Json::object();
+    body["template_id"] = templateId;
+    return body;
+}
+
+QString AdminTemplateController::formatDeadline(const QDateTime& deadline)
+{
+    return deadline.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:00"));
+}
+
+QString AdminTemplateController::formatWeekStart(const QDate& weekStart)
+{
+    return weekStart.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+bool AdminTemplateController::isSuccess(const Json& answer)
+{
+    const Json* success = json::member(answer, "success");
+    return success && success->is_boolean() && success->get<bool>();
+}
+
+QString AdminTemplateController::messageOf(const Json& answer)
+{
+    const Json* message = json::member(answer, "message");
+    return message && !message->is_null() ? plan_json::printed(*message) : QString();
+}

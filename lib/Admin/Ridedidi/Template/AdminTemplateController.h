@@ -1,0 +1,119 @@
+#pragma once
+// The administrators' lesson-plan template service: the template list, one
+// template's statistics, one template for editing, create, update, the
+// completed/reopened status and deletion. Stateless: every operation sends
+// one request (with the shared headers) and hands what came back to done,
+// which never runs once context is gone. Nothing is cached or retried.
+//
+// The three reads succeed only when the answer's "success" is the JSON
+// boolean true; otherwise they fail with its "message" or the operation's
+// fixed text. The four writes give the answer object whatever its "success"
+// (the caller reads "success" and "message"). Any operation fails when no
+// answer arrives or the answer is not a JSON object.
+
+#include "Admin/Ridedidi/Template/TemplateDrafts.h"
+#include "Admin/Ridedidi/Template/TemplateEnums.h"
+#include "Admin/Ridedidi/Template/TemplateSummary.h"
+#include "Services/Network/Json.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace plans {
+
+// Why a lesson-plan request failed.
+struct PlanError {
+    enum class Kind {
+        Refused,     // the server answered without success: its message or the fixed text
+        Unreadable,  // an answer arrived but could not be read (not JSON, not an object, a bad row)
+        Transport,   // no whole answer arrived
+    };
+    Kind kind = Kind::Refused;
+    QString message;
+
+    // "Exception: " + message; screens show it after "خطأ: ".
+    QString toString() const;
+};
+
+// The value of an operation, or why it failed.
+template <class T>
+struct Outcome {
+    std::optional<T> value;
+    PlanError error;
+
+    bool ok() const { return value.has_value(); }
+    static Outcome success(T result) { return Outcome{std::move(result), {}}; }
+    static Outcome failure(PlanError why) { return Outcome{std::nullopt, std::move(why)}; }
+};
+
+using SummariesDone = std::function<void(const Outcome<QList<TemplateSummary>>& result)>;
+using AnswerDone = std::function<void(const Outcome<Json>& result)>;
+
+// What a create sends; texts trimmed by the caller.
+struct TemplateCreate {
+    int classId = 0;
+    QString createdBy;                      // the signed-in user's id, sent as a JSON text
+    std::optional<QDateTime> deadline;
+    QString description;
+    QString nameEn;
+    QList<SectionDraft> sections;
+    TemplateType templateType = TemplateType::ratingReport;
+    std::optional<QDate> weekStartDate;
+};
+
+// What an update sends: never the class; the deadline and the week only when
+// changed during the edit (null when cleared).
+struct TemplateUpdate {
+    QString createdBy;
+    std::optional<QDateTime> deadline;
+    bool deadlineChanged = false;
+    QString description;
+    QString nameEn;
+    QList<SectionDraft> sections;
+    int templateId = 0;
+    TemplateType templateType = TemplateType::ratingReport;
+    std::optional<QDate> weekStartDate;
+    bool weekStartDateChanged = false;
+};
+
+} // namespace plans
+
+class AdminTemplateController {
+public:
+    // completionStatus: "incomplete", "completed" or "all".
+    static void fetchAllTemplates(const QString& completionStatus, QObject* context, plans::SummariesDone done);
+    // The answer with its "sections" and "teacher_stats" lists.
+    static void fetchTemplateStats(int templateId, QObject* context, plans::AnswerDone done);
+    // The answer with its "template" object and "sections" list.
+    static void fetchTemplateForEdit(int templateId, QObject* context, plans::AnswerDone done);
+
+    static void createTemplate(const plans::TemplateCreate& request, QObject* context, plans::AnswerDone done);
+    static void updateTemplate(const plans::TemplateUpdate& request, QObject* context, plans::AnswerDone done);
+    static void updateTemplateStatus(CompletionStatus status, int templateId, QObject* context, plans::AnswerDone done);
+    static void deleteTemplate(int templateId, QObject* context, plans::AnswerDone done);
+
+    // The bodies as sent, keys in order.
+    static Json createBody(const plans::TemplateCreate& request);
+    static Json updateBody(const plans::TemplateUpdate& request);
+    static Json statusBody(CompletionStatus status, int templateId);
+    static Json deleteBody(int templateId);
+    // The n-th section written with position n, from 1.
+    static Json sectionsJson(const QList<SectionDraft>& sections);
+
+    // Local date and time as "yyyy-MM-dd HH:mm:00": seconds never go out.
+    static QString formatDeadline(const QDateTime& deadline);
+    // "yyyy-MM-dd".
+    static QString formatWeekStart(const QDate& weekStart);
+
+    // Whether a write's answer reports success (the JSON boolean true) and
+    // its "message" as text ("" when absent or null).
+    static bool isSuccess(const Json& answer);
+    static QString messageOf(const Json& answer);
+};
