@@ -17,6 +17,8 @@
 // Filters and modes stay in the provider, so a screen sets them before
 // open() or reload().
 
+#include "Providers/PagedListProvider.h"
+#include "Providers/ScrollController.h"
 #include "Services/Network/Json.h"
 
 #include <QPointer>
@@ -26,14 +28,12 @@
 
 class ListFooter;
 class LottieWidget;
-class PagedListProvider;
 class PullToRefresh;
 class QAction;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class ScrollBarAdaptor;
-class ScrollController;
 class StateView;
 namespace admin_scaffold { class CardColumn; }
 

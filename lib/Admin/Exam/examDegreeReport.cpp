@@ -398,7 +398,9 @@ QScrollArea* rowScroll(QWidget* parent, const QString& objectName, QWidget*& con
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setFixedHeight(52);
+    // Slim bars, with room under the chips for the bar when the row overflows.
+    design::useThinScrollBars(scroll);
+    scroll->setFixedHeight(60);
     content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(12, 4, 12, 4);

@@ -83,6 +83,13 @@ void styleCalendar(QCalendarWidget* calendar, QWidget* context)
 void QtDateTimePicker::pickDate(QWidget* context, QDate initial, QDate first, QDate last,
                                 std::function<void(std::optional<QDate> date)> done)
 {
+    pickDay(context, initial, first, last, QString(), {}, std::move(done));
+}
+
+void QtDateTimePicker::pickDay(QWidget* context, QDate initial, QDate first, QDate last, const QString& help,
+                               std::function<bool(QDate day)> selectable,
+                               std::function<void(std::optional<QDate> date)> done)
+{
     namespace picker = qt_date_time_picker;
     QWidget* host = picker::contextOf(context);
     if (!host) {
@@ -109,19 +116,42 @@ void QtDateTimePicker::pickDate(QWidget* context, QDate initial, QDate first, QD
     calendar->setMinimumSize(320, 260);
     picker::styleCalendar(calendar, host);
 
+    if (selectable) {
+        // Days that cannot be chosen are drawn as disabled ones.
+        QTextCharFormat refused;
+        refused.setForeground(calendar->palette().color(QPalette::Disabled, QPalette::Text));
+        for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1)) {
+            if (!selectable(day))
+                calendar->setDateTextFormat(day, refused);
+        }
+    }
+
     QCalendarWidget* shown = calendar;
-    auto* dialog = picker::pickerDialog(host, QStringLiteral("datePickerDialog"), [done, shown] {
-        if (done)
-            done(shown->selectedDate());
+    auto* dialog = picker::pickerDialog(host, QStringLiteral("datePickerDialog"), [done, shown, selectable] {
+        if (!done)
+            return;
+        const QDate day = shown->selectedDate();
+        done(!selectable || selectable(day) ? std::optional<QDate>(day) : std::nullopt);
     }, [done] {
         if (done)
             done(std::nullopt);
     });
-    dialog->setTitle(texts.choose(QStringLiteral("Select date"), QStringLiteral("اختر التاريخ")));
+    dialog->setTitle(!help.isEmpty() ? help
+                                     : texts.choose(QStringLiteral("Select date"), QStringLiteral("اختر التاريخ")));
     dialog->setContent(calendar);
-    // A double click (or Enter) on a day chooses it.
-    QObject::connect(calendar, &QCalendarWidget::activated, dialog,
-                     [dialog](QDate) { dialog->done(OverlayDialog::Accepted); });
+    if (selectable) {
+        // OK only while the highlighted day may be chosen.
+        if (auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("pickerOkButton"))) {
+            const auto refresh = [ok, shown, selectable] { ok->setEnabled(selectable(shown->selectedDate())); };
+            QObject::connect(calendar, &QCalendarWidget::selectionChanged, ok, refresh);
+            refresh();
+        }
+    }
+    // A double click (or Enter) on a day chooses it, when it may be chosen.
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog, [dialog, selectable](QDate day) {
+        if (!selectable || selectable(day))
+            dialog->done(OverlayDialog::Accepted);
+    });
     dialog->open();
     calendar->setFocus();
 }
