@@ -14,6 +14,7 @@ target_sources(appgui PRIVATE
   UI/Design/FloatingButton.cpp UI/Design/FloatingButton.h
   UI/Design/PageFrame.cpp UI/Design/PageFrame.h
   UI/Design/ProgressRing.cpp UI/Design/ProgressRing.h
+  UI/Design/RoundedBox.cpp UI/Design/RoundedBox.h
   UI/Design/StateView.cpp UI/Design/StateView.h
   UI/Design/TextField.cpp UI/Design/TextField.h
   UI/Design/ThinScrollBars.cpp UI/Design/ThinScrollBars.h

@@ -50,6 +50,15 @@ std::optional<Response> requireMethod(const RecordedRequest& request, std::initi
     return refusal;
 }
 
+void addScript(SchoolServer& server, const QString& path, const char* method, Script handle)
+{
+    server.route(path, [&data = server.data(), method, handle](const RecordedRequest& request) {
+        if (auto refused = requireMethod(request, {method}))
+            return *refused;
+        return handle(data, request);
+    });
+}
+
 std::string toStd(const QString& text)
 {
     return text.toStdString();

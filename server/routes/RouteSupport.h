@@ -26,6 +26,10 @@ Json page(const Json& list, const RecordedRequest& request);
 
 // An answer 405 unless the request's method is one of methods.
 std::optional<Response> requireMethod(const RecordedRequest& request, std::initializer_list<const char*> methods);
+// A script on the sample data: path answers requests of method through
+// handle, any other method with 405.
+using Script = Response (*)(SampleData& data, const RecordedRequest& request);
+void addScript(SchoolServer& server, const QString& path, const char* method, Script handle);
 // An answer 405 unless the request is a POST, 400 unless it is multipart.
 std::optional<Response> requireMultipartPost(const RecordedRequest& request);
 

@@ -365,16 +365,8 @@ Response report(SampleData& data, const RecordedRequest& request)
 
 void registerAttendanceRoutes(SchoolServer& server)
 {
-    SampleData& data = server.data();
     using namespace attendance_route;
-    const auto script = [&server, &data](const QString& path, Response (*handle)(SampleData&, const RecordedRequest&)) {
-        server.route(path, [&data, handle](const RecordedRequest& request) {
-            if (auto refused = requireMethod(request, {"POST"}))
-                return *refused;
-            return handle(data, request);
-        });
-    };
-    script(QStringLiteral("API/Admin_kw/Attendance/courses.php"), &courses);
-    script(QStringLiteral("API/Admin_kw/Attendance/attendance.php"), &attendanceScript);
-    script(QStringLiteral("API/Admin_kw/Attendance/report.php"), &report);
+    addScript(server, QStringLiteral("API/Admin_kw/Attendance/courses.php"), "POST", &courses);
+    addScript(server, QStringLiteral("API/Admin_kw/Attendance/attendance.php"), "POST", &attendanceScript);
+    addScript(server, QStringLiteral("API/Admin_kw/Attendance/report.php"), "POST", &report);
 }

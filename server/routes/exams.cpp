@@ -268,19 +268,10 @@ Response staffList(SampleData& data, const RecordedRequest&)
 
 void registerExamRoutes(SchoolServer& server)
 {
-    SampleData& data = server.data();
     using namespace exam_route;
-    const auto script = [&server, &data](const QString& path, const char* method,
-                                         Response (*handle)(SampleData&, const RecordedRequest&)) {
-        server.route(path, [&data, method, handle](const RecordedRequest& request) {
-            if (auto refused = requireMethod(request, {method}))
-                return *refused;
-            return handle(data, request);
-        });
-    };
-    script(QStringLiteral("API/Admin_kw/Exam/get_exams.php"), "POST", &getExams);
-    script(QStringLiteral("API/Admin_kw/Exam/get_student_degrees.php"), "POST", &getDegrees);
-    script(QStringLiteral("API/Admin_kw/Exam/add_exam.php"), "POST", &saveExam);
-    script(QStringLiteral("API/Admin_kw/Exam/add_degree.php"), "POST", &saveDegrees);
-    script(QStringLiteral("API/Ridedidi/get_staff_list.php"), "GET", &staffList);
+    addScript(server, QStringLiteral("API/Admin_kw/Exam/get_exams.php"), "POST", &getExams);
+    addScript(server, QStringLiteral("API/Admin_kw/Exam/get_student_degrees.php"), "POST", &getDegrees);
+    addScript(server, QStringLiteral("API/Admin_kw/Exam/add_exam.php"), "POST", &saveExam);
+    addScript(server, QStringLiteral("API/Admin_kw/Exam/add_degree.php"), "POST", &saveDegrees);
+    addScript(server, QStringLiteral("API/Ridedidi/get_staff_list.php"), "GET", &staffList);
 }

@@ -437,56 +437,67 @@ Response createTemplate(SampleData& data, const RecordedRequest& request)
     return ok(QStringLiteral("تم إنشاء القالب"), {{"template_id", id}});
 }
 
+// A write on one template: its JSON body and the row its "template_id" names.
+struct TemplateWrite {
+    Json body;
+    Json* row = nullptr;
+    int id = 0;
+};
+
+// The write request reads, or none with refusal set (415 or 400 for the
+// body, 404 when no template has the id).
+std::optional<TemplateWrite> templateWrite(SampleData& data, const RecordedRequest& request, Response* refusal)
+{
+    std::optional<Json> body = bodyOf(request, refusal);
+    if (!body)
+        return std::nullopt;
+    const Json& id = body->value("template_id", Json(nullptr));
+    Json* row = id.is_number_integer() ? templateById(doc(data), id.get<int>()) : nullptr;
+    if (!row) {
+        *refusal = refuse(QStringLiteral("القالب غير موجود"), 404);
+        return std::nullopt;
+    }
+    const int templateId = id.get<int>();
+    return TemplateWrite{std::move(*body), row, templateId};
+}
+
 Response updateTemplate(SampleData& data, const RecordedRequest& request)
 {
     Response refusal;
-    const std::optional<Json> body = bodyOf(request, &refusal);
-    if (!body)
+    const std::optional<TemplateWrite> write = templateWrite(data, request, &refusal);
+    if (!write)
         return refusal;
-    Json& root = doc(data);
-    const Json& id = body->value("template_id", Json(nullptr));
-    Json* row = id.is_number_integer() ? templateById(root, id.get<int>()) : nullptr;
-    if (!row)
-        return refuse(QStringLiteral("القالب غير موجود"), 404);
-    if (const QString problem = templateProblem(*body, false); !problem.isEmpty())
+    if (const QString problem = templateProblem(write->body, false); !problem.isEmpty())
         return refuse(problem, 422);
-    if (const QString problem = saveSections(root, id.get<int>(), (*body)["sections"]); !problem.isEmpty())
+    if (const QString problem = saveSections(doc(data), write->id, write->body["sections"]); !problem.isEmpty())
         return refuse(problem, 422);
     // The class and the visibility stay as created.
-    setTemplateValues(*row, *body);
-    return ok(QStringLiteral("تم تحديث القالب"), {{"template_id", id}});
+    setTemplateValues(*write->row, write->body);
+    return ok(QStringLiteral("تم تحديث القالب"), {{"template_id", write->id}});
 }
 
 Response updateStatus(SampleData& data, const RecordedRequest& request)
 {
     Response refusal;
-    const std::optional<Json> body = bodyOf(request, &refusal);
-    if (!body)
+    const std::optional<TemplateWrite> write = templateWrite(data, request, &refusal);
+    if (!write)
         return refusal;
-    Json& root = doc(data);
-    const Json& id = body->value("template_id", Json(nullptr));
-    Json* row = id.is_number_integer() ? templateById(root, id.get<int>()) : nullptr;
-    if (!row)
-        return refuse(QStringLiteral("القالب غير موجود"), 404);
-    const Json& status = body->value("completion_status", Json(nullptr));
+    const Json& status = write->body.value("completion_status", Json(nullptr));
     if (!status.is_string() || (status.get<std::string>() != "completed" && status.get<std::string>() != "incomplete"))
         return refuse(QStringLiteral("حالة القالب غير معروفة"), 422);
-    (*row)["completion_status"] = status;
-    (*row)["updated_at"] = toStd(nowText());
+    (*write->row)["completion_status"] = status;
+    (*write->row)["updated_at"] = toStd(nowText());
     return ok(status.get<std::string>() == "completed" ? QStringLiteral("تم إغلاق القالب") : QStringLiteral("تمت إعادة فتح القالب"));
 }
 
 Response deleteTemplate(SampleData& data, const RecordedRequest& request)
 {
     Response refusal;
-    const std::optional<Json> body = bodyOf(request, &refusal);
-    if (!body)
+    const std::optional<TemplateWrite> write = templateWrite(data, request, &refusal);
+    if (!write)
         return refusal;
     Json& root = doc(data);
-    const Json& id = body->value("template_id", Json(nullptr));
-    if (!id.is_number_integer() || !templateById(root, id.get<int>()))
-        return refuse(QStringLiteral("القالب غير موجود"), 404);
-    const int templateId = id.get<int>();
+    const int templateId = write->id;
     QList<int> sections;
     for (const Json& section : root["sections"]) {
         if (section.is_object() && idOf(section, "template_id") == templateId)
@@ -539,22 +550,13 @@ Response availableTemplates(SampleData& data, const RecordedRequest& request)
 
 void registerRidedidiRoutes(SchoolServer& server)
 {
-    SampleData& data = server.data();
     using namespace ridedidi_route;
-    const auto script = [&server, &data](const QString& path, const char* method,
-                                         Response (*handle)(SampleData&, const RecordedRequest&)) {
-        server.route(path, [&data, method, handle](const RecordedRequest& request) {
-            if (auto refused = requireMethod(request, {method}))
-                return *refused;
-            return handle(data, request);
-        });
-    };
-    script(QStringLiteral("API/Ridedidi/list_templates"), "GET", &listTemplates);
-    script(QStringLiteral("API/Ridedidi/template_teacher_stats"), "GET", &teacherStats);
-    script(QStringLiteral("API/Ridedidi/get_template_for_edit"), "GET", &templateForEdit);
-    script(QStringLiteral("API/Ridedidi/create_template"), "POST", &createTemplate);
-    script(QStringLiteral("API/Ridedidi/update_template"), "POST", &updateTemplate);
-    script(QStringLiteral("API/Ridedidi/update_template_status"), "POST", &updateStatus);
-    script(QStringLiteral("API/Ridedidi/delete_template"), "POST", &deleteTemplate);
-    script(QStringLiteral("API/Ridedidi/get_available_templates.php"), "GET", &availableTemplates);
+    addScript(server, QStringLiteral("API/Ridedidi/list_templates"), "GET", &listTemplates);
+    addScript(server, QStringLiteral("API/Ridedidi/template_teacher_stats"), "GET", &teacherStats);
+    addScript(server, QStringLiteral("API/Ridedidi/get_template_for_edit"), "GET", &templateForEdit);
+    addScript(server, QStringLiteral("API/Ridedidi/create_template"), "POST", &createTemplate);
+    addScript(server, QStringLiteral("API/Ridedidi/update_template"), "POST", &updateTemplate);
+    addScript(server, QStringLiteral("API/Ridedidi/update_template_status"), "POST", &updateStatus);
+    addScript(server, QStringLiteral("API/Ridedidi/delete_template"), "POST", &deleteTemplate);
+    addScript(server, QStringLiteral("API/Ridedidi/get_available_templates.php"), "GET", &availableTemplates);
 }

@@ -12,6 +12,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
@@ -29,7 +30,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -128,9 +128,10 @@ protected:
 
 // A counter of the header: icon, count and label on a light tint of the
 // mark's colour.
-class StatChip : public QWidget {
+class StatChip : public design::RoundedBox {
 public:
-    StatChip(AttendanceMark mark, QWidget* parent) : QWidget(parent), m_look(lookOf(mark))
+    StatChip(AttendanceMark mark, QWidget* parent)
+        : design::RoundedBox(tint(lookOf(mark).colour, 0.12), 10, parent), m_look(lookOf(mark))
     {
         setObjectName(QStringLiteral("attendanceCount") + m_look.key);
         auto* column = new QVBoxLayout(this);
@@ -157,15 +158,6 @@ public:
     int count() const { return m_count->text().toInt(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tint(m_look.colour, 0.12));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
@@ -328,13 +320,17 @@ private:
 // One student's card: avatar, name, id, the behaviour and note tags, the
 // three quick marks and the details button. A tap elsewhere on the card
 // opens the details too.
-class StudentCard : public QWidget {
+class StudentCard : public design::RoundedBox {
 public:
     std::function<void(AttendanceMark)> onMark;
     std::function<void()> onOpen;
 
-    StudentCard(int row, QWidget* parent) : QWidget(parent), m_row(row)
+    StudentCard(int row, QWidget* parent) : design::RoundedBox(parent), m_row(row)
     {
+        setCardFill();
+        setRadius(kCardRadius);
+        // Only the width: the colour follows the theme (borderColour).
+        setBorder(QColor(), 0.8);
         setObjectName(QStringLiteral("attendanceStudentCard"));
         setCursor(Qt::PointingHandCursor);
         auto* line = new QHBoxLayout(this);
@@ -419,17 +415,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
-        painter.fillPath(path, theme.cardColor);
-        painter.setPen(QPen(theme.scheme->outlineVariant, 0.8));
-        painter.drawPath(path);
-    }
+    QColor borderColour() const override { return AppScope::themeOf(this).scheme->outlineVariant; }
 
     void mousePressEvent(QMouseEvent* event) override
     {

@@ -9,6 +9,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
 #include "UI/Navigator.h"
 #include "UI/Theme/AppTheme.h"
@@ -20,8 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -37,45 +36,6 @@ constexpr int kSaveHeight = 50;
 constexpr int kRingSide = 20;
 const QString kRequired = QStringLiteral("مطلوب");
 const QString kBadNumber = QStringLiteral("رقم غير صحيح");
-
-// A titled group of fields on a card bordered in the line colour.
-class SectionCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSectionRadius, kSectionRadius);
-        painter.fillPath(path, theme.cardColor);
-        painter.setPen(QPen(exam_text::lineColour(), 1));
-        painter.drawPath(path);
-    }
-};
-
-// A light red box of the given colour behind the staff failure.
-class TintedBox : public QWidget {
-public:
-    TintedBox(const QColor& tint, QWidget* parent) : QWidget(parent), m_tint(tint) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        const int radius = AppScope::themeOf(this).tokens.radiusSmall;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-        painter.fillPath(path, m_tint);
-    }
-
-private:
-    QColor m_tint;
-};
 
 // Blank after trimming is missing.
 QString required(const QString& text)
@@ -159,7 +119,11 @@ QWidget* ExamFormScreen::sectionCard(const QString& title, const QString& iconNa
     auto* holder = new QWidget;
     auto* outer = new QVBoxLayout(holder);
     outer->setContentsMargins(0, 0, 0, exam_form::kSectionPadding);
-    auto* card = new exam_form::SectionCard(holder);
+    // A titled group of fields on a card bordered in the line colour.
+    auto* card = new design::RoundedBox(holder);
+    card->setCardFill();
+    card->setRadius(exam_form::kSectionRadius);
+    card->setBorder(exam_text::lineColour());
     card->setObjectName(objectName);
     auto* column = new QVBoxLayout(card);
     const int pad = exam_form::kSectionPadding;
@@ -265,7 +229,7 @@ QWidget* ExamFormScreen::buildClassSection()
 
     QColor tint = exam_ui::kDangerRed;
     tint.setAlphaF(0.08f);
-    m_staffFailedBox = new exam_form::TintedBox(tint, m_staffStack);
+    m_staffFailedBox = new design::RoundedBox(tint, design::RoundedBox::kSmallRadius, m_staffStack);
     m_staffFailedBox->setObjectName(QStringLiteral("staffFailedBox"));
     auto* failedRow = new QHBoxLayout(m_staffFailedBox);
     failedRow->setContentsMargins(12, 4, 4, 4);

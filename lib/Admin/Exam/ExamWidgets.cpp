@@ -2,11 +2,11 @@
 
 #include "Admin/Exam/ExamText.h"
 
-#include "Services/Scheduler.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
 #include "UI/Theme/AppTheme.h"
 #include "Widget/PlainLabel.h"
@@ -29,10 +29,8 @@
 namespace exam_widgets {
 
 const QString kToastName = QStringLiteral("examToast");
-const QString kToastTextName = QStringLiteral("examToastText");
 const char* const kErrorProperty = "examFieldError";
 constexpr int kToastDurationMs = 4000;
-constexpr int kToastMargin = 12;
 constexpr int kToastRadius = 10;
 constexpr int kFieldIconSide = 20;
 constexpr int kFieldInset = 14;
@@ -45,92 +43,17 @@ QColor fieldFill()
     return grey;
 }
 
-class ToastBar : public QWidget {
-public:
-    ToastBar(QWidget* screen, const QString& text, std::optional<bool> success)
-        : QWidget(screen), m_screen(screen), m_success(success)
-    {
-        setObjectName(kToastName);
-        setAttribute(Qt::WA_DeleteOnClose);
-        // A message never stands in the way of the controls under it.
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setLayoutDirection(screen->layoutDirection());
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 12, 16, 12);
-
-        // Server messages reach this text: shown as written.
-        auto* label = plainLabel(text, this);
-        label->setObjectName(kToastTextName);
-        label->setWordWrap(true);
-        label->setFont(withPixelSize(label->font(), 14, QFont::Medium));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, foreground());
-        label->setPalette(palette);
-        row->addWidget(label, 1);
-
-        screen->installEventFilter(this);
-        place();
-    }
-
-    std::optional<bool> success() const { return m_success; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(background());
-        painter.drawRoundedRect(QRectF(rect()), kToastRadius, kToastRadius);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_screen && event->type() == QEvent::Resize)
-            place();
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    QColor background() const
-    {
-        if (m_success)
-            return *m_success ? exam_ui::kToastSuccess : exam_ui::kToastFailure;
-        return AppScope::themeOf(m_screen).scheme->inverseSurface;
-    }
-
-    QColor foreground() const
-    {
-        if (m_success)
-            return Qt::white;
-        return AppScope::themeOf(m_screen).scheme->onInverseSurface;
-    }
-
-    void place()
-    {
-        if (!m_screen)
-            return;
-        const int width = qMax(0, m_screen->width() - 2 * kToastMargin);
-        const int wanted = heightForWidth(width);
-        const int height = qMax(48, wanted > 0 ? wanted : sizeHint().height());
-        setGeometry(kToastMargin, qMax(0, m_screen->height() - kToastMargin - height), width, height);
-        raise();
-    }
-
-    QPointer<QWidget> m_screen;
-    std::optional<bool> m_success;
-};
-
-ToastBar* currentToast(const QWidget* screen)
+// The toast: green on success, red on failure, the theme's snack colours
+// when neither (an invalid colour).
+design::MessageBarLook toastLook(std::optional<bool> success)
 {
-    if (!screen)
-        return nullptr;
-    const auto bars = screen->findChildren<ToastBar*>(kToastName, Qt::FindDirectChildrenOnly);
-    for (ToastBar* bar : bars) {
-        if (!bar->isHidden())
-            return bar;
+    QColor fill;
+    QColor text;
+    if (success) {
+        fill = *success ? exam_ui::kToastSuccess : exam_ui::kToastFailure;
+        text = Qt::white;
     }
-    return nullptr;
+    return {kToastName, QStringLiteral("examToastText"), fill, text, kToastRadius};
 }
 
 // Paints a filled field box on box, in place of its own painting: no border
@@ -245,37 +168,24 @@ namespace exam_ui {
 
 void showToast(QWidget* screen, const QString& message, std::optional<bool> success)
 {
-    if (!screen)
-        return;
-    // One toast at a time: the newer message replaces the shown one at once.
-    const auto old = screen->findChildren<exam_widgets::ToastBar*>(exam_widgets::kToastName,
-                                                                    Qt::FindDirectChildrenOnly);
-    for (auto* bar : old) {
-        bar->hide();
-        bar->deleteLater();
-    }
-    auto* bar = new exam_widgets::ToastBar(screen, message, success);
-    bar->show();
-    bar->raise();
-    qtScheduler().singleShot(exam_widgets::kToastDurationMs, bar, [bar] {
-        bar->hide();
-        bar->deleteLater();
-    });
+    auto* bar = design::showMessageBar(screen, message, exam_widgets::toastLook(success),
+                                       exam_widgets::kToastDurationMs);
+    if (bar && success)
+        bar->setTag(*success);
 }
 
 QString toastText(const QWidget* screen)
 {
-    auto* bar = exam_widgets::currentToast(screen);
-    if (!bar)
-        return {};
-    auto* label = bar->findChild<QLabel*>(exam_widgets::kToastTextName);
-    return label ? label->text() : QString();
+    auto* bar = design::shownMessageBar(screen, exam_widgets::kToastName);
+    return bar ? bar->text() : QString();
 }
 
 std::optional<bool> toastSuccess(const QWidget* screen)
 {
-    auto* bar = exam_widgets::currentToast(screen);
-    return bar ? bar->success() : std::nullopt;
+    auto* bar = design::shownMessageBar(screen, exam_widgets::kToastName);
+    if (!bar || !bar->tag().isValid())
+        return std::nullopt;
+    return bar->tag().toBool();
 }
 
 TextField* inputField(const QString& label, const QString& iconName, const QString& hint, QWidget* parent)

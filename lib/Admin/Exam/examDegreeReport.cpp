@@ -13,6 +13,7 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
@@ -144,40 +145,20 @@ private:
 
 // A rounded ground painted behind the content: the filled header card and
 // the tinted boxes.
-class Ground : public QWidget {
+class Ground : public design::RoundedBox {
 public:
-    Ground(QColor fill, QColor border, qreal radius, QWidget* parent)
-        : QWidget(parent), m_fill(std::move(fill)), m_border(std::move(border)), m_radius(radius)
+    Ground(const QColor& fill, const QColor& border, qreal radius, QWidget* parent)
+        : design::RoundedBox(fill, radius, parent)
     {
+        setColours(fill, border);
     }
-    void setColours(QColor fill, QColor border, qreal borderWidth = 1)
+    void setColours(const QColor& fill, const QColor& border, qreal borderWidth = 1)
     {
-        m_fill = std::move(fill);
-        m_border = std::move(border);
-        m_borderWidth = borderWidth;
-        update();
+        setFill(fill);
+        setBorder(border, borderWidth);
+        // The stroke stays inside; without one the fill reaches the edges.
+        setInset(border.alpha() > 0 ? borderWidth / 2 : 0);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal inset = m_border.alpha() > 0 ? m_borderWidth / 2 : 0;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
-        painter.fillPath(path, m_fill);
-        if (m_border.alpha() > 0) {
-            painter.setPen(QPen(m_border, m_borderWidth));
-            painter.drawPath(path);
-        }
-    }
-
-private:
-    QColor m_fill;
-    QColor m_border;
-    qreal m_radius;
-    qreal m_borderWidth = 1;
 };
 
 // A choice chip in its own colour: bold text on a 15 % tint when selected,
