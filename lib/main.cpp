@@ -33,6 +33,7 @@
 #include "Admin/Attendance/ReportScreen.h"
 #include "Admin/Exam/ExamsScreen.h"
 #include "Admin/Exam/examDegreeReport.h"
+#include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
 #include "Admin/Website/News_Manage.h"
 #include "Admin/Website/WebsiteForm.h"
 #include "Admin/Website/NewsPanel_Manage.h"
@@ -224,6 +225,7 @@ void connectHooks(ShellHooks& hooks)
     registerAttendanceReports();
     registerExamsScreen();
     registerExamDegreeReport();
+    registerTemplateScreens();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();

@@ -433,7 +433,9 @@ private slots:
         // Collapsed at first; a tap on the header shows the date blocks.
         auto* body = tiles.at(0)->findChild<QWidget*>(QStringLiteral("teacherCourseBody"));
         QVERIFY(!body->isVisibleTo(tiles.at(0)));
-        admintest::press(tiles.at(0)->findChild<QWidget*>(QStringLiteral("teacherCourseHeader")));
+        // Clicked on the header itself: the result view was only just built,
+        // so a click placed through the window could land on a stale layout.
+        QTest::mouseClick(tiles.at(0)->findChild<QWidget*>(QStringLiteral("teacherCourseHeader")), Qt::LeftButton);
         QVERIFY(body->isVisibleTo(tiles.at(0)));
         const QList<QWidget*> blocks = body->findChildren<QWidget*>(QStringLiteral("teacherDateBlock"));
         QCOMPARE(blocks.size(), 2);

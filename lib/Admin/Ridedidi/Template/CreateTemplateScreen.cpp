@@ -17,7 +17,9 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
@@ -132,9 +134,12 @@ QLabel* iconLabel(const QString& icon, const QColor& colour, QWidget* parent, in
 }
 
 // A widget that runs onTap on a click anywhere on it not taken by a child.
-class TapArea : public QWidget {
+class TapArea : public design::RoundedBox {
 public:
-    explicit TapArea(QWidget* parent = nullptr) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+    explicit TapArea(QWidget* parent = nullptr) : design::RoundedBox(QColor(), kSmallRadius, parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
     std::function<void()> onTap;
 
 protected:
@@ -145,18 +150,8 @@ protected:
         else
             QWidget::mouseReleaseEvent(event);
     }
-    void paintEvent(QPaintEvent*) override
-    {
-        // Outlined like a text field, so it reads as one.
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        const int radius = theme.tokens.radiusSmall;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-        painter.setPen(QPen(theme.scheme->outline, 1));
-        painter.drawPath(path);
-    }
+    // Outlined like a text field, so it reads as one.
+    QColor borderColour() const override { return AppScope::themeOf(this).scheme->outline; }
 };
 
 // The handle a section is dragged by; the drag carries the section's index.
@@ -235,33 +230,12 @@ private:
 };
 
 // A light rounded box behind a hint or a field row.
-class TintBox : public QWidget {
-public:
-    TintBox(const QColor& fill, const QColor& border, QWidget* parent)
-        : QWidget(parent), m_fill(fill), m_border(border)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        const int radius = AppScope::themeOf(this).tokens.radiusSmall;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-        if (m_fill.isValid())
-            painter.fillPath(path, m_fill);
-        if (m_border.isValid()) {
-            painter.setPen(QPen(m_border, 1));
-            painter.drawPath(path);
-        }
-    }
-
-private:
-    QColor m_fill;
-    QColor m_border;
-};
+design::RoundedBox* tintBox(const QColor& fill, const QColor& border, QWidget* parent)
+{
+    auto* box = new design::RoundedBox(fill, design::RoundedBox::kSmallRadius, parent);
+    box->setBorder(border);
+    return box;
+}
 
 // A small circle holding a section's position.
 class NumberBadge : public QWidget {
@@ -495,6 +469,7 @@ OverlayDialog* chooseTemplate(QWidget* context, const QList<PreviousTemplate>& r
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    design::useThinScrollBars(area);
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
@@ -612,6 +587,7 @@ void CreateTemplateScreen::buildForm()
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    design::useThinScrollBars(area);
     pageColumn->addWidget(area, 1);
     m_stack->addWidget(formPage);
 
@@ -991,7 +967,7 @@ QWidget* CreateTemplateScreen::buildSectionCard(int index)
     if (section.fields.isEmpty()) {
         QColor fill = ed::kAmber;
         fill.setAlphaF(0.15f);
-        auto* hint = new ed::TintBox(fill, ed::kAmber, card);
+        auto* hint = ed::tintBox(fill, ed::kAmber, card);
         hint->setObjectName(QStringLiteral("noFieldsHint"));
         auto* hintRow = new QHBoxLayout(hint);
         hintRow->setContentsMargins(10, 8, 10, 8);
@@ -1090,7 +1066,7 @@ QWidget* CreateTemplateScreen::buildFieldRow(int sectionIndex, int fieldIndex)
     const quint64 generation = m_buildGeneration;
     const FieldDraft& field = m_state.sections[sectionIndex].draft.fields[fieldIndex];
 
-    auto* box = new ed::TintBox(QColor(), theme.scheme->outlineVariant, nullptr);
+    auto* box = ed::tintBox(QColor(), theme.scheme->outlineVariant, nullptr);
     box->setObjectName(QStringLiteral("fieldRow"));
     box->setProperty("fieldIndex", fieldIndex);
     auto* column = new QVBoxLayout(box);

@@ -1,0 +1,1162 @@
+#include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
+
+#include "Admin/Attendance/AttendanceSnack.h"
+#include "Admin/Ridedidi/Template/AdminTemplateController.h"
+#include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
+#include "Admin/Ridedidi/Template/PlanJsonRules.h"
+#include "Admin/Ridedidi/Template/PlanTemplate.h"
+#include "Model/SessionValues.h"
+#include "Services/TimeDate/convertToAgo.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Theme/AppTheme.h"
+#include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
+#include "Widget/FlowLayout.h"
+#include "Widget/OverlayDialog.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
+#include "utils/lookup_lists.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace manage_templates {
+
+// Colours that carry a meaning on the cards and in the statistics.
+const QColor kGreen{0x4C, 0xAF, 0x50};
+const QColor kOrange{0xFF, 0x98, 0x00};
+const QColor kRed{0xF4, 0x43, 0x36};
+const QColor kLightRed{0xE5, 0x73, 0x73};
+const QColor kBlueGrey{0x60, 0x7D, 0x8B};
+const QColor kGrey{0x9E, 0x9E, 0x9E};
+
+constexpr int kMaxListWidth = 760;
+constexpr int kNewMargin = 16;
+constexpr int kNewHeight = 52;
+// Room under the last card for the floating button.
+constexpr int kRoomBelow = kNewHeight + 2 * kNewMargin;
+constexpr int kSmallIcon = 16;
+
+constexpr int kListPage = 0;
+constexpr int kLoadingPage = 1;
+constexpr int kMessagePage = 2;
+
+const QString kFixedToggleFailure = QStringLiteral("فشل تحديث حالة القالب");
+const QString kFixedDeleteFailure = QStringLiteral("فشل الحذف");
+
+QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(assets::icon(iconName, colour).pixmap(side, side));
+    label->setFixedSize(side, side);
+    return label;
+}
+
+QLabel* textLabel(const QString& text, const QString& objectName, int pixels, QFont::Weight weight,
+                  const QColor& colour, QWidget* parent)
+{
+    QLabel* label = styledLabel(text, objectName, pixels, weight, parent);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+QWidget* divider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, AppScope::themeOf(parent).scheme->outlineVariant);
+    line->setPalette(palette);
+    return line;
+}
+
+// A small label in white on a rounded ground of colour.
+class Pill : public QLabel {
+public:
+    Pill(const QString& text, const QColor& ground, const QColor& foreground, QWidget* parent)
+        : QLabel(parent), m_ground(ground)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setFont(withPixelSize(font(), 11, QFont::DemiBold));
+        setContentsMargins(8, 2, 8, 2);
+        setAlignment(Qt::AlignCenter);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, foreground);
+        setPalette(palette);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setProperty("colour", ground.name());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_ground);
+            painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor m_ground;
+};
+
+// One segment of the status control: the ends are rounded on their outer
+// side, the selected segment is filled; no check mark.
+class Segment : public QAbstractButton {
+public:
+    enum class Place { Start, Middle, End };
+
+    Segment(const QString& text, Place place, QWidget* parent) : QAbstractButton(parent), m_place(place)
+    {
+        setText(text);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFont(withPixelSize(font(), AppScope::themeOf(parent).tokens.textBody, QFont::Medium));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 32, 40};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal radius = height() / 2.0;
+        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        // The start segment is rounded on the reading start, the end one on the other side.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const bool roundLeft = (m_place == Place::Start && !rtl) || (m_place == Place::End && rtl);
+        const bool roundRight = (m_place == Place::Start && rtl) || (m_place == Place::End && !rtl);
+        QPainterPath path;
+        path.moveTo(area.left() + (roundLeft ? radius : 0), area.top());
+        path.lineTo(area.right() - (roundRight ? radius : 0), area.top());
+        if (roundRight)
+            path.arcTo(QRectF(area.right() - 2 * radius, area.top(), 2 * radius, area.height()), 90, -180);
+        else
+            path.lineTo(area.right(), area.bottom());
+        path.lineTo(area.left() + (roundLeft ? radius : 0), area.bottom());
+        if (roundLeft)
+            path.arcTo(QRectF(area.left(), area.top(), 2 * radius, area.height()), 270, -180);
+        else
+            path.lineTo(area.left(), area.top());
+        path.closeSubpath();
+        if (isChecked())
+            painter.fillPath(path, theme.scheme->secondaryContainer);
+        painter.setPen(QPen(theme.scheme->outline, 1));
+        painter.drawPath(path);
+        painter.setPen(isChecked() ? theme.scheme->onSecondaryContainer : theme.scheme->onSurface);
+        QTextOption option(Qt::AlignCenter);
+        option.setTextDirection(layoutDirection());
+        painter.drawText(QRectF(rect()), text(), option);
+    }
+
+private:
+    Place m_place;
+};
+
+AppButton* actionButton(const QString& text, const QString& iconName, const QString& objectName, QWidget* parent)
+{
+    auto* button = new AppButton(AppButton::Text, text, parent);
+    button->setObjectName(objectName);
+    button->setIconName(iconName);
+    button->setKeepsCase(true);
+    return button;
+}
+
+// One template: its name and class with the status chip, the added time and
+// the deadline, and the seven actions.
+class TemplateCard : public Card {
+    Q_OBJECT
+public:
+    TemplateCard(const TemplateSummary& summary, bool editable, QWidget* parent) : Card(parent)
+    {
+        setObjectName(QStringLiteral("templateCard"));
+        setProperty("templateId", summary.id);
+        const ThemeData& theme = AppScope::themeOf(parent);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 12, 16, 8);
+        column->setSpacing(8);
+
+        auto* titleRow = new QHBoxLayout;
+        titleRow->setSpacing(8);
+        QLabel* title = textLabel(bidi::inDirection(bidi::isolate(summary.nameEn) + QStringLiteral(" / ")
+                                                        + bidi::isolate(getClassTitle(qint64(summary.classId))),
+                                                    true),
+                                  QStringLiteral("templateTitle"), theme.tokens.textLabel, QFont::Bold, QColor(), this);
+        title->setWordWrap(true);
+        titleRow->addWidget(title, 1);
+        titleRow->addWidget(statusChip(summary), 0, Qt::AlignTop);
+        column->addLayout(titleRow);
+
+        column->addLayout(deadlineBanner(summary));
+        column->addWidget(divider(this));
+
+        auto* actions = new QWidget(this);
+        actions->setObjectName(QStringLiteral("templateActions"));
+        auto* flow = new FlowLayout(actions, 4);
+        flow->setContentsMargins(0, 0, 0, 0);
+        const bool completed = summary.completionStatus == CompletionStatus::completed;
+        m_edit = actionButton(QStringLiteral("تعديل"), QStringLiteral("edit"), QStringLiteral("editTemplateButton"),
+                              actions);
+        m_copy = actionButton(QStringLiteral("نسخ كقالب جديد"), QStringLiteral("content_copy"),
+                              QStringLiteral("copyTemplateButton"), actions);
+        m_preview = actionButton(QStringLiteral("معاينة"), QStringLiteral("visibility"),
+                                 QStringLiteral("previewTemplateButton"), actions);
+        m_data = actionButton(QStringLiteral("عرض البيانات"), QStringLiteral("view_list"),
+                              QStringLiteral("viewDataButton"), actions);
+        m_stats = actionButton(QStringLiteral("إحصائية"), QStringLiteral("bar_chart"), QStringLiteral("statsButton"),
+                               actions);
+        m_toggle = actionButton(completed ? QStringLiteral("إعادة فتح") : QStringLiteral("وضع مكتمل"),
+                                completed ? QStringLiteral("refresh") : QStringLiteral("check_circle"),
+                                QStringLiteral("toggleStatusButton"), actions);
+        m_delete = new QToolButton(actions);
+        m_delete->setObjectName(QStringLiteral("deleteTemplateButton"));
+        m_delete->setAutoRaise(true);
+        m_delete->setIcon(assets::icon(QStringLiteral("delete_forever"), kRed));
+        m_delete->setIconSize(QSize(22, 22));
+        m_delete->setToolTip(QStringLiteral("حذف نهائي"));
+        m_delete->setFixedSize(40, 40);
+        for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_edit), static_cast<QAbstractButton*>(m_copy),
+                                        static_cast<QAbstractButton*>(m_preview), static_cast<QAbstractButton*>(m_data),
+                                        static_cast<QAbstractButton*>(m_stats), static_cast<QAbstractButton*>(m_toggle),
+                                        static_cast<QAbstractButton*>(m_delete)})
+            flow->addWidget(button);
+        for (QAbstractButton* button :
+             {static_cast<QAbstractButton*>(m_edit), static_cast<QAbstractButton*>(m_copy),
+              static_cast<QAbstractButton*>(m_toggle), static_cast<QAbstractButton*>(m_delete)})
+            button->setEnabled(editable);
+        // The preview and the plan list come with the printouts.
+        m_preview->setEnabled(false);
+        m_data->setEnabled(false);
+        connect(m_edit, &QAbstractButton::clicked, this, &TemplateCard::editRequested);
+        connect(m_copy, &QAbstractButton::clicked, this, &TemplateCard::copyRequested);
+        connect(m_stats, &QAbstractButton::clicked, this, &TemplateCard::statsRequested);
+        connect(m_toggle, &QAbstractButton::clicked, this, &TemplateCard::toggleRequested);
+        connect(m_delete, &QAbstractButton::clicked, this, &TemplateCard::deleteRequested);
+        column->addWidget(actions);
+    }
+
+signals:
+    void editRequested();
+    void copyRequested();
+    void statsRequested();
+    void toggleRequested();
+    void deleteRequested();
+
+private:
+    QLabel* statusChip(const TemplateSummary& summary)
+    {
+        const bool completed = summary.completionStatus == CompletionStatus::completed;
+        auto* chip = new Pill(completed ? QStringLiteral("مكتمل") : QStringLiteral("غير مكتمل"),
+                              completed ? kGreen : kOrange, Qt::white, this);
+        chip->setObjectName(QStringLiteral("templateStatusChip"));
+        return chip;
+    }
+
+    QHBoxLayout* deadlineBanner(const TemplateSummary& summary)
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        row->addWidget(iconLabel(QStringLiteral("add"), kGrey, kSmallIcon, this));
+        const QString added = QStringLiteral("أُضيف: ") + convertToAgo(summary.createdAt);
+        row->addWidget(textLabel(added, QStringLiteral("templateCreated"), 12, QFont::Normal, kGrey, this));
+        row->addSpacing(16);
+        const DeadlineBanner banner = ManageTemplatesScreen::deadlineBanner(summary);
+        row->addWidget(iconLabel(banner.iconName, banner.colour, kSmallIcon, this));
+        QLabel* deadline = textLabel(banner.text, QStringLiteral("templateDeadline"), 12,
+                                     banner.state == DeadlineBanner::State::None ? QFont::Normal : QFont::DemiBold,
+                                     banner.colour, this);
+        deadline->setProperty("colour", banner.colour.name());
+        row->addWidget(deadline);
+        row->addStretch(1);
+        return row;
+    }
+
+    AppButton* m_edit = nullptr;
+    AppButton* m_copy = nullptr;
+    AppButton* m_preview = nullptr;
+    AppButton* m_data = nullptr;
+    AppButton* m_stats = nullptr;
+    AppButton* m_toggle = nullptr;
+    QToolButton* m_delete = nullptr;
+};
+
+// A confirmation with a cancel action and a red confirming one.
+OverlayDialog* confirmation(QWidget* context, const QString& objectName, const QString& title, const QString& text,
+                            const QString& confirm, const QString& prefix)
+{
+    auto* dialog = new OverlayDialog(context);
+    dialog->setObjectName(objectName);
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setTitle(title, true);
+    dialog->setText(text);
+    AppButton* no = dialog->addAction(QStringLiteral("إلغاء"), prefix + QStringLiteral("Cancel"));
+    AppButton* yes = dialog->addAction(confirm, prefix + QStringLiteral("Confirm"), AppButton::Filled);
+    yes->setAccent(kRed);
+    QObject::connect(no, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Rejected); });
+    QObject::connect(yes, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Accepted); });
+    return dialog;
+}
+
+QString failureKind(const plans::PlanError& error)
+{
+    switch (error.kind) {
+    case plans::PlanError::Kind::Refused:
+        return QStringLiteral("refused");
+    case plans::PlanError::Kind::Unreadable:
+        return QStringLiteral("unreadable");
+    case plans::PlanError::Kind::Transport:
+        return QStringLiteral("transport");
+    }
+    return QString();
+}
+
+} // namespace manage_templates
+
+// --- ManageTemplatesScreen ---------------------------------------------------
+
+ManageTemplatesScreen::ManageTemplatesScreen(QWidget* parent) : PageFrame(QStringLiteral("إدارة القوالب"), parent)
+{
+    setObjectName(QStringLiteral("manageTemplatesScreen"));
+    setLayoutDirection(Qt::RightToLeft);
+    buildFilters();
+    buildBody();
+    if (canEdit()) {
+        m_new = new AppButton(AppButton::Filled, QStringLiteral("قالب جديد"), this);
+        m_new->setObjectName(QStringLiteral("newTemplateButton"));
+        m_new->setIconName(QStringLiteral("add"));
+        m_new->setKeepsCase(true);
+        m_new->setFixedHeight(manage_templates::kNewHeight);
+        connect(m_new, &QAbstractButton::clicked, this, [this] { openNew(); });
+        placeNewButton();
+    }
+    load();
+}
+
+QString ManageTemplatesScreen::statusFilterName(StatusFilter filter)
+{
+    switch (filter) {
+    case StatusFilter::incomplete:
+        return QStringLiteral("incomplete");
+    case StatusFilter::completed:
+        return QStringLiteral("completed");
+    case StatusFilter::all:
+        return QStringLiteral("all");
+    }
+    return QString();
+}
+
+QString ManageTemplatesScreen::statusFilterLabel(StatusFilter filter)
+{
+    switch (filter) {
+    case StatusFilter::incomplete:
+        return QStringLiteral("غير مكتمل");
+    case StatusFilter::completed:
+        return QStringLiteral("مكتملة");
+    case StatusFilter::all:
+        return QStringLiteral("الكل");
+    }
+    return QString();
+}
+
+QString ManageTemplatesScreen::remainingText(std::chrono::milliseconds left)
+{
+    const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(left).count();
+    const qint64 hours = minutes / 60;
+    const qint64 days = hours / 24;
+    if (days >= 1)
+        return QString::number(days) + QStringLiteral(" يوم و ") + QString::number(hours % 24)
+            + QStringLiteral(" ساعة");
+    if (hours >= 1)
+        return QString::number(hours) + QStringLiteral(" ساعة و ") + QString::number(minutes % 60)
+            + QStringLiteral(" دقيقة");
+    return QString::number(minutes) + QStringLiteral(" دقيقة");
+}
+
+bool ManageTemplatesScreen::isUrgent(std::chrono::milliseconds left)
+{
+    return std::chrono::duration_cast<std::chrono::hours>(left).count() < 24;
+}
+
+DeadlineBanner ManageTemplatesScreen::deadlineBanner(const TemplateSummary& summary, const QDateTime& now)
+{
+    DeadlineBanner banner;
+    if (!summary.deadline) {
+        banner.text = QStringLiteral("بلا موعد نهائي");
+        banner.colour = manage_templates::kGrey;
+        banner.iconName = QStringLiteral("schedule");
+        return banner;
+    }
+    const std::optional<std::chrono::milliseconds> left = summary.timeRemaining(now);
+    if (summary.isExpired(now) || !left) {
+        banner.state = DeadlineBanner::State::Passed;
+        banner.text = QStringLiteral("انتهى الموعد النهائي");
+        banner.colour = manage_templates::kRed;
+        banner.iconName = QStringLiteral("event_busy");
+        return banner;
+    }
+    banner.state = DeadlineBanner::State::Remaining;
+    banner.text = QStringLiteral("متبقٍ: ") + remainingText(*left);
+    banner.colour = isUrgent(*left) ? manage_templates::kOrange : manage_templates::kBlueGrey;
+    banner.iconName = QStringLiteral("timer");
+    return banner;
+}
+
+DeadlineBanner ManageTemplatesScreen::deadlineBanner(const TemplateSummary& summary)
+{
+    return deadlineBanner(summary, plan_records::now());
+}
+
+bool ManageTemplatesScreen::canEdit()
+{
+    const SessionValues& values = session();
+    return values.adminState || values.ownerState;
+}
+
+QList<SectionDraft> ManageTemplatesScreen::previewSections(const Json& answer)
+{
+    QList<SectionDraft> drafts;
+    const Json* sections = json::member(answer, "sections");
+    if (!sections || !sections->is_array())
+        return drafts;
+    for (const Json& section : *sections) {
+        if (!section.is_object())
+            continue;
+        SectionDraft draft;
+        const Json* name = json::member(section, "name_en");
+        draft.nameEn = name && name->is_string() ? json::fromStd(name->get<std::string>()) : QString();
+        const Json* teacher = json::member(section, "assigned_teacher_id");
+        draft.assignedTeacherId = teacher && teacher->is_number_integer() ? teacher->get<int>() : 0;
+        const Json* fields = json::member(section, "fields");
+        if (fields && fields->is_array()) {
+            for (const Json& field : *fields) {
+                if (!field.is_object())
+                    continue;
+                FieldDraft item;
+                const Json* key = json::member(field, "field_key");
+                item.fieldKey = key && key->is_string() ? json::fromStd(key->get<std::string>()) : QString();
+                const Json* label = json::member(field, "label_en");
+                item.labelEn = label && label->is_string() ? json::fromStd(label->get<std::string>()) : QString();
+                const Json* type = json::member(field, "field_type");
+                item.fieldType =
+                    type && type->is_string() ? json::fromStd(type->get<std::string>()) : QStringLiteral("text");
+                item.isRequired = plan_json::trueOnly(json::member(field, "is_required"));
+                draft.fields.append(item);
+            }
+        }
+        drafts.append(draft);
+    }
+    return drafts;
+}
+
+QList<TemplateSummary> ManageTemplatesScreen::filteredTemplates() const
+{
+    if (!m_classFilter)
+        return m_templates;
+    QList<TemplateSummary> kept;
+    for (const TemplateSummary& summary : m_templates) {
+        if (summary.classId == *m_classFilter)
+            kept.append(summary);
+    }
+    return kept;
+}
+
+void ManageTemplatesScreen::buildFilters()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    auto* filters = new QWidget(bodyWidget());
+    filters->setObjectName(QStringLiteral("templateFilters"));
+    auto* column = new QVBoxLayout(filters);
+    column->setContentsMargins(16, 8, 16, 4);
+    column->setSpacing(8);
+
+    auto* classRow = new QHBoxLayout;
+    classRow->setSpacing(8);
+    classRow->addWidget(manage_templates::textLabel(QStringLiteral("الصف: "), QStringLiteral("classFilterLabel"),
+                                                    theme.tokens.textBody, QFont::Medium, QColor(), filters));
+    m_classPicker = new DropDown(filters);
+    m_classPicker->setObjectName(QStringLiteral("classFilterPicker"));
+    m_classPicker->setPlaceholderText(QStringLiteral("كل الصفوف"));
+    m_classPicker->addItem(QStringLiteral("كل الصفوف"), QVariant());
+    for (const LookupRow& row : classesList())
+        m_classPicker->addItem(row.title, row.id);
+    m_classPicker->setCurrentIndex(0);
+    connect(m_classPicker, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_classPicker->itemData(index);
+        setClassFilter(value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt);
+    });
+    classRow->addWidget(m_classPicker, 1);
+    column->addLayout(classRow);
+
+    auto* segments = new QWidget(filters);
+    segments->setObjectName(QStringLiteral("statusSegments"));
+    auto* row = new QHBoxLayout(segments);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    const QList<StatusFilter> order{StatusFilter::incomplete, StatusFilter::completed, StatusFilter::all};
+    for (int index = 0; index < order.size(); ++index) {
+        const StatusFilter filter = order.at(index);
+        const manage_templates::Segment::Place place = index == 0 ? manage_templates::Segment::Place::Start
+            : index == order.size() - 1                           ? manage_templates::Segment::Place::End
+                                                                  : manage_templates::Segment::Place::Middle;
+        auto* segment = new manage_templates::Segment(statusFilterLabel(filter), place, segments);
+        segment->setObjectName(QStringLiteral("statusSegment"));
+        segment->setProperty("status", statusFilterName(filter));
+        group->addButton(segment);
+        row->addWidget(segment);
+        m_segments.append(segment);
+        connect(segment, &QAbstractButton::clicked, this, [this, filter] { setStatusFilter(filter); });
+    }
+    column->addWidget(segments);
+    refreshSegments();
+    body()->addWidget(filters);
+}
+
+void ManageTemplatesScreen::buildBody()
+{
+    m_states = new QStackedWidget(bodyWidget());
+    m_states->setObjectName(QStringLiteral("templateListStates"));
+
+    m_area = design::contentScrollArea(m_states, QStringLiteral("templateList"));
+    auto* holder = new QWidget(m_area);
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(12, 8, 12, manage_templates::kRoomBelow);
+    m_column = new QWidget(holder);
+    m_column->setMaximumWidth(manage_templates::kMaxListWidth);
+    m_cards = new QVBoxLayout(m_column);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(12);
+    centre->addWidget(m_column, 1);
+    m_area->setWidget(holder);
+    m_states->insertWidget(manage_templates::kListPage, m_area);
+
+    auto* loading = new QWidget(m_states);
+    loading->setObjectName(QStringLiteral("templateListLoading"));
+    auto* loadingColumn = new QVBoxLayout(loading);
+    m_ring = new ProgressRing(36, loading);
+    m_ring->setIndeterminate();
+    loadingColumn->addWidget(m_ring, 0, Qt::AlignCenter);
+    m_states->insertWidget(manage_templates::kLoadingPage, loading);
+
+    auto* messagePage = new QWidget(m_states);
+    auto* messageColumn = new QVBoxLayout(messagePage);
+    messageColumn->setContentsMargins(24, 24, 24, 24);
+    // Server messages reach this text: shown as written.
+    m_message =
+        manage_templates::textLabel(QString(), QStringLiteral("templateListMessage"),
+                                    AppScope::themeOf(this).tokens.textBody, QFont::Normal, QColor(), messagePage);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    messageColumn->addWidget(m_message, 0, Qt::AlignCenter);
+    m_states->insertWidget(manage_templates::kMessagePage, messagePage);
+
+    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+        m_refreshDone = std::move(done);
+        load();
+    });
+    body()->addWidget(m_states, 1);
+}
+
+void ManageTemplatesScreen::refreshSegments()
+{
+    for (QAbstractButton* segment : std::as_const(m_segments))
+        segment->setChecked(segment->property("status").toString() == statusFilterName(m_status));
+}
+
+void ManageTemplatesScreen::setStatusFilter(StatusFilter filter)
+{
+    m_status = filter;
+    refreshSegments();
+    load();
+}
+
+void ManageTemplatesScreen::setClassFilter(std::optional<int> classId)
+{
+    m_classFilter = classId;
+    const int index = classId ? m_classPicker->findData(*classId) : 0;
+    m_classPicker->setCurrentIndex(std::max(index, 0));
+    if (!m_loading)
+        showList();
+}
+
+void ManageTemplatesScreen::reload()
+{
+    load();
+}
+
+void ManageTemplatesScreen::load()
+{
+    m_loading = true;
+    m_loadError.reset();
+    m_states->setCurrentIndex(manage_templates::kLoadingPage);
+    const quint64 generation = ++m_generation;
+    AdminTemplateController::fetchAllTemplates(
+        statusFilterName(m_status), this, [this, generation](const plans::Outcome<QList<TemplateSummary>>& result) {
+            // Only the answer for the status chosen last counts.
+            if (generation != m_generation)
+                return;
+            m_loading = false;
+            if (result.ok()) {
+                m_templates = *result.value;
+            } else {
+                qWarning().noquote() << QStringLiteral("e22=") + manage_templates::failureKind(result.error);
+                m_loadError = result.error.toString();
+            }
+            showList();
+            if (m_refreshDone)
+                std::exchange(m_refreshDone, nullptr)();
+            emit loadFinished();
+        });
+}
+
+void ManageTemplatesScreen::showList()
+{
+    buildCards();
+    if (m_loading) {
+        m_states->setCurrentIndex(manage_templates::kLoadingPage);
+    } else if (m_loadError) {
+        m_message->setText(QStringLiteral("خطأ: ") + *m_loadError);
+        m_states->setCurrentIndex(manage_templates::kMessagePage);
+    } else if (m_cardWidgets.isEmpty()) {
+        m_message->setText(QStringLiteral("لا توجد قوالب في هذا التصنيف"));
+        m_states->setCurrentIndex(manage_templates::kMessagePage);
+    } else {
+        m_states->setCurrentIndex(manage_templates::kListPage);
+    }
+}
+
+void ManageTemplatesScreen::buildCards()
+{
+    while (QLayoutItem* item = m_cards->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_cardWidgets.clear();
+    if (m_loading || m_loadError)
+        return;
+    const QList<TemplateSummary> shown = filteredTemplates();
+    const bool editable = canEdit();
+    for (int index = 0; index < shown.size(); ++index) {
+        auto* card = new manage_templates::TemplateCard(shown.at(index), editable, m_column);
+        connect(card, &manage_templates::TemplateCard::editRequested, this, [this, index] { openEdit(index); });
+        connect(card, &manage_templates::TemplateCard::copyRequested, this, [this, index] { openCopy(index); });
+        connect(card, &manage_templates::TemplateCard::statsRequested, this, [this, index] { openStats(index); });
+        connect(card, &manage_templates::TemplateCard::toggleRequested, this, [this, index] { toggleStatus(index); });
+        connect(card, &manage_templates::TemplateCard::deleteRequested, this, [this, index] { confirmDelete(index); });
+        m_cards->addWidget(card);
+        m_cardWidgets.append(card);
+    }
+    m_cards->addStretch(1);
+}
+
+void ManageTemplatesScreen::openNew()
+{
+    if (canEdit())
+        pushEditor(std::nullopt, false);
+}
+
+void ManageTemplatesScreen::openEdit(int index)
+{
+    const QList<TemplateSummary> shown = filteredTemplates();
+    if (canEdit() && index >= 0 && index < shown.size())
+        pushEditor(shown.at(index).id, false);
+}
+
+void ManageTemplatesScreen::openCopy(int index)
+{
+    const QList<TemplateSummary> shown = filteredTemplates();
+    if (canEdit() && index >= 0 && index < shown.size())
+        pushEditor(shown.at(index).id, true);
+}
+
+void ManageTemplatesScreen::pushEditor(std::optional<int> templateId, bool copy)
+{
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<ManageTemplatesScreen> self(this);
+    // Whatever the editor closes with, the list may have changed.
+    navigator->push(SlideRightRoute(new CreateTemplateScreen(templateId, copy)), [self](const QVariant&) {
+        if (self)
+            self->load();
+    });
+}
+
+TemplateStatsSheet* ManageTemplatesScreen::openStats(int index)
+{
+    const QList<TemplateSummary> shown = filteredTemplates();
+    if (index < 0 || index >= shown.size())
+        return nullptr;
+    auto* sheet = new TemplateStatsSheet(this, shown.at(index));
+    sheet->open();
+    return sheet;
+}
+
+void ManageTemplatesScreen::toggleStatus(int index)
+{
+    const QList<TemplateSummary> shown = filteredTemplates();
+    if (!canEdit() || index < 0 || index >= shown.size())
+        return;
+    const TemplateSummary& summary = shown.at(index);
+    const CompletionStatus next = summary.completionStatus == CompletionStatus::completed ? CompletionStatus::incomplete
+                                                                                          : CompletionStatus::completed;
+    AdminTemplateController::updateTemplateStatus(next, summary.id, this, [this](const plans::Outcome<Json>& result) {
+        if (result.ok() && AdminTemplateController::isSuccess(*result.value)) {
+            load();
+            emit toggleFinished(true);
+            return;
+        }
+        const QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
+        attendance_ui::showSnack(this, message.isEmpty() ? manage_templates::kFixedToggleFailure : message, false);
+        emit toggleFinished(false);
+    });
+}
+
+OverlayDialog* ManageTemplatesScreen::confirmDelete(int index)
+{
+    const QList<TemplateSummary> shown = filteredTemplates();
+    if (!canEdit() || index < 0 || index >= shown.size())
+        return nullptr;
+    const TemplateSummary summary = shown.at(index);
+    OverlayDialog* first = manage_templates::confirmation(
+        this, QStringLiteral("deleteTemplateDialog"), QStringLiteral("تأكيد الحذف النهائي"),
+        QStringLiteral("سيتم حذف قالب \"") + bidi::isolate(summary.nameEn)
+            + QStringLiteral(
+                "\" نهائياً مع كل النسخ والأقسام وكل البيانات التي أدخلها المعلمون فيه. هذا الإجراء لا يمكن "
+                "التراجع عنه.\n\nهل أنت متأكد؟"),
+        QStringLiteral("حذف نهائياً"), QStringLiteral("deleteTemplate"));
+    QPointer<ManageTemplatesScreen> self(this);
+    connect(first, &OverlayDialog::finished, this, [self, summary](int result) {
+        if (!self || result != OverlayDialog::Accepted)
+            return;
+        OverlayDialog* last = manage_templates::confirmation(
+            self.data(), QStringLiteral("deleteTemplateFinalDialog"), QStringLiteral("تأكيد أخير"),
+            QStringLiteral("لا يمكن التراجع عن هذا الإجراء. اضغط \"متابعة\" للحذف الفعلي."), QStringLiteral("متابعة"),
+            QStringLiteral("deleteTemplateFinal"));
+        connect(last, &OverlayDialog::finished, self.data(), [self, summary](int answer) {
+            if (self && answer == OverlayDialog::Accepted)
+                self->deleteNow(summary);
+        });
+        last->open();
+    });
+    first->open();
+    return first;
+}
+
+void ManageTemplatesScreen::deleteNow(const TemplateSummary& summary)
+{
+    AdminTemplateController::deleteTemplate(summary.id, this, [this](const plans::Outcome<Json>& result) {
+        if (result.ok() && AdminTemplateController::isSuccess(*result.value)) {
+            load();
+            emit deleteFinished(true);
+            return;
+        }
+        const QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
+        attendance_ui::showSnack(this, message.isEmpty() ? manage_templates::kFixedDeleteFailure : message, false);
+        emit deleteFinished(false);
+    });
+}
+
+void ManageTemplatesScreen::changeEvent(QEvent* event)
+{
+    PageFrame::changeEvent(event);
+    // The cards take their colours when made: a new theme makes them again.
+    if (event->type() == QEvent::PaletteChange && m_cards && !m_loading && !m_cardWidgets.isEmpty())
+        buildCards();
+}
+
+void ManageTemplatesScreen::resizeEvent(QResizeEvent* event)
+{
+    PageFrame::resizeEvent(event);
+    placeNewButton();
+}
+
+void ManageTemplatesScreen::placeNewButton()
+{
+    if (!m_new)
+        return;
+    const QSize size(qMax(m_new->sizeHint().width() + 16, 150), manage_templates::kNewHeight);
+    const int margin = manage_templates::kNewMargin;
+    // At the end of the reading direction: the left edge of an Arabic page.
+    const int x = layoutDirection() == Qt::RightToLeft ? margin : width() - size.width() - margin;
+    m_new->setGeometry(x, height() - size.height() - margin, size.width(), size.height());
+    m_new->raise();
+}
+
+// --- TemplateStatsSheet --------------------------------------------------------
+
+namespace template_stats_sheet {
+
+constexpr int kRadius = 24;
+constexpr int kHandleWidth = 40;
+constexpr int kHandleTop = 10;
+constexpr int kHandleHeight = 4;
+// The band along the top of the sheet that drags it.
+constexpr int kDragBand = 36;
+constexpr int kEnterMs = 250;
+const QColor kScrim(0, 0, 0, 138);
+
+class Panel : public QWidget {
+public:
+    Panel(TemplateStatsSheet* sheet) : QWidget(sheet), m_sheet(sheet)
+    {
+        setObjectName(QStringLiteral("templateStatsPanel"));
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        // Opaque: the list must not show through the sheet.
+        const QColor fill = theme.isDark() ? design::over(theme.cardColor, theme.pageBackground).lighter(125)
+                                           : theme.scheme->surface;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, kRadius), kRadius, kRadius);
+        painter.setClipRect(rect());
+        painter.fillPath(path, fill);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme.scheme->outline);
+        painter.drawRoundedRect(QRectF((width() - kHandleWidth) / 2.0, kHandleTop, kHandleWidth, kHandleHeight),
+                                kHandleHeight / 2.0, kHandleHeight / 2.0);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressY = event->position().y() <= kDragBand ? qRound(event->globalPosition().y()) : -1;
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_pressY < 0)
+            return;
+        const int y = qRound(event->globalPosition().y());
+        m_sheet->dragBy(y - m_pressY);
+        m_pressY = y;
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { m_pressY = -1; }
+
+private:
+    TemplateStatsSheet* m_sheet;
+    int m_pressY = -1;
+};
+
+QLabel* heading(const QString& text, const QString& objectName, QWidget* parent)
+{
+    return manage_templates::textLabel(text, objectName, 15, QFont::DemiBold, QColor(), parent);
+}
+
+// A round badge: a check on green or a cross on red.
+QLabel* badge(bool positive, QWidget* parent)
+{
+    const QColor colour = positive ? manage_templates::kGreen : manage_templates::kRed;
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("statsTeacherBadge"));
+    label->setProperty("positive", positive);
+    const int side = 36;
+    const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(0, 0, side, side));
+        const QPixmap mark =
+            assets::icon(positive ? QStringLiteral("check") : QStringLiteral("close"), Qt::white).pixmap(20, 20);
+        painter.drawPixmap(QRectF(8, 8, 20, 20), mark, QRectF(mark.rect()));
+    }
+    label->setPixmap(pixmap);
+    label->setFixedSize(side, side);
+    return label;
+}
+
+} // namespace template_stats_sheet
+
+TemplateStatsSheet::TemplateStatsSheet(QWidget* context, const TemplateSummary& summary)
+    : OverlayLayer(context), m_summary(summary)
+{
+    setObjectName(QStringLiteral("templateStatsSheet"));
+    setLayoutDirection(Qt::RightToLeft);
+    m_panel = new template_stats_sheet::Panel(this);
+    auto* column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(16, template_stats_sheet::kHandleTop + template_stats_sheet::kHandleHeight + 14, 16, 12);
+    column->setSpacing(0);
+
+    m_states = new QStackedWidget(m_panel);
+    auto* loading = new QWidget(m_states);
+    loading->setObjectName(QStringLiteral("statsLoading"));
+    auto* loadingColumn = new QVBoxLayout(loading);
+    auto* ring = new ProgressRing(36, loading);
+    ring->setIndeterminate();
+    loadingColumn->addWidget(ring, 0, Qt::AlignCenter);
+    m_states->addWidget(loading);
+
+    auto* errorPage = new QWidget(m_states);
+    auto* errorColumn = new QVBoxLayout(errorPage);
+    m_error =
+        manage_templates::textLabel(QString(), QStringLiteral("statsError"), 14, QFont::Normal, QColor(), errorPage);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    errorColumn->addWidget(m_error, 0, Qt::AlignCenter);
+    m_states->addWidget(errorPage);
+
+    QScrollArea* area = design::contentScrollArea(m_states, QStringLiteral("statsList"));
+    auto* list = new QWidget(area);
+    list->setAutoFillBackground(false);
+    m_lines = new QVBoxLayout(list);
+    m_lines->setContentsMargins(0, 0, 0, 8);
+    m_lines->setSpacing(8);
+    area->setWidget(list);
+    list->setAutoFillBackground(false);
+    m_states->addWidget(area);
+    column->addWidget(m_states, 1);
+
+    m_enter = new QVariantAnimation(this);
+    m_enter->setStartValue(0.0);
+    m_enter->setEndValue(1.0);
+    m_enter->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_enter, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_shown = value.toReal();
+        layoutContent();
+        update();
+    });
+    load();
+}
+
+void TemplateStatsSheet::open()
+{
+    if (isOpen() || !cover())
+        return;
+    const int duration = animation::scaled(template_stats_sheet::kEnterMs);
+    if (duration <= 0) {
+        m_shown = 1;
+        layoutContent();
+        return;
+    }
+    m_shown = 0;
+    layoutContent();
+    m_enter->setDuration(duration);
+    m_enter->start();
+}
+
+void TemplateStatsSheet::dismiss()
+{
+    if (!uncover())
+        return;
+    m_enter->stop();
+    emit closed();
+    deleteLater();
+}
+
+void TemplateStatsSheet::dragBy(int dy)
+{
+    if (height() <= 0)
+        return;
+    const qreal wanted = m_extent - qreal(dy) / height();
+    // Pulled well below the smallest size, the sheet goes.
+    if (wanted < kMinExtent - 0.15) {
+        dismiss();
+        return;
+    }
+    m_extent = std::clamp(wanted, kMinExtent, kMaxExtent);
+    layoutContent();
+}
+
+void TemplateStatsSheet::layoutContent()
+{
+    if (!m_panel)
+        return;
+    const int panelWidth = std::min(width(), 640);
+    const int panelHeight = qRound(height() * m_extent);
+    const int top = height() - qRound(panelHeight * m_shown);
+    m_panel->setGeometry((width() - panelWidth) / 2, top, panelWidth, panelHeight);
+}
+
+void TemplateStatsSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QColor scrim = template_stats_sheet::kScrim;
+    scrim.setAlphaF(scrim.alphaF() * float(m_shown));
+    painter.fillRect(rect(), scrim);
+}
+
+QList<TemplateStatsSheet*> TemplateStatsSheet::openSheets(const QWidget* context)
+{
+    return openLayers<TemplateStatsSheet>(context);
+}
+
+QString TemplateStatsSheet::teacherLine(const SectionAssignment& section)
+{
+    if (section.assignedTeacherId == 0)
+        return QStringLiteral("مفتوح لأي معلم");
+    if (section.assignedTeacherName)
+        return *section.assignedTeacherName;
+    return QStringLiteral("معلم #") + QString::number(section.assignedTeacherId);
+}
+
+void TemplateStatsSheet::load()
+{
+    m_loading = true;
+    m_states->setCurrentIndex(0);
+    AdminTemplateController::fetchTemplateStats(m_summary.id, this, [this](const plans::Outcome<Json>& result) {
+        m_loading = false;
+        if (!result.ok()) {
+            m_loadError = result.error.toString();
+        } else {
+            QString why;
+            std::optional<QList<TeacherStat>> teachers = plan_json::readList<TeacherStat>(
+                json::member(*result.value, "teacher_stats"), &why, false, "teacher_stats");
+            std::optional<QList<SectionAssignment>> sections = teachers
+                ? plan_json::readList<SectionAssignment>(json::member(*result.value, "sections"), &why, false,
+                                                         "sections")
+                : std::nullopt;
+            if (teachers && sections) {
+                m_teachers = std::move(*teachers);
+                m_sections = std::move(*sections);
+            } else {
+                qWarning().noquote() << QStringLiteral("Template statistics unreadable: ") + why;
+                m_loadError =
+                    plans::PlanError{plans::PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة الإحصائية")}
+                        .toString();
+            }
+        }
+        if (m_loadError) {
+            m_error->setText(QStringLiteral("خطأ: ") + *m_loadError);
+            m_states->setCurrentIndex(1);
+        } else {
+            fill();
+            m_states->setCurrentIndex(2);
+        }
+        emit loadFinished();
+    });
+}
+
+void TemplateStatsSheet::fill()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    QWidget* list = m_lines->parentWidget();
+    m_lines->addWidget(manage_templates::textLabel(QStringLiteral("إحصائية: ") + bidi::isolate(m_summary.nameEn),
+                                                   QStringLiteral("statsTitle"), 18, QFont::Bold, QColor(), list));
+    m_lines->addSpacing(4);
+    m_lines->addWidget(template_stats_sheet::heading(QStringLiteral("توزيع الأقسام على الأساتذة"),
+                                                     QStringLiteral("statsSectionsHeading"), list));
+    if (m_sections.isEmpty())
+        m_lines->addWidget(manage_templates::textLabel(QStringLiteral("لا توجد أقسام"),
+                                                       QStringLiteral("statsNoSections"), 14, QFont::Normal,
+                                                       manage_templates::kGrey, list));
+    for (const SectionAssignment& section : std::as_const(m_sections)) {
+        auto* row = new QWidget(list);
+        row->setObjectName(QStringLiteral("statsSectionRow"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 4, 0, 4);
+        line->setSpacing(12);
+        line->addWidget(manage_templates::iconLabel(QStringLiteral("folder_copy"), theme.scheme->primary, 24, row), 0,
+                        Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(manage_templates::textLabel(bidi::inDirection(section.nameEn, true),
+                                                     QStringLiteral("statsSectionName"), 15, QFont::Medium, QColor(),
+                                                     row));
+        texts->addWidget(manage_templates::textLabel(bidi::inDirection(teacherLine(section), true),
+                                                     QStringLiteral("statsSectionTeacher"), 13, QFont::Normal,
+                                                     theme.scheme->onSurfaceVariant, row));
+        line->addLayout(texts, 1);
+        m_lines->addWidget(row);
+    }
+
+    m_lines->addSpacing(4);
+    m_lines->addWidget(manage_templates::divider(list));
+    m_lines->addSpacing(4);
+    m_lines->addWidget(template_stats_sheet::heading(QStringLiteral("عدد الخطط المدخلة لكل معلم"),
+                                                     QStringLiteral("statsTeachersHeading"), list));
+    if (m_teachers.isEmpty())
+        m_lines->addWidget(manage_templates::textLabel(QStringLiteral("لا توجد بيانات مدخلة بعد"),
+                                                       QStringLiteral("statsNoTeachers"), 14, QFont::Normal,
+                                                       manage_templates::kGrey, list));
+    for (const TeacherStat& teacher : std::as_const(m_teachers)) {
+        const bool positive = teacher.plansCount > 0;
+        auto* row = new QWidget(list);
+        row->setObjectName(QStringLiteral("statsTeacherRow"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 4, 0, 4);
+        line->setSpacing(12);
+        line->addWidget(template_stats_sheet::badge(positive, row));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(manage_templates::textLabel(bidi::inDirection(teacher.teacherName, true),
+                                                     QStringLiteral("statsTeacherName"), 15, QFont::Medium, QColor(),
+                                                     row));
+        const QString updated = teacher.lastUpdated ? QStringLiteral("آخر تحديث: ") + convertToAgo(*teacher.lastUpdated)
+                                                    : QStringLiteral("لم يرفع أي خطة بعد");
+        texts->addWidget(manage_templates::textLabel(
+            updated, QStringLiteral("statsTeacherUpdated"), 12, QFont::Normal,
+            teacher.lastUpdated ? theme.scheme->onSurfaceVariant : manage_templates::kLightRed, row));
+        line->addLayout(texts, 1);
+        auto* pill =
+            new manage_templates::Pill(QString::number(teacher.plansCount) + QStringLiteral(" خطة"),
+                                       positive ? manage_templates::kGreen : manage_templates::kRed, Qt::white, row);
+        pill->setObjectName(QStringLiteral("statsPlansPill"));
+        line->addWidget(pill, 0, Qt::AlignVCenter);
+        m_lines->addWidget(row);
+    }
+    m_lines->addStretch(1);
+}
+
+void registerTemplateScreens()
+{
+    screens::registerScreen(QStringLiteral("ManageTemplatesScreen"),
+                            [](const QVariantMap&) -> QWidget* { return new ManageTemplatesScreen; });
+}
+
+#include "ManageTemplatesScreen.moc"
