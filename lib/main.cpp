@@ -33,6 +33,8 @@
 #include "Admin/Attendance/ReportScreen.h"
 #include "Admin/Exam/ExamsScreen.h"
 #include "Admin/Exam/examDegreeReport.h"
+#include "Admin/Ridedidi/RidedidiDashboardScreen.h"
+#include "Admin/Ridedidi/RidedidiHomeScreen.h"
 #include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
 #include "Admin/Website/News_Manage.h"
 #include "Admin/Website/WebsiteForm.h"
@@ -226,6 +228,8 @@ void connectHooks(ShellHooks& hooks)
     registerExamsScreen();
     registerExamDegreeReport();
     registerTemplateScreens();
+    registerRidedidiHomeScreen();
+    registerRidedidiDashboard();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();

@@ -49,6 +49,8 @@ target_sources(appgui PRIVATE ${_exam_pages})
 # Lesson plans: the records and the template service are widget-free
 # (appcore); the screens in Ridedidi/ and its sub-folders are appgui.
 set(_ridedidi_core
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/PlanFormController.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/PlanFormController.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/RidedidiDashboardService.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/RidedidiDashboardService.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/AdminTemplateController.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/AdminTemplateController.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanJsonRules.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanJsonRules.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanTemplate.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanTemplate.h

@@ -12,8 +12,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace routes;
@@ -64,6 +66,15 @@ Json& doc(SampleData& data)
             plan["updated_at"] = toStd(now.addSecs(-qint64(plan["updated_hours_ago"].get<int>()) * 3600)
                                            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             plan.erase("updated_hours_ago");
+        }
+        if (!plan.is_object() || !plan.contains("values") || !plan["values"].is_array())
+            continue;
+        for (Json& value : plan["values"]) {
+            if (value.is_object() && value.contains("updated_hours_ago")) {
+                value["updated_at"] = toStd(now.addSecs(-qint64(value["updated_hours_ago"].get<int>()) * 3600)
+                                                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                value.erase("updated_hours_ago");
+            }
         }
     }
     return value;
@@ -548,6 +559,723 @@ Response availableTemplates(SampleData& data, const RecordedRequest& request)
 
 } // namespace ridedidi_route
 
+// The teachers' side: the templates made available to a teacher, one
+// template with the sections he may fill, a plan by id or by template (and
+// student), and the save of one section's values. A plan stores one value per
+// field ({"field_id", "section_id", "teacher_id", "value_json" or
+// "value_text", "updated_at"}), so teachers of a shared plan fill their own
+// sections of the same row.
+namespace ridedidi_plan_route {
+
+using namespace ridedidi_route;
+
+bool mayFill(const Json& section, const QString& teacher)
+{
+    const int assigned = idOf(section, "assigned_teacher_id");
+    return assigned == 0 || QString::number(assigned) == teacher;
+}
+
+bool visibleTo(const Json& root, const Json& row, const QString& teacher)
+{
+    if (field(row, "created_by") == teacher)
+        return true;
+    for (const Json* section : childrenOf(root["sections"], "template_id", idOf(row))) {
+        if (mayFill(*section, teacher))
+            return true;
+    }
+    return false;
+}
+
+Response availableForTeacher(SampleData& data, const RecordedRequest& request)
+{
+    const QString teacher = request.queryValue(QStringLiteral("teacher_id"));
+    if (teacher.isEmpty() || teacher == QLatin1String("null"))
+        return refuse(QStringLiteral("المعلم مطلوب"));
+    const QString status = request.queryValue(QStringLiteral("completion_status"));
+    if (status != QLatin1String("all") && status != QLatin1String("incomplete") && status != QLatin1String("completed"))
+        return refuse(QStringLiteral("حالة القالب غير معروفة"));
+    const bool byClass = request.hasQuery(QStringLiteral("class_id"));
+    const std::optional<int> classId = queryId(request, QStringLiteral("class_id"));
+    if (byClass && !classId)
+        return refuse(QStringLiteral("الصف غير صالح"));
+    Json& root = doc(data);
+    Json rows = Json::array();
+    const Json& templates = root["templates"];
+    // Newest first.
+    for (auto it = templates.rbegin(); it != templates.rend(); ++it) {
+        if (!it->is_object() || !visibleTo(root, *it, teacher))
+            continue;
+        if (status != QLatin1String("all") && field(*it, "completion_status", QStringLiteral("incomplete")) != status)
+            continue;
+        if (classId && idOf(*it, "class_id") != *classId)
+            continue;
+        const int id = idOf(*it);
+        rows.push_back({{"template_id", id},
+                        {"name_en", it->value("name_en", Json(""))},
+                        {"description", it->value("description", Json(nullptr))},
+                        {"stats", {{"total", plansCount(root, id)}}},
+                        {"template_type", it->value("template_type", Json("rating_report"))},
+                        {"deadline", it->value("deadline", Json(nullptr))},
+                        {"week_start_date", it->value("week_start_date", Json(nullptr))},
+                        {"created_at", it->value("created_at", Json(nullptr))}});
+    }
+    return json({{"success", true}, {"templates", rows}});
+}
+
+Json fieldRow(const Json& saved)
+{
+    return {{"id", idOf(saved)},
+            {"field_key", saved.value("field_key", Json(""))},
+            {"label_en", saved.value("label_en", Json(""))},
+            {"field_type", saved.value("field_type", Json("text"))},
+            {"options", saved.value("options", Json(nullptr))},
+            {"is_required", saved.value("is_required", Json(false)).is_boolean() && saved["is_required"].get<bool>()}};
+}
+
+Response templateForTeacher(SampleData& data, const RecordedRequest& request)
+{
+    const std::optional<int> id = queryId(request, QStringLiteral("template_id"));
+    const QString teacher = request.queryValue(QStringLiteral("teacher_id"));
+    Json& root = doc(data);
+    const Json* found = id ? templateById(root, *id) : nullptr;
+    if (!found)
+        return refuse(QStringLiteral("القالب غير موجود"), 404);
+    Json sections = Json::array();
+    for (const Json* section : childrenOf(root["sections"], "template_id", *id)) {
+        Json fields = Json::array();
+        for (const Json* saved : childrenOf(root["fields"], "section_id", idOf(*section)))
+            fields.push_back(fieldRow(*saved));
+        const int assigned = idOf(*section, "assigned_teacher_id");
+        const QString name = staffName(data, assigned);
+        sections.push_back({{"id", idOf(*section)},
+                            {"name_en", section->value("name_en", Json(""))},
+                            {"subject_id", nullptr},
+                            {"assigned_teacher_id", assigned},
+                            {"assigned_teacher_name", assigned != 0 && !name.isEmpty() ? Json(toStd(name)) : Json(nullptr)},
+                            {"can_fill", mayFill(*section, teacher)},
+                            {"fields", fields}});
+    }
+    const Json head = {{"id", *id},
+                       {"code", toStd(QStringLiteral("TPL-%1").arg(*id))},
+                       {"name_en", found->value("name_en", Json(""))},
+                       {"template_type", found->value("template_type", Json("rating_report"))},
+                       {"version_id", *id},
+                       {"version_number", 1},
+                       {"class_id", found->value("class_id", Json(nullptr))},
+                       {"deadline", found->value("deadline", Json(nullptr))},
+                       {"week_start_date", found->value("week_start_date", Json(nullptr))}};
+    return json({{"success", true}, {"template", head}, {"sections", sections}});
+}
+
+Json* planById(Json& root, int id)
+{
+    for (Json& plan : root["plans"]) {
+        if (plan.is_object() && idOf(plan) == id)
+            return &plan;
+    }
+    return nullptr;
+}
+
+// The plan of a template for a student, or its shared plan when student is none.
+Json* planFor(Json& root, int templateId, std::optional<int> student)
+{
+    for (Json& plan : root["plans"]) {
+        if (!plan.is_object() || idOf(plan, "template_id") != templateId)
+            continue;
+        const Json& saved = plan.value("student_id", Json(nullptr));
+        if (student ? !saved.is_null() && idOf(plan, "student_id") == *student : saved.is_null())
+            return &plan;
+    }
+    return nullptr;
+}
+
+Json studentName(const SampleData& data, const Json& student)
+{
+    if (student.is_null())
+        return nullptr;
+    const QString id = textOf(student);
+    for (const Json& row : data.value("admin_students")) {
+        if (row.is_object() && field(row, "stud_id") == id)
+            return toStd(field(row, "stud_name", QString()));
+    }
+    return nullptr;
+}
+
+Json planValues(const Json& plan)
+{
+    Json values = Json::array();
+    for (const Json& value : plan.value("values", Json::array())) {
+        if (!value.is_object())
+            continue;
+        Json row = {{"field_id", idOf(value, "field_id")}};
+        if (value.contains("value_json"))
+            row["value_json"] = value["value_json"];
+        else
+            row["value_text"] = value.value("value_text", Json(nullptr));
+        values.push_back(row);
+    }
+    return values;
+}
+
+Response planAnswer(const SampleData& data, const Json* plan, const Json& student)
+{
+    if (!plan) {
+        return json({{"success", true},
+                     {"plan_id", nullptr},
+                     {"student_id", student},
+                     {"stud_name", studentName(data, student)},
+                     {"period_label", nullptr},
+                     {"values", Json::array()}});
+    }
+    const Json& saved = plan->value("student_id", Json(nullptr));
+    return json({{"success", true},
+                 {"plan_id", idOf(*plan)},
+                 {"student_id", saved.is_null() ? Json(nullptr) : Json(idOf(*plan, "student_id"))},
+                 {"stud_name", studentName(data, saved)},
+                 {"period_label", plan->value("period_label", Json(nullptr))},
+                 {"values", planValues(*plan)}});
+}
+
+Response getPlan(SampleData& data, const RecordedRequest& request)
+{
+    Json& root = doc(data);
+    if (request.hasQuery(QStringLiteral("plan_id"))) {
+        const std::optional<int> id = queryId(request, QStringLiteral("plan_id"));
+        const Json* plan = id ? planById(root, *id) : nullptr;
+        if (!plan)
+            return refuse(QStringLiteral("الخطة غير موجودة"), 404);
+        return planAnswer(data, plan, nullptr);
+    }
+    const std::optional<int> templateId = queryId(request, QStringLiteral("template_id"));
+    if (!templateId || !templateById(root, *templateId))
+        return refuse(QStringLiteral("القالب غير موجود"), 404);
+    std::optional<int> student;
+    if (request.hasQuery(QStringLiteral("student_id"))) {
+        student = queryId(request, QStringLiteral("student_id"));
+        if (!student)
+            return refuse(QStringLiteral("الطالب غير صالح"));
+    }
+    return planAnswer(data, planFor(root, *templateId, student), student ? Json(*student) : Json(nullptr));
+}
+
+bool blank(const Json& value)
+{
+    if (value.is_null())
+        return true;
+    if (value.is_string())
+        return fromStd(value.get<std::string>()).trimmed().isEmpty();
+    if (value.is_array())
+        return value.empty();
+    if (value.is_object())
+        return std::all_of(value.begin(), value.end(), [](const Json& inner) { return blank(inner); });
+    return false;
+}
+
+const Json* storedValue(const Json& plan, int fieldId)
+{
+    if (!plan.contains("values") || !plan["values"].is_array())
+        return nullptr;
+    for (const Json& value : plan["values"]) {
+        if (!value.is_object() || idOf(value, "field_id") != fieldId)
+            continue;
+        if (value.contains("value_json"))
+            return &value["value_json"];
+        return value.contains("value_text") ? &value["value_text"] : nullptr;
+    }
+    return nullptr;
+}
+
+// A section is filled when one of its fields holds something and none of its
+// required fields is blank; a plan is complete when every section is.
+bool sectionFilled(const Json& root, const Json& plan, int sectionId)
+{
+    bool any = false;
+    for (const Json* saved : childrenOf(root["fields"], "section_id", sectionId)) {
+        const Json* value = storedValue(plan, idOf(*saved));
+        const bool filled = value && !blank(*value);
+        any = any || filled;
+        if (!filled && saved->value("is_required", Json(false)) == Json(true))
+            return false;
+    }
+    return any;
+}
+
+bool planComplete(const Json& root, const Json& plan)
+{
+    const QList<const Json*> sections = childrenOf(root["sections"], "template_id", idOf(plan, "template_id"));
+    return !sections.isEmpty() && std::all_of(sections.begin(), sections.end(), [&](const Json* section) {
+        return sectionFilled(root, plan, idOf(*section));
+    });
+}
+
+// Why a save body cannot be taken; empty when it can.
+QString saveProblem(Json& root, const Json& body, const Json*& section)
+{
+    const Json& planId = body.value("plan_id", Json(nullptr));
+    const Json& templateId = body.value("template_id", Json(nullptr));
+    const Json& sectionId = body.value("section_id", Json(nullptr));
+    const Json& teacher = body.value("teacher_id", Json(nullptr));
+    const Json& student = body.value("student_id", Json(nullptr));
+    const Json& period = body.value("period_label", Json(nullptr));
+    const Json& values = body.value("values", Json(nullptr));
+    if (!planId.is_null() && !planId.is_number_integer())
+        return QStringLiteral("plan_id غير صالح");
+    if (!templateId.is_number_integer() || !templateById(root, templateId.get<int>()))
+        return QStringLiteral("القالب غير موجود");
+    if (!teacher.is_string() || teacher.get<std::string>().empty() || teacher.get<std::string>() == "null")
+        return QStringLiteral("teacher_id غير صالح");
+    if (!student.is_null() && !student.is_number_integer())
+        return QStringLiteral("student_id غير صالح");
+    if (!period.is_null() && !period.is_string())
+        return QStringLiteral("period_label غير صالح");
+    section = nullptr;
+    for (const Json& row : root["sections"]) {
+        if (sectionId.is_number_integer() && row.is_object() && idOf(row) == sectionId.get<int>()
+            && idOf(row, "template_id") == templateId.get<int>())
+            section = &row;
+    }
+    if (!section)
+        return QStringLiteral("القسم غير موجود");
+    if (!mayFill(*section, fromStd(teacher.get<std::string>())))
+        return QStringLiteral("لا يمكنك تعبئة هذا القسم");
+    if (!values.is_array())
+        return QStringLiteral("values غير صالحة");
+    const QList<const Json*> fields = childrenOf(root["fields"], "section_id", idOf(*section));
+    for (const Json& value : values) {
+        if (!value.is_object() || !value.value("field_id", Json(nullptr)).is_number_integer())
+            return QStringLiteral("قيمة غير صالحة");
+        const int fieldId = value["field_id"].get<int>();
+        if (std::none_of(fields.begin(), fields.end(), [fieldId](const Json* f) { return idOf(*f) == fieldId; }))
+            return QStringLiteral("الحقل %1 ليس من هذا القسم").arg(fieldId);
+        const bool asJson = value.contains("value_json");
+        const bool asText = value.contains("value_text");
+        if (asJson == asText || value.size() != 2 || (asText && !value["value_text"].is_null() && !value["value_text"].is_string()))
+            return QStringLiteral("قيمة الحقل %1 غير صالحة").arg(fieldId);
+    }
+    return QString();
+}
+
+Response savePlan(SampleData& data, const RecordedRequest& request)
+{
+    Response refusal;
+    const std::optional<Json> body = bodyOf(request, &refusal);
+    if (!body)
+        return refusal;
+    Json& root = doc(data);
+    const Json* section = nullptr;
+    if (const QString problem = saveProblem(root, *body, section); !problem.isEmpty())
+        return refuse(problem, 422);
+    const int templateId = (*body)["template_id"].get<int>();
+    const Json& student = (*body)["student_id"];
+    const Json* templateRow = templateById(root, templateId);
+    if (field(*templateRow, "template_type") == QLatin1String("rating_report") && student.is_null())
+        return refuse(QStringLiteral("اختر الطالب أولاً"), 422);
+    Json* plan = nullptr;
+    if ((*body)["plan_id"].is_number_integer()) {
+        plan = planById(root, (*body)["plan_id"].get<int>());
+        if (!plan || idOf(*plan, "template_id") != templateId)
+            return refuse(QStringLiteral("الخطة غير موجودة"), 404);
+    } else {
+        // One plan per template and student (one shared plan without a
+        // student): a second teacher's first save joins the existing one.
+        plan = planFor(root, templateId, student.is_null() ? std::nullopt : std::optional<int>(student.get<int>()));
+    }
+    if (!plan) {
+        root["plans"].push_back({{"id", intValue(nextRowId(root["plans"]))},
+                                 {"template_id", templateId},
+                                 {"teacher_id", intValue(fromStd((*body)["teacher_id"].get<std::string>()))},
+                                 {"student_id", student},
+                                 {"period_label", nullptr},
+                                 {"values", Json::array()}});
+        plan = &root["plans"].back();
+    }
+    if (!(*body)["period_label"].is_null())
+        (*plan)["period_label"] = (*body)["period_label"];
+    if (!(*plan)["values"].is_array())
+        (*plan)["values"] = Json::array();
+    const QString now = nowText();
+    for (const Json& value : (*body)["values"]) {
+        const int fieldId = value["field_id"].get<int>();
+        Json stored = {{"field_id", fieldId},
+                       {"section_id", idOf(*section)},
+                       {"teacher_id", (*body)["teacher_id"]}};
+        if (value.contains("value_json"))
+            stored["value_json"] = value["value_json"];
+        else
+            stored["value_text"] = value["value_text"];
+        stored["updated_at"] = toStd(now);
+        Json& list = (*plan)["values"];
+        const auto old = std::find_if(list.begin(), list.end(), [fieldId](const Json& row) {
+            return row.is_object() && idOf(row, "field_id") == fieldId;
+        });
+        if (old != list.end())
+            *old = stored;
+        else
+            list.push_back(stored);
+    }
+    (*plan)["updated_at"] = toStd(now);
+    const bool complete = planComplete(root, *plan);
+    return json({{"success", true},
+                 {"plan_id", idOf(*plan)},
+                 {"complete", complete},
+                 {"message", toStd(complete ? QStringLiteral("تم حفظ الخطة وإرسالها للمراجعة")
+                                            : QStringLiteral("تم حفظ القسم، وبقيت أقسام لم تعبأ بعد"))}});
+}
+
+} // namespace ridedidi_plan_route
+
+// The progress dashboard: counters of the templates, their plans and
+// values, the staff's activity and the fields filled per day, computed
+// afresh for the period from "date_from" (all time without it) with
+// "trend_days" days of trend ending today.
+namespace ridedidi_dashboard_route {
+
+using namespace ridedidi_route;
+
+const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QDateTime stampOf(const Json& row)
+{
+    return QDateTime::fromString(field(row, "updated_at", QString()), kStamp);
+}
+
+// The stored values of a plan, by reference: the recent lists keep pointers
+// to them.
+const Json& valuesOf(const Json& plan)
+{
+    static const Json none = Json::array();
+    const auto found = plan.find("values");
+    return found != plan.end() && found->is_array() ? *found : none;
+}
+
+bool isFilled(const Json& value)
+{
+    if (value.contains("value_json") && !value["value_json"].is_null()) {
+        const Json& stored = value["value_json"];
+        if (stored.is_object() || stored.is_array())
+            return !stored.empty();
+        return !textOf(stored).trimmed().isEmpty();
+    }
+    const Json& text = value.value("value_text", Json(nullptr));
+    return !text.is_null() && !textOf(text).trimmed().isEmpty();
+}
+
+double roundedPercent(int part, int whole)
+{
+    return whole > 0 ? std::round(part * 1000.0 / whole) / 10.0 : 0.0;
+}
+
+QString nameOrId(const SampleData& data, int id)
+{
+    const QString name = staffName(data, id);
+    return name.isEmpty() ? QStringLiteral("معلم #") + QString::number(id) : name;
+}
+
+QString studentOf(const SampleData& data, const Json& plan)
+{
+    const Json& student = plan.value("student_id", Json(nullptr));
+    if (student.is_null())
+        return QString();
+    for (const Json& row : data.value("admin_students")) {
+        if (row.is_object() && field(row, "stud_id") == textOf(student))
+            return field(row, "stud_name", QString());
+    }
+    return QStringLiteral("طالب #") + textOf(student);
+}
+
+QString classNameOf(const SampleData& data, const QString& classId)
+{
+    for (const Json& row : data.value("admin_classes")) {
+        if (row.is_object() && field(row, "id") == classId)
+            return field(row, "title", QString());
+    }
+    return QStringLiteral("صف ") + classId;
+}
+
+const Json* rowById(const Json& list, int id)
+{
+    for (const Json& row : list) {
+        if (row.is_object() && idOf(row) == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+struct Activity {
+    QString name;
+    int fields = 0;
+    QSet<int> plans;
+    QDateTime last;
+};
+
+Response dashboard(SampleData& data, const RecordedRequest& request)
+{
+    std::optional<QDate> from;
+    if (request.hasQuery(QStringLiteral("date_from"))) {
+        const QDate date = QDate::fromString(request.queryValue(QStringLiteral("date_from")), QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid())
+            return refuse(QStringLiteral("date_from غير صالح"));
+        from = date;
+    }
+    const std::optional<int> trendDays = queryId(request, QStringLiteral("trend_days"));
+    if (!trendDays || *trendDays < 1 || *trendDays > 366)
+        return refuse(QStringLiteral("trend_days غير صالح"));
+
+    Json& root = doc(data);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date();
+    const auto inPeriod = [&](const QDateTime& when) { return !from || (when.isValid() && when.date() >= *from); };
+
+    QList<const Json*> plans;
+    for (const Json& plan : root["plans"]) {
+        if (plan.is_object() && inPeriod(stampOf(plan)))
+            plans.append(&plan);
+    }
+
+    int templatesTotal = 0, completed = 0, incomplete = 0, overdueCount = 0, dueSoon = 0, withoutPlans = 0;
+    int sectionsTotal = 0, sectionsAssigned = 0, sectionsAny = 0;
+    int expectedAll = 0, filledAll = 0, requiredMissing = 0, sectionsPending = 0, sectionsFilled = 0;
+    Json byType = {{"rating_report", 0}, {"buzz_flat", 0}, {"buzz_grouped", 0}};
+    Json templates = Json::array();
+    Json overdue = Json::array();
+    struct ClassCount {
+        int templates = 0;
+        int plans = 0;
+        QSet<QString> students;
+    };
+    QMap<QString, ClassCount> classes;
+    QStringList classOrder;
+    QSet<QString> studentsWithReports;
+
+    for (const Json& row : root["templates"]) {
+        if (!row.is_object())
+            continue;
+        const int id = idOf(row);
+        ++templatesTotal;
+        const QString type = field(row, "template_type", QStringLiteral("rating_report"));
+        if (byType.contains(toStd(type)))
+            byType[toStd(type)] = byType[toStd(type)].get<int>() + 1;
+        const bool isCompleted = field(row, "completion_status") == QLatin1String("completed");
+        const QDateTime deadline = QDateTime::fromString(field(row, "deadline", QString()), kStamp);
+        const bool isOverdue = !isCompleted && deadline.isValid() && deadline < now;
+        (isCompleted ? completed : incomplete) += 1;
+        overdueCount += isOverdue ? 1 : 0;
+        dueSoon += !isCompleted && deadline.isValid() && deadline >= now && deadline <= now.addDays(7) ? 1 : 0;
+
+        QList<const Json*> sections = childrenOf(root["sections"], "template_id", id);
+        QList<const Json*> fields;
+        for (const Json* section : sections) {
+            ++sectionsTotal;
+            (idOf(*section, "assigned_teacher_id") == 0 ? sectionsAny : sectionsAssigned) += 1;
+            fields.append(childrenOf(root["fields"], "section_id", idOf(*section)));
+        }
+        QList<const Json*> own;
+        for (const Json* plan : plans) {
+            if (idOf(*plan, "template_id") == id)
+                own.append(plan);
+        }
+        if (plansCount(root, id) == 0)
+            ++withoutPlans;
+
+        int filled = 0;
+        QSet<QString> teachers;
+        for (const Json* plan : own) {
+            QSet<int> filledFields;
+            for (const Json& value : valuesOf(*plan)) {
+                if (value.is_object() && isFilled(value)) {
+                    filledFields.insert(idOf(value, "field_id"));
+                    teachers.insert(field(value, "teacher_id"));
+                }
+            }
+            for (const Json* fieldRow : fields) {
+                const bool done = filledFields.contains(idOf(*fieldRow));
+                filled += done ? 1 : 0;
+                requiredMissing += !done && fieldRow->value("is_required", Json(false)) == Json(true) ? 1 : 0;
+            }
+            for (const Json* section : sections) {
+                bool whole = true;
+                for (const Json* fieldRow : childrenOf(root["fields"], "section_id", idOf(*section)))
+                    whole = whole && filledFields.contains(idOf(*fieldRow));
+                (whole ? sectionsFilled : sectionsPending) += 1;
+            }
+            const Json& student = plan->value("student_id", Json(nullptr));
+            if (!student.is_null())
+                studentsWithReports.insert(textOf(student));
+        }
+        if (own.isEmpty())
+            sectionsPending += int(sections.size());
+        const int expected = int(fields.size()) * int(std::max<qsizetype>(own.size(), 1));
+        expectedAll += expected;
+        filledAll += filled;
+
+        const Json progress = {{"template_id", id},
+                               {"name_en", row.value("name_en", Json(""))},
+                               {"template_type", toStd(type)},
+                               {"completion_status", row.value("completion_status", Json("incomplete"))},
+                               {"deadline", row.value("deadline", Json(nullptr))},
+                               {"plans_count", own.size()},
+                               {"fields_expected", expected},
+                               {"fields_filled", filled},
+                               {"fields_empty", expected - filled},
+                               {"fill_percent", roundedPercent(filled, expected)},
+                               {"teachers_count", teachers.size()}};
+        templates.push_back(progress);
+        if (isOverdue)
+            overdue.push_back(progress);
+
+        const QString classId = field(row, "class_id");
+        if (!classes.contains(classId))
+            classOrder.append(classId);
+        ClassCount& counts = classes[classId];
+        ++counts.templates;
+        counts.plans += int(own.size());
+        for (const Json* plan : own) {
+            if (!plan->value("student_id", Json(nullptr)).is_null())
+                counts.students.insert(textOf((*plan)["student_id"]));
+        }
+    }
+
+    // Every value filled in the period, newest first.
+    struct Entry {
+        const Json* value;
+        const Json* plan;
+        QDateTime when;
+    };
+    QList<Entry> entries;
+    for (const Json* plan : plans) {
+        for (const Json& value : valuesOf(*plan)) {
+            if (value.is_object() && isFilled(value) && inPeriod(stampOf(value)))
+                entries.append({&value, plan, stampOf(value)});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.when > b.when; });
+
+    QMap<int, Activity> staff;
+    for (const Json& row : data.value("admin_staff")) {
+        if (row.is_object())
+            staff[intValue(field(row, "id"))].name = field(row, "name", QString());
+    }
+    int notesCount = 0, notesLength = 0;
+    QSet<QString> notedStudents, noteWriters;
+    Json recentNotes = Json::array();
+    Json recent = Json::array();
+    QMap<QDate, int> perDay;
+    for (const Entry& entry : entries) {
+        const int teacher = intValue(field(*entry.value, "teacher_id"));
+        Activity& activity = staff[teacher];
+        if (activity.name.isEmpty())
+            activity.name = nameOrId(data, teacher);
+        ++activity.fields;
+        activity.plans.insert(idOf(*entry.plan));
+        activity.last = std::max(activity.last, entry.when);
+        perDay[entry.when.date()] += 1;
+
+        const Json* fieldRow = rowById(root["fields"], idOf(*entry.value, "field_id"));
+        const Json* section = fieldRow ? rowById(root["sections"], idOf(*fieldRow, "section_id")) : nullptr;
+        const Json* templateRow = rowById(root["templates"], idOf(*entry.plan, "template_id"));
+        const QString student = studentOf(data, *entry.plan);
+        const QString type = fieldRow ? field(*fieldRow, "field_type") : QString();
+        if (!student.isEmpty() && (type == QLatin1String("text") || type == QLatin1String("textarea"))) {
+            const QString note = textOf(entry.value->value("value_text", Json(""))).trimmed();
+            ++notesCount;
+            notesLength += int(note.size());
+            notedStudents.insert(student);
+            noteWriters.insert(QString::number(teacher));
+            if (recentNotes.size() < 5)
+                recentNotes.push_back({{"student_name", toStd(student)},
+                                       {"snippet", toStd(note.left(80))},
+                                       {"teacher_name", toStd(activity.name)},
+                                       {"updated_at", toStd(entry.when.toString(kStamp))}});
+        }
+        if (recent.size() < 10)
+            recent.push_back({{"teacher_name", toStd(activity.name)},
+                              {"template_name", templateRow ? templateRow->value("name_en", Json("")) : Json("")},
+                              {"section_name", section ? section->value("name_en", Json("")) : Json("")},
+                              {"field_label", fieldRow ? fieldRow->value("label_en", Json("")) : Json("")},
+                              {"student_name", toStd(student)},
+                              {"updated_at", toStd(entry.when.toString(kStamp))}});
+    }
+
+    QList<int> staffIds = staff.keys();
+    const auto staffRow = [&](int id) {
+        const Activity& activity = staff[id];
+        return Json{{"staff_id", id},
+                    {"name", toStd(activity.name)},
+                    {"fields_filled", activity.fields},
+                    {"plans_touched", activity.plans.size()},
+                    {"last_activity", activity.last.isValid() ? Json(toStd(activity.last.toString(kStamp))) : Json(nullptr)}};
+    };
+    std::stable_sort(staffIds.begin(), staffIds.end(),
+                     [&](int a, int b) { return staff[a].fields > staff[b].fields; });
+    Json top = Json::array();
+    for (int index = 0; index < staffIds.size() && index < 10; ++index)
+        top.push_back(staffRow(staffIds.at(index)));
+    Json bottom = Json::array();
+    for (int index = int(staffIds.size()) - 1; index >= 0 && bottom.size() < 10; --index)
+        bottom.push_back(staffRow(staffIds.at(index)));
+    int active = 0;
+    for (const Activity& activity : std::as_const(staff))
+        active += activity.fields > 0 ? 1 : 0;
+
+    Json trend = Json::array();
+    for (int back = *trendDays - 1; back >= 0; --back) {
+        const QDate day = today.addDays(-back);
+        trend.push_back({{"date", toStd(day.toString(Qt::ISODate))}, {"fields", perDay.value(day)}});
+    }
+    Json byClass = Json::array();
+    for (const QString& classId : std::as_const(classOrder)) {
+        const ClassCount& counts = classes[classId];
+        byClass.push_back({{"class_name", toStd(classNameOf(data, classId))},
+                           {"templates", counts.templates},
+                           {"plans", counts.plans},
+                           {"students", counts.students.size()}});
+    }
+
+    return json({{"success", true},
+                 {"overview",
+                  {{"templates_total", templatesTotal},
+                   {"templates_completed", completed},
+                   {"templates_incomplete", incomplete},
+                   {"templates_overdue", overdueCount},
+                   {"templates_due_soon", dueSoon},
+                   {"templates_without_plans", withoutPlans},
+                   {"plans_total", plans.size()},
+                   {"students_with_reports", studentsWithReports.size()},
+                   {"sections_total", sectionsTotal},
+                   {"sections_assigned", sectionsAssigned},
+                   {"sections_any_teacher", sectionsAny},
+                   {"by_type", byType}}},
+                 {"fields",
+                  {{"fill_percent", roundedPercent(filledAll, expectedAll)},
+                   {"expected", expectedAll},
+                   {"filled", filledAll},
+                   {"empty", expectedAll - filledAll},
+                   {"required_missing", requiredMissing},
+                   {"sections_pending", sectionsPending},
+                   {"sections_filled", sectionsFilled}}},
+                 {"notes",
+                  {{"student_notes", notesCount},
+                   {"students_with_notes", notedStudents.size()},
+                   {"teachers_writing", noteWriters.size()},
+                   {"avg_length", notesCount > 0 ? int(std::lround(double(notesLength) / notesCount)) : 0},
+                   {"recent", recentNotes}}},
+                 {"staff",
+                  {{"total", staff.size()},
+                   {"active", active},
+                   {"inactive", int(staff.size()) - active},
+                   {"avg_per_active", active > 0 ? std::round(double(entries.size()) * 10 / active) / 10 : 0.0},
+                   {"top", top},
+                   {"bottom", bottom}}},
+                 {"trend", trend},
+                 {"by_class", byClass},
+                 {"recent_activity", recent},
+                 {"templates", templates},
+                 {"overdue", overdue},
+                 {"generated_at", toStd(now.toString(kStamp))}});
+}
+
+} // namespace ridedidi_dashboard_route
+
 void registerRidedidiRoutes(SchoolServer& server)
 {
     using namespace ridedidi_route;
@@ -559,4 +1287,9 @@ void registerRidedidiRoutes(SchoolServer& server)
     addScript(server, QStringLiteral("API/Ridedidi/update_template_status"), "POST", &updateStatus);
     addScript(server, QStringLiteral("API/Ridedidi/delete_template"), "POST", &deleteTemplate);
     addScript(server, QStringLiteral("API/Ridedidi/get_available_templates.php"), "GET", &availableTemplates);
+    addScript(server, QStringLiteral("API/Ridedidi/get_available_templates"), "GET", &ridedidi_plan_route::availableForTeacher);
+    addScript(server, QStringLiteral("API/Ridedidi/get_template"), "GET", &ridedidi_plan_route::templateForTeacher);
+    addScript(server, QStringLiteral("API/Ridedidi/get_plan"), "GET", &ridedidi_plan_route::getPlan);
+    addScript(server, QStringLiteral("API/Ridedidi/save_plan"), "POST", &ridedidi_plan_route::savePlan);
+    addScript(server, QStringLiteral("API/Ridedidi/get_ridedidi_dashboard"), "GET", &ridedidi_dashboard_route::dashboard);
 }

@@ -6,6 +6,7 @@
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
 #include "Model/SessionValues.h"
+#include "Services/AppServices.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"

@@ -1,0 +1,294 @@
+#include "Admin/Ridedidi/PlanFormController.h"
+
+#include "Admin/Ridedidi/Template/PlanJsonRules.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace plan_form_service {
+
+using plans::Outcome;
+using plans::PlanError;
+
+const QString kAvailable = QStringLiteral("API/Ridedidi/get_available_templates");
+const QString kTemplate = QStringLiteral("API/Ridedidi/get_template");
+const QString kPlan = QStringLiteral("API/Ridedidi/get_plan");
+const QString kSave = QStringLiteral("API/Ridedidi/save_plan");
+
+const QString kUnreadableAnswer = QStringLiteral("تعذر قراءة رد الخادم");
+
+// path?k1=v1&k2=v2..., values URL-encoded, in the given order.
+QString withQuery(const QString& path, const QList<std::pair<const char*, QString>>& query)
+{
+    QString url = net::apiAddress(path);
+    QChar separator = QLatin1Char('?');
+    for (const auto& [key, value] : query) {
+        url += separator + QString::fromLatin1(key) + QLatin1Char('=') + percentEncode(value);
+        separator = QLatin1Char('&');
+    }
+    return url;
+}
+
+// The answer object of a reply, or why there is none. Details go to the log
+// only, never the body.
+Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply)
+{
+    if (!reply.answered()) {
+        net::logFailure(method, url, reply.status, reply.errorString);
+        return Outcome<Json>::failure({PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString});
+    }
+    std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+    if (!answer || !answer->is_object()) {
+        net::logFailure(method, url, reply.status, answer ? QStringLiteral("not an object") : QStringLiteral("not JSON"));
+        return Outcome<Json>::failure({PlanError::Kind::Unreadable, kUnreadableAnswer});
+    }
+    return Outcome<Json>::success(std::move(*answer));
+}
+
+// A read succeeds only on the JSON boolean true; a refusal carries the
+// answer's "message" when present and not null, else the fixed text.
+Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QString& fixedText)
+{
+    Outcome<Json> result = answerOf(QStringLiteral("GET"), url, reply);
+    if (result.ok() && !AdminTemplateController::isSuccess(*result.value)) {
+        net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("refused"));
+        const Json* message = json::member(*result.value, "message");
+        return Outcome<Json>::failure(
+            {PlanError::Kind::Refused, message && !message->is_null() ? plan_json::printed(*message) : fixedText});
+    }
+    return result;
+}
+
+void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done)
+{
+    net::get(url, context, [url, fixedText, done = std::move(done)](const net::Reply& reply) {
+        done(readAnswer(url, reply, fixedText));
+    });
+}
+
+// "true"/"false" for a boolean, decimal for a number, a text as itself.
+QString textForm(const Json& value)
+{
+    if (value.is_boolean())
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    return plan_json::printed(value);
+}
+
+} // namespace plan_form_service
+
+PlanFormController::PlanFormController(PlanTemplate planTemplate)
+    : m_template(std::move(planTemplate)), m_planId(std::make_shared<std::optional<int>>())
+{
+}
+
+QString PlanFormController::availableTemplatesUrl(std::optional<int> classId, const QString& completionStatus,
+                                                  const QString& teacherId)
+{
+    QList<std::pair<const char*, QString>> query{{"teacher_id", teacherId}};
+    if (classId)
+        query.append({"class_id", QString::number(*classId)});
+    query.append({"completion_status", completionStatus});
+    return plan_form_service::withQuery(plan_form_service::kAvailable, query);
+}
+
+QString PlanFormController::templateUrl(const QString& teacherId, int templateId)
+{
+    return plan_form_service::withQuery(plan_form_service::kTemplate,
+                                        {{"template_id", QString::number(templateId)}, {"teacher_id", teacherId}});
+}
+
+QString PlanFormController::planUrl(int planId)
+{
+    return plan_form_service::withQuery(plan_form_service::kPlan, {{"plan_id", QString::number(planId)}});
+}
+
+QString PlanFormController::sharedPlanUrl(std::optional<int> studentId, int templateId)
+{
+    QList<std::pair<const char*, QString>> query{{"template_id", QString::number(templateId)}};
+    if (studentId)
+        query.append({"student_id", QString::number(*studentId)});
+    return plan_form_service::withQuery(plan_form_service::kPlan, query);
+}
+
+void PlanFormController::fetchAvailableTemplates(std::optional<int> classId, const QString& completionStatus,
+                                                 const QString& teacherId, QObject* context,
+                                                 plans::AvailableDone done)
+{
+    using namespace plan_form_service;
+    using Result = Outcome<QList<AvailableTemplate>>;
+    const QString url = availableTemplatesUrl(classId, completionStatus, teacherId);
+    net::get(url, context, [url, done = std::move(done)](const net::Reply& reply) {
+        const Outcome<Json> answer = readAnswer(url, reply, QStringLiteral("فشل تحميل القوالب المتاحة"));
+        if (!answer.ok()) {
+            done(Result::failure(answer.error));
+            return;
+        }
+        QString why;
+        std::optional<QList<AvailableTemplate>> rows =
+            plan_json::readList<AvailableTemplate>(json::member(*answer.value, "templates"), &why, false, "templates");
+        if (!rows) {
+            net::logFailure(QStringLiteral("GET"), url, reply.status, why);
+            done(Result::failure({PlanError::Kind::Unreadable, kUnreadableAnswer}));
+            return;
+        }
+        done(Result::success(std::move(*rows)));
+    });
+}
+
+void PlanFormController::fetchTemplate(const QString& teacherId, int templateId, QObject* context,
+                                       plans::TemplateDone done)
+{
+    using namespace plan_form_service;
+    using Result = Outcome<PlanTemplate>;
+    const QString url = templateUrl(teacherId, templateId);
+    net::get(url, context, [url, done = std::move(done)](const net::Reply& reply) {
+        const Outcome<Json> answer = readAnswer(url, reply, QStringLiteral("فشل تحميل القالب"));
+        if (!answer.ok()) {
+            done(Result::failure(answer.error));
+            return;
+        }
+        QString why;
+        std::optional<PlanTemplate> planTemplate = PlanTemplate::fromJson(*answer.value, &why);
+        if (!planTemplate) {
+            net::logFailure(QStringLiteral("GET"), url, reply.status, why);
+            done(Result::failure({PlanError::Kind::Unreadable, kUnreadableAnswer}));
+            return;
+        }
+        done(Result::success(std::move(*planTemplate)));
+    });
+}
+
+void PlanFormController::fetchPlan(int planId, QObject* context, plans::AnswerDone done)
+{
+    plan_form_service::read(planUrl(planId), QStringLiteral("فشل تحميل بيانات الخطة"), context, std::move(done));
+}
+
+void PlanFormController::fetchSharedPlan(std::optional<int> studentId, int templateId, QObject* context,
+                                         plans::AnswerDone done)
+{
+    plan_form_service::read(sharedPlanUrl(studentId, templateId), QStringLiteral("فشل تحميل الخطة المشتركة"), context,
+                            std::move(done));
+}
+
+Json PlanFormController::getValue(int fieldId) const
+{
+    const auto it = m_values.find(fieldId);
+    return it == m_values.end() ? Json(nullptr) : it->second;
+}
+
+void PlanFormController::setValue(int fieldId, Json value)
+{
+    m_values[fieldId] = std::move(value);
+}
+
+void PlanFormController::reset()
+{
+    *m_planId = std::nullopt;
+    m_values.clear();
+}
+
+std::optional<int> PlanFormController::readId(const Json* value)
+{
+    if (!value)
+        return std::nullopt;
+    if (value->is_number_integer()) {
+        // Ids beyond an int are not ids the server hands out.
+        if (value->is_number_unsigned())
+            return value->get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                       ? std::optional<int>(int(value->get<std::uint64_t>()))
+                       : std::nullopt;
+        const std::int64_t n = value->get<std::int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return int(n);
+    }
+    return plan_json::parseDecimal(plan_json::printed(*value));
+}
+
+void PlanFormController::loadFromPlanData(const Json& answer)
+{
+    *m_planId = readId(json::member(answer, "plan_id"));
+    const Json* values = json::member(answer, "values");
+    if (!values || !values->is_array())
+        return;
+    for (const Json& element : *values) {
+        if (!element.is_object())
+            continue;
+        const std::optional<int> fieldId = readId(json::member(element, "field_id"));
+        if (!fieldId)
+            continue;
+        const Json* valueJson = json::member(element, "value_json");
+        if (valueJson && !valueJson->is_null()) {
+            m_values[*fieldId] = *valueJson;
+            continue;
+        }
+        const Json* valueText = json::member(element, "value_text");
+        m_values[*fieldId] = valueText ? *valueText : Json(nullptr);
+    }
+}
+
+bool PlanFormController::sendsAsJson(const TemplateField& field, const Json& value) const
+{
+    if (value.is_object() || value.is_array())
+        return true;
+    return field.fieldType == QLatin1String("table") || field.fieldType == QLatin1String("multiselect")
+        || field.fieldType == QLatin1String("rating");
+}
+
+Json PlanFormController::buildValuesPayload(int sectionId) const
+{
+    Json payload = Json::array();
+    for (const TemplateSection& section : m_template.sections) {
+        if (section.id != sectionId)
+            continue;
+        for (const TemplateField& field : section.fields) {
+            const auto it = m_values.find(field.id);
+            if (it == m_values.end())
+                continue;
+            Json entry = Json::object();
+            entry["field_id"] = field.id;
+            if (sendsAsJson(field, it->second))
+                entry["value_json"] = it->second;
+            else if (it->second.is_null())
+                entry["value_text"] = nullptr;
+            else
+                entry["value_text"] = json::toStd(plan_form_service::textForm(it->second));
+            payload.push_back(std::move(entry));
+        }
+    }
+    return payload;
+}
+
+Json PlanFormController::saveBody(const std::optional<QString>& periodLabel, int sectionId,
+                                  std::optional<int> studentId, const QString& teacherId) const
+{
+    Json body = Json::object();
+    body["plan_id"] = *m_planId ? Json(**m_planId) : Json(nullptr);
+    body["template_id"] = m_template.id;
+    body["section_id"] = sectionId;
+    body["teacher_id"] = json::toStd(teacherId);
+    body["student_id"] = studentId ? Json(*studentId) : Json(nullptr);
+    body["period_label"] = periodLabel ? Json(json::toStd(*periodLabel)) : Json(nullptr);
+    body["values"] = buildValuesPayload(sectionId);
+    return body;
+}
+
+void PlanFormController::saveDraft(const std::optional<QString>& periodLabel, int sectionId,
+                                   std::optional<int> studentId, const QString& teacherId, QObject* context,
+                                   plans::AnswerDone done)
+{
+    const QString url = net::apiAddress(plan_form_service::kSave);
+    const QByteArray body = json::dump(saveBody(periodLabel, sectionId, studentId, teacherId));
+    net::postJson(url, body, context, [url, planId = m_planId, done = std::move(done)](const net::Reply& reply) {
+        const plans::Outcome<Json> answer = plan_form_service::answerOf(QStringLiteral("POST"), url, reply);
+        if (answer.ok()) {
+            const Json* savedId = json::member(*answer.value, "plan_id");
+            if (savedId && !savedId->is_null())
+                *planId = readId(savedId);
+        }
+        done(answer);
+    });
+}

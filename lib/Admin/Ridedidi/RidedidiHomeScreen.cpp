@@ -1,0 +1,591 @@
+#include "Admin/Ridedidi/RidedidiHomeScreen.h"
+
+#include "Admin/Ridedidi/PlanFormController.h"
+#include "Model/SessionValues.h"
+#include "Services/TimeDate/convertToAgo.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/SlideRightRoute.h"
+#include "UI/Theme/AppTheme.h"
+#include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
+#include "Widget/OverlayDialog.h"
+#include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
+#include "utils/lookup_lists.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ridedidi_home {
+
+// Colours that carry a meaning on the cards.
+const QColor kGreen{0x4C, 0xAF, 0x50};
+const QColor kOrange{0xFF, 0x98, 0x00};
+const QColor kRed{0xF4, 0x43, 0x36};
+const QColor kBlueGrey{0x60, 0x7D, 0x8B};
+const QColor kGrey{0x9E, 0x9E, 0x9E};
+
+constexpr int kMaxListWidth = 760;
+constexpr int kSmallIcon = 16;
+
+constexpr int kListPage = 0;
+constexpr int kLoadingPage = 1;
+constexpr int kMessagePage = 2;
+
+QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(assets::icon(iconName, colour).pixmap(side, side));
+    label->setFixedSize(side, side);
+    return label;
+}
+
+QLabel* textLabel(const QString& text, const QString& objectName, int pixels, QFont::Weight weight,
+                  const QColor& colour, QWidget* parent)
+{
+    QLabel* label = styledLabel(text, objectName, pixels, weight, parent);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+        label->setProperty("colour", colour.name());
+    }
+    return label;
+}
+
+// The plan count: an icon and a text in colour on a faint ground of the same
+// colour with a border; the faint ground reads on light and dark themes.
+class CountBadge : public QWidget {
+public:
+    CountBadge(int planCount, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("planCountBadge"));
+        m_colour = planCount > 0 ? kGreen : kOrange;
+        setProperty("colour", m_colour.name());
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 4, 10, 4);
+        row->setSpacing(4);
+        row->addWidget(iconLabel(planCount > 0 ? QStringLiteral("check_circle") : QStringLiteral("timer"), m_colour,
+                                 14, this));
+        m_text = textLabel(RidedidiHomeScreen::badgeText(planCount), QStringLiteral("planCountText"), 12,
+                           QFont::DemiBold, m_colour, this);
+        row->addWidget(m_text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QString text() const { return m_text->text(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ground = m_colour;
+        ground.setAlphaF(0.12);
+        painter.setBrush(ground);
+        painter.setPen(QPen(m_colour, 1));
+        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(area, area.height() / 2.0, area.height() / 2.0);
+    }
+
+private:
+    QColor m_colour;
+    QLabel* m_text = nullptr;
+};
+
+// One segment of the status control: the ends are rounded on their outer
+// side, the selected segment is filled; no check mark.
+class StatusSegment : public QAbstractButton {
+public:
+    enum class Place { Start, Middle, End };
+
+    StatusSegment(const QString& text, Place place, QWidget* parent) : QAbstractButton(parent), m_place(place)
+    {
+        setText(text);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFont(withPixelSize(font(), AppScope::themeOf(parent).tokens.textBody, QFont::Medium));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 32, 40};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal radius = height() / 2.0;
+        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const bool roundLeft = (m_place == Place::Start && !rtl) || (m_place == Place::End && rtl);
+        const bool roundRight = (m_place == Place::Start && rtl) || (m_place == Place::End && !rtl);
+        QPainterPath path;
+        path.moveTo(area.left() + (roundLeft ? radius : 0), area.top());
+        path.lineTo(area.right() - (roundRight ? radius : 0), area.top());
+        if (roundRight)
+            path.arcTo(QRectF(area.right() - 2 * radius, area.top(), 2 * radius, area.height()), 90, -180);
+        else
+            path.lineTo(area.right(), area.bottom());
+        path.lineTo(area.left() + (roundLeft ? radius : 0), area.bottom());
+        if (roundLeft)
+            path.arcTo(QRectF(area.left(), area.top(), 2 * radius, area.height()), 270, -180);
+        else
+            path.lineTo(area.left(), area.top());
+        path.closeSubpath();
+        if (isChecked())
+            painter.fillPath(path, theme.scheme->secondaryContainer);
+        painter.setPen(QPen(theme.scheme->outline, 1));
+        painter.drawPath(path);
+        painter.setPen(isChecked() ? theme.scheme->onSecondaryContainer : theme.scheme->onSurface);
+        QTextOption option(Qt::AlignCenter);
+        option.setTextDirection(layoutDirection());
+        painter.drawText(QRectF(rect()), text(), option);
+    }
+
+private:
+    Place m_place;
+};
+
+QString failureKind(const plans::PlanError& error)
+{
+    switch (error.kind) {
+    case plans::PlanError::Kind::Refused:
+        return QStringLiteral("refused");
+    case plans::PlanError::Kind::Unreadable:
+        return QStringLiteral("unreadable");
+    case plans::PlanError::Kind::Transport:
+        return QStringLiteral("transport");
+    }
+    return QString();
+}
+
+} // namespace ridedidi_home
+
+const QString RidedidiHomeScreen::kPlanFormScreen = QStringLiteral("DynamicPlanFormScreen");
+
+RidedidiHomeScreen::RidedidiHomeScreen(QWidget* parent) : PageFrame(QStringLiteral("الخطط الدراسية"), parent)
+{
+    setObjectName(QStringLiteral("ridedidiHomeScreen"));
+    setLayoutDirection(Qt::RightToLeft);
+    buildFilters();
+    buildBody();
+    load();
+}
+
+QString RidedidiHomeScreen::statusFilterName(StatusFilter filter)
+{
+    switch (filter) {
+    case StatusFilter::incomplete:
+        return QStringLiteral("incomplete");
+    case StatusFilter::completed:
+        return QStringLiteral("completed");
+    case StatusFilter::all:
+        return QStringLiteral("all");
+    }
+    return QString();
+}
+
+QString RidedidiHomeScreen::statusFilterLabel(StatusFilter filter)
+{
+    switch (filter) {
+    case StatusFilter::incomplete:
+        return QStringLiteral("غير مكتمل");
+    case StatusFilter::completed:
+        return QStringLiteral("مكتملة");
+    case StatusFilter::all:
+        return QStringLiteral("الكل");
+    }
+    return QString();
+}
+
+QString RidedidiHomeScreen::formatDuration(std::chrono::milliseconds duration)
+{
+    const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(duration).count();
+    const qint64 hours = minutes / 60;
+    const qint64 days = hours / 24;
+    if (days >= 1)
+        return QString::number(days) + QStringLiteral(" يوم و ") + QString::number(hours % 24)
+            + QStringLiteral(" ساعة");
+    if (hours >= 1)
+        return QString::number(hours) + QStringLiteral(" ساعة و ") + QString::number(minutes % 60)
+            + QStringLiteral(" دقيقة");
+    return QString::number(minutes) + QStringLiteral(" دقيقة");
+}
+
+bool RidedidiHomeScreen::isUrgent(std::chrono::milliseconds left)
+{
+    return std::chrono::duration_cast<std::chrono::hours>(left).count() < 24;
+}
+
+RidedidiHomeScreen::DeadlineLine RidedidiHomeScreen::deadlineLine(const AvailableTemplate& item, const QDateTime& now)
+{
+    DeadlineLine line;
+    if (!item.deadline) {
+        line.text = QStringLiteral("بلا موعد نهائي");
+        line.colour = ridedidi_home::kGrey;
+        line.iconName = QStringLiteral("schedule");
+        return line;
+    }
+    const std::optional<std::chrono::milliseconds> left = item.timeRemaining(now);
+    if (item.isExpired(now) || !left) {
+        line.state = DeadlineLine::State::Passed;
+        line.text = QStringLiteral("انتهى الموعد — الاستمارة مغلقة");
+        line.colour = ridedidi_home::kRed;
+        line.iconName = QStringLiteral("event_busy");
+        return line;
+    }
+    line.state = DeadlineLine::State::Remaining;
+    line.text = QStringLiteral("متبقٍ: ") + formatDuration(*left);
+    line.colour = isUrgent(*left) ? ridedidi_home::kOrange : ridedidi_home::kBlueGrey;
+    line.iconName = QStringLiteral("timer");
+    return line;
+}
+
+QString RidedidiHomeScreen::badgeText(int planCount)
+{
+    return planCount > 0 ? QStringLiteral("عدد الخطط: ") + QString::number(planCount) : QStringLiteral("لا توجد خطط");
+}
+
+QString RidedidiHomeScreen::mainButtonText(const AvailableTemplate& item, const QDateTime& now)
+{
+    if (item.isExpired(now))
+        return QStringLiteral("مغلقة");
+    return item.stats.total > 0 ? QStringLiteral("إدارة الخطط") : QStringLiteral("إدخال بيانات");
+}
+
+bool RidedidiHomeScreen::planFormAvailable()
+{
+    return screens::has(kPlanFormScreen);
+}
+
+void RidedidiHomeScreen::buildFilters()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    auto* filters = new QWidget(bodyWidget());
+    filters->setObjectName(QStringLiteral("homeFilters"));
+    auto* column = new QVBoxLayout(filters);
+    column->setContentsMargins(16, 8, 16, 4);
+    column->setSpacing(8);
+
+    auto* classRow = new QHBoxLayout;
+    classRow->setSpacing(8);
+    classRow->addWidget(ridedidi_home::textLabel(QStringLiteral("الصف: "), QStringLiteral("classFilterLabel"),
+                                                 theme.tokens.textBody, QFont::Medium, QColor(), filters));
+    m_classPicker = new DropDown(filters);
+    m_classPicker->setObjectName(QStringLiteral("classFilterPicker"));
+    m_classPicker->setPlaceholderText(QStringLiteral("كل الصفوف"));
+    m_classPicker->addItem(QStringLiteral("كل الصفوف"), QVariant());
+    for (const LookupRow& row : classesList())
+        m_classPicker->addItem(row.title, row.id);
+    m_classPicker->setCurrentIndex(0);
+    connect(m_classPicker, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_classPicker->itemData(index);
+        setClassFilter(value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt);
+    });
+    classRow->addWidget(m_classPicker, 1);
+    column->addLayout(classRow);
+
+    auto* segments = new QWidget(filters);
+    segments->setObjectName(QStringLiteral("statusSegments"));
+    auto* row = new QHBoxLayout(segments);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    const QList<StatusFilter> order{StatusFilter::incomplete, StatusFilter::completed, StatusFilter::all};
+    using Place = ridedidi_home::StatusSegment::Place;
+    for (int index = 0; index < order.size(); ++index) {
+        const StatusFilter filter = order.at(index);
+        const Place place = index == 0 ? Place::Start : index == order.size() - 1 ? Place::End : Place::Middle;
+        auto* segment = new ridedidi_home::StatusSegment(statusFilterLabel(filter), place, segments);
+        segment->setObjectName(QStringLiteral("statusSegment"));
+        segment->setProperty("status", statusFilterName(filter));
+        group->addButton(segment);
+        row->addWidget(segment);
+        m_segments.append(segment);
+        connect(segment, &QAbstractButton::clicked, this, [this, filter] { setStatusFilter(filter); });
+    }
+    column->addWidget(segments);
+    refreshSegments();
+    body()->addWidget(filters);
+}
+
+void RidedidiHomeScreen::buildBody()
+{
+    m_states = new QStackedWidget(bodyWidget());
+    m_states->setObjectName(QStringLiteral("homeListStates"));
+
+    m_area = design::contentScrollArea(m_states, QStringLiteral("availableTemplateList"));
+    auto* holder = new QWidget(m_area);
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(12, 8, 12, 16);
+    m_column = new QWidget(holder);
+    m_column->setMaximumWidth(ridedidi_home::kMaxListWidth);
+    m_cards = new QVBoxLayout(m_column);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(12);
+    centre->addWidget(m_column, 1);
+    m_area->setWidget(holder);
+    m_states->insertWidget(ridedidi_home::kListPage, m_area);
+
+    auto* loading = new QWidget(m_states);
+    loading->setObjectName(QStringLiteral("homeListLoading"));
+    auto* loadingColumn = new QVBoxLayout(loading);
+    m_ring = new ProgressRing(36, loading);
+    m_ring->setIndeterminate();
+    loadingColumn->addWidget(m_ring, 0, Qt::AlignCenter);
+    m_states->insertWidget(ridedidi_home::kLoadingPage, loading);
+
+    auto* messagePage = new QWidget(m_states);
+    auto* messageColumn = new QVBoxLayout(messagePage);
+    messageColumn->setContentsMargins(24, 24, 24, 24);
+    // Server messages reach this text: shown as written.
+    m_message = ridedidi_home::textLabel(QString(), QStringLiteral("homeListMessage"),
+                                         AppScope::themeOf(this).tokens.textBody, QFont::Normal, QColor(), messagePage);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    messageColumn->addWidget(m_message, 0, Qt::AlignCenter);
+    m_states->insertWidget(ridedidi_home::kMessagePage, messagePage);
+
+    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+        m_refreshDone = std::move(done);
+        load();
+    });
+    body()->addWidget(m_states, 1);
+}
+
+void RidedidiHomeScreen::refreshSegments()
+{
+    for (QAbstractButton* segment : std::as_const(m_segments))
+        segment->setChecked(segment->property("status").toString() == statusFilterName(m_status));
+}
+
+void RidedidiHomeScreen::setStatusFilter(StatusFilter filter)
+{
+    m_status = filter;
+    refreshSegments();
+    load();
+}
+
+void RidedidiHomeScreen::setClassFilter(std::optional<int> classId)
+{
+    m_classFilter = classId;
+    const int index = classId ? m_classPicker->findData(*classId) : 0;
+    m_classPicker->setCurrentIndex(std::max(index, 0));
+    load();
+}
+
+void RidedidiHomeScreen::reload()
+{
+    load();
+}
+
+void RidedidiHomeScreen::load()
+{
+    const quint64 generation = ++m_generation;
+    const QString teacher = session().userLoginId;
+    if (teacher == QLatin1String("null")) {
+        m_loading = false;
+        m_loadError = QStringLiteral("لم يتم تحديد رقم الأستاذ");
+        showList();
+        if (m_refreshDone)
+            std::exchange(m_refreshDone, nullptr)();
+        emit loadFinished();
+        return;
+    }
+    m_loading = true;
+    m_loadError.reset();
+    showList();
+    PlanFormController::fetchAvailableTemplates(
+        m_classFilter, statusFilterName(m_status), teacher, this,
+        [this, generation](const plans::Outcome<QList<AvailableTemplate>>& result) {
+            // Quick filter changes overlap: only the answer to the latest load counts.
+            if (generation != m_generation)
+                return;
+            m_loading = false;
+            if (result.ok()) {
+                m_templates = *result.value;
+            } else {
+                qWarning().noquote() << QStringLiteral("e(home)=") + ridedidi_home::failureKind(result.error);
+                m_loadError = result.error.toString();
+            }
+            showList();
+            if (m_refreshDone)
+                std::exchange(m_refreshDone, nullptr)();
+            emit loadFinished();
+        });
+}
+
+void RidedidiHomeScreen::showList()
+{
+    buildCards();
+    if (m_loading) {
+        m_states->setCurrentIndex(ridedidi_home::kLoadingPage);
+    } else if (m_loadError) {
+        m_message->setText(QStringLiteral("خطأ: ") + *m_loadError);
+        m_states->setCurrentIndex(ridedidi_home::kMessagePage);
+    } else if (m_cardWidgets.isEmpty()) {
+        m_message->setText(QStringLiteral("لا توجد قوالب في هذا التصنيف"));
+        m_states->setCurrentIndex(ridedidi_home::kMessagePage);
+    } else {
+        m_states->setCurrentIndex(ridedidi_home::kListPage);
+    }
+}
+
+void RidedidiHomeScreen::buildCards()
+{
+    while (QLayoutItem* item = m_cards->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_cardWidgets.clear();
+    if (m_loading || m_loadError)
+        return;
+    for (int index = 0; index < m_templates.size(); ++index) {
+        QWidget* card = buildTemplateCard(m_templates.at(index), index);
+        m_cards->addWidget(card);
+        m_cardWidgets.append(card);
+    }
+    m_cards->addStretch(1);
+}
+
+QWidget* RidedidiHomeScreen::buildTemplateCard(const AvailableTemplate& item, int index)
+{
+    using namespace ridedidi_home;
+    const QDateTime now = plan_records::now();
+    auto* card = new Card(m_column);
+    card->setObjectName(QStringLiteral("availableTemplateCard"));
+    card->setProperty("templateId", item.templateId);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    QLabel* title = textLabel(bidi::inDirection(item.nameEn, true), QStringLiteral("templateName"), 17, QFont::Bold,
+                              QColor(), card);
+    title->setWordWrap(true);
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(new CountBadge(item.stats.total, card), 0, Qt::AlignTop);
+    column->addLayout(titleRow);
+
+    if (item.description && !item.description->isEmpty()) {
+        QLabel* description = textLabel(bidi::inDirection(*item.description, true),
+                                        QStringLiteral("templateDescription"), 13, QFont::Normal, kGrey, card);
+        description->setWordWrap(true);
+        column->addWidget(description);
+    }
+
+    auto* dates = new QHBoxLayout;
+    dates->setSpacing(4);
+    if (item.createdAt) {
+        dates->addWidget(iconLabel(QStringLiteral("add"), kGrey, kSmallIcon, card));
+        dates->addWidget(textLabel(QStringLiteral("أُضيف: ") + convertToAgo(*item.createdAt),
+                                   QStringLiteral("templateCreated"), 12, QFont::Normal, kGrey, card));
+        dates->addSpacing(16);
+    }
+    const DeadlineLine line = deadlineLine(item, now);
+    dates->addWidget(iconLabel(line.iconName, line.colour, kSmallIcon, card));
+    QLabel* deadline = textLabel(line.text, QStringLiteral("templateDeadline"), 12,
+                                 line.state == DeadlineLine::State::None ? QFont::Normal : QFont::DemiBold,
+                                 line.colour, card);
+    deadline->setWordWrap(true);
+    dates->addWidget(deadline, 1);
+    column->addLayout(dates);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    const bool expired = item.isExpired(now);
+    auto* open = new AppButton(AppButton::Filled, mainButtonText(item, now), card);
+    open->setObjectName(QStringLiteral("openPlanFormButton"));
+    open->setKeepsCase(true);
+    open->setIconName(expired ? QStringLiteral("lock") : QStringLiteral("edit"));
+    if (expired) {
+        open->setAccent(kGrey);
+    } else if (!planFormAvailable()) {
+        open->setEnabled(false);
+        open->setToolTip(QStringLiteral("إدخال الخطط غير متاح في هذا الإصدار"));
+    }
+    connect(open, &QAbstractButton::clicked, this, [this, index] { openTemplate(index); });
+    auto* print = new AppButton(AppButton::Outlined, QStringLiteral("طباعة"), card);
+    print->setObjectName(QStringLiteral("printPlansButton"));
+    print->setKeepsCase(true);
+    print->setIconName(QStringLiteral("print"));
+    // The plans for printing come with the printouts.
+    print->setEnabled(false);
+    print->setToolTip(QStringLiteral("الطباعة غير متاحة في هذا الإصدار"));
+    buttons->addWidget(open, 1);
+    buttons->addWidget(print, 1);
+    column->addLayout(buttons);
+    return card;
+}
+
+OverlayDialog* RidedidiHomeScreen::openTemplate(int index)
+{
+    if (index < 0 || index >= m_templates.size())
+        return nullptr;
+    const AvailableTemplate item = m_templates.at(index);
+    if (item.isExpired())
+        return showClosedDialog();
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator || !planFormAvailable())
+        return nullptr;
+    QWidget* form = screens::make(kPlanFormScreen, {{QStringLiteral("templateId"), item.templateId}});
+    if (!form)
+        return nullptr;
+    QPointer<RidedidiHomeScreen> self(this);
+    // Plan counts may have changed, whatever the form closed with.
+    navigator->push(SlideRightRoute(form), [self](const QVariant&) {
+        if (self)
+            self->load();
+    });
+    return nullptr;
+}
+
+OverlayDialog* RidedidiHomeScreen::showClosedDialog()
+{
+    auto* dialog = new OverlayDialog(this);
+    dialog->setObjectName(QStringLiteral("templateClosedDialog"));
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setTitle(QStringLiteral("الاستمارة مغلقة"), true);
+    dialog->setText(QStringLiteral("تم الإغلاق، تواصل مع الإدارة لفتح الاستمارة."));
+    AppButton* ok = dialog->addAction(QStringLiteral("حسناً"), QStringLiteral("templateClosedOk"));
+    connect(ok, &QAbstractButton::clicked, dialog, [dialog] { dialog->done(OverlayDialog::Accepted); });
+    dialog->open();
+    return dialog;
+}
+
+void registerRidedidiHomeScreen()
+{
+    screens::registerScreen(QStringLiteral("RidedidiHomeScreen"),
+                            [](const QVariantMap&) -> QWidget* { return new RidedidiHomeScreen; });
+}
