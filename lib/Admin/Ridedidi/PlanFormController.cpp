@@ -18,56 +18,10 @@ const QString kTemplate = QStringLiteral("API/Ridedidi/get_template");
 const QString kPlan = QStringLiteral("API/Ridedidi/get_plan");
 const QString kSave = QStringLiteral("API/Ridedidi/save_plan");
 
-const QString kUnreadableAnswer = QStringLiteral("تعذر قراءة رد الخادم");
-
-// path?k1=v1&k2=v2..., values URL-encoded, in the given order.
-QString withQuery(const QString& path, const QList<std::pair<const char*, QString>>& query)
-{
-    QString url = net::apiAddress(path);
-    QChar separator = QLatin1Char('?');
-    for (const auto& [key, value] : query) {
-        url += separator + QString::fromLatin1(key) + QLatin1Char('=') + percentEncode(value);
-        separator = QLatin1Char('&');
-    }
-    return url;
-}
-
-// The answer object of a reply, or why there is none. Details go to the log
-// only, never the body.
-Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply)
-{
-    if (!reply.answered()) {
-        net::logFailure(method, url, reply.status, reply.errorString);
-        return Outcome<Json>::failure({PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString});
-    }
-    std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
-    if (!answer || !answer->is_object()) {
-        net::logFailure(method, url, reply.status, answer ? QStringLiteral("not an object") : QStringLiteral("not JSON"));
-        return Outcome<Json>::failure({PlanError::Kind::Unreadable, kUnreadableAnswer});
-    }
-    return Outcome<Json>::success(std::move(*answer));
-}
-
-// A read succeeds only on the JSON boolean true; a refusal carries the
-// answer's "message" when present and not null, else the fixed text.
-Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QString& fixedText)
-{
-    Outcome<Json> result = answerOf(QStringLiteral("GET"), url, reply);
-    if (result.ok() && !AdminTemplateController::isSuccess(*result.value)) {
-        net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("refused"));
-        const Json* message = json::member(*result.value, "message");
-        return Outcome<Json>::failure(
-            {PlanError::Kind::Refused, message && !message->is_null() ? plan_json::printed(*message) : fixedText});
-    }
-    return result;
-}
-
-void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done)
-{
-    net::get(url, context, [url, fixedText, done = std::move(done)](const net::Reply& reply) {
-        done(readAnswer(url, reply, fixedText));
-    });
-}
+using plan_requests::answerOf;
+using plan_requests::read;
+using plan_requests::readAnswer;
+using plan_requests::withQuery;
 
 // "true"/"false" for a boolean, decimal for a number, a text as itself.
 QString textForm(const Json& value)
@@ -131,7 +85,7 @@ void PlanFormController::fetchAvailableTemplates(std::optional<int> classId, con
             plan_json::readList<AvailableTemplate>(json::member(*answer.value, "templates"), &why, false, "templates");
         if (!rows) {
             net::logFailure(QStringLiteral("GET"), url, reply.status, why);
-            done(Result::failure({PlanError::Kind::Unreadable, kUnreadableAnswer}));
+            done(Result::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
             return;
         }
         done(Result::success(std::move(*rows)));
@@ -154,7 +108,7 @@ void PlanFormController::fetchTemplate(const QString& teacherId, int templateId,
         std::optional<PlanTemplate> planTemplate = PlanTemplate::fromJson(*answer.value, &why);
         if (!planTemplate) {
             net::logFailure(QStringLiteral("GET"), url, reply.status, why);
-            done(Result::failure({PlanError::Kind::Unreadable, kUnreadableAnswer}));
+            done(Result::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
             return;
         }
         done(Result::success(std::move(*planTemplate)));

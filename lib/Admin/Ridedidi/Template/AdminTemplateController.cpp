@@ -4,6 +4,62 @@
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 
+namespace plan_requests {
+
+using plans::Outcome;
+using plans::PlanError;
+
+QString unreadableText()
+{
+    return QStringLiteral("تعذر قراءة رد الخادم");
+}
+
+QString withQuery(const QString& path, const QList<std::pair<const char*, QString>>& query)
+{
+    QString url = net::apiAddress(path);
+    QChar separator = QLatin1Char('?');
+    for (const auto& [key, value] : query) {
+        url += separator + QString::fromLatin1(key) + QLatin1Char('=') + percentEncode(value);
+        separator = QLatin1Char('&');
+    }
+    return url;
+}
+
+Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply)
+{
+    if (!reply.answered()) {
+        net::logFailure(method, url, reply.status, reply.errorString);
+        return Outcome<Json>::failure({PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString});
+    }
+    std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+    if (!answer || !answer->is_object()) {
+        net::logFailure(method, url, reply.status, answer ? QStringLiteral("not an object") : QStringLiteral("not JSON"));
+        return Outcome<Json>::failure({PlanError::Kind::Unreadable, unreadableText()});
+    }
+    return Outcome<Json>::success(std::move(*answer));
+}
+
+Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QString& fixedText)
+{
+    Outcome<Json> result = answerOf(QStringLiteral("GET"), url, reply);
+    if (result.ok() && !AdminTemplateController::isSuccess(*result.value)) {
+        net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("refused"));
+        const Json* message = json::member(*result.value, "message");
+        return Outcome<Json>::failure(
+            {PlanError::Kind::Refused, message && !message->is_null() ? plan_json::printed(*message) : fixedText});
+    }
+    return result;
+}
+
+void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done)
+{
+    net::get(url, context, [url, fixedText, done = std::move(done)](const net::Reply& reply) {
+        done(readAnswer(url, reply, fixedText));
+    });
+}
+
+} // namespace plan_requests
+
 namespace template_service {
 
 using plans::Outcome;
@@ -17,53 +73,13 @@ const QString kUpdate = QStringLiteral("API/Ridedidi/update_template");
 const QString kStatus = QStringLiteral("API/Ridedidi/update_template_status");
 const QString kDelete = QStringLiteral("API/Ridedidi/delete_template");
 
-const QString kUnreadable = QStringLiteral("تعذر قراءة رد الخادم");
+using plan_requests::answerOf;
+using plan_requests::read;
+using plan_requests::readAnswer;
 
 QString withQuery(const QString& path, const char* key, const QString& value)
 {
-    return net::apiAddress(path) + QLatin1Char('?') + QString::fromLatin1(key) + QLatin1Char('=') + percentEncode(value);
-}
-
-// The answer object of a reply, or why there is none. The detail of an
-// unreadable answer goes to the log only.
-Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply)
-{
-    if (!reply.answered()) {
-        net::logFailure(method, url, reply.status, reply.errorString);
-        return Outcome<Json>::failure({PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString});
-    }
-    std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
-    if (!answer || !answer->is_object()) {
-        net::logFailure(method, url, reply.status, answer ? QStringLiteral("not an object") : QStringLiteral("not JSON"));
-        return Outcome<Json>::failure({PlanError::Kind::Unreadable, kUnreadable});
-    }
-    return Outcome<Json>::success(std::move(*answer));
-}
-
-// The refusal of a read whose "success" is not the JSON boolean true: its
-// "message" when present and not null, else the fixed text.
-PlanError refusal(const Json& answer, const QString& fixedText)
-{
-    const Json* message = json::member(answer, "message");
-    return {PlanError::Kind::Refused, message && !message->is_null() ? plan_json::printed(*message) : fixedText};
-}
-
-// A read: the answer object when it reports success.
-Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QString& fixedText)
-{
-    Outcome<Json> result = answerOf(QStringLiteral("GET"), url, reply);
-    if (result.ok() && !AdminTemplateController::isSuccess(*result.value)) {
-        net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("refused"));
-        return Outcome<Json>::failure(refusal(*result.value, fixedText));
-    }
-    return result;
-}
-
-void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done)
-{
-    net::get(url, context, [url, fixedText, done = std::move(done)](const net::Reply& reply) {
-        done(readAnswer(url, reply, fixedText));
-    });
+    return plan_requests::withQuery(path, {{key, value}});
 }
 
 void write(const QString& path, const Json& body, QObject* context, plans::AnswerDone done)
@@ -108,7 +124,7 @@ void AdminTemplateController::fetchAllTemplates(const QString& completionStatus,
             plan_json::readList<TemplateSummary>(json::member(*answer.value, "templates"), &why, false, "templates");
         if (!rows) {
             net::logFailure(QStringLiteral("GET"), url, reply.status, why);
-            done(Result::failure({PlanError::Kind::Unreadable, kUnreadable}));
+            done(Result::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
             return;
         }
         done(Result::success(std::move(*rows)));

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QObject;
 
@@ -84,6 +85,26 @@ struct TemplateUpdate {
 };
 
 } // namespace plans
+
+namespace net { struct Reply; }
+
+// How the lesson-plan area's services read the server: GET addresses with
+// their query, answers that must be JSON objects (details to the log only,
+// never the body), and reads that succeed only on "success": true.
+namespace plan_requests {
+
+// "تعذر قراءة رد الخادم": an answer that is not a readable object.
+QString unreadableText();
+// path?k1=v1&k2=v2..., values URL-encoded, in the given order.
+QString withQuery(const QString& path, const QList<std::pair<const char*, QString>>& query);
+// The answer object of a reply, or why there is none.
+plans::Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply);
+// A read's answer when it reports success; a refusal carries the answer's
+// "message" when present and not null, else fixedText.
+plans::Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QString& fixedText);
+void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done);
+
+} // namespace plan_requests
 
 class AdminTemplateController {
 public:
