@@ -1,6 +1,7 @@
 #include "Admin/Ridedidi/RidedidiDashboardScreen.h"
 
 #include "Admin/Attendance/AttendanceSnack.h"
+#include "Admin/Ridedidi/PlanListParts.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "UI/AppScope.h"
@@ -36,13 +37,14 @@ namespace ridedidi_dashboard_ui {
 
 using S = RidedidiDashboardService;
 
-// Colours that carry a meaning on the dashboard.
+using plan_list_parts::kBlueGrey;
+using plan_list_parts::kGreen;
+using plan_list_parts::kOrange;
+using plan_list_parts::kRed;
+
+// Further colours that carry a meaning on the dashboard.
 const QColor kIndigo{0x3F, 0x51, 0xB5};
-const QColor kGreen{0x4C, 0xAF, 0x50};
-const QColor kOrange{0xFF, 0x98, 0x00};
-const QColor kRed{0xF4, 0x43, 0x36};
 const QColor kDarkAmber{0xFF, 0xA0, 0x00};
-const QColor kBlueGrey{0x60, 0x7D, 0x8B};
 const QColor kTeal{0x00, 0x96, 0x88};
 const QColor kPurple{0x9C, 0x27, 0xB0};
 const QColor kBlue{0x21, 0x96, 0xF3};
@@ -91,16 +93,7 @@ Card* card(QWidget* parent, QVBoxLayout** column)
     return box;
 }
 
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppScope::themeOf(parent).scheme->outlineVariant);
-    line->setPalette(palette);
-    return line;
-}
+using plan_list_parts::divider;
 
 // A tile: a round badge with the icon, the value, the label (two lines at most).
 QWidget* stat(const QString& text, int value, const QString& iconName, const QColor& colour, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "Admin/Ridedidi/RidedidiHomeScreen.h"
 
 #include "Admin/Ridedidi/PlanFormController.h"
+#include "Admin/Ridedidi/PlanListParts.h"
 #include "Model/SessionValues.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "UI/AppScope.h"
@@ -22,12 +23,10 @@
 #include "utils/lookup_lists.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -37,27 +36,19 @@
 
 namespace ridedidi_home {
 
-// Colours that carry a meaning on the cards.
-const QColor kGreen{0x4C, 0xAF, 0x50};
-const QColor kOrange{0xFF, 0x98, 0x00};
-const QColor kRed{0xF4, 0x43, 0x36};
-const QColor kBlueGrey{0x60, 0x7D, 0x8B};
-const QColor kGrey{0x9E, 0x9E, 0x9E};
+using plan_list_parts::kBlueGrey;
+using plan_list_parts::kGreen;
+using plan_list_parts::kGrey;
+using plan_list_parts::kOrange;
+using plan_list_parts::kRed;
 
-constexpr int kMaxListWidth = 760;
-constexpr int kSmallIcon = 16;
+using plan_list_parts::kListPage;
+using plan_list_parts::kLoadingPage;
+using plan_list_parts::kMaxListWidth;
+using plan_list_parts::kMessagePage;
+using plan_list_parts::kSmallIcon;
 
-constexpr int kListPage = 0;
-constexpr int kLoadingPage = 1;
-constexpr int kMessagePage = 2;
-
-QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(assets::icon(iconName, colour).pixmap(side, side));
-    label->setFixedSize(side, side);
-    return label;
-}
+using plan_list_parts::iconLabel;
 
 QLabel* textLabel(const QString& text, const QString& objectName, int pixels, QFont::Weight weight,
                   const QColor& colour, QWidget* parent)
@@ -110,66 +101,6 @@ protected:
 private:
     QColor m_colour;
     QLabel* m_text = nullptr;
-};
-
-// One segment of the status control: the ends are rounded on their outer
-// side, the selected segment is filled; no check mark.
-class StatusSegment : public QAbstractButton {
-public:
-    enum class Place { Start, Middle, End };
-
-    StatusSegment(const QString& text, Place place, QWidget* parent) : QAbstractButton(parent), m_place(place)
-    {
-        setText(text);
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFont(withPixelSize(font(), AppScope::themeOf(parent).tokens.textBody, QFont::Medium));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()) + 32, 40};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal radius = height() / 2.0;
-        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const bool roundLeft = (m_place == Place::Start && !rtl) || (m_place == Place::End && rtl);
-        const bool roundRight = (m_place == Place::Start && rtl) || (m_place == Place::End && !rtl);
-        QPainterPath path;
-        path.moveTo(area.left() + (roundLeft ? radius : 0), area.top());
-        path.lineTo(area.right() - (roundRight ? radius : 0), area.top());
-        if (roundRight)
-            path.arcTo(QRectF(area.right() - 2 * radius, area.top(), 2 * radius, area.height()), 90, -180);
-        else
-            path.lineTo(area.right(), area.bottom());
-        path.lineTo(area.left() + (roundLeft ? radius : 0), area.bottom());
-        if (roundLeft)
-            path.arcTo(QRectF(area.left(), area.top(), 2 * radius, area.height()), 270, -180);
-        else
-            path.lineTo(area.left(), area.top());
-        path.closeSubpath();
-        if (isChecked())
-            painter.fillPath(path, theme.scheme->secondaryContainer);
-        painter.setPen(QPen(theme.scheme->outline, 1));
-        painter.drawPath(path);
-        painter.setPen(isChecked() ? theme.scheme->onSecondaryContainer : theme.scheme->onSurface);
-        QTextOption option(Qt::AlignCenter);
-        option.setTextDirection(layoutDirection());
-        painter.drawText(QRectF(rect()), text(), option);
-    }
-
-private:
-    Place m_place;
 };
 
 QString failureKind(const plans::PlanError& error)
@@ -286,52 +217,21 @@ bool RidedidiHomeScreen::planFormAvailable()
 
 void RidedidiHomeScreen::buildFilters()
 {
-    const ThemeData& theme = AppScope::themeOf(this);
     auto* filters = new QWidget(bodyWidget());
     filters->setObjectName(QStringLiteral("homeFilters"));
     auto* column = new QVBoxLayout(filters);
     column->setContentsMargins(16, 8, 16, 4);
     column->setSpacing(8);
 
-    auto* classRow = new QHBoxLayout;
-    classRow->setSpacing(8);
-    classRow->addWidget(ridedidi_home::textLabel(QStringLiteral("الصف: "), QStringLiteral("classFilterLabel"),
-                                                 theme.tokens.textBody, QFont::Medium, QColor(), filters));
-    m_classPicker = new DropDown(filters);
-    m_classPicker->setObjectName(QStringLiteral("classFilterPicker"));
-    m_classPicker->setPlaceholderText(QStringLiteral("كل الصفوف"));
-    m_classPicker->addItem(QStringLiteral("كل الصفوف"), QVariant());
-    for (const LookupRow& row : classesList())
-        m_classPicker->addItem(row.title, row.id);
-    m_classPicker->setCurrentIndex(0);
-    connect(m_classPicker, &QComboBox::activated, this, [this](int index) {
-        const QVariant value = m_classPicker->itemData(index);
-        setClassFilter(value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt);
-    });
-    classRow->addWidget(m_classPicker, 1);
-    column->addLayout(classRow);
+    m_classPicker = plan_list_parts::addClassFilterRow(column, filters, this,
+                                                       [this](std::optional<int> classId) { setClassFilter(classId); });
 
-    auto* segments = new QWidget(filters);
-    segments->setObjectName(QStringLiteral("statusSegments"));
-    auto* row = new QHBoxLayout(segments);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* group = new QButtonGroup(this);
-    group->setExclusive(true);
     const QList<StatusFilter> order{StatusFilter::incomplete, StatusFilter::completed, StatusFilter::all};
-    using Place = ridedidi_home::StatusSegment::Place;
-    for (int index = 0; index < order.size(); ++index) {
-        const StatusFilter filter = order.at(index);
-        const Place place = index == 0 ? Place::Start : index == order.size() - 1 ? Place::End : Place::Middle;
-        auto* segment = new ridedidi_home::StatusSegment(statusFilterLabel(filter), place, segments);
-        segment->setObjectName(QStringLiteral("statusSegment"));
-        segment->setProperty("status", statusFilterName(filter));
-        group->addButton(segment);
-        row->addWidget(segment);
-        m_segments.append(segment);
-        connect(segment, &QAbstractButton::clicked, this, [this, filter] { setStatusFilter(filter); });
-    }
-    column->addWidget(segments);
+    QList<plan_list_parts::StatusChoice> choices;
+    for (const StatusFilter filter : order)
+        choices.append({statusFilterName(filter), statusFilterLabel(filter)});
+    m_segments = plan_list_parts::addStatusSegments(column, filters, this, choices,
+                                                    [this, order](int index) { setStatusFilter(order.at(index)); });
     refreshSegments();
     body()->addWidget(filters);
 }
@@ -382,8 +282,7 @@ void RidedidiHomeScreen::buildBody()
 
 void RidedidiHomeScreen::refreshSegments()
 {
-    for (QAbstractButton* segment : std::as_const(m_segments))
-        segment->setChecked(segment->property("status").toString() == statusFilterName(m_status));
+    plan_list_parts::checkSegment(m_segments, statusFilterName(m_status));
 }
 
 void RidedidiHomeScreen::setStatusFilter(StatusFilter filter)

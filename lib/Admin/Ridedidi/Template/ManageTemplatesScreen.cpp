@@ -1,6 +1,7 @@
 #include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
 
 #include "Admin/Attendance/AttendanceSnack.h"
+#include "Admin/Ridedidi/PlanListParts.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
@@ -28,7 +29,6 @@
 #include "utils/lookup_lists.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -48,35 +48,30 @@
 
 namespace manage_templates {
 
-// Colours that carry a meaning on the cards and in the statistics.
-const QColor kGreen{0x4C, 0xAF, 0x50};
-const QColor kOrange{0xFF, 0x98, 0x00};
-const QColor kRed{0xF4, 0x43, 0x36};
-const QColor kLightRed{0xE5, 0x73, 0x73};
-const QColor kBlueGrey{0x60, 0x7D, 0x8B};
-const QColor kGrey{0x9E, 0x9E, 0x9E};
+using plan_list_parts::kBlueGrey;
+using plan_list_parts::kGreen;
+using plan_list_parts::kGrey;
+using plan_list_parts::kOrange;
+using plan_list_parts::kRed;
 
-constexpr int kMaxListWidth = 760;
+using plan_list_parts::kListPage;
+using plan_list_parts::kLoadingPage;
+using plan_list_parts::kMaxListWidth;
+using plan_list_parts::kMessagePage;
+using plan_list_parts::kSmallIcon;
+// Only the statistics use it.
+const QColor kLightRed{0xE5, 0x73, 0x73};
+
 constexpr int kNewMargin = 16;
 constexpr int kNewHeight = 52;
 // Room under the last card for the floating button.
 constexpr int kRoomBelow = kNewHeight + 2 * kNewMargin;
-constexpr int kSmallIcon = 16;
-
-constexpr int kListPage = 0;
-constexpr int kLoadingPage = 1;
-constexpr int kMessagePage = 2;
 
 const QString kFixedToggleFailure = QStringLiteral("فشل تحديث حالة القالب");
 const QString kFixedDeleteFailure = QStringLiteral("فشل الحذف");
 
-QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(assets::icon(iconName, colour).pixmap(side, side));
-    label->setFixedSize(side, side);
-    return label;
-}
+using plan_list_parts::divider;
+using plan_list_parts::iconLabel;
 
 QLabel* textLabel(const QString& text, const QString& objectName, int pixels, QFont::Weight weight,
                   const QColor& colour, QWidget* parent)
@@ -88,17 +83,6 @@ QLabel* textLabel(const QString& text, const QString& objectName, int pixels, QF
         label->setPalette(palette);
     }
     return label;
-}
-
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppScope::themeOf(parent).scheme->outlineVariant);
-    line->setPalette(palette);
-    return line;
 }
 
 // A small label in white on a rounded ground of colour.
@@ -134,67 +118,6 @@ protected:
 
 private:
     QColor m_ground;
-};
-
-// One segment of the status control: the ends are rounded on their outer
-// side, the selected segment is filled; no check mark.
-class Segment : public QAbstractButton {
-public:
-    enum class Place { Start, Middle, End };
-
-    Segment(const QString& text, Place place, QWidget* parent) : QAbstractButton(parent), m_place(place)
-    {
-        setText(text);
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFont(withPixelSize(font(), AppScope::themeOf(parent).tokens.textBody, QFont::Medium));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()) + 32, 40};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeData& theme = AppScope::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal radius = height() / 2.0;
-        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        // The start segment is rounded on the reading start, the end one on the other side.
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const bool roundLeft = (m_place == Place::Start && !rtl) || (m_place == Place::End && rtl);
-        const bool roundRight = (m_place == Place::Start && rtl) || (m_place == Place::End && !rtl);
-        QPainterPath path;
-        path.moveTo(area.left() + (roundLeft ? radius : 0), area.top());
-        path.lineTo(area.right() - (roundRight ? radius : 0), area.top());
-        if (roundRight)
-            path.arcTo(QRectF(area.right() - 2 * radius, area.top(), 2 * radius, area.height()), 90, -180);
-        else
-            path.lineTo(area.right(), area.bottom());
-        path.lineTo(area.left() + (roundLeft ? radius : 0), area.bottom());
-        if (roundLeft)
-            path.arcTo(QRectF(area.left(), area.top(), 2 * radius, area.height()), 270, -180);
-        else
-            path.lineTo(area.left(), area.top());
-        path.closeSubpath();
-        if (isChecked())
-            painter.fillPath(path, theme.scheme->secondaryContainer);
-        painter.setPen(QPen(theme.scheme->outline, 1));
-        painter.drawPath(path);
-        painter.setPen(isChecked() ? theme.scheme->onSecondaryContainer : theme.scheme->onSurface);
-        QTextOption option(Qt::AlignCenter);
-        option.setTextDirection(layoutDirection());
-        painter.drawText(QRectF(rect()), text(), option);
-    }
-
-private:
-    Place m_place;
 };
 
 AppButton* actionButton(const QString& text, const QString& iconName, const QString& objectName, QWidget* parent)
@@ -506,53 +429,21 @@ QList<TemplateSummary> ManageTemplatesScreen::filteredTemplates() const
 
 void ManageTemplatesScreen::buildFilters()
 {
-    const ThemeData& theme = AppScope::themeOf(this);
     auto* filters = new QWidget(bodyWidget());
     filters->setObjectName(QStringLiteral("templateFilters"));
     auto* column = new QVBoxLayout(filters);
     column->setContentsMargins(16, 8, 16, 4);
     column->setSpacing(8);
 
-    auto* classRow = new QHBoxLayout;
-    classRow->setSpacing(8);
-    classRow->addWidget(manage_templates::textLabel(QStringLiteral("الصف: "), QStringLiteral("classFilterLabel"),
-                                                    theme.tokens.textBody, QFont::Medium, QColor(), filters));
-    m_classPicker = new DropDown(filters);
-    m_classPicker->setObjectName(QStringLiteral("classFilterPicker"));
-    m_classPicker->setPlaceholderText(QStringLiteral("كل الصفوف"));
-    m_classPicker->addItem(QStringLiteral("كل الصفوف"), QVariant());
-    for (const LookupRow& row : classesList())
-        m_classPicker->addItem(row.title, row.id);
-    m_classPicker->setCurrentIndex(0);
-    connect(m_classPicker, &QComboBox::activated, this, [this](int index) {
-        const QVariant value = m_classPicker->itemData(index);
-        setClassFilter(value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt);
-    });
-    classRow->addWidget(m_classPicker, 1);
-    column->addLayout(classRow);
+    m_classPicker = plan_list_parts::addClassFilterRow(column, filters, this,
+                                                       [this](std::optional<int> classId) { setClassFilter(classId); });
 
-    auto* segments = new QWidget(filters);
-    segments->setObjectName(QStringLiteral("statusSegments"));
-    auto* row = new QHBoxLayout(segments);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* group = new QButtonGroup(this);
-    group->setExclusive(true);
     const QList<StatusFilter> order{StatusFilter::incomplete, StatusFilter::completed, StatusFilter::all};
-    for (int index = 0; index < order.size(); ++index) {
-        const StatusFilter filter = order.at(index);
-        const manage_templates::Segment::Place place = index == 0 ? manage_templates::Segment::Place::Start
-            : index == order.size() - 1                           ? manage_templates::Segment::Place::End
-                                                                  : manage_templates::Segment::Place::Middle;
-        auto* segment = new manage_templates::Segment(statusFilterLabel(filter), place, segments);
-        segment->setObjectName(QStringLiteral("statusSegment"));
-        segment->setProperty("status", statusFilterName(filter));
-        group->addButton(segment);
-        row->addWidget(segment);
-        m_segments.append(segment);
-        connect(segment, &QAbstractButton::clicked, this, [this, filter] { setStatusFilter(filter); });
-    }
-    column->addWidget(segments);
+    QList<plan_list_parts::StatusChoice> choices;
+    for (const StatusFilter filter : order)
+        choices.append({statusFilterName(filter), statusFilterLabel(filter)});
+    m_segments = plan_list_parts::addStatusSegments(column, filters, this, choices,
+                                                    [this, order](int index) { setStatusFilter(order.at(index)); });
     refreshSegments();
     body()->addWidget(filters);
 }
@@ -604,8 +495,7 @@ void ManageTemplatesScreen::buildBody()
 
 void ManageTemplatesScreen::refreshSegments()
 {
-    for (QAbstractButton* segment : std::as_const(m_segments))
-        segment->setChecked(segment->property("status").toString() == statusFilterName(m_status));
+    plan_list_parts::checkSegment(m_segments, statusFilterName(m_status));
 }
 
 void ManageTemplatesScreen::setStatusFilter(StatusFilter filter)

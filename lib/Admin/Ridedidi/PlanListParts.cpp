@@ -1,0 +1,160 @@
+#include "Admin/Ridedidi/PlanListParts.h"
+
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Theme/AppTheme.h"
+#include "UI/Theme/DesignTokens.h"
+#include "Widget/PlainLabel.h"
+#include "utils/lookup_lists.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace plan_list_parts {
+
+namespace {
+
+// One segment of the status control: the ends are rounded on their outer
+// side, the selected segment is filled; no check mark.
+class StatusSegment : public QAbstractButton {
+public:
+    enum class Place { Start, Middle, End };
+
+    StatusSegment(const QString& text, Place place, QWidget* parent) : QAbstractButton(parent), m_place(place)
+    {
+        setText(text);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFont(withPixelSize(font(), AppScope::themeOf(parent).tokens.textBody, QFont::Medium));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 32, 40};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal radius = height() / 2.0;
+        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        // The start segment is rounded on the reading start, the end one on the other side.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const bool roundLeft = (m_place == Place::Start && !rtl) || (m_place == Place::End && rtl);
+        const bool roundRight = (m_place == Place::Start && rtl) || (m_place == Place::End && !rtl);
+        QPainterPath path;
+        path.moveTo(area.left() + (roundLeft ? radius : 0), area.top());
+        path.lineTo(area.right() - (roundRight ? radius : 0), area.top());
+        if (roundRight)
+            path.arcTo(QRectF(area.right() - 2 * radius, area.top(), 2 * radius, area.height()), 90, -180);
+        else
+            path.lineTo(area.right(), area.bottom());
+        path.lineTo(area.left() + (roundLeft ? radius : 0), area.bottom());
+        if (roundLeft)
+            path.arcTo(QRectF(area.left(), area.top(), 2 * radius, area.height()), 270, -180);
+        else
+            path.lineTo(area.left(), area.top());
+        path.closeSubpath();
+        if (isChecked())
+            painter.fillPath(path, theme.scheme->secondaryContainer);
+        painter.setPen(QPen(theme.scheme->outline, 1));
+        painter.drawPath(path);
+        painter.setPen(isChecked() ? theme.scheme->onSecondaryContainer : theme.scheme->onSurface);
+        QTextOption option(Qt::AlignCenter);
+        option.setTextDirection(layoutDirection());
+        painter.drawText(QRectF(rect()), text(), option);
+    }
+
+private:
+    Place m_place;
+};
+
+} // namespace
+
+QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(assets::icon(iconName, colour).pixmap(side, side));
+    label->setFixedSize(side, side);
+    return label;
+}
+
+QWidget* divider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, AppScope::themeOf(parent).scheme->outlineVariant);
+    line->setPalette(palette);
+    return line;
+}
+
+DropDown* addClassFilterRow(QVBoxLayout* column, QWidget* parent, QObject* context,
+                            std::function<void(std::optional<int>)> picked)
+{
+    auto* classRow = new QHBoxLayout;
+    classRow->setSpacing(8);
+    classRow->addWidget(styledLabel(QStringLiteral("الصف: "), QStringLiteral("classFilterLabel"),
+                                    AppScope::themeOf(parent).tokens.textBody, QFont::Medium, parent));
+    auto* picker = new DropDown(parent);
+    picker->setObjectName(QStringLiteral("classFilterPicker"));
+    picker->setPlaceholderText(QStringLiteral("كل الصفوف"));
+    picker->addItem(QStringLiteral("كل الصفوف"), QVariant());
+    for (const LookupRow& row : classesList())
+        picker->addItem(row.title, row.id);
+    picker->setCurrentIndex(0);
+    QObject::connect(picker, &QComboBox::activated, context, [picker, picked](int index) {
+        const QVariant value = picker->itemData(index);
+        picked(value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt);
+    });
+    classRow->addWidget(picker, 1);
+    column->addLayout(classRow);
+    return picker;
+}
+
+QList<QAbstractButton*> addStatusSegments(QVBoxLayout* column, QWidget* parent, QObject* groupOwner,
+                                          const QList<StatusChoice>& choices, std::function<void(int)> picked)
+{
+    auto* segments = new QWidget(parent);
+    segments->setObjectName(QStringLiteral("statusSegments"));
+    auto* row = new QHBoxLayout(segments);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* group = new QButtonGroup(groupOwner);
+    group->setExclusive(true);
+    QList<QAbstractButton*> made;
+    using Place = StatusSegment::Place;
+    for (int index = 0; index < choices.size(); ++index) {
+        const Place place = index == 0 ? Place::Start : index == choices.size() - 1 ? Place::End : Place::Middle;
+        auto* segment = new StatusSegment(choices.at(index).label, place, segments);
+        segment->setObjectName(QStringLiteral("statusSegment"));
+        segment->setProperty("status", choices.at(index).name);
+        group->addButton(segment);
+        row->addWidget(segment);
+        made.append(segment);
+        QObject::connect(segment, &QAbstractButton::clicked, groupOwner, [picked, index] { picked(index); });
+    }
+    column->addWidget(segments);
+    return made;
+}
+
+void checkSegment(const QList<QAbstractButton*>& segments, const QString& name)
+{
+    for (QAbstractButton* segment : segments)
+        segment->setChecked(segment->property("status").toString() == name);
+}
+
+} // namespace plan_list_parts

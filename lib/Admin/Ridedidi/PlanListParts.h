@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class DropDown;
+class QAbstractButton;
+class QLabel;
+class QObject;
+class QVBoxLayout;
+class QWidget;
+
+// Pieces shared by the plan and template lists: the class filter row, the
+// status segmented control and a few small painters.
+namespace plan_list_parts {
+
+// Colours that carry a meaning on the plan cards and dashboards.
+inline const QColor kGreen{0x4C, 0xAF, 0x50};
+inline const QColor kOrange{0xFF, 0x98, 0x00};
+inline const QColor kRed{0xF4, 0x43, 0x36};
+inline const QColor kBlueGrey{0x60, 0x7D, 0x8B};
+inline const QColor kGrey{0x9E, 0x9E, 0x9E};
+
+constexpr int kMaxListWidth = 760;
+constexpr int kSmallIcon = 16;
+
+// Pages of a list's state stack.
+constexpr int kListPage = 0;
+constexpr int kLoadingPage = 1;
+constexpr int kMessagePage = 2;
+
+QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidget* parent);
+
+// A thin line in the outline-variant colour of the theme.
+QWidget* divider(QWidget* parent);
+
+// The "class" label and a picker holding "all classes" then every class
+// (item data: the class id, none for all). Added to column as one row;
+// picked is called with the chosen class, or none for all, while context lives.
+DropDown* addClassFilterRow(QVBoxLayout* column, QWidget* parent, QObject* context,
+                            std::function<void(std::optional<int>)> picked);
+
+// One status choice of the segmented control: the name kept in the
+// segment's "status" property and the text shown.
+struct StatusChoice {
+    QString name;
+    QString label;
+};
+
+// The exclusive segmented control, one segment per choice in order, added to
+// column; picked is called with the index of the clicked choice. The button
+// group belongs to groupOwner.
+QList<QAbstractButton*> addStatusSegments(QVBoxLayout* column, QWidget* parent, QObject* groupOwner,
+                                          const QList<StatusChoice>& choices, std::function<void(int)> picked);
+
+// Checks the segment whose "status" property is name and clears the others.
+void checkSegment(const QList<QAbstractButton*>& segments, const QString& name);
+
+} // namespace plan_list_parts
