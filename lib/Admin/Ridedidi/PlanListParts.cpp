@@ -18,6 +18,51 @@
 
 namespace plan_list_parts {
 
+QString statusFilterName(StatusFilter filter)
+{
+    switch (filter) {
+    case StatusFilter::incomplete:
+        return QStringLiteral("incomplete");
+    case StatusFilter::completed:
+        return QStringLiteral("completed");
+    case StatusFilter::all:
+        return QStringLiteral("all");
+    }
+    return QString();
+}
+
+QString statusFilterLabel(StatusFilter filter)
+{
+    switch (filter) {
+    case StatusFilter::incomplete:
+        return QStringLiteral("غير مكتمل");
+    case StatusFilter::completed:
+        return QStringLiteral("مكتملة");
+    case StatusFilter::all:
+        return QStringLiteral("الكل");
+    }
+    return QString();
+}
+
+QString remainingTime(std::chrono::milliseconds left)
+{
+    const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(left).count();
+    const qint64 hours = minutes / 60;
+    const qint64 days = hours / 24;
+    if (days >= 1)
+        return QString::number(days) + QStringLiteral(" يوم و ") + QString::number(hours % 24)
+            + QStringLiteral(" ساعة");
+    if (hours >= 1)
+        return QString::number(hours) + QStringLiteral(" ساعة و ") + QString::number(minutes % 60)
+            + QStringLiteral(" دقيقة");
+    return QString::number(minutes) + QStringLiteral(" دقيقة");
+}
+
+bool isUrgent(std::chrono::milliseconds left)
+{
+    return std::chrono::duration_cast<std::chrono::hours>(left).count() < 24;
+}
+
 namespace {
 
 // One segment of the status control: the ends are rounded on their outer

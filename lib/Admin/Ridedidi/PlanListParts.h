@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -17,6 +18,18 @@ class QWidget;
 // Pieces shared by the plan and template lists: the class filter row, the
 // status segmented control and a few small painters.
 namespace plan_list_parts {
+
+// The completion filter of the template lists.
+enum class StatusFilter { incomplete, completed, all };
+// As sent ("incomplete", "completed", "all") and as labelled.
+QString statusFilterName(StatusFilter filter);
+QString statusFilterLabel(StatusFilter filter);
+
+// The time left before a deadline: "1 يوم و 1 ساعة", "23 ساعة و 59 دقيقة",
+// "40 دقيقة".
+QString remainingTime(std::chrono::milliseconds left);
+// Under 24 whole hours: shown in orange.
+bool isUrgent(std::chrono::milliseconds left);
 
 // Colours that carry a meaning on the plan cards and dashboards.
 inline const QColor kGreen{0x4C, 0xAF, 0x50};

@@ -131,47 +131,22 @@ RidedidiHomeScreen::RidedidiHomeScreen(QWidget* parent) : PageFrame(QStringLiter
 
 QString RidedidiHomeScreen::statusFilterName(StatusFilter filter)
 {
-    switch (filter) {
-    case StatusFilter::incomplete:
-        return QStringLiteral("incomplete");
-    case StatusFilter::completed:
-        return QStringLiteral("completed");
-    case StatusFilter::all:
-        return QStringLiteral("all");
-    }
-    return QString();
+    return plan_list_parts::statusFilterName(filter);
 }
 
 QString RidedidiHomeScreen::statusFilterLabel(StatusFilter filter)
 {
-    switch (filter) {
-    case StatusFilter::incomplete:
-        return QStringLiteral("غير مكتمل");
-    case StatusFilter::completed:
-        return QStringLiteral("مكتملة");
-    case StatusFilter::all:
-        return QStringLiteral("الكل");
-    }
-    return QString();
+    return plan_list_parts::statusFilterLabel(filter);
 }
 
 QString RidedidiHomeScreen::formatDuration(std::chrono::milliseconds duration)
 {
-    const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(duration).count();
-    const qint64 hours = minutes / 60;
-    const qint64 days = hours / 24;
-    if (days >= 1)
-        return QString::number(days) + QStringLiteral(" يوم و ") + QString::number(hours % 24)
-            + QStringLiteral(" ساعة");
-    if (hours >= 1)
-        return QString::number(hours) + QStringLiteral(" ساعة و ") + QString::number(minutes % 60)
-            + QStringLiteral(" دقيقة");
-    return QString::number(minutes) + QStringLiteral(" دقيقة");
+    return plan_list_parts::remainingTime(duration);
 }
 
 bool RidedidiHomeScreen::isUrgent(std::chrono::milliseconds left)
 {
-    return std::chrono::duration_cast<std::chrono::hours>(left).count() < 24;
+    return plan_list_parts::isUrgent(left);
 }
 
 RidedidiHomeScreen::DeadlineLine RidedidiHomeScreen::deadlineLine(const AvailableTemplate& item, const QDateTime& now)

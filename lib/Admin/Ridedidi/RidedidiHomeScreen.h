@@ -5,6 +5,7 @@
 // the plan form and the one that opens the plans for printing. A template
 // whose deadline passed opens a dialog saying the form is closed instead.
 
+#include "Admin/Ridedidi/PlanListParts.h"
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
 #include "UI/Design/PageFrame.h"
 
@@ -32,7 +33,7 @@ class RidedidiHomeScreen : public PageFrame {
     Q_OBJECT
 public:
     // In segment order; a value's name is what goes out as "completion_status".
-    enum class StatusFilter { incomplete, completed, all };
+    using StatusFilter = plan_list_parts::StatusFilter;
 
     // The screen the main button pushes, with "templateId"; the button stays
     // disabled while no screen is registered under this name.

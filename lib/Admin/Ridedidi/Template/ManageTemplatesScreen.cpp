@@ -301,47 +301,22 @@ ManageTemplatesScreen::ManageTemplatesScreen(QWidget* parent) : PageFrame(QStrin
 
 QString ManageTemplatesScreen::statusFilterName(StatusFilter filter)
 {
-    switch (filter) {
-    case StatusFilter::incomplete:
-        return QStringLiteral("incomplete");
-    case StatusFilter::completed:
-        return QStringLiteral("completed");
-    case StatusFilter::all:
-        return QStringLiteral("all");
-    }
-    return QString();
+    return plan_list_parts::statusFilterName(filter);
 }
 
 QString ManageTemplatesScreen::statusFilterLabel(StatusFilter filter)
 {
-    switch (filter) {
-    case StatusFilter::incomplete:
-        return QStringLiteral("غير مكتمل");
-    case StatusFilter::completed:
-        return QStringLiteral("مكتملة");
-    case StatusFilter::all:
-        return QStringLiteral("الكل");
-    }
-    return QString();
+    return plan_list_parts::statusFilterLabel(filter);
 }
 
 QString ManageTemplatesScreen::remainingText(std::chrono::milliseconds left)
 {
-    const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(left).count();
-    const qint64 hours = minutes / 60;
-    const qint64 days = hours / 24;
-    if (days >= 1)
-        return QString::number(days) + QStringLiteral(" يوم و ") + QString::number(hours % 24)
-            + QStringLiteral(" ساعة");
-    if (hours >= 1)
-        return QString::number(hours) + QStringLiteral(" ساعة و ") + QString::number(minutes % 60)
-            + QStringLiteral(" دقيقة");
-    return QString::number(minutes) + QStringLiteral(" دقيقة");
+    return plan_list_parts::remainingTime(left);
 }
 
 bool ManageTemplatesScreen::isUrgent(std::chrono::milliseconds left)
 {
-    return std::chrono::duration_cast<std::chrono::hours>(left).count() < 24;
+    return plan_list_parts::isUrgent(left);
 }
 
 DeadlineBanner ManageTemplatesScreen::deadlineBanner(const TemplateSummary& summary, const QDateTime& now)

@@ -6,6 +6,7 @@
 // and "قالب جديد" are for an administrator or the owner; anyone else who
 // reaches the screen browses and reads the statistics.
 
+#include "Admin/Ridedidi/PlanListParts.h"
 #include "Admin/Ridedidi/Template/TemplateDrafts.h"
 #include "Admin/Ridedidi/Template/TemplateSummary.h"
 #include "Services/Network/Json.h"
@@ -46,7 +47,7 @@ class ManageTemplatesScreen : public PageFrame {
     Q_OBJECT
 public:
     // In segment order; the name of a value is what goes out as "completion_status".
-    enum class StatusFilter { incomplete, completed, all };
+    using StatusFilter = plan_list_parts::StatusFilter;
 
     explicit ManageTemplatesScreen(QWidget* parent = nullptr);
 
