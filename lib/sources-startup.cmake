@@ -24,3 +24,13 @@ target_sources(appgui PRIVATE
   login/QrImageReader.cpp login/QrImageReader.h
   login/new_login.cpp login/new_login.h
 )
+# Windows: the installer's signature check and the notification area, plain
+# Win32 units under the launcher and the notification service.
+target_sources(appcore PRIVATE Services/Platform/InstallerTrust.h)
+if(WIN32)
+  target_sources(appcore PRIVATE
+    Services/Platform/AuthenticodeVerifier.cpp Services/Platform/AuthenticodeVerifier.h
+    Services/Platform/TrayBalloonNotifier.cpp Services/Platform/TrayBalloonNotifier.h
+    Services/Platform/WindowsNotificationService.cpp Services/Platform/WindowsNotificationService.h)
+  target_link_libraries(appcore PRIVATE wintrust crypt32 shell32)
+endif()

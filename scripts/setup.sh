@@ -13,6 +13,7 @@ PACKAGES=(
   nlohmann-json3-dev libbenchmark-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-kacst fonts-hosny-amiri
   gnome-keyring dbus dbus-x11 libsecret-tools xvfb xauth openssl imagemagick poppler-utils
+  mingw-w64 wine wine64 osslsigncode
 )
 # scripts/fuzz.sh also needs clang and its libFuzzer runtime.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -26,6 +26,7 @@ QByteArray validSettings()
         "displayTitle": "مدرسة النور",
         "appVersion": "1.0.37",
         "localVersion": "1.0.38",
+        "installerPublisher": "Velmora School Software",
         "branches": {"1": {"address": "Street 1", "phone": "0770"}, "2": {"address": "Street 2", "phone": "0771"}},
         "schoolSlogan": {"en": "Learn", "ar": "تعلم"}
     })");
@@ -169,6 +170,7 @@ private slots:
         QCOMPARE(s.schoolSlogan.ar, QStringLiteral("تعلم"));
         QCOMPARE(s.appVersion, QStringLiteral("1.0.37"));
         QCOMPARE(s.localVersion, QStringLiteral("1.0.38"));
+        QCOMPARE(s.installerPublisher, QStringLiteral("Velmora School Software"));
     }
 
     // The school's names: each falls back to the next broader one.

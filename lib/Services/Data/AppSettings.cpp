@@ -158,6 +158,7 @@ AppSettings::LoadResult AppSettings::fromJson(const QByteArray& content, const Q
     static const QRegularExpression version(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
     if (!version.match(s.localVersion).hasMatch())
         return failure(QStringLiteral("the setting \"localVersion\" must be digits separated by dots"));
+    s.installerPublisher = text(root, "installerPublisher");
     s.appBuildNumber = text(root, "appBuildNumber");
     s.printHeaderTitle = text(root, "printHeaderTitle");
     s.printHeaderSubtitle = text(root, "printHeaderSubtitle");

@@ -79,6 +79,7 @@ struct AppSettings {
     QString appStoreUrl;
     QString appVersion;          // sent to the server as "version"
     QString localVersion;        // installed version, compared with the update manifest (digits and dots)
+    QString installerPublisher;  // signer an update installer must carry (Windows); empty: none starts
     QString appBuildNumber;
     QString printHeaderTitle;
     QString printHeaderSubtitle;

@@ -6,6 +6,9 @@
 #include <QUrl>
 
 #ifdef Q_OS_WIN
+#include "Services/AppServices.h"
+#include "Services/Platform/AuthenticodeVerifier.h"
+
 #include <QProcess>
 #endif
 
@@ -15,6 +18,12 @@ bool DesktopInstallerLauncher::launch(const QString& installerPath)
     if (!installer.isFile())
         return false;
 #ifdef Q_OS_WIN
+    // Only an installer whose signature verifies, by the expected publisher.
+    const std::filesystem::path file(installer.absoluteFilePath().toStdWString());
+    if (!installer_trust::mayStart(AuthenticodeVerifier(), file, appSettings().installerPublisher.toStdString())) {
+        qWarning() << "installer not started: its signature or publisher did not verify";
+        return false;
+    }
     // The program itself, without arguments and without a shell between.
     auto* process = new QProcess;
     process->setProgram(installer.absoluteFilePath());

@@ -1,7 +1,9 @@
 #pragma once
 // Starts a downloaded installer. On Windows the installer itself runs as a
-// new process (never through a shell); elsewhere, where a Windows installer
-// cannot run, the folder that holds it is shown in the file manager.
+// new process (never through a shell), and only when its Authenticode
+// signature verifies and names the publisher of the settings
+// (installer_trust::mayStart); elsewhere, where a Windows installer cannot
+// run, the folder that holds it is shown in the file manager.
 
 #include <QString>
 

@@ -2,7 +2,8 @@
 // The platform's local notifications: channels, showing one notification
 // with a payload that the application keeps, and the user's actions on them.
 // Linux uses the desktop's notification service over D-Bus
-// (FreedesktopNotificationService); tests install a fake.
+// (FreedesktopNotificationService), Windows the shell's notification area
+// (WindowsNotificationService); tests install a fake.
 
 #include <QColor>
 #include <QList>

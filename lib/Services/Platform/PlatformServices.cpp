@@ -2,7 +2,11 @@
 
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/FilePicker.h"
+#ifdef Q_OS_WIN
+#include "Services/Platform/WindowsNotificationService.h"
+#else
 #include "Services/Platform/FreedesktopNotificationService.h"
+#endif
 #include "Services/Platform/InstallerLauncher.h"
 #include "Services/Platform/SingleInstance.h"
 #include "Services/Platform/WindowManager.h"
@@ -28,7 +32,11 @@ void PlatformServices::setWindowManager(std::shared_ptr<WindowManager> manager)
 NotificationService& PlatformServices::notifications()
 {
     if (!m_notifications)
+#ifdef Q_OS_WIN
+        m_notifications = std::make_shared<WindowsNotificationService>();
+#else
         m_notifications = std::make_shared<FreedesktopNotificationService>();
+#endif
     return *m_notifications;
 }
 
