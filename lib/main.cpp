@@ -33,6 +33,10 @@
 #include "Admin/Attendance/ReportScreen.h"
 #include "Admin/Exam/ExamsScreen.h"
 #include "Admin/Exam/examDegreeReport.h"
+#include "Admin/Ridedidi/DynamicPlanFormScreen.h"
+#include "Admin/Ridedidi/Print/PrintReportScreen.h"
+#include "Admin/Ridedidi/Print/PrintWeeklyBuzzScreen.h"
+#include "Admin/Ridedidi/Print/SelectPlanToPrintScreen.h"
 #include "Admin/Ridedidi/RidedidiDashboardScreen.h"
 #include "Admin/Ridedidi/RidedidiHomeScreen.h"
 #include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
@@ -230,6 +234,10 @@ void connectHooks(ShellHooks& hooks)
     registerTemplateScreens();
     registerRidedidiHomeScreen();
     registerRidedidiDashboard();
+    registerDynamicPlanFormScreen();
+    registerSelectPlanToPrintScreen();
+    registerPrintReportScreen();
+    registerPrintWeeklyBuzzScreen();
     registerPostScreens();
     registerCommentScreens();
     registerReplyScreens();

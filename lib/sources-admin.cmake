@@ -51,12 +51,20 @@ target_sources(appgui PRIVATE ${_exam_pages})
 set(_ridedidi_core
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/PlanFormController.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/PlanFormController.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/RidedidiDashboardService.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/RidedidiDashboardService.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/StudentWeeklyReport.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/StudentWeeklyReport.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/ReportText.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/ReportText.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/ReportPdf.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/ReportPdf.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/PlanListItem.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/PlanListItem.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/WeeklyBuzzReport.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/WeeklyBuzzReport.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/BuzzPagination.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/BuzzPagination.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/WeeklyBuzzPdf.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Print/WeeklyBuzzPdf.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/AdminTemplateController.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/AdminTemplateController.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanJsonRules.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanJsonRules.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanTemplate.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/PlanTemplate.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateCatalog.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateCatalog.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateDrafts.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateDrafts.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateEnums.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateEnums.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplatePreviewBuilder.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplatePreviewBuilder.h
   ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateSummary.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/Template/TemplateSummary.h)
 target_sources(appcore PRIVATE ${_ridedidi_core})
 file(GLOB_RECURSE _ridedidi_pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Admin/Ridedidi/*.h)

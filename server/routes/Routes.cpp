@@ -43,5 +43,8 @@ void registerRoutes(SchoolServer& server)
     registerAttendanceRoutes(server);
     registerExamRoutes(server);
     registerRidedidiRoutes(server);
+    registerRidedidiPlanPrintRoutes(server);
+    registerRidedidiPlanReportRoutes(server);
+    registerRidedidiBuzzReportRoutes(server);
     registerBenchUploadRoutes(server);
 }

@@ -47,4 +47,7 @@ void registerAdminVideoRoutes(SchoolServer& server);  // videos uploaded and edi
 void registerAttendanceRoutes(SchoolServer& server);  // lesson slots, daily marks and attendance reports
 void registerExamRoutes(SchoolServer& server);  // exams added, edited, deleted; marks per exam; the staff list
 void registerRidedidiRoutes(SchoolServer& server);  // lesson-plan templates: list, statistics, edit load, writes, a teacher's list
+void registerRidedidiPlanPrintRoutes(SchoolServer& server);  // the plans of a template with their section progress
+void registerRidedidiPlanReportRoutes(SchoolServer& server);  // a student's printable evaluation report
+void registerRidedidiBuzzReportRoutes(SchoolServer& server);  // a weekly activity grid's printable report
 void registerBenchUploadRoutes(SchoolServer& server);  // the upload benchmark's sink

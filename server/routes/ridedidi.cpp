@@ -6,6 +6,7 @@
 // refusals {"success": false, "message": ...}. The teacher names come from
 // the administration's staff; the staff list itself is the exam scripts'.
 
+#include "routes/RidedidiStore.h"
 #include "routes/RouteSupport.h"
 #include "routes/Routes.h"
 
@@ -93,7 +94,7 @@ Response refuse(const QString& message, int status = 200)
     return json({{"success", false}, {"message", toStd(message)}}, status);
 }
 
-int idOf(const Json& row, const char* key = "id")
+int idOf(const Json& row, const char* key)
 {
     const Json& value = row.value(key, Json(nullptr));
     return value.is_number_integer() ? value.get<int>() : intValue(textOf(value));
@@ -1275,6 +1276,42 @@ Response dashboard(SampleData& data, const RecordedRequest& request)
 }
 
 } // namespace ridedidi_dashboard_route
+
+// The lookups of RidedidiStore.h that live with the teachers' and the
+// dashboard's scripts, for the printout scripts.
+namespace ridedidi_route {
+
+Json* planById(Json& root, int id)
+{
+    return ridedidi_plan_route::planById(root, id);
+}
+
+Json studentName(const SampleData& data, const Json& student)
+{
+    return ridedidi_plan_route::studentName(data, student);
+}
+
+const Json* storedValue(const Json& plan, int fieldId)
+{
+    return ridedidi_plan_route::storedValue(plan, fieldId);
+}
+
+bool sectionFilled(const Json& root, const Json& plan, int sectionId)
+{
+    return ridedidi_plan_route::sectionFilled(root, plan, sectionId);
+}
+
+bool planComplete(const Json& root, const Json& plan)
+{
+    return ridedidi_plan_route::planComplete(root, plan);
+}
+
+QString classNameOf(const SampleData& data, const QString& classId)
+{
+    return ridedidi_dashboard_route::classNameOf(data, classId);
+}
+
+} // namespace ridedidi_route
 
 void registerRidedidiRoutes(SchoolServer& server)
 {

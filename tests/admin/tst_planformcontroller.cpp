@@ -360,10 +360,11 @@ void TestPlanFormController::availableForTeacher()
     QList<int> ids;
     for (const AvailableTemplate& row : *all.value)
         ids.append(row.templateId);
-    QCOMPARE(ids, (QList<int>{3, 2, 1}));
-    QCOMPARE(all.value->at(2).stats.total, 2);
-    QCOMPARE(all.value->at(1).stats.total, 0);
-    QCOMPARE(all.value->at(0).templateType, TemplateType::buzzGrouped);
+    // Teacher 3 also has sections in the grouped activity-grid sample.
+    QCOMPARE(ids, (QList<int>{9200, 3, 2, 1}));
+    QCOMPARE(all.value->last().stats.total, 2);
+    QCOMPARE(all.value->at(2).stats.total, 0);
+    QCOMPARE(all.value->at(1).templateType, TemplateType::buzzGrouped);
 
     const auto incomplete = available(std::nullopt, QStringLiteral("incomplete"), QStringLiteral("3"));
     QVERIFY(incomplete.ok());
@@ -538,8 +539,8 @@ void TestPlanFormController::saveBodies()
     // The one section is filled: the plan is complete.
     QCOMPARE(json::field(*first.value, "complete"), QStringLiteral("true"));
     const QString newId = json::field(*first.value, "plan_id");
-    QCOMPARE(newId, QStringLiteral("4"));
-    QCOMPARE(controller.planId(), std::optional<int>(4));
+    QCOMPARE(newId, QStringLiteral("9202"));
+    QCOMPARE(controller.planId(), std::optional<int>(9202));
 
     // The second save updates the same plan.
     controller.setValue(9, "Lab kit");
@@ -547,18 +548,18 @@ void TestPlanFormController::saveBodies()
     QVERIFY(second.ok());
     requests = server().requestsTo(kSave);
     QCOMPARE(requests.size(), 2);
-    QVERIFY2(requests[1].body.startsWith(R"({"plan_id":4,"template_id":2,"section_id":4,"teacher_id":"3","student_id":null,)"
+    QVERIFY2(requests[1].body.startsWith(R"({"plan_id":9202,"template_id":2,"section_id":4,"teacher_id":"3","student_id":null,)"
                                          R"("period_label":"الأسبوع الثاني","values":[{"field_id":8,)"),
              requests[1].body.constData());
     QVERIFY(requests[1].body.endsWith(R"({"field_id":9,"value_text":"Lab kit"}]})"));
-    QCOMPARE(json::field(*second.value, "plan_id"), QStringLiteral("4"));
+    QCOMPARE(json::field(*second.value, "plan_id"), QStringLiteral("9202"));
 
     // Reopening shows the saved values and the period.
     const auto reopened = sharedPlan(std::nullopt, 2);
     QVERIFY(reopened.ok());
     PlanFormController again(controller.planTemplate());
     again.loadFromPlanData(*reopened.value);
-    QCOMPARE(again.planId(), std::optional<int>(4));
+    QCOMPARE(again.planId(), std::optional<int>(9202));
     QCOMPARE(json::dump(again.getValue(9)), QByteArray(R"("Lab kit")"));
     QCOMPARE(json::dump(again.getValue(8)), json::dump(controller.getValue(8)));
     QCOMPARE(json::field(*reopened.value, "period_label"), QStringLiteral("الأسبوع الثاني"));

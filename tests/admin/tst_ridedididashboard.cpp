@@ -299,14 +299,15 @@ private slots:
         QVERIFY(waitLoaded(screen));
         QVERIFY(screen->data());
         const RidedidiDashboardData& data = *screen->data();
-        QCOMPARE(S::integer(data.overview, QStringLiteral("templates_total")), 3);
-        QCOMPARE(S::integer(data.overview, QStringLiteral("sections_total")), 6);
-        QCOMPARE(S::integer(data.byType, QStringLiteral("buzz_grouped")), 1);
-        QCOMPARE(tileValue(screen, QStringLiteral("templatesGrid"), QStringLiteral("الإجمالي")), 3);
-        QCOMPARE(tileValue(screen, QStringLiteral("plansGrid"), QStringLiteral("الأقسام")), 6);
+        // With the two activity-grid samples (one grouped; 11 sections, each for its teacher).
+        QCOMPARE(S::integer(data.overview, QStringLiteral("templates_total")), 5);
+        QCOMPARE(S::integer(data.overview, QStringLiteral("sections_total")), 17);
+        QCOMPARE(S::integer(data.byType, QStringLiteral("buzz_grouped")), 2);
+        QCOMPARE(tileValue(screen, QStringLiteral("templatesGrid"), QStringLiteral("الإجمالي")), 5);
+        QCOMPARE(tileValue(screen, QStringLiteral("plansGrid"), QStringLiteral("الأقسام")), 17);
         QCOMPARE(tileValue(screen, QStringLiteral("plansGrid"), QStringLiteral("أقسام \"أي معلم\"")), 2);
-        QCOMPARE(data.templates.size(), 3);
-        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("templateTile")).size(), 3);
+        QCOMPARE(data.templates.size(), 5);
+        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("templateTile")).size(), 5);
         QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("overdueTemplateTile")).size(), data.overdue.size());
         QVERIFY(!data.recentActivity.isEmpty());
         QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("activityRow")).size(), data.recentActivity.size());

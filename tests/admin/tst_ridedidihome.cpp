@@ -203,16 +203,15 @@ private slots:
             QAbstractButton* main = button(card, QStringLiteral("openPlanFormButton"));
             QVERIFY(main);
             QCOMPARE(main->text(), one.button);
-            // Without the plan form only a closed template's button does something (its dialog).
-            QCOMPARE(main->isEnabled(), one.id == 9);
+            // Every template's button works: the form, or a closed template's dialog.
+            QVERIFY(main->isEnabled());
             QAbstractButton* print = button(card, QStringLiteral("printPlansButton"));
             QVERIFY(print && print->isVisible());
-            QVERIFY(!print->isEnabled());
+            QVERIFY(print->isEnabled());
             QVERIFY(labelText(card, QStringLiteral("templateCreated")).startsWith(QStringLiteral("أُضيف: ")));
         }
         QCOMPARE(labelText(cardOf(screen, 7), QStringLiteral("templateDescription")), QStringLiteral("خطة الأسبوع"));
         QCOMPARE(cardOf(screen, 8)->findChild<QLabel*>(QStringLiteral("templateDescription")), nullptr);
-        QVERIFY(!button(cardOf(screen, 7), QStringLiteral("openPlanFormButton"))->toolTip().isEmpty());
     }
 
     void filtersGoToTheServer()
@@ -445,7 +444,8 @@ private slots:
         QCOMPARE(screen->messageLabel()->text(), QStringLiteral("لا توجد قوالب في هذا التصنيف"));
         chooseClass(screen, std::nullopt);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, kTimeoutMs);
-        QCOMPARE(ids(screen->templates()), QList<int>{3});
+        // Template 3 and the grouped activity-grid sample with this teacher's sections.
+        QCOMPARE(ids(screen->templates()), (QList<int>{9200, 3}));
     }
 
     void registration()

@@ -1,10 +1,16 @@
 // Pictures of the teachers' lesson-plan screens against the local school
-// server, saved as test artifacts: the sample teacher's template list and the
-// lesson-plan progress dashboard, light and dark.
+// server, saved as test artifacts: the sample teacher's template list, the
+// plan form (an evaluation report and a shared activity grid), the plans of a
+// template for printing, both print screens and the lesson-plan progress
+// dashboard, light and dark.
 
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
+#include "Admin/Ridedidi/DynamicPlanFormScreen.h"
+#include "Admin/Ridedidi/Print/PrintReportScreen.h"
+#include "Admin/Ridedidi/Print/PrintWeeklyBuzzScreen.h"
+#include "Admin/Ridedidi/Print/SelectPlanToPrintScreen.h"
 #include "Admin/Ridedidi/RidedidiDashboardScreen.h"
 #include "Admin/Ridedidi/RidedidiHomeScreen.h"
 
@@ -61,6 +67,74 @@ private slots:
         settle(page, 400);
         QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
         save(m_shots->window.get(), shotName(QStringLiteral("dashboard"), theme));
+    }
+
+    // The sample evaluation plan of a Grade 5 student, opened to edit.
+    void ratingForm_data() { themes(); }
+    void ratingForm()
+    {
+        QFETCH(QString, theme);
+        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 1100)))
+            QSKIP("the local school server did not start");
+        auto* page = m_shots->show(new DynamicPlanFormScreen(1, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->selectedStudentId().has_value(), kTimeoutMs);
+        QVERIFY(!page->errorText().has_value());
+        QVERIFY(!page->sections().isEmpty());
+        page->selectSection(page->sections().first().id);
+        settle(page, 400);
+        QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+        save(m_shots->window.get(), shotName(QStringLiteral("form-rating"), theme));
+    }
+
+    // The shared grid of Grade 6: the teacher's section as five day inputs.
+    void gridForm_data() { themes(); }
+    void gridForm()
+    {
+        QFETCH(QString, theme);
+        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 1100)))
+            QSKIP("the local school server did not start");
+        auto* page = m_shots->show(new DynamicPlanFormScreen(3));
+        QSignalSpy planLoaded(page, &DynamicPlanFormScreen::planLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && planLoaded.count() > 0, kTimeoutMs);
+        QVERIFY(!page->errorText().has_value());
+        settle(page, 400);
+        save(m_shots->window.get(), shotName(QStringLiteral("form-grid"), theme));
+    }
+
+    void printList_data() { themes(); }
+    void printList()
+    {
+        QFETCH(QString, theme);
+        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 900)))
+            QSKIP("the local school server did not start");
+        auto* page = m_shots->show(new SelectPlanToPrintScreen(9200, QStringLiteral("Weekly Buzz — Grade 3")));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->plans().isEmpty(), kTimeoutMs);
+        settle(page, 400);
+        save(m_shots->window.get(), shotName(QStringLiteral("print-list"), theme));
+    }
+
+    void printReport_data() { themes(); }
+    void printReport()
+    {
+        QFETCH(QString, theme);
+        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 1000)))
+            QSKIP("the local school server did not start");
+        auto* page = m_shots->show(new PrintReportScreen(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->report().has_value(), kTimeoutMs);
+        settle(page, 400);
+        save(m_shots->window.get(), shotName(QStringLiteral("print-report"), theme));
+    }
+
+    void printGrid_data() { themes(); }
+    void printGrid()
+    {
+        QFETCH(QString, theme);
+        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 1000)))
+            QSKIP("the local school server did not start");
+        auto* page = m_shots->show(new PrintWeeklyBuzzScreen(9200, QStringLiteral("buzz_grouped")));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->report().has_value(), kTimeoutMs);
+        settle(page, 400);
+        save(m_shots->window.get(), shotName(QStringLiteral("print-grid"), theme));
     }
 
 private:

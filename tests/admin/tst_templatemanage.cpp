@@ -202,8 +202,9 @@ private slots:
         QCOMPARE(cardOf(screen, 1)->findChild<QLabel*>(QStringLiteral("templateDeadline"))->text(),
                  QStringLiteral("انتهى الموعد النهائي"));
 
+        // Template 3 and the two completed activity-grid samples.
         hometest::tap(segment(screen, QStringLiteral("completed")));
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && screen->cards().size() == 1, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && screen->cards().size() == 3, kTimeoutMs);
         QWidget* done = cardOf(screen, 3);
         QVERIFY(done);
         QCOMPARE(done->findChild<QLabel*>(QStringLiteral("templateStatusChip"))->text(), QStringLiteral("مكتمل"));
@@ -253,7 +254,7 @@ private slots:
         QVERIFY(!segment(screen, QStringLiteral("incomplete"))->isChecked());
         QCOMPARE(screen->classFilter(), std::optional<int>(10));
         QCOMPARE(screen->classPicker()->currentData().toInt(), 10);
-        QCOMPARE(ids(screen->templates()), (QList<int>{3, 2, 1}));
+        QCOMPARE(ids(screen->templates()), (QList<int>{9201, 9200, 3, 2, 1}));
         QCOMPARE(ids(screen->filteredTemplates()), QList<int>{3});
         QCOMPARE(screen->cards().size(), 1);
     }
@@ -269,15 +270,15 @@ private slots:
         screen->setStatusFilter(ManageTemplatesScreen::StatusFilter::completed);
         screen->setStatusFilter(ManageTemplatesScreen::StatusFilter::all);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
-        QCOMPARE(ids(screen->templates()), (QList<int>{3, 2, 1}));
+        QCOMPARE(ids(screen->templates()), (QList<int>{9201, 9200, 3, 2, 1}));
 
         // A later load answering after the late one: only it is applied.
         server().setFault(kList, admintest::slow(4000));
         screen->reload();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kTimeoutMs);
         QCOMPARE(listRequests().size(), 4);
-        QCOMPARE(ids(screen->templates()), (QList<int>{3, 2, 1}));
-        QCOMPARE(screen->cards().size(), 3);
+        QCOMPARE(ids(screen->templates()), (QList<int>{9201, 9200, 3, 2, 1}));
+        QCOMPARE(screen->cards().size(), 5);
     }
 
     void whoMayEdit_data()
@@ -305,9 +306,9 @@ private slots:
                                         QStringLiteral("toggleStatusButton"), QStringLiteral("deleteTemplateButton")})
                 QCOMPARE(button(card, name)->isEnabled(), editable);
             QVERIFY(button(card, QStringLiteral("statsButton"))->isEnabled());
-            // Wired with the printouts.
-            QVERIFY(!button(card, QStringLiteral("previewTemplateButton"))->isEnabled());
-            QVERIFY(!button(card, QStringLiteral("viewDataButton"))->isEnabled());
+            // Browsing actions, open to everyone who reaches the screen.
+            QVERIFY(button(card, QStringLiteral("previewTemplateButton"))->isEnabled());
+            QVERIFY(button(card, QStringLiteral("viewDataButton"))->isEnabled());
         }
         if (!editable) {
             // Driven without the buttons, the editing actions still do nothing.
@@ -343,12 +344,12 @@ private slots:
 
         // Reopening from the completed list sends "incomplete".
         screen->setStatusFilter(ManageTemplatesScreen::StatusFilter::completed);
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && screen->cards().size() == 2, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && screen->cards().size() == 4, kTimeoutMs);
         admintest::press(button(cardOf(screen, 2), QStringLiteral("toggleStatusButton")));
         QTRY_COMPARE_WITH_TIMEOUT(toggled.count(), 2, kTimeoutMs);
         QCOMPARE(server().requestsTo(kStatus).last().body,
                  QByteArray(R"({"template_id":2,"completion_status":"incomplete"})"));
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && ids(screen->templates()) == QList<int>{3}, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && ids(screen->templates()) == (QList<int>{9201, 9200, 3}), kTimeoutMs);
     }
 
     void toggleFailures_data()

@@ -299,9 +299,9 @@ void TestTemplateService::sampleList_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QList<int>>("ids");
-    QTest::newRow("all, newest first") << QStringLiteral("all") << QList<int>{3, 2, 1};
+    QTest::newRow("all, newest first") << QStringLiteral("all") << QList<int>{9201, 9200, 3, 2, 1};
     QTest::newRow("incomplete") << QStringLiteral("incomplete") << QList<int>{2, 1};
-    QTest::newRow("completed") << QStringLiteral("completed") << QList<int>{3};
+    QTest::newRow("completed") << QStringLiteral("completed") << QList<int>{9201, 9200, 3};
 }
 
 void TestTemplateService::sampleList()
@@ -316,18 +316,20 @@ void TestTemplateService::sampleList()
     QCOMPARE(got, ids);
     if (status != QLatin1String("all"))
         return;
-    // One template past its deadline, one due within a day, one without.
-    const TemplateSummary& passed = rows.value->at(2);
+    // One template past its deadline, one due within a day, one without
+    // (the three oldest ids, after the activity-grid samples).
+    const qsizetype base = rows.value->size() - 3;
+    const TemplateSummary& passed = rows.value->at(base + 2);
     QCOMPARE(passed.templateType, TemplateType::ratingReport);
     QVERIFY(passed.isExpired());
     QVERIFY(!passed.timeRemaining());
-    const TemplateSummary& soon = rows.value->at(1);
+    const TemplateSummary& soon = rows.value->at(base + 1);
     QCOMPARE(soon.templateType, TemplateType::buzzFlat);
     QCOMPARE(soon.classId, 4);
     QVERIFY(!soon.isExpired());
     QVERIFY(soon.timeRemaining() && *soon.timeRemaining() < std::chrono::hours(24));
     QVERIFY(soon.weekStartDate && soon.weekStartDate->date().dayOfWeek() == Qt::Sunday);
-    const TemplateSummary& open = rows.value->at(0);
+    const TemplateSummary& open = rows.value->at(base);
     QCOMPARE(open.templateType, TemplateType::buzzGrouped);
     QCOMPARE(open.completionStatus, CompletionStatus::completed);
     QVERIFY(!open.deadline);
@@ -572,7 +574,7 @@ void TestTemplateService::sharedHeadersRequired()
     // Nothing was deleted.
     const auto rows = list(QStringLiteral("all"));
     QVERIFY(rows.ok());
-    QCOMPARE(rows.value->size(), 3);
+    QCOMPARE(rows.value->size(), 5);
 }
 
 void TestTemplateService::availableTemplates()
@@ -680,7 +682,7 @@ void TestTemplateService::roundTrip()
     QVERIFY(result.ok() && AdminTemplateController::isSuccess(*result.value));
     rows = list(QStringLiteral("all"));
     QVERIFY(rows.ok());
-    QCOMPARE(rows.value->size(), 3);
+    QCOMPARE(rows.value->size(), 5);
     for (const TemplateSummary& row : *rows.value)
         QVERIFY(row.id != id);
 }

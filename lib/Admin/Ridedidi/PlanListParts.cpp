@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace plan_list_parts {
@@ -134,6 +135,39 @@ QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidg
     label->setPixmap(assets::icon(iconName, colour).pixmap(side, side));
     label->setFixedSize(side, side);
     return label;
+}
+
+class PrintAction : public QToolButton {
+public:
+    explicit PrintAction(QWidget* parent) : QToolButton(parent) { paintIcon(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            paintIcon();
+    }
+
+private:
+    void paintIcon()
+    {
+        const ThemeData& theme = AppScope::themeOf(this);
+        const QColor colour = theme.appBarForeground.isValid() ? theme.appBarForeground : theme.scheme->onSurface;
+        setIcon(assets::icon(QStringLiteral("print"), colour));
+    }
+};
+
+QToolButton* printAction(QWidget* parent)
+{
+    auto* button = new PrintAction(parent);
+    button->setObjectName(QStringLiteral("printButton"));
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(QStringLiteral("طباعة"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->hide();
+    return button;
 }
 
 QWidget* divider(QWidget* parent)

@@ -12,6 +12,7 @@ class DropDown;
 class QAbstractButton;
 class QLabel;
 class QObject;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -50,6 +51,10 @@ QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidg
 
 // A thin line in the outline-variant colour of the theme.
 QWidget* divider(QWidget* parent);
+
+// The app bar's print action (hidden until there is something to print);
+// its icon follows the theme of the page it stands on.
+QToolButton* printAction(QWidget* parent);
 
 // The "class" label and a picker holding "all classes" then every class
 // (item data: the class id, none for all). Added to column as one row;

@@ -119,6 +119,7 @@ QString failureKind(const plans::PlanError& error)
 } // namespace ridedidi_home
 
 const QString RidedidiHomeScreen::kPlanFormScreen = QStringLiteral("DynamicPlanFormScreen");
+const QString RidedidiHomeScreen::kPlansScreen = QStringLiteral("SelectPlanToPrintScreen");
 
 RidedidiHomeScreen::RidedidiHomeScreen(QWidget* parent) : PageFrame(QStringLiteral("الخطط الدراسية"), parent)
 {
@@ -403,20 +404,14 @@ QWidget* RidedidiHomeScreen::buildTemplateCard(const AvailableTemplate& item, in
     open->setObjectName(QStringLiteral("openPlanFormButton"));
     open->setKeepsCase(true);
     open->setIconName(expired ? QStringLiteral("lock") : QStringLiteral("edit"));
-    if (expired) {
+    if (expired)
         open->setAccent(kGrey);
-    } else if (!planFormAvailable()) {
-        open->setEnabled(false);
-        open->setToolTip(QStringLiteral("إدخال الخطط غير متاح في هذا الإصدار"));
-    }
     connect(open, &QAbstractButton::clicked, this, [this, index] { openTemplate(index); });
     auto* print = new AppButton(AppButton::Outlined, QStringLiteral("طباعة"), card);
     print->setObjectName(QStringLiteral("printPlansButton"));
     print->setKeepsCase(true);
     print->setIconName(QStringLiteral("print"));
-    // The plans for printing come with the printouts.
-    print->setEnabled(false);
-    print->setToolTip(QStringLiteral("الطباعة غير متاحة في هذا الإصدار"));
+    connect(print, &QAbstractButton::clicked, this, [this, index] { openPlans(index); });
     buttons->addWidget(open, 1);
     buttons->addWidget(print, 1);
     column->addLayout(buttons);
@@ -443,6 +438,20 @@ OverlayDialog* RidedidiHomeScreen::openTemplate(int index)
             self->load();
     });
     return nullptr;
+}
+
+void RidedidiHomeScreen::openPlans(int index)
+{
+    Navigator* navigator = Navigator::of(this);
+    if (index < 0 || index >= m_templates.size() || !navigator)
+        return;
+    const AvailableTemplate& item = m_templates.at(index);
+    QWidget* page = screens::make(kPlansScreen, {{QStringLiteral("templateId"), item.templateId},
+                                                 {QStringLiteral("templateName"), item.nameEn}});
+    if (!page)
+        return;
+    // Printing changes no plan count: no reload afterwards.
+    navigator->push(SlideRightRoute(page));
 }
 
 OverlayDialog* RidedidiHomeScreen::showClosedDialog()

@@ -35,9 +35,10 @@ public:
     // In segment order; a value's name is what goes out as "completion_status".
     using StatusFilter = plan_list_parts::StatusFilter;
 
-    // The screen the main button pushes, with "templateId"; the button stays
-    // disabled while no screen is registered under this name.
+    // The screen the main button pushes, with "templateId".
     static const QString kPlanFormScreen;
+    // The plans of a template for printing, with "templateId" and "templateName".
+    static const QString kPlansScreen;
 
     // How a card shows a template's deadline: none, passed, or the time left.
     struct DeadlineLine {
@@ -79,6 +80,8 @@ public:
     // gives the closed dialog when it opened one.
     OverlayDialog* openTemplate(int index);
     OverlayDialog* showClosedDialog();
+    // The print button: the template's plans for printing.
+    void openPlans(int index);
     // Whether the plan form can be opened from this application.
     static bool planFormAvailable();
 

@@ -1,8 +1,11 @@
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 
 #include "Admin/Attendance/AttendanceSnack.h"
+#include "Admin/Ridedidi/Print/ReportPdf.h"
+#include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
+#include "Admin/Ridedidi/Template/TemplatePreviewBuilder.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
@@ -539,11 +542,10 @@ CreateTemplateScreen::CreateTemplateScreen(std::optional<int> templateId, bool c
     setLayoutDirection(Qt::RightToLeft);
 
     const ThemeData& theme = AppScope::themeOf(this);
-    // Previews come with the printouts; until then the button stays off.
     m_previewButton = template_editor::iconButton(QStringLiteral("visibility"), theme.appBarForeground,
                                                   QStringLiteral("معاينة القالب"), QStringLiteral("previewButton"),
                                                   this);
-    m_previewButton->setEnabled(false);
+    connect(m_previewButton, &QAbstractButton::clicked, this, [this] { previewTemplate(); });
     addAction(m_previewButton);
 
     buildForm();
@@ -1624,6 +1626,36 @@ std::optional<QString> CreateTemplateScreen::validateSections()
         }
     }
     return std::nullopt;
+}
+
+void CreateTemplateScreen::previewTemplate()
+{
+    if (m_busy)
+        return;
+    if (m_state.sections.isEmpty()) {
+        showMessage(QStringLiteral("أضف قسمًا واحدًا على الأقل لمعاينة القالب"), true);
+        return;
+    }
+    if (const std::optional<QString> problem = validateSections()) {
+        showMessage(*problem, true);
+        return;
+    }
+    m_busy = true;
+    refreshSaveButton();
+    const QString name = m_nameField->text().trimmed();
+    const QList<SectionDraft> drafts = m_state.drafts();
+    const TemplateType type = templateType();
+    // A printout that cannot be built shows the writer's red message here.
+    const bool shown =
+        type == TemplateType::ratingReport
+            ? report_pdf::printReport(this, TemplatePreviewBuilder::buildRatingPreview(name, drafts))
+            : weekly_buzz_pdf::printReport(this, TemplatePreviewBuilder::buildBuzzPreview(
+                                                     type == TemplateType::buzzGrouped, name, drafts, m_weekStartDate));
+    if (!shown)
+        qWarning().noquote() << QStringLiteral("e(preview)=not built");
+    m_busy = false;
+    refreshSaveButton();
+    emit previewFinished(shown);
 }
 
 void CreateTemplateScreen::save()

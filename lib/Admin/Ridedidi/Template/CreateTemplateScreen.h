@@ -96,6 +96,9 @@ public:
     void clearWeekStartDate();
     // "استخدام قالب سابق".
     void pickPreviousTemplate();
+    // The title bar's preview: the printout this template makes, with
+    // sample data, in the print preview.
+    void previewTemplate();
     // The bottom button: validates in order, then creates or updates.
     void save();
 
@@ -138,6 +141,8 @@ signals:
     void saveFinished(bool success);
     // The previous templates' fetch ended (also when it failed or was empty).
     void previousTemplatesFetched();
+    // A preview was handed to the print preview (true) or could not be.
+    void previewFinished(bool shown);
 
 private:
     void buildForm();

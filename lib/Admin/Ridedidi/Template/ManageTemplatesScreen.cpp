@@ -2,10 +2,13 @@
 
 #include "Admin/Attendance/AttendanceSnack.h"
 #include "Admin/Ridedidi/PlanListParts.h"
+#include "Admin/Ridedidi/Print/ReportPdf.h"
+#include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
+#include "Admin/Ridedidi/Template/TemplatePreviewBuilder.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/TimeDate/convertToAgo.h"
@@ -19,6 +22,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/SlideRightRoute.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
@@ -191,11 +195,10 @@ public:
              {static_cast<QAbstractButton*>(m_edit), static_cast<QAbstractButton*>(m_copy),
               static_cast<QAbstractButton*>(m_toggle), static_cast<QAbstractButton*>(m_delete)})
             button->setEnabled(editable);
-        // The preview and the plan list come with the printouts.
-        m_preview->setEnabled(false);
-        m_data->setEnabled(false);
         connect(m_edit, &QAbstractButton::clicked, this, &TemplateCard::editRequested);
         connect(m_copy, &QAbstractButton::clicked, this, &TemplateCard::copyRequested);
+        connect(m_preview, &QAbstractButton::clicked, this, &TemplateCard::previewRequested);
+        connect(m_data, &QAbstractButton::clicked, this, &TemplateCard::plansRequested);
         connect(m_stats, &QAbstractButton::clicked, this, &TemplateCard::statsRequested);
         connect(m_toggle, &QAbstractButton::clicked, this, &TemplateCard::toggleRequested);
         connect(m_delete, &QAbstractButton::clicked, this, &TemplateCard::deleteRequested);
@@ -205,6 +208,8 @@ public:
 signals:
     void editRequested();
     void copyRequested();
+    void previewRequested();
+    void plansRequested();
     void statsRequested();
     void toggleRequested();
     void deleteRequested();
@@ -553,6 +558,8 @@ void ManageTemplatesScreen::buildCards()
         auto* card = new manage_templates::TemplateCard(shown.at(index), editable, m_column);
         connect(card, &manage_templates::TemplateCard::editRequested, this, [this, index] { openEdit(index); });
         connect(card, &manage_templates::TemplateCard::copyRequested, this, [this, index] { openCopy(index); });
+        connect(card, &manage_templates::TemplateCard::previewRequested, this, [this, index] { openPreview(index); });
+        connect(card, &manage_templates::TemplateCard::plansRequested, this, [this, index] { openPlans(index); });
         connect(card, &manage_templates::TemplateCard::statsRequested, this, [this, index] { openStats(index); });
         connect(card, &manage_templates::TemplateCard::toggleRequested, this, [this, index] { toggleStatus(index); });
         connect(card, &manage_templates::TemplateCard::deleteRequested, this, [this, index] { confirmDelete(index); });
@@ -593,6 +600,59 @@ void ManageTemplatesScreen::pushEditor(std::optional<int> templateId, bool copy)
         if (self)
             self->load();
     });
+}
+
+OverlayDialog* ManageTemplatesScreen::openPreview(int index)
+{
+    const QList<TemplateSummary> shown = filteredTemplates();
+    if (index < 0 || index >= shown.size())
+        return nullptr;
+    const TemplateSummary summary = shown.at(index);
+    auto* dialog = new OverlayDialog(this);
+    dialog->setObjectName(QStringLiteral("previewLoadingDialog"));
+    dialog->setBarrierDismissible(false);
+    auto* ring = new ProgressRing(36, dialog);
+    ring->setIndeterminate();
+    dialog->setContent(ring);
+    dialog->open();
+    QPointer<OverlayDialog> loading(dialog);
+    AdminTemplateController::fetchTemplateForEdit(
+        summary.id, this, [this, summary, loading](const plans::Outcome<Json>& answer) {
+            if (loading)
+                loading->done(OverlayDialog::Rejected);
+            if (!answer.ok()) {
+                qWarning().noquote() << QStringLiteral("e(preview)=") + manage_templates::failureKind(answer.error);
+                attendance_ui::showSnack(this, QStringLiteral("فشل تحميل المعاينة: ") + answer.error.toString(), false);
+                emit previewFinished(false);
+                return;
+            }
+            const QList<SectionDraft> sections = previewSections(*answer.value);
+            // The writers save the sample in the temporary folder, then push the
+            // preview; a printout that cannot be built shows its own red message.
+            const bool pushed =
+                summary.templateType == TemplateType::ratingReport
+                    ? report_pdf::showReport(this, TemplatePreviewBuilder::buildRatingPreview(summary.nameEn, sections))
+                    : weekly_buzz_pdf::showReport(
+                          this, TemplatePreviewBuilder::buildBuzzPreview(
+                                    summary.templateType == TemplateType::buzzGrouped, summary.nameEn, sections));
+            emit previewFinished(pushed);
+        });
+    return dialog;
+}
+
+void ManageTemplatesScreen::openPlans(int index)
+{
+    const QList<TemplateSummary> shown = filteredTemplates();
+    Navigator* navigator = Navigator::of(this);
+    if (index < 0 || index >= shown.size() || !navigator)
+        return;
+    QWidget* page = screens::make(QStringLiteral("SelectPlanToPrintScreen"),
+                                  {{QStringLiteral("templateId"), shown.at(index).id},
+                                   {QStringLiteral("templateName"), shown.at(index).nameEn}});
+    if (!page)
+        return;
+    // The plans change nothing on this list: no reload afterwards.
+    navigator->push(SlideRightRoute(page));
 }
 
 TemplateStatsSheet* ManageTemplatesScreen::openStats(int index)

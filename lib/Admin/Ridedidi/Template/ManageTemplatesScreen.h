@@ -89,6 +89,11 @@ public:
     void openNew();
     void openEdit(int index);
     void openCopy(int index);
+    // The sample printout: a loading dialog (given back) while the sections
+    // load, then the writer's preview; a failure closes it with a message.
+    OverlayDialog* openPreview(int index);
+    // The template's plans for printing.
+    void openPlans(int index);
     TemplateStatsSheet* openStats(int index);
     void toggleStatus(int index);
     // The first of the two confirmations; null when there is nothing to delete.
@@ -110,6 +115,8 @@ signals:
     // A status toggle or deletion was answered; ok: it went through.
     void toggleFinished(bool ok);
     void deleteFinished(bool ok);
+    // A preview was handed over (true) or failed.
+    void previewFinished(bool shown);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -82,6 +82,11 @@ bool PlanTemplate::requiresStudent() const
 
 bool PlanTemplate::isWeeklyBuzz() const
 {
+    return isBuzzType(templateType);
+}
+
+bool PlanTemplate::isBuzzType(const QString& templateType)
+{
     return templateType.toLower().startsWith(QLatin1String("buzz"));
 }
 

@@ -58,6 +58,9 @@ struct PlanTemplate {
     bool requiresStudent() const;
     // The lower-cased type begins with "buzz".
     bool isWeeklyBuzz() const;
+    // The same test on any type text: the form and the print routing agree,
+    // so a type sent in capitals still prints as an activity grid.
+    static bool isBuzzType(const QString& templateType);
     // A deadline is set and now is after it.
     bool isExpired(const QDateTime& now) const;
     bool isExpired() const;

@@ -1,0 +1,283 @@
+#include "Admin/Ridedidi/Print/PrintWeeklyBuzzScreen.h"
+
+#include "Admin/Ridedidi/PlanListParts.h"
+#include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
+#include "Services/Network/Network.h"
+#include "UI/AppScope.h"
+#include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/Card.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThinScrollBars.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/Theme/AppTheme.h"
+#include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
+#include "Widget/PlainLabel.h"
+
+#include <QDebug>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace print_buzz_screen {
+
+const QColor kBlue{0x21, 0x96, 0xF3};
+const QColor kPurple{0x9C, 0x27, 0xB0};
+const QColor kGrey{0x9E, 0x9E, 0x9E};
+
+enum Stage { LoadingStage, ErrorStage, ReportStage };
+
+QLabel* label(const QString& text, const QString& objectName, int pixels, QFont::Weight weight, const QColor& colour,
+              QWidget* parent)
+{
+    QLabel* shown = styledLabel(text, objectName, pixels, weight, parent);
+    shown->setWordWrap(true);
+    if (colour.isValid())
+        setTextColour(shown, colour);
+    // Mixed Arabic and English: each text keeps its own direction, all of
+    // them at the page's start (the right) so the blocks line up.
+    shown->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    return shown;
+}
+
+} // namespace print_buzz_screen
+
+PrintWeeklyBuzzScreen::PrintWeeklyBuzzScreen(int planId, const QString& templateType, QWidget* parent)
+    : PageFrame(QStringLiteral("النشاط الأسبوعي"), parent), m_planId(planId), m_templateType(templateType)
+{
+    using namespace print_buzz_screen;
+    setObjectName(QStringLiteral("printWeeklyBuzzScreen"));
+    setLayoutDirection(Qt::RightToLeft);
+    const ThemeData& theme = AppScope::themeOf(this);
+    m_print = plan_list_parts::printAction(this);
+    connect(m_print, &QToolButton::clicked, this, [this] { print(); });
+    addAction(m_print);
+
+    m_stages = new QStackedWidget(this);
+    m_stages->setObjectName(QStringLiteral("buzzStages"));
+    body()->addWidget(m_stages, 1);
+
+    auto* loading = new QWidget(m_stages);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    auto* ring = new ProgressRing(36, loading);
+    ring->setObjectName(QStringLiteral("loadingRing"));
+    loadingColumn->addStretch(1);
+    loadingColumn->addWidget(ring, 0, Qt::AlignCenter);
+    loadingColumn->addStretch(1);
+    m_stages->addWidget(loading);
+
+    auto* failure = new QWidget(m_stages);
+    auto* failureColumn = new QVBoxLayout(failure);
+    failureColumn->setContentsMargins(24, 24, 24, 24);
+    m_error = label(QString(), QStringLiteral("errorText"), theme.tokens.textBody, QFont::Normal, QColor(), failure);
+    m_error->setAlignment(Qt::AlignCenter);
+    auto* retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), failure);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, [this] { reload(); });
+    failureColumn->addStretch(1);
+    failureColumn->addWidget(m_error);
+    failureColumn->addSpacing(12);
+    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    failureColumn->addStretch(1);
+    m_stages->addWidget(failure);
+
+    auto* scroll = new QScrollArea(m_stages);
+    scroll->setObjectName(QStringLiteral("buzzScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    design::useThinScrollBars(scroll);
+    m_content = new QWidget(scroll);
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setContentsMargins(16, 16, 16, 16);
+    m_contentLayout->setSpacing(0);
+    scroll->setWidget(m_content);
+    m_stages->addWidget(scroll);
+
+    load();
+}
+
+QString PrintWeeklyBuzzScreen::reportUrl(int planId)
+{
+    return net::apiAddress(QStringLiteral("API/Ridedidi/get_weekly_buzz_report.php?plan_id=") + QString::number(planId));
+}
+
+void PrintWeeklyBuzzScreen::reload()
+{
+    load();
+}
+
+void PrintWeeklyBuzzScreen::load()
+{
+    m_loading = true;
+    m_errorText.reset();
+    m_print->setVisible(m_report.has_value());
+    m_stages->setCurrentIndex(print_buzz_screen::LoadingStage);
+    const int generation = ++m_generation;
+    const QString url = reportUrl(m_planId);
+    const bool grouped = m_templateType == QStringLiteral("buzz_grouped");
+    QPointer<PrintWeeklyBuzzScreen> self(this);
+    net::get(url, this, [self, generation, url, grouped](const net::Reply& reply) {
+        if (!self || generation != self->m_generation)
+            return;
+        QString error;
+        std::optional<WeeklyBuzzReport> report;
+        if (!reply.answered()) {
+            net::logFailure(QStringLiteral("GET"), url, reply.status, reply.errorString);
+            error = QStringLiteral("Exception: تعذر الاتصال بالخادم (") + reply.errorString + QLatin1Char(')');
+        } else if (reply.status != 200) {
+            net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("status"));
+            error = QStringLiteral("Exception: فشل الاتصال بالخادم (") + QString::number(reply.status) + QLatin1Char(')');
+        } else if (const std::optional<Json> answer = json::parse(QByteArrayView(reply.body)); !answer) {
+            net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("not JSON"));
+            error = QStringLiteral("FormatException: الرد ليس JSON صالحاً");
+        } else {
+            weekly_buzz::ReadResult read = weekly_buzz::reportFromAnswer(*answer, grouped);
+            if (!read.report)
+                net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("refused or malformed"));
+            error = read.error;
+            report = std::move(read.report);
+        }
+        self->m_loading = false;
+        if (report) {
+            self->m_report = std::move(report);
+            self->showReport();
+        } else {
+            self->m_errorText = error;
+            self->m_error->setText(QStringLiteral("خطأ: ") + error);
+            self->m_print->setVisible(self->m_report.has_value());
+            self->m_stages->setCurrentIndex(print_buzz_screen::ErrorStage);
+        }
+        emit self->loaded();
+    });
+}
+
+void PrintWeeklyBuzzScreen::showReport()
+{
+    using namespace print_buzz_screen;
+    const ThemeData& theme = AppScope::themeOf(this);
+    const WeeklyBuzzReport& report = *m_report;
+    const QColor colour = report.theme == BuzzTheme::blue ? kBlue : kPurple;
+
+    while (QLayoutItem* item = m_contentLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    m_dayBlocks.clear();
+
+    auto* summary = new Card(m_content);
+    summary->setObjectName(QStringLiteral("buzzSummaryCard"));
+    auto* summaryColumn = new QVBoxLayout(summary);
+    summaryColumn->setContentsMargins(12, 12, 12, 12);
+    summaryColumn->setSpacing(0);
+    if (!report.schoolName.isEmpty())
+        summaryColumn->addWidget(label(report.schoolName, QStringLiteral("schoolName"), 16, QFont::Bold, QColor(), summary));
+    if (!report.title.isEmpty()) {
+        summaryColumn->addSpacing(4);
+        summaryColumn->addWidget(label(report.title, QStringLiteral("reportTitle"), theme.tokens.textBody, QFont::DemiBold,
+                                       colour, summary));
+    }
+    if (!report.periodLabel.isEmpty()) {
+        summaryColumn->addSpacing(4);
+        summaryColumn->addWidget(label(report.periodLabel, QStringLiteral("periodLabel"), theme.tokens.textBody, QFont::Normal,
+                                       QColor(), summary));
+    }
+    m_contentLayout->addWidget(summary);
+    m_contentLayout->addSpacing(12);
+
+    for (const QString& dayKey : weekly_buzz::orderedDayKeys(report)) {
+        if (QWidget* block = buildDayBlock(dayKey, colour)) {
+            m_contentLayout->addWidget(block);
+            m_contentLayout->addSpacing(12);
+            m_dayBlocks << block;
+        }
+    }
+    m_contentLayout->addStretch(1);
+    m_print->setVisible(true);
+    m_stages->setCurrentIndex(ReportStage);
+}
+
+QWidget* PrintWeeklyBuzzScreen::buildDayBlock(const QString& dayKey, const QColor& colour)
+{
+    using namespace print_buzz_screen;
+    const WeeklyBuzzReport& report = *m_report;
+    const QList<weekly_buzz::DayEntry> entries = weekly_buzz::dayEntries(report, dayKey);
+    if (entries.isEmpty())
+        return nullptr;
+    const ThemeData& theme = AppScope::themeOf(this);
+
+    auto* card = new Card(m_content);
+    card->setObjectName(QStringLiteral("buzzDayBlock"));
+    card->setProperty("dayKey", dayKey);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(0);
+
+    auto* heading = new QHBoxLayout();
+    heading->setSpacing(8);
+    auto* bar = new QFrame(card);
+    bar->setFixedSize(6, 20);
+    bar->setAutoFillBackground(true);
+    QPalette barPalette = bar->palette();
+    barPalette.setColor(QPalette::Window, colour);
+    bar->setPalette(barPalette);
+    heading->addWidget(bar);
+    QLabel* day = label(weekly_buzz::dayLabel(report, dayKey), QStringLiteral("dayLabel"), 16, QFont::Bold, colour, card);
+    day->setWordWrap(false);
+    heading->addWidget(day);
+    if (report.dayDates && report.dayDates->contains(dayKey)) {
+        QLabel* date = label(bidi::isolateLtr(report.dayDates->value(dayKey)), QStringLiteral("dayDate"), 13, QFont::Normal,
+                             kGrey, card);
+        date->setWordWrap(false);
+        heading->addWidget(date);
+    }
+    heading->addStretch(1);
+    column->addLayout(heading);
+
+    auto* divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(20);
+    setTextColour(divider, theme.scheme ? theme.scheme->outlineVariant : kGrey);
+    column->addWidget(divider);
+
+    for (const weekly_buzz::DayEntry& entry : entries) {
+        auto* captionRow = new QHBoxLayout();
+        captionRow->setSpacing(6);
+        QLabel* caption = label(entry.caption, QStringLiteral("entryCaption"), theme.tokens.textBody, QFont::DemiBold, QColor(), card);
+        caption->setWordWrap(false);
+        captionRow->addWidget(caption);
+        if (!entry.teacher.isEmpty()) {
+            QLabel* teacher = label(QStringLiteral("(") + bidi::isolate(entry.teacher) + QStringLiteral(")"),
+                                    QStringLiteral("entryTeacher"), 12, QFont::Normal, kGrey, card);
+            teacher->setWordWrap(false);
+            captionRow->addWidget(teacher);
+        }
+        captionRow->addStretch(1);
+        column->addLayout(captionRow);
+        column->addSpacing(2);
+        column->addWidget(label(entry.text, QStringLiteral("entryText"), theme.tokens.textBody, QFont::Normal, QColor(), card));
+        column->addSpacing(10);
+    }
+    return card;
+}
+
+void PrintWeeklyBuzzScreen::print()
+{
+    if (!m_report)
+        return;
+    weekly_buzz_pdf::printReport(this, *m_report);
+}
+
+void registerPrintWeeklyBuzzScreen()
+{
+    screens::registerScreen(QStringLiteral("PrintWeeklyBuzzScreen"), [](const QVariantMap& arguments) -> QWidget* {
+        return new PrintWeeklyBuzzScreen(arguments.value(QStringLiteral("planId")).toInt(),
+                                         arguments.value(QStringLiteral("templateType")).toString());
+    });
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The student's weekly evaluation report as an A4 portrait PDF: the school's
+// heading, a bar with the student, week and class, one block per section
+// (a table rating each criterion beside a comment box) and the teacher and
+// coordinator lines. Fonts and logo are read once per run; a failed read is
+// tried again by the next document.
+
+#include "Admin/Ridedidi/Print/StudentWeeklyReport.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace report_pdf {
+
+// The three colours of a section's table.
+struct SectionPalette {
+    QColor header;
+    QColor oddRow;   // first, third, ... criterion row
+    QColor evenRow;  // second, fourth, ...
+
+    static SectionPalette of(SectionTheme theme);
+};
+
+// The document's faces (font families) and logo.
+struct ReportFonts {
+    QString regular;    // Noto Naskh Arabic, the base face
+    QString bold;       // its bold weight (the same family)
+    QString symbols;    // Noto Sans Symbols 2: the tick
+    QString latin;      // Noto Sans: Latin letters the Arabic faces lack
+    QString latinBold;
+    QImage logo;
+};
+
+struct FontsLoad {
+    std::shared_ptr<const ReportFonts> fonts;
+    QString error;  // "Failed to load report fonts: " + why
+    bool ok() const { return fonts != nullptr; }
+};
+
+// The cached faces and logo, read first when nothing is cached; a failure
+// leaves the cache empty.
+FontsLoad loadReportFonts();
+bool reportFontsCached();
+
+struct Result {
+    QByteArray pdf;
+    QString error;
+    int pageCount = 0;
+    bool ok() const { return error.isEmpty() && !pdf.isEmpty(); }
+};
+
+// The whole report as a PDF; writes no file. The heading's school name is
+// the English full-name setting.
+Result build(const StudentWeeklyReport& report);
+
+// A part of a file name: trimmed, without \ / : * ? " < > |, every run of
+// white space one "_".
+QString cleanNamePart(const QString& text);
+// class_student_yyyy-MM-dd.pdf, both parts cleaned.
+QString printFileName(const StudentWeeklyReport& report, const QDate& today);
+// "Weekly_Report_" + the cleaned student name + ".pdf".
+QString showFileName(const QString& studentName);
+
+struct SavedFile {
+    QString path;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+// Writes pdf as fileName in folder (replacing a file of that name) through a
+// save file; refuses a name that would leave the folder.
+SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, const QString& folder = QDir::tempPath());
+
+// The two below belong to the screens' library (they push widgets).
+//
+// Builds the report and pushes the print preview over context (named by
+// printFileName on today's date); false, with a red message on context, when
+// the document cannot be built. Nothing is pushed once context is hidden.
+bool printReport(QWidget* context, const StudentWeeklyReport& report);
+// The same, first saving the document in the temporary folder under
+// showFileName; the preview is named likewise.
+bool showReport(QWidget* context, const StudentWeeklyReport& report);
+
+} // namespace report_pdf

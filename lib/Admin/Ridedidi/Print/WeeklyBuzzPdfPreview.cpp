@@ -1,0 +1,68 @@
+// The grid printout handed to the print preview from a screen.
+
+#include "Admin/Attendance/AttendanceSnack.h"
+#include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
+#include "UI/Navigator.h"
+#include "UI/SlideRightRoute.h"
+#include "Widget/Admin/ShowPDF.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace weekly_buzz_pdf {
+
+namespace weekly_buzz_preview {
+
+bool pushPreview(QWidget* context, const QByteArray& pdf, const QString& fileName)
+{
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator) {
+        attendance_ui::showSnack(context, QStringLiteral("لا يمكن فتح المعاينة"), false);
+        return false;
+    }
+    navigator->push(SlideRightRoute([pdf, fileName]() -> QWidget* { return new ShowPDF(pdf, fileName); },
+                                    QStringLiteral("ShowPDF")));
+    return true;
+}
+
+QString failureText(const QString& error)
+{
+    return QStringLiteral("تعذر إنشاء ملف الطباعة: ") + error;
+}
+
+} // namespace weekly_buzz_preview
+
+bool printReport(QWidget* context, const WeeklyBuzzReport& report)
+{
+    const QPointer<QWidget> screen(context);
+    const Result result = build(report);
+    if (!screen)
+        return false;
+    if (!result.ok()) {
+        attendance_ui::showSnack(screen, weekly_buzz_preview::failureText(result.error), false);
+        return false;
+    }
+    return weekly_buzz_preview::pushPreview(screen, result.pdf, printFileName());
+}
+
+bool showReport(QWidget* context, const WeeklyBuzzReport& report)
+{
+    const QPointer<QWidget> screen(context);
+    const Result result = build(report);
+    if (!result.ok()) {
+        if (screen)
+            attendance_ui::showSnack(screen, weekly_buzz_preview::failureText(result.error), false);
+        return false;
+    }
+    const QString fileName = showFileName(report.periodLabel);
+    const SaveResult saved = saveToTemporaryFolder(result.pdf, fileName);
+    if (!screen)
+        return false;
+    if (!saved.ok()) {
+        attendance_ui::showSnack(screen, weekly_buzz_preview::failureText(saved.error), false);
+        return false;
+    }
+    return weekly_buzz_preview::pushPreview(screen, result.pdf, fileName);
+}
+
+} // namespace weekly_buzz_pdf
