@@ -6,6 +6,7 @@
 // end up in the one plan.
 
 #include "AdminTestSupport.h"
+#include "PlanFormTestSupport.h"
 #include "TestMain.h"
 
 #include "Admin/Attendance/AttendanceSnack.h"
@@ -112,29 +113,6 @@ private:
         return nullptr;
     }
 
-    static bool tapStudent(DynamicPlanFormScreen* screen, const QString& name)
-    {
-        QListWidget* list = screen->studentList();
-        for (int row = 0; row < list->count(); ++row) {
-            QListWidgetItem* item = list->item(row);
-            if (item->text() != name)
-                continue;
-            // The row in view, in the form's scroll area and in the list.
-            for (QWidget* ancestor = list->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-                if (auto* area = qobject_cast<QScrollArea*>(ancestor)) {
-                    area->ensureWidgetVisible(list);
-                    break;
-                }
-            }
-            if (!QTest::qWaitFor([list] { return list->isVisible(); }, kTimeoutMs))
-                return false;
-            list->scrollToItem(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-            return true;
-        }
-        return false;
-    }
-
     // Chooses a student of the evaluation form through the search and waits
     // for his plan.
     static bool chooseStudent(DynamicPlanFormScreen* screen, const QString& search, const QString& name)
@@ -144,7 +122,7 @@ private:
             return false;
         QSignalSpy loaded(screen, &DynamicPlanFormScreen::planLoaded);
         screen->studentSearchField()->lineEdit()->setText(search);
-        if (screen->studentList()->count() != 1 || !tapStudent(screen, name))
+        if (screen->studentList()->count() != 1 || !planformtest::tapStudent(screen, name, kTimeoutMs))
             return false;
         return QTest::qWaitFor([&] { return loaded.count() == 1; }, kTimeoutMs);
     }

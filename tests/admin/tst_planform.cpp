@@ -9,6 +9,7 @@
 // and the save's answer deciding whether the form closes.
 
 #include "AdminTestSupport.h"
+#include "PlanFormTestSupport.h"
 #include "TestMain.h"
 
 #include "Admin/Attendance/AttendanceSnack.h"
@@ -152,30 +153,6 @@ private:
         for (int row = 0; row < screen->studentList()->count(); ++row)
             names.append(screen->studentList()->item(row)->text());
         return names;
-    }
-
-    // Taps the roster row showing name; false when none shows it.
-    static bool tapStudent(DynamicPlanFormScreen* screen, const QString& name)
-    {
-        QListWidget* list = screen->studentList();
-        for (int row = 0; row < list->count(); ++row) {
-            QListWidgetItem* item = list->item(row);
-            if (item->text() != name)
-                continue;
-            // The row in view, in the form's scroll area and in the list.
-            for (QWidget* ancestor = list->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-                if (auto* area = qobject_cast<QScrollArea*>(ancestor)) {
-                    area->ensureWidgetVisible(list);
-                    break;
-                }
-            }
-            if (!QTest::qWaitFor([list] { return list->isVisible(); }, kTimeoutMs))
-                return false;
-            list->scrollToItem(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-            return true;
-        }
-        return false;
     }
 
     static void search(DynamicPlanFormScreen* screen, const QString& text)
@@ -364,7 +341,7 @@ private slots:
         // Typed before the student is chosen: his plan replaces it.
         screen->controller()->setValue(3, Json("typed too early"));
         QSignalSpy loaded(screen, &DynamicPlanFormScreen::planLoaded);
-        QVERIFY(tapStudent(screen, QStringLiteral("أحمد علي حسن")));
+        QVERIFY(planformtest::tapStudent(screen, QStringLiteral("أحمد علي حسن"), kTimeoutMs));
         QCOMPARE(screen->selectedStudentId(), std::optional<int>(1001));
         QCOMPARE(screen->selectedStudentName(), std::optional<QString>(QStringLiteral("أحمد علي حسن")));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kTimeoutMs);
@@ -401,7 +378,7 @@ private slots:
         screen->periodField()->setText(QStringLiteral("الأسبوع 4"));
         screen->controller()->setValue(3, Json("typed too early"));
         QSignalSpy loaded(screen, &DynamicPlanFormScreen::planLoaded);
-        QVERIFY(tapStudent(screen, QStringLiteral("Rana Majeed")));
+        QVERIFY(planformtest::tapStudent(screen, QStringLiteral("Rana Majeed"), kTimeoutMs));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kTimeoutMs);
         QCOMPARE(screen->selectedStudentId(), std::optional<int>(1025));
         QVERIFY(screen->controller()->values().empty());
@@ -419,7 +396,7 @@ private slots:
         DynamicPlanFormScreen* screen = openEvaluation();
         screen->selectSection(1);
         QSignalSpy loaded(screen, &DynamicPlanFormScreen::planLoaded);
-        QVERIFY(tapStudent(screen, QStringLiteral("رقية سعد")));
+        QVERIFY(planformtest::tapStudent(screen, QStringLiteral("رقية سعد"), kTimeoutMs));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kTimeoutMs);
         QCOMPARE(screen->controller()->planId(), std::optional<int>(2));
         QVERIFY(!screen->controller()->values().empty());
@@ -486,7 +463,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(screen->studentList()->count(), 2, kTimeoutMs);
         screen->selectSection(1);
         const int planReads = int(server().requestsTo(kPlan).size());
-        QVERIFY(tapStudent(screen, QStringLiteral("No id")));
+        QVERIFY(planformtest::tapStudent(screen, QStringLiteral("No id"), kTimeoutMs));
         QCOMPARE(screen->selectedStudentId(), std::nullopt);
         QCOMPARE(screen->selectedStudentName(), std::optional<QString>(QStringLiteral("No id")));
         // Without an id nobody counts as chosen: the search stays, no plan is read.
@@ -579,9 +556,9 @@ private slots:
                                                     200, 1500));
         QSignalSpy loaded(screen, &DynamicPlanFormScreen::planLoaded);
         QSignalSpy dropped(screen, &DynamicPlanFormScreen::stalePlanDropped);
-        QVERIFY(tapStudent(screen, QStringLiteral("أحمد علي حسن")));
+        QVERIFY(planformtest::tapStudent(screen, QStringLiteral("أحمد علي حسن"), kTimeoutMs));
         admintest::press(screen->findChild<QAbstractButton*>(QStringLiteral("changeStudentButton")));
-        QVERIFY(tapStudent(screen, QStringLiteral("رقية سعد")));
+        QVERIFY(planformtest::tapStudent(screen, QStringLiteral("رقية سعد"), kTimeoutMs));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(dropped.count(), 1, kTimeoutMs);
         QCOMPARE(loaded.count(), 1);

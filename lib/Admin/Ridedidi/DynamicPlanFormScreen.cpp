@@ -114,19 +114,6 @@ std::optional<QString> textOrNone(const Json& answer, std::string_view key)
     return json::fromStd(value->get<std::string>());
 }
 
-QString errorKind(const plans::PlanError& error)
-{
-    switch (error.kind) {
-    case plans::PlanError::Kind::Refused:
-        return QStringLiteral("refused");
-    case plans::PlanError::Kind::Unreadable:
-        return QStringLiteral("unreadable");
-    case plans::PlanError::Kind::Transport:
-        return QStringLiteral("transport");
-    }
-    return QString();
-}
-
 } // namespace plan_form_screen
 
 DynamicPlanFormScreen::DynamicPlanFormScreen(int templateId, std::optional<int> planId, QWidget* parent)
@@ -391,7 +378,7 @@ void DynamicPlanFormScreen::loadTemplateAndPlan()
         if (generation != m_loadGeneration)
             return;
         if (!result.ok()) {
-            qWarning().noquote() << QStringLiteral("e(plan form template)=") + plan_form_screen::errorKind(result.error);
+            qWarning().noquote() << QStringLiteral("e(plan form template)=") + result.error.kindName();
             failLoad(generation, result.error.toString());
             return;
         }
@@ -434,7 +421,7 @@ void DynamicPlanFormScreen::takeTemplate(quint64 generation, const PlanTemplate&
             if (generation != m_loadGeneration)
                 return;
             if (!result.ok()) {
-                qWarning().noquote() << QStringLiteral("e(plan form plan)=") + plan_form_screen::errorKind(result.error);
+                qWarning().noquote() << QStringLiteral("e(plan form plan)=") + result.error.kindName();
                 failLoad(generation, result.error.toString());
                 return;
             }
@@ -520,7 +507,7 @@ void DynamicPlanFormScreen::loadSharedPlan()
         }
         if (!result.ok()) {
             qWarning().noquote() << QStringLiteral("e(plan form shared plan)=")
-                                        + plan_form_screen::errorKind(result.error);
+                                        + result.error.kindName();
             return;
         }
         const Json& answer = *result.value;
@@ -671,7 +658,7 @@ void DynamicPlanFormScreen::submit()
             refreshSaveButton();
             if (!result.ok()) {
                 // Nothing is known to be saved: every value stays for another try.
-                qWarning().noquote() << QStringLiteral("e(plan form save)=") + plan_form_screen::errorKind(result.error);
+                qWarning().noquote() << QStringLiteral("e(plan form save)=") + result.error.kindName();
                 showMessage(QStringLiteral("خطأ: ") + result.error.toString(), true);
                 emit submitFinished(false);
                 return;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,6 +136,34 @@ QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidg
     label->setPixmap(assets::icon(iconName, colour).pixmap(side, side));
     label->setFixedSize(side, side);
     return label;
+}
+
+void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets)
+{
+    while (QLayoutItem* item = cards->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    widgets.clear();
+}
+
+void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,
+                   bool empty, const QString& emptyText)
+{
+    if (loading) {
+        states->setCurrentIndex(kLoadingPage);
+    } else if (error) {
+        message->setText(QStringLiteral("خطأ: ") + *error);
+        states->setCurrentIndex(kMessagePage);
+    } else if (empty) {
+        message->setText(emptyText);
+        states->setCurrentIndex(kMessagePage);
+    } else {
+        states->setCurrentIndex(kListPage);
+    }
 }
 
 class PrintAction : public QToolButton {

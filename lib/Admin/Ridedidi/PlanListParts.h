@@ -12,6 +12,7 @@ class DropDown;
 class QAbstractButton;
 class QLabel;
 class QObject;
+class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -46,6 +47,13 @@ constexpr int kSmallIcon = 16;
 constexpr int kListPage = 0;
 constexpr int kLoadingPage = 1;
 constexpr int kMessagePage = 2;
+
+// Removes the cards of a list (and its closing stretch) and forgets them.
+void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets);
+// Shows the loading page, the failure ("خطأ: " and the text), emptyText when
+// the list is empty, or the list.
+void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,
+                   bool empty, const QString& emptyText);
 
 QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidget* parent);
 

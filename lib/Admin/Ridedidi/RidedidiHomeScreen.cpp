@@ -103,19 +103,6 @@ private:
     QLabel* m_text = nullptr;
 };
 
-QString failureKind(const plans::PlanError& error)
-{
-    switch (error.kind) {
-    case plans::PlanError::Kind::Refused:
-        return QStringLiteral("refused");
-    case plans::PlanError::Kind::Unreadable:
-        return QStringLiteral("unreadable");
-    case plans::PlanError::Kind::Transport:
-        return QStringLiteral("transport");
-    }
-    return QString();
-}
-
 } // namespace ridedidi_home
 
 const QString RidedidiHomeScreen::kPlanFormScreen = QStringLiteral("DynamicPlanFormScreen");
@@ -307,7 +294,7 @@ void RidedidiHomeScreen::load()
             if (result.ok()) {
                 m_templates = *result.value;
             } else {
-                qWarning().noquote() << QStringLiteral("e(home)=") + ridedidi_home::failureKind(result.error);
+                qWarning().noquote() << QStringLiteral("e(home)=") + result.error.kindName();
                 m_loadError = result.error.toString();
             }
             showList();
@@ -320,29 +307,13 @@ void RidedidiHomeScreen::load()
 void RidedidiHomeScreen::showList()
 {
     buildCards();
-    if (m_loading) {
-        m_states->setCurrentIndex(ridedidi_home::kLoadingPage);
-    } else if (m_loadError) {
-        m_message->setText(QStringLiteral("خطأ: ") + *m_loadError);
-        m_states->setCurrentIndex(ridedidi_home::kMessagePage);
-    } else if (m_cardWidgets.isEmpty()) {
-        m_message->setText(QStringLiteral("لا توجد قوالب في هذا التصنيف"));
-        m_states->setCurrentIndex(ridedidi_home::kMessagePage);
-    } else {
-        m_states->setCurrentIndex(ridedidi_home::kListPage);
-    }
+    plan_list_parts::showListState(m_states, m_message, m_loading, m_loadError, m_cardWidgets.isEmpty(),
+                                   QStringLiteral("لا توجد قوالب في هذا التصنيف"));
 }
 
 void RidedidiHomeScreen::buildCards()
 {
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_cardWidgets.clear();
+    plan_list_parts::clearCards(m_cards, m_cardWidgets);
     if (m_loading || m_loadError)
         return;
     for (int index = 0; index < m_templates.size(); ++index) {

@@ -439,29 +439,13 @@ void SelectPlanToPrintScreen::showList()
 {
     buildCards();
     refreshBanner();
-    if (m_loading) {
-        m_states->setCurrentIndex(plan_list_parts::kLoadingPage);
-    } else if (m_loadError) {
-        m_message->setText(QStringLiteral("خطأ: ") + *m_loadError);
-        m_states->setCurrentIndex(plan_list_parts::kMessagePage);
-    } else if (m_plans.isEmpty()) {
-        m_message->setText(QStringLiteral("لا توجد خطط لهذا القالب بعد"));
-        m_states->setCurrentIndex(plan_list_parts::kMessagePage);
-    } else {
-        m_states->setCurrentIndex(plan_list_parts::kListPage);
-    }
+    plan_list_parts::showListState(m_states, m_message, m_loading, m_loadError, m_plans.isEmpty(),
+                                   QStringLiteral("لا توجد خطط لهذا القالب بعد"));
 }
 
 void SelectPlanToPrintScreen::buildCards()
 {
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_cardWidgets.clear();
+    plan_list_parts::clearCards(m_cards, m_cardWidgets);
     if (m_loading || m_loadError)
         return;
     for (int index = 0; index < m_plans.size(); ++index) {

@@ -107,6 +107,19 @@ QString plans::PlanError::toString() const
     return QStringLiteral("Exception: ") + message;
 }
 
+QString plans::PlanError::kindName() const
+{
+    switch (kind) {
+    case Kind::Refused:
+        return QStringLiteral("refused");
+    case Kind::Unreadable:
+        return QStringLiteral("unreadable");
+    case Kind::Transport:
+        return QStringLiteral("transport");
+    }
+    return QString();
+}
+
 void AdminTemplateController::fetchAllTemplates(const QString& completionStatus, QObject* context,
                                                 plans::SummariesDone done)
 {

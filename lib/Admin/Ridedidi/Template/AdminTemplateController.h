@@ -41,6 +41,8 @@ struct PlanError {
 
     // "Exception: " + message; screens show it after "خطأ: ".
     QString toString() const;
+    // "refused", "unreadable" or "transport": what the log says of a failure.
+    QString kindName() const;
 };
 
 // The value of an operation, or why it failed.

@@ -269,19 +269,6 @@ OverlayDialog* confirmation(QWidget* context, const QString& objectName, const Q
     return dialog;
 }
 
-QString failureKind(const plans::PlanError& error)
-{
-    switch (error.kind) {
-    case plans::PlanError::Kind::Refused:
-        return QStringLiteral("refused");
-    case plans::PlanError::Kind::Unreadable:
-        return QStringLiteral("unreadable");
-    case plans::PlanError::Kind::Transport:
-        return QStringLiteral("transport");
-    }
-    return QString();
-}
-
 } // namespace manage_templates
 
 // --- ManageTemplatesScreen ---------------------------------------------------
@@ -514,7 +501,7 @@ void ManageTemplatesScreen::load()
             if (result.ok()) {
                 m_templates = *result.value;
             } else {
-                qWarning().noquote() << QStringLiteral("e22=") + manage_templates::failureKind(result.error);
+                qWarning().noquote() << QStringLiteral("e22=") + result.error.kindName();
                 m_loadError = result.error.toString();
             }
             showList();
@@ -527,29 +514,13 @@ void ManageTemplatesScreen::load()
 void ManageTemplatesScreen::showList()
 {
     buildCards();
-    if (m_loading) {
-        m_states->setCurrentIndex(manage_templates::kLoadingPage);
-    } else if (m_loadError) {
-        m_message->setText(QStringLiteral("خطأ: ") + *m_loadError);
-        m_states->setCurrentIndex(manage_templates::kMessagePage);
-    } else if (m_cardWidgets.isEmpty()) {
-        m_message->setText(QStringLiteral("لا توجد قوالب في هذا التصنيف"));
-        m_states->setCurrentIndex(manage_templates::kMessagePage);
-    } else {
-        m_states->setCurrentIndex(manage_templates::kListPage);
-    }
+    plan_list_parts::showListState(m_states, m_message, m_loading, m_loadError, m_cardWidgets.isEmpty(),
+                                   QStringLiteral("لا توجد قوالب في هذا التصنيف"));
 }
 
 void ManageTemplatesScreen::buildCards()
 {
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_cardWidgets.clear();
+    plan_list_parts::clearCards(m_cards, m_cardWidgets);
     if (m_loading || m_loadError)
         return;
     const QList<TemplateSummary> shown = filteredTemplates();
@@ -621,7 +592,7 @@ OverlayDialog* ManageTemplatesScreen::openPreview(int index)
             if (loading)
                 loading->done(OverlayDialog::Rejected);
             if (!answer.ok()) {
-                qWarning().noquote() << QStringLiteral("e(preview)=") + manage_templates::failureKind(answer.error);
+                qWarning().noquote() << QStringLiteral("e(preview)=") + answer.error.kindName();
                 attendance_ui::showSnack(this, QStringLiteral("فشل تحميل المعاينة: ") + answer.error.toString(), false);
                 emit previewFinished(false);
                 return;
