@@ -3,6 +3,8 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
@@ -136,6 +138,59 @@ QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidg
     label->setPixmap(assets::icon(iconName, colour).pixmap(side, side));
     label->setFixedSize(side, side);
     return label;
+}
+
+QLabel* textLabel(const QString& text, const QString& objectName, int pixels, QFont::Weight weight,
+                  const QColor& colour, QWidget* parent)
+{
+    QLabel* label = styledLabel(text, objectName, pixels, weight, parent);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+        label->setProperty("colour", colour.name());
+    }
+    return label;
+}
+
+ListPages buildListPages(QWidget* parent, const QString& name, const QString& listName, int roomBelow)
+{
+    ListPages pages;
+    pages.states = new QStackedWidget(parent);
+    pages.states->setObjectName(name + QStringLiteral("States"));
+
+    pages.area = design::contentScrollArea(pages.states, listName);
+    auto* holder = new QWidget(pages.area);
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(12, 8, 12, roomBelow);
+    pages.column = new QWidget(holder);
+    pages.column->setMaximumWidth(kMaxListWidth);
+    pages.cards = new QVBoxLayout(pages.column);
+    pages.cards->setContentsMargins(0, 0, 0, 0);
+    pages.cards->setSpacing(12);
+    centre->addWidget(pages.column, 1);
+    pages.area->setWidget(holder);
+    pages.states->insertWidget(kListPage, pages.area);
+
+    auto* loading = new QWidget(pages.states);
+    loading->setObjectName(name + QStringLiteral("Loading"));
+    auto* loadingColumn = new QVBoxLayout(loading);
+    pages.ring = new ProgressRing(36, loading);
+    pages.ring->setIndeterminate();
+    loadingColumn->addWidget(pages.ring, 0, Qt::AlignCenter);
+    pages.states->insertWidget(kLoadingPage, loading);
+
+    auto* messagePage = new QWidget(pages.states);
+    auto* messageColumn = new QVBoxLayout(messagePage);
+    messageColumn->setContentsMargins(24, 24, 24, 24);
+    // Server messages reach this text: shown as written.
+    pages.message = textLabel(QString(), name + QStringLiteral("Message"), AppScope::themeOf(parent).tokens.textBody,
+                              QFont::Normal, QColor(), messagePage);
+    pages.message->setAlignment(Qt::AlignCenter);
+    pages.message->setWordWrap(true);
+    messageColumn->addWidget(pages.message, 0, Qt::AlignCenter);
+    pages.states->insertWidget(kMessagePage, messagePage);
+    return pages;
 }
 
 void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets)

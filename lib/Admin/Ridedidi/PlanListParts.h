@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -11,7 +12,9 @@
 class DropDown;
 class QAbstractButton;
 class QLabel;
+class ProgressRing;
 class QObject;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -48,12 +51,31 @@ constexpr int kListPage = 0;
 constexpr int kLoadingPage = 1;
 constexpr int kMessagePage = 2;
 
+// The state stack of a card list: the cards in a centred column at most
+// kMaxListWidth wide inside a scroll area (listName), a loading ring and a
+// centred message. The pages are named name + "States", "Loading" and
+// "Message".
+struct ListPages {
+    QStackedWidget* states = nullptr;
+    QScrollArea* area = nullptr;
+    QWidget* column = nullptr;
+    QVBoxLayout* cards = nullptr;
+    ProgressRing* ring = nullptr;
+    QLabel* message = nullptr;
+};
+ListPages buildListPages(QWidget* parent, const QString& name, const QString& listName, int roomBelow);
+
 // Removes the cards of a list (and its closing stretch) and forgets them.
 void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets);
 // Shows the loading page, the failure ("خطأ: " and the text), emptyText when
 // the list is empty, or the list.
 void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,
                    bool empty, const QString& emptyText);
+
+// A label of the given pixel size and weight, in colour when one is given
+// (also kept in its "colour" property).
+QLabel* textLabel(const QString& text, const QString& objectName, int pixels, QFont::Weight weight,
+                  const QColor& colour, QWidget* parent);
 
 QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidget* parent);
 

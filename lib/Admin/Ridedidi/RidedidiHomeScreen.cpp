@@ -50,18 +50,7 @@ using plan_list_parts::kSmallIcon;
 
 using plan_list_parts::iconLabel;
 
-QLabel* textLabel(const QString& text, const QString& objectName, int pixels, QFont::Weight weight,
-                  const QColor& colour, QWidget* parent)
-{
-    QLabel* label = styledLabel(text, objectName, pixels, weight, parent);
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-        label->setProperty("colour", colour.name());
-    }
-    return label;
-}
+using plan_list_parts::textLabel;
 
 // The plan count: an icon and a text in colour on a faint ground of the same
 // colour with a border; the faint ground reads on light and dark themes.
@@ -201,40 +190,14 @@ void RidedidiHomeScreen::buildFilters()
 
 void RidedidiHomeScreen::buildBody()
 {
-    m_states = new QStackedWidget(bodyWidget());
-    m_states->setObjectName(QStringLiteral("homeListStates"));
-
-    m_area = design::contentScrollArea(m_states, QStringLiteral("availableTemplateList"));
-    auto* holder = new QWidget(m_area);
-    auto* centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(12, 8, 12, 16);
-    m_column = new QWidget(holder);
-    m_column->setMaximumWidth(ridedidi_home::kMaxListWidth);
-    m_cards = new QVBoxLayout(m_column);
-    m_cards->setContentsMargins(0, 0, 0, 0);
-    m_cards->setSpacing(12);
-    centre->addWidget(m_column, 1);
-    m_area->setWidget(holder);
-    m_states->insertWidget(ridedidi_home::kListPage, m_area);
-
-    auto* loading = new QWidget(m_states);
-    loading->setObjectName(QStringLiteral("homeListLoading"));
-    auto* loadingColumn = new QVBoxLayout(loading);
-    m_ring = new ProgressRing(36, loading);
-    m_ring->setIndeterminate();
-    loadingColumn->addWidget(m_ring, 0, Qt::AlignCenter);
-    m_states->insertWidget(ridedidi_home::kLoadingPage, loading);
-
-    auto* messagePage = new QWidget(m_states);
-    auto* messageColumn = new QVBoxLayout(messagePage);
-    messageColumn->setContentsMargins(24, 24, 24, 24);
-    // Server messages reach this text: shown as written.
-    m_message = ridedidi_home::textLabel(QString(), QStringLiteral("homeListMessage"),
-                                         AppScope::themeOf(this).tokens.textBody, QFont::Normal, QColor(), messagePage);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    messageColumn->addWidget(m_message, 0, Qt::AlignCenter);
-    m_states->insertWidget(ridedidi_home::kMessagePage, messagePage);
+    const plan_list_parts::ListPages pages =
+        plan_list_parts::buildListPages(bodyWidget(), QStringLiteral("homeList"), QStringLiteral("availableTemplateList"), 16);
+    m_states = pages.states;
+    m_area = pages.area;
+    m_column = pages.column;
+    m_cards = pages.cards;
+    m_ring = pages.ring;
+    m_message = pages.message;
 
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
