@@ -205,6 +205,20 @@ void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets)
     widgets.clear();
 }
 
+void fillCards(QVBoxLayout* cards, QList<QWidget*>& widgets, bool show, int count,
+               const std::function<QWidget*(int)>& make)
+{
+    clearCards(cards, widgets);
+    if (!show)
+        return;
+    for (int index = 0; index < count; ++index) {
+        QWidget* card = make(index);
+        cards->addWidget(card);
+        widgets.append(card);
+    }
+    cards->addStretch(1);
+}
+
 void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,
                    bool empty, const QString& emptyText)
 {

@@ -67,6 +67,10 @@ ListPages buildListPages(QWidget* parent, const QString& name, const QString& li
 
 // Removes the cards of a list (and its closing stretch) and forgets them.
 void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets);
+// Replaces the cards by count new ones that make builds from their index,
+// followed by a stretch; none when show is false.
+void fillCards(QVBoxLayout* cards, QList<QWidget*>& widgets, bool show, int count,
+               const std::function<QWidget*(int)>& make);
 // Shows the loading page, the failure ("خطأ: " and the text), emptyText when
 // the list is empty, or the list.
 void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,

@@ -190,8 +190,8 @@ void RidedidiHomeScreen::buildFilters()
 
 void RidedidiHomeScreen::buildBody()
 {
-    const plan_list_parts::ListPages pages =
-        plan_list_parts::buildListPages(bodyWidget(), QStringLiteral("homeList"), QStringLiteral("availableTemplateList"), 16);
+    const plan_list_parts::ListPages pages = plan_list_parts::buildListPages(
+        bodyWidget(), QStringLiteral("homeList"), QStringLiteral("availableTemplateList"), 16);
     m_states = pages.states;
     m_area = pages.area;
     m_column = pages.column;
@@ -276,15 +276,8 @@ void RidedidiHomeScreen::showList()
 
 void RidedidiHomeScreen::buildCards()
 {
-    plan_list_parts::clearCards(m_cards, m_cardWidgets);
-    if (m_loading || m_loadError)
-        return;
-    for (int index = 0; index < m_templates.size(); ++index) {
-        QWidget* card = buildTemplateCard(m_templates.at(index), index);
-        m_cards->addWidget(card);
-        m_cardWidgets.append(card);
-    }
-    m_cards->addStretch(1);
+    plan_list_parts::fillCards(m_cards, m_cardWidgets, !m_loading && !m_loadError, int(m_templates.size()),
+                               [this](int index) { return buildTemplateCard(m_templates.at(index), index); });
 }
 
 QWidget* RidedidiHomeScreen::buildTemplateCard(const AvailableTemplate& item, int index)

@@ -323,8 +323,8 @@ void SelectPlanToPrintScreen::buildBody()
     m_banner = strip;
     body()->addWidget(strip);
 
-    const plan_list_parts::ListPages pages =
-        plan_list_parts::buildListPages(bodyWidget(), QStringLiteral("planList"), QStringLiteral("planPrintList"), 16);
+    const plan_list_parts::ListPages pages = plan_list_parts::buildListPages(
+        bodyWidget(), QStringLiteral("planList"), QStringLiteral("planPrintList"), 16);
     m_states = pages.states;
     m_area = pages.area;
     m_column = pages.column;
@@ -408,15 +408,8 @@ void SelectPlanToPrintScreen::showList()
 
 void SelectPlanToPrintScreen::buildCards()
 {
-    plan_list_parts::clearCards(m_cards, m_cardWidgets);
-    if (m_loading || m_loadError)
-        return;
-    for (int index = 0; index < m_plans.size(); ++index) {
-        QWidget* card = buildPlanCard(m_plans.at(index), index);
-        m_cards->addWidget(card);
-        m_cardWidgets.append(card);
-    }
-    m_cards->addStretch(1);
+    plan_list_parts::fillCards(m_cards, m_cardWidgets, !m_loading && !m_loadError, int(m_plans.size()),
+                               [this](int index) { return buildPlanCard(m_plans.at(index), index); });
 }
 
 QWidget* SelectPlanToPrintScreen::buildPlanCard(const PlanListItem& plan, int index)

@@ -407,8 +407,8 @@ void ManageTemplatesScreen::buildFilters()
 
 void ManageTemplatesScreen::buildBody()
 {
-    const plan_list_parts::ListPages pages =
-        plan_list_parts::buildListPages(bodyWidget(), QStringLiteral("templateList"), QStringLiteral("templateList"), manage_templates::kRoomBelow);
+    const plan_list_parts::ListPages pages = plan_list_parts::buildListPages(
+        bodyWidget(), QStringLiteral("templateList"), QStringLiteral("templateList"), manage_templates::kRoomBelow);
     m_states = pages.states;
     m_area = pages.area;
     m_column = pages.column;
