@@ -3,12 +3,14 @@
 #include "UI/Assets.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -906,6 +908,18 @@ PdfResult Document::render() const
     if (result.pdf.isEmpty())
         result.error = QStringLiteral("المستند فارغ");
     return result;
+}
+
+SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, const QString& folder)
+{
+    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString path = QDir::cleanPath(base + QLatin1Char('/') + fileName);
+    if (fileName.isEmpty() || QFileInfo(path).absolutePath() != base)
+        return {{}, QStringLiteral("اسم الملف غير صالح: ") + fileName};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        return {{}, QStringLiteral("تعذر حفظ الملف المؤقت: ") + file.errorString()};
+    return {path, {}};
 }
 
 } // namespace pdfkit

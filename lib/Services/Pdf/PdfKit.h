@@ -269,4 +269,15 @@ private:
     std::optional<Footer> m_footer;
 };
 
+// A document written to disk: its path, or why it could not be written.
+struct SavedFile {
+    QString path;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+// Writes pdf as fileName directly inside folder (replacing a file of that
+// name) through a save file; a name that would lead anywhere else is refused
+// and nothing is written.
+SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, const QString& folder);
+
 } // namespace pdfkit

@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace report_pdf {
 
@@ -268,21 +267,6 @@ QString printFileName(const StudentWeeklyReport& report, const QDate& today)
 QString showFileName(const QString& studentName)
 {
     return QStringLiteral("Weekly_Report_") + cleanNamePart(studentName) + QStringLiteral(".pdf");
-}
-
-SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, const QString& folder)
-{
-    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString path = QDir::cleanPath(base + QLatin1Char('/') + fileName);
-    // Cleaned names cannot climb out; anything that still would is refused.
-    if (fileName.isEmpty() || QFileInfo(path).absolutePath() != base)
-        return {{}, QStringLiteral("Invalid report file name: ") + fileName};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {{}, file.errorString()};
-    if (file.write(pdf) != pdf.size() || !file.commit())
-        return {{}, file.errorString()};
-    return {path, {}};
 }
 
 } // namespace report_pdf

@@ -6,6 +6,7 @@
 // tried again by the next document.
 
 #include "Admin/Ridedidi/Print/StudentWeeklyReport.h"
+#include "Services/Pdf/PdfKit.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -69,14 +70,13 @@ QString printFileName(const StudentWeeklyReport& report, const QDate& today);
 // "Weekly_Report_" + the cleaned student name + ".pdf".
 QString showFileName(const QString& studentName);
 
-struct SavedFile {
-    QString path;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-// Writes pdf as fileName in folder (replacing a file of that name) through a
-// save file; refuses a name that would leave the folder.
-SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, const QString& folder = QDir::tempPath());
+using SavedFile = pdfkit::SavedFile;
+// Writes pdf as fileName in folder (replacing a file of that name); refuses a
+// name that would leave the folder.
+inline SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, const QString& folder = QDir::tempPath())
+{
+    return pdfkit::saveInFolder(pdf, fileName, folder);
+}
 
 // The two below belong to the screens' library (they push widgets).
 //

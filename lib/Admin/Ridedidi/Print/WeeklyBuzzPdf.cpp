@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -518,13 +517,9 @@ QString showFileName(const QString& periodLabel)
 SaveResult saveToTemporaryFolder(const QByteArray& pdf, const QString& fileName)
 {
     const QString safe = downloadnaming::safeFileName(fileName);
-    const QString path = safe.isEmpty() ? QString() : downloadnaming::pathInside(QDir::tempPath(), safe);
-    if (path.isEmpty())
+    if (safe.isEmpty())
         return {{}, QStringLiteral("اسم الملف غير صالح: ") + fileName};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return {{}, QStringLiteral("تعذر حفظ الملف المؤقت: ") + file.errorString()};
-    return {path, {}};
+    return pdfkit::saveInFolder(pdf, safe, QDir::tempPath());
 }
 
 } // namespace weekly_buzz_pdf

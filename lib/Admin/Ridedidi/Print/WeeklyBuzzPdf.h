@@ -7,6 +7,7 @@
 // once per run; a failed read is tried again on the next build.
 
 #include "Admin/Ridedidi/Print/WeeklyBuzzReport.h"
+#include "Services/Pdf/PdfKit.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,11 +38,7 @@ QString showFileName(const QString& periodLabel);
 // Writes pdf into the temporary folder as fileName (replacing a file of that
 // name) through a save file; the written path, or an error when the name
 // would leave the folder or writing fails.
-struct SaveResult {
-    QString path;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
+using SaveResult = pdfkit::SavedFile;
 SaveResult saveToTemporaryFolder(const QByteArray& pdf, const QString& fileName);
 
 // Builds the grid and pushes the print preview over context's navigator
