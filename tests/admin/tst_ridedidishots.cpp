@@ -21,9 +21,9 @@ using hometest::settle;
 
 constexpr int kTimeoutMs = 20000;
 
-QString shotName(const QString& page, const QString& theme)
+QString shotName(const QString& page, const QString& theme, const QString& language = QStringLiteral("ar"))
 {
-    return QStringLiteral("plans-%1-ar-%2.png").arg(page, theme);
+    return QStringLiteral("plans-%1-%2-%3.png").arg(page, language, theme);
 }
 
 void themes()
@@ -31,6 +31,17 @@ void themes()
     QTest::addColumn<QString>("theme");
     QTest::newRow("light") << "light";
     QTest::newRow("dark") << "dark";
+}
+
+// The plan screens' own texts are Arabic in either language; the English
+// application around them must not turn them left to right.
+void themesAndLanguages()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ar light") << "light" << "ar";
+    QTest::newRow("ar dark") << "dark" << "ar";
+    QTest::newRow("en light") << "light" << "en";
 }
 
 class TestRidedidiShots : public QObject {
@@ -70,11 +81,12 @@ private slots:
     }
 
     // The sample evaluation plan of a Grade 5 student, opened to edit.
-    void ratingForm_data() { themes(); }
+    void ratingForm_data() { themesAndLanguages(); }
     void ratingForm()
     {
         QFETCH(QString, theme);
-        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 1100)))
+        QFETCH(QString, language);
+        if (!m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1100)))
             QSKIP("the local school server did not start");
         auto* page = m_shots->show(new DynamicPlanFormScreen(1, 1));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->selectedStudentId().has_value(), kTimeoutMs);
@@ -83,58 +95,66 @@ private slots:
         page->selectSection(page->sections().first().id);
         settle(page, 400);
         QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
-        save(m_shots->window.get(), shotName(QStringLiteral("form-rating"), theme));
+        save(m_shots->window.get(), shotName(QStringLiteral("form-rating"), theme, language));
     }
 
     // The shared grid of Grade 6: the teacher's section as five day inputs.
-    void gridForm_data() { themes(); }
+    void gridForm_data() { themesAndLanguages(); }
     void gridForm()
     {
         QFETCH(QString, theme);
-        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 1100)))
+        QFETCH(QString, language);
+        if (!m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1100)))
             QSKIP("the local school server did not start");
         auto* page = m_shots->show(new DynamicPlanFormScreen(3));
         QSignalSpy planLoaded(page, &DynamicPlanFormScreen::planLoaded);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && planLoaded.count() > 0, kTimeoutMs);
         QVERIFY(!page->errorText().has_value());
         settle(page, 400);
-        save(m_shots->window.get(), shotName(QStringLiteral("form-grid"), theme));
+        QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+        save(m_shots->window.get(), shotName(QStringLiteral("form-grid"), theme, language));
     }
 
-    void printList_data() { themes(); }
+    void printList_data() { themesAndLanguages(); }
     void printList()
     {
         QFETCH(QString, theme);
-        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 900)))
+        QFETCH(QString, language);
+        if (!m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 900)))
             QSKIP("the local school server did not start");
         auto* page = m_shots->show(new SelectPlanToPrintScreen(9200, QStringLiteral("Weekly Buzz — Grade 3")));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->plans().isEmpty(), kTimeoutMs);
         settle(page, 400);
-        save(m_shots->window.get(), shotName(QStringLiteral("print-list"), theme));
+        QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+        save(m_shots->window.get(), shotName(QStringLiteral("print-list"), theme, language));
     }
 
-    void printReport_data() { themes(); }
+    void printReport_data() { themesAndLanguages(); }
     void printReport()
     {
         QFETCH(QString, theme);
-        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 1000)))
+        QFETCH(QString, language);
+        if (!m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1000)))
             QSKIP("the local school server did not start");
         auto* page = m_shots->show(new PrintReportScreen(1));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->report().has_value(), kTimeoutMs);
         settle(page, 400);
-        save(m_shots->window.get(), shotName(QStringLiteral("print-report"), theme));
+        QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+        save(m_shots->window.get(), shotName(QStringLiteral("print-report"), theme, language));
     }
 
-    void printGrid_data() { themes(); }
+    void printGrid_data() { themesAndLanguages(); }
     void printGrid()
     {
         QFETCH(QString, theme);
-        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 1000)))
+        QFETCH(QString, language);
+        if (!m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1000)))
             QSKIP("the local school server did not start");
         auto* page = m_shots->show(new PrintWeeklyBuzzScreen(9200, QStringLiteral("buzz_grouped")));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->report().has_value(), kTimeoutMs);
         settle(page, 400);
-        save(m_shots->window.get(), shotName(QStringLiteral("print-grid"), theme));
+        QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+        save(m_shots->window.get(), shotName(QStringLiteral("print-grid"), theme, language));
     }
 
 private:
