@@ -190,20 +190,14 @@ void RidedidiHomeScreen::buildFilters()
 
 void RidedidiHomeScreen::buildBody()
 {
-    const plan_list_parts::ListPages pages = plan_list_parts::buildListPages(
+    m_list = plan_list_parts::buildListPages(
         bodyWidget(), QStringLiteral("homeList"), QStringLiteral("availableTemplateList"), 16);
-    m_states = pages.states;
-    m_area = pages.area;
-    m_column = pages.column;
-    m_cards = pages.cards;
-    m_ring = pages.ring;
-    m_message = pages.message;
 
-    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+    m_pull = new PullToRefresh(m_list.area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
         load();
     });
-    body()->addWidget(m_states, 1);
+    body()->addWidget(m_list.states, 1);
 }
 
 void RidedidiHomeScreen::refreshSegments()
@@ -270,13 +264,13 @@ void RidedidiHomeScreen::load()
 void RidedidiHomeScreen::showList()
 {
     buildCards();
-    plan_list_parts::showListState(m_states, m_message, m_loading, m_loadError, m_cardWidgets.isEmpty(),
+    plan_list_parts::showListState(m_list.states, m_list.message, m_loading, m_loadError, m_cardWidgets.isEmpty(),
                                    QStringLiteral("لا توجد قوالب في هذا التصنيف"));
 }
 
 void RidedidiHomeScreen::buildCards()
 {
-    plan_list_parts::fillCards(m_cards, m_cardWidgets, !m_loading && !m_loadError, int(m_templates.size()),
+    plan_list_parts::fillCards(m_list.cards, m_cardWidgets, !m_loading && !m_loadError, int(m_templates.size()),
                                [this](int index) { return buildTemplateCard(m_templates.at(index), index); });
 }
 
@@ -284,7 +278,7 @@ QWidget* RidedidiHomeScreen::buildTemplateCard(const AvailableTemplate& item, in
 {
     using namespace ridedidi_home;
     const QDateTime now = plan_records::now();
-    auto* card = new Card(m_column);
+    auto* card = new Card(m_list.column);
     card->setObjectName(QStringLiteral("availableTemplateCard"));
     card->setProperty("templateId", item.templateId);
     auto* column = new QVBoxLayout(card);

@@ -91,7 +91,7 @@ public:
     // The cards shown, in the server's order (objectName "availableTemplateCard").
     QList<QWidget*> cards() const { return m_cardWidgets; }
     // The text shown in place of the list (error or empty), when one is.
-    QLabel* messageLabel() const { return m_message; }
+    QLabel* messageLabel() const { return m_list.message; }
 
 signals:
     // A load was applied (either way) and the list shows its outcome.
@@ -116,12 +116,8 @@ private:
 
     DropDown* m_classPicker = nullptr;
     QList<QAbstractButton*> m_segments;
-    QStackedWidget* m_states = nullptr;
-    ProgressRing* m_ring = nullptr;
-    QLabel* m_message = nullptr;
-    QScrollArea* m_area = nullptr;
-    QWidget* m_column = nullptr;
-    QVBoxLayout* m_cards = nullptr;
+    // The state pages and the cards column.
+    plan_list_parts::ListPages m_list;
     QList<QWidget*> m_cardWidgets;
     PullToRefresh* m_pull = nullptr;
 };

@@ -323,20 +323,14 @@ void SelectPlanToPrintScreen::buildBody()
     m_banner = strip;
     body()->addWidget(strip);
 
-    const plan_list_parts::ListPages pages = plan_list_parts::buildListPages(
+    m_list = plan_list_parts::buildListPages(
         bodyWidget(), QStringLiteral("planList"), QStringLiteral("planPrintList"), 16);
-    m_states = pages.states;
-    m_area = pages.area;
-    m_column = pages.column;
-    m_cards = pages.cards;
-    m_ring = pages.ring;
-    m_message = pages.message;
 
-    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+    m_pull = new PullToRefresh(m_list.area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
         load();
     });
-    body()->addWidget(m_states, 1);
+    body()->addWidget(m_list.states, 1);
 }
 
 void SelectPlanToPrintScreen::reload()
@@ -402,13 +396,13 @@ void SelectPlanToPrintScreen::showList()
 {
     buildCards();
     refreshBanner();
-    plan_list_parts::showListState(m_states, m_message, m_loading, m_loadError, m_plans.isEmpty(),
+    plan_list_parts::showListState(m_list.states, m_list.message, m_loading, m_loadError, m_plans.isEmpty(),
                                    QStringLiteral("لا توجد خطط لهذا القالب بعد"));
 }
 
 void SelectPlanToPrintScreen::buildCards()
 {
-    plan_list_parts::fillCards(m_cards, m_cardWidgets, !m_loading && !m_loadError, int(m_plans.size()),
+    plan_list_parts::fillCards(m_list.cards, m_cardWidgets, !m_loading && !m_loadError, int(m_plans.size()),
                                [this](int index) { return buildPlanCard(m_plans.at(index), index); });
 }
 
@@ -417,7 +411,7 @@ QWidget* SelectPlanToPrintScreen::buildPlanCard(const PlanListItem& plan, int in
     using namespace plan_print_list;
     const ThemeData& theme = AppScope::themeOf(this);
     const QColor secondary = theme.scheme ? theme.scheme->onSurfaceVariant : kDarkGrey;
-    auto* card = new PlanCard([this, index] { openPrint(index); }, m_column);
+    auto* card = new PlanCard([this, index] { openPrint(index); }, m_list.column);
     card->setObjectName(QStringLiteral("planCard"));
     card->setProperty("planId", plan.id);
     auto* column = new QVBoxLayout(card);

@@ -6,6 +6,7 @@
 // for a teacher who has a section in the plan; the list reloads when the
 // form closes).
 
+#include "Admin/Ridedidi/PlanListParts.h"
 #include "Admin/Ridedidi/Print/PlanListItem.h"
 #include "UI/Design/PageFrame.h"
 
@@ -72,7 +73,7 @@ public:
     // The cards shown, in the server's order (objectName "planCard").
     QList<QWidget*> cards() const { return m_cardWidgets; }
     // The text shown in place of the list (error or empty), when one is.
-    QLabel* messageLabel() const { return m_message; }
+    QLabel* messageLabel() const { return m_list.message; }
     // The deadline strip; hidden when there is none to show.
     QWidget* deadlineBanner() const { return m_banner; }
 
@@ -98,12 +99,8 @@ private:
     QWidget* m_banner = nullptr;
     QLabel* m_bannerIcon = nullptr;
     QLabel* m_bannerText = nullptr;
-    QStackedWidget* m_states = nullptr;
-    ProgressRing* m_ring = nullptr;
-    QLabel* m_message = nullptr;
-    QScrollArea* m_area = nullptr;
-    QWidget* m_column = nullptr;
-    QVBoxLayout* m_cards = nullptr;
+    // The state pages and the cards column.
+    plan_list_parts::ListPages m_list;
     QList<QWidget*> m_cardWidgets;
     PullToRefresh* m_pull = nullptr;
 };

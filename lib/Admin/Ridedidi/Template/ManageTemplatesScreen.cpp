@@ -407,20 +407,14 @@ void ManageTemplatesScreen::buildFilters()
 
 void ManageTemplatesScreen::buildBody()
 {
-    const plan_list_parts::ListPages pages = plan_list_parts::buildListPages(
+    m_list = plan_list_parts::buildListPages(
         bodyWidget(), QStringLiteral("templateList"), QStringLiteral("templateList"), manage_templates::kRoomBelow);
-    m_states = pages.states;
-    m_area = pages.area;
-    m_column = pages.column;
-    m_cards = pages.cards;
-    m_ring = pages.ring;
-    m_message = pages.message;
 
-    m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
+    m_pull = new PullToRefresh(m_list.area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
         load();
     });
-    body()->addWidget(m_states, 1);
+    body()->addWidget(m_list.states, 1);
 }
 
 void ManageTemplatesScreen::refreshSegments()
@@ -453,7 +447,7 @@ void ManageTemplatesScreen::load()
 {
     m_loading = true;
     m_loadError.reset();
-    m_states->setCurrentIndex(manage_templates::kLoadingPage);
+    m_list.states->setCurrentIndex(manage_templates::kLoadingPage);
     const quint64 generation = ++m_generation;
     AdminTemplateController::fetchAllTemplates(
         statusFilterName(m_status), this, [this, generation](const plans::Outcome<QList<TemplateSummary>>& result) {
@@ -477,19 +471,19 @@ void ManageTemplatesScreen::load()
 void ManageTemplatesScreen::showList()
 {
     buildCards();
-    plan_list_parts::showListState(m_states, m_message, m_loading, m_loadError, m_cardWidgets.isEmpty(),
+    plan_list_parts::showListState(m_list.states, m_list.message, m_loading, m_loadError, m_cardWidgets.isEmpty(),
                                    QStringLiteral("لا توجد قوالب في هذا التصنيف"));
 }
 
 void ManageTemplatesScreen::buildCards()
 {
-    plan_list_parts::clearCards(m_cards, m_cardWidgets);
+    plan_list_parts::clearCards(m_list.cards, m_cardWidgets);
     if (m_loading || m_loadError)
         return;
     const QList<TemplateSummary> shown = filteredTemplates();
     const bool editable = canEdit();
     for (int index = 0; index < shown.size(); ++index) {
-        auto* card = new manage_templates::TemplateCard(shown.at(index), editable, m_column);
+        auto* card = new manage_templates::TemplateCard(shown.at(index), editable, m_list.column);
         connect(card, &manage_templates::TemplateCard::editRequested, this, [this, index] { openEdit(index); });
         connect(card, &manage_templates::TemplateCard::copyRequested, this, [this, index] { openCopy(index); });
         connect(card, &manage_templates::TemplateCard::previewRequested, this, [this, index] { openPreview(index); });
@@ -497,10 +491,10 @@ void ManageTemplatesScreen::buildCards()
         connect(card, &manage_templates::TemplateCard::statsRequested, this, [this, index] { openStats(index); });
         connect(card, &manage_templates::TemplateCard::toggleRequested, this, [this, index] { toggleStatus(index); });
         connect(card, &manage_templates::TemplateCard::deleteRequested, this, [this, index] { confirmDelete(index); });
-        m_cards->addWidget(card);
+        m_list.cards->addWidget(card);
         m_cardWidgets.append(card);
     }
-    m_cards->addStretch(1);
+    m_list.cards->addStretch(1);
 }
 
 void ManageTemplatesScreen::openNew()
@@ -668,7 +662,7 @@ void ManageTemplatesScreen::changeEvent(QEvent* event)
 {
     PageFrame::changeEvent(event);
     // The cards take their colours when made: a new theme makes them again.
-    if (event->type() == QEvent::PaletteChange && m_cards && !m_loading && !m_cardWidgets.isEmpty())
+    if (event->type() == QEvent::PaletteChange && m_list.cards && !m_loading && !m_cardWidgets.isEmpty())
         buildCards();
 }
 
