@@ -21,13 +21,9 @@
 class AppButton;
 class DropDown;
 class OverlayDialog;
-class ProgressRing;
 class PullToRefresh;
 class QAbstractButton;
 class QLabel;
-class QScrollArea;
-class QStackedWidget;
-class QVBoxLayout;
 
 class RidedidiHomeScreen : public PageFrame {
     Q_OBJECT

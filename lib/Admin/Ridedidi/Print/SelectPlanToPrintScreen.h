@@ -18,12 +18,8 @@
 #include <functional>
 #include <optional>
 
-class ProgressRing;
 class PullToRefresh;
 class QLabel;
-class QScrollArea;
-class QStackedWidget;
-class QVBoxLayout;
 
 class SelectPlanToPrintScreen : public PageFrame {
     Q_OBJECT

@@ -24,11 +24,9 @@
 class AppButton;
 class DropDown;
 class OverlayDialog;
-class ProgressRing;
 class PullToRefresh;
 class QAbstractButton;
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
 class QVariantAnimation;
 class QVBoxLayout;
