@@ -7,11 +7,13 @@
 // names, the temporary file, and an asset failure retried on the next build.
 
 #include "../home/HomeTestSupport.h"
+#include "FileModes.h"
 #include "PopplerSupport.h"
 
 #include "Admin/Ridedidi/Print/BuzzPagination.h"
 #include "Admin/Ridedidi/Print/ReportText.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
+#include "Services/Data/PrivateStorage.h"
 #include "TestMain.h"
 #include "UI/Assets.h"
 
@@ -173,7 +175,9 @@ private slots:
             QVERIFY(!first.error.isEmpty());
             return;
         }
-        QCOMPARE(QFileInfo(first.path).absoluteDir(), QDir(QDir::tempPath()));
+        QCOMPARE(QFileInfo(first.path).absoluteDir(), QDir(privatestorage::printoutDirectory()));
+        const QFileDevice::Permissions user = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        QCOMPARE(QFileInfo(first.path).permissions() & ~user, permissionsOfMode(0600));
         // A second save replaces the first.
         const weekly_buzz_pdf::SaveResult second = weekly_buzz_pdf::saveToTemporaryFolder(QByteArrayLiteral("%PDF-second"), name);
         QVERIFY(second.ok());

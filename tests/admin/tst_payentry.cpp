@@ -9,6 +9,7 @@
 #include "Admin/Pay/PayDetailsMultiple.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Services/AppServices.h"
+#include "Services/Data/PrivateStorage.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Json.h"
@@ -622,7 +623,8 @@ void tst_PayEntry::combinedSendsJoinedIds()
     QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 2, payentry_test::kWaitMs);
     m_world->navigator->finishTransition();
     QCOMPARE(QLatin1String(m_world->navigator->topPage()->metaObject()->className()), QLatin1String("ShowPDF"));
-    const QStringList written = QDir::temp().entryList({QStringLiteral("pay_multi_*.pdf")}, QDir::Files);
+    const QStringList written =
+        QDir(privatestorage::printoutDirectory()).entryList({QStringLiteral("pay_multi_*.pdf")}, QDir::Files);
     QVERIFY(!written.isEmpty());
 }
 

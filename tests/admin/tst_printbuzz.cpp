@@ -12,6 +12,7 @@
 #include "Admin/Attendance/AttendanceSnack.h"
 #include "Admin/Ridedidi/Print/PrintWeeklyBuzzScreen.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
+#include "Services/Data/PrivateStorage.h"
 #include "TestMain.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/Admin/ShowPDF.h"
@@ -484,10 +485,11 @@ private slots:
         report.periodLabel = QStringLiteral("../Week 2");
         const QString fileName = weekly_buzz_pdf::showFileName(report.periodLabel);
         QCOMPARE(fileName, QStringLiteral("Weekly_Buzz_..Week_2.pdf"));
-        const QString path = QDir(QDir::tempPath()).filePath(fileName);
+        const QString path = QDir(privatestorage::printoutDirectory()).filePath(fileName);
         QFile::remove(path);
         QVERIFY(weekly_buzz_pdf::showReport(screen, report));
         QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(QDir(QDir::tempPath()).filePath(fileName)));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ShowPDF*>(m_world->navigator->topPage()), printbuzz_test::kTimeoutMs);
         auto* preview = qobject_cast<ShowPDF*>(m_world->navigator->topPage());
         QCOMPARE(preview->fileName(), fileName);

@@ -12,6 +12,7 @@
 #include "Admin/Ridedidi/Print/PrintReportScreen.h"
 #include "Admin/Ridedidi/Print/ReportPdf.h"
 #include "Services/AppServices.h"
+#include "Services/Data/PrivateStorage.h"
 #include "Services/Clock.h"
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
@@ -338,7 +339,7 @@ private slots:
         QCOMPARE(preview->fileName(), QStringLiteral("الصف_الخامس_أحمد_علي_حسن_2026-03-05.pdf"));
         QVERIFY(preview->pdf().startsWith("%PDF"));
         // Nothing is written for a print.
-        QVERIFY(!QFile::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("Weekly_Report_أحمد_علي_حسن.pdf"))));
+        QVERIFY(!QFile::exists(QDir(privatestorage::printoutDirectory()).filePath(QStringLiteral("Weekly_Report_أحمد_علي_حسن.pdf"))));
     }
 
     void nothingPushedOverAHiddenScreen()
@@ -364,7 +365,7 @@ private slots:
         QFETCH(QString, fileName);
         auto* screen = open(1);
         QVERIFY(screen);
-        const QString path = QDir(QDir::tempPath()).filePath(fileName);
+        const QString path = QDir(privatestorage::printoutDirectory()).filePath(fileName);
         QFile::remove(path);
         const StudentWeeklyReport report(student, QStringLiteral("الأسبوع 1"), QStringLiteral("معاينة"), QString(), {});
         const int depth = m_world->navigator->depth();

@@ -6,6 +6,7 @@
 
 #include "AdminTestSupport.h"
 #include "Admin/Pay/PaymentReceipt.h"
+#include "Services/Data/PrivateStorage.h"
 #include "Services/Data/number_to_word_arabic.h"
 #include "TestMain.h"
 #include "Widget/Admin/ShowPDF.h"
@@ -391,8 +392,8 @@ private slots:
         QVERIFY(!admintest::shownMessage(page).isEmpty());
     }
 
-    // The student's name becomes one safe file name in the temporary folder;
-    // the preview gets the name as it is.
+    // The student's name becomes one safe file name in the private printout
+    // folder; the preview gets the name as it is.
     void fileNames_data()
     {
         QTest::addColumn<QString>("student");
@@ -413,18 +414,17 @@ private slots:
         QFETCH(QString, combinedFile);
         QTemporaryDir temporary;
         QVERIFY(temporary.isValid());
-        // The temporary folder of this run only.
-        QDir(temporary.path()).mkdir(QStringLiteral("tmp"));
-        const QString folder = temporary.filePath(QStringLiteral("tmp"));
-        const QByteArray oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(folder));
-        const auto restore = qScopeGuard([&oldTmp] {
-            if (oldTmp.isNull())
-                qunsetenv("TMPDIR");
+        // The cache folder of this run only.
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(temporary.path()));
+        const auto restore = qScopeGuard([&oldCache] {
+            if (oldCache.isNull())
+                qunsetenv("XDG_CACHE_HOME");
             else
-                qputenv("TMPDIR", oldTmp);
+                qputenv("XDG_CACHE_HOME", oldCache);
         });
-        QCOMPARE(QDir::tempPath(), QDir::cleanPath(folder));
+        const QString folder = privatestorage::printoutDirectory();
+        QVERIFY(folder.startsWith(temporary.path()));
 
         Json row = tst_receipts::paymentRow(1043, QStringLiteral("150000"));
         row["student"] = json::toStd(student);
@@ -444,33 +444,35 @@ private slots:
         QCOMPARE(preview()->fileName(), student + QStringLiteral("_multi.pdf"));
         QVERIFY(QFile::exists(QDir(folder).filePath(combinedFile)));
         // Nothing was written beside the folder.
-        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("tmp")});
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 2);
+        QVERIFY(!QFile::exists(QDir::temp().filePath(singleFile)));
+        QVERIFY(!QFile::exists(QDir::temp().filePath(combinedFile)));
     }
 
     // Printing again replaces the file of the same name.
     void sameNameReplaced()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QByteArray oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(folder.path()));
-        const auto restore = qScopeGuard([&oldTmp] {
-            if (oldTmp.isNull())
-                qunsetenv("TMPDIR");
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        const auto restore = qScopeGuard([&oldCache] {
+            if (oldCache.isNull())
+                qunsetenv("XDG_CACHE_HOME");
             else
-                qputenv("TMPDIR", oldTmp);
+                qputenv("XDG_CACHE_HOME", oldCache);
         });
+        const QDir folder(privatestorage::printoutDirectory());
         QWidget* page = m_world->show(new QWidget);
         QVERIFY(pay::printSingleReceipt(page, tst_receipts::paymentRow(1043, QStringLiteral("150000"))));
         QVERIFY(pay::printSingleReceipt(page, tst_receipts::paymentRow(1099, QStringLiteral("20000"))));
         m_world->navigator->finishTransition();
-        const QString path = QDir(folder.path()).filePath(QStringLiteral("pay_أحمد علي حسن.pdf"));
+        const QString path = folder.filePath(QStringLiteral("pay_أحمد علي حسن.pdf"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(preview());
         QCOMPARE(file.readAll(), preview()->pdf());
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 1);
+        QCOMPARE(folder.entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 1);
     }
 };
 

@@ -6,10 +6,12 @@
 #include "Services/ArabicTextCheck.h"
 #include "Services/Data/number_to_word_arabic.h"
 #include "Services/Download/DownloadNaming.h"
+#include "Services/Pdf/PdfKit.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/Admin/ShowPDF.h"
 #include "Widget/TextMoney.h"
 
@@ -421,7 +423,8 @@ std::optional<QByteArray> build(const ReceiptFacts& facts, QString* error)
     page.centred(facts.numberCaption, {8, false, kCaptionColour});
     page.divider();
     page.centred(session().theAddress, {8, false, kLabelColour});
-    page.centred(QStringLiteral("هاتف: ") + session().thePhone, {8, false, kLabelColour});
+    // The phone keeps its own order ("+964 770 …"), not the line's.
+    page.centred(QStringLiteral("هاتف: ") + bidi::isolateLtr(session().thePhone), {8, false, kLabelColour});
     page.gap(10);
     page.signature(QStringLiteral("التوقيع والختم"));
     page.gap(6);
@@ -473,21 +476,29 @@ bool print(QWidget* from, const std::optional<QByteArray>& pdf, const QString& e
         showMessage(failureText(error), from);
         return false;
     }
-    const QString path = downloadnaming::pathInside(QDir::tempPath(), downloadnaming::safeFileName(fileName));
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*pdf) != pdf->size()) {
+    // Owner-only, and gone with the preview: a receipt names a student.
+    const QString safeName = downloadnaming::safeFileName(fileName);
+    const pdfkit::SavedFile saved =
+        safeName.isEmpty() ? pdfkit::SavedFile{{}, fileName} : pdfkit::savePrintout(*pdf, safeName);
+    if (!saved.ok()) {
         showMessage(failureText(QStringLiteral("تعذر كتابة ملف الوصل")), from);
         return false;
     }
-    file.close();
     Navigator* navigator = Navigator::of(from);
     if (!navigator) {
+        QFile::remove(saved.path);
         showMessage(failureText(QStringLiteral("لا يمكن فتح المعاينة")), from);
         return false;
     }
     const QByteArray bytes = *pdf;
-    navigator->push(SlideRightRoute([bytes, suggestedName]() -> QWidget* { return new ShowPDF(bytes, suggestedName); },
-                                    QStringLiteral("ShowPDF")));
+    const QString path = saved.path;
+    navigator->push(SlideRightRoute(
+        [bytes, suggestedName, path]() -> QWidget* {
+            auto* preview = new ShowPDF(bytes, suggestedName);
+            pdfkit::removeWith(preview, path);
+            return preview;
+        },
+        QStringLiteral("ShowPDF")));
     return true;
 }
 
@@ -527,7 +538,7 @@ std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
                 return fail(QStringLiteral("تاريخ الدفعة غير صالح"));
             const QString id = payId(row);
             facts.qrText = ReceiptQrText({id});
-            facts.numberCaption = QStringLiteral("رقم الوصل: ") + id;
+            facts.numberCaption = QStringLiteral("رقم الوصل: ") + bidi::isolateLtr(id);
             return payment_receipt::build(facts, error);
         },
         error);
@@ -572,7 +583,7 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
             if (!payment_receipt::setDateAndTime(facts, first))
                 return fail(QStringLiteral("تاريخ الدفعة غير صالح"));
             facts.qrText = ReceiptQrText(ids);
-            facts.numberCaption = QStringLiteral("أرقام الوصولات: ") + facts.qrText;
+            facts.numberCaption = QStringLiteral("أرقام الوصولات: ") + bidi::isolateLtr(facts.qrText);
             return payment_receipt::build(facts, error);
         },
         error);

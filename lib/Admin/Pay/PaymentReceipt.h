@@ -42,8 +42,8 @@ QString ReceiptQrText(const QStringList& payIds);
 std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error = nullptr);
 std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error = nullptr);
 
-// Writes the PDF to the temporary folder ("pay_" / "pay_multi_" + safe
-// student name + ".pdf") and opens the print preview ShowPDF over from;
+// Writes the PDF to the private printout folder ("pay_" / "pay_multi_" +
+// safe student name + ".pdf"; removed when the preview goes) and opens the print preview ShowPDF over from;
 // false (and a message shown) when it cannot.
 bool printSingleReceipt(QWidget* from, const Json& row);
 bool printCombinedReceipt(QWidget* from, const QList<Json>& rows);

@@ -92,8 +92,24 @@ QString configDirectory()
     return applicationFolder(QStandardPaths::GenericConfigLocation);
 }
 
+QString printoutDirectory()
+{
+    const QString path = QDir(cacheDirectory()).filePath(QStringLiteral("printouts"));
+    return ensureDirectory(path) ? path : QString();
+}
+
+void clearPrintouts()
+{
+    const QString path = QDir(cacheDirectory()).filePath(QStringLiteral("printouts"));
+    const QFileInfo folder(path);
+    if (!folder.isDir() || folder.isSymLink())
+        return;
+    QDir(path).removeRecursively();
+}
+
 void secureApplicationFolders()
 {
+    clearPrintouts();
     restrictTree(dataDirectory());
     restrictTree(cacheDirectory());
     if (QFileInfo(configDirectory()).isDir()) {

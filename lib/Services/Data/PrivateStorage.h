@@ -31,9 +31,17 @@ QString dataDirectory();
 QString cacheDirectory();
 QString configDirectory();
 
+// The folder for documents written only to be previewed or printed
+// (receipts, reports): inside the cache folder, owner-only, created when
+// missing. Empty when it cannot be had.
+QString printoutDirectory();
+// Removes what earlier runs left in the printout folder.
+void clearPrintouts();
+
 // Start-up: narrows the data and cache folders with what they hold, and the
 // configuration folder with the preferences file (the settings file beside it
-// is the administrator's and is only checked, see AppSettings).
+// is the administrator's and is only checked, see AppSettings); printouts a
+// crashed run left behind are removed.
 void secureApplicationFolders();
 
 } // namespace privatestorage

@@ -1,9 +1,11 @@
 #include "Services/Pdf/PdfKit.h"
 
+#include "Services/Data/PrivateStorage.h"
 #include "UI/Assets.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -919,7 +921,27 @@ SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, const QSt
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         return {{}, QStringLiteral("تعذر حفظ الملف المؤقت: ") + file.errorString()};
+    // A new file is made readable by all (minus the umask): narrow it.
+    if (!privatestorage::restrictFile(path)) {
+        QFile::remove(path);
+        return {{}, QStringLiteral("تعذر حفظ الملف المؤقت: ") + fileName};
+    }
     return {path, {}};
+}
+
+SavedFile savePrintout(const QByteArray& pdf, const QString& fileName)
+{
+    const QString folder = privatestorage::printoutDirectory();
+    if (folder.isEmpty())
+        return {{}, QStringLiteral("تعذر إنشاء مجلد الملفات المؤقتة")};
+    return saveInFolder(pdf, fileName, folder);
+}
+
+void removeWith(QObject* owner, const QString& path)
+{
+    if (!owner || path.isEmpty())
+        return;
+    QObject::connect(owner, &QObject::destroyed, [path] { QFile::remove(path); });
 }
 
 } // namespace pdfkit

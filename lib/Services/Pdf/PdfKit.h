@@ -25,6 +25,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -276,8 +278,13 @@ struct SavedFile {
     bool ok() const { return error.isEmpty(); }
 };
 // Writes pdf as fileName directly inside folder (replacing a file of that
-// name) through a save file; a name that would lead anywhere else is refused
-// and nothing is written.
+// name) through a save file, readable by the owner only; a name that would
+// lead anywhere else is refused and nothing is written.
 SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, const QString& folder);
+// A document written only to be previewed or printed: saveInFolder in the
+// application's owner-only printout folder, never the shared temporary one.
+SavedFile savePrintout(const QByteArray& pdf, const QString& fileName);
+// Removes the file at path once owner is destroyed (the preview showing it).
+void removeWith(QObject* owner, const QString& path);
 
 } // namespace pdfkit

@@ -9,6 +9,7 @@
 #include "Widget/Admin/ShowPDF.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,15 +18,21 @@ namespace report_pdf {
 namespace report_preview {
 
 // The preview over context, unless context has gone or is no longer shown.
-bool pushPreview(QWidget* context, const QByteArray& pdf, const QString& fileName)
+// A written file (savedPath) goes with the preview, or at once when none opens.
+bool pushPreview(QWidget* context, const QByteArray& pdf, const QString& fileName, const QString& savedPath = {})
 {
-    if (!context || !context->isVisible())
+    Navigator* navigator = context && context->isVisible() ? Navigator::of(context) : nullptr;
+    if (!navigator) {
+        QFile::remove(savedPath);
         return false;
-    Navigator* navigator = Navigator::of(context);
-    if (!navigator)
-        return false;
-    navigator->push(SlideRightRoute([pdf, fileName]() -> QWidget* { return new ShowPDF(pdf, fileName); },
-                                    QStringLiteral("ShowPDF")));
+    }
+    navigator->push(SlideRightRoute(
+        [pdf, fileName, savedPath]() -> QWidget* {
+            auto* preview = new ShowPDF(pdf, fileName);
+            pdfkit::removeWith(preview, savedPath);
+            return preview;
+        },
+        QStringLiteral("ShowPDF")));
     return true;
 }
 
@@ -59,12 +66,12 @@ bool showReport(QWidget* context, const StudentWeeklyReport& report)
         return false;
     }
     const QString fileName = showFileName(report.studentName());
-    const SavedFile saved = saveInFolder(result.pdf, fileName);
+    const SavedFile saved = pdfkit::savePrintout(result.pdf, fileName);
     if (!saved.ok()) {
         report_preview::tellFailure(screen, saved.error);
         return false;
     }
-    return report_preview::pushPreview(screen, result.pdf, fileName);
+    return report_preview::pushPreview(screen, result.pdf, fileName, saved.path);
 }
 
 } // namespace report_pdf

@@ -519,7 +519,7 @@ SaveResult saveToTemporaryFolder(const QByteArray& pdf, const QString& fileName)
     const QString safe = downloadnaming::safeFileName(fileName);
     if (safe.isEmpty())
         return {{}, QStringLiteral("اسم الملف غير صالح: ") + fileName};
-    return pdfkit::saveInFolder(pdf, safe, QDir::tempPath());
+    return pdfkit::savePrintout(pdf, safe);
 }
 
 } // namespace weekly_buzz_pdf

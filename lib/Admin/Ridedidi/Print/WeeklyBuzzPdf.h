@@ -35,8 +35,8 @@ QString printFileName();
 // characters dropped) + ".pdf".
 QString showFileName(const QString& periodLabel);
 
-// Writes pdf into the temporary folder as fileName (replacing a file of that
-// name) through a save file; the written path, or an error when the name
+// Writes pdf into the application's private printout folder as fileName
+// (replacing a file of that name) through a save file, owner-only; the written path, or an error when the name
 // would leave the folder or writing fails.
 using SaveResult = pdfkit::SavedFile;
 SaveResult saveToTemporaryFolder(const QByteArray& pdf, const QString& fileName);

@@ -6,6 +6,7 @@
 #include "UI/SlideRightRoute.h"
 #include "Widget/Admin/ShowPDF.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,15 +14,22 @@ namespace weekly_buzz_pdf {
 
 namespace weekly_buzz_preview {
 
-bool pushPreview(QWidget* context, const QByteArray& pdf, const QString& fileName)
+// The preview over context's navigator; a written file (savedPath) goes with it.
+bool pushPreview(QWidget* context, const QByteArray& pdf, const QString& fileName, const QString& savedPath = {})
 {
     Navigator* navigator = Navigator::of(context);
     if (!navigator) {
         attendance_ui::showSnack(context, QStringLiteral("لا يمكن فتح المعاينة"), false);
+        QFile::remove(savedPath);
         return false;
     }
-    navigator->push(SlideRightRoute([pdf, fileName]() -> QWidget* { return new ShowPDF(pdf, fileName); },
-                                    QStringLiteral("ShowPDF")));
+    navigator->push(SlideRightRoute(
+        [pdf, fileName, savedPath]() -> QWidget* {
+            auto* preview = new ShowPDF(pdf, fileName);
+            pdfkit::removeWith(preview, savedPath);
+            return preview;
+        },
+        QStringLiteral("ShowPDF")));
     return true;
 }
 
@@ -56,13 +64,15 @@ bool showReport(QWidget* context, const WeeklyBuzzReport& report)
     }
     const QString fileName = showFileName(report.periodLabel);
     const SaveResult saved = saveToTemporaryFolder(result.pdf, fileName);
-    if (!screen)
+    if (!screen) {
+        QFile::remove(saved.path);
         return false;
+    }
     if (!saved.ok()) {
         attendance_ui::showSnack(screen, weekly_buzz_preview::failureText(saved.error), false);
         return false;
     }
-    return weekly_buzz_preview::pushPreview(screen, result.pdf, fileName);
+    return weekly_buzz_preview::pushPreview(screen, result.pdf, fileName, saved.path);
 }
 
 } // namespace weekly_buzz_pdf
