@@ -7,6 +7,7 @@
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/Admin/ShowPDF.h"
 
 #include <QBuffer>
@@ -14,7 +15,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
-#include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -180,13 +180,14 @@ private:
         y += logoSide;
 
         centredLine(column, y, rule33(), 8);
-        centredLine(column, y, QStringLiteral("الاسم : ") + card.name, 15);
+        centredLine(column, y, QStringLiteral("الاسم : ") + bidi::isolate(card.name), 15);
         centredLine(column, y, rule33(), 8);
 
         // Two lines aligned to their block's start (its right edge), the
         // block centred in the column.
-        const QString user = QStringLiteral("اسم المستخدم : ") + card.username;
-        const QString password = QStringLiteral("كلمة المرور : ") + card.password;
+        // The user name and password keep their own order ("Pass1!" stays so).
+        const QString user = QStringLiteral("اسم المستخدم : ") + bidi::isolateLtr(card.username);
+        const QString password = QStringLiteral("كلمة المرور : ") + bidi::isolateLtr(card.password);
         const qreal blockWidth = std::min(column.width(), std::max(textWidth(user, 11), textWidth(password, 11)));
         const QRectF block(column.center().x() - blockWidth / 2, y, blockWidth, 11 * kLineFactor);
         drawText(block, user, fitted(user, 11, blockWidth), Qt::AlignRight);
@@ -307,21 +308,15 @@ QToolButton* menuButton(const QList<Json>& rows, QWidget* context, CardKind kind
 {
     auto* button = new QToolButton(context);
     button->setObjectName(QStringLiteral("printMenuButton"));
-    button->setPopupMode(QToolButton::InstantPopup);
     button->setAutoRaise(true);
     button->setIconSize(QSize(24, 24));
     button->setToolTip(QStringLiteral("طباعة البيانات"));
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(assets::icon(QStringLiteral("print"), AppScope::themeOf(context).appBarForeground));
-    button->setStyleSheet(QStringLiteral("QToolButton { margin: 8px; } QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(button);
-    menu->setObjectName(QStringLiteral("printMenu"));
-    QAction* cards = menu->addAction(QStringLiteral("طباعة البيانات"));
-    cards->setObjectName(QStringLiteral("printCardsAction"));
-    cards->setData(QStringLiteral("cards"));
-    button->setMenu(menu);
+    button->setStyleSheet(QStringLiteral("QToolButton { margin: 8px; }"));
+    // One printout only: the button prints, no menu of a single entry.
     const QPointer<QWidget> guard(context);
-    QObject::connect(cards, &QAction::triggered, button, [rows, guard, kind] {
+    QObject::connect(button, &QToolButton::clicked, button, [rows, guard, kind] {
         if (!guard)
             return;
         if (rows.isEmpty()) {

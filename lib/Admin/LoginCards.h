@@ -45,10 +45,10 @@ void printTableCard(const QList<Json>& rows, QWidget* context);
 // The same for staff rows.
 void printTableCardStaff(const QList<Json>& rows, QWidget* context);
 
-// The print menu of the student list: one entry printing the cards of rows
+// The print button of the student list: a click prints the cards of rows
 // (a message instead when there are none).
 QToolButton* buildPopupMenuButton(const QList<Json>& rows, QWidget* context);
-// The print menu of the staff list.
+// The print button of the staff list.
 QToolButton* buildPopupMenuButtonStaff(const QList<Json>& rows, QWidget* context);
 
 } // namespace logincards

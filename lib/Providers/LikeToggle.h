@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 inline bool isLikeType(const QString& likeType)
 {
     return likeType == QLatin1String("like") || likeType == QLatin1String("dislike");
@@ -33,6 +35,7 @@ inline bool toggleLikeRow(Json& row, const QString& likeType)
     // Widened so that moving a count at the edge of int cannot overflow.
     const qint64 count = json::field(row, countKey, QStringLiteral("0")).toInt();
     json::setField(row, statusKey, on ? QStringLiteral("0") : QStringLiteral("1"));
-    json::setField(row, countKey, QString::number(on ? count - 1 : count + 1));
+    // Never below nothing, even when the row's count lagged behind its status.
+    json::setField(row, countKey, QString::number(on ? std::max<qint64>(0, count - 1) : count + 1));
     return true;
 }

@@ -230,11 +230,9 @@ private slots:
         QWidget* page = m_world->show(new QWidget);
         QToolButton* button = logincards::buildPopupMenuButton({}, page);
         QCOMPARE(button->objectName(), QStringLiteral("printMenuButton"));
-        QVERIFY(button->menu());
-        const QList<QAction*> actions = button->menu()->actions();
-        QCOMPARE(actions.size(), 1);
-        QCOMPARE(actions.first()->text(), QStringLiteral("طباعة البيانات"));
-        QCOMPARE(actions.first()->data().toString(), QStringLiteral("cards"));
+        // One printout: the button prints, with no menu of a single entry.
+        QVERIFY(!button->menu());
+        QCOMPARE(button->toolTip(), QStringLiteral("طباعة البيانات"));
     }
 
     // No rows: the message, no document, no preview.
@@ -250,7 +248,7 @@ private slots:
         QWidget* page = m_world->show(new QWidget);
         QToolButton* button = staff ? logincards::buildPopupMenuButtonStaff({}, page)
                                     : logincards::buildPopupMenuButton({}, page);
-        button->menu()->actions().first()->trigger();
+        button->click();
         QTRY_COMPARE_WITH_TIMEOUT(tst_logincards::shownMessage(page), QStringLiteral("لا توجد بيانات لطباعتها"), 10000);
         QTest::qWait(50);
         QCOMPARE(m_world->navigator->depth(), 1);
@@ -265,8 +263,8 @@ private slots:
         QWidget* page = m_world->show(new QWidget);
         QList<Json> rows{tst_logincards::studentRow(1, QStringLiteral("Menu1pass"))};
         QToolButton* button = logincards::buildPopupMenuButton(rows, page);
-        rows.clear();  // the list changes afterwards: the menu printed what it was given
-        button->menu()->actions().first()->trigger();
+        rows.clear();  // the list changes afterwards: the button printed what it was given
+        button->click();
         QCOMPARE(m_world->navigator->depth(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(preview() != nullptr, 15000);
         QCOMPARE(preview()->fileName(), QStringLiteral("studentCardQr.pdf"));

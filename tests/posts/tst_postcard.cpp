@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(school->findChild<QLabel*>(QStringLiteral("postName"))->text(),
                  bidi::isolate(QStringLiteral("مدرسة فيلمورا")) + QStringLiteral("/ ") + bidi::isolateLtr(QStringLiteral("@school")));
         QCOMPARE(school->findChild<QLabel*>(QStringLiteral("postEdited"))->text(),
-                 QStringLiteral("2025-12-10 09:00:00 : اخر تعديل "));
+                 bidi::isolateLtr(QStringLiteral("2025-12-10 09:00:00")) + QStringLiteral(" : اخر تعديل "));
         QVERIFY(!student->findChild<QLabel*>(QStringLiteral("postEdited")));
     }
 

@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Pdf/PdfKit.h"
+#include "UI/Theme/BidiText.h"
 #include "utils/lookup_lists.h"
 
 #include <QRegularExpression>
@@ -193,7 +194,7 @@ Result buildDegreeReportPdf(const QList<StudentExam>& exams, const QList<grade_r
 
     QStringList names;
     for (const StudentExam& exam : exams)
-        names << exam.examName;
+        names << bidi::isolate(exam.examName);
     doc.add(pdfkit::text(QStringLiteral("الامتحانات: ") + names.join(QStringLiteral("، ")), style(faces, 9, false, kExamNames),
                          kStart, pdfkit::Direction::RightToLeft));
 

@@ -276,7 +276,9 @@ PostCard::PostCard(Post_Provider* provider, int row, std::shared_ptr<ReportChoic
     actions->setSpacing(16);
     m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 24, card);
     m_like->setObjectName(QStringLiteral("postLike"));
-    m_like->setColors(grey, palette().color(QPalette::WindowText));
+    // The count in the text colour of wherever the card is shown: it is built
+    // before it joins the themed page.
+    m_like->setColors(grey, QColor());
     m_like->setCountText([](int count) { return post::likeCounterText(count); });
     m_like->setState(post::isLiked(m_built), post::likeCount(m_built));
     m_like->setOnTap([this](bool liked) { return onLikeTap(liked); });

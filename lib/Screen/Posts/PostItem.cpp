@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Text/LinkFinder.h"
+#include "UI/Theme/BidiText.h"
 
 #include <QUrl>
 
@@ -125,6 +126,14 @@ std::optional<QString> editStamp(const Json& row)
     if (!stamp)
         return std::nullopt;
     return *stamp + QStringLiteral(" : اخر تعديل ");
+}
+
+std::optional<QString> shownEditStamp(const Json& row)
+{
+    const std::optional<QString> stamp = presentText(row, "post_dateupdate");
+    if (!stamp)
+        return std::nullopt;
+    return bidi::isolateLtr(*stamp) + QStringLiteral(" : اخر تعديل ");
 }
 
 QString avatarUrl(const Json& row)

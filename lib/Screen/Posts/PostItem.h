@@ -32,6 +32,9 @@ QString nameLine(const Json& row);
 // The edit stamp: "post_dateupdate" + " : اخر تعديل "; none when it is JSON
 // null or missing (only null means never edited; an empty text is a stamp).
 std::optional<QString> editStamp(const Json& row);
+// The edit stamp as a line shows it: the date and time one left-to-right
+// unit, so "2025-12-10 09:00:00" does not split around its blank.
+std::optional<QString> shownEditStamp(const Json& row);
 // The author's avatar: "uploads/Student/" + "image1", or the default
 // "userprofile/img_avatar1.png" when "image1" is null, missing or empty.
 QString avatarUrl(const Json& row);

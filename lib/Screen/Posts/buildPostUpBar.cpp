@@ -234,7 +234,7 @@ PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, 
     time->setObjectName(QStringLiteral("postTime"));
     time->setPalette(grey);
     column->addWidget(time);
-    if (const std::optional<QString> stamp = post::editStamp(row)) {
+    if (const std::optional<QString> stamp = post::shownEditStamp(row)) {
         QLabel* edited = plainLabel(*stamp, this);
         edited->setObjectName(QStringLiteral("postEdited"));
         edited->setPalette(grey);

@@ -162,7 +162,7 @@ public:
         QLabel* time = plainLabel(home::relativeTime(row, "post_date"), this);
         time->setPalette(grey);
         names->addWidget(time);
-        if (const std::optional<QString> stamp = post::editStamp(row)) {
+        if (const std::optional<QString> stamp = post::shownEditStamp(row)) {
             QLabel* edited = plainLabel(*stamp, this);
             edited->setObjectName(QStringLiteral("profilePostEdited"));
             edited->setPalette(grey);

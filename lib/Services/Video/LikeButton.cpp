@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,7 +52,9 @@ LikeButton::LikeButton(const QString& onIcon, const QString& offIcon, int size, 
 void LikeButton::setState(bool liked, int count)
 {
     m_liked = liked;
-    m_count = count;
+    // A count never goes below nothing, and a liked item counts the user's
+    // own like even when the row it came from lags behind.
+    m_count = std::max(liked ? 1 : 0, count);
     update();
 }
 
@@ -69,7 +72,7 @@ void LikeButton::tap()
     if (next == m_liked)
         return;
     m_previousCount = m_count;
-    m_count += next ? 1 : -1;
+    m_count = std::max(0, m_count + (next ? 1 : -1));
     m_liked = next;
     const int pulse = animation::scaled(kPulseMs);
     const int roll = animation::scaled(kCountMs);
@@ -106,7 +109,7 @@ void LikeButton::paintEvent(QPaintEvent*)
     painter.drawPixmap(iconRect, pixmap);
 
     // The count beside it on the right; the changed number rolls in.
-    painter.setPen(m_textColor);
+    painter.setPen(m_textColor.isValid() ? m_textColor : palette().color(QPalette::WindowText));
     const auto countText = [this](int count) { return m_countText ? m_countText(count) : QString::number(count); };
     const QRect textRect(m_size + 6, 0, width() - m_size - 6, height());
     const int shift = qRound((1.0 - m_roll) * height());

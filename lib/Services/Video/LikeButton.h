@@ -27,7 +27,8 @@ public:
 
     void setOnTap(TapHandler handler) { m_onTap = std::move(handler); }
     // The unliked icon's and the count's colours (white, for the video, by
-    // default) and the count's text (the number by default).
+    // default; an invalid text colour follows the palette where the button is
+    // shown) and the count's text (the number by default).
     void setColors(const QColor& offIcon, const QColor& text) { m_offColor = offIcon; m_textColor = text; update(); }
     void setCountText(std::function<QString(int count)> format) { m_countText = std::move(format); update(); }
     // Shows state without animating (the row's values after a rebuild).
