@@ -16,7 +16,9 @@ QColor faded(QColor color, qreal alpha)
     return color;
 }
 
-QPalette paletteFor(const ThemeData& theme)
+} // namespace
+
+QPalette AppScope::paletteFor(const ThemeData& theme)
 {
     const ColorScheme& s = *theme.scheme;
     QPalette p;
@@ -44,8 +46,6 @@ QPalette paletteFor(const ThemeData& theme)
     }
     return p;
 }
-
-} // namespace
 
 AppScope::AppScope(QWidget* host)
     : QObject(host), m_host(host), m_theme(apptheme::buildLightTheme(QStringLiteral("Droid Arabic Kufi"), true))

@@ -6,6 +6,7 @@
 #include "UI/Theme/AppTheme.h"
 
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 
@@ -46,6 +47,9 @@ public:
     // is found. held keeps the scope followed; call again after a move (on
     // show or a parent change).
     static void follow(QWidget* owner, QPointer<QObject>& held, const std::function<void()>& onChange);
+    // The palette the scope gives its tree for theme; popups, which are
+    // windows of their own, take it from here.
+    static QPalette paletteFor(const ThemeData& theme);
 
 signals:
     void changed();

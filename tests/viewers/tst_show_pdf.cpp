@@ -120,10 +120,13 @@ void TestShowPdf::pageFormatDoesNotLayOutAgain()
     ShowPDF preview(m_pdf, QStringLiteral("receipt.pdf"));
     QTRY_COMPARE(preview.document()->status(), QPdfDocument::Status::Ready);
     auto* format = preview.findChild<QComboBox*>(QStringLiteral("pageFormatBox"));
-    QCOMPARE(format->count(), 2);
-    QCOMPARE(format->itemText(0), QStringLiteral("A4"));
-    QCOMPARE(format->itemText(1), QStringLiteral("Letter"));
-    QCOMPARE(preview.pageFormat(), pageformats::systemDefault());
+    // The document's own paper first and chosen, then the standard papers.
+    QTRY_COMPARE(format->count(), 3);
+    QCOMPARE(format->itemText(0), QStringLiteral("80 × 140 mm"));
+    QCOMPARE(format->itemText(1), QStringLiteral("A4"));
+    QCOMPARE(format->itemText(2), QStringLiteral("Letter"));
+    QCOMPARE(preview.pageFormat(), pageformats::PageFormat::Document);
+    QVERIFY(near(preview.printLayout().fullRect(QPageLayout::Point).size(), kReceiptPoints));
 
     preview.setPageFormat(pageformats::PageFormat::A4);
     preview.setOrientation(QPageLayout::Portrait);

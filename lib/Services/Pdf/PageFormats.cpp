@@ -4,6 +4,7 @@
 #include <QPageSize>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pageformats {
 
@@ -28,6 +29,38 @@ PageFormat systemDefault()
 QString label(PageFormat format)
 {
     return format == PageFormat::A4 ? QStringLiteral("A4") : QStringLiteral("Letter");
+}
+
+std::optional<PageFormat> standardFormatOf(const QSizeF& pagePoints)
+{
+    const auto near = [&pagePoints](const QSizeF& paper) {
+        const auto close = [](qreal a, qreal b) { return std::abs(a - b) < 1.0; };
+        return (close(pagePoints.width(), paper.width()) && close(pagePoints.height(), paper.height()))
+            || (close(pagePoints.width(), paper.height()) && close(pagePoints.height(), paper.width()));
+    };
+    if (near(QPageSize(QPageSize::A4).size(QPageSize::Point)))
+        return PageFormat::A4;
+    if (near(QPageSize(QPageSize::Letter).size(QPageSize::Point)))
+        return PageFormat::Letter;
+    return std::nullopt;
+}
+
+QString paperLabel(const QSizeF& pagePoints)
+{
+    const auto millimetres = [](qreal points) { return QString::number(std::lround(points * 25.4 / 72.0)); };
+    if (pagePoints.height() > 2 * pagePoints.width())
+        return millimetres(pagePoints.width()) + QStringLiteral(" mm");
+    return millimetres(pagePoints.width()) + QStringLiteral(" × ") + millimetres(pagePoints.height())
+        + QStringLiteral(" mm");
+}
+
+QPageLayout documentLayout(const QSizeF& pagePoints)
+{
+    const bool landscape = pagePoints.width() > pagePoints.height();
+    const QSizeF portrait = landscape ? pagePoints.transposed() : pagePoints;
+    return QPageLayout(QPageSize(portrait, QPageSize::Point, paperLabel(portrait), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Point);
 }
 
 QPageLayout layout(PageFormat format, QPageLayout::Orientation orientation)

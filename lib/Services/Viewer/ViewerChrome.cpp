@@ -7,6 +7,7 @@
 #include "UI/Design/ProgressRing.h"
 #include "localization/Languages.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -181,10 +182,24 @@ void ViewerAppBar::addAction(QWidget* action)
     m_actions->addWidget(action);
 }
 
+bool ViewerAppBar::backPointsRight() const
+{
+    // The page's direction as it is now: a page is usually built before it
+    // joins the right-to-left frame it is shown in.
+    return isRightToLeft();
+}
+
 QString ViewerAppBar::backIcon() const
 {
     // The arrow points to the reading start.
-    return (m_page ? m_page->isRightToLeft() : isRightToLeft()) ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back");
+    return backPointsRight() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back");
+}
+
+void ViewerAppBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        m_back->setIcon(assets::icon(backIcon(), m_foreground));
 }
 
 QSize ViewerAppBar::sizeHint() const

@@ -67,6 +67,8 @@ public:
     QLabel* titleLabel() const { return m_title; }
     QToolButton* backButton() const { return m_back; }
     QColor foreground() const { return m_foreground; }
+    // True when the back arrow points right (a right-to-left page).
+    bool backPointsRight() const;
 
     QSize sizeHint() const override;
 
@@ -75,6 +77,7 @@ signals:
     void backPressed();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -4,6 +4,8 @@
 #include "UI/MyCustomScrollBehavior.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QListView>
 #include <QScrollArea>
 #include <QPainter>
@@ -34,6 +36,28 @@ QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
+constexpr char kThemedPopup[] = "themedPopup";
+
+// A popup takes the theme's palette and its owner's direction. A menu whose
+// owner gave it a palette of its own keeps that; a drop-down's list always
+// follows the theme (the stock drop-down hands it the light default menu
+// palette).
+void fitPopup(QWidget* popup)
+{
+    QWidget* owner = popup->parentWidget();
+    if (!owner)
+        return;
+    if (const AppScope* scope = AppScope::of(owner)) {
+        const bool ownPalette = popup->testAttribute(Qt::WA_SetPalette) && !popup->property("themePalette").toBool()
+                                && !qobject_cast<QComboBox*>(owner);
+        if (!ownPalette) {
+            popup->setPalette(AppScope::paletteFor(scope->theme()));
+            popup->setProperty("themePalette", true);
+        }
+    }
+    popup->setLayoutDirection(owner->layoutDirection());
+}
+
 } // namespace
 
 AppStyle::AppStyle(QStyle* base)
@@ -59,6 +83,17 @@ void AppStyle::polish(QWidget* widget)
     // with the mouse. Text and table views keep the mouse for selecting.
     if ((qobject_cast<QScrollArea*>(widget) || qobject_cast<QListView*>(widget)) && AppScope::of(widget))
         MyCustomScrollBehavior::apply(static_cast<QAbstractScrollArea*>(widget));
+    if (widget->windowType() == Qt::Popup && !widget->property(kThemedPopup).isValid()) {
+        widget->setProperty(kThemedPopup, true);
+        widget->installEventFilter(this);
+    }
+}
+
+bool AppStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+        fitPopup(static_cast<QWidget*>(watched));
+    return QProxyStyle::eventFilter(watched, event);
 }
 
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -18,6 +18,10 @@ public:
 
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
+    // Popups (menus, the lists of drop-downs) are windows of their own:
+    // neither the theme's palette nor the page's direction reaches them by
+    // itself, so each takes both from its owner whenever it opens.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,

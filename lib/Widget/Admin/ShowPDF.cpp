@@ -8,6 +8,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/ToolTipPlacement.h"
+#include "UI/Theme/DesignTokens.h"
 #include "localization/Languages.h"
 
 #include <QComboBox>
@@ -80,12 +81,10 @@ ShowPDF::ShowPDF(const QByteArray& pdf, const QString& fileName, QWidget* parent
 
     // The action bar along the bottom edge, in the theme's primary colour.
     auto* bar = new QWidget(this);
+    m_bar = bar;
     bar->setObjectName(QStringLiteral("previewActionBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    const QColor primary = theme.scheme ? theme.scheme->primary : QColor(0x00, 0x69, 0x6b);
     const QColor onPrimary = theme.scheme ? theme.scheme->onPrimary : QColor(Qt::white);
-    bar->setStyleSheet(QStringLiteral("#previewActionBar { background: %1; } QLabel { color: %2; }")
-                           .arg(primary.name(), onPrimary.name()));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(12);
@@ -117,10 +116,63 @@ ShowPDF::ShowPDF(const QByteArray& pdf, const QString& fileName, QWidget* parent
     m_orientation->addItem(texts.choose(QStringLiteral("Landscape"), QStringLiteral("أفقي")), int(QPageLayout::Landscape));
     row->addWidget(m_orientation);
     column->addWidget(bar);
+
+    connect(m_document, &QPdfDocument::statusChanged, this, &ShowPDF::takePaperFromDocument);
+    takePaperFromDocument();
+    restyle();
+}
+
+void ShowPDF::restyle()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    const QColor primary = theme.scheme ? theme.scheme->primary : QColor(0x00, 0x69, 0x6b);
+    const QColor onPrimary = design::onColor(primary, theme.scheme ? theme.scheme->onPrimary : QColor(Qt::white));
+    // The choices are part of the bar: its colours, an outline, no stock box.
+    m_bar->setStyleSheet(QStringLiteral("#previewActionBar { background: %1; } QLabel, QToolButton { color: %2; }"
+                                        "#previewActionBar QComboBox { color: %2; background: transparent;"
+                                        " border: 1px solid %2; border-radius: 6px; padding: 3px 10px; }")
+                             .arg(primary.name(), onPrimary.name()));
+    for (QToolButton* button : {m_printButton, m_saveButton}) {
+        if (!button)
+            continue;
+        button->setIcon(assets::icon(button == m_printButton ? QStringLiteral("print") : QStringLiteral("save"), onPrimary));
+        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(onPrimary.name()));
+    }
+    // The pages on the page background of the theme.
+    QPalette around = m_view->palette();
+    around.setColor(QPalette::Dark, theme.pageBackground.isValid() ? theme.pageBackground : QColor(Qt::lightGray));
+    m_view->setPalette(around);
+}
+
+bool ShowPDF::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { restyle(); });
+    return handled;
+}
+
+void ShowPDF::takePaperFromDocument()
+{
+    if (!m_documentPage.isEmpty() || m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() < 1)
+        return;
+    m_documentPage = m_document->pagePointSize(0);
+    if (m_documentPage.isEmpty())
+        return;
+    const std::optional<pageformats::PageFormat> standard = pageformats::standardFormatOf(m_documentPage);
+    if (standard) {
+        setPageFormat(*standard);
+    } else {
+        m_format->insertItem(0, pageformats::paperLabel(m_documentPage), int(pageformats::PageFormat::Document));
+        setPageFormat(pageformats::PageFormat::Document);
+    }
+    setOrientation(m_documentPage.width() > m_documentPage.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 ShowPDF::~ShowPDF()
 {
+    // The document goes after this object; what it says then is for nobody.
+    m_document->disconnect(this);
     m_view->setDocument(nullptr);
 }
 
@@ -146,6 +198,11 @@ void ShowPDF::setOrientation(QPageLayout::Orientation orientation)
 
 QPageLayout ShowPDF::printLayout() const
 {
+    if (pageFormat() == pageformats::PageFormat::Document) {
+        QPageLayout own = pageformats::documentLayout(m_documentPage);
+        own.setOrientation(orientation());
+        return own;
+    }
     return pageformats::layout(pageFormat(), orientation());
 }
 

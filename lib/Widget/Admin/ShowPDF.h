@@ -4,12 +4,15 @@
 // print (the system's print dialog) and, as this platform has no share
 // sheet, "save a copy" under the caller's file name. The page format and
 // orientation choices only set the paper for printing: the document is
-// never laid out again, so an 80 mm receipt stays 80 mm wide.
+// never laid out again, so an 80 mm receipt stays 80 mm wide. The paper
+// offered first is the document's own.
 
 #include "Services/Pdf/PageFormats.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -46,9 +49,17 @@ public:
     QToolButton* saveButton() const { return m_saveButton; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Once the document is read: its own paper (A4, Letter, or its own size
+    // such as an 80 mm roll) becomes the chosen one.
+    void takePaperFromDocument();
+    // The action bar in the theme of the window the preview is shown in (it
+    // is built before it joins it).
+    void restyle();
+
     QByteArray m_pdf;
     QString m_fileName;
     QBuffer m_buffer;
@@ -58,4 +69,7 @@ private:
     QToolButton* m_saveButton = nullptr;
     QComboBox* m_format;
     QComboBox* m_orientation;
+    QSizeF m_documentPage;
+    QWidget* m_bar = nullptr;
+    QPointer<QObject> m_scope;
 };

@@ -55,9 +55,8 @@ QToolButton* buildPopupMenuButton(QWidget* context)
 
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("accountMenu"));
-    menu->setStyleSheet(QStringLiteral("QMenu { background: white; padding: 8px; } "
-                                       "QMenu::item { color: rgba(0, 0, 0, 222); min-height: 48px; padding: 0 16px; } "
-                                       "QMenu::item:selected { background: #eeeeee; }"));
+    // Sizes only: the colours are the theme's, which every menu takes when it opens.
+    menu->setStyleSheet(QStringLiteral("QMenu { padding: 8px; } QMenu::item { min-height: 48px; padding: 0 16px; }"));
     QPointer<QWidget> screen(context);
     const auto add = [menu](const QString& text, const QString& value) {
         QAction* action = menu->addAction(text);
