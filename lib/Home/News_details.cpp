@@ -7,6 +7,7 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
 #include "UI/Design/BackButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/StateView.h"
@@ -53,9 +54,7 @@ constexpr int kCardPadding = 22;
 constexpr int kCardSpacing = 16;
 constexpr int kEntranceOffset = 60;
 
-const QColor kHeadline(0x80, 0xCB, 0xC4);
 const QColor kTeal(0x4D, 0xB6, 0xAC);
-const QColor kBodyText(255, 255, 255, 224);  // white at 88 %
 
 QColor white(qreal alpha)
 {
@@ -69,6 +68,36 @@ QColor black(qreal alpha)
     QColor colour(Qt::black);
     colour.setAlphaF(float(alpha));
     return colour;
+}
+
+// The page's colours in the theme: the blurred picture under a light veil
+// with dark texts in the light theme, under a dark veil with light texts in
+// the dark one. The veils are strong enough that the texts keep 4.5:1 over
+// a bright or a dark picture.
+struct Look {
+    QColor page;         // under the picture
+    QColor veil;         // over the blurred picture
+    QColor headline;
+    QColor body;
+    QColor panelFill;
+    QColor panelBorder;
+    QColor line;         // the dividers
+    QColor ink;          // chips, the back arrow, the bar's title, messages
+    QColor chipFill;
+    QColor chipBorder;
+    QColor barVeil;
+};
+
+Look lookOf(const QWidget* widget)
+{
+    const ThemeData& theme = AppScope::themeOf(widget);
+    if (theme.isDark())
+        return {Qt::black, black(0.72), QColor(0xB2, 0xDF, 0xDB), white(0.95), white(0.10), white(0.18),
+                white(0.3), white(0.9), white(0.15), white(0.25), black(0.3)};
+    const QColor onSurface = theme.scheme ? theme.scheme->onSurface : QColor(0x19, 0x1C, 0x20);
+    const QColor primary = theme.scheme ? theme.scheme->primary : QColor(0x3A, 0x5F, 0x8A);
+    return {theme.pageBackground.isValid() ? theme.pageBackground : QColor(Qt::white), white(0.8), primary, onSurface,
+            white(0.6), black(0.08), black(0.2), onSurface, black(0.06), black(0.12), white(0.55)};
 }
 
 const char* const kPlaceholder = "assets/images/loading.jpg";
@@ -97,12 +126,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
+        const Look look = lookOf(this);
+        painter.fillRect(rect(), look.page);
         if (m_blurred.size() != size() && !m_source.isNull())
             m_blurred = PhotoBackground::blurredCover(m_source, size(), kBackdropBlur);
         if (!m_blurred.isNull())
             painter.drawImage(0, 0, m_blurred);
-        painter.fillRect(rect(), black(0.45));
+        painter.fillRect(rect(), look.veil);
     }
 
 private:
@@ -116,9 +146,10 @@ class TextBlock : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
 public:
-    TextBlock(const QString& text, const QFont& font, const QColor& colour, Qt::Alignment alignment,
+    // headline: the headline's colour, otherwise the body's; both follow the theme.
+    TextBlock(const QString& text, const QFont& font, bool headline, Qt::Alignment alignment,
               Qt::LayoutDirection direction, qreal lineHeight, QWidget* parent)
-        : QWidget(parent), m_text(text), m_colour(colour)
+        : QWidget(parent), m_text(text), m_headline(headline)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -175,13 +206,14 @@ protected:
         painter.translate((1.0 - m_progress) * m_from, 0);
         m_document.setTextWidth(width());
         QAbstractTextDocumentLayout::PaintContext context;
-        context.palette.setColor(QPalette::Text, m_colour);
+        const Look look = lookOf(this);
+        context.palette.setColor(QPalette::Text, m_headline ? look.headline : look.body);
         m_document.documentLayout()->draw(&painter, context);
     }
 
 private:
     QString m_text;
-    QColor m_colour;
+    bool m_headline;
     mutable QTextDocument m_document;
     qreal m_progress = 1.0;
     int m_from = kEntranceOffset;
@@ -204,13 +236,16 @@ protected:
         const qreal middle = width() / 2.0;
         const qreal y = height() / 2.0;
         const qreal gap = 3 + 10;
+        const QColor line = lookOf(this).line;
+        QColor clear = line;
+        clear.setAlpha(0);
         QLinearGradient in(0, 0, middle - gap, 0);
-        in.setColorAt(0, white(0));
-        in.setColorAt(1, white(0.3));
+        in.setColorAt(0, clear);
+        in.setColorAt(1, line);
         painter.fillRect(QRectF(0, y - 0.4, middle - gap, 0.8), in);
         QLinearGradient out(middle + gap, 0, width(), 0);
-        out.setColorAt(0, white(0.3));
-        out.setColorAt(1, white(0));
+        out.setColorAt(0, line);
+        out.setColorAt(1, clear);
         painter.fillRect(QRectF(middle + gap, y - 0.4, width() - middle - gap, 0.8), out);
         painter.setPen(Qt::NoPen);
         painter.setBrush(kTeal);
@@ -218,24 +253,22 @@ protected:
     }
 };
 
-// A frosted panel: white at a low alpha with a lighter border.
+// A frosted panel: white at a low alpha with a lighter border on the dark
+// page, white at a higher one with a faint dark border on the light page.
 class FrostedPanel : public QWidget {
 public:
-    FrostedPanel(qreal fill, qreal border, QWidget* parent) : QWidget(parent), m_fill(fill), m_border(border) {}
+    explicit FrostedPanel(QWidget* parent) : QWidget(parent) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(white(m_border), 1));
-        painter.setBrush(white(m_fill));
+        const Look look = lookOf(this);
+        painter.setPen(QPen(look.panelBorder, 1));
+        painter.setBrush(look.panelFill);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
     }
-
-private:
-    qreal m_fill;
-    qreal m_border;
 };
 
 // The full-screen mark on the picture: an icon in a circle of black at 40 %.
@@ -319,10 +352,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(white(0.25), 1));
-        painter.setBrush(white(0.15));
+        const Look look = lookOf(this);
+        painter.setPen(QPen(look.chipBorder, 1));
+        painter.setBrush(look.chipFill);
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        const QColor ink = white(0.85);
+        const QColor ink = look.ink;
         const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
         const int iconLeft = rightToLeft ? width() - 10 - 13 : 10;
         painter.drawPixmap(QRect(iconLeft, (height() - 13) / 2, 13, 13),
@@ -363,12 +397,16 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(hasFocus() ? QPen(Qt::white, 1.5) : Qt::NoPen);
-        painter.setBrush(white(underMouse() ? 0.25 : 0.15));
+        const Look look = lookOf(this);
+        painter.setPen(hasFocus() ? QPen(look.ink, 1.5) : Qt::NoPen);
+        QColor fill = look.chipFill;
+        if (underMouse())
+            fill.setAlphaF(std::min(1.0f, fill.alphaF() * 1.7f));
+        painter.setBrush(fill);
         painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
         const QString arrow = layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward")
                                                                    : QStringLiteral("arrow_back");
-        painter.drawPixmap(QRect(10, 10, 20, 20), assets::iconPixmap(arrow, Qt::white, 20, devicePixelRatioF()));
+        painter.drawPixmap(QRect(10, 10, 20, 20), assets::iconPixmap(arrow, look.ink, 20, devicePixelRatioF()));
     }
 };
 
@@ -390,9 +428,6 @@ News_details::News_details(const QString& id, const QString& title, const QStrin
 {
     setObjectName(QStringLiteral("newsDetails"));
     setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, Qt::black);
-    setPalette(page);
 
     m_frame = new PageFrame(AppScope::textsOf(parent ? parent : this).newsDetails(), this);
     m_frame->setAutoFillBackground(false);
@@ -420,9 +455,6 @@ News_details::News_details(const QString& id, const QString& title, const QStrin
     titleFont.setPixelSize(16);
     titleFont.setWeight(QFont::DemiBold);
     titleLabel->setFont(titleFont);
-    QPalette titlePalette = titleLabel->palette();
-    titlePalette.setColor(QPalette::WindowText, Qt::white);
-    titleLabel->setPalette(titlePalette);
     m_frame->addAction(new news_details::TimeChip(timeAgo, bar));
 
     m_backdrop = new news_details::Backdrop(m_frame);
@@ -471,7 +503,7 @@ News_details::News_details(const QString& id, const QString& title, const QStrin
     column->addWidget(pictureBlock);
     column->addSpacing(20);
 
-    auto* card = new news_details::FrostedPanel(0.10, 0.18, m_column);
+    auto* card = new news_details::FrostedPanel(m_column);
     card->setObjectName(QStringLiteral("newsDetailsCard"));
     auto* cardColumn = new QVBoxLayout(card);
     const int padding = news_details::kCardPadding;
@@ -482,14 +514,14 @@ News_details::News_details(const QString& id, const QString& title, const QStrin
     headlineFont.setWeight(QFont::ExtraBold);
     QFont bodyFont = font();
     bodyFont.setPixelSize(15);
-    m_headline = new news_details::TextBlock(title, headlineFont, news_details::kHeadline, Qt::AlignHCenter,
+    m_headline = new news_details::TextBlock(title, headlineFont, true, Qt::AlignHCenter,
                                              title.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, 0, card);
     m_headline->setObjectName(QStringLiteral("newsDetailsHeadline"));
-    m_english = new news_details::TextBlock(descriptionEn, bodyFont, news_details::kBodyText, Qt::AlignJustify,
+    m_english = new news_details::TextBlock(descriptionEn, bodyFont, false, Qt::AlignJustify,
                                             Qt::LeftToRight, 1.7, card);
     m_english->setObjectName(QStringLiteral("newsDetailsEnglish"));
     m_english->setEntranceFrom(-news_details::kEntranceOffset);
-    m_arabic = new news_details::TextBlock(descriptionAr, bodyFont, news_details::kBodyText, Qt::AlignJustify,
+    m_arabic = new news_details::TextBlock(descriptionAr, bodyFont, false, Qt::AlignJustify,
                                            Qt::RightToLeft, 1.75, card);
     m_arabic->setObjectName(QStringLiteral("newsDetailsArabic"));
     cardColumn->addWidget(m_headline);
@@ -500,7 +532,7 @@ News_details::News_details(const QString& id, const QString& title, const QStrin
     column->addWidget(card);
     column->addSpacing(16);
 
-    auto* comments = new news_details::FrostedPanel(0.08, 0.14, m_column);
+    auto* comments = new news_details::FrostedPanel(m_column);
     comments->setObjectName(QStringLiteral("newsCommentsBox"));
     comments->setFixedHeight(kCommentsHeight);
     auto* commentsColumn = new QVBoxLayout(comments);
@@ -555,13 +587,32 @@ void News_details::open(QWidget* context, const Json& row, QWidget* picture)
 void News_details::retext()
 {
     m_frame->setTitle(AppScope::textsOf(this).newsDetails());
+    const news_details::Look look = news_details::lookOf(this);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, look.page);
+    setPalette(page);
+    QLabel* titleLabel = m_frame->titleLabel();
+    QPalette titlePalette = titleLabel->palette();
+    titlePalette.setColor(QPalette::WindowText, look.ink);
+    titleLabel->setPalette(titlePalette);
+    // The comments read on the frosted box in the page's ink, their add
+    // button too (the theme's own button colour would vanish on it).
+    if (QWidget* comments = m_commentsBox->findChild<QWidget*>(QStringLiteral("comments"))) {
+        QPalette texts = comments->palette();
+        texts.setColor(QPalette::WindowText, look.ink);
+        comments->setPalette(texts);
+        if (auto* add = comments->findChild<AppButton*>(QStringLiteral("commentsAdd"))) {
+            add->setSurfaceInk(look.ink);
+            add->setIcon(assets::icon(QStringLiteral("comment"), look.ink));
+        }
+    }
     if (auto* standIn = m_commentsBox->findChild<StateView*>(QStringLiteral("newsCommentsStandIn"))) {
         standIn->showEmpty(AppScope::textsOf(this).notAvailableNow());
-        // Light on the dark picture behind.
         QPalette message = standIn->messageLabel()->palette();
-        message.setColor(QPalette::WindowText, news_details::white(0.85));
+        message.setColor(QPalette::WindowText, look.ink);
         standIn->messageLabel()->setPalette(message);
     }
+    update();
 }
 
 void News_details::openViewer()
@@ -587,7 +638,7 @@ bool News_details::eventFilter(QObject* watched, QEvent* event)
         QPainter painter(bar);
         if (!m_barFrost.isNull())
             painter.drawPixmap(0, 0, m_barFrost);
-        painter.fillRect(bar->rect(), news_details::black(0.3));
+        painter.fillRect(bar->rect(), news_details::lookOf(this).barVeil);
         return true;
     }
     if (watched == m_picture && event->type() == QEvent::MouseButtonPress
@@ -664,7 +715,7 @@ void News_details::frost()
         return;
     const QRect area(QPoint(0, 0), bar->size());
     QPixmap under(area.size());
-    under.fill(Qt::black);
+    under.fill(news_details::lookOf(this).page);
     m_backdrop->render(&under, QPoint(0, 0), QRegion(area), QWidget::DrawChildren);
     // The viewport sits beside the scroll bar, which is on the left in Arabic.
     const QPoint viewportAt = m_area->viewport()->mapTo(this, QPoint(0, 0));

@@ -2,6 +2,7 @@
 
 #include "Home/Event_details.h"
 #include "Home/HomeRecords.h"
+#include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/HeroFlight.h"
 #include "Widget/CachedNetworkImage.h"
@@ -27,11 +28,19 @@ constexpr int kEndSpace = 8;
 constexpr int kPosterHeight = 130;
 constexpr qreal kCardRadius = 12;
 constexpr int kInfoSide = 7;
-// The cards stay white in both themes, so their texts keep their own colours.
+// The cards: white with dark texts in the light theme, the theme's card
+// colour with light texts in the dark one; every text at 4.5:1 or more.
 const QColor kCardColour(0xFF, 0xFF, 0xFF);
 const QColor kTitleColour(0x1C, 0x23, 0x40);
 const QColor kEyeColour(0xE8, 0x82, 0x5A);
-const QColor kCountColour(0xAA, 0xAD, 0xB8);
+const QColor kCountColour(0x5F, 0x63, 0x68);
+const QColor kDarkCountColour(0xBD, 0xC1, 0xC6);
+
+QColor cardColourOf(const QWidget* card)
+{
+    const ThemeData& theme = AppScope::themeOf(card);
+    return theme.isDark() && theme.cardColor.isValid() ? theme.cardColor : kCardColour;
+}
 
 QFont sized(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal)
 {
@@ -41,11 +50,11 @@ QFont sized(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-void paintCard(QPainter& painter, const QRectF& area)
+void paintCard(QPainter& painter, const QRectF& area, const QColor& colour)
 {
     QPainterPath path;
     path.addRoundedRect(area, kCardRadius, kCardRadius);
-    painter.fillPath(path, kCardColour);
+    painter.fillPath(path, colour);
 }
 
 // One event: the poster (the shared element of the details page) and, under
@@ -83,16 +92,13 @@ public:
         m_title->setObjectName(QStringLiteral("eventTitle"));
         m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_title->setFont(sized(font(), 11, QFont::DemiBold));
-        m_title->setColor(kTitleColour);
 
         m_views = plainLabel(home::countText(row, "view_total"), this);
         m_views->setObjectName(QStringLiteral("eventViews"));
         m_views->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_views->setFont(sized(font(), 11));
-        QPalette palette = m_views->palette();
-        palette.setColor(QPalette::WindowText, kCountColour);
-        m_views->setPalette(palette);
         m_views->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+        restyle();
 
         setAccessibleName(m_title->text());
     }
@@ -117,13 +123,23 @@ protected:
         QWidget::changeEvent(event);
         if (event->type() == QEvent::LayoutDirectionChange)
             resizeEvent(nullptr);
+        // The theme reaches the card as a palette change; built before it
+        // joined the page, it learns the theme when placed.
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+            restyle();
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        restyle();
     }
 
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintCard(painter, QRectF(rect()));
+        paintCard(painter, QRectF(rect()), cardColourOf(this));
         const QRect eye = QStyle::visualRect(layoutDirection(), rect(), m_eye);
         painter.drawPixmap(eye.topLeft(),
                            assets::iconPixmap(QStringLiteral("visibility"), kEyeColour, 12, devicePixelRatioF()));
@@ -157,6 +173,22 @@ protected:
     }
 
 private:
+    void restyle()
+    {
+        const bool dark = AppScope::themeOf(this).isDark();
+        const QColor title = dark ? AppScope::themeOf(this).scheme->onSurface : kTitleColour;
+        if (m_title->property("shownColour").value<QColor>() != title) {
+            m_title->setProperty("shownColour", title);
+            m_title->setColor(title);
+        }
+        const QColor count = dark ? kDarkCountColour : kCountColour;
+        if (m_views->palette().color(QPalette::WindowText) != count) {
+            QPalette palette = m_views->palette();
+            palette.setColor(QPalette::WindowText, count);
+            m_views->setPalette(palette);
+        }
+    }
+
     // Geometry in reading order: mirrored in right-to-left pages.
     void place(QWidget* child, const QRect& logical)
     {
@@ -190,7 +222,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintCard(painter, QRectF(rect()));
+        paintCard(painter, QRectF(rect()), cardColourOf(this));
     }
 
     void changeEvent(QEvent* event) override

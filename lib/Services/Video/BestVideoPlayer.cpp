@@ -133,6 +133,13 @@ BestVideoPlayer::BestVideoPlayer(const QString& url, QWidget* parent)
     row->addWidget(m_time);
     m_speed = new QComboBox(controls);
     m_speed->setObjectName(QStringLiteral("speedBox"));
+    // Light on the black controls, whatever the theme (the page's black
+    // background reaches the box and its list too).
+    m_speed->setStyleSheet(QStringLiteral(
+        "QComboBox#speedBox { color: white; background: #303134; border: 1px solid #9AA0A6; border-radius: 4px;"
+        " padding: 2px 8px; }"
+        "QComboBox#speedBox QAbstractItemView { color: white; background: #303134;"
+        " selection-background-color: #5F6368; selection-color: white; }"));
     for (qreal rate : playbackRates())
         m_speed->addItem(QString::number(rate) + QLatin1Char('x'), rate);
     m_speed->setCurrentIndex(int(playbackRates().indexOf(1.0)));

@@ -43,6 +43,12 @@ void AppButton::setIconName(const QString& name)
     update();
 }
 
+void AppButton::setSurfaceInk(const QColor& color)
+{
+    m_surfaceInk = color;
+    update();
+}
+
 void AppButton::setAccent(const QColor& color)
 {
     m_accent = color;
@@ -68,7 +74,7 @@ QColor AppButton::foregroundColor() const
         const QColor back = backgroundColor();
         return design::onColor(back, m_accent.isValid() ? QColor(Qt::white) : theme.scheme->onPrimary);
     }
-    return theme.textButtonForeground;
+    return m_surfaceInk.isValid() ? m_surfaceInk : theme.textButtonForeground;
 }
 
 QString AppButton::shownText() const
@@ -146,7 +152,8 @@ void AppButton::paintEvent(QPaintEvent*)
     }
     painter.fillPath(shape, backgroundColor());
     if (m_kind == Outlined) {
-        painter.setPen(QPen(isEnabled() ? theme.scheme->outline : withAlphaOf(theme.scheme->onSurface, 0.12), 1));
+        const QColor outline = m_surfaceInk.isValid() ? withAlphaOf(m_surfaceInk, 0.6) : theme.scheme->outline;
+        painter.setPen(QPen(isEnabled() ? outline : withAlphaOf(theme.scheme->onSurface, 0.12), 1));
         painter.drawPath(shape);
     }
     if (isEnabled() && (m_hover || isDown()))

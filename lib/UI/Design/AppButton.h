@@ -19,6 +19,9 @@ public:
     void setIconName(const QString& name);
     // Accent colour for the filled kind (the foreground follows by contrast).
     void setAccent(const QColor& color);
+    // The outlined and text kinds' label and outline on a surface that is not
+    // the theme's (a dark picture): a colour that reads on it.
+    void setSurfaceInk(const QColor& color);
 
     QColor backgroundColor() const;
     QColor foregroundColor() const;
@@ -40,6 +43,7 @@ private:
     Kind m_kind;
     QString m_iconName;
     QColor m_accent;
+    QColor m_surfaceInk;
     bool m_hover = false;
     bool m_keepsCase = false;
     QPointer<QObject> m_scope;

@@ -44,4 +44,13 @@ QColor onColor(const QColor& background, const QColor& preferred, const QColor& 
     return contrastRatio(light, background) >= contrastRatio(dark, background) ? light : dark;
 }
 
+QColor fillFor(const QColor& fill, const QColor& text, const QColor& backdrop)
+{
+    QColor result = fill.alpha() == 255 ? fill.toRgb() : over(fill, backdrop);
+    const bool deepen = relativeLuminance(text) > relativeLuminance(result);
+    for (int step = 0; step < 40 && contrastRatio(text, result) < kMinTextContrast; ++step)
+        result = deepen ? result.darker(105) : result.lighter(105);
+    return result;
+}
+
 } // namespace design

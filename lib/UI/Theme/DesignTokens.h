@@ -47,6 +47,9 @@ double contrastRatio(const QColor& foreground, const QColor& background, const Q
 // otherwise whichever of the light and dark candidates contrasts more.
 QColor onColor(const QColor& background, const QColor& preferred = QColor(),
                const QColor& light = QColor(0xFF, 0xFF, 0xFF), const QColor& dark = QColor(0x19, 0x1C, 0x20));
+// An opaque fill of the hue of fill, deepened (or lightened, for a dark
+// text) only as far as text on it needs to reach the AA contrast.
+QColor fillFor(const QColor& fill, const QColor& text = QColor(0xFF, 0xFF, 0xFF), const QColor& backdrop = Qt::white);
 // color laid over backdrop (alpha blending), opaque.
 QColor over(const QColor& color, const QColor& backdrop);
 

@@ -1,6 +1,7 @@
 #include "UI/Screen/Account/ContactContainer.h"
 
 #include "Services/Platform/UrlOpener.h"
+#include "UI/Theme/DesignTokens.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,13 +18,13 @@ ContactContainer::ContactContainer(const QString& label, const QString& link, co
     m_button->setObjectName(QStringLiteral("contactButton"));
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setMinimumHeight(40);
-    QColor background = color;
-    background.setAlphaF(0.7);
-    QColor shadow = color;
-    shadow.setAlphaF(0.8);
+    // Opaque and deep enough for the white label (a translucent fill let the
+    // page through and left it at 2.3:1 on orange).
+    const QColor background = design::fillFor(color);
+    const QColor shadow = background.darker(115);
     m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px; "
                                            "border-bottom: 2px solid %2; padding: 6px 12px; }")
-                                .arg(background.name(QColor::HexArgb), shadow.name(QColor::HexArgb)));
+                                .arg(background.name(), shadow.name()));
     connect(m_button, &QPushButton::clicked, this, &ContactContainer::open);
     column->addWidget(m_button);
     if (width >= 0)

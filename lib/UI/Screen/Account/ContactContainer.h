@@ -1,6 +1,7 @@
 #pragma once
 // A coloured button that opens a link outside the application (browser,
-// dialler, mail): the colour at 70 % behind a white label, with 5 pixels
+// dialler, mail): the colour, deepened where the white label needs it
+// (contrast 4.5:1), behind a white label, with 5 pixels
 // above and below. Only http, https, tel and mailto links are opened; a
 // link that cannot be opened is left without a message.
 
