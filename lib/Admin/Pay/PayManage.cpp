@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace paymanage {
 
@@ -203,6 +204,70 @@ private:
     QLabel* m_question = nullptr;
     QLabel* m_name = nullptr;
     QColor m_background;
+};
+
+// Lays the filter card's fields out in two columns where both fit side by
+// side at their natural widths, otherwise one under the other, so that a
+// narrow window clips no caption and no chosen value.
+class FilterReflow : public QObject {
+    static constexpr int kWindowSideMargin = 12;
+
+public:
+    FilterReflow(QWidget* card, QGridLayout* grid, QList<QWidget*> pairs, QWidget* wide)
+        : QObject(card), m_card(card), m_grid(grid), m_pairs(std::move(pairs)), m_wide(wide)
+    {
+        card->installEventFilter(this);
+        place(true);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_card && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            place(fitsTwo());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool fitsTwo() const
+    {
+        const QMargins margins = m_grid->contentsMargins();
+        // A card held at its two-column minimum can be wider than the window
+        // (and cut by it): the window's width, less the page's side margins,
+        // bounds what is really there.
+        const int width = std::min(m_card->width(), m_card->window()->width() - 2 * kWindowSideMargin);
+        const int room = width - margins.left() - margins.right() - m_grid->horizontalSpacing();
+        for (int i = 0; i + 1 < m_pairs.size(); i += 2) {
+            if (m_pairs[i]->sizeHint().width() + m_pairs[i + 1]->sizeHint().width() > room)
+                return false;
+        }
+        return true;
+    }
+
+    void place(bool two)
+    {
+        if (m_placed && *m_placed == two)
+            return;
+        m_placed = two;
+        for (QWidget* field : std::as_const(m_pairs))
+            m_grid->removeWidget(field);
+        m_grid->removeWidget(m_wide);
+        for (int i = 0; i < m_pairs.size(); ++i) {
+            if (two)
+                m_grid->addWidget(m_pairs[i], i / 2, i % 2);
+            else
+                m_grid->addWidget(m_pairs[i], i, 0);
+        }
+        const int rows = two ? int(m_pairs.size() + 1) / 2 : int(m_pairs.size());
+        m_grid->addWidget(m_wide, rows, 0, 1, two ? 2 : 1);
+        m_grid->setColumnStretch(0, 1);
+        m_grid->setColumnStretch(1, two ? 1 : 0);
+    }
+
+    QWidget* m_card;
+    QGridLayout* m_grid;
+    QList<QWidget*> m_pairs;
+    QWidget* m_wide;
+    std::optional<bool> m_placed;
 };
 
 } // namespace paymanage
@@ -449,14 +514,8 @@ void PayManage::buildFilters(QVBoxLayout* column, QWidget* parent)
     searchRow->addWidget(m_showAll, 0, Qt::AlignTop);
 
     // Two columns, read from the right: the fee type, then the year; the
-    // class, then its student.
-    grid->addWidget(fee, 0, 0);
-    grid->addWidget(year, 0, 1);
-    grid->addWidget(classField, 1, 0);
-    grid->addWidget(studentField, 1, 1);
-    grid->addWidget(searchBox, 2, 0, 1, 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    // class, then its student. One column where they would not fit.
+    new FilterReflow(card, grid, {fee, year, classField, studentField}, searchBox);
     column->addWidget(card);
 }
 
