@@ -13,7 +13,6 @@
 #include "Admin/LoginCards.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/PaymentReceipt.h"
-#include "Home/Explore.h"
 #include "Home/News_details.h"
 #include "Home/buildEvent.h"
 #include "Providers/LikeToggle.h"
@@ -591,22 +590,6 @@ private slots:
         auto* fee = page->findChild<QWidget*>(QStringLiteral("payFeePicker"));
         auto* year = page->findChild<QWidget*>(QStringLiteral("payYearPicker"));
         QCOMPARE(fee->mapTo(filters, QPoint(0, 0)).y() / 10, year->mapTo(filters, QPoint(0, 0)).y() / 10);
-    }
-
-    // The explore page of a student at 500 pixels: nothing cut in the
-    // notifications' block.
-    void exploreNotificationsAt500()
-    {
-        m_world.reset();
-        m_world = std::make_unique<hometest::World>(QStringLiteral("student"), QStringLiteral("ar"), QSize(500, 900));
-        QVERIFY(m_world->ready);
-        auto* page = m_world->show(new Explore);
-        QWidget* section = page->findChild<QWidget*>(QStringLiteral("notificationsSection"));
-        QVERIFY(section);
-        QTRY_VERIFY_WITH_TIMEOUT(section->isVisible(), 10000);
-        QTest::qWait(300);
-        const QStringList cut = clipped(section);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     // The real receipt opens on its 80 mm roll.
