@@ -20,6 +20,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/FloatingButton.h"
+#include "UI/Design/ProgressRing.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"

@@ -45,6 +45,7 @@
 #include "TestMain.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
+#include "UI/Design/DropDown.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/Admin/ShowPDF.h"
