@@ -41,6 +41,7 @@
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/Scheduler.h"
+#include "Services/Video/VideoFrameExtractor.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
 #include "UI/Assets.h"
@@ -55,13 +56,16 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace recordfaults_test {
@@ -73,6 +77,7 @@ const QString kUnitEditPath = QStringLiteral("API/Admin_kw/Unit/Unit_Edit");
 const QString kReportAddPath = QStringLiteral("API/Admin_kw/Report/Report_Add");
 const QString kPushPath = QStringLiteral("API/Notification/Notification");
 const QString kAttendancePath = QStringLiteral("API/Admin_kw/Attendance/attendance.php");
+const QString kVideoAddPath = QStringLiteral("API/Admin_kw/Videos/Video_Add");
 
 // One payment row as the server answers it.
 Json payRow(const char* id, const char* student, const char* money, const char* currency = "د.ع")
@@ -103,6 +108,28 @@ public:
     {
         QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
     }
+};
+
+// A frame service that writes a small picture for any video.
+class StillFrame final : public VideoFrameExtractor {
+public:
+    explicit StillFrame(QString folder) : m_folder(std::move(folder)) {}
+    void extract(const QString&, QObject* context, Done done) override
+    {
+        const QString path = m_folder + QStringLiteral("/still.jpg");
+        QTimer::singleShot(0, context, [path, done = std::move(done)] {
+            QImage picture(16, 16, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            if (!picture.save(path, "JPEG")) {
+                done(VideoFrame{std::nullopt, QStringLiteral("not written")});
+                return;
+            }
+            done(VideoFrame{path, QString()});
+        });
+    }
+
+private:
+    QString m_folder;
 };
 
 std::optional<Json> postAndRead(const QString& path, const FormBody& form)
@@ -184,6 +211,7 @@ private slots:
         if (m_world && m_world->ready)
             server().clearFaults();
         m_world.reset();
+        platform().reset();
     }
 
     // Runs first: no printout's fonts are loaded yet in this process.
@@ -541,11 +569,39 @@ private slots:
         QCOMPARE(screen->report()->theme == BuzzTheme::blue, grouped);
     }
 
-    // The video goes under the name the school's server expects.
+    // The video goes under the name the school's server expects, whatever
+    // the picked file is called.
     void videoPartName()
     {
-        QCOMPARE(VideoAdd::uploadFileName(), QStringLiteral("video.mp4"));
-        QCOMPARE(MultipartForm::contentTypeFor(VideoAdd::uploadFileName()), QByteArray("video/mp4"));
+        QVERIFY(makeWorld());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Sports Day.MOV"));
+        QFile video(path);
+        QVERIFY(video.open(QIODevice::WriteOnly));
+        video.write(QByteArray(2048, 'v'));
+        video.close();
+        auto picker = std::make_shared<admintest::PresetPicker>();
+        platform().setFilePicker(picker);
+        auto frames = std::make_shared<recordfaults_test::StillFrame>(folder.path());
+        videoframes::install(frames);
+        auto* add = admintest::pushOver(*m_world, new VideoAdd);
+        QSignalSpy settled(add, &VideoAdd::frameSettled);
+        picker->next = path;
+        add->pickVideo();
+        QVERIFY(settled.wait(recordfaults_test::kWaitMs));
+        add->descriptionEdit()->setPlainText(QStringLiteral("حفل"));
+        QSignalSpy finished(add, &VideoAdd::uploadFinished);
+        add->publishButton()->click();
+        QVERIFY(finished.count() > 0 || finished.wait(recordfaults_test::kWaitMs));
+        videoframes::install(nullptr);
+        const QList<RecordedRequest> uploads = server().requestsTo(recordfaults_test::kVideoAddPath);
+        QCOMPARE(uploads.size(), 1);
+        const auto part = std::find_if(uploads.first().parts.cbegin(), uploads.first().parts.cend(),
+                                       [](const RecordedPart& each) { return each.name == QLatin1String("video"); });
+        QVERIFY(part != uploads.first().parts.cend());
+        QCOMPARE(part->fileName, QStringLiteral("video.mp4"));
+        QCOMPARE(part->contentType, QByteArray("video/mp4"));
+        QCOMPARE(part->bytes, QByteArray(2048, 'v'));
     }
 };
 
