@@ -346,7 +346,8 @@ private slots:
         QVERIFY(combined->totalText().isEmpty());
         QCOMPARE(combined->refusalText(), pay::unreadableAmountText(QStringLiteral("1044")));
         QVERIFY(combined->refusalText().contains(QStringLiteral("1044")));
-        QTRY_VERIFY(recordfaults_test::visibleTexts(combined).contains(pay::unreadableAmountText(QStringLiteral("1044"))));
+        QTRY_VERIFY(recordfaults_test::visibleTexts(combined).contains(
+            admintest::plain(pay::unreadableAmountText(QStringLiteral("1044")))));
         QVERIFY(!combined->findChild<AppButton*>(QStringLiteral("combinedPrintButton")));
 
         QString error;

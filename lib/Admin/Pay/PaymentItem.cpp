@@ -1,5 +1,7 @@
 #include "Admin/Pay/PaymentItem.h"
 
+#include "UI/Theme/BidiText.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -333,7 +335,7 @@ QString mixedRowsText()
 
 QString unreadableAmountText(const QString& payId)
 {
-    return QStringLiteral("مبلغ الدفعة رقم ") + payId + QStringLiteral(" غير مقروء");
+    return QStringLiteral("مبلغ الدفعة رقم ") + bidi::isolate(payId) + QStringLiteral(" غير مقروء");
 }
 
 std::optional<QString> combinedRefusal(const QList<Json>& rows)
