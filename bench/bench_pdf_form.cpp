@@ -41,7 +41,7 @@ void BM_UnitFormBody(benchmark::State& state)
         const std::optional<QString> pdf = unitform::readBase64(g_pdfPath);
         const QByteArray body = unitform::addForm(QStringLiteral("الوحدة الأولى"), pdf.value_or(QString()),
                                                   QStringLiteral("8"), QStringLiteral("2026-2027"),
-                                                  QStringLiteral("Summary"), 3, QStringLiteral("season"))
+                                                  QStringLiteral("Summary"), QStringLiteral("3"), QStringLiteral("season"))
                                     .encoded();
         benchmark::DoNotOptimize(body.data());
     }

@@ -257,6 +257,24 @@ QWidget* placeholderPage(const QString& screen, const QString& label)
     return frame;
 }
 
+bool hubOffers(const QString& screen)
+{
+    const unsigned roles = currentRoles();
+    for (const HubBlock& block : hubBlocks()) {
+        if ((block.roles & roles) == 0)
+            continue;
+        for (const HubSection& section : block.sections) {
+            for (const HubLine& line : section.lines) {
+                for (const HubButton& button : line.buttons) {
+                    if (button.screen == screen)
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace admin_page
 
 Admin_Page::Admin_Page(Scheduler* scheduler, QWidget* parent)

@@ -62,6 +62,13 @@ private:
     bool m_checking = false;
 };
 
+namespace admin_page {
+// The hub's role table: whether the signed-in account's roles reach a hub
+// button that opens screen. A screen no hub button opens is reached by
+// nobody, so a way into it from elsewhere asks the same table.
+bool hubOffers(const QString& screen);
+} // namespace admin_page
+
 // Pushes the administration screen registered under name on context's
 // navigator, or a stand-in titled label while no screen of that name is part
 // of this build. A registered screen that refuses to open (its factory gives

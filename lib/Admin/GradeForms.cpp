@@ -545,7 +545,8 @@ void GradeAddForm::setUploadProgress(qint64 sent, qint64 total)
     if (!m_progress)
         return;
     m_progress->setValue(qBound(0, int(m_percent * 10), 1000));
-    m_progressText->setText(QString::number(int(m_percent)) + QStringLiteral("% / 100%"));
+    // The whole percentage, rounded as every other upload shows it.
+    m_progressText->setText(MultipartForm::progressText(sent, total));
 }
 
 void GradeAddForm::finishUpload(const QPointer<GradeAddForm>& form, const QString& message)
@@ -648,7 +649,9 @@ void GradeAddForm::AddReport_Code(const QString& title, const QString& student, 
         .addText(QStringLiteral("student"), student)
         .addText(QStringLiteral("year"), year);
     auto* keeper = new QObject(QCoreApplication::instance());
-    form.post(net::apiAddress(textsOf(Family::Report).addPath), keeper, net::AnswerRule::Multipart,
+    // Any 2xx with a readable body is a stored report: calling it a failure
+    // would have the user upload it again.
+    form.post(net::apiAddress(textsOf(Family::Report).addPath), keeper, net::AnswerRule::MultipartAnySuccess,
               [self, keeper, student, failureText](const net::AdminAnswer& answer) {
         keeper->deleteLater();
         switch (answer.outcome) {

@@ -1,6 +1,7 @@
 #include "Admin/Share_Screen.h"
 
 #include "Admin/AdminAvatar.h"
+#include "Admin/SecretClipboard.h"
 #include "Services/AppServices.h"
 #include "Services/Platform/UrlOpener.h"
 #include "Services/SnackBar_Message.h"
@@ -17,8 +18,6 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -236,14 +235,15 @@ void Share_Screen::share()
         return;
     setSharing(true);
     // No share sheet on this platform: the text goes to the clipboard, from
-    // where the administrator pastes it into any messenger.
-    QGuiApplication::clipboard()->setText(sharetext::sharedText(m_details));
+    // where the administrator pastes it into any messenger. It holds a
+    // password, so it does not stay there.
+    secretclipboard::copy(sharetext::sharedText(m_details), m_scheduler);
     const QPointer<Share_Screen> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self)
             return;
         self->setSharing(false);
-        showMessage(QStringLiteral("تم نسخ بيانات الدخول، الصقها للمشاركة"), self);
+        showMessage(copiedText(), self);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QLabel;
+class Scheduler;
 class QStackedWidget;
 
 namespace sharetext {
@@ -42,7 +43,16 @@ public:
     QString photoUrl() const { return m_photo; }
 
     // Hands the shared text over; the sharing flag is set until it is done.
+    // The clipboard is cleared again after a minute and when the
+    // application quits, unless something else was copied meanwhile.
     void share();
+    // The message after copying.
+    static QString copiedText()
+    {
+        return QStringLiteral("تم نسخ بيانات الدخول، الصقها للمشاركة. ستُمسح من الحافظة بعد 60 ثانية");
+    }
+    // Times the clipboard's clearing (null: real time).
+    void setScheduler(Scheduler* scheduler) { m_scheduler = scheduler; }
 
 signals:
     void sharingChanged(bool sharing);
@@ -59,6 +69,7 @@ private:
     QString m_photo;
     bool m_sharing = false;
     QStackedWidget* m_shareSwitch = nullptr;
+    Scheduler* m_scheduler = nullptr;
 };
 
 // Registers "Share_Screen" (name, username, password (plain), level,

@@ -94,11 +94,16 @@ QList<QuickAction> quickActions(const Json& row)
          {{QStringLiteral("singleStudent"), true},
           {QStringLiteral("targetClassId"), classId},
           {QStringLiteral("targetStudentId"), id},
-          {QStringLiteral("targetStudentName"), name}}},
-        {QStringLiteral("ReportAdd"), QStringLiteral("أضافة تقرير"), QStringLiteral("summarize"), nameFirst},
-        {QStringLiteral("DegreeAdd"), QStringLiteral("أضافة درجات"), QStringLiteral("grade"), nameFirst},
-        {QStringLiteral("Add_TopStudent"), QStringLiteral("طالب متميز"), QStringLiteral("star"), idFirst},
-        {QStringLiteral("AdsAdd"), QStringLiteral("أضافه أعلان"), QStringLiteral("campaign"), idFirst},
+          {QStringLiteral("targetStudentName"), name}},
+         QStringLiteral("PayManage")},
+        {QStringLiteral("ReportAdd"), QStringLiteral("أضافة تقرير"), QStringLiteral("summarize"), nameFirst,
+         QStringLiteral("Report_Manage")},
+        {QStringLiteral("DegreeAdd"), QStringLiteral("أضافة درجات"), QStringLiteral("grade"), nameFirst,
+         QStringLiteral("Degree_Manage")},
+        {QStringLiteral("Add_TopStudent"), QStringLiteral("طالب متميز"), QStringLiteral("star"), idFirst,
+         QStringLiteral("Top_Student")},
+        {QStringLiteral("AdsAdd"), QStringLiteral("أضافه أعلان"), QStringLiteral("campaign"), idFirst,
+         QStringLiteral("Ads_Manage")},
     };
 }
 

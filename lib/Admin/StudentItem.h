@@ -38,13 +38,15 @@ QVariantMap shareArguments(const Json& row);
 QVariantMap editArguments(const Json& row);
 
 // One tile of the quick-actions sheet: the screen it opens (by its name in
-// the screen registry), its label and icon, and the arguments in the order
-// the screen's constructor takes them.
+// the screen registry), its label and icon, the arguments in the order the
+// screen's constructor takes them, and the hub button whose roles it follows
+// (a role that does not see that button gets no tile).
 struct QuickAction {
     QString screen;
     QString label;
     QString icon;
     QList<QPair<QString, QVariant>> arguments;
+    QString hubScreen;
 
     QVariantMap argumentMap() const;
     QStringList argumentOrder() const;

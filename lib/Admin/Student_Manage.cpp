@@ -688,12 +688,16 @@ StudentSheet* Student_Manage::_showQuickActions(const Json& row)
     QPointer<Student_Manage> self(this);
     for (qsizetype i = 0; i < actions.size(); ++i) {
         const studentitem::QuickAction& action = actions[i];
+        // Least privilege: a tile only for a role the hub gives its screen.
+        if (!admin_page::hubOffers(action.hubScreen))
+            continue;
         auto* tile = new QuickActionTile(colours.value(i), action.icon, action.label, panel);
         tile->setProperty("screen", action.screen);
         connect(tile, &QuickActionTile::tapped, this, [self, sheet, action] {
             if (sheet)
                 sheet->dismiss();
-            if (self)
+            // The roles may have changed while the sheet was open.
+            if (self && admin_page::hubOffers(action.hubScreen))
                 openAdminScreen(self, action.screen, action.label, action.argumentMap());
         });
         sheet->column()->addWidget(tile);

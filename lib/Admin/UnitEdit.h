@@ -10,4 +10,12 @@ class UnitEdit : public UnitForm {
 public:
     UnitEdit(const QString& id, const QString& title, const QString& pdf, const QString& year, const QString& classId,
              const QString& type, int subjectId, QWidget* parent = nullptr);
+    // subjectId as the list row gives it: a text that is not a whole number
+    // is kept and sent unchanged until another subject is picked.
+    UnitEdit(const QString& id, const QString& title, const QString& pdf, const QString& year, const QString& classId,
+             const QString& type, const QString& subjectId, QWidget* parent = nullptr);
+
+private:
+    static Values valuesOf(const QString& title, const QString& classId, const QString& year, const QString& type,
+                           const QString& subjectId);
 };

@@ -97,7 +97,7 @@ std::optional<QString> readBase64(const QString& path, QString* error)
 }
 
 FormBody addForm(const QString& title, const QString& pdfBase64, const QString& classId, const QString& year,
-                 const QString& type, int subjectId, const QString& code)
+                 const QString& type, const QString& subjectId, const QString& code)
 {
     FormBody form;
     form.add(QStringLiteral("title"), title)
@@ -105,13 +105,14 @@ FormBody addForm(const QString& title, const QString& pdfBase64, const QString& 
         .add(QStringLiteral("class"), classId)
         .add(QStringLiteral("year"), year)
         .add(QStringLiteral("type"), type)
-        .add(QStringLiteral("subjectID"), QString::number(subjectId))
+        .add(QStringLiteral("subjectID"), subjectId)
         .add(QStringLiteral("code"), code);
     return form;
 }
 
 FormBody editForm(const QString& id, const QString& title, const QString& oldPdf, const QString& classId,
-                  const QString& year, const QString& type, int subjectId, const std::optional<QString>& pdfBase64)
+                  const QString& year, const QString& type, const QString& subjectId,
+                  const std::optional<QString>& pdfBase64)
 {
     FormBody form;
     form.add(QStringLiteral("id"), id)
@@ -120,7 +121,7 @@ FormBody editForm(const QString& id, const QString& title, const QString& oldPdf
         .add(QStringLiteral("class"), classId)
         .add(QStringLiteral("year"), year)
         .add(QStringLiteral("type"), type)
-        .add(QStringLiteral("subjectID"), QString::number(subjectId));
+        .add(QStringLiteral("subjectID"), subjectId);
     if (pdfBase64) {
         form.add(QStringLiteral("pdf"), *pdfBase64);
         form.add(QStringLiteral("hasNewFile"), QStringLiteral("true"));
@@ -290,7 +291,7 @@ UnitForm::UnitForm(Kind kind, Values values, QString unitId, QString oldPdf, QWi
     form->addWidget(m_pushLabel);
     form->addStretch(1);
 
-    showValue(m_subjectPicker, m_values.subject);
+    showValue(m_subjectPicker, m_values.givenSubject ? QVariant() : QVariant(m_values.subject));
     showValue(m_classPicker, m_values.classId ? QVariant(*m_values.classId) : QVariant());
     showValue(m_yearPicker, m_values.year);
     refreshTypePicker();
@@ -301,6 +302,7 @@ UnitForm::UnitForm(Kind kind, Values values, QString unitId, QString oldPdf, QWi
 void UnitForm::pickSubject(int subjectId)
 {
     m_values.subject = subjectId;
+    m_values.givenSubject.reset();
     unitform::showValue(m_subjectPicker, subjectId);
 }
 
@@ -359,7 +361,7 @@ void UnitForm::save()
         return;
     if (m_kind == Kind::Edit) {
         EditUnit_Code(m_unitId, m_titleField->text(), m_values.classId.value_or(QString()), m_values.year,
-                      m_values.type, m_values.subject);
+                      m_values.type, subjectText());
         return;
     }
     if (!m_fileChosen)
@@ -368,11 +370,16 @@ void UnitForm::save()
         showMessage(QStringLiteral("أختر الصف اولاً"), this);
         return;
     }
-    AddUnit_Code(m_titleField->text(), *m_values.classId, m_values.year, m_values.type, m_values.subject);
+    AddUnit_Code(m_titleField->text(), *m_values.classId, m_values.year, m_values.type, subjectText());
+}
+
+QString UnitForm::subjectText() const
+{
+    return m_values.givenSubject.value_or(QString::number(m_values.subject));
 }
 
 void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const QString& year, const QString& type,
-                            int subject)
+                            const QString& subject)
 {
     setSaving(true);
     m_pushMessage = QStringLiteral("0");
@@ -458,7 +465,7 @@ void UnitForm::SendNotification(const QString& unitId, const QString& classId, c
 }
 
 void UnitForm::EditUnit_Code(const QString& id, const QString& title, const QString& classId, const QString& year,
-                             const QString& type, int subject)
+                             const QString& type, const QString& subject)
 {
     setSaving(true);
     std::optional<QString> pdf;

@@ -44,10 +44,11 @@ std::optional<QString> readBase64(const QString& path, QString* error = nullptr)
 
 // The add form, in the server's key order.
 FormBody addForm(const QString& title, const QString& pdfBase64, const QString& classId, const QString& year,
-                 const QString& type, int subjectId, const QString& code);
+                 const QString& type, const QString& subjectId, const QString& code);
 // The edit form; pdfBase64 none when no new file goes with it.
 FormBody editForm(const QString& id, const QString& title, const QString& oldPdf, const QString& classId,
-                  const QString& year, const QString& type, int subjectId, const std::optional<QString>& pdfBase64);
+                  const QString& year, const QString& type, const QString& subjectId,
+                  const std::optional<QString>& pdfBase64);
 
 } // namespace unitform
 
@@ -62,6 +63,10 @@ public:
         int subject = 0;
         QString year;
         QString type;
+        // The stored subject id as the list row gave it when it is not a
+        // whole number: shown as no choice and sent as given until another
+        // subject is picked, so an edit never overwrites it with 0.
+        std::optional<QString> givenSubject;
     };
 
     const Values& values() const { return m_values; }
@@ -104,11 +109,13 @@ protected:
 
 private:
     void AddUnit_Code(const QString& title, const QString& classId, const QString& year, const QString& type,
-                      int subject);
+                      const QString& subject);
     void SendNotification(const QString& unitId, const QString& classId, const QString& type,
                           std::function<void()> proceed);
     void EditUnit_Code(const QString& id, const QString& title, const QString& classId, const QString& year,
-                       const QString& type, int subject);
+                       const QString& type, const QString& subject);
+    // The subject as sent: the given text, or the picked id.
+    QString subjectText() const;
     void finishSaving();
     void setSaving(bool saving);
     void refreshTypePicker();

@@ -444,11 +444,11 @@ void Unit_Manage::edit(const Json& row)
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
-    // A subject id that is not a whole number stands for "Unspecified".
-    bool whole = false;
-    const int subject = text(row, "subjectID").toInt(&whole);
+    // The subject goes as the row gives it: one that is not a whole number
+    // is kept, never replaced by "Unspecified".
     navigator->push(SlideRightRoute(new UnitEdit(text(row, "id"), text(row, "title"), text(row, "pdf"), text(row, "year"),
-                                                 unit_manage::classIdOf(row), text(row, "type"), whole ? subject : 0)));
+                                                 unit_manage::classIdOf(row), text(row, "type"),
+                                                 text(row, "subjectID"))));
 }
 
 void Unit_Manage::UnitDelete(const QString& title, const QString& id, const QString& pdf, const QString& type,
@@ -587,9 +587,7 @@ void registerUnitAdminScreens()
         if (!row || !row->is_object())
             return nullptr;
         using unit_manage::text;
-        bool whole = false;
-        const int subject = text(*row, "subjectID").toInt(&whole);
         return new UnitEdit(text(*row, "id"), text(*row, "title"), text(*row, "pdf"), text(*row, "year"),
-                            unit_manage::classIdOf(*row), text(*row, "type"), whole ? subject : 0);
+                            unit_manage::classIdOf(*row), text(*row, "type"), text(*row, "subjectID"));
     });
 }

@@ -7,6 +7,7 @@
 
 #include "AdminTestSupport.h"
 
+#include "Admin/Pay/PayDetailsMultiple.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/PaymentCard.h"
 #include "Admin/Pay/PaymentItem.h"
@@ -19,6 +20,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/FloatingButton.h"
+#include "UI/Design/ProgressRing.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
@@ -386,14 +388,25 @@ private slots:
         QVERIFY(loadEnded(page, [page] { page->pullToRefresh()->trigger(); }));
         QCOMPARE(page->selectedIds().size(), 3);
 
-        // The three print as one receipt, in their order, though one is listed.
+        // The three open as one combined receipt, in their order, though one
+        // is listed: read again from the server before it prints.
         page->printButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, kTimeoutMs);
+        m_world->navigator->finishTransition();
+        auto* combined = qobject_cast<PayDetailsMultiple*>(m_world->navigator->topPage());
+        QVERIFY(combined);
+        QCOMPARE(combined->payIds(), page->selectedIds());
+        QTRY_VERIFY_WITH_TIMEOUT(!combined->isLoading(), kTimeoutMs);
+        QCOMPARE(combined->rows().size(), 3);
+        combined->_generatePdf();
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 2, kTimeoutMs);
         m_world->navigator->finishTransition();
         auto* preview = qobject_cast<ShowPDF*>(m_world->navigator->topPage());
         QVERIFY(preview);
         QCOMPARE(preview->fileName(), kStudentName + QStringLiteral("_multi.pdf"));
         QVERIFY(preview->pdf().startsWith("%PDF"));
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
         QVERIFY(m_world->navigator->pop());
         m_world->navigator->finishTransition();
 

@@ -321,7 +321,7 @@ private slots:
         QVERIFY(!screen->print());
         assets::setRoot(QStringLiteral(VELMORA_ASSETS_DIR));
         QCOMPARE(m_world->navigator->depth(), depth);
-        QVERIFY(attendance_ui::snackText(screen).startsWith(QStringLiteral("Failed to load report fonts: ")));
+        QVERIFY(attendance_ui::snackText(screen).startsWith(QStringLiteral("تعذر إنشاء ملف الطباعة: تعذر تحميل خطوط التقرير: ")));
         QVERIFY(!attendance_ui::snackIsSuccess(screen));
         QVERIFY(screen->report().has_value());  // the screen stays as it was
     }

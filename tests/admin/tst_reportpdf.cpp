@@ -147,7 +147,7 @@ private slots:
         const report_pdf::Result failed = report_pdf::build(reportpdf_test::sample());
         QVERIFY(!failed.ok());
         QVERIFY(failed.pdf.isEmpty());
-        QVERIFY2(failed.error.startsWith(QStringLiteral("Failed to load report fonts: ")), qPrintable(failed.error));
+        QVERIFY2(failed.error.startsWith(QStringLiteral("تعذر تحميل خطوط التقرير: ")), qPrintable(failed.error));
         QVERIFY(failed.error.contains(QStringLiteral("NotoNaskhArabic-Regular.ttf")));
         QVERIFY(!report_pdf::reportFontsCached());
 

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(flag.at(1).at(0).toBool(), false);
         QCOMPARE(QGuiApplication::clipboard()->text(), sharetext::sharedText(screen->details()));
         QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("\nhttps://school.example/app")));
-        QTRY_COMPARE_WITH_TIMEOUT(tst_sharetext::shownMessage(screen), QStringLiteral("تم نسخ بيانات الدخول، الصقها للمشاركة"),
+        QTRY_COMPARE_WITH_TIMEOUT(tst_sharetext::shownMessage(screen), Share_Screen::copiedText(),
                                   10000);
         // Nothing went to the server.
         QVERIFY(m_world->server().requestsTo(QStringLiteral("API/Admin_kw/Student/Student_Search.php")).isEmpty());

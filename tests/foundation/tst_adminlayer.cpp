@@ -97,7 +97,7 @@ class TestAdminLayer : public QObject {
     {
         std::optional<net::AdminAnswer> answer;
         const auto handler = [&answer](const net::AdminAnswer& a) { answer = a; };
-        if (rule == net::AnswerRule::Multipart) {
+        if (rule == net::AnswerRule::Multipart || rule == net::AnswerRule::MultipartAnySuccess) {
             MultipartForm form;
             form.addSeasonCode().addText(QStringLiteral("id"), QStringLiteral("12"));
             form.post(m_school->url(path), this, rule, handler);
@@ -206,6 +206,16 @@ private slots:
         QTest::newRow("multipart: 500") << R::Multipart << answerWith(500, R"({"error": false})") << O::Failure << 500 << none;
         QTest::newRow("multipart: 404") << R::Multipart << answerWith(404, R"({"error": false})") << O::Failure << 404 << none;
         QTest::newRow("multipart: dropped") << R::Multipart << dropped() << O::Failure << 0 << none;
+
+        // The multipart client whose every 2xx is a stored upload.
+        QTest::newRow("multipart 2xx: 201 error false")
+            << R::MultipartAnySuccess << answerWith(201, R"({"error": false})") << O::Success << 201 << none;
+        QTest::newRow("multipart 2xx: 203 error true")
+            << R::MultipartAnySuccess << answerWith(203, R"({"error": true, "msg": "x"})") << O::Refused << 203 << x;
+        QTest::newRow("multipart 2xx: 202 not JSON") << R::MultipartAnySuccess << notJson(202) << O::Failure << 202 << none;
+        QTest::newRow("multipart 2xx: 500")
+            << R::MultipartAnySuccess << answerWith(500, R"({"error": false})") << O::Failure << 500 << none;
+        QTest::newRow("multipart 2xx: dropped") << R::MultipartAnySuccess << dropped() << O::Failure << 0 << none;
     }
     void answerRules()
     {

@@ -1215,7 +1215,7 @@ void AttendanceScreen::finishSave(int failures, int sent)
 void AttendanceScreen::deleteDay()
 {
     using namespace attendance_sheet;
-    if (m_loading || !canEdit())
+    if (isSaving() || m_loading || !canEdit())
         return;
     OverlayDialog* dialog = question(this, QStringLiteral("attendanceDeleteDialog"), QStringLiteral("حذف حضور اليوم"),
                                      QStringLiteral("سيتم حذف كل سجلات الحضور المسجّلة بتاريخ ")
@@ -1231,6 +1231,13 @@ void AttendanceScreen::deleteDay()
 void AttendanceScreen::sendDelete()
 {
     using namespace attendance_sheet;
+    // A save may have started while the question was open.
+    if (isSaving()) {
+        attendance_ui::showSnack(this, QStringLiteral("لا يمكن حذف الحضور أثناء الحفظ"), false);
+        return;
+    }
+    if (m_loading || !canEdit())
+        return;
     ApiService::attendanceDeleteByClass(m_course.courseId, dateText(), this, [this](const Json& answer) {
         const bool deleted = attendance::isDone(answer);
         if (deleted) {
@@ -1315,7 +1322,9 @@ void AttendanceScreen::refreshButtons()
 {
     const bool saving = isSaving();
     m_dateButton->setEnabled(!saving);
-    m_deleteButton->setEnabled(!m_loading && canEdit());
+    // Deleting the day while its marks are being sent would remove what the
+    // save has already stored and leave it reporting success.
+    m_deleteButton->setEnabled(!saving && !m_loading && canEdit());
     m_saveButton->setEnabled(!saving && !m_loading && !m_rows.isEmpty() && canEdit());
     m_saveButton->setText(saving ? QStringLiteral("جارِ الحفظ...") : QStringLiteral("حفظ الحضور"));
     m_saveButton->setIconName(saving ? QString() : QStringLiteral("save"));

@@ -3,6 +3,7 @@
 #include "Admin/Admin_Page.h"
 #include "Admin/Pay/QRScannerScreen.h"
 #include "Model/SessionValues.h"
+#include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"

@@ -139,15 +139,21 @@ void PayDetailsMultiple::_loadPayments()
     });
 }
 
+QString PayDetailsMultiple::mixedText()
+{
+    return pay::mixedRowsText();
+}
+
 bool PayDetailsMultiple::canCombine() const
 {
+    return !m_rows.isEmpty() && !pay::combinedRefusal(m_rows);
+}
+
+QString PayDetailsMultiple::refusalText() const
+{
     if (m_rows.isEmpty())
-        return false;
-    const QString student = pay::textOf(m_rows.first(), "student");
-    const QString currency = pay::textOf(m_rows.first(), "currency");
-    return std::all_of(m_rows.cbegin(), m_rows.cend(), [&](const Json& row) {
-        return pay::textOf(row, "student") == student && pay::textOf(row, "currency") == currency;
-    });
+        return {};
+    return pay::combinedRefusal(m_rows).value_or(QString());
 }
 
 QString PayDetailsMultiple::totalText() const
@@ -205,7 +211,7 @@ void PayDetailsMultiple::rebuild()
         connect(print, &QPushButton::clicked, this, &PayDetailsMultiple::_generatePdf);
         m_column->addWidget(print);
     } else {
-        QLabel* mixed = styledLabel(mixedText(), QStringLiteral("combinedMixed"), tokens.textLabel, QFont::Bold, holder);
+        QLabel* mixed = styledLabel(refusalText(), QStringLiteral("combinedMixed"), tokens.textLabel, QFont::Bold, holder);
         mixed->setWordWrap(true);
         QPalette palette = mixed->palette();
         palette.setColor(QPalette::WindowText, AppScope::themeOf(this).scheme->error);

@@ -1,8 +1,9 @@
 #pragma once
 // Several payments of one student shown together from their receipt
-// numbers, with their total and the combined receipt. Rows of more than one
-// student or currency are listed without a total or a receipt: one receipt
-// cannot honestly sum them.
+// numbers, as the server holds them now, with their total and the combined
+// receipt. Rows of more than one student or currency, or with an amount that
+// does not read, are listed without a total or a receipt, under why: one
+// receipt cannot honestly sum them.
 
 #include "Services/Network/Json.h"
 
@@ -27,7 +28,7 @@ public:
     static QString totalPrefix() { return QStringLiteral("الإجمالي: "); }
     static QString printText() { return QStringLiteral("طباعة الوصل المجمّع"); }
     static QString emptyText() { return QStringLiteral("تعذّر تحميل بيانات الدفعات"); }
-    static QString mixedText() { return QStringLiteral("لا يمكن جمع دفعات طلاب أو عملات مختلفة في وصل واحد"); }
+    static QString mixedText();
     static QString connectionText() { return QStringLiteral("تأكد من الاتصال بالإنترنت"); }
     static QString failedText() { return QStringLiteral("حدث خطأ ما"); }
 
@@ -41,8 +42,11 @@ public:
     const QStringList& payIds() const { return m_payIds; }
     bool isLoading() const { return m_loading; }
     const QList<Json>& rows() const { return m_rows; }
-    // One student and one currency: the rows can be summed into one receipt.
+    // One student, one currency and readable amounts: the rows can be summed
+    // into one receipt.
     bool canCombine() const;
+    // Why they cannot; empty when they can or nothing is loaded.
+    QString refusalText() const;
     // The total line's amount ("150,001 د.ع"); empty while the rows cannot
     // be combined.
     QString totalText() const;

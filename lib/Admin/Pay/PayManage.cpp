@@ -2,9 +2,9 @@
 
 #include "Admin/AdminCards.h"
 #include "Admin/Admin_Page.h"
+#include "Admin/Pay/PayDetailsMultiple.h"
 #include "Admin/Pay/PaymentCard.h"
 #include "Admin/Pay/PaymentItem.h"
-#include "Admin/Pay/PaymentReceipt.h"
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderQuery.h"
 #include "Services/Network/Network.h"
@@ -796,10 +796,16 @@ void PayManage::openCheck()
 
 void PayManage::printSelected()
 {
-    const QList<Json> rows = selectedRows();
-    if (rows.isEmpty())
+    if (m_selected.isEmpty())
         return;
-    pay::printCombinedReceipt(this, rows);
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    // The ticked rows may have been edited or deleted since: the combined
+    // screen reads them again from the server before anything prints.
+    SlideRightRoute route(new PayDetailsMultiple(m_selected));
+    route.name = QStringLiteral("PayDetailsMultiple");
+    navigator->push(route);
 }
 
 void PayManage::rebuildCards()

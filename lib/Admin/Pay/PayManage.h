@@ -94,7 +94,8 @@ public:
     void openAddForStudent();
     void openDetails(const Json& row);
     void openCheck();
-    // The selected payments as one receipt, in the order of selection.
+    // The combined details of the selected numbers, in the order of
+    // selection, read again from the server; its receipt prints from there.
     void printSelected();
 
     bool isSingleStudent() const { return m_single; }

@@ -1,5 +1,7 @@
 #include "Admin/Pay/PaymentItem.h"
 
+#include "UI/Theme/BidiText.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -319,6 +321,41 @@ Money sumOf(const QStringList& amounts)
             total += *amount;
     }
     return total;
+}
+
+QString noRowsText()
+{
+    return QStringLiteral("لا توجد دفعات للطباعة");
+}
+
+QString mixedRowsText()
+{
+    return QStringLiteral("لا يمكن جمع دفعات طلاب أو عملات مختلفة في وصل واحد");
+}
+
+QString unreadableAmountText(const QString& payId)
+{
+    return QStringLiteral("مبلغ الدفعة رقم ") + bidi::isolate(payId) + QStringLiteral(" غير مقروء");
+}
+
+std::optional<QString> combinedRefusal(const QList<Json>& rows)
+{
+    if (rows.isEmpty())
+        return noRowsText();
+    // A receipt is one student's money in one currency: summing anything
+    // else prints a total nobody paid.
+    const QString student = textOf(rows.first(), "student");
+    const QString currency = textOf(rows.first(), "currency");
+    for (const Json& row : rows) {
+        if (textOf(row, "student") != student || textOf(row, "currency") != currency)
+            return mixedRowsText();
+    }
+    // An amount that does not read would count as nothing in the total.
+    for (const Json& row : rows) {
+        if (!Money::parse(textOf(row, "money")))
+            return unreadableAmountText(payId(row));
+    }
+    return std::nullopt;
 }
 
 std::optional<QDateTime> paymentTime(const QString& text)

@@ -87,6 +87,15 @@ private:
 // The sum of the amounts that parse (others count as nothing).
 Money sumOf(const QStringList& amounts);
 
+// Why rows cannot be summed into one combined receipt: none, rows of more
+// than one student or currency, or an amount that does not read as a number
+// (the text names that payment). None when they can.
+std::optional<QString> combinedRefusal(const QList<Json>& rows);
+// The refusal texts.
+QString noRowsText();
+QString mixedRowsText();
+QString unreadableAmountText(const QString& payId);
+
 // The payment time of a row's "date": a text without zone is local time as
 // written; one with "Z" or an offset is converted to local time. None when it
 // does not parse.

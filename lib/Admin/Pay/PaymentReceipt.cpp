@@ -529,7 +529,7 @@ std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
             const QString money = textOf(row, "money");
             const std::optional<QString> amount = payment_receipt::moneyText(money, textOf(row, "currency"));
             if (!amount)
-                return fail(QStringLiteral("مبلغ الدفعة غير صالح"));
+                return fail(unreadableAmountText(payId(row)));
             facts.lines << payment_receipt::AmountLine{QStringLiteral("المبلغ"), *amount, true};
             // The money text as received: a decimal text has no words.
             facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), Tafqeet::convert(money)};
@@ -553,8 +553,10 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
                     *error = why;
                 return std::nullopt;
             };
-            if (rows.isEmpty())
-                return fail(QStringLiteral("لا توجد دفعات للطباعة"));
+            // Rows of two students or currencies, or an amount that does not
+            // read, make no receipt, whoever the caller is.
+            if (const std::optional<QString> refusal = combinedRefusal(rows))
+                return fail(*refusal);
             const Json& first = rows.first();
             payment_receipt::ReceiptFacts facts;
             facts.badge = QStringLiteral("إيصال دفع مجمّع");
@@ -567,7 +569,7 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
                 const QString money = textOf(row, "money");
                 const std::optional<QString> amount = payment_receipt::moneyText(money, textOf(row, "currency"));
                 if (!amount)
-                    return fail(QStringLiteral("مبلغ الدفعة غير صالح"));
+                    return fail(unreadableAmountText(payId(row)));
                 facts.lines << payment_receipt::AmountLine{feeLabelOf(row), *amount};
                 amounts << money;
                 ids << payId(row);

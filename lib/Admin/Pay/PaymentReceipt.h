@@ -31,8 +31,9 @@ inline constexpr double kReceiptMarginPt = 8.0;
 QString ReceiptQrText(const QStringList& payIds);
 
 // The 80 mm receipt PDF of one payment / of several payments of one student;
-// none (with why) when it cannot be built: no rows, an amount that is not a
-// number, a date that does not parse, a missing font or picture.
+// none (with why) when it cannot be built: no rows, rows of more than one
+// student or currency, an amount that is not a number (naming the payment),
+// a date that does not parse, a missing font or picture.
 //
 // The single receipt prints the payment's own "year" (the configured
 // academic year only when the row has none) and the amount in words of the

@@ -131,8 +131,9 @@ void VideoAdd::upload()
         return;
     }
 
-    // The video keeps its own extension and the content type that goes with it.
-    const QString videoName = QStringLiteral("video") + MultipartForm::extensionOf(*m_video.path);
+    // The school's server takes the video under one fixed name, whatever
+    // the picked file is called.
+    const QString videoName = uploadFileName();
     MultipartForm form;
     form.addSeasonCode()
         .addText(QStringLiteral("user"), QStringLiteral("0"))

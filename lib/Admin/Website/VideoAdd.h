@@ -26,6 +26,10 @@ class VideoAdd : public QWidget {
 public:
     explicit VideoAdd(QWidget* parent = nullptr);
 
+    // The file name the video part is sent under ("video.mp4", content type
+    // video/mp4), whatever the picked file is called.
+    static QString uploadFileName() { return QStringLiteral("video.mp4"); }
+
     const std::optional<QString>& videoPath() const { return m_video.path; }
     const QByteArray& thumbnail() const { return m_video.jpeg; }
     bool isUploading() const { return m_send.uploading; }

@@ -82,6 +82,14 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     }
 
     switch (rule) {
+    case AnswerRule::MultipartAnySuccess: {
+        if (status < 200 || status > 299)
+            return failure(status, QStringLiteral("status outside 200-299"));
+        std::optional<Json> body = json::parse(QByteArrayView(reply.body));
+        if (!body)
+            return failure(status, QStringLiteral("answer not JSON"));
+        return readErrorFlag(status, std::move(*body));
+    }
     case AnswerRule::Multipart:
         if (status < 200 || status > 299)
             return failure(status, QStringLiteral("status outside 200-299"));

@@ -41,6 +41,9 @@ enum class AnswerRule {
     // The same, with the body decoded before the status is looked at, as
     // DecodeFirst: a body that is not JSON fails whatever the status.
     DecodeFirstBelowServerError,
+    // The multipart client whose every 2xx is a stored upload: a status
+    // outside 200-299 is a failure, any other is read as Plain reads a 200.
+    MultipartAnySuccess,
 };
 
 enum class AnswerOutcome {

@@ -7,6 +7,7 @@ namespace tray_balloon {
 
 constexpr wchar_t kWindowClass[] = L"VELMORA_TRAY_NOTIFIER";
 constexpr UINT kIconId = 1;
+constexpr size_t kMostPending = 16;
 
 template <size_t N>
 void copyText(wchar_t (&target)[N], const std::wstring& text)
@@ -102,32 +103,40 @@ bool TrayBalloonNotifier::show(int id, const std::wstring& title, const std::wst
     }
     if (!m_shell(NIM_MODIFY, &data))
         return false;
-    // The area shows one balloon at a time: a new one replaces the old.
-    m_pending = Pending{id, std::move(payload)};
+    // The area shows one balloon at a time: a new one replaces the old,
+    // whose end the shell may still report. A shell that never reports it
+    // must not make the list grow without end.
+    if (m_pending.size() >= tray_balloon::kMostPending)
+        m_pending.pop_front();
+    m_pending.push_back(Pending{id, std::move(payload)});
     return true;
 }
 
 std::optional<int> TrayBalloonNotifier::pendingId() const
 {
-    if (!m_pending)
+    if (m_pending.empty())
         return std::nullopt;
-    return m_pending->id;
+    return m_pending.back().id;
 }
 
 void TrayBalloonNotifier::handleEvent(UINT event)
 {
     switch (event) {
     case NIN_BALLOONUSERCLICK:
-        if (m_pending) {
-            const Pending tapped = std::move(*m_pending);
-            m_pending.reset();
+        // Only the newest balloon is on screen; the older ones are gone.
+        if (!m_pending.empty()) {
+            const Pending tapped = std::move(m_pending.back());
+            m_pending.clear();
             if (m_onTap)
                 m_onTap(tapped.id, tapped.payload);
         }
         break;
     case NIN_BALLOONTIMEOUT:
     case NIN_BALLOONHIDE:
-        m_pending.reset();
+        // The end of the oldest balloon: a replaced one's late end leaves
+        // the balloon on show with its payload.
+        if (!m_pending.empty())
+            m_pending.pop_front();
         break;
     default:
         break;

@@ -2,12 +2,16 @@
 // Local notifications on Windows: one icon in the shell's notification area
 // and a balloon with a title and a body. The payload of the balloon on show
 // is kept here; a click on it is routed as a tap once, and a time-out or a
-// close drops it. Plain Win32 without Qt.
+// close drops it. The shell reports a replaced balloon's end late, after
+// the new one is shown, and its events carry no balloon: each end belongs
+// to the oldest balloon not yet ended, and a click to the newest, the one
+// on screen. Plain Win32 without Qt.
 
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -54,6 +58,8 @@ private:
         int id;
         Payload payload;
     };
-    std::optional<Pending> m_pending;
+    // Balloons handed to the shell whose end has not been reported, oldest
+    // first; the last one is on show.
+    std::deque<Pending> m_pending;
     TapHandler m_onTap;
 };

@@ -173,6 +173,56 @@ void newBalloonReplacesPayload()
     CHECK(notifier.pendingId() == std::optional<int>(3));
 }
 
+// The shell reports the end of a replaced balloon after the new one is on
+// show; that late end must not take the new balloon's payload.
+void lateEndOfReplacedBalloonKeepsTheNewOne()
+{
+    struct Row {
+        const char* name;
+        UINT lateEnd;
+    };
+    const Row rows[] = {
+        {"late close", NIN_BALLOONHIDE},
+        {"late time-out", NIN_BALLOONTIMEOUT},
+    };
+    for (const Row& row : rows) {
+        RecordingShell shell;
+        Taps taps;
+        TrayBalloonNotifier notifier(nullptr, L"velmora", shell.function());
+        notifier.setTapHandler(taps.handler());
+        CHECK(notifier.show(1, L"first", L"b", nullptr, {{"screen", "news"}}));
+        CHECK(notifier.show(2, L"second", L"b", nullptr, {{"screen", "event"}}));
+        sendEvent(notifier, row.lateEnd);
+        if (notifier.pendingId() != std::optional<int>(2))
+            check::fail(__FILE__, __LINE__, std::string(row.name) + ": the new balloon lost its payload");
+        sendEvent(notifier, NIN_BALLOONUSERCLICK);
+        if (taps.seen.size() != 1) {
+            check::fail(__FILE__, __LINE__, std::string(row.name) + ": " + std::to_string(taps.seen.size()) + " taps");
+        } else {
+            CHECK_EQ(taps.seen.front().first, 2);
+            CHECK(taps.seen.front().second.at("screen") == "event");
+        }
+        CHECK(!notifier.pendingId().has_value());
+    }
+
+    // Three balloons in a row, the ends of the first two late: each end is
+    // the oldest's, and the third one's own time-out drops it.
+    RecordingShell shell;
+    Taps taps;
+    TrayBalloonNotifier notifier(nullptr, L"velmora", shell.function());
+    notifier.setTapHandler(taps.handler());
+    CHECK(notifier.show(1, L"a", L"b", nullptr, kPayload));
+    CHECK(notifier.show(2, L"b", L"b", nullptr, kPayload));
+    CHECK(notifier.show(3, L"c", L"b", nullptr, kPayload));
+    sendEvent(notifier, NIN_BALLOONHIDE);
+    sendEvent(notifier, NIN_BALLOONTIMEOUT);
+    CHECK(notifier.pendingId() == std::optional<int>(3));
+    sendEvent(notifier, NIN_BALLOONTIMEOUT);
+    CHECK(!notifier.pendingId().has_value());
+    sendEvent(notifier, NIN_BALLOONUSERCLICK);
+    CHECK(taps.seen.empty());
+}
+
 void realNotificationArea()
 {
     HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
@@ -191,6 +241,7 @@ int wmain(int argc, wchar_t** argv)
             {"refusedIconShowsNothing", refusedIconShowsNothing},
             {"balloonEventsRoutePayload", balloonEventsRoutePayload},
             {"newBalloonReplacesPayload", newBalloonReplacesPayload},
+            {"lateEndOfReplacedBalloonKeepsTheNewOne", lateEndOfReplacedBalloonKeepsTheNewOne},
             {"realNotificationArea", realNotificationArea},
         },
         argc, argv);

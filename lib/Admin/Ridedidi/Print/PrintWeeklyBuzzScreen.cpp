@@ -2,6 +2,7 @@
 
 #include "Admin/Ridedidi/PlanListParts.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
+#include "Admin/Ridedidi/Template/PlanTemplate.h"
 #include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -120,7 +121,8 @@ void PrintWeeklyBuzzScreen::load()
     m_stages->setCurrentIndex(print_buzz_screen::LoadingStage);
     const int generation = ++m_generation;
     const QString url = reportUrl(m_planId);
-    const bool grouped = m_templateType == QStringLiteral("buzz_grouped");
+    // Grouped by the routing's own rule: a type in capitals prints grouped too.
+    const bool grouped = PlanTemplate::isGroupedBuzzType(m_templateType);
     QPointer<PrintWeeklyBuzzScreen> self(this);
     net::get(url, this, [self, generation, url, grouped](const net::Reply& reply) {
         if (!self || generation != self->m_generation)

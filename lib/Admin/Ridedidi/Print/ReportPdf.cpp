@@ -1,5 +1,6 @@
 #include "Admin/Ridedidi/Print/ReportPdf.h"
 
+#include "Admin/Ridedidi/Print/PrintoutTexts.h"
 #include "Admin/Ridedidi/Print/ReportText.h"
 #include "Services/AppServices.h"
 #include "Services/Pdf/PdfKit.h"
@@ -183,7 +184,7 @@ FontsLoad loadReportFonts()
     if (reportFontsCache)
         return {reportFontsCache, {}};
     const auto failed = [](const QString& why) {
-        return FontsLoad{nullptr, QStringLiteral("Failed to load report fonts: ") + why};
+        return FontsLoad{nullptr, printout_texts::assetsFailureText(why)};
     };
     auto fonts = std::make_shared<ReportFonts>();
     const std::pair<const char*, QString*> faces[] = {

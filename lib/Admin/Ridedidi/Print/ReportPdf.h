@@ -42,7 +42,7 @@ struct ReportFonts {
 
 struct FontsLoad {
     std::shared_ptr<const ReportFonts> fonts;
-    QString error;  // "Failed to load report fonts: " + why
+    QString error;  // printout_texts::assetsFailureText(why)
     bool ok() const { return fonts != nullptr; }
 };
 
@@ -83,7 +83,9 @@ inline SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, co
 // Builds the report and pushes the print preview over context (named by
 // printFileName on today's date); false, with a red message on context, when
 // the document cannot be built. Nothing is pushed once context is hidden.
-bool printReport(QWidget* context, const StudentWeeklyReport& report);
+// With failure given, the error goes there instead of the message, for a
+// caller that words it itself.
+bool printReport(QWidget* context, const StudentWeeklyReport& report, QString* failure = nullptr);
 // The same, first saving the document in the temporary folder under
 // showFileName; the preview is named likewise.
 bool showReport(QWidget* context, const StudentWeeklyReport& report);

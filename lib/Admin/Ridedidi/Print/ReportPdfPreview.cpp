@@ -1,6 +1,7 @@
 // Handing the evaluation report to the print preview.
 
 #include "Admin/Attendance/AttendanceSnack.h"
+#include "Admin/Ridedidi/Print/PrintoutTexts.h"
 #include "Admin/Ridedidi/Print/ReportPdf.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
@@ -40,17 +41,20 @@ void tellFailure(QWidget* context, const QString& error)
 {
     qWarning().noquote() << "weekly report printout failed:" << error;
     if (context)
-        attendance_ui::showSnack(context, error, false);
+        attendance_ui::showSnack(context, printout_texts::failureText(error), false);
 }
 
 } // namespace report_preview
 
-bool printReport(QWidget* context, const StudentWeeklyReport& report)
+bool printReport(QWidget* context, const StudentWeeklyReport& report, QString* failure)
 {
     const QPointer<QWidget> screen(context);
     const Result result = build(report);
     if (!result.ok()) {
-        report_preview::tellFailure(screen, result.error);
+        if (failure)
+            *failure = result.error;
+        else
+            report_preview::tellFailure(screen, result.error);
         return false;
     }
     const QDate today = services().clock().now().toLocalTime().date();

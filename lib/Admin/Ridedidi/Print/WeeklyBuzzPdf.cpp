@@ -1,6 +1,7 @@
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 
 #include "Admin/Ridedidi/Print/BuzzPagination.h"
+#include "Admin/Ridedidi/Print/PrintoutTexts.h"
 #include "Services/Download/DownloadNaming.h"
 #include "Services/Pdf/PdfKit.h"
 
@@ -426,7 +427,7 @@ Result build(const WeeklyBuzzReport& report)
 {
     using namespace weekly_buzz_layout;
     if (const QString error = ensureAssetsLoaded(); !error.isEmpty())
-        return {{}, error, 0};
+        return {{}, printout_texts::assetsFailureText(error), 0};
     const AssetCache& assets = cache();
     Faces faces;
     faces.regular.families = {*assets.regular, *assets.latin};

@@ -43,8 +43,9 @@ SaveResult saveToTemporaryFolder(const QByteArray& pdf, const QString& fileName)
 
 // Builds the grid and pushes the print preview over context's navigator
 // under printFileName(); a failure shows a red message on context instead.
-// False when nothing was pushed.
-bool printReport(QWidget* context, const WeeklyBuzzReport& report);
+// False when nothing was pushed. With failure given, the error goes there
+// instead of the message, for a caller that words it itself.
+bool printReport(QWidget* context, const WeeklyBuzzReport& report, QString* failure = nullptr);
 // Builds the grid, saves it in the temporary folder under showFileName(),
 // then pushes the preview under that name; a failure shows a red message on
 // context. False when nothing was pushed.

@@ -1,6 +1,7 @@
 // The grid printout handed to the print preview from a screen.
 
 #include "Admin/Attendance/AttendanceSnack.h"
+#include "Admin/Ridedidi/Print/PrintoutTexts.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
@@ -35,17 +36,21 @@ bool pushPreview(QWidget* context, const QByteArray& pdf, const QString& fileNam
 
 QString failureText(const QString& error)
 {
-    return QStringLiteral("تعذر إنشاء ملف الطباعة: ") + error;
+    return printout_texts::failureText(error);
 }
 
 } // namespace weekly_buzz_preview
 
-bool printReport(QWidget* context, const WeeklyBuzzReport& report)
+bool printReport(QWidget* context, const WeeklyBuzzReport& report, QString* failure)
 {
     const QPointer<QWidget> screen(context);
     const Result result = build(report);
     if (!screen)
         return false;
+    if (!result.ok() && failure) {
+        *failure = result.error;
+        return false;
+    }
     if (!result.ok()) {
         attendance_ui::showSnack(screen, weekly_buzz_preview::failureText(result.error), false);
         return false;

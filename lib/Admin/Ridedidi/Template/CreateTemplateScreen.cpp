@@ -1,6 +1,7 @@
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 
 #include "Admin/Attendance/AttendanceSnack.h"
+#include "Admin/Ridedidi/Print/PrintoutTexts.h"
 #include "Admin/Ridedidi/Print/ReportPdf.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
@@ -1645,14 +1646,20 @@ void CreateTemplateScreen::previewTemplate()
     const QString name = m_nameField->text().trimmed();
     const QList<SectionDraft> drafts = m_state.drafts();
     const TemplateType type = templateType();
-    // A printout that cannot be built shows the writer's red message here.
+    // A preview that cannot be built is told in the editor's own words.
+    QString failure;
     const bool shown =
         type == TemplateType::ratingReport
-            ? report_pdf::printReport(this, TemplatePreviewBuilder::buildRatingPreview(name, drafts))
-            : weekly_buzz_pdf::printReport(this, TemplatePreviewBuilder::buildBuzzPreview(
-                                                     type == TemplateType::buzzGrouped, name, drafts, m_weekStartDate));
-    if (!shown)
+            ? report_pdf::printReport(this, TemplatePreviewBuilder::buildRatingPreview(name, drafts), &failure)
+            : weekly_buzz_pdf::printReport(this,
+                                           TemplatePreviewBuilder::buildBuzzPreview(type == TemplateType::buzzGrouped,
+                                                                                    name, drafts, m_weekStartDate),
+                                           &failure);
+    if (!shown) {
         qWarning().noquote() << QStringLiteral("e(preview)=not built");
+        if (!failure.isEmpty())
+            showMessage(printout_texts::previewFailureText(failure), true);
+    }
     m_busy = false;
     refreshSaveButton();
     emit previewFinished(shown);

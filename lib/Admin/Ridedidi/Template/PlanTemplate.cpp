@@ -90,6 +90,11 @@ bool PlanTemplate::isBuzzType(const QString& templateType)
     return templateType.toLower().startsWith(QLatin1String("buzz"));
 }
 
+bool PlanTemplate::isGroupedBuzzType(const QString& templateType)
+{
+    return templateType.toLower() == QLatin1String("buzz_grouped");
+}
+
 bool PlanTemplate::isExpired(const QDateTime& now) const
 {
     return deadline && now > *deadline;

@@ -61,6 +61,9 @@ struct PlanTemplate {
     // The same test on any type text: the form and the print routing agree,
     // so a type sent in capitals still prints as an activity grid.
     static bool isBuzzType(const QString& templateType);
+    // A grid whose columns are grouped: the type is "buzz_grouped" in any
+    // letter case, by the same rule as the routing above.
+    static bool isGroupedBuzzType(const QString& templateType);
     // A deadline is set and now is after it.
     bool isExpired(const QDateTime& now) const;
     bool isExpired() const;
