@@ -2,6 +2,7 @@
 
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderTimings.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
 
@@ -28,6 +29,22 @@ PagedListProvider::PagedListProvider(int limit, FurtherPageStatus status, FirstL
       // The run's scheduler lives for the whole run: not owned.
       m_scheduler(&qtScheduler(), [](Scheduler*) {})
 {
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, &PagedListProvider::onSessionChanged);
+}
+
+void PagedListProvider::onSessionChanged()
+{
+    // The rows, the paging and every answer on its way belong to the person
+    // signed in before. A list on screen is read again for the new one; any
+    // other starts empty when it is next opened.
+    const bool shown = m_loadMoreAttached;
+    close();
+    clearItems();
+    if (shown) {
+        firstLoad();
+        attachLoadMore();
+    }
+    notifyListeners();
 }
 
 PagedListProvider::~PagedListProvider()

@@ -145,6 +145,8 @@ private:
         qsizetype count;
     };
 
+    // Another person signed in (SessionIdentity::changed).
+    void onSessionChanged();
     void onFirstPage(const Json& value);
     void onFirstLoadFailed(const QString& error);
     void onFurtherPage(int requestedPage, const net::Reply& reply);
