@@ -167,8 +167,6 @@ class TestIdentitySwitch : public QObject {
         const auto has = [&owner](const QList<Json>& rows) {
             return !rows.isEmpty() && identity_switch_test::names(rows.first().dump(), QStringLiteral("row of ") + owner);
         };
-        if (qEnvironmentVariableIsSet("IDENTITY_DEBUG"))
-            qWarning().noquote() << held();
         return has(ProviderList::get<Notifications_Provider>().items()) && has(ProviderList::get<Degree_Provider>().items())
             && has(ProviderList::get<Report_Provider>().items()) && has(ProviderList::get<AdsShowAll_Provider>().items())
             && has(ProviderList::get<AdsShowStudent_Provider>().items()) && has(ProviderList::get<Unit_Provider>().items())
