@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Data/SessionKeys.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/Scheduler.h"
@@ -97,6 +98,7 @@ void offerSwitch(const QString& route, const QString& screen, const QString& dat
             secureStorage().getValue(sessionkeys::UserLoginId,
                                      [route, screen, data, done = std::move(done)](std::optional<QString> id) mutable {
                 session().userLoginId = id.value_or(QString());
+                noteSessionChange();
                 if (navigatorReady() && state().host.refreshSchoolCounts)
                     state().host.refreshSchoolCounts();
                 navigate(route, screen, data, 0, std::move(done));

@@ -16,6 +16,7 @@ target_sources(appgui PRIVATE
   UI/Design/ProgressRing.cpp UI/Design/ProgressRing.h
   UI/Design/RoundedBox.cpp UI/Design/RoundedBox.h
   UI/Design/StateView.cpp UI/Design/StateView.h
+  UI/Design/RefreshNotice.cpp UI/Design/RefreshNotice.h
   UI/Design/TextField.cpp UI/Design/TextField.h
   UI/Design/ThinScrollBars.cpp UI/Design/ThinScrollBars.h
   UI/Design/ToolTipPlacement.cpp UI/Design/ToolTipPlacement.h

@@ -3,6 +3,7 @@
 #include "Providers/PagedListProvider.h"
 #include "Providers/ScrollController.h"
 #include "UI/AppScope.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "Widget/ListFooter.h"
@@ -189,6 +190,8 @@ AdminListScaffold::AdminListScaffold(PagedListProvider& provider, Cards cards, Q
     auto* listColumn = new QVBoxLayout(listPage);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(0);
+    m_notice = new RefreshNotice(provider, [this] { reload(); }, listPage);
+    listColumn->addWidget(m_notice);
     m_area = design::contentScrollArea(listPage, QStringLiteral("adminListArea"));
     m_column = new CardColumn(provider, std::move(cards), m_area);
     m_area->setWidget(m_column);
@@ -315,9 +318,10 @@ void AdminListScaffold::refresh()
         return;
     if (!m_provider->items().isEmpty())
         m_failed = false;
-    if (m_provider->isFirstLoadRunning()) {
+    const ListState state = m_provider->listState();
+    if (state == ListState::Loading) {
         m_states->setCurrentIndex(0);
-    } else if (m_failed) {
+    } else if (state == ListState::Failed || (m_failed && state == ListState::Empty)) {
         // Rows held from before stay shown; only an empty list says it failed.
         m_failure->showFailure(AppScope::textsOf(this).choose(
             QStringLiteral("The list could not be loaded. Check the internet connection."),
@@ -326,6 +330,7 @@ void AdminListScaffold::refresh()
     } else {
         m_states->setCurrentIndex(1);
     }
+    m_notice->refresh();
     m_column->sync();
     m_footer->refresh();
     emit listChanged();

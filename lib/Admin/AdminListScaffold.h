@@ -33,6 +33,7 @@ class QAction;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
+class RefreshNotice;
 class ScrollBarAdaptor;
 class StateView;
 namespace admin_scaffold { class CardColumn; }
@@ -84,6 +85,8 @@ public:
     // The failure view, shown when the first page failed and no rows are held.
     StateView* failureView() const { return m_failure; }
     bool isShowingFailure() const;
+    // The line over kept rows whose reload failed.
+    RefreshNotice* refreshNotice() const { return m_notice; }
 
 signals:
     // The provider notified and the view has followed.
@@ -98,6 +101,7 @@ private:
     QStackedWidget* m_states = nullptr;
     LottieWidget* m_loading = nullptr;
     StateView* m_failure = nullptr;
+    RefreshNotice* m_notice = nullptr;
     bool m_failed = false;
     QScrollArea* m_area = nullptr;
     admin_scaffold::CardColumn* m_column = nullptr;

@@ -3,6 +3,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Data/SessionKeys.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
@@ -403,6 +404,7 @@ void Admin_Page::refuse()
         values.ownerState = false;
         values.staffState = false;
         values.employeeState = false;
+        noteSessionChange();
         if (page) {
             page->rebuild();
             page->finishCheck();

@@ -10,6 +10,8 @@
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -223,6 +225,13 @@ Class_Manage::Class_Manage(QWidget* parent) : QWidget(parent)
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(cards);
     m_states->addWidget(m_area);
+    m_failure = makeFailureView(m_states, QStringLiteral("classFailure"),
+                                [] { ProviderList::get<Admin_Class_Provider>().Get_Data(); });
+    m_states->addWidget(m_failure);
+    m_frame->body()->insertWidget(m_frame->body()->indexOf(m_states),
+                                  new RefreshNotice(ProviderList::get<Admin_Class_Provider>(),
+                                                    [] { ProviderList::get<Admin_Class_Provider>().Get_Data(); },
+                                                    m_frame->bodyWidget()));
     m_pull = new PullToRefresh(m_area, [](std::function<void()> done) {
         ProviderList::get<Admin_Class_Provider>().Get_Data();
         done();
@@ -253,7 +262,10 @@ void Class_Manage::rebuild()
     for (int i = 0; i < rows.size(); ++i)
         m_cardColumn->insertWidget(1 + i, new class_manage::ClassCard(rows.at(i), this, column));
     m_empty->setVisible(rows.isEmpty());
-    m_states->setCurrentWidget(provider.isLoading() ? m_loadingView : static_cast<QWidget*>(m_area));
+    const ListState state = provider.listState();
+    m_states->setCurrentWidget(state == ListState::Loading  ? m_loadingView
+                               : state == ListState::Failed ? m_failure
+                                                            : static_cast<QWidget*>(m_area));
 }
 
 void Class_Manage::details(const Json& row)

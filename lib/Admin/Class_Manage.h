@@ -46,6 +46,7 @@ private:
     PageFrame* m_frame = nullptr;
     QStackedWidget* m_states = nullptr;
     QWidget* m_loadingView = nullptr;
+    QWidget* m_failure = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
     QLabel* m_empty = nullptr;

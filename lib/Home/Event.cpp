@@ -11,6 +11,8 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/HeroFlight.h"
 #include "UI/ProviderList.h"
 #include "Widget/CachedNetworkImage.h"
@@ -553,6 +555,10 @@ struct Event::Private {
     LottieWidget* loading = nullptr;
     LazyList* list = nullptr;
     ListFooter* footer = nullptr;
+    // Empty list or failed load (with a retry); the line over kept rows
+    // whose reload failed.
+    StateView* state = nullptr;
+    RefreshNotice* notice = nullptr;
 
     void applyShape()
     {
@@ -607,9 +613,16 @@ struct Event::Private {
     {
         if (!provider)
             return;
-        const bool first = provider->isFirstLoadRunning();
-        loading->setVisible(first);
-        list->setVisible(!first);
+        const ListState shown = provider->listState();
+        const bool first = shown == ListState::Loading || shown == ListState::Failed;
+        loading->setVisible(shown == ListState::Loading);
+        list->setVisible(shown == ListState::Rows);
+        if (shown == ListState::Failed)
+            state->showFailure();
+        else if (shown == ListState::Empty)
+            state->showEmpty();
+        state->setVisible(shown == ListState::Failed || shown == ListState::Empty);
+        notice->refresh();
         footer->refresh();
         if (wasFirstLoading && !first)
             list->playEntrance();
@@ -661,6 +674,13 @@ Event::Event(const QString& origin, QWidget* parent) : QWidget(parent), d(std::m
     d->loading = new LottieWidget(scrollingAnimation(), host);
     d->loading->setObjectName(QStringLiteral("eventsLoading"));
     column->addWidget(d->loading, 1, Qt::AlignCenter);
+    d->notice = new RefreshNotice(provider, [this] { d->provider->reloadInPlace(); }, host);
+    column->addWidget(d->notice);
+    d->state = new StateView(host);
+    d->state->setObjectName(QStringLiteral("eventsState"));
+    connect(d->state, &StateView::retryRequested, this, [this] { d->provider->reloadInPlace(); });
+    d->state->hide();
+    column->addWidget(d->state, 1);
     d->list = new LazyList(host);
     column->addWidget(d->list, 1);
     d->footer = new ListFooter(provider, column);

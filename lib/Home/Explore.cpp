@@ -12,6 +12,7 @@
 #include "Providers/Explore_Provider.h"
 #include "Providers/Notifications_Provider.h"
 #include "Services/AppServices.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Platform/NotificationService.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/Platform/UrlOpener.h"
@@ -462,6 +463,17 @@ Explore::Explore(QWidget* parent) : QWidget(parent)
     ProviderList::listen<Notifications_Provider>(this, [this] { updateNotificationBlocks(); });
     if (ShellContext* shell = ShellContext::current())
         connect(shell, &ShellContext::sessionChanged, this, [this] { updateNotificationBlocks(); });
+    // Another person: their notifications are read (the provider dropped the
+    // earlier person's), the blocks follow.
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, [this] {
+        if (session().loginState) {
+            Notifications_Provider& notifications = ProviderList::get<Notifications_Provider>();
+            notifications.setLoading(true);
+            notifications.GetTotalNotifi_School(QStringLiteral("school"));
+            notifications.Notifications_Show_Data(QStringLiteral("school"));
+        }
+        updateNotificationBlocks();
+    });
 
     _initNotifications();
     _initExploreData();

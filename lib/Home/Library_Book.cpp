@@ -8,6 +8,8 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -500,7 +502,7 @@ private:
 class BooksColumn : public VirtualColumn {
     Q_OBJECT
 public:
-    enum class State { Loading, Empty, List };
+    enum class State { Loading, Empty, List, Failure };
 
     BooksColumn(Library_Book_Provider& provider, QScrollArea* area)
         : VirtualColumn(provider, area, Follow::Rows), m_provider(&provider)
@@ -515,6 +517,8 @@ public:
         m_empty->setLayoutDirection(Qt::RightToLeft);
         m_empty->setFont(pixelFont(m_empty->font(), 18, QFont::Medium));
         m_bar = new SearchBar(this);
+        m_failure = makeFailureView(this, QStringLiteral("booksFailure"), [&provider] { provider.reloadInPlace(); });
+        m_failure->hide();
     }
 
     SearchBar* bar() const { return m_bar; }
@@ -599,6 +603,9 @@ protected:
         const QRect block(room.left(), shownTop, room.width(), shownBottom - shownTop);
         m_loading->setVisible(m_state == State::Loading);
         m_empty->setVisible(m_state == State::Empty);
+        m_failure->setVisible(m_state == State::Failure);
+        if (m_state == State::Failure)
+            m_failure->setGeometry(block);
         if (m_state == State::Loading) {
             const int side = std::min({block.width(), block.height(), 240});
             m_loading->setGeometry(block.center().x() - side / 2, block.center().y() - side / 2, side, side);
@@ -622,6 +629,7 @@ private:
     SearchBar* m_bar = nullptr;
     LottieWidget* m_loading = nullptr;
     QLabel* m_empty = nullptr;
+    StateView* m_failure = nullptr;
     State m_state = State::Loading;
 };
 
@@ -827,6 +835,7 @@ Library_Book::Library_Book(QWidget* parent) : QWidget(parent)
     m_area->setWidget(m_column);
     m_column->setAutoFillBackground(false);
     pageColumn->addWidget(m_area, 1);
+    pageColumn->insertWidget(0, new RefreshNotice(provider, [this] { m_provider->reloadInPlace(); }, this));
     m_footer = new ListFooter(provider, pageColumn);
     m_footer->setListed([this] { return m_column->state() == books_page::BooksColumn::State::List; });
 
@@ -892,9 +901,11 @@ void Library_Book::refresh()
     if (!m_provider)
         return;
     using State = books_page::BooksColumn::State;
-    const State state = m_provider->isFirstLoadRunning() ? State::Loading
-                        : m_provider->items().isEmpty()  ? State::Empty
-                                                         : State::List;
+    const ListState shown = m_provider->listState();
+    const State state = shown == ListState::Failed    ? State::Failure
+                        : shown == ListState::Loading ? State::Loading
+                        : shown == ListState::Empty   ? State::Empty
+                                                      : State::List;
     if (state == m_column->state())
         m_column->sync();
     else

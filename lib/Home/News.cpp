@@ -8,6 +8,8 @@
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/HeroFlight.h"
 #include "UI/ProviderList.h"
 #include "Widget/CachedNetworkImage.h"
@@ -501,6 +503,9 @@ News::News(const QString& origin, QWidget* parent)
     listColumn->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("newsFailure"), [this] { reload(); }));
+    auto* notice = new RefreshNotice(provider, [this] { reload(); }, listPage);
+    listColumn->insertWidget(0, notice);
 
     ScrollBarAdaptor::attach(m_area, m_controller);
     provider.setController(m_controller);
@@ -522,6 +527,12 @@ News::~News()
         m_provider->close();
 }
 
+void News::reload()
+{
+    if (m_provider)
+        m_provider->reloadInPlace();
+}
+
 void News::setLanguage(const QString& language)
 {
     m_language = language == QLatin1String("ar") ? language : QStringLiteral("en");
@@ -532,7 +543,8 @@ void News::refresh()
 {
     if (!m_provider)
         return;
-    m_states->setCurrentIndex(m_provider->isFirstLoadRunning() ? 0 : 1);
+    const ListState state = m_provider->listState();
+    m_states->setCurrentIndex(state == ListState::Loading ? 0 : state == ListState::Failed ? 2 : 1);
     m_column->sync();
     m_footer->refresh();
 }

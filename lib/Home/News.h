@@ -36,6 +36,8 @@ protected:
 
 private:
     void refresh();
+    // The list again from its first page (the retry of a failed load).
+    void reload();
     void retext();
 
     QString m_origin;

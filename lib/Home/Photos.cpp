@@ -8,6 +8,8 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/FloatingButton.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/HeroFlight.h"
 #include "UI/Navigator.h"
@@ -446,6 +448,8 @@ Photos::Photos(QWidget* parent) : QWidget(parent)
     listColumn->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("photosFailure"), [this] { reload(); }));
+    listColumn->insertWidget(0, new RefreshNotice(provider, [this] { reload(); }, listPage));
 
     m_button = new FloatingButton(QString(), this);
     m_button->setObjectName(QStringLiteral("photosColumnsButton"));
@@ -522,6 +526,16 @@ void Photos::setColumnCount(int columns)
     m_grid->setColumns(m_columns);
 }
 
+void Photos::reload()
+{
+    if (!m_provider)
+        return;
+    if (m_provider->galleries().isEmpty())
+        m_provider->getGallery();
+    m_firstPageArrived = false;
+    m_provider->reloadInPlace();
+}
+
 void Photos::cycleColumns()
 {
     setColumnCount(nextColumnCount(m_columns));
@@ -568,7 +582,10 @@ void Photos::refresh()
     if (!m_provider)
         return;
     refreshGalleries();
-    m_states->setCurrentIndex(m_provider->isFirstLoadRunning() || !m_firstPageArrived ? 0 : 1);
+    const ListState state = m_provider->listState();
+    m_states->setCurrentIndex(state == ListState::Failed                               ? 2
+                              : state == ListState::Loading || !m_firstPageArrived ? 0
+                                                                                     : 1);
     m_grid->sync();
     m_footer->refresh();
 }

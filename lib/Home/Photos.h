@@ -61,6 +61,8 @@ public:
     void setColumnCount(int columns);
     // The floating button's action.
     void cycleColumns();
+    // The photos (and the gallery names when none came) read again: the retry.
+    void reload();
     // The tab shown as selected (the first at start).
     int currentGallery() const { return m_currentGallery; }
     // A tap on a gallery tab.

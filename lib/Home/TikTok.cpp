@@ -8,6 +8,8 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "Widget/ListFooter.h"
@@ -488,6 +490,8 @@ TikTok::TikTok(bool closeFlag, QWidget* parent) : QWidget(parent), m_closeFlag(c
     band->setFixedHeight(LoadingStrip::kHeight);
     m_footer = new ListFooter(provider, pagesColumn, band);
     m_states->addWidget(pagesPage);
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("tikTokFailure"), [this] { reload(); }));
+    pagesColumn->insertWidget(0, new RefreshNotice(provider, [this] { reload(); }, pagesPage));
 
     if (m_closeFlag) {
         m_close = new tiktok_page::CloseButton(this);
@@ -521,12 +525,20 @@ TikTok::State TikTok::state() const
     return State(m_states->currentIndex());
 }
 
+void TikTok::reload()
+{
+    if (m_provider)
+        m_provider->reloadInPlace();
+}
+
 void TikTok::refresh()
 {
     if (!m_provider)
         return;
     const bool empty = m_provider->items().isEmpty();
-    if (m_provider->isFirstLoadRunning() || (empty && !m_answered))
+    if (m_provider->listState() == ListState::Failed)
+        m_states->setCurrentIndex(int(State::Failure));
+    else if (m_provider->isFirstLoadRunning() || (empty && !m_answered))
         m_states->setCurrentIndex(int(State::Loading));
     else
         m_states->setCurrentIndex(int(empty ? State::Empty : State::Pages));

@@ -23,8 +23,10 @@ public:
 
     bool closeFlag() const { return m_closeFlag; }
     // The loading box, the empty text or the pages.
-    enum class State { Loading, Empty, Pages };
+    enum class State { Loading, Empty, Pages, Failure };
     State state() const;
+    // The videos again from the first page (the retry of a failed load).
+    void reload();
     tiktok_page::VerticalPager* pager() const { return m_pager; }
     QAbstractButton* closeButton() const { return m_close; }
 

@@ -12,6 +12,8 @@
 #include "UI/Design/FloatingButton.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -434,6 +436,8 @@ Videos::Videos(QWidget* parent) : QWidget(parent)
     listColumn->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("videosFailure"), [this] { reload(); }));
+    listColumn->insertWidget(0, new RefreshNotice(provider, [this] { reload(); }, listPage));
 
     ScrollBarAdaptor::attach(m_area, m_controller);
     provider.setController(m_controller);
@@ -472,12 +476,20 @@ Videos::State Videos::state() const
     return State(m_states->currentIndex());
 }
 
+void Videos::reload()
+{
+    if (m_provider)
+        m_provider->reloadInPlace();
+}
+
 void Videos::refresh()
 {
     if (!m_provider)
         return;
     const bool empty = m_provider->items().isEmpty();
-    if (m_provider->isFirstLoadRunning() || (empty && !m_answered))
+    if (m_provider->listState() == ListState::Failed)
+        m_states->setCurrentIndex(int(State::Failure));
+    else if (m_provider->isFirstLoadRunning() || (empty && !m_answered))
         m_states->setCurrentIndex(int(State::Loading));
     else
         m_states->setCurrentIndex(int(empty ? State::Empty : State::List));

@@ -35,8 +35,10 @@ public:
     static QList<Entry> entriesFor(int rows);
 
     // What the page shows now: the loading animation, the empty text or the list.
-    enum class State { Loading, Empty, List };
+    enum class State { Loading, Empty, List, Failure };
     State state() const;
+    // The list again from its first page (the retry of a failed load).
+    void reload();
 
     QAbstractButton* shortVideosButton() const { return m_fab; }
 

@@ -4,12 +4,34 @@
 #include "Providers/JsonListModel.h"
 #include "Providers/ProviderQuery.h"
 #include "Providers/ProviderTimings.h"
+#include "Services/Data/SessionIdentity.h"
 
 #include <QStringList>
 
 using namespace providers;
 
-Explore_Provider::Explore_Provider(QObject* parent) : ChangeNotifier(parent) {}
+Explore_Provider::Explore_Provider(QObject* parent) : ChangeNotifier(parent)
+{
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, &Explore_Provider::onSessionChanged);
+}
+
+void Explore_Provider::onSessionChanged()
+{
+    // The announcements are the person's own, the rest the season's: all of
+    // it goes, and what was shown is read again for the new person.
+    const bool loaded = !m_needsLoad;
+    for (QPointer<FetchStream>* slot : {&m_tickerRead, &m_adsRead, &m_newsRead, &m_eventsRead})
+        dropRead(*slot);
+    m_ads = Json();
+    m_tickerText.clear();
+    m_exploreNews.clear();
+    m_exploreEvents.clear();
+    m_isTickerLoading = m_isAdsLoading = m_isNewsLoading = m_isEventsLoading = true;
+    m_needsLoad = true;
+    notifyListeners();
+    if (loaded)
+        getData();
+}
 
 QString Explore_Provider::tickerAddress() const
 {

@@ -53,6 +53,8 @@ signals:
     void readsFinished();
 
 private:
+    // Another person signed in (SessionIdentity::changed).
+    void onSessionChanged();
     // Reports the end of the start once stream was the last read running.
     void watchEnd(FetchStream* stream);
 

@@ -37,6 +37,13 @@ public:
     // The id a row is known by: "id", or "post_id" for rows that have none.
     static QString rowId(const Json& row);
 
+    // The last load of the list brought no fresh list from the server. With
+    // no rows the list failed to load (not an empty list); with rows (cached
+    // or held from before) they could not be refreshed. loadError says what
+    // went wrong, in a few words.
+    bool hasLoadFailed() const { return m_loadFailed; }
+    const QString& loadError() const { return m_loadError; }
+
 signals:
     void changed();
     void messageRequested(const QString& text);
@@ -58,9 +65,33 @@ protected:
     // Called after replaceItems only (after onRowsChanged).
     virtual void onItemsReplaced() {}
 
+    // Marks the last load as failed (with what went wrong) or clears it; the
+    // caller notifies.
+    void setLoadFailed(bool failed, const QString& error = {})
+    {
+        m_loadFailed = failed;
+        m_loadError = failed ? error : QString();
+    }
+
 private:
     QList<Json> m_items;
+    bool m_loadFailed = false;
+    QString m_loadError;
 };
+
+// What a list screen shows: loading, empty and a failed load are three
+// states. A failed load with no rows is Failed (never Empty), also while a
+// provider that tries again is still at it; rows held after a failed load
+// are Rows (the screen says they could not be refreshed, hasLoadFailed).
+enum class ListState { Loading, Empty, Failed, Rows };
+inline ListState listStateOf(const JsonListModel& list, bool loading)
+{
+    if (list.items().isEmpty() && list.hasLoadFailed())
+        return ListState::Failed;
+    if (loading)
+        return ListState::Loading;
+    return list.items().isEmpty() ? ListState::Empty : ListState::Rows;
+}
 
 // The rows (maps) of a JSON list, moved out of it; anything else in the list
 // is skipped. nullopt when value is not a list, or is a list with entries

@@ -2,13 +2,26 @@
 
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Data/SessionIdentity.h"
 
 #include <QDebug>
 #include <QRegularExpression>
 
 using namespace providers;
 
-Notifications_Provider::Notifications_Provider(QObject* parent) : JsonListModel(parent) {}
+Notifications_Provider::Notifications_Provider(QObject* parent) : JsonListModel(parent)
+{
+    // Another person's list and counts never show under the new one's name:
+    // everything goes until the screens read the new person's.
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, [this] {
+        for (QPointer<FetchStream>* slot : {&m_listRead, &m_schoolRead, &m_school2Read, &m_school3Read, &m_socialRead})
+            dropRead(*slot);
+        m_totalNotifiSocial = m_totalNotifiSchool = m_totalNotifiSchool2 = m_totalNotifiSchool3 = 0;
+        m_isLoading = true;
+        replaceItems({});
+        notifyListeners();
+    });
+}
 
 QString Notifications_Provider::countAddress(const QString& userId, const QString& type)
 {

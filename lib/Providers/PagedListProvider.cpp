@@ -2,6 +2,7 @@
 
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderTimings.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
 
@@ -28,6 +29,22 @@ PagedListProvider::PagedListProvider(int limit, FurtherPageStatus status, FirstL
       // The run's scheduler lives for the whole run: not owned.
       m_scheduler(&qtScheduler(), [](Scheduler*) {})
 {
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, &PagedListProvider::onSessionChanged);
+}
+
+void PagedListProvider::onSessionChanged()
+{
+    // The rows, the paging and every answer on its way belong to the person
+    // signed in before. A list on screen is read again for the new one; any
+    // other starts empty when it is next opened.
+    const bool shown = m_loadMoreAttached;
+    close();
+    clearItems();
+    if (shown) {
+        firstLoad();
+        attachLoadMore();
+    }
+    notifyListeners();
 }
 
 PagedListProvider::~PagedListProvider()
@@ -77,6 +94,11 @@ void PagedListProvider::firstLoad()
     const QString url = address(m_page);
     if (url.isEmpty())
         return;
+    // A retry after a failed load shows the loading state again, never the
+    // empty list it does not know of.
+    if (hasLoadFailed() && items().isEmpty())
+        m_isFirstLoadRunning = true;
+    setLoadFailed(false);
 
     if (m_source == FirstLoadSource::PlainGet) {
         m_firstReply = net::get(url, this, [this, generation](const net::Reply& reply) {
@@ -85,7 +107,13 @@ void PagedListProvider::firstLoad()
             m_firstReply = nullptr;
             // The body is taken whatever the status; only a list replaces the rows.
             std::optional<Json> value = reply.answered() ? json::parse(QByteArrayView(reply.body)) : std::nullopt;
-            onFirstPage(value ? *value : Json());
+            if (!value || !jsonRows(*value)) {
+                net::logFailure(QStringLiteral("GET"), address(m_page), reply.status,
+                                reply.answered() ? QStringLiteral("not a list") : reply.errorString);
+                onFirstLoadFailed(paged_list::failureOf(reply, reply.answered()));
+                return;
+            }
+            onFirstPage(*value);
         });
         return;
     }
@@ -99,10 +127,18 @@ void PagedListProvider::firstLoad()
         if (generation == m_firstLoadGeneration)
             onFirstLoadFailed(error.toString());
     }, [stream] { stream->deleteLater(); });
+    // The cached rows are shown, but the server's could not be read.
+    connect(stream, &FetchStream::refreshFailed, this, [this, generation](const ApiException& error) {
+        if (generation != m_firstLoadGeneration)
+            return;
+        setLoadFailed(true, error.toString());
+        notifyListeners();
+    });
 }
 
 void PagedListProvider::onFirstLoadFailed(const QString& error)
 {
+    setLoadFailed(true, error);
     onFirstLoadError(error);
     emit firstLoadFailed(error);
     if (m_retryDelayMs > 0) {
@@ -111,9 +147,15 @@ void PagedListProvider::onFirstLoadFailed(const QString& error)
         // failed), a close or another first load ends this chain.
         const quint64 generation = m_firstLoadGeneration;
         m_scheduler->singleShot(m_retryDelayMs, this, [this, generation] {
-            if (generation == m_firstLoadGeneration && m_isFirstLoadRunning)
+            if (generation == m_firstLoadGeneration && m_isFirstLoadRunning) {
+                // The failure stays on screen until a try brings a list.
+                const QString failure = loadError();
                 firstLoad();
+                setLoadFailed(true, failure);
+            }
         });
+        // The screen says it failed meanwhile (with nothing to show).
+        notifyListeners();
         return;
     }
     // Nothing cached and no answer: leave the loading state with the rows
@@ -126,6 +168,7 @@ void PagedListProvider::onFirstPage(const Json& value)
 {
     if (std::optional<QList<Json>> rows = jsonRows(value)) {
         m_pageRows.clear();
+        setLoadFailed(false);
         replaceItems(std::move(*rows));
     } else {
         qWarning().noquote() << "First page is not a list:" << net::logLine(QStringLiteral("GET"), address(m_page));
@@ -135,6 +178,8 @@ void PagedListProvider::onFirstPage(const Json& value)
             onFirstLoadFailed(QStringLiteral("the answer is not a list"));
             return;
         }
+        // Whatever is shown was not refreshed by this answer.
+        setLoadFailed(true, QStringLiteral("the answer is not a list"));
     }
     m_isFirstLoadRunning = false;
     notifyListeners();
@@ -316,8 +361,16 @@ void PagedListProvider::close()
     resetPaging();
 }
 
+void PagedListProvider::reloadInPlace()
+{
+    close();
+    firstLoad();
+    attachLoadMore();
+}
+
 void PagedListProvider::resetPaging()
 {
+    setLoadFailed(false);
     m_page = 0;
     m_isFirstLoadRunning = true;
     m_hasNextPage = true;

@@ -46,6 +46,8 @@ public:
     bool isFirstLoadRunning() const { return m_isFirstLoadRunning; }
     bool isLoadMoreRunning() const { return m_isLoadMoreRunning; }
     bool showNoMoreData() const { return m_showNoMoreData; }
+    // Loading, empty, failed or rows (see listStateOf).
+    ListState listState() const { return listStateOf(*this, m_isFirstLoadRunning); }
 
     ScrollController* controller() const { return m_controller; }
     // Takes the screen's controller (never owned) and adds loadMore to it.
@@ -72,6 +74,9 @@ public:
     // Detaches loadMore from the controller, resets the paging and drops
     // every answer still on its way. Rows stay; nobody is told.
     virtual void close();
+    // The list read again from its first page in place (a retry): close,
+    // firstLoad and loadMore on the held controller again.
+    void reloadInPlace();
 
     // Takes the rows known by id (JsonListModel::rowId) out of the list at
     // once, as after their deletion, and notifies; the paging stays as it
@@ -140,6 +145,8 @@ private:
         qsizetype count;
     };
 
+    // Another person signed in (SessionIdentity::changed).
+    void onSessionChanged();
     void onFirstPage(const Json& value);
     void onFirstLoadFailed(const QString& error);
     void onFurtherPage(int requestedPage, const net::Reply& reply);

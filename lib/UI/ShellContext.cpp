@@ -1,6 +1,7 @@
 #include "UI/ShellContext.h"
 
 #include "Providers/Home_Provider.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Platform/WindowManager.h"
 #include "Services/Scheduler.h"
 #include "Widget/EmptyPage.h"
@@ -28,6 +29,8 @@ ShellContext::ShellContext(Home_Provider& homeProvider, ShellHooks hooks, std::s
     g_current = this;
     if (!m_scheduler)
         m_scheduler = std::make_shared<QtScheduler>();
+    // Whoever changed the person, the shell's screens follow at once.
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, &ShellContext::sessionChanged);
 }
 
 ShellContext* ShellContext::current()

@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Data/SecureStoreTransaction.h"
 #include "Services/Data/SessionKeys.h"
 #include "Services/Data/SessionRestore.h"
@@ -97,6 +98,7 @@ void swapStudentSlot(const QString& suffix, std::function<void(SwapResult)> done
             }
             if (!s.userAgeYears)
                 qCInfo(lcSwap) << "The birth year of the switched student is not a whole number; no age is shown.";
+            noteSessionChange();
             if (done)
                 done(SwapResult{true, {}});
         });

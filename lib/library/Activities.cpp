@@ -8,6 +8,8 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -375,6 +377,8 @@ Activities::Activities(const QString& origin, QWidget* parent) : QWidget(parent)
     listColumn->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("activitiesFailure"), [this] { refreshProducts(); }));
+    listColumn->insertWidget(0, new RefreshNotice(provider, [this] { refreshProducts(); }, listPage));
 
     ScrollBarAdaptor::attach(m_area, m_controller);
     provider.setController(m_controller);
@@ -413,7 +417,8 @@ void Activities::refresh()
 {
     if (!m_provider)
         return;
-    m_states->setCurrentIndex(m_provider->isFirstLoadRunning() ? 0 : 1);
+    const ListState state = m_provider->listState();
+    m_states->setCurrentIndex(state == ListState::Loading ? 0 : state == ListState::Failed ? 2 : 1);
     m_column->sync();
     m_footer->refresh();
 }

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace activity_like {
 
 const QColor kGrey(0x75, 0x75, 0x75);
@@ -37,6 +39,27 @@ QString countText(const LikeButton* button)
     return QString::number(button->count());
 }
 
+// After an accepted toggle: the heart as the server's likers list has it,
+// the count moved by the toggle from what it showed before the tap; with no
+// list readable the heart claims nothing (not liked, the count as before).
+void settleFromServer(QPointer<LikeButton> button, const QString& id, bool shown, int before,
+                      const std::function<void()>& colour, const std::function<void(bool, int)>& changed)
+{
+    Activities_Provider::readLikers(id, button.data(), [button, shown, before, colour, changed](std::optional<QStringList> likers) {
+        // A later tap of the user decides again.
+        if (!button || button->isLiked() != shown)
+            return;
+        const bool liked = likers && likers->contains(session().userLoginId);
+        const int count = !likers ? before : std::max(0, before + (liked ? 1 : -1));
+        if (liked == button->isLiked() && count == button->count())
+            return;
+        button->setState(liked, count);
+        colour();
+        if (changed)
+            changed(liked, count);
+    });
+}
+
 LikeButton* makeButton(const QString& id, bool liked, const QString& likes, const QString& zeroText,
                        QWidget* parent, std::function<void(bool liked, int count)> changed)
 {
@@ -60,11 +83,19 @@ LikeButton* makeButton(const QString& id, bool liked, const QString& likes, cons
             return current;
         }
         const bool next = !current;
-        Activities_Provider::sendLike(id, guard.data(), [guard, next, colour, changed](bool accepted) {
+        const int before = guard->count();
+        Activities_Provider::sendLike(id, guard.data(), [guard, id, next, before, colour, changed](bool accepted) {
+            if (!guard || guard->isLiked() != next)
+                return;
+            if (accepted) {
+                // The same request likes and takes a like back, and the row
+                // may not say whether the student liked it before: the
+                // server's likers list says what the tap did.
+                settleFromServer(guard, id, next, before, colour, changed);
+                return;
+            }
             // Refused: the heart and the count go back, unless the user
             // already turned them again.
-            if (accepted || !guard || guard->isLiked() != next)
-                return;
             guard->setState(!next, guard->count() + (next ? -1 : 1));
             colour();
             if (changed)

@@ -7,6 +7,8 @@
 #include "Providers/ScrollController.h"
 #include "Services/AppServices.h"
 #include "UI/AppScope.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "Widget/LottieWidget.h"
 #include "library/buildIsAdsDataShow.h"
 #include "localization/Languages.h"
@@ -79,6 +81,15 @@ AdsListPage::AdsListPage(PagedListProvider& provider, const QString& listType, b
     m_states->insertWidget(EmptyIndex, m_empty);
     m_signIn = centredText(QStringLiteral("adsSignInText"), m_states);
     m_states->insertWidget(SignInIndex, m_signIn);
+    m_failure = makeFailureView(m_states, QStringLiteral("adsFailure"), [this] {
+        if (m_provider)
+            m_provider->reloadInPlace();
+    });
+    m_states->addWidget(m_failure);
+    column->insertWidget(0, new RefreshNotice(provider, [this] {
+        if (m_provider)
+            m_provider->reloadInPlace();
+    }, this));
 
     connect(&provider, &PagedListProvider::changed, this, [this] { refresh(); });
     retext();
@@ -110,7 +121,10 @@ void AdsListPage::refresh()
         m_states->setCurrentWidget(m_signIn);
         return;
     }
-    if (m_provider->isFirstLoadRunning()) {
+    if (m_provider->listState() == ListState::Failed) {
+        m_state = State::Failure;
+        m_states->setCurrentWidget(m_failure);
+    } else if (m_provider->isFirstLoadRunning()) {
         m_state = State::Loading;
         m_states->setCurrentWidget(m_loading->parentWidget());
     } else if (m_provider->items().isEmpty()) {

@@ -23,7 +23,7 @@ public:
     // administrator or owner (anybody else reads the sign-in text; the
     // provider is loaded all the same).
     enum class Audience { Everybody, SignedIn };
-    enum class State { Loading, Empty, Listed, SignIn };
+    enum class State { Loading, Empty, Listed, SignIn, Failure };
 
     // True when a student, an administrator or the owner is signed in.
     static bool signedIn();
@@ -67,5 +67,6 @@ private:
     QWidget* m_loading = nullptr;
     QLabel* m_empty = nullptr;
     QLabel* m_signIn = nullptr;
+    QWidget* m_failure = nullptr;
     AdsCardList* m_list = nullptr;
 };

@@ -51,7 +51,7 @@ const char16_t* const kAllSubjects = u"الكل";
 const char16_t* const kClearFilter = u"إزالة التصفية";
 
 const char* const kLoginAnimation = "assets/images/Animation/login.json";
-const char* const kLoadingAnimation = "assets/images/Animation/loading-spinner.json";
+const char* const kLoadingAnimation = "assets/images/Animation/blue-loading.json";
 
 const QColor kAdminSelected(0xFF, 0x52, 0x52);
 const QColor kAdminOther(0x60, 0x7D, 0x8B);

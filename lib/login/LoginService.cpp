@@ -3,6 +3,7 @@
 #include "NotificationController.h"
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Data/SecureStoreTransaction.h"
 #include "Services/Data/SessionKeys.h"
 #include "Services/Data/SessionRestore.h"
@@ -163,6 +164,7 @@ void saveStudent(const LoginAccount& account, std::function<void(SaveResult)> do
                     s.userLevel3 = formerLevel;
                 }
             }
+            noteSessionChange();
             prepareNotifications([done, movedTo] { done(SaveResult{SaveResult::Kind::Saved, movedTo, {}}); });
         });
     });
@@ -204,6 +206,7 @@ void saveStaff(const LoginAccount& account, std::function<void(SaveResult)> done
             s.employeeState = account.type == QLatin1String("employee");
         }
         setActiveAccount(account);
+        noteSessionChange();
         prepareNotifications([done] { done(SaveResult{SaveResult::Kind::Saved, 0, {}}); });
     });
 }

@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Download/FileCache.h"
 #include "Services/Network/HavloCacheHelper.h"
 
@@ -16,6 +17,7 @@ void logOutFunction(std::function<void(bool storeCleared)> done)
 {
     SecureStorage().removeAll([done = std::move(done)](bool ok) {
         session().resetToSignedOut();
+        noteSessionChange();
         // Answers cached for the signed-out account must not show to the next,
         // nor its grade files, reports and attachments stay on disk. Copies the
         // user saved into their own folders are theirs and stay.

@@ -87,6 +87,18 @@ void registerActivityRoutes(SchoolServer& server)
         } else {
             liked.push_back(toStd(activity));
         }
+        // The likers list follows, as a school server's does.
+        Json& likers = doc["likers"][toStd(activity)];
+        if (!likers.is_array())
+            likers = Json::array();
+        Json others = Json::array();
+        for (const Json& liker : likers) {
+            if (field(liker, "stud_id") != student)
+                others.push_back(liker);
+        }
+        if (!was)
+            others.push_back(Json{{"stud_id", toStd(student)}});
+        likers = others;
         for (Json& row : doc["list"]) {
             if (field(row, "id") != activity || field(row, "total_likes") == QLatin1String("null"))
                 continue;

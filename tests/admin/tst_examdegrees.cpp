@@ -156,6 +156,8 @@ private slots:
     void rowsBuiltOnDemand();
     void storedMarks_data();
     void storedMarks();
+    void unreadableStoredMarks_data();
+    void unreadableStoredMarks();
     void inputFilter();
     void typedMarksSaved_data();
     void typedMarksSaved();
@@ -312,6 +314,44 @@ void TestExamDegrees::storedMarks()
     QCOMPARE(screen->fieldFor(9003)->text(), QString());
     QCOMPARE(screen->filledLabel()->text(), filledText(1, int(fixtureRoster().size())));
     QCOMPARE(screen->averageLabel()->text(), QStringLiteral("المعدل ") + QString::number(shown.toDouble(), 'f', 1));
+}
+
+void TestExamDegrees::unreadableStoredMarks_data()
+{
+    QTest::addColumn<Json>("stored");
+    QTest::newRow("a word") << Json("eighty");
+    QTest::newRow("null") << Json(nullptr);
+    QTest::newRow("empty text") << Json("");
+    QTest::newRow("true") << Json(true);
+}
+
+// A stored mark that is not a number shows as unreadable, never as 0, and
+// the batch save sends it only when the teacher typed a mark for it.
+void TestExamDegrees::unreadableStoredMarks()
+{
+    QFETCH(Json, stored);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    ExamDegreesScreen* screen = open(makeExam(20, {{QStringLiteral("9001"), stored}, {QStringLiteral("9003"), Json("15")},
+                                                  {QStringLiteral("9002"), stored}}));
+    QVERIFY(screen);
+    QLineEdit* field = screen->fieldFor(9001);
+    QVERIFY(field);
+    QCOMPARE(field->text(), QString());
+    QVERIFY(screen->isMarkUnreadable(9001));
+    QVERIFY(!screen->isMarkUnreadable(9003));
+    QCOMPARE(field->placeholderText(), QStringLiteral("غير مقروءة"));
+    QVERIFY(!field->toolTip().isEmpty());
+    QCOMPARE(screen->fieldFor(9003)->placeholderText(), QStringLiteral("—"));
+    QCOMPARE(screen->filledLabel()->text(), filledText(1, int(fixtureRoster().size())));
+
+    // The teacher types a mark for 9002 only: 9001's stays at the server.
+    screen->fieldFor(9002)->setText(QStringLiteral("12"));
+    QSignalSpy saved(screen, &ExamDegreesScreen::saveFinished);
+    admintest::press(screen->saveButton());
+    QVERIFY(saveAnswered(screen, saved));
+    QCOMPARE(saves().size(), 1);
+    QCOMPARE(saves().first().formValue(QStringLiteral("degrees")),
+             QStringLiteral(R"([{"stud_id":9003,"degree":15.0},{"stud_id":9002,"degree":12.0}])"));
 }
 
 void TestExamDegrees::inputFilter()

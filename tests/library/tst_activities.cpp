@@ -327,6 +327,51 @@ private slots:
         QCOMPARE(m_world->server().requestsTo(activities_test::kLikePath).size(), 1);
     }
 
+    // Against a server whose rows do not say whether the student liked them,
+    // the heart ends as the server's likers list says after each tap: the
+    // sample student liked activity 2 before, so the first tap takes the
+    // like back (5 to 4) whatever the heart showed.
+    void heartFollowsServerWithoutLikeState()
+    {
+        QVERIFY(makeWorld(QStringLiteral("student")));
+        const Json rows = m_world->server().data().value("activities").value("list", Json::array());
+        QVERIFY(!QString::fromStdString(rows.dump()).contains(QStringLiteral("user_like_status")));
+        m_world->server().setFault(QStringLiteral("API/activities_student.php"),
+                                   Fault{.status = 200, .body = QByteArray::fromStdString(rows.dump())});
+        Activities* page = showList();
+        LikeButton* heart = activities_test::heartOf(page, QStringLiteral("2"));
+        QVERIFY(heart);
+        QVERIFY(!heart->isLiked());
+        QCOMPARE(heart->count(), 5);
+
+        heart->tap();
+        QTRY_COMPARE(m_world->server().requestsTo(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php")).size(), 1);
+        QTRY_VERIFY(!heart->isLiked());
+        QTRY_COMPARE(heart->count(), 4);
+
+        QTRY_VERIFY(!heart->isAnimating());
+        heart->tap();
+        QTRY_COMPARE(m_world->server().requestsTo(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php")).size(), 2);
+        QTRY_VERIFY(heart->isLiked());
+        QCOMPARE(heart->count(), 5);
+    }
+
+    // The likers list cannot be read after the toggle: the heart claims no
+    // state and the count stays as it was.
+    void heartClaimsNothingWhenLikersUnreadable()
+    {
+        QVERIFY(makeWorld(QStringLiteral("student")));
+        m_world->server().setFault(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php"), Fault{.status = 500});
+        Activities* page = showList();
+        LikeButton* heart = activities_test::heartOf(page, QStringLiteral("1"));
+        QVERIFY(heart);
+        heart->tap();
+        QVERIFY(heart->isLiked());
+        QTRY_COMPARE(m_world->server().requestsTo(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php")).size(), 1);
+        QTRY_VERIFY(!heart->isLiked());
+        QCOMPARE(heart->count(), 12);
+    }
+
     void serverLikeStateStartsLiked()
     {
         // The sample student liked activity 2 (5 likes): its heart starts

@@ -298,9 +298,12 @@ private slots:
         provider.firstLoad();
         QTRY_COMPARE(m_time->pendingCount(), 1);
         QCOMPARE(server().requestsTo(adsprov::kAdsPath).size(), 1);
-        // The loading state stays while it tries again.
+        // The loading state stays while it tries again, and the screens are
+        // told the load failed: with nothing to show it is a failure.
         QVERIFY(provider.isFirstLoadRunning());
-        QCOMPARE(changed.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(provider.hasLoadFailed());
+        QCOMPARE(provider.listState(), ListState::Failed);
 
         m_time->advance(2999);
         QCOMPARE(m_time->pendingCount(), 1);

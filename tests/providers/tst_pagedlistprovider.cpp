@@ -350,6 +350,46 @@ private slots:
         QCOMPARE(m_news->size(), 0);
     }
 
+    // A first load that brings no list is a failure, never an empty list;
+    // with the rows of an earlier read held it says they were not refreshed;
+    // the next first load that brings a list clears it.
+    void failedLoadIsNotAnEmptyList_data()
+    {
+        QTest::addColumn<bool>("cachedBefore");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("nothing cached, refused") << false << 503 << false;
+        QTest::newRow("nothing cached, no answer") << false << 0 << true;
+        QTest::newRow("cached rows, refused") << true << 503 << false;
+        QTest::newRow("cached rows, no answer") << true << 0 << true;
+    }
+    void failedLoadIsNotAnEmptyList()
+    {
+        QFETCH(bool, cachedBefore);
+        QFETCH(int, status);
+        QFETCH(bool, drop);
+        if (cachedBefore) {
+            loadFirstPage(*m_news);
+            m_news->close();
+            m_news->attachLoadMore();
+        }
+        m_school->server().setFault(kNewsPath, Fault{.status = status, .drop = drop});
+        m_news->firstLoad();
+        QTRY_VERIFY(m_news->hasLoadFailed());
+        QTRY_VERIFY(!m_news->isFirstLoadRunning());
+        QVERIFY(!m_news->loadError().isEmpty());
+        QCOMPARE(m_news->listState(), cachedBefore ? ListState::Rows : ListState::Failed);
+        QCOMPARE(m_news->size(), cachedBefore ? 20 : 0);
+
+        // The retry that brings a list ends the failure.
+        m_school->server().clearFaults();
+        m_news->close();
+        m_news->firstLoad();
+        QTRY_COMPARE(m_news->size(), 20);
+        QTRY_VERIFY(!m_news->hasLoadFailed());
+        QCOMPARE(m_news->listState(), ListState::Rows);
+    }
+
     void firstPageThatIsNotAListKeepsTheRows_data()
     {
         QTest::addColumn<QByteArray>("body");

@@ -7,6 +7,7 @@
 
 #include "Providers/Comment_Provider.h"
 #include "Screen/Comments/Comments.h"
+#include "Services/SnackBar_Message.h"
 #include "Services/Video/LikeButton.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
@@ -377,6 +378,15 @@ private slots:
         // Read like everybody, without "user".
         QCOMPARE(server.requestsTo(comments_test::kShow).constFirst().queryValue(QStringLiteral("isLogin")), QStringLiteral("false"));
         QVERIFY(!QString::fromUtf8(server.requestsTo(comments_test::kShow).constFirst().rawQuery).contains(QLatin1String("user=")));
+
+        // A guest's taps on like and dislike do nothing, not even a message.
+        {
+            const Json tapped = provider().items().at(comments_test::rowIndexOf(provider(), QStringLiteral("898")));
+            screen->tapLike(tapped, QStringLiteral("like"));
+            screen->tapLike(tapped, QStringLiteral("dislike"));
+            QCoreApplication::processEvents();
+            QVERIFY(!MessageHost::of(m_world->window.get())->currentBar());
+        }
 
         screen->openAddSheet();
         auto* sheet = comments_test::dialogNamed(screen, QStringLiteral("commentsAddSheet"));

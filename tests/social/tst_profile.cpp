@@ -208,6 +208,37 @@ private slots:
         QVERIFY(ProviderList::get<Profile_User_Post>().isLoadMoreAttached());
     }
 
+    // The same user's profile opened over itself: closing the upper one
+    // leaves the lower one showing its posts and paging, never loading for
+    // ever.
+    void profileOverSameProfile()
+    {
+        hometest::World world(QStringLiteral("student"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 0, 20)});
+        ProfileUser* lower = openProfile(world, QStringLiteral("1002"));
+        QTRY_COMPARE(int(lower->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 20);
+        ProfileUser* upper = openProfile(world, QStringLiteral("1002"));
+        QTRY_COMPARE(int(upper->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 20);
+
+        QVERIFY(world.navigator->pop());
+        world.navigator->finishTransition();
+        const auto& provider = ProviderList::get<Profile_User_Post>();
+        QTRY_VERIFY(!provider.isFirstLoadRunning());
+        QVERIFY(provider.isLoadMoreAttached());
+        QTRY_COMPARE(int(lower->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 20);
+        QVERIFY(!lower->findChild<QWidget*>(QStringLiteral("profilePostsLoading"))->isVisibleTo(lower));
+        // The lower profile read its first page again; once that answer is
+        // in, scrolling down still brings the next page.
+        QTRY_COMPARE(hometest::queriesTo(world.server(), kPostsPath).filter(QStringLiteral("_page=0")).size(), 3);
+        QTest::qWait(100);
+        world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 20, 3), .times = 1});
+        auto* area = lower->findChild<QScrollArea*>(QStringLiteral("profileScroll"));
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTRY_COMPARE(int(lower->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 23);
+    }
+
     void cardActions()
     {
         hometest::World world(QStringLiteral("student"));

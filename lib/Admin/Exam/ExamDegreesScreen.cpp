@@ -228,6 +228,12 @@ public:
     {
         if (!m_screen)
             return;
+        // A stored mark that is there but unreadable is said in the field
+        // and its tip; it is left as it is unless a mark is typed.
+        const bool unreadable = m_screen->isMarkUnreadable(m_studentId);
+        m_field->setPlaceholderText(unreadable ? QStringLiteral("غير مقروءة") : QStringLiteral("—"));
+        m_field->setToolTip(unreadable ? QStringLiteral("تعذرت قراءة الدرجة المحفوظة؛ لن تُرسل ما لم تكتب درجة جديدة")
+                                       : QString());
         const std::optional<double> mark = exam_text::parseDegree(m_field->text());
         const double full = m_screen->fullMark();
         m_state = !mark ? State::None : (*mark > full || *mark < 0) ? State::Wrong : State::Valid;
@@ -731,8 +737,17 @@ void ExamDegreesScreen::loadDegrees()
     m_marksLoading = true;
     refresh();
     ExamApi::getStudentDegreesByExam(m_exam.examId, this, [this](const QList<StudentDegree>& degrees) {
-        for (const StudentDegree& degree : degrees)
-            m_marks.insert(degree.studentId, exam_text::fmt(degree.degree));
+        for (const StudentDegree& degree : degrees) {
+            // A stored mark that cannot be read is shown as such, never as
+            // 0: its field stays empty, so a save leaves it alone unless the
+            // teacher types one.
+            if (degree.degreeReadable) {
+                m_marks.insert(degree.studentId, exam_text::fmt(degree.degree));
+                m_unreadable.remove(degree.studentId);
+            } else {
+                m_unreadable.insert(degree.studentId);
+            }
+        }
         m_marksLoading = false;
         endLoadStep();
     });

@@ -9,6 +9,7 @@
 #include "UI/Design/PageFrame.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -64,6 +65,8 @@ public:
     void setMarkText(int studentId, const QString& text);
     // Whether the student's mark is kept (stored, typed or its row built).
     bool hasMarkEntry(int studentId) const { return m_marks.contains(studentId); }
+    // The server holds a mark for the student that is not a number.
+    bool isMarkUnreadable(int studentId) const { return m_unreadable.contains(studentId); }
     // Roster rows with an id whose mark is not blank, readable or not.
     int filledCount() const;
     // The mean of the readable marks between 0 and the full mark.
@@ -120,6 +123,7 @@ private:
     QList<int> m_visible;
     // The mark texts by student id: one for each stored mark and each row built.
     QHash<int, QString> m_marks;
+    QSet<int> m_unreadable;
     QString m_searchText;
     QPointer<FetchStream> m_stream;
     QPointer<QObject> m_scope;

@@ -28,6 +28,19 @@ int StudentDegree::toInt(const Json& value)
     return ok ? parsed : 0;
 }
 
+std::optional<double> StudentDegree::readDouble(const Json& value)
+{
+    if (value.is_null() || value.is_boolean())
+        return std::nullopt;
+    if (value.is_number())
+        return value.get<double>();
+    static const QRegularExpression realPattern(
+        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!value.is_string() || !realPattern.match(json::textOf(value).trimmed()).hasMatch())
+        return std::nullopt;
+    return toDouble(value);
+}
+
 double StudentDegree::toDouble(const Json& value)
 {
     if (value.is_null())
@@ -61,8 +74,10 @@ StudentDegree StudentDegree::fromJson(const Json& row)
     degree.year = json::optionalText(row, "year");
     degree.studentId = intAt(row, "stud_id");
     degree.studentName = json::optionalText(row, "stud_name");
-    if (const Json* mark = json::member(row, "degree"))
+    if (const Json* mark = json::member(row, "degree")) {
         degree.degree = toDouble(*mark);
+        degree.degreeReadable = readDouble(*mark).has_value();
+    }
     degree.date = json::optionalText(row, "date");
     return degree;
 }

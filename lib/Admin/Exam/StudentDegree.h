@@ -22,6 +22,7 @@ struct StudentDegree {
     int studentId = 0;                    // "stud_id": the key of the class roster's rows
     std::optional<QString> studentName;   // "stud_name"
     double degree = 0;                    // "degree": the mark
+    bool degreeReadable = false;          // "degree" held a number (null, "eighty" or no key: not)
     std::optional<QString> date;          // "date"
 
     static StudentDegree fromJson(const Json& row);
@@ -35,4 +36,7 @@ struct StudentDegree {
     // null → 0; a real → itself; anything else → its text form read as a real
     // (sign, digits, optional fraction and exponent), 0 when that fails.
     static double toDouble(const Json& value);
+    // The real value is a number (a JSON number or its text form, as
+    // toDouble reads it); none for null and any other text.
+    static std::optional<double> readDouble(const Json& value);
 };

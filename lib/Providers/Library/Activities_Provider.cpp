@@ -18,6 +18,28 @@ QString Activities_Provider::address(int page) const
                            + paging(page, limit()));
 }
 
+void Activities_Provider::readLikers(const QString& id, QObject* context,
+                                     std::function<void(std::optional<QStringList>)> done)
+{
+    const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php?x=") + q(id));
+    net::get(url, context, [url, done = std::move(done)](const net::Reply& reply) {
+        std::optional<QList<Json>> rows;
+        if (reply.ok()) {
+            if (std::optional<Json> value = json::parse(QByteArrayView(reply.body)))
+                rows = jsonRows(std::move(*value));
+        }
+        if (!rows) {
+            net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("no likers list"));
+            done(std::nullopt);
+            return;
+        }
+        QStringList students;
+        for (const Json& row : *rows)
+            students.append(json::field(row, "stud_id"));
+        done(students);
+    });
+}
+
 void Activities_Provider::sendLike(const QString& id, QObject* context, std::function<void(bool accepted)> done)
 {
     const SessionValues& values = session();

@@ -9,7 +9,10 @@
 
 #include "Providers/PagedListProvider.h"
 
+#include <QStringList>
+
 #include <functional>
+#include <optional>
 
 class Activities_Provider : public PagedListProvider {
     Q_OBJECT
@@ -24,4 +27,7 @@ public:
     // done hears whether the server accepted it (status 200). context owns
     // the request: when it goes first, done never runs.
     static void sendLike(const QString& id, QObject* context, std::function<void(bool accepted)> done);
+    // The ids ("stud_id") of the students who like the activity id, as the
+    // server lists them now; nullopt when the list cannot be read.
+    static void readLikers(const QString& id, QObject* context, std::function<void(std::optional<QStringList>)> done);
 };

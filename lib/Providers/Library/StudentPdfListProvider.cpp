@@ -4,12 +4,19 @@
 #include "Providers/CachedRead.h"
 #include "Providers/JsonListModel.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Data/SessionIdentity.h"
 
 #include <QDebug>
 
 StudentPdfListProvider::StudentPdfListProvider(const QString& path, const QString& idKey, QObject* parent)
     : ChangeNotifier(parent), m_path(path), m_idKey(idKey)
 {
+    // A list read before is read again for the new person at once (load
+    // clears the earlier person's rows first), not when a screen next asks.
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, [this] {
+        if (!m_heldFor.isEmpty())
+            load();
+    });
 }
 
 QString StudentPdfListProvider::address() const

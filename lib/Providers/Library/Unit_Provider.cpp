@@ -2,6 +2,7 @@
 
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/AppServices.h"
 
 #include <QDebug>
@@ -11,6 +12,16 @@ using namespace providers;
 UnitListProvider::UnitListProvider(bool notifyOnStart, QObject* parent)
     : JsonListModel(parent), m_notifyOnStart(notifyOnStart)
 {
+    // The documents follow the person's class: the earlier person's go, and
+    // the kind read before is read again for the new one.
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, [this] {
+        dropRead(m_read);
+        replaceItems({});
+        m_loading = true;
+        notifyListeners();
+        if (!m_kind.isEmpty())
+            getData(m_kind);
+    });
 }
 
 QString UnitListProvider::subjectPart() const

@@ -599,7 +599,9 @@ void Comments::openReplies(const Json& row)
 
 void Comments::tapLike(const Json& row, const QString& likeType)
 {
-    if (!m_provider || !holdsProvider() || !signedIn())
+    // A tap on like or dislike by anyone but a signed-in student does
+    // nothing (no message either).
+    if (!m_provider || !holdsProvider() || !session().loginState)
         return;
     const QString id = json::field(row, "id");
     const QString author = json::field(row, "user");

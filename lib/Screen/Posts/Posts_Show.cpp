@@ -12,6 +12,8 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ProviderList.h"
 #include "Widget/ListFooter.h"
@@ -43,6 +45,7 @@ const char* const kIcon = "assets/images/icon.png";
 
 constexpr int kStateList = 1;
 constexpr int kStatePlaceholders = 0;
+constexpr int kStateFailure = 2;
 constexpr int kCardGap = 8;
 constexpr int kSideMargin = 8;
 constexpr int kMaxCardWidth = 640;
@@ -530,6 +533,8 @@ Posts_Show::Posts_Show(QWidget* parent) : QWidget(parent), m_choices(std::make_s
     auto* listColumn = new QVBoxLayout(listPage);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(0);
+    m_notice = new RefreshNotice(provider, [this] { refreshProducts([] {}); }, listPage);
+    listColumn->addWidget(m_notice);
     m_area = design::contentScrollArea(listPage, QStringLiteral("postsListArea"));
     m_column = new posts_feed::FeedColumn(provider, m_choices, m_area);
     m_column->setTopInset(kBarHeight);
@@ -540,6 +545,13 @@ Posts_Show::Posts_Show(QWidget* parent) : QWidget(parent), m_choices(std::make_s
     // The list page is the one shown once the first load is over.
     m_footer->setListed([this] { return !m_provider->isFirstLoadRunning(); });
     m_states->addWidget(listPage);
+
+    // State 2: the first load failed with nothing to show.
+    m_failure = new StateView(m_states);
+    m_failure->setObjectName(QStringLiteral("postsFailure"));
+    m_failure->showFailure();
+    connect(m_failure, &StateView::retryRequested, this, [this] { refreshProducts([] {}); });
+    m_states->addWidget(m_failure);
 
     m_refresh = new PullToRefresh(m_area, [this](std::function<void()> done) { refreshProducts(done); });
 
@@ -564,7 +576,7 @@ Posts_Show::Posts_Show(QWidget* parent) : QWidget(parent), m_choices(std::make_s
     connect(m_entrance, &QVariantAnimation::finished, this, [this] {
         m_states->setContentsMargins(0, 0, 0, 0);
         // The list draws without an effect once it is in.
-        if (m_states->currentIndex() == posts_feed::kStateList)
+        if (m_states->currentIndex() != posts_feed::kStatePlaceholders)
             fadedPart()->setGraphicsEffect(nullptr);
     });
 
@@ -594,9 +606,12 @@ void Posts_Show::refresh()
 {
     if (!m_provider)
         return;
-    const bool loading = m_provider->isFirstLoadRunning();
-    showState(loading ? posts_feed::kStatePlaceholders : posts_feed::kStateList);
-    m_column->setEmptyShown(!loading && m_provider->size() == 0);
+    const ListState state = m_provider->listState();
+    showState(state == ListState::Loading  ? posts_feed::kStatePlaceholders
+              : state == ListState::Failed ? posts_feed::kStateFailure
+                                           : posts_feed::kStateList);
+    m_column->setEmptyShown(state == ListState::Empty);
+    m_notice->refresh();
     m_bar->setBarVisible(m_provider->isNearTop());
     m_footer->refresh();
 }
@@ -628,7 +643,7 @@ void Posts_Show::showState(int index)
     QWidget* page = fadedPart();
     if (duration <= 0 || !isVisible()) {
         m_states->setContentsMargins(0, 0, 0, 0);
-        if (index == posts_feed::kStateList)
+        if (index != posts_feed::kStatePlaceholders)
             page->setGraphicsEffect(nullptr);
         else if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect()))
             effect->setOpacity(kPlaceholderOpacity);
@@ -644,6 +659,8 @@ QWidget* Posts_Show::fadedPart() const
 {
     // The shown page's viewport: the bar and the pull-to-refresh ring stay
     // out of the fade.
+    if (m_states->currentIndex() == posts_feed::kStateFailure)
+        return m_failure;
     return (m_states->currentIndex() == posts_feed::kStateList ? m_area : m_placeholders)->viewport();
 }
 

@@ -16,7 +16,9 @@ class PullToRefresh;
 class QScrollArea;
 class QStackedWidget;
 class QVariantAnimation;
+class RefreshNotice;
 class ScrollController;
+class StateView;
 struct ReportChoices;
 namespace posts_feed { class FeedColumn; }
 
@@ -37,6 +39,10 @@ public:
     CustomSlidingAppBar* appBar() const { return m_bar; }
     QScrollArea* listArea() const { return m_area; }
     PullToRefresh* pullToRefresh() const { return m_refresh; }
+    // The failure with a retry, shown when the first load failed with
+    // nothing to show; the line over kept rows that could not be refreshed.
+    StateView* failureView() const { return m_failure; }
+    RefreshNotice* refreshNotice() const { return m_notice; }
     ScrollController* controller() const { return m_controller; }
     const std::shared_ptr<ReportChoices>& reportChoices() const { return m_choices; }
     // The list rows that have a card now, in order.
@@ -67,6 +73,8 @@ private:
     ListFooter* m_footer = nullptr;
     CustomSlidingAppBar* m_bar = nullptr;
     PullToRefresh* m_refresh = nullptr;
+    StateView* m_failure = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QVariantAnimation* m_entrance = nullptr;
     int m_shownState = -1;
 };

@@ -18,6 +18,8 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
@@ -357,6 +359,14 @@ ProfileUser::ProfileUser(const QString& user, const QString& fullName, const QSt
     face->setFixedHeight(160);
     emptyColumn->addWidget(face);
     column->addWidget(m_postsEmpty);
+    m_postsFailure = new StateView(content);
+    m_postsFailure->setObjectName(QStringLiteral("profilePostsFailure"));
+    m_postsFailure->showFailure();
+    connect(m_postsFailure, &StateView::retryRequested, this, [this] { takeProvider(); });
+    column->addWidget(m_postsFailure);
+    m_postsNotice = new RefreshNotice(ProviderList::get<Profile_User_Post>(), [this] { takeProvider(); }, content);
+    m_postsNotice->setShownWhen([this] { return holdsProvider(); });
+    column->addWidget(m_postsNotice);
     m_postsArea = new QWidget(content);
     m_postsArea->setObjectName(QStringLiteral("profilePosts"));
     m_postsColumn = new QVBoxLayout(m_postsArea);
@@ -508,9 +518,16 @@ void ProfileUser::showEvent(QShowEvent* event)
         takeProvider();
         return;
     }
-    // Back on top after another profile took the shared list over.
-    if (ProviderList::get<Profile_User_Post>().userId() != m_user)
+    // Back on top after another profile took the shared list over (the
+    // same user's too: closing it stopped this one's paging).
+    if (!holdsProvider())
         takeProvider();
+}
+
+bool ProfileUser::holdsProvider() const
+{
+    const auto& provider = ProviderList::get<Profile_User_Post>();
+    return provider.userId() == m_user && provider.controller() == m_controller;
 }
 
 void ProfileUser::resizeEvent(QResizeEvent* event)
@@ -715,15 +732,18 @@ void ProfileUser::redrawPosts()
     if (!m_postsColumn)
         return;
     const auto& provider = ProviderList::get<Profile_User_Post>();
-    const bool mine = provider.userId() == m_user;
+    const bool mine = holdsProvider();
     while (QLayoutItem* item = m_postsColumn->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const bool loading = !mine || provider.isFirstLoadRunning();
-    m_postsLoading->setVisible(loading);
-    m_postsEmpty->setVisible(!loading && provider.size() == 0);
-    m_postsArea->setVisible(!loading && provider.size() > 0);
+    const ListState state = mine ? provider.listState() : ListState::Loading;
+    const bool loading = state == ListState::Loading || state == ListState::Failed;
+    m_postsLoading->setVisible(state == ListState::Loading);
+    m_postsFailure->setVisible(state == ListState::Failed);
+    m_postsEmpty->setVisible(state == ListState::Empty);
+    m_postsArea->setVisible(state == ListState::Rows);
+    m_postsNotice->refresh();
     if (!loading) {
         for (const Json& row : provider.items())
             m_postsColumn->addWidget(new profile_screen::ProfilePostCard(row, m_busy, this, m_choices, m_postsArea));

@@ -15,7 +15,9 @@ class QScrollArea;
 class QVBoxLayout;
 class QToolButton;
 class QPushButton;
+class RefreshNotice;
 class ScrollController;
+class StateView;
 struct ReportChoices;
 
 class ProfileUser : public PageFrame {
@@ -60,6 +62,8 @@ private:
     void buildCounts(QVBoxLayout* column);
     void buildSignIn(QVBoxLayout* column);
     void takeProvider();
+    // The shared list follows this page (its user and its scroll).
+    bool holdsProvider() const;
     void redrawCounts();
     void redrawFollow();
     void redrawPosts();
@@ -90,6 +94,8 @@ private:
     QVBoxLayout* m_postsColumn = nullptr;
     QWidget* m_postsLoading = nullptr;
     QWidget* m_postsEmpty = nullptr;
+    StateView* m_postsFailure = nullptr;
+    RefreshNotice* m_postsNotice = nullptr;
     QWidget* m_moreStrip = nullptr;
     QWidget* m_noMore = nullptr;
     QPushButton* m_followButton = nullptr;

@@ -3,6 +3,8 @@
 #include "Providers/PagedListProvider.h"
 #include "Providers/ScrollController.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "Widget/ListFooter.h"
@@ -47,6 +49,9 @@ SocialListPage::SocialListPage(PagedListProvider& provider, const QString& title
     auto* listColumn = new QVBoxLayout(listPage);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(0);
+    m_notice = new RefreshNotice(provider, [this] { reload(); }, listPage);
+    m_notice->setShownWhen([this] { return ownsProvider() && holdsOwnQuery(); });
+    listColumn->addWidget(m_notice);
     m_area = design::contentScrollArea(listPage, QStringLiteral("socialListArea"));
     auto* rows = new QWidget(m_area);
     m_rowsColumn = new QVBoxLayout(rows);
@@ -59,6 +64,12 @@ SocialListPage::SocialListPage(PagedListProvider& provider, const QString& title
     // The rows are on screen once the first load brought some.
     m_footer->setListed([this] { return !m_provider->isFirstLoadRunning() && !m_provider->items().isEmpty(); });
     m_states->addWidget(listPage);
+
+    m_failure = new StateView(m_states);
+    m_failure->setObjectName(QStringLiteral("socialFailure"));
+    m_failure->showFailure();
+    connect(m_failure, &StateView::retryRequested, this, &SocialListPage::reload);
+    m_states->addWidget(m_failure);
 
     ScrollBarAdaptor::attach(m_area, m_controller);
     // After loadMore has run for the same move: a further page shows its strip.
@@ -80,6 +91,17 @@ void SocialListPage::start()
     applyQuery();
     m_provider->firstLoad();
     m_provider->setController(m_controller);
+    refresh();
+}
+
+void SocialListPage::reload()
+{
+    if (!m_provider)
+        return;
+    m_provider->close();
+    applyQuery();
+    m_provider->setController(m_controller);
+    m_provider->firstLoad();
     refresh();
 }
 
@@ -112,14 +134,22 @@ void SocialListPage::refresh()
     // Another page's rows are not drawn here.
     if (!ownsProvider() || !holdsOwnQuery())
         return;
-    if (m_provider->isFirstLoadRunning()) {
+    switch (m_provider->listState()) {
+    case ListState::Loading:
         m_states->setCurrentIndex(Loading);
-    } else if (m_provider->items().isEmpty()) {
+        break;
+    case ListState::Failed:
+        m_states->setCurrentIndex(Failure);
+        break;
+    case ListState::Empty:
         m_states->setCurrentIndex(Empty);
-    } else {
+        break;
+    case ListState::Rows:
         m_states->setCurrentIndex(List);
         rebuildRows();
+        break;
     }
+    m_notice->refresh();
     refreshLoadMore();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The frame the hashtag and liker lists share: a title bar, the animation of
-// the first load in a box 400 high, the empty text, then the rows with the
-// loading strip and the end-of-list banner. The provider is shared by every
+// the first load in a box 400 high, the empty text, the failure with a retry,
+// then the rows with the loading strip and the end-of-list banner (and a
+// line saying they could not be refreshed after a failed reload). The provider is shared by every
 // page of the same kind, so a page shown again after one above it went takes
 // the provider back with its own query.
 
@@ -22,13 +23,15 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class RefreshNotice;
 class ScrollController;
+class StateView;
 
 class SocialListPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kAnimationHeight = 400;
-    enum State { Loading = 0, Empty = 1, List = 2 };
+    enum State { Loading = 0, Empty = 1, List = 2, Failure = 3 };
 
     ~SocialListPage() override;
 
@@ -36,6 +39,10 @@ public:
     State state() const;
     QLabel* emptyLabel() const { return m_empty; }
     LottieWidget* animation() const { return m_animation; }
+    StateView* failureView() const { return m_failure; }
+    RefreshNotice* refreshNotice() const { return m_notice; }
+    // The list read again from its first page (the retry).
+    void reload();
     // The row widgets in list order.
     QList<QWidget*> rowWidgets() const { return m_rows; }
 
@@ -67,6 +74,8 @@ private:
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_rowsColumn = nullptr;
     ListFooter* m_footer = nullptr;
+    StateView* m_failure = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QList<QWidget*> m_rows;
     QList<Json> m_shown;
 };

@@ -4,6 +4,7 @@
 #include "Services/Clock.h"
 #include "Services/Data/Preferences.h"
 #include "Services/Data/SecureStorage.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Data/SessionKeys.h"
 
 #include <QHash>
@@ -39,6 +40,7 @@ bool flagOf(const Values& values, QLatin1String key)
 void finishRestore(const std::function<void()>& done)
 {
     session().lang = services().preferences().text(QStringLiteral("lang"), QStringLiteral("ar"));
+    noteSessionChange();
     if (done)
         done();
 }

@@ -344,19 +344,31 @@ void FetchStream::failStatus(int status, const Json& body)
         ApiException exception(status, message);
         if (status == 401 || status == 403)
             CacheHelper().remove(self->m_url);
-        self->finish(self->m_cached ? std::nullopt : std::optional<ApiException>(exception));
+        if (self->m_cached)
+            emit self->refreshFailed(exception);
+        if (self)
+            self->finish(self->m_cached ? std::nullopt : std::optional<ApiException>(exception));
     });
 }
 
 void FetchStream::failClient(std::optional<int> status, const QString& kind, const QString& message)
 {
     net::logFailure(QStringLiteral("GET"), m_url, status.value_or(0), kind);
-    finish(m_cached ? std::nullopt : std::optional<ApiException>(ApiException(status, message)));
+    QPointer<FetchStream> self(this);
+    if (m_cached)
+        emit refreshFailed(ApiException(status, message));
+    if (self)
+        finish(m_cached ? std::nullopt : std::optional<ApiException>(ApiException(status, message)));
 }
 
 void FetchStream::failOther(const QString& text)
 {
     net::logFailure(QStringLiteral("GET"), m_url, 200, QStringLiteral("unexpected error: ") + text);
+    QPointer<FetchStream> self(this);
+    if (m_cached)
+        emit refreshFailed(ApiException(std::nullopt, text));
+    if (!self)
+        return;
     finish(m_cached ? std::nullopt
                     : std::optional<ApiException>(ApiException(std::nullopt, QStringLiteral("حدث خطأ غير متوقع: ") + text)));
 }

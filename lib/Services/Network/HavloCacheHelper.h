@@ -75,6 +75,9 @@ public:
 signals:
     void data(const Json& value);
     void error(const ApiException& exception);
+    // The fresh read failed after the cached value was yielded: what was
+    // shown could not be refreshed (error is not emitted then).
+    void refreshFailed(const ApiException& exception);
     void finished();
 
 private:

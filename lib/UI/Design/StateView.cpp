@@ -105,3 +105,15 @@ void StateView::refresh()
     m_retry->setText(texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")));
     m_retry->setVisible(m_state == Failure);
 }
+
+StateView* makeFailureView(QWidget* parent, const QString& objectName, std::function<void()> retry)
+{
+    auto* view = new StateView(parent);
+    view->setObjectName(objectName);
+    view->showFailure();
+    QObject::connect(view, &StateView::retryRequested, view, [retry = std::move(retry)] {
+        if (retry)
+            retry();
+    });
+    return view;
+}

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class AppButton;
 class ProgressRing;
 class QLabel;
@@ -42,3 +44,7 @@ private:
     QLabel* m_message = nullptr;
     AppButton* m_retry = nullptr;
 };
+
+// A view showing the failure of a list's load (its own text), whose retry
+// button runs retry.
+StateView* makeFailureView(QWidget* parent, const QString& objectName, std::function<void()> retry);
