@@ -59,6 +59,11 @@ QString studentsAddress(const std::optional<QString>& classId);
 // The student picker's entry: "<class title> / <name>".
 QString studentEntry(const Json& student);
 
+// The empty list's line: about the chosen student, or, before one is
+// chosen, about the fee type's payments.
+inline QString noStudentPaymentsText() { return QStringLiteral("لا يوجد بيانات دفع لهذا الطالب"); }
+inline QString noPaymentsText() { return QStringLiteral("لا توجد دفعات مسجلة"); }
+
 } // namespace paymanage
 
 class PayManage : public QWidget {
