@@ -594,6 +594,7 @@ void tst_newcomer::paymentsEmptyLineWaitsForAStudent()
     auto* page = admintest::pushOver(*m_world, new PayManage(false));
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->isLoadingStudents(), kNewcomerWaitMs);
     QVERIFY(!page->studentId());
+    QCOMPARE(page->emptyLabel()->text(), paymanage::chooseStudentText());
     for (QLabel* label : page->findChildren<QLabel*>()) {
         if (label->isVisibleTo(page))
             QVERIFY2(label->text() != paymanage::noStudentPaymentsText(), "the student line shows with no student");

@@ -806,7 +806,9 @@ void PayManage::refreshState()
     m_states->setCurrentWidget(shown);
     // The student's empty list speaks of the student; before one is chosen
     // the list is every payment of the fee type, and its emptiness says that.
-    m_empty->setText(m_studentId ? paymanage::noStudentPaymentsText() : paymanage::noPaymentsText());
+    m_empty->setText(m_studentId            ? paymanage::noStudentPaymentsText()
+                     : m_lastAddress.isEmpty() ? paymanage::chooseStudentText()
+                                               : paymanage::noPaymentsText());
     m_empty->setVisible(m_payments.isEmpty() && !m_loading);
     m_addForStudent->setVisible(m_studentId.has_value());
     static_cast<paymanage::StudentAddButton*>(m_addForStudent)->setName(m_studentName.value_or(QString()));
