@@ -131,7 +131,11 @@ void HomeScreen::rebuild()
     const Languages& texts = AppScope::textsOf(this);
     const std::array<int, 3> counts = m_context.schoolCounts();
 
-    if (index != m_index)
+    // A main page built in another language is built again: its cards hold
+    // texts made when they were built ("1 hour ago", "Read More").
+    const AppScope* scope = AppScope::of(this);
+    const bool languageChanged = scope && scope->languageCode() != m_pageLanguage;
+    if (index != m_index || languageChanged)
         showPage(index);
 
     m_appBar->setVisible(shell::hasAppBar(index, m_wide));
@@ -161,6 +165,9 @@ void HomeScreen::showPage(int index)
         m_page->deleteLater();
     }
     m_index = index;
+    // Outside a scope pages speak the session's language.
+    const AppScope* scope = AppScope::of(this);
+    m_pageLanguage = scope ? scope->languageCode() : session().lang;
     QWidget* page = m_context.makeMainPage(index);
     page->setParent(m_pageHolder);
     stack->addWidget(page);

@@ -60,6 +60,8 @@ private:
     ShellContext& m_context;
     bool m_wide = true;
     int m_index = -1;
+    // The interface language the shown main page was built in.
+    QString m_pageLanguage;
     QPointer<QWidget> m_page;
 
     QVBoxLayout* m_column = nullptr;

@@ -3,6 +3,7 @@
 #include "Admin/AdminListScaffold.h"
 #include "Admin/AdminSheet.h"
 #include "Services/Data/AppSettings.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -115,6 +116,9 @@ bool reportAnswer(const net::AdminAnswer& answer, QWidget* context, const QStrin
 {
     switch (answer.outcome) {
     case net::AnswerOutcome::Success:
+        // What the form held is saved: leaving it loses nothing now.
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(context))
+            guard->markClean();
         showMessage(success, context);
         return true;
     case net::AnswerOutcome::Refused:

@@ -1,6 +1,7 @@
 #include "Admin/AdsForm.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
@@ -257,6 +258,8 @@ AdsForm::AdsForm(const adsform::Twin& twin, const QString& openMode, const QStri
 {
     using namespace adsform_view;
     setObjectName(twin.objectName);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     // The form's texts are Arabic.
     setLayoutDirection(Qt::RightToLeft);
     m_custom = twin.audienceSection && openMode == QLatin1String("custom");
@@ -730,6 +733,8 @@ void AdsForm::AddAds_Code()
                     return;
                 }
             }
+            if (UnsavedChangesGuard* guard = self ? UnsavedChangesGuard::of(self) : nullptr)
+                guard->markClean();
             finish(self, addedText());
             return;
         case net::AnswerOutcome::Refused:

@@ -1,6 +1,7 @@
 #include "Admin/CalenderForm.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
@@ -178,6 +179,8 @@ CalenderForm::CalenderForm(Kind kind, QString eventId, QWidget* parent)
     m_endDate = today;
 
     setObjectName(adding ? QStringLiteral("calenderAdd") : QStringLiteral("calenderEdit"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     // The add form's texts are Arabic, the edit form's English.
     setLayoutDirection(adding ? Qt::RightToLeft : Qt::LeftToRight);
 
@@ -390,6 +393,8 @@ void CalenderForm::AddcCalender_Code(const QString& title, const QString& start,
             return;
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:
+            if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
+                guard->markClean();
             showMessage(success, self);
             break;
         case net::AnswerOutcome::Refused:

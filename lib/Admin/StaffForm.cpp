@@ -1,5 +1,6 @@
 #include "Admin/StaffForm.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/Design/FormPieces.h"
 #include "Admin/StaffAdd.h"
 #include "Admin/StaffEdit.h"
@@ -270,6 +271,8 @@ StaffForm::StaffForm(Mode mode, const Start& start, QWidget* parent) : QWidget(p
     using namespace staff_form;
     const bool edit = mode == Mode::Edit;
     setObjectName(edit ? QStringLiteral("staffEdit") : QStringLiteral("staffAdd"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(edit ? QStringLiteral("تعديل بيانات الكادر التدريسي") : QStringLiteral("أضافة أستاذ جديد الى الكادر"),
@@ -621,6 +624,8 @@ void StaffForm::clearAfterAdd()
     m_username->setText(QString());
     m_password->setText(QString());
     setType(QStringLiteral("staff"));
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+        guard->markClean();
 }
 
 void StaffForm::setSaving(bool saving)

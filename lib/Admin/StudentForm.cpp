@@ -6,6 +6,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Data/encrypt_data.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
@@ -151,8 +152,12 @@ StudentForm::StudentForm(Kind kind, const Values& start, QWidget* parent)
       m_genderValue(start.gender),
       m_usernameFree(kind == Kind::Edit)
 {
+    if (kind == Kind::Edit)
+        m_answeredName = start.username;
     using namespace student_form_screen;
     setObjectName(kind == Kind::Add ? QStringLiteral("StudentAdd") : QStringLiteral("StudentEdit"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     // The form's texts exist only in Arabic.
     setLayoutDirection(Qt::RightToLeft);
 
@@ -342,6 +347,15 @@ StudentForm::Values StudentForm::currentValues() const
 void StudentForm::Check_username(const QString& text)
 {
     const quint64 serial = ++m_checkSerial;
+    if (text.isEmpty()) {
+        // Nothing to ask about: no name is free, and none is said to be taken.
+        m_usernameFree = false;
+        m_answeredName.reset();
+        m_checking = false;
+        refresh();
+        emit checkFinished(text, true);
+        return;
+    }
     m_checking = true;
     refresh();
     const QString url = net::apiAddress(student_form_screen::kCheckPath);
@@ -359,10 +373,13 @@ void StudentForm::Check_username(const QString& text)
             if (m_kind == Kind::Edit && text == m_openedUsername) {
                 // The student's own name is taken by the student.
                 m_usernameFree = true;
+                m_answeredName = text;
             } else if (availability == Availability::Free) {
                 m_usernameFree = true;
+                m_answeredName = text;
             } else if (availability == Availability::Taken) {
                 m_usernameFree = false;
+                m_answeredName = text;
             } else if (availability == Availability::Failed && m_kind == Kind::Add) {
                 showMessage(connectionText(), this);
             }
@@ -390,6 +407,11 @@ void StudentForm::submit()
 {
     if (m_saving)
         return;
+    if (currentUsername().isEmpty()) {
+        showMessage(usernameMissingText(), this);
+        m_username->setFocus();
+        return;
+    }
     // The status line tells why: the name is taken, unchecked, or its check
     // is still running.
     if (!m_usernameFree || m_checking)
@@ -451,6 +473,7 @@ void StudentForm::save()
             m_username->setText(QString());
             m_password->setText(QString());
             m_usernameFree = false;
+            m_answeredName.reset();
         }
         finishSave();
     });
@@ -474,14 +497,16 @@ void StudentForm::refresh()
     using namespace student_form_screen;
     m_states->setCurrentIndex(m_saving ? SavingPage : FormPage);
     m_checkingRow->setVisible(m_checking);
-    // The edit form says nothing about the name it was opened with.
-    const bool statusShown =
-        !m_checking && (m_kind == Kind::Add || currentUsername() != m_openedUsername);
+    // The edit form says nothing about the name it was opened with; neither
+    // form speaks of a name no answer was about (an empty field, a fresh form).
+    const QString name = currentUsername();
+    const bool answered = !name.isEmpty() && m_answeredName == name;
+    const bool statusShown = !m_checking && answered && (m_kind == Kind::Add || name != m_openedUsername);
     m_status->setVisible(statusShown);
     m_status->setText(m_usernameFree ? freeText() : takenText());
     setTextColour(m_status, m_usernameFree ? kFreeBlue : kTakenRed);
     QPalette line = m_usernameLine->palette();
-    line.setColor(QPalette::Window, m_usernameFree ? kFreeCyan : kTakenRed);
+    line.setColor(QPalette::Window, m_usernameFree || !answered ? kFreeCyan : kTakenRed);
     m_usernameLine->setPalette(line);
 }
 

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class AppButton;
 class DropDown;
 class PageFrame;
@@ -78,6 +80,7 @@ public:
     static QString checkingText() { return QStringLiteral(" جاري التاكد من وجود اسم المستخدم"); }
     static QString freeText() { return QStringLiteral("رائع يمكن استخدامة"); }
     static QString takenText() { return QStringLiteral("عذراً اسم المستخدم هذا موجود"); }
+    static QString usernameMissingText() { return QStringLiteral("أدخل اسم المستخدم"); }
     static QString connectionText() { return QStringLiteral("تاكد من الاتصال بالانترنيت"); }
     static QString paymentPrefix() { return QStringLiteral("حالة الدفع: "); }
 
@@ -146,6 +149,9 @@ private:
     QString m_classId;
     QString m_genderValue;
     bool m_usernameFree = false;
+    // The user name the latest answer was about; the status line speaks only
+    // of that name, never of an empty or unchecked field.
+    std::optional<QString> m_answeredName;
     bool m_checking = false;
     bool m_saving = false;
     // The number of the latest check; answers to earlier ones are ignored.

@@ -1,5 +1,6 @@
 #include "Forms/ContactUs.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/Design/FormPieces.h"
 #include "Services/AppServices.h"
 #include "Services/Network/Network.h"
@@ -111,6 +112,8 @@ form_pieces::EditBox* messageBox(QPlainTextEdit* edit, const QString& hint, QWid
 ContactUs::ContactUs(QWidget* parent) : PageFrame(QStringLiteral("تواصل معنا"), parent)
 {
     setObjectName(QStringLiteral("ContactUs"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     body()->setContentsMargins(0, 0, 0, 0);
     if (session().loginState)
         buildForm();

@@ -504,9 +504,10 @@ void Setting::chooseLanguage(int index)
     m_language->setCurrentIndex(-1);
     if (code.isEmpty())
         return;
-    m_home.setLocale({code, QString()});
-    services().preferences().setValue(QStringLiteral("lang"), code);
+    // The session's language first: pages rebuilt on the locale change read it.
     session().lang = code;
+    services().preferences().setValue(QStringLiteral("lang"), code);
+    m_home.setLocale({code, QString()});
     refresh();
     qDebug().noquote() << QStringLiteral("lang=") + session().lang;
     showMessage(Languages::of(code).languageChanged(), this);

@@ -119,9 +119,23 @@ QString newsImageUrl(const Json& row)
     return base() + QStringLiteral("uploads/News/") + image;
 }
 
+namespace {
+
+// The poster's file name; an empty or "null" name names no file, and asking
+// for it would ask for the posters folder itself.
+std::optional<QString> eventPosterFileName(const Json& row)
+{
+    std::optional<QString> poster = presentText(row, "Poster");
+    if (poster && (poster->trimmed().isEmpty() || poster->trimmed() == QLatin1String("null")))
+        return std::nullopt;
+    return poster;
+}
+
+} // namespace
+
 QString eventPosterUrl(const Json& row)
 {
-    const std::optional<QString> poster = presentText(row, "Poster");
+    const std::optional<QString> poster = eventPosterFileName(row);
     if (!poster)
         return base() + QStringLiteral("/uploads/Events/0.jpg");
     return base() + QStringLiteral("uploads/Events/Posters/") + *poster;
@@ -129,7 +143,7 @@ QString eventPosterUrl(const Json& row)
 
 QString exploreEventPosterUrl(const Json& row)
 {
-    const std::optional<QString> poster = presentText(row, "Poster");
+    const std::optional<QString> poster = eventPosterFileName(row);
     if (!poster)
         return {};
     return base() + QStringLiteral("uploads/Events/Posters/") + *poster;

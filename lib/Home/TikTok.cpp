@@ -27,7 +27,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <QVideoWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -357,7 +356,7 @@ void VerticalPager::cancelPress(QObject* target)
     // The video itself takes a release as play or pause; other controls
     // (like buttons, links) are told the press ended away from them.
     auto* widget = qobject_cast<QWidget*>(target);
-    if (!widget || widget == this || qobject_cast<QVideoWidget*>(widget))
+    if (!widget || widget == this || qobject_cast<VideoFrameView*>(widget))
         return;
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-10000, -10000), QPointF(-10000, -10000), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);

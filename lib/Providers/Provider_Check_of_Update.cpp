@@ -18,6 +18,12 @@ void Provider_Check_of_Update::setStoreService(std::shared_ptr<StoreUpdateServic
     m_service = service ? std::move(service) : std::make_shared<NoStoreUpdateService>();
 }
 
+QString Provider_Check_of_Update::updateCheckFailedText()
+{
+    return Languages::of().choose(QStringLiteral("Could not check for updates. Try again later."),
+                                  QStringLiteral("تعذر التحقق من وجود تحديث، حاول مرة أخرى لاحقاً"));
+}
+
 void Provider_Check_of_Update::checkForUpdate(const QString& caller)
 {
     m_isChecking = true;
@@ -25,6 +31,9 @@ void Provider_Check_of_Update::checkForUpdate(const QString& caller)
     service->checkForUpdate(this, [this, caller, service](std::optional<AppUpdateInfo> info) {
         if (!info) {
             qDebug().noquote() << "Store update query failed";
+            // Asked by the user: silence would read as "no update".
+            if (caller != QLatin1String("splash"))
+                emit messageRequested(updateCheckFailedText());
             return;
         }
         if (info->availability != AppUpdateInfo::Availability::UpdateAvailable) {

@@ -21,8 +21,10 @@ public:
     void setStoreService(std::shared_ptr<StoreUpdateService> service);
 
     // caller names the calling place; "splash" suppresses the no-update
-    // message.
+    // and the failure messages.
     void checkForUpdate(const QString& caller);
+    // What the user is told when the store cannot be asked.
+    static QString updateCheckFailedText();
 
 private:
     bool m_isChecking = false;

@@ -1,5 +1,6 @@
 #include "UI/Navigator.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AnimationTiming.h"
 #include "Widget/PlainLabel.h"
 
@@ -171,6 +172,15 @@ bool Navigator::maybePop()
     }
     if (!canPop())
         return false;
+    // A form with typed, unsaved input asks first.
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::changedIn(top)) {
+        QPointer<QWidget> page(top);
+        guard->confirmLeave([this, page] {
+            if (page && topPage() == page)
+                pop();
+        });
+        return true;
+    }
     return pop();
 }
 

@@ -573,8 +573,8 @@ void TestAttendanceSheet::dateChangedDuringSave()
     QCOMPARE(rosters.last().formValue(QStringLiteral("start_date")), kNextDay);
 }
 
-// An administrator may open any course's sheet and mark on screen, but not
-// save or delete the day of another teacher's course.
+// An administrator may open any course's sheet and read it, but not mark,
+// save or delete the day of another teacher's course; the page says why.
 void TestAttendanceSheet::administratorOnAnotherTeachersCourse()
 {
     QVERIFY(makeWorld(QStringLiteral("admin"), {{"7701", "Amal"}, {"7702", "Badr"}}));
@@ -585,13 +585,18 @@ void TestAttendanceSheet::administratorOnAnotherTeachersCourse()
     QVERIFY(!screen->deleteDayButton()->isEnabled());
     QVERIFY(screen->dateButton()->isEnabled());
 
-    admintest::press(screen->cards().at(0)->findChild<QAbstractButton*>(QStringLiteral("quickMarkAbsent")));
-    QCOMPARE(screen->rows().at(0).status, AttendanceMark::Absent);
-    admintest::press(screen->cards().at(0)->findChild<QAbstractButton*>(QStringLiteral("quickMarkPresent")));
-    QCOMPARE(screen->rows().at(0).status, AttendanceMark::Present);
+    const AttendanceMark before = screen->rows().at(0).status;
+    auto* absent = screen->cards().at(0)->findChild<QAbstractButton*>(QStringLiteral("quickMarkAbsent"));
+    QVERIFY(!absent->isEnabled());
+    admintest::press(absent);
+    QCOMPARE(screen->rows().at(0).status, before);
+    QVERIFY(!screen->markAllButton()->isEnabled());
     screen->markAllMenu()->findChild<QAction*>(QStringLiteral("markAllExcused"))->trigger();
-    QCOMPARE(counter(screen, "Excused"), 2);
+    QCOMPARE(counter(screen, "Excused"), 0);
     QVERIFY(!screen->saveButton()->isEnabled());
+    auto* note = screen->findChild<QLabel*>(QStringLiteral("attendanceReadOnlyNote"));
+    QVERIFY(note && note->isVisibleTo(screen));
+    QCOMPARE(note->text(), AttendanceScreen::readOnlyText());
 
     // Asked directly, neither the save nor the deletion goes out.
     screen->saveAll();

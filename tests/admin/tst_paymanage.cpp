@@ -241,8 +241,9 @@ private slots:
         QVERIFY(codeIsSeason(students.first()));
         QCOMPARE(afterCode(students.first()), QStringLiteral("type=student&class=null"));
         QVERIFY(page->payments().isEmpty());
+        // Nothing is said about a student before one is chosen.
         QVERIFY(page->emptyLabel()->isVisible());
-        QCOMPARE(page->emptyLabel()->text(), QStringLiteral("لا يوجد بيانات دفع لهذا الطالب"));
+        QCOMPARE(page->emptyLabel()->text(), paymanage::chooseStudentText());
         QVERIFY(!page->addForStudentButton()->isVisible());
         QVERIFY(page->yearPicker()->isVisible());
         QCOMPARE(page->yearPicker()->currentText(), QStringLiteral("2026-2027"));

@@ -134,7 +134,12 @@ private slots:
         QCOMPARE(screen->progress(), 0.0);
         QVERIFY(!screen->progressView()->isVisibleTo(screen));
         QCOMPARE(screen->pickButton()->text(), QStringLiteral("رفع الصور"));
-        QCOMPARE(countText(screen), QStringLiteral("أجمالي الصور : 0"));
+        // Nothing chosen: the total is the slides the server shows now.
+        const int live = int(m_world->server().data().value("slider").size());
+        QVERIFY(live > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(countText(screen), QStringLiteral("أجمالي الصور : ") + QString::number(live),
+                                  sl_test::kTimeoutMs);
+        QCOMPARE(screen->liveCount(), std::optional<int>(live));
         QCOMPARE(screen->media()->currentIndex(), 0);
         auto* empty = screen->findChild<QLabel*>(QStringLiteral("sliderImagesEmpty"));
         QVERIFY(empty && empty->isVisibleTo(screen));
@@ -228,9 +233,11 @@ private slots:
         QVERIFY(choose(screen, QStringList{m_z}));
         QCOMPARE(screen->images(), QStringList{m_z});
         QCOMPARE(countText(screen), QStringLiteral("أجمالي الصور : 1"));
+        // With the last chosen one taken out, the total is the live slides again.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->liveCount().has_value(), sl_test::kTimeoutMs);
         screen->removeImage(0);
         QCOMPARE(screen->media()->currentIndex(), 0);
-        QCOMPARE(countText(screen), QStringLiteral("أجمالي الصور : 0"));
+        QCOMPARE(countText(screen), QStringLiteral("أجمالي الصور : ") + QString::number(*screen->liveCount()));
     }
 
     void nothingChosenAsksForPictures()

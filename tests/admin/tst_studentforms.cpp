@@ -397,8 +397,11 @@ void tst_StudentForms::availability()
 
     QCOMPARE(form->isUsernameFree(), free);
     QVERIFY(!form->isChecking());
-    QVERIFY(studentforms_test::statusShown(form));
-    QCOMPARE(studentforms_test::status(form)->text(), free ? StudentForm::freeText() : StudentForm::takenText());
+    // The status line speaks only of a name the server answered about.
+    const bool answered = !failed && !QByteArray(QTest::currentDataTag()).contains("status");
+    QCOMPARE(studentforms_test::statusShown(form), answered);
+    if (answered)
+        QCOMPARE(studentforms_test::status(form)->text(), free ? StudentForm::freeText() : StudentForm::takenText());
     const std::optional<QString> message = admintest::currentMessage(form);
     if (failed && kind == FormKind::Add)
         QCOMPARE(message, std::optional<QString>(StudentForm::connectionText()));
@@ -486,9 +489,8 @@ void tst_StudentForms::freshAddFormRefuses()
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
     StudentForm* form = open(FormKind::Add);
     QVERIFY(!form->isUsernameFree());
-    QVERIFY(studentforms_test::statusShown(form));
-    QCOMPARE(studentforms_test::status(form)->text(), StudentForm::takenText());
-    QCOMPARE(studentforms_test::statusColour(form), QColor(0xF4, 0x43, 0x36));
+    // An empty, unchecked name is not said to be taken.
+    QVERIFY(!studentforms_test::statusShown(form));
 
     auto* classes = form->findChild<DropDown*>(QStringLiteral("studentClassChoice"));
     classes->setCurrentIndex(0);
@@ -496,7 +498,8 @@ void tst_StudentForms::freshAddFormRefuses()
     admintest::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
     QCoreApplication::processEvents();
     QVERIFY(m_world->server().requestsTo(studentforms_test::kAddPath).isEmpty());
-    QCOMPARE(admintest::currentMessage(form), std::nullopt);
+    QCOMPARE(admintest::currentMessage(form), std::optional<QString>(StudentForm::usernameMissingText()));
+    MessageHost::of(form)->hideCurrent();
 
     // A taken name refuses alike.
     QVERIFY(replaceUsername(form, studentforms_test::kStudentUsername));
@@ -570,8 +573,8 @@ void tst_StudentForms::addSendsWhatWasTyped()
              QStringLiteral("5"));
     QCOMPARE(gender->currentText(), StudentForm::genderFemale());
     QVERIFY(!form->isUsernameFree());
-    QVERIFY(studentforms_test::statusShown(form));
-    QCOMPARE(studentforms_test::status(form)->text(), StudentForm::takenText());
+    // The emptied name is not said to be taken.
+    QVERIFY(!studentforms_test::statusShown(form));
     QCOMPARE(studentforms_test::shownState(form), QStringLiteral("studentFormArea"));
 
     // The server keeps the student for the list, the password as sent.
@@ -813,7 +816,7 @@ void tst_StudentForms::differences()
     QCOMPARE(add->findChild<DropDown*>(QStringLiteral("studentGenderChoice"))->currentText(),
              StudentForm::genderMale());
     QVERIFY(!add->isUsernameFree());
-    QVERIFY(studentforms_test::statusShown(add));
+    QVERIFY(!studentforms_test::statusShown(add));
     const StudentForm::Values empty = add->currentValues();
     QVERIFY(empty.name.isEmpty() && empty.username.isEmpty() && empty.password.isEmpty() && empty.birthday.isEmpty());
 

@@ -670,7 +670,8 @@ void TestHomeEvents::posterAddressesOfRowsWithoutPoster()
     if (grid)
         list->switchLayout();
     const QString defaultPoster = m_world->school().url(QStringLiteral("/uploads/Events/0.jpg"));
-    const QString emptyPoster = m_world->school().url(QStringLiteral("uploads/Events/Posters/"));
+    // An empty name names no file: the default, not the posters folder itself.
+    const QString emptyPoster = defaultPoster;
 
     QList<CachedNetworkImage*> nullPictures;
     QTRY_COMPARE((nullPictures = picturesTagged(list, QStringLiteral("event_") + nullId)).size(), 1);

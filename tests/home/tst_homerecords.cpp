@@ -211,16 +211,16 @@ void TestHomeRecords::pictureAddresses_data()
     const QString listDefault = QStringLiteral("https://school.example//uploads/Events/0.jpg");
     QTest::newRow("list: no Poster") << "list" << QByteArray(R"({"id": "1"})") << listDefault;
     QTest::newRow("list: null") << "list" << QByteArray(R"({"Poster": null})") << listDefault;
-    QTest::newRow("list: empty") << "list" << QByteArray(R"({"Poster": ""})")
-                                 << kBase + QStringLiteral("uploads/Events/Posters/");
+    // An empty name names no file: no request for the posters folder itself.
+    QTest::newRow("list: empty") << "list" << QByteArray(R"({"Poster": ""})") << listDefault;
+    QTest::newRow("list: null text") << "list" << QByteArray(R"({"Poster": "null"})") << listDefault;
     QTest::newRow("list: name") << "list" << QByteArray(R"({"Poster": "p3.jpg"})")
                                 << kBase + QStringLiteral("uploads/Events/Posters/p3.jpg");
     QTest::newRow("list: lower-case key") << "list" << QByteArray(R"({"poster": "p3.jpg"})") << listDefault;
 
     QTest::newRow("explore: no Poster") << "explore" << QByteArray(R"({"id": "1"})") << "";
     QTest::newRow("explore: null") << "explore" << QByteArray(R"({"Poster": null})") << "";
-    QTest::newRow("explore: empty") << "explore" << QByteArray(R"({"Poster": ""})")
-                                    << kBase + QStringLiteral("uploads/Events/Posters/");
+    QTest::newRow("explore: empty") << "explore" << QByteArray(R"({"Poster": ""})") << "";
     QTest::newRow("explore: name") << "explore" << QByteArray(R"({"Poster": "p3.jpg"})")
                                    << kBase + QStringLiteral("uploads/Events/Posters/p3.jpg");
 }

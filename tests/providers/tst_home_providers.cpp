@@ -591,12 +591,16 @@ private slots:
         QCOMPARE(changed.count(), 2);
         QCOMPARE(messages.count(), 1);
 
-        // This platform has no store: nothing is shown.
+        // This platform has no store: the user who asked is told the check
+        // failed; the splash stays silent.
         Provider_Check_of_Update platform;
         QSignalSpy platformMessages(&platform, &ChangeNotifier::messageRequested);
         platform.checkForUpdate(QStringLiteral("account"));
+        QTRY_COMPARE(platformMessages.count(), 1);
+        QCOMPARE(platformMessages.first().first().toString(), Provider_Check_of_Update::updateCheckFailedText());
+        platform.checkForUpdate(QStringLiteral("splash"));
         QTest::qWait(20);
-        QCOMPARE(platformMessages.count(), 0);
+        QCOMPARE(platformMessages.count(), 1);
         QVERIFY(!platform.isChecking());
     }
 };

@@ -36,6 +36,7 @@ private slots:
     void selectingEachIndexShowsThatPage_data();
     void selectingEachIndexShowsThatPage();
     void onlyOneMainPageExists();
+    void languageSwitchRebuildsTheMainPage();
     void appBarOnNarrowPages_data();
     void appBarOnNarrowPages();
     void appBarButtonsByAccount_data();
@@ -313,6 +314,27 @@ void TestHomeScreen::contactButtonShowsTheContactPage()
     const QRect fab = home->contactButton()->geometry();
     QCOMPARE(fab.x() + fab.width() / 2, home->width() / 2);
     QCOMPARE(fab.y() + fab.height() / 2, home->navigationBar()->geometry().top());
+}
+
+// The main page's cards hold texts made in the language they were built in:
+// a language switch builds the shown page again (one of the newcomer faults).
+void TestHomeScreen::languageSwitchRebuildsTheMainPage()
+{
+    makeApp(900);
+    HomeScreen* home = shell();
+    QPointer<QWidget> arabic = home->currentPage();
+    QVERIFY(arabic);
+    session().lang = QStringLiteral("en");
+    m_fixture->provider.setLocale({QStringLiteral("en"), QString()});
+    QTRY_VERIFY(arabic.isNull());
+    QPointer<QWidget> english = home->currentPage();
+    QVERIFY(english);
+    QCOMPARE(m_fixture->mainPagesMade, (QList<int>{0, 0}));
+    // The same language again, or another kind of rebuild, keeps it.
+    m_fixture->provider.setLocale({QStringLiteral("en"), QString()});
+    m_fixture->provider.updateTheme(QStringLiteral("dark"));
+    QCOMPARE(home->currentPage(), english.data());
+    QCOMPARE(m_fixture->mainPagesMade, (QList<int>{0, 0}));
 }
 
 void TestHomeScreen::contactTooltipFollowsTheLanguage()

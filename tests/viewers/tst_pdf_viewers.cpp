@@ -157,11 +157,14 @@ void TestPdfViewers::downloadButtonSavesIntoDocumentsFolder()
     auto* dialog = m_window->findChild<DownloadingDialog*>();
     QVERIFY(dialog);
     QSignalSpy progress(dialog, &DownloadingDialog::progressChanged);
-    QTRY_COMPARE_WITH_TIMEOUT(shownMessage(viewer), AppScope::textsOf(viewer).downloadCompleted(), 10000);
+    const QString saved = QDir(pdfFolder()).filePath(QStringLiteral("Grades term 1.pdf"));
+    // Done, and where the file went.
+    QTRY_COMPARE_WITH_TIMEOUT(shownMessage(viewer), PDFviewerPro::savedMessage(AppScope::textsOf(viewer), saved), 10000);
+    QVERIFY(shownMessage(viewer).startsWith(AppScope::textsOf(viewer).downloadCompleted()));
+    QVERIFY(shownMessage(viewer).contains(QDir::toNativeSeparators(saved)));
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last().first().toInt(), 100);
 
-    const QString saved = QDir(pdfFolder()).filePath(QStringLiteral("Grades term 1.pdf"));
     QVERIFY2(pdfFolder().startsWith(m_home->documents()), qPrintable(pdfFolder()));
     QVERIFY(pdfFolder().endsWith(QLatin1String("/PDF")));
     QCOMPARE(readAll(saved), served(kGrades));

@@ -22,7 +22,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVideoSink>
-#include <QVideoWidget>
+#include <QVideoSink>
 
 using namespace viewertest;
 

@@ -414,6 +414,13 @@ public:
             button->setActive(button->mark() == student.status);
     }
 
+    // On a sheet the user may not save, the marks show but do not change.
+    void setMarksEnabled(bool enabled)
+    {
+        for (MarkButton* button : m_marks)
+            button->setEnabled(enabled);
+    }
+
 protected:
     QColor borderColour() const override { return AppScope::themeOf(this).scheme->outlineVariant; }
 
@@ -736,6 +743,8 @@ void AttendanceScreen::applyTheme()
     m_deleteButton->setIcon(assets::icon(QStringLiteral("delete_forever"), theme.appBarForeground));
     m_markAllButton->setIcon(assets::icon(QStringLiteral("checklist"), theme.scheme->onSurfaceVariant));
     m_eventIcon->setPixmap(assets::iconPixmap(QStringLiteral("event"), theme.scheme->primary, 22, devicePixelRatioF()));
+    if (m_readOnlyNote)
+        setTextColour(m_readOnlyNote, theme.scheme->onSurfaceVariant);
     refresh();
 }
 
@@ -793,6 +802,11 @@ void AttendanceScreen::buildHeader()
         m_counters.append(chip);
     }
     column->addLayout(counters);
+
+    m_readOnlyNote = styledLabel(readOnlyText(), QStringLiteral("attendanceReadOnlyNote"), 13, QFont::Medium, header);
+    m_readOnlyNote->setWordWrap(true);
+    m_readOnlyNote->setVisible(!canEdit());
+    column->addWidget(m_readOnlyNote);
 
     m_search = new TextField(header);
     m_search->setObjectName(QStringLiteral("attendanceSearchField"));
@@ -1001,7 +1015,7 @@ bool AttendanceScreen::rowsGenerationIs(quint64 generation) const
 
 void AttendanceScreen::setMark(int row, AttendanceMark mark)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_rows.size() || !canEdit())
         return;
     m_rows[row].status = mark;
     refresh();
@@ -1009,6 +1023,8 @@ void AttendanceScreen::setMark(int row, AttendanceMark mark)
 
 void AttendanceScreen::markAll(AttendanceMark mark)
 {
+    if (!canEdit())
+        return;
     for (int index : filteredRows())
         m_rows[index].status = mark;
     refresh();
@@ -1116,12 +1132,23 @@ StudentSheet* AttendanceScreen::editStudent(int row)
     doneButton->setIconName(QStringLiteral("check"));
     doneButton->setMinimumHeight(44);
     column->addWidget(doneButton);
+    if (!canEdit()) {
+        // Shown as it stands: nothing here can change the sheet.
+        for (ChoiceTile* tile : tiles)
+            tile->setEnabled(false);
+        toggle->setEnabled(false);
+        note->setReadOnly(true);
+        QLabel* why = styledLabel(readOnlyText(), QStringLiteral("attendanceEditReadOnlyNote"), 12, QFont::Medium, panel);
+        why->setWordWrap(true);
+        setTextColour(why, theme.scheme->onSurfaceVariant);
+        column->insertWidget(column->indexOf(doneButton), why);
+    }
 
     QPointer<AttendanceScreen> self(this);
     const quint64 generation = m_rowsGeneration;
     connect(doneButton, &QAbstractButton::clicked, sheet, [self, sheet, note, working, row, generation] {
         // A load since the sheet opened replaced the row it was opened on.
-        if (self && self->m_rowsGeneration == generation && row < self->m_rows.size()) {
+        if (self && self->canEdit() && self->m_rowsGeneration == generation && row < self->m_rows.size()) {
             StudentAttendance& target = self->m_rows[row];
             target.status = working->status;
             target.badBehaviour = working->badBehaviour;
@@ -1306,8 +1333,10 @@ void AttendanceScreen::refreshCards()
         }
         m_cardsGeneration = m_rowsGeneration;
     }
-    for (StudentCard* card : m_cards)
+    for (StudentCard* card : m_cards) {
         card->display(m_rows.at(card->row()));
+        card->setMarksEnabled(canEdit());
+    }
 }
 
 void AttendanceScreen::refreshCounters()
@@ -1325,6 +1354,7 @@ void AttendanceScreen::refreshButtons()
     // Deleting the day while its marks are being sent would remove what the
     // save has already stored and leave it reporting success.
     m_deleteButton->setEnabled(!saving && !m_loading && canEdit());
+    m_markAllButton->setEnabled(canEdit());
     m_saveButton->setEnabled(!saving && !m_loading && !m_rows.isEmpty() && canEdit());
     m_saveButton->setText(saving ? QStringLiteral("جارِ الحفظ...") : QStringLiteral("حفظ الحضور"));
     m_saveButton->setIconName(saving ? QString() : QStringLiteral("save"));

@@ -63,6 +63,11 @@ public:
     int countOf(AttendanceMark mark) const;
     // Saving and deleting the day belong to the course's own teacher.
     bool canEdit() const;
+    // Why the sheet of another teacher's course only shows.
+    static QString readOnlyText()
+    {
+        return QStringLiteral("هذا الصف لمدرّس آخر: يمكنك عرض الحضور فقط، والتعديل والحفظ لمدرّس الصف.");
+    }
     Body shownBody() const { return m_body; }
 
     // A quick mark on the row's card.
@@ -151,6 +156,7 @@ private:
     QLabel* m_eventIcon = nullptr;
     QLabel* m_dateLabel = nullptr;
     QToolButton* m_markAllButton = nullptr;
+    QLabel* m_readOnlyNote = nullptr;
     QMenu* m_markAllMenu = nullptr;
     QList<attendance_sheet::StatChip*> m_counters;
     TextField* m_search = nullptr;

@@ -4,6 +4,7 @@
 #include "Admin/Exam/ExamText.h"
 #include "Admin/Exam/ExamWidgets.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
 #include "UI/AppScope.h"
@@ -523,6 +524,8 @@ ExamDegreesScreen::ExamDegreesScreen(const StudentExam& exam, QWidget* parent)
     : PageFrame(QStringLiteral("درجات الطلاب"), parent), m_exam(exam)
 {
     setObjectName(QStringLiteral("examDegreesScreen"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     setLayoutDirection(Qt::RightToLeft);
     body()->setContentsMargins(0, 0, 0, 0);
     body()->setSpacing(0);
@@ -930,6 +933,8 @@ void ExamDegreesScreen::saveAll()
         m_saving = false;
         refreshSaveBar();
         const bool success = ExamApi::isSuccess(answer);
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this); guard && success)
+            guard->markClean();
         exam_ui::showToast(this, ExamApi::messageOf(answer), success);
         emit saveFinished(success);
     });

@@ -4,6 +4,7 @@
 #include "Admin/Exam/ExamText.h"
 #include "Admin/Exam/ExamWidgets.h"
 #include "Services/Data/AppSettings.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -82,6 +83,8 @@ ExamFormScreen::ExamFormScreen(const std::optional<StudentExam>& exam, QWidget* 
     : PageFrame(exam ? QStringLiteral("تعديل الامتحان") : QStringLiteral("امتحان جديد"), parent), m_exam(exam)
 {
     setObjectName(QStringLiteral("examFormScreen"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     setLayoutDirection(Qt::RightToLeft);
     if (m_exam) {
         m_classId = m_exam->classId;

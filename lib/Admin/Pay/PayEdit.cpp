@@ -4,6 +4,7 @@
 #include "Admin/Pay/PaymentItem.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -92,6 +93,8 @@ PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_paym
 {
     using namespace pay_edit_screen;
     setObjectName(QStringLiteral("PayEdit"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     setLayoutDirection(Qt::RightToLeft);
     const DesignTokens& tokens = AppScope::themeOf(this).tokens;
 

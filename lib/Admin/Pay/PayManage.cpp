@@ -364,7 +364,7 @@ PayManage::PayManage(bool singleStudent, const QString& targetClassId, const QSt
     m_column = new QVBoxLayout(column);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
-    m_empty = styledLabel(QStringLiteral("لا يوجد بيانات دفع لهذا الطالب"), QStringLiteral("payEmptyText"), 16,
+    m_empty = styledLabel(paymanage::noStudentPaymentsText(), QStringLiteral("payEmptyText"), 16,
                           QFont::DemiBold, column);
     m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     m_empty->setMinimumHeight(160);
@@ -869,7 +869,12 @@ void PayManage::refreshState()
     if (shown == m_failure)
         m_failure->showFailure(m_failureText);
     m_states->setCurrentWidget(shown);
-    m_empty->setVisible(m_payments.isEmpty());
+    // The student's empty list speaks of the student; before one is chosen
+    // the list is every payment of the fee type, and its emptiness says that.
+    m_empty->setText(m_studentId            ? paymanage::noStudentPaymentsText()
+                     : m_lastAddress.isEmpty() ? paymanage::chooseStudentText()
+                                               : paymanage::noPaymentsText());
+    m_empty->setVisible(m_payments.isEmpty() && !m_loading);
     m_addForStudent->setVisible(m_studentId.has_value());
     static_cast<paymanage::StudentAddButton*>(m_addForStudent)->setName(m_studentName.value_or(QString()));
     m_addForStudent->setProperty("studentName", m_studentName.value_or(QString()));

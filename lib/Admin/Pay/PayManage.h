@@ -59,6 +59,14 @@ QString studentsAddress(const std::optional<QString>& classId);
 // The student picker's entry: "<class title> / <name>".
 QString studentEntry(const Json& student);
 
+// The empty list's line: about the chosen student, about the fee type's
+// payments listed before a student is chosen, or, before anything is
+// listed, how to get a list.
+inline QString noStudentPaymentsText() { return QStringLiteral("لا يوجد بيانات دفع لهذا الطالب"); }
+inline QString noPaymentsText() { return QStringLiteral("لا توجد دفعات مسجلة"); }
+// Before anything is listed: what to do to see payments.
+inline QString chooseStudentText() { return QStringLiteral("اختر الصف والطالب لعرض الدفعات"); }
+
 } // namespace paymanage
 
 class PayManage : public QWidget {

@@ -5,6 +5,7 @@
 #include "Admin/Pay/PaymentItem.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
@@ -94,6 +95,8 @@ Pay_Add::Pay_Add(const Options& options, QWidget* parent) : QWidget(parent), m_o
 {
     using namespace pay_entry_screen;
     setObjectName(QStringLiteral("Pay_Add"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     setLayoutDirection(Qt::RightToLeft);
     const DesignTokens& tokens = AppScope::themeOf(this).tokens;
 
@@ -491,6 +494,8 @@ void Pay_Add::readAddAnswer(const net::AdminAnswer& answer)
     } else if (!answer.succeeded()) {
         showMessage(failedText(), this);
     } else {
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+            guard->markClean();
         showMessage(savedText(), this);
         for (TextField* amount : std::as_const(m_amounts))
             amount->setText(QString());

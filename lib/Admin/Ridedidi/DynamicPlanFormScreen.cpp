@@ -7,6 +7,7 @@
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Model/SessionValues.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
 #include "UI/AppScope.h"
@@ -122,6 +123,8 @@ DynamicPlanFormScreen::DynamicPlanFormScreen(int templateId, std::optional<int> 
       m_planId(planId)
 {
     setObjectName(QStringLiteral("dynamicPlanFormScreen"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     setLayoutDirection(Qt::RightToLeft);
     buildPages();
     loadTemplateAndPlan();

@@ -5,6 +5,7 @@
 #include "Admin/Website/VideoForms.h"
 #include "Admin/Website/VideoText.h"
 #include "Admin/Website/Video_Poster_Edit.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -42,6 +43,8 @@ EditVideo::EditVideo(const QString& id, const QString& description, const QStrin
 {
     using namespace edit_video;
     setObjectName(QStringLiteral("editVideo"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     // The screen's texts are Arabic.
     setLayoutDirection(Qt::RightToLeft);
     auto* outer = new QVBoxLayout(this);

@@ -342,9 +342,10 @@ QString Event_Manage::posterName(const Json& row)
 
 QString Event_Manage::posterUrl(const Json& row)
 {
-    // An empty name is taken as none: it names no file.
-    const QString poster = posterName(row);
-    return net::apiAddress(poster.isEmpty() ? event_manage::kDefaultPicture : event_manage::kPosterFolder + poster);
+    // An empty or "null" name is taken as none: it names no file.
+    const QString poster = posterName(row).trimmed();
+    const bool none = poster.isEmpty() || poster == QLatin1String("null");
+    return net::apiAddress(none ? event_manage::kDefaultPicture : event_manage::kPosterFolder + poster);
 }
 
 QString Event_Manage::withdrawalBody(const Json& row)

@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Admin/PhotoUpload.h"
+#include "Providers/ProviderQuery.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -180,9 +181,10 @@ QString failureReason(const net::Reply& reply)
     return QStringLiteral("answer not JSON");
 }
 
-QString countText(qsizetype count)
+QString countText(std::optional<qsizetype> count)
 {
-    return QStringLiteral("أجمالي الصور : ") + bidi::isolateLtr(QString::number(count));
+    // Unknown until the live slides are read.
+    return QStringLiteral("أجمالي الصور : ") + bidi::isolateLtr(count ? QString::number(*count) : QStringLiteral("…"));
 }
 
 } // namespace slider_manage
@@ -224,7 +226,7 @@ Slider_Manage::Slider_Manage(QWidget* parent) : PictureUploadScreen(QStringLiter
                                                   QStringLiteral("sliderUploadProgressText"), form.form);
     form.column->addWidget(m_progress);
 
-    m_count = plainLabel(countText(0), form.form);
+    m_count = plainLabel(countText(std::nullopt), form.form);
     m_count->setObjectName(QStringLiteral("sliderImageCount"));
     form.column->addWidget(m_count);
 
@@ -265,6 +267,7 @@ Slider_Manage::Slider_Manage(QWidget* parent) : PictureUploadScreen(QStringLiter
     form.column->addStretch(1);
 
     rebuildImages();
+    loadLiveCount();
 }
 
 void Slider_Manage::upload()
@@ -302,8 +305,11 @@ void Slider_Manage::upload()
                 net::logFailure(QStringLiteral("POST"), url, reply.status, slider_manage::failureReason(reply));
             if (!self)
                 return;
-            if (outcome == Outcome::Saved)
+            if (outcome == Outcome::Saved) {
+                // The chosen set replaced the slider's.
+                self->m_liveCount = int(self->m_images.size());
                 showMessage(QStringLiteral("تم تعديل الصور بنجاح"), self);
+            }
             else if (outcome == Outcome::Failed)
                 showMessage(failure, self);
             self->setUploading(false);
@@ -316,12 +322,35 @@ void Slider_Manage::upload()
     *sent = request != nullptr;
 }
 
+void Slider_Manage::loadLiveCount()
+{
+    const QString url = net::apiAddress(QStringLiteral("API/Slider.php?code=") + providers::seasonCode());
+    net::get(url, this, [this, url](const net::Reply& reply) {
+        const std::optional<Json> value =
+            reply.answered() && reply.status == 200 ? json::parse(QByteArrayView(reply.body)) : std::nullopt;
+        if (!value || !value->is_array()) {
+            net::logFailure(QStringLiteral("GET"), url, reply.status,
+                            reply.answered() ? QStringLiteral("answer not a list") : reply.errorString);
+            return;
+        }
+        m_liveCount = int(value->size());
+        showCount();
+    });
+}
+
+void Slider_Manage::showCount()
+{
+    using slider_manage::countText;
+    m_count->setText(m_images.isEmpty() ? countText(m_liveCount ? std::optional<qsizetype>(*m_liveCount) : std::nullopt)
+                                        : countText(m_images.size()));
+}
+
 void Slider_Manage::rebuildImages()
 {
     m_grid->setPictures(m_images);
     const bool empty = m_images.isEmpty();
     m_media->setCurrentIndex(empty ? 0 : 1);
     m_media->setFixedHeight(empty ? slider_manage::kEmptyHeight : kGridHeight);
-    m_count->setText(slider_manage::countText(m_images.size()));
+    showCount();
     emit imagesChanged();
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The images of the home slider: pictures chosen several at a time, shown
 // round in a grid from which each can be taken out again, and sent together
-// as the slider's new set, numbered by their place in the grid. The screen
-// neither loads nor shows the slider's current images. An upload goes on
-// when the screen is closed; its result is then not shown.
+// as the slider's new set, numbered by their place in the grid. The total
+// is what the slider will hold: the live slides (read from the server when
+// the screen opens) until new pictures are chosen, then the chosen ones,
+// which replace them. An upload goes on when the screen is closed; its
+// result is then not shown.
 
 #include "Admin/PhotoUpload.h"
+
+#include <optional>
 
 class AppButton;
 class PageFrame;
@@ -34,12 +38,18 @@ public:
     PageFrame* frame() const { return m_frame; }
     AppButton* pickButton() const { return m_pick; }
     QLabel* countLabel() const { return m_count; }
+    // The slides the server shows now; nullopt until read (or unreadable).
+    std::optional<int> liveCount() const { return m_liveCount; }
     AppButton* uploadButton() const { return m_uploadButton; }
 
 protected:
     void rebuildImages() override;
 
 private:
+    void loadLiveCount();
+    void showCount();
+
+    std::optional<int> m_liveCount;
     PageFrame* m_frame = nullptr;
     AppButton* m_pick = nullptr;
     QLabel* m_count = nullptr;

@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Admin/Website/HashtagField.h"
 #include "Admin/Website/VideoForms.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -29,6 +30,8 @@ VideoAdd::VideoAdd(QWidget* parent) : QWidget(parent)
 {
     using namespace video_add;
     setObjectName(QStringLiteral("videoAdd"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     // The screen's texts are Arabic.
     setLayoutDirection(Qt::RightToLeft);
     auto* outer = new QVBoxLayout(this);

@@ -9,6 +9,7 @@
 #include "Admin/Website/News_edit.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/FilePicker.h"
@@ -59,6 +60,8 @@ QColor teal(bool dark)
 WebsiteForm::WebsiteForm(const QString& objectName, const QString& title, QWidget* parent) : QWidget(parent)
 {
     setObjectName(objectName);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     // The forms' texts are Arabic.
     setLayoutDirection(Qt::RightToLeft);
     auto* outer = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "Screen/Posts/Post_Add.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Services/AppServices.h"
@@ -106,6 +107,8 @@ using namespace post_add;
 Post_Add::Post_Add(const QString& author, QWidget* parent) : QWidget(parent), m_author(author)
 {
     setObjectName(QStringLiteral("Post_Add"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(QStringLiteral("أضافة منشور جديد (مدير تطبيق)"), this);

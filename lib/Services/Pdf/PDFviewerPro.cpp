@@ -7,6 +7,7 @@
 #include "Services/SnackBar_Message.h"
 #include "Services/Viewer/ViewerChrome.h"
 #include "UI/AppScope.h"
+#include "UI/Theme/BidiText.h"
 #include "UI/Assets.h"
 #include "Widget/LottieWidget.h"
 #include "localization/Languages.h"
@@ -23,6 +24,8 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 PDFviewerPro::PDFviewerPro(const QString& title, const QString& url, QWidget* parent)
     : QWidget(parent)
@@ -120,12 +123,25 @@ void PDFviewerPro::reload()
     });
 }
 
+QString PDFviewerPro::savedMessage(const Languages& texts, const QString& path)
+{
+    if (path.isEmpty())
+        return texts.downloadCompleted();
+    // The user is told where to find the file; the path keeps its own order
+    // inside an Arabic line.
+    return texts.downloadCompleted() + QLatin1Char('\n') + texts.choose(QStringLiteral("Saved in: "), QStringLiteral("حُفظ في: "))
+        + bidi::isolateLtr(QDir::toNativeSeparators(path));
+}
+
 void PDFviewerPro::download()
 {
-    DownloadingDialog::show(m_url, m_title, this, [this](bool saved) {
+    auto target = std::make_shared<QString>();
+    DownloadingDialog* dialog = DownloadingDialog::show(m_url, m_title, this, [this, target](bool saved) {
         if (saved)
-            showMessage(AppScope::textsOf(this).downloadCompleted(), this);
+            showMessage(savedMessage(AppScope::textsOf(this), *target), this);
     });
+    // The target is chosen as the download starts, before any answer.
+    *target = dialog->targetPath();
 }
 
 void PDFviewerPro::saveCopy()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class Languages;
 class LottieWidget;
 class QPdfDocument;
 class QPdfView;
@@ -33,6 +34,8 @@ public:
 
     // The download action: the download dialog, then "downloadCompleted".
     void download();
+    // What a finished download says: done, and the file's place on disk.
+    static QString savedMessage(const Languages& texts, const QString& path);
     // The share entry: a copy of the document where the user chooses.
     void saveCopy();
     // Fetches the document again after a failure.

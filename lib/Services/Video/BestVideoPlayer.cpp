@@ -19,7 +19,6 @@
 #include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 QPixmap schoolLogo()
 {
@@ -210,6 +209,6 @@ void BestVideoPlayer::updatePlayButton()
 
 void BestVideoPlayer::toggleFullScreen()
 {
-    QVideoWidget* video = m_surface->videoWidget();
+    VideoFrameView* video = m_surface->videoWidget();
     video->setFullScreen(!video->isFullScreen());
 }

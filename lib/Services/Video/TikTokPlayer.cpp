@@ -36,7 +36,6 @@
 #include <QVariantAnimation>
 #include <QMediaPlayer>
 #include <QToolButton>
-#include <QVideoWidget>
 
 namespace {
 

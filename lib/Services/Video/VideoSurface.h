@@ -4,13 +4,52 @@
 // The picture keeps the video's own aspect ratio. Leaving the screen while
 // the file still downloads stops the download; nothing plays afterwards.
 
+#include <QImage>
 #include <QPointer>
 #include <QUrl>
+#include <QVideoFrame>
 #include <QWidget>
 
 class QAudioOutput;
 class QMediaPlayer;
-class QVideoWidget;
+class QVideoSink;
+
+// The video picture painted by the widget itself from the frames of a video
+// sink. It stays an ordinary widget of the page, with no native window of
+// its own, so the page's overlays (buttons, titles, messages) draw above it
+// on every platform.
+class VideoFrameView : public QWidget {
+    Q_OBJECT
+public:
+    explicit VideoFrameView(QWidget* parent = nullptr);
+    ~VideoFrameView() override;
+
+    QVideoSink* videoSink() const { return m_sink; }
+    Qt::AspectRatioMode aspectRatioMode() const { return m_aspect; }
+    void setAspectRatioMode(Qt::AspectRatioMode mode);
+    // Where the picture lands inside the widget (empty before the first frame).
+    QRect pictureRect() const;
+    // The frame on screen, converted once when first painted.
+    QImage currentImage() const;
+    // The picture alone fills the screen; Escape or a second call brings it
+    // back into its page.
+    void setFullScreen(bool fullScreen);
+    bool isFullScreen() const { return m_fullScreen; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void takeFrame(const QVideoFrame& frame);
+
+    QVideoSink* m_sink;
+    QVideoFrame m_frame;
+    mutable QImage m_image;  // m_frame converted, made lazily by the painter
+    Qt::AspectRatioMode m_aspect = Qt::KeepAspectRatio;
+    bool m_fullScreen = false;
+    Qt::WindowFlags m_pageFlags;
+};
 
 class VideoSurface : public QWidget {
     Q_OBJECT
@@ -27,7 +66,7 @@ public:
 
     State state() const { return m_state; }
     QMediaPlayer* player() const { return m_player; }
-    QVideoWidget* videoWidget() const { return m_video; }
+    VideoFrameView* videoWidget() const { return m_video; }
     QAudioOutput* audioOutput() const { return m_audio; }
 
     void play();
@@ -50,7 +89,7 @@ private:
 
     QMediaPlayer* m_player;
     QAudioOutput* m_audio;
-    QVideoWidget* m_video;
+    VideoFrameView* m_video;
     State m_state = State::Loading;
     QString m_url;
     qint64 m_lastPosition = 0;

@@ -11,6 +11,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/DateTimePicker.h"
@@ -540,6 +541,8 @@ CreateTemplateScreen::CreateTemplateScreen(std::optional<int> templateId, bool c
       m_copyId(copy ? templateId : std::nullopt)
 {
     setObjectName(QStringLiteral("createTemplateScreen"));
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     setLayoutDirection(Qt::RightToLeft);
 
     const ThemeData& theme = AppScope::themeOf(this);

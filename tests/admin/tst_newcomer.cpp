@@ -1,0 +1,636 @@
+// What a new user meets on first use, against the local school server:
+// the short videos and the video player draw their picture inside the page,
+// so the overlays (like, title, sign-in message) stay on top; a form with
+// typed, unsaved input asks before it is left; another teacher's attendance
+// sheet is read-only and says why; a fresh student form shows no false
+// "name taken" error; feedback that used to be silent or misleading (the
+// update check, the payments' empty line, the slider's total, events
+// without a poster).
+//
+// Also shown elsewhere: the download's "saved in" message in
+// tst_pdf_viewers (downloadButtonSavesIntoDocumentsFolder), the update
+// check's failure in tst_home_providers (storeUpdateCheck), the read-only
+// sheet in tst_attendancesheet (administratorOnAnotherTeachersCourse) and
+// the slider's live total in tst_slideradmin.
+
+#include "AdminTestSupport.h"
+
+#include "Admin/AdsAdd.h"
+#include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/CalenderAdd.h"
+#include "Admin/Exam/ExamFormScreen.h"
+#include "Admin/Pay/PayManage.h"
+#include "Admin/Pay/Pay_Add.h"
+#include "Admin/Ridedidi/DynamicPlanFormScreen.h"
+#include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
+#include "Admin/StaffAdd.h"
+#include "Admin/StudentAdd.h"
+#include "Admin/StudentForm.h"
+#include "Admin/Website/Event_Add.h"
+#include "Admin/Website/Event_Manage.h"
+#include "Admin/Website/News_add.h"
+#include "Admin/Website/Slider_Manage.h"
+#include "Admin/Website/VideoAdd.h"
+#include "Forms/ContactUs.h"
+#include "Home/HomeRecords.h"
+#include "Providers/Provider_Check_of_Update.h"
+#include "Providers/Video_Tiktok_Provider.h"
+#include "Screen/Posts/Post_Add.h"
+#include "Screen/Posts/Posts_Show.h"
+#include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Pdf/PDFviewerPro.h"
+#include "Services/Clock.h"
+#include "Services/Scheduler.h"
+#include "Services/SnackBar_Message.h"
+#include "Services/Video/BestVideoPlayer.h"
+#include "Services/Video/LikeButton.h"
+#include "Services/Video/TikTokPlayer.h"
+#include "Services/Video/VideoSurface.h"
+#include "TestMain.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/BackButton.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/TextField.h"
+#include "localization/Languages.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaPlayer>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QVideoSink>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+namespace newcomer_test {
+
+constexpr int kNewcomerWaitMs = 20000;
+
+// Widgets under root that own a native window of their own (a video surface
+// that makes one hides everything the page draws over it).
+QStringList nativeChildren(const QWidget* root)
+{
+    QStringList found;
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (widget->testAttribute(Qt::WA_NativeWindow) || widget->internalWinId() != 0 || widget->windowHandle())
+            found.append(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(':') + widget->objectName());
+    }
+    if (const QWindow* window = root->window()->windowHandle()) {
+        for (const QWindow* child : window->findChildren<QWindow*>())
+            found.append(QStringLiteral("QWindow:") + QString::fromLatin1(child->metaObject()->className()));
+    }
+    return found;
+}
+
+// What the screen shows of widget's window: the X server's picture under a
+// real display (native child windows included), the widgets' own drawing
+// otherwise.
+QImage screenOf(QWidget* window)
+{
+    QApplication::processEvents();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && window->screen())
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of the pixels of area in image that are not (nearly) black.
+double litShare(const QImage& image, const QRect& area)
+{
+    const QRect inside = area.intersected(image.rect());
+    if (inside.isEmpty())
+        return 0.0;
+    int lit = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) > 60)
+                ++lit;
+        }
+    }
+    return double(lit) / double(inside.width() * inside.height());
+}
+
+// The first input under page that a user types into.
+QWidget* firstTextInput(QWidget* page)
+{
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(page) || !widget->isEnabled())
+            continue;
+        if (auto* line = qobject_cast<QLineEdit*>(widget); line && !line->isReadOnly()
+            && !qobject_cast<QAbstractSpinBox*>(line->parentWidget()) && !qobject_cast<QComboBox*>(line->parentWidget()))
+            return line;
+        if (auto* text = qobject_cast<QPlainTextEdit*>(widget); text && !text->isReadOnly())
+            return text;
+        if (auto* text = qobject_cast<QTextEdit*>(widget); text && !text->isReadOnly())
+            return text;
+    }
+    return nullptr;
+}
+
+QString typedText(QWidget* input)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(input))
+        return line->text();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(input))
+        return text->toPlainText();
+    if (auto* text = qobject_cast<QTextEdit*>(input))
+        return text->toPlainText();
+    return {};
+}
+
+ConfirmationDialog* leaveQuestion(QWidget* window)
+{
+    for (ConfirmationDialog* dialog : window->findChildren<ConfirmationDialog*>()) {
+        if (dialog->objectName() == QLatin1String("unsavedChangesDialog") && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// The back button of page's own app bar, as the user presses it.
+BackButton* backButtonOf(QWidget* page)
+{
+    for (BackButton* button : page->findChildren<BackButton*>()) {
+        if (button->isVisibleTo(page))
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace newcomer_test
+
+using namespace newcomer_test;
+
+class tst_newcomer : public QObject {
+    Q_OBJECT
+
+public:
+    // The video check is a screenshot: a real display when there is one.
+    static void initMain() { testmain::preferRealDisplay(); }
+
+private slots:
+    void cleanup()
+    {
+        m_world.reset();
+        services().setClock(nullptr);
+    }
+
+    // 1: short videos and the video player.
+    void shortVideoOverlaysDrawAboveThePicture();
+    void videoPlayerPageHasNoNativeWindow();
+    // 2: the unsaved-changes guard.
+    void leavingATypedFormAsks_data();
+    void leavingATypedFormAsks();
+    void untouchedAndSavedFormsLeaveAtOnce();
+    // 5: another teacher's attendance.
+    void anotherTeachersSheetIsReadOnly();
+    // 6: the new-student form.
+    void freshStudentFormShowsNoTakenError();
+    // 9: a language switch (the main page's rebuild itself is shown in
+    // tst_homescreen, languageSwitchRebuildsTheMainPage).
+    void feedBuiltAgainInTheNewLanguageLoads();
+    // 10: feedback.
+    void failedUpdateCheckIsTold();
+    void finishedDownloadSaysWhere();
+    void paymentsEmptyLineWaitsForAStudent();
+    void sliderTotalCountsTheLiveSlides();
+    void eventsWithoutPosterAskForNoFolder_data();
+    void eventsWithoutPosterAskForNoFolder();
+
+private:
+    bool start(const QString& role)
+    {
+        m_world = std::make_unique<hometest::World>(role);
+        if (m_world->ready)
+            new MessageHost(m_world->window.get(), &m_scheduler);
+        return m_world->ready;
+    }
+
+    // The first short video of the sample feed on a page of the window.
+    TikTokPlayer* openFirstShortVideo()
+    {
+        m_videos = std::make_unique<Video_Tiktok_Provider>();
+        m_videos->firstLoad();
+        if (!QTest::qWaitFor([this] { return !m_videos->isFirstLoadRunning() && m_videos->size() > 0; }, kNewcomerWaitMs))
+            return nullptr;
+        auto* player = new TikTokPlayer(ShortVideoItem::fromRow(m_videos->itemAt(0), 0), m_videos.get());
+        return admintest::pushOver(*m_world, player);
+    }
+
+    ManualScheduler m_scheduler;
+    std::unique_ptr<hometest::World> m_world;
+    std::unique_ptr<Video_Tiktok_Provider> m_videos;
+};
+
+// Before: the video surface made a native child window (1200x694 on the main
+// page) that covered the like, comment and title overlays and the sign-in
+// message: the page showed a black box. Now the page paints the frames.
+void tst_newcomer::shortVideoOverlaysDrawAboveThePicture()
+{
+    QVERIFY2(start(QStringLiteral("guest")), qPrintable(m_world->error));
+    session().seasonCode = QStringLiteral("25-26");
+    // As the short videos' picture of the docs: Arabic, dark.
+    m_world->scope->setTheme(apptheme::themeFor(QStringLiteral("dark"), QString(), true));
+    m_world->window->resize(900, 720);
+    m_world->navigator->setGeometry(m_world->window->rect());
+    TikTokPlayer* player = openFirstShortVideo();
+    QVERIFY(player);
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+
+    VideoSurface* surface = player->surface();
+    QVERIFY(QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, kNewcomerWaitMs));
+    if (surface->state() == VideoSurface::State::Failed)
+        QSKIP("this system cannot decode the sample video");
+    // The picture arrives through the sink and is drawn by the page.
+    QTRY_VERIFY_WITH_TIMEOUT(!surface->videoWidget()->currentImage().isNull(), kNewcomerWaitMs);
+    QCOMPARE(nativeChildren(m_world->window.get()), QStringList());
+
+    // On screen the overlays are drawn over the picture: the like button
+    // shows as itself, not as the video's black or its frame.
+    LikeButton* like = player->likeButton();
+    QVERIFY(like->isVisible());
+    QVERIFY(surface->videoWidget()->geometry().contains(
+        surface->videoWidget()->mapFrom(m_world->window.get(), like->mapTo(m_world->window.get(), like->rect().center()))));
+    const QImage shown = screenOf(m_world->window.get());
+    const QRect likeArea(like->mapTo(m_world->window.get(), QPoint(0, 0)), like->size());
+    const QImage alone = like->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(litShare(shown, likeArea) > 0.5 * litShare(alone, alone.rect()) && litShare(alone, alone.rect()) > 0.0,
+             "the like button is not on screen over the video");
+    // And the picture itself is on screen around it.
+    const QRect picture = surface->videoWidget()->pictureRect().translated(
+        surface->videoWidget()->mapTo(m_world->window.get(), QPoint(0, 0)));
+    QVERIFY(!picture.isEmpty());
+    // The sample is a light ball on black: as much of the area is lit as of
+    // the frame itself.
+    const QImage frame = surface->videoWidget()->currentImage();
+    const double frameLit = litShare(frame.convertToFormat(QImage::Format_RGB32), frame.rect());
+    QVERIFY(frameLit > 0.0);
+    QVERIFY2(litShare(shown, picture) > 0.5 * frameLit,
+             qPrintable(QStringLiteral("%1 of %2").arg(litShare(shown, picture)).arg(frameLit)));
+
+    // The guest's sign-in message is drawn above the video too.
+    like->tap();
+    QCOMPARE(admintest::shownMessage(player), AppScope::textsOf(player).loginFirst());
+    QCOMPARE(nativeChildren(m_world->window.get()), QStringList());
+    MessageHost::of(player)->hideCurrent();
+    QTest::qWait(100);
+    hometest::save(m_world->window.get(), QStringLiteral("media-short-videos-ar-dark.png"));
+}
+
+void tst_newcomer::videoPlayerPageHasNoNativeWindow()
+{
+    QVERIFY2(start(QStringLiteral("guest")), qPrintable(m_world->error));
+    auto* page = admintest::pushOver(*m_world, new BestVideoPlayer(m_world->school().url(QStringLiteral("Video/short-1.webm"))));
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    VideoSurface* surface = page->findChild<VideoSurface*>();
+    QVERIFY(surface);
+    QVERIFY(QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, kNewcomerWaitMs));
+    if (surface->state() == VideoSurface::State::Failed)
+        QSKIP("this system cannot decode the sample video");
+    QTRY_VERIFY_WITH_TIMEOUT(surface->videoWidget()->videoSink()->videoSize().isValid(), kNewcomerWaitMs);
+    QCOMPARE(nativeChildren(m_world->window.get()), QStringList());
+    QCOMPARE(surface->videoWidget()->aspectRatioMode(), Qt::KeepAspectRatio);
+    // The picture keeps its own shape inside the widget.
+    const QSize frame = surface->videoWidget()->videoSink()->videoSize();
+    const QRect placed = surface->videoWidget()->pictureRect();
+    QVERIFY(qAbs(double(placed.width()) / placed.height() - double(frame.width()) / frame.height()) < 0.05);
+}
+
+void tst_newcomer::leavingATypedFormAsks_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("escape");  // leave with Escape instead of the back button
+
+    QTest::newRow("plan form") << "staff" << "plan" << false;
+    QTest::newRow("student") << "admin" << "student" << false;
+    QTest::newRow("staff") << "admin" << "staff" << true;
+    QTest::newRow("payment entry") << "admin" << "pay" << false;
+    QTest::newRow("announcement") << "admin" << "ads" << false;
+    QTest::newRow("news") << "admin" << "news" << false;
+    QTest::newRow("event") << "admin" << "event" << true;
+    QTest::newRow("video") << "admin" << "video" << false;
+    QTest::newRow("calendar") << "admin" << "calendar" << false;
+    QTest::newRow("exam") << "staff" << "exam" << false;
+    QTest::newRow("template editor") << "admin" << "template" << false;
+    QTest::newRow("contact form") << "student" << "contact" << false;
+    QTest::newRow("new post") << "admin" << "post" << false;
+}
+
+// Before: typing into a form and pressing back left at once and the typed
+// text was gone when the form was opened again.
+void tst_newcomer::leavingATypedFormAsks()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, form);
+    QFETCH(bool, escape);
+    // The sample plan form is open until its deadline.
+    if (form == QLatin1String("plan"))
+        services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime().addDays(-2)));
+    QVERIFY2(start(role), qPrintable(m_world->error));
+
+    const QHash<QString, std::function<QWidget*()>> makers{
+        {QStringLiteral("plan"), [] { return new DynamicPlanFormScreen(1); }},
+        {QStringLiteral("student"), [] { return new StudentAdd; }},
+        {QStringLiteral("staff"), [] { return new StaffAdd; }},
+        {QStringLiteral("pay"), [] { return new Pay_Add(Pay_Add::Options()); }},
+        {QStringLiteral("ads"), [] { return new AdsAdd(QStringLiteral("all"), QString(), QString()); }},
+        {QStringLiteral("news"), [] { return new News_add; }},
+        {QStringLiteral("event"), [] { return new Event_Add; }},
+        {QStringLiteral("video"), [] { return new VideoAdd; }},
+        {QStringLiteral("calendar"), [] { return new CalenderAdd; }},
+        {QStringLiteral("exam"), [] { return new ExamFormScreen; }},
+        {QStringLiteral("template"), [] { return new CreateTemplateScreen; }},
+        {QStringLiteral("contact"), [] { return new ContactUs; }},
+        {QStringLiteral("post"), [] { return new Post_Add(QStringLiteral("1")); }},
+    };
+    QWidget* page = admintest::pushOver(*m_world, makers.value(form)());
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    // Forms that load what they offer settle first.
+    QWidget* input = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((input = firstTextInput(page)) != nullptr, kNewcomerWaitMs);
+    QTest::qWait(50);
+    input = firstTextInput(page);
+    QVERIFY(input);
+
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("12"));
+    const QString typed = typedText(input);
+    QVERIFY(typed.contains(QLatin1String("12")));
+    QVERIFY(UnsavedChangesGuard::changedIn(page));
+
+    auto leave = [&] {
+        if (escape) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(m_world->navigator, &press);
+        } else {
+            BackButton* back = backButtonOf(page);
+            QVERIFY(back);
+            back->click();
+        }
+    };
+
+    // The user is asked; saying no keeps the page and what was typed.
+    leave();
+    ConfirmationDialog* question = leaveQuestion(m_world->window.get());
+    QVERIFY(question);
+    QCOMPARE(m_world->navigator->topPage(), page);
+    question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+    QCOMPARE(m_world->navigator->topPage(), page);
+    QCOMPARE(typedText(input), typed);
+
+    // Confirming leaves.
+    const int depth = m_world->navigator->depth();
+    leave();
+    question = leaveQuestion(m_world->window.get());
+    QVERIFY(question);
+    question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    m_world->navigator->finishTransition();
+    QCOMPARE(m_world->navigator->depth(), depth - 1);
+    QVERIFY(m_world->navigator->topPage() != page);
+}
+
+void tst_newcomer::untouchedAndSavedFormsLeaveAtOnce()
+{
+    QVERIFY2(start(QStringLiteral("admin")), qPrintable(m_world->error));
+    // A form filled by the page itself holds nothing of the user's.
+    auto* form = admintest::pushOver(*m_world, new StudentAdd);
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    form->generatePassword();
+    QVERIFY(!UnsavedChangesGuard::changedIn(form));
+    const int depth = m_world->navigator->depth();
+    QVERIFY(m_world->navigator->maybePop());
+    m_world->navigator->finishTransition();
+    QVERIFY(!leaveQuestion(m_world->window.get()));
+    QCOMPARE(m_world->navigator->depth(), depth - 1);
+
+    // Typed, then saved: leaving loses nothing and asks nothing.
+    form = admintest::pushOver(*m_world, new StudentAdd);
+    QLineEdit* name = form->findChild<TextField*>(QStringLiteral("studentNameField"))->lineEdit();
+    QTest::keyClicks(name, QStringLiteral("Sara"));
+    QVERIFY(UnsavedChangesGuard::changedIn(form));
+    UnsavedChangesGuard::of(form)->markClean();
+    QVERIFY(!UnsavedChangesGuard::changedIn(form));
+    QCOMPARE(name->text(), QStringLiteral("Sara"));
+    QVERIFY(m_world->navigator->maybePop());
+    m_world->navigator->finishTransition();
+    QVERIFY(!leaveQuestion(m_world->window.get()));
+    QCOMPARE(m_world->navigator->depth(), depth - 1);
+}
+
+// Before: the administrator could tick present/absent/excused on another
+// teacher's course, the counters moved, the save stayed grey, and nothing
+// said why.
+void tst_newcomer::anotherTeachersSheetIsReadOnly()
+{
+    QVERIFY2(start(QStringLiteral("admin")), qPrintable(m_world->error));
+    const QString classId = QStringLiteral("77");
+    Json& roster = m_world->server().data().value("admin_students");
+    roster.push_back({{"stud_id", "7701"}, {"stud_name", "Amal"}, {"class_id", json::toStd(classId)}});
+    roster.push_back({{"stud_id", "7702"}, {"stud_name", "Badr"}, {"class_id", json::toStd(classId)}});
+    Json course{{"cour_id", "90"}, {"subject", "3"}, {"day", "الاثنين"}, {"date_start", "08:00:00"},
+                {"date_end", "08:45:00"}, {"teacher", "3"}, {"class", json::toStd(classId)}};
+    Json stored = course;
+    stored["code"] = "25-26";
+    m_world->server().data().value("attendance")["courses"].push_back(stored);
+    auto* screen = admintest::pushOver(*m_world, new AttendanceScreen(Course::fromJson(course)));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), kNewcomerWaitMs);
+    QVERIFY(!screen->canEdit());
+    QCOMPARE(screen->rows().size(), 2);
+
+    auto* note = screen->findChild<QLabel*>(QStringLiteral("attendanceReadOnlyNote"));
+    QVERIFY(note && note->isVisibleTo(screen));
+    QCOMPARE(note->text(), AttendanceScreen::readOnlyText());
+
+    const QList<AttendanceMark> before{screen->rows().at(0).status, screen->rows().at(1).status};
+    for (QWidget* card : screen->cards()) {
+        for (const char* name : {"quickMarkPresent", "quickMarkAbsent", "quickMarkExcused"}) {
+            auto* button = card->findChild<QAbstractButton*>(QLatin1String(name));
+            QVERIFY(button);
+            QVERIFY(!button->isEnabled());
+            button->click();
+        }
+    }
+    screen->markAll(AttendanceMark::Absent);
+    screen->setMark(0, AttendanceMark::Excused);
+    QCOMPARE(screen->rows().at(0).status, before.at(0));
+    QCOMPARE(screen->rows().at(1).status, before.at(1));
+    QVERIFY(!screen->markAllButton()->isEnabled());
+    QVERIFY(!screen->saveButton()->isEnabled());
+
+    // The details sheet shows the row and changes nothing.
+    StudentSheet* sheet = screen->editStudent(0);
+    QVERIFY(sheet);
+    auto* noteField = screen->window()->findChild<QPlainTextEdit*>(QStringLiteral("attendanceNoteField"));
+    QVERIFY(noteField && noteField->isReadOnly());
+    auto* why = screen->window()->findChild<QLabel*>(QStringLiteral("attendanceEditReadOnlyNote"));
+    QVERIFY(why);
+    QCOMPARE(why->text(), AttendanceScreen::readOnlyText());
+}
+
+// Before: the new-student form opened, and opened again after a successful
+// save, with "عذراً اسم المستخدم هذا موجود" under the empty user name.
+void tst_newcomer::freshStudentFormShowsNoTakenError()
+{
+    QVERIFY2(start(QStringLiteral("admin")), qPrintable(m_world->error));
+    auto* form = admintest::pushOver(*m_world, new StudentAdd);
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    auto* status = form->findChild<QLabel*>(QStringLiteral("usernameStatus"));
+    QVERIFY(status);
+    QVERIFY(!status->isVisibleTo(form));
+    QVERIFY(!form->isUsernameFree());
+
+    // A name typed and found free: the status speaks of it.
+    QLineEdit* username = form->findChild<TextField*>(QStringLiteral("studentUsernameField"))->lineEdit();
+    QSignalSpy checked(form, &StudentForm::checkFinished);
+    QTest::keyClicks(username, QStringLiteral("newcomer71"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isChecking() && checked.size() >= 10, kNewcomerWaitMs);
+    QVERIFY(form->isUsernameFree());
+    QVERIFY(status->isVisibleTo(form));
+    QCOMPARE(status->text(), StudentForm::freeText());
+
+    // Emptied by the user: no verdict on nothing, and no request for it.
+    const qsizetype asked = m_world->server().requestsTo(QStringLiteral("API/Admin_kw/Student/Check_username")).size();
+    username->selectAll();
+    QTest::keyClick(username, Qt::Key_Backspace);
+    QTRY_VERIFY(!form->isChecking());
+    QVERIFY(!status->isVisibleTo(form));
+    QCOMPARE(m_world->server().requestsTo(QStringLiteral("API/Admin_kw/Student/Check_username")).size(), asked);
+
+    // Saved: the form is ready for the next student, with no error.
+    QTest::keyClicks(username, QStringLiteral("newcomer72"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isChecking() && form->isUsernameFree(), kNewcomerWaitMs);
+    form->findChild<TextField*>(QStringLiteral("studentNameField"))->lineEdit()->setText(QStringLiteral("سارة"));
+    form->findChild<TextField*>(QStringLiteral("studentPasswordField"))->lineEdit()->setText(QStringLiteral("Ab12cd34"));
+    auto* classes = form->findChild<DropDown*>(QStringLiteral("studentClassChoice"));
+    QTRY_VERIFY_WITH_TIMEOUT(classes->findData(QStringLiteral("5")) >= 0, kNewcomerWaitMs);
+    classes->setCurrentIndex(classes->findData(QStringLiteral("5")));
+    emit classes->activated(classes->currentIndex());
+    QSignalSpy saved(form, &StudentForm::saveFinished);
+    form->submit();
+    QVERIFY(saved.wait(kNewcomerWaitMs));
+    QCOMPARE(m_world->server().requestsTo(QStringLiteral("API/Admin_kw/Student/Student_Add")).size(), 1);
+    QCOMPARE(username->text(), QString());
+    QVERIFY(!status->isVisibleTo(form));
+    // Nothing typed is waiting after the save.
+    QVERIFY(!UnsavedChangesGuard::changedIn(form));
+}
+
+// Before: after a switch on the feed the page kept grey stand-in cards with
+// no request sent. The feed built again in the new language (as the shell
+// does on a switch) asks for its rows and shows them.
+void tst_newcomer::feedBuiltAgainInTheNewLanguageLoads()
+{
+    QVERIFY2(start(QStringLiteral("guest")), qPrintable(m_world->error));
+    auto* holder = admintest::pushOver(*m_world, new QWidget);
+    auto* stack = new QStackedLayout(holder);
+    QPointer<Posts_Show> arabic = new Posts_Show(holder);
+    stack->addWidget(arabic);
+    auto placeholdersShown = [](const Posts_Show* feed) {
+        auto* placeholders = feed->findChild<QScrollArea*>(QStringLiteral("postsPlaceholders"));
+        return placeholders && placeholders->isVisibleTo(feed);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!placeholdersShown(arabic), kNewcomerWaitMs);
+    const QString path = QStringLiteral("API/Post/Post_Show.php");
+    const qsizetype asked = m_world->server().requestsTo(path).size();
+    QVERIFY(asked >= 1);
+
+    m_world->setLanguage(QStringLiteral("en"));
+    auto* english = new Posts_Show(holder);
+    stack->addWidget(english);
+    stack->setCurrentWidget(english);
+    stack->removeWidget(arabic);
+    arabic->deleteLater();
+    QTRY_VERIFY(arabic.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(m_world->server().requestsTo(path).size() > asked, kNewcomerWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!placeholdersShown(english), kNewcomerWaitMs);
+    QVERIFY(!english->builtRows().isEmpty());
+}
+
+// Before: asking for an update when the store could not be asked showed nothing.
+void tst_newcomer::failedUpdateCheckIsTold()
+{
+    Provider_Check_of_Update check;
+    QSignalSpy messages(&check, &ChangeNotifier::messageRequested);
+    check.checkForUpdate(QStringLiteral("account"));
+    QTRY_COMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().first().toString(), Provider_Check_of_Update::updateCheckFailedText());
+    QVERIFY(!messages.first().first().toString().isEmpty());
+}
+
+// Before: "تم التحميل بنجاح" alone; the file's place was not said. The
+// download itself is checked end to end in tst_pdf_viewers.
+void tst_newcomer::finishedDownloadSaysWhere()
+{
+    for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        const Languages& texts = Languages::of(language);
+        const QString path = QStringLiteral("/home/sara/Documents/School/PDF/Grades 1.pdf");
+        const QString message = PDFviewerPro::savedMessage(texts, path);
+        QVERIFY(message.startsWith(texts.downloadCompleted()));
+        QVERIFY(message.contains(QDir::toNativeSeparators(path)));
+    }
+}
+
+// Before: "لا يوجد بيانات دفع لهذا الطالب" under the pickers before any
+// student was chosen.
+void tst_newcomer::paymentsEmptyLineWaitsForAStudent()
+{
+    QVERIFY2(start(QStringLiteral("admin")), qPrintable(m_world->error));
+    auto* page = admintest::pushOver(*m_world, new PayManage(false));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->isLoadingStudents(), kNewcomerWaitMs);
+    QVERIFY(!page->studentId());
+    QCOMPARE(page->emptyLabel()->text(), paymanage::chooseStudentText());
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(page))
+            QVERIFY2(label->text() != paymanage::noStudentPaymentsText(), "the student line shows with no student");
+    }
+}
+
+// Before: "أجمالي الصور : 0" while the slider showed three slides.
+void tst_newcomer::sliderTotalCountsTheLiveSlides()
+{
+    QVERIFY2(start(QStringLiteral("admin")), qPrintable(m_world->error));
+    m_world->server().data().value("slider") = *json::parse(QByteArrayView(R"([{"img": "a.jpg"}, {"img": "b.jpg"}, {"img": "c.jpg"}])"));
+    auto* screen = admintest::pushOver(*m_world, new Slider_Manage);
+    QTRY_COMPARE_WITH_TIMEOUT(admintest::plain(screen->countLabel()->text()), QStringLiteral("أجمالي الصور : 3"),
+                              kNewcomerWaitMs);
+}
+
+void tst_newcomer::eventsWithoutPosterAskForNoFolder_data()
+{
+    QTest::addColumn<QString>("rowJson");
+    QTest::newRow("empty name") << R"({"id": "4", "Poster": ""})";
+    QTest::newRow("null text") << R"({"id": "4", "Poster": "null"})";
+    QTest::newRow("blank") << R"({"id": "4", "Poster": " "})";
+    QTest::newRow("missing") << R"({"id": "4"})";
+}
+
+// Before: an event with an empty poster name asked for the posters folder
+// itself ("uploads/Events/Posters/", 404).
+void tst_newcomer::eventsWithoutPosterAskForNoFolder()
+{
+    QFETCH(QString, rowJson);
+    const std::optional<Json> row = json::parse(rowJson);
+    QVERIFY(row);
+    const QStringList urls{home::eventPosterUrl(*row), home::exploreEventPosterUrl(*row), Event_Manage::posterUrl(*row)};
+    for (const QString& url : urls)
+        QVERIFY2(!url.contains(QLatin1String("Posters/")), qPrintable(urls.join(QLatin1String(" | "))));
+}
+
+VELMORA_TEST_MAIN(tst_newcomer)
+#include "tst_newcomer.moc"
