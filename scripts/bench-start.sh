@@ -32,7 +32,11 @@ case "$runs" in ''|*[!0-9]*|0) echo "usage: $0 [runs]" >&2; exit 2 ;; esac
 
 if [ -z "${VELMORA_BENCH_BOUNDED:-}" ]; then
   if [ "${VELMORA_BENCH_NO_BUILD:-}" != 1 ]; then
-    [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    if [ -f "$build/CMakeCache.txt" ]; then
+      cmake -S "$root" -B "$build" -DVELMORA_BUILD_BENCHMARKS=ON >/dev/null
+    else
+      cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_BENCHMARKS=ON
+    fi
     cmake --build "$build" --parallel --target velmora app school-server bench_bare_window
   fi
   # The measuring part runs again under a time bound; on its end it stops
