@@ -10,6 +10,13 @@ FormBody::FormBody(std::initializer_list<QPair<QString, QString>> fields)
 FormBody& FormBody::add(const QString& key, const QString& value)
 {
     m_fields.append({key, value});
+    m_encoded.reset();
+    return *this;
+}
+
+FormBody& FormBody::encodeNow()
+{
+    m_encoded = encode();
     return *this;
 }
 
@@ -61,6 +68,11 @@ char* writeEncoded(char* out, QByteArrayView utf8)
 } // namespace
 
 QByteArray FormBody::encoded() const
+{
+    return m_encoded ? *m_encoded : encode();
+}
+
+QByteArray FormBody::encode() const
 {
     // Sized once and written in place: a form may carry a file of many
     // megabytes as Base64, and each extra copy of it costs as much as the
