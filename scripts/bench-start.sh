@@ -9,6 +9,8 @@
 # (default 3), and prints the medians of
 #   - peak resident memory (VmHWM) with the main page (or the bare window)
 #     shown for a few seconds, and
+#   - the processor time of the page sitting idle for a while after that
+#     (percent of one core), and
 #   - the time to the first painted main page: process start to the first
 #     frame painted after the splash handed over, less the time the splash
 #     held the window (a fixed delay); for the bare window, process start to
@@ -26,13 +28,18 @@ build="${VELMORA_BUILD_DIR:-$root/build}"
 runs="${1:-3}"
 limit="${VELMORA_BENCH_TIMEOUT:-300}"
 settle=3          # seconds a page stays up before its memory is read
+idle=10           # seconds then measured for the processor time of the idle page
 first_paint_wait=60
 
 case "$runs" in ''|*[!0-9]*|0) echo "usage: $0 [runs]" >&2; exit 2 ;; esac
 
 if [ -z "${VELMORA_BENCH_BOUNDED:-}" ]; then
   if [ "${VELMORA_BENCH_NO_BUILD:-}" != 1 ]; then
-    [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    if [ -f "$build/CMakeCache.txt" ]; then
+      cmake -S "$root" -B "$build" -DVELMORA_BUILD_BENCHMARKS=ON >/dev/null
+    else
+      cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_BENCHMARKS=ON
+    fi
     cmake --build "$build" --parallel --target velmora app school-server bench_bare_window
   fi
   # The measuring part runs again under a time bound; on its end it stops
@@ -121,16 +128,22 @@ measure() {
   sleep "$settle"
   local peak
   peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+  # Processor time while the page sits idle (user + system ticks).
+  local ticks0 ticks1
+  ticks0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  sleep "$idle"
+  ticks1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   current=""
-  awk -v m="$marker" -v kb="$peak" '$1 == m { print $2, kb; exit }' "$log"
+  awk -v m="$marker" -v kb="$peak" -v t="$((ticks1 - ticks0))" -v hz="$(getconf CLK_TCK)" -v s="$idle" \
+    '$1 == m { print $2, kb, 100 * t / hz / s; exit }' "$log"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : >"$tmp/app" ; : >"$tmp/bare" ; : >"$tmp/tls"
-show() { tail -n1 "$1" | awk '{ printf "%d ms, %.1f MB", $1, $2 / 1024 }'; }
+show() { tail -n1 "$1" | awk '{ printf "%d ms, %.1f MB, idle %.1f %%", $1, $2 / 1024, $3 }'; }
 for ((run = 1; run <= runs; run++)); do
   measure first-main-page-ms app "$build/velmora" >>"$tmp/app"
   measure first-frame-ms bare "$build/bench/bench_bare_window" >>"$tmp/bare"
@@ -144,15 +157,19 @@ bare_ms=$(awk '{ print $1 }' "$tmp/bare" | median)
 bare_kb=$(awk '{ print $2 }' "$tmp/bare" | median)
 tls_ms=$(awk '{ print $1 }' "$tmp/tls" | median)
 tls_kb=$(awk '{ print $2 }' "$tmp/tls" | median)
+app_idle=$(awk '{ print $3 }' "$tmp/app" | median)
+bare_idle=$(awk '{ print $3 }' "$tmp/bare" | median)
 
 awk -v am="$app_ms" -v ak="$app_kb" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$tls_ms" -v tk="$tls_kb" \
-    -v n="$runs" -v b="$build" -v s="$settle" 'BEGIN {
+    -v n="$runs" -v b="$build" -v s="$settle" -v ai="$app_idle" -v bi="$bare_idle" -v iw="$idle" 'BEGIN {
   printf "\nMedians of %d runs (build: %s)\n", n, b
   printf "peak resident memory (VmHWM, %ds after the first frame):\n", s
-  printf "  application %.1f MB, bare window %.1f MB, ratio %.2f (aim <= 1.6)\n", ak / 1024, bk / 1024, ak / bk
+  printf "  application %.1f MB, bare window %.1f MB, ratio %.2f (aim <= 1.5)\n", ak / 1024, bk / 1024, ak / bk
   printf "time to first frame (from process start; the application: first frame after the\n"
   printf "splash hand-over, less the splash hold):\n"
   printf "  application %d ms, bare window %d ms, ratio %.2f (aim <= 1.5)\n", am, bm, am / bm
   printf "for comparison, the bare window with its TLS backend readied (the application talks\n"
   printf "HTTPS from the start): %.1f MB, %d ms; ratios %.2f and %.2f\n", tk / 1024, tm, ak / tk, am / tm
+  printf "processor time of the idle page (%d s after the memory was read, %% of one core):\n", iw
+  printf "  application %.1f %%, bare window %.1f %% (aim <= 1)\n", ai, bi
 }'

@@ -27,6 +27,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrentRun>
 
 namespace unitform {
 
@@ -94,6 +96,16 @@ std::optional<QString> readBase64(const QString& path, QString* error)
         return std::nullopt;
     }
     return QString::fromLatin1(bytes.toBase64());
+}
+
+void buildInWorker(std::function<BuiltForm()> build, QObject* context, std::function<void(BuiltForm)> done)
+{
+    auto* watcher = new QFutureWatcher<BuiltForm>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(build)));
 }
 
 FormBody addForm(const QString& title, const QString& pdfBase64, const QString& classId, const QString& year,
@@ -384,57 +396,68 @@ void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const 
     setSaving(true);
     m_pushMessage = QStringLiteral("0");
     refreshPushMessage();
-    QString error;
-    const std::optional<QString> pdf = unitform::readBase64(m_chosenPath, &error);
-    if (!pdf) {
-        qWarning().noquote() << "AddUnit_Code error: the file cannot be read";
-        showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + error), this);
-        finishSaving();
-        return;
-    }
-    const FormBody form = unitform::addForm(title, *pdf, classId, year, type, subject, session().seasonCodeText());
     QPointer<UnitForm> self(this);
-    // The upload and its push run to their end when the form closes first;
-    // only the messages need the form.
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Add")), form, qApp,
-                        net::AnswerRule::Plain, [self, classId, type](const net::AdminAnswer& answer) {
-        const auto report = [self](const QString& text) {
-            if (self)
-                showMessage(text, self);
-        };
-        switch (answer.outcome) {
-        case net::AnswerOutcome::Refused:
-            report(answer.message.value_or(QStringLiteral("حدث خطأ أثناء الإضافة")));
-            break;
-        case net::AnswerOutcome::OtherStatus:
-            report(unitform::kConnection);
-            break;
-        case net::AnswerOutcome::Failure:
-            qWarning().noquote() << "AddUnit_Code error:" << answer.reason;
-            report(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + answer.reason));
-            break;
-        case net::AnswerOutcome::Success:
-            if (const std::optional<QString> id = PushRequest::newItemId(answer.body, "id")) {
-                const auto proceed = [self] {
-                    if (!self)
-                        return;
-                    showMessage(QStringLiteral("تم الرفع بنجاح"), self);
-                    self->finishSaving();
-                };
-                if (self) {
-                    self->SendNotification(*id, classId, type, proceed);
-                } else {
-                    const std::optional<QString> title = unitform::classTitleOf(classId);
-                    PushRequest::unitAdded(*id, classId, type, title && unitform::isJuniorClassTitle(*title))
-                        .send(qApp, {});
-                }
-                return;
+    // The file is read and the body encoded off the window's thread: a large
+    // file would hold the window for a noticeable time.
+    const QString code = session().seasonCodeText();
+    unitform::buildInWorker([path = m_chosenPath, title, classId, year, type, subject, code] {
+        unitform::BuiltForm built;
+        const std::optional<QString> pdf = unitform::readBase64(path, &built.error);
+        if (pdf)
+            built.form = unitform::addForm(title, *pdf, classId, year, type, subject, code).encodeNow();
+        return built;
+    }, qApp, [self, classId, type](const unitform::BuiltForm& built) {
+        if (!built.form) {
+            qWarning().noquote() << "AddUnit_Code error: the file cannot be read";
+            if (self) {
+                showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + built.error), self);
+                self->finishSaving();
             }
-            report(QStringLiteral("تم الرفع بنجاح"));
-            break;
+            return;
         }
-        if (self)
-            self->finishSaving();
+        const FormBody& form = *built.form;
+        // The upload and its push run to their end when the form closes first;
+        // only the messages need the form.
+        net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Add")), form, qApp,
+                            net::AnswerRule::Plain, [self, classId, type](const net::AdminAnswer& answer) {
+            const auto report = [self](const QString& text) {
+                if (self)
+                    showMessage(text, self);
+            };
+            switch (answer.outcome) {
+            case net::AnswerOutcome::Refused:
+                report(answer.message.value_or(QStringLiteral("حدث خطأ أثناء الإضافة")));
+                break;
+            case net::AnswerOutcome::OtherStatus:
+                report(unitform::kConnection);
+                break;
+            case net::AnswerOutcome::Failure:
+                qWarning().noquote() << "AddUnit_Code error:" << answer.reason;
+                report(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + answer.reason));
+                break;
+            case net::AnswerOutcome::Success:
+                if (const std::optional<QString> id = PushRequest::newItemId(answer.body, "id")) {
+                    const auto proceed = [self] {
+                        if (!self)
+                            return;
+                        showMessage(QStringLiteral("تم الرفع بنجاح"), self);
+                        self->finishSaving();
+                    };
+                    if (self) {
+                        self->SendNotification(*id, classId, type, proceed);
+                    } else {
+                        const std::optional<QString> title = unitform::classTitleOf(classId);
+                        PushRequest::unitAdded(*id, classId, type, title && unitform::isJuniorClassTitle(*title))
+                            .send(qApp, {});
+                    }
+                    return;
+                }
+                report(QStringLiteral("تم الرفع بنجاح"));
+                break;
+            }
+            if (self)
+                self->finishSaving();
+        });
     });
 }
 
@@ -468,25 +491,35 @@ void UnitForm::EditUnit_Code(const QString& id, const QString& title, const QStr
                              const QString& type, const QString& subject)
 {
     setSaving(true);
-    std::optional<QString> pdf;
-    if (m_fileChosen) {
-        QString error;
-        pdf = unitform::readBase64(m_chosenPath, &error);
-        if (!pdf) {
+    QPointer<UnitForm> self(this);
+    // As for an added unit, the new file is read and encoded off the
+    // window's thread.
+    const std::optional<QString> path = m_fileChosen ? std::optional<QString>(m_chosenPath) : std::nullopt;
+    unitform::buildInWorker([path, id, title, oldPdf = m_oldPdf, classId, year, type, subject] {
+        unitform::BuiltForm built;
+        std::optional<QString> pdf;
+        if (path) {
+            pdf = unitform::readBase64(*path, &built.error);
+            if (!pdf)
+                return built;
+        }
+        built.form = unitform::editForm(id, title, oldPdf, classId, year, type, subject, pdf).encodeNow();
+        return built;
+    }, this, [this, self](const unitform::BuiltForm& built) {
+        if (!built.form) {
             qWarning().noquote() << "EditUnit_Code error: the file cannot be read";
             showMessage(QStringLiteral("لم يتم حفظ التعديلات"), this);
             finishSaving();
             return;
         }
-    }
-    const FormBody form = unitform::editForm(id, title, m_oldPdf, classId, year, type, subject, pdf);
-    QPointer<UnitForm> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Edit")), form, this,
-                        net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
-        if (!self)
-            return;
-        admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"), QStringLiteral("لم يتم حفظ التعديلات"));
-        self->finishSaving();
+        const FormBody& form = *built.form;
+        net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Edit")), form, this,
+                            net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
+            if (!self)
+                return;
+            admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"), QStringLiteral("لم يتم حفظ التعديلات"));
+            self->finishSaving();
+        });
     });
 }
 

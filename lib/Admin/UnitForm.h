@@ -42,6 +42,17 @@ QString pushBodyFor(const QString& unitType);
 // cannot be read.
 std::optional<QString> readBase64(const QString& path, QString* error = nullptr);
 
+// A form built in a worker: the form with its body encoded, or why the
+// file could not be read.
+struct BuiltForm {
+    std::optional<FormBody> form;
+    QString error;
+};
+// Runs build (reading a file of many megabytes and encoding the body) in a
+// worker thread and hands its result to done on context's thread; done is
+// not called when context is gone by then.
+void buildInWorker(std::function<BuiltForm()> build, QObject* context, std::function<void(BuiltForm)> done);
+
 // The add form, in the server's key order.
 FormBody addForm(const QString& title, const QString& pdfBase64, const QString& classId, const QString& year,
                  const QString& type, const QString& subjectId, const QString& code);

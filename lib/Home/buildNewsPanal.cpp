@@ -121,7 +121,42 @@ QFont TickerText::tickerFont() const
 
 qreal TickerText::textWidth() const
 {
-    return QFontMetricsF(tickerFont()).horizontalAdvance(m_text);
+    if (m_textWidth < 0)
+        m_textWidth = QFontMetricsF(tickerFont()).horizontalAdvance(m_text);
+    return m_textWidth;
+}
+
+void TickerText::dropLayout()
+{
+    m_textWidth = -1;
+    m_line = QPixmap();
+}
+
+const QPixmap& TickerText::linePicture(const QColor& color) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(int(std::ceil((textWidth() + 1) * ratio)), int(std::ceil(height() * ratio)));
+    if (!m_line.isNull() && m_lineColor == color && m_line.size() == size && m_line.devicePixelRatio() == ratio)
+        return m_line;
+    m_line = QPixmap();
+    // Pictures this wide cost more than they save (and may not be made).
+    constexpr int kMaxPictureWidth = 16384;
+    if (size.isEmpty() || size.width() > kMaxPictureWidth)
+        return m_line;
+    QPixmap picture(size);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(tickerFont());
+    painter.setPen(color);
+    painter.setLayoutDirection(m_rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(QRectF(0, 0, textWidth() + 1, height()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter,
+                     m_text);
+    painter.end();
+    m_line = picture;
+    m_lineColor = color;
+    return m_line;
 }
 
 void TickerText::setText(const QString& text)
@@ -129,6 +164,7 @@ void TickerText::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    dropLayout();
     m_rightToLeft = isArabic(text);
     setAccessibleName(text);
     m_elapsed = 0;
@@ -188,6 +224,7 @@ void TickerText::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        dropLayout();
         // The pass length follows the text's width.
         m_clock->stop();
         updateRunning();
@@ -211,17 +248,24 @@ void TickerText::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), theme.scheme->primary);
     if (m_text.isEmpty())
         return;
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(tickerFont());
-    painter.setPen(theme.scheme->onPrimary);
-    painter.setLayoutDirection(m_rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const QPixmap& line = linePicture(theme.scheme->onPrimary);
+    if (line.isNull()) {
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(tickerFont());
+        painter.setPen(theme.scheme->onPrimary);
+        painter.setLayoutDirection(m_rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    }
     const qreal w = textWidth();
     const qreal distance = TickerMotion::passDistance(w);
     for (qreal from = leadingEdge(); from < width(); from += distance) {
         if (from + w < 0)
             continue;
         const qreal x = m_rightToLeft ? width() - from - w : from;
-        painter.drawText(QRectF(x, 0, w + 1, height()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter, m_text);
+        if (!line.isNull())
+            painter.drawPixmap(QPointF(std::round(x), 0), line);
+        else
+            painter.drawText(QRectF(x, 0, w + 1, height()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter,
+                             m_text);
     }
 }
 

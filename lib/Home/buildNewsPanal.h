@@ -4,6 +4,8 @@
 // and a pulsing live dot. The whole row takes no space while the ticker loads
 // or when it has no text.
 
+#include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -78,11 +80,18 @@ private:
     QFont tickerFont() const;
     qreal textWidth() const;
     void updateRunning();
+    // The text laid out once: every frame only moves this picture. Null when
+    // the line is too long for one picture.
+    const QPixmap& linePicture(const QColor& color) const;
+    void dropLayout();
 
     QString m_text;
     bool m_rightToLeft = false;
     qint64 m_elapsed = 0;
     QVariantAnimation* m_clock = nullptr;
+    mutable qreal m_textWidth = -1;
+    mutable QPixmap m_line;
+    mutable QColor m_lineColor;
 };
 
 // A green dot whose opacity swings between 0.3 and 1.0, 900 ms each way, in

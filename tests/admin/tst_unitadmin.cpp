@@ -34,9 +34,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <memory>
 
 namespace tst_unitadmin {
@@ -185,6 +187,56 @@ private slots:
     {
         m_world.reset();
         platform().reset();
+    }
+
+    // A unit's file is read and its body encoded in a worker thread; the
+    // result comes back on the window's thread, and not at all once the form
+    // that asked is gone.
+    void bodyIsBuiltInAWorker_data()
+    {
+        QTest::addColumn<bool>("contextGone");
+        QTest::newRow("form still open") << false;
+        QTest::newRow("form closed first") << true;
+    }
+
+    void bodyIsBuiltInAWorker()
+    {
+        QFETCH(bool, contextGone);
+        auto context = std::make_unique<QObject>();
+        std::atomic<QThread*> builtOn = nullptr;
+        QThread* doneOn = nullptr;
+        QByteArray body;
+        std::atomic<bool> built = false;
+        unitform::buildInWorker([&built, &builtOn] {
+            builtOn = QThread::currentThread();
+            unitform::BuiltForm result;
+            const std::optional<QString> pdf = unitform::readBase64(tst_unitadmin::kSamplePdf, &result.error);
+            if (pdf)
+                result.form = unitform::addForm(QStringLiteral("U"), *pdf, QStringLiteral("8"), QStringLiteral("2026-2027"),
+                                                QStringLiteral("Summary"), 3, QStringLiteral("c")).encodeNow();
+            built = true;
+            return result;
+        }, context.get(), [&](const unitform::BuiltForm& result) {
+            doneOn = QThread::currentThread();
+            QVERIFY(result.form);
+            body = result.form->encoded();
+        });
+        if (contextGone)
+            context.reset();
+        QTRY_VERIFY(built);
+        QTest::qWait(50);
+        QVERIFY(builtOn.load() && builtOn.load() != QThread::currentThread());
+        if (contextGone) {
+            QVERIFY(!doneOn);
+            return;
+        }
+        QTRY_VERIFY(doneOn);
+        QCOMPARE(doneOn, QThread::currentThread());
+        QFile file(tst_unitadmin::kSamplePdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto fields = decodeForm(body);
+        QCOMPARE(fields.value(1).first, QStringLiteral("pdf"));
+        QCOMPARE(fields.value(1).second.toLatin1(), file.readAll().toBase64());
     }
 
     void classStepAndPayload_data()

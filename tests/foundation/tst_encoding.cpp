@@ -23,6 +23,13 @@ private slots:
         QTest::newRow("unreserved") << QStringLiteral("Az09-._~") << QByteArray("Az09-._~");
         QTest::newRow("hash and percent") << QStringLiteral("#1 100%") << QByteArray("%231%20100%25");
         QTest::newRow("empty") << QString() << QByteArray();
+        // Every Latin-1 character, letters of other scripts and a character
+        // outside the basic plane, as Qt's own percent-encoding writes them.
+        QString every;
+        for (char16_t c = 1; c < 0x100; ++c)
+            every += QChar(c);
+        every += QStringLiteral("ёअ€\U0001F600");
+        QTest::newRow("every byte value") << every << every.toUtf8().toPercentEncoding();
     }
 
     void formValues()

@@ -140,6 +140,8 @@ private slots:
     void tickerFollowsItsText();
     void tickerMotion_data();
     void tickerMotion();
+    void tickerRedrawsAChangedLine_data();
+    void tickerRedrawsAChangedLine();
 
     void notificationSectionOnlyForAStudent_data();
     void notificationSectionOnlyForAStudent();
@@ -392,6 +394,56 @@ void TestExplore::tickerMotion()
     QFETCH(qreal, travelled);
     QCOMPARE(news_panel::TickerMotion::passMs(distance), passMs);
     QCOMPARE(news_panel::TickerMotion::travelled(distance, ms), travelled);
+}
+
+// The ticker lays its line out once and only moves it from frame to frame:
+// after a change of text or font it must draw the new line, as a
+// ticker made with them draws it.
+void TestExplore::tickerRedrawsAChangedLine_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("text") << QStringLiteral("text");
+    QTest::newRow("font") << QStringLiteral("font");
+    QTest::newRow("back to the first text") << QStringLiteral("back");
+}
+
+void TestExplore::tickerRedrawsAChangedLine()
+{
+    QFETCH(QString, change);
+    const QString first = QStringLiteral("يوم مفتوح للعائلات");
+    const QString second = QStringLiteral("Open day for families");
+    const auto frame = [](news_panel::TickerText& ticker) {
+        ticker.resize(420, news_panel::kRowHeight);
+        ticker.setElapsed(1700);
+        return ticker.grab().toImage();
+    };
+    news_panel::TickerText ticker;
+    ticker.setText(first);
+    const QImage before = frame(ticker);
+    // The ticker sets its own size and weight; the style is the widget's.
+    QFont italic = ticker.font();
+    italic.setItalic(true);
+
+    news_panel::TickerText fresh;
+    if (change == QLatin1String("text")) {
+        ticker.setText(second);
+        fresh.setText(second);
+    } else if (change == QLatin1String("font")) {
+        ticker.setFont(italic);
+        fresh.setFont(italic);
+        fresh.setText(first);
+    } else {
+        ticker.setText(second);
+        QVERIFY(frame(ticker) != before);
+        ticker.setText(first);
+        fresh.setText(first);
+    }
+    const QImage after = frame(ticker);
+    QCOMPARE(after, frame(fresh));
+    if (change != QLatin1String("back"))
+        QVERIFY(after != before);
+    else
+        QCOMPARE(after, before);
 }
 
 // ---- notifications ---------------------------------------------------------------

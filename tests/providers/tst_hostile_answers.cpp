@@ -52,10 +52,12 @@
 #include "Services/Network/Network.h"
 #include "login/LoginService.h"
 
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -436,9 +438,28 @@ class tst_HostileAnswers : public QObject, private SchoolFixture {
 
 private:
     // Waits until the answers on paths reach count; false when they do not.
+    // The loop wakes on each answer instead of polling (a poll sleeps 10 ms
+    // a turn, and each of the thousands of requests here takes several
+    // turns); once the count is reached, what those answers posted runs
+    // before the checks, as after a poll.
     bool waitForAnswers(const Answers& answers, const QStringList& paths, int count)
     {
-        return QTest::qWaitFor([&] { return answers.to(paths) >= count; }, 10000);
+        const auto reached = [&] { return answers.to(paths) >= count; };
+        if (!reached()) {
+            QEventLoop loop;
+            QTimer limit;
+            limit.setSingleShot(true);
+            QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+            QObject::connect(&services().network(), &QNetworkAccessManager::finished, &loop, [&] {
+                if (reached())
+                    loop.quit();
+            }, Qt::QueuedConnection);
+            limit.start(10000);
+            loop.exec();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return reached();
     }
 
 private slots:

@@ -10,6 +10,13 @@ FormBody::FormBody(std::initializer_list<QPair<QString, QString>> fields)
 FormBody& FormBody::add(const QString& key, const QString& value)
 {
     m_fields.append({key, value});
+    m_encoded.reset();
+    return *this;
+}
+
+FormBody& FormBody::encodeNow()
+{
+    m_encoded = encode();
     return *this;
 }
 
@@ -22,16 +29,72 @@ QString FormBody::value(const QString& key) const
     return {};
 }
 
+namespace {
+
+bool unreserved(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+        || c == '_' || c == '~';
+}
+
+qsizetype encodedSize(QByteArrayView utf8)
+{
+    qsizetype size = utf8.size();
+    for (const char c : utf8) {
+        if (!unreserved(c))
+            size += 2;
+    }
+    return size;
+}
+
+// Writes utf8 percent-encoded (upper-case digits, as QByteArray's own
+// encoding) at out; returns the end.
+char* writeEncoded(char* out, QByteArrayView utf8)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : utf8) {
+        if (unreserved(c)) {
+            *out++ = c;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            *out++ = '%';
+            *out++ = kHex[byte >> 4];
+            *out++ = kHex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 QByteArray FormBody::encoded() const
 {
-    QByteArray body;
+    return m_encoded ? *m_encoded : encode();
+}
+
+QByteArray FormBody::encode() const
+{
+    // Sized once and written in place: a form may carry a file of many
+    // megabytes as Base64, and each extra copy of it costs as much as the
+    // encoding itself.
+    QList<QByteArray> parts;
+    parts.reserve(m_fields.size() * 2);
+    qsizetype size = m_fields.isEmpty() ? 0 : m_fields.size() * 2 - 1;
     for (const auto& field : m_fields) {
-        if (!body.isEmpty())
-            body += '&';
-        body += field.first.toUtf8().toPercentEncoding();
-        body += '=';
-        body += field.second.toUtf8().toPercentEncoding();
+        for (const QString* text : {&field.first, &field.second}) {
+            parts.append(text->toUtf8());
+            size += encodedSize(parts.constLast());
+        }
     }
+    QByteArray body(size, Qt::Uninitialized);
+    char* out = body.data();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            *out++ = i % 2 ? '=' : '&';
+        out = writeEncoded(out, parts.at(i));
+        parts[i] = QByteArray();
+    }
+    Q_ASSERT(out == body.constData() + body.size());
     return body;
 }
 

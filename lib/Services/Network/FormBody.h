@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 class FormBody {
 public:
     FormBody() = default;
@@ -20,11 +22,17 @@ public:
 
     // key=value pairs joined by "&", both sides percent-encoded as UTF-8.
     QByteArray encoded() const;
+    // Encodes the body now (a large one in a worker thread); encoded() then
+    // hands out these bytes until a field is added.
+    FormBody& encodeNow();
 
     static QByteArray contentType() { return QByteArrayLiteral("application/x-www-form-urlencoded"); }
 
 private:
+    QByteArray encode() const;
+
     QList<QPair<QString, QString>> m_fields;
+    std::optional<QByteArray> m_encoded;
 };
 
 // A value to insert into a query string.
