@@ -19,11 +19,13 @@
 #include "UI/ShellContext.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/ElidedLabel.h"
+#include "Widget/PlainLabel.h"
 #include "main.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -243,6 +245,40 @@ class TestHostileText : public QObject {
     }
 
 private slots:
+    // The shared helpers give back exactly the text they were given, as the
+    // user sees it: in a tooltip, on a button, in a window's title.
+    void helpersShowTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup") << SampleData::decorate(QStringLiteral("مرحبا"));
+        QTest::newRow("heading and link")
+            << QStringLiteral("<h1 style=\"color:red\">Hi</h1><a href=\"https://x.invalid\">x</a>");
+        QTest::newRow("ampersands") << QStringLiteral("R&D && Q&&A &");
+        QTest::newRow("entity") << QStringLiteral("&lt;b&gt; &amp;");
+        QTest::newRow("unsaved mark") << QStringLiteral("Plan [*] draft");
+        QTest::newRow("plain") << QStringLiteral("Sports Day");
+    }
+    void helpersShowTextAsWritten()
+    {
+        QFETCH(QString, text);
+        const QString tip = plainToolTip(text);
+        // (A text that itself holds entities reads as escaped to the walk.)
+        if (!text.contains(QLatin1String("&lt;")))
+            QVERIFY2(toolTipProblem(tip).isEmpty(), qPrintable(toolTipProblem(tip)));
+        QCOMPARE(shownToolTip(tip), text);
+        QVERIFY(!loadsPicture(tip));
+        QCOMPARE(shownButtonText(buttonText(text)), text);
+        QVERIFY(!QKeySequence::mnemonic(buttonText(text)).count());
+        QLabel label;
+        setPlainText(&label, text);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        QWidget window;
+        window.setWindowTitle(plainWindowTitle(text));
+        window.show();
+        QVERIFY(window.windowHandle());
+        QCOMPARE(window.windowHandle()->title(), text);
+    }
+
     void cleanup()
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
