@@ -374,6 +374,11 @@ void connectSchoolCounts(ShellContext& shell)
 
 } // namespace
 
+void registerShellScreens(ShellHooks& hooks)
+{
+    connectHooks(hooks);
+}
+
 bool handleVersionState(const Json& state)
 {
     const bool forced = (state.is_string() && (state.get<std::string>() == "force_update" || state.get<std::string>() == "0"))

@@ -5,6 +5,7 @@
 #include <functional>
 
 namespace corvel { class EngineContext; }
+struct ShellHooks;
 
 namespace velmora {
 
@@ -21,6 +22,11 @@ int main(corvel::EngineContext& context);
 // version (without the shared headers) and signs out when the server answers
 // "logged_out". Never fails outward; done runs when the check is over.
 void updateFcmTokenAndCheckSession(std::function<void()> done = {});
+
+// Registers every screen the running shell reaches by name and fills hooks
+// with its pages (main pages, account, administration, notifications,
+// routes), as start-up does; tests walk the same screens.
+void registerShellScreens(ShellHooks& hooks);
 
 // Logs a forced update ("force_update", false or "0"); true when it did.
 bool handleVersionState(const Json& state);

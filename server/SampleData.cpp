@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <set>
+
 SampleData::SampleData(QString directory)
     : m_directory(std::move(directory))
 {
@@ -97,4 +99,72 @@ void SampleData::encryptAccountPasswords(const std::function<QString(const QStri
     };
     seal("admin_students", "stud_password");
     seal("admin_staff", "password");
+}
+
+namespace {
+
+// The keys whose values people wrote or read as text. Everything else (ids,
+// counts, flags, dates, codes, types, user names, passwords, files, links,
+// class names the server filters by, template field keys) keeps its value.
+const std::set<std::string>& hostileKeys()
+{
+    static const std::set<std::string> keys{
+        "title",        "name",          "fullname",       "stud_name",      "body",          "comment",
+        "reply",        "description",   "description_ar", "description_en", "ads_title",     "ads_desc",
+        "author",       "publisher",     "message",        "Subject",        "subject",       "note",
+        "participation", "post_title",   "panel_title",    "exam_name",      "hashtag",       "coordinator_name",
+        "value_text",   "sunday",        "monday",         "tuesday",        "wednesday",     "thursday",
+        "period_label", "branch_name",   "class_title",    "name_en",        "label_en",      "fname",
+        "lname",        "student",       "genre",          "Result",         "Step",          "Numbers",
+        "Reading",      "Writing"};
+    return keys;
+}
+
+// Texts that carry a value rather than words: empty, "null", numbers and
+// dates or times (digits with separators only).
+bool keepsItsValue(const QString& text)
+{
+    if (text.trimmed().isEmpty() || text == QLatin1String("null"))
+        return true;
+    for (QChar c : text) {
+        if (!c.isDigit() && !QStringLiteral(" -:+.,/").contains(c))
+            return false;
+    }
+    return true;
+}
+
+void decorateTexts(Json& value, bool hostileKey)
+{
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            decorateTexts(it.value(), hostileKeys().count(it.key()) > 0);
+    } else if (value.is_array()) {
+        for (Json& element : value)
+            decorateTexts(element, hostileKey);
+    } else if (value.is_string() && hostileKey) {
+        const QString text = QString::fromStdString(value.get<std::string>());
+        if (!keepsItsValue(text))
+            value = SampleData::decorate(text).toStdString();
+    }
+}
+
+} // namespace
+
+QString SampleData::decorate(const QString& text)
+{
+    return QStringLiteral("<b>") + text + QStringLiteral("</b> R&D <img src=x> ") + QChar(0x202E);
+}
+
+void SampleData::setHostileText(bool on)
+{
+    if (on == hostileText())
+        return;
+    if (!on) {
+        m_documents = std::move(*m_plainDocuments);
+        m_plainDocuments.reset();
+        return;
+    }
+    m_plainDocuments = m_documents;
+    for (auto& [name, document] : m_documents)
+        decorateTexts(document, false);
 }

@@ -48,6 +48,18 @@ public:
     // the files folder are never touched.
     bool removeFile(const QString& path);
 
+    // Hostile text: every human text value of every document (titles, names,
+    // descriptions, comments, messages, notes, ...; see hostileKeys() in the
+    // source) gets markup, a mnemonic and a direction mark around it, as
+    // decorate() makes it, so tests see whether a screen shows it literally.
+    // Ids, numbers, flags, dates, codes, user names, file names and links stay
+    // as they are, so every row keeps its meaning. Off puts back the texts as
+    // they were when it was turned on (changes made meanwhile are dropped).
+    void setHostileText(bool on);
+    bool hostileText() const { return m_plainDocuments.has_value(); }
+    // The decorated form of a text: "<b>text</b> R&D <img src=x> " and U+202E.
+    static QString decorate(const QString& text);
+
     // Rows [page * limit, (page + 1) * limit) of a list; [] past the end or
     // when list is not a list.
     static Json page(const Json& list, int page, int limit);
@@ -55,5 +67,6 @@ public:
 private:
     QString m_directory;
     std::map<std::string, Json> m_documents;
+    std::optional<std::map<std::string, Json>> m_plainDocuments;   // set while hostile
     QHash<QString, QByteArray> m_files;
 };

@@ -406,6 +406,7 @@ bool SchoolServer::start()
     if (!m_data->load(&m_error))
         return false;
     m_data->encryptAccountPasswords([this](const QString& plain) { return encryptPassword(plain); });
+    m_data->setHostileText(m_options.hostileText);
 
     const QList<QSslCertificate> chain = QSslCertificate::fromPath(m_options.certificateFile, QSsl::Pem);
     if (chain.isEmpty()) {
@@ -473,6 +474,13 @@ void SchoolServer::setFault(const QString& path, const Fault& fault)
 void SchoolServer::clearFaults()
 {
     m_faults.clear();
+}
+
+void SchoolServer::setHostileText(bool on)
+{
+    m_options.hostileText = on;
+    if (m_server)
+        m_data->setHostileText(on);
 }
 
 SampleData& SchoolServer::data()

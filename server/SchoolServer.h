@@ -90,6 +90,7 @@ public:
         QString cipherKey;         // Base64, to decrypt sign-in passwords
         QString cipherNonce;
         QString dataDirectory;     // sample content (*.json), empty: the sample data of the sources
+        bool hostileText = false;  // decorate the sample's human texts (SampleData::setHostileText)
     };
 
     // Whether a route expects the shared headers (authorization, Accept,
@@ -115,6 +116,12 @@ public:
     void clearFaults();
 
     SampleData& data();
+
+    // Hostile text for every later answer: the sample's human texts carry
+    // markup, a mnemonic and a direction mark (SampleData::setHostileText).
+    // Before start() it applies once the sample is loaded.
+    void setHostileText(bool on);
+    bool hostileText() const { return m_options.hostileText; }
 
     // A handler answers one path (without the leading "/"); registered by
     // the route files. Paths under a registered prefix ending in "/" go to

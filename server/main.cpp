@@ -65,9 +65,13 @@ int main(int argc, char* argv[])
     const QCommandLineOption announceOption(QStringLiteral("announce-version"),
                                             QStringLiteral("Announce this version in the update manifest (e.g. 1.1.0)."),
                                             QStringLiteral("version"));
+    const QCommandLineOption hostileOption(
+        QStringLiteral("hostile-text"),
+        QStringLiteral("Decorate the sample's human texts with markup, a mnemonic and a direction mark "
+                       "(also with VELMORA_HOSTILE_TEXT=1)."));
     parser.addOptions({portOption, certsOption, certOption, keyOption, caOption, filesOption, dataOption, secretsOption,
                        credentialOption, apiKeyOption, cipherKeyOption, cipherNonceOption, settingsOption,
-                       announceOption});
+                       announceOption, hostileOption});
     parser.process(app);
 
     bool portOk = false;
@@ -108,6 +112,8 @@ int main(int argc, char* argv[])
     options.apiKey = parser.isSet(apiKeyOption) ? parser.value(apiKeyOption) : secrets->apiKey;
     options.cipherKey = parser.isSet(cipherKeyOption) ? parser.value(cipherKeyOption) : secrets->cipherKey;
     options.cipherNonce = parser.isSet(cipherNonceOption) ? parser.value(cipherNonceOption) : secrets->cipherNonce;
+
+    options.hostileText = parser.isSet(hostileOption) || qEnvironmentVariableIntValue("VELMORA_HOSTILE_TEXT") == 1;
 
     SchoolServer server(options);
     if (!server.start())

@@ -134,7 +134,7 @@ public:
         m_title->setWordWrap(true);
         m_title->setMinimumWidth(1);
         m_title->setAlignment(start | Qt::AlignVCenter);
-        m_title->setToolTip(text(row, "title"));
+        m_title->setToolTip(plainToolTip(text(row, "title")));
         m_title->setMaximumHeight(2 * QFontMetrics(m_title->font()).lineSpacing() + 4);
         texts->addWidget(m_title);
         m_age = styledLabel(ageOf(row), QStringLiteral("activityAge"), 13, QFont::Normal, m_tile);

@@ -208,7 +208,7 @@ public:
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(text);
+        setToolTip(plainToolTip(text));
     }
 
     const QString& fullText() const { return m_full; }

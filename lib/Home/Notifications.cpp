@@ -18,6 +18,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/TapTracker.h"
 #include "localization/Languages.h"
 
@@ -456,7 +457,7 @@ public:
         m_dot->setVisible(m_unseen);
         m_title->setFont(sized(font(), 14, m_unseen ? QFont::Bold : QFont::DemiBold));
         m_title->setText(home::displayText(m_row, "title"));
-        m_title->setToolTip(m_title->text());
+        m_title->setToolTip(plainToolTip(m_title->text()));
         m_body->setText(home::displayText(m_row, "body"));
         retext();
 

@@ -12,6 +12,7 @@
 #include "UI/ScreenRegistry.h"
 #include "Widget/FlowLayout.h"
 #include "localization/Languages.h"
+#include "Widget/PlainLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -87,7 +88,7 @@ VideosRunPlayer::VideosRunPlayer(const QString& videoUrl, const QString& hashtag
     auto* school = new QLabel(video_player_page::schoolTitle(), dateCard);
     school->setObjectName(QStringLiteral("videosPlayerSchool"));
     school->setFont(video_player_page::pixelFont(font(), 15, QFont::Bold));
-    auto* age = new QLabel(date, dateCard);
+    auto* age = plainLabel(date, dateCard);
     age->setObjectName(QStringLiteral("videosPlayerDate"));
     age->setFont(video_player_page::pixelFont(font(), 13));
     dateRow->addWidget(school);
@@ -100,7 +101,7 @@ VideosRunPlayer::VideosRunPlayer(const QString& videoUrl, const QString& hashtag
     textCard->setObjectName(QStringLiteral("videosPlayerTextCard"));
     auto* textColumn = new QVBoxLayout(textCard);
     textColumn->setContentsMargins(18, 18, 18, 18);
-    auto* text = new QLabel(description, textCard);
+    auto* text = plainLabel(description, textCard);
     text->setObjectName(QStringLiteral("videosPlayerDescription"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
@@ -118,7 +119,7 @@ VideosRunPlayer::VideosRunPlayer(const QString& videoUrl, const QString& hashtag
         auto* flow = new FlowLayout(tagRow, 4);
         flow->setContentsMargins(4, 0, 4, 0);
         for (const QString& tag : tags) {
-            auto* button = new QPushButton(QLatin1Char('#') + tag, tagRow);
+            auto* button = new QPushButton(buttonText(QLatin1Char('#') + tag), tagRow);
             button->setObjectName(QStringLiteral("videoTagButton"));
             button->setProperty("tag", tag);
             button->setCursor(Qt::PointingHandCursor);

@@ -33,6 +33,13 @@ bool has(const QString& name)
     return screenFactories().contains(name);
 }
 
+QStringList names()
+{
+    QStringList all = screenFactories().keys();
+    all.sort();
+    return all;
+}
+
 QWidget* make(const QString& name, const QVariantMap& arguments)
 {
     const auto it = screenFactories().constFind(name);

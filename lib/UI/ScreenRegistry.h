@@ -29,6 +29,7 @@
 //   "AttendanceScreen" course (the course row as JSON text)
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -43,6 +44,8 @@ using Factory = std::function<QWidget*(const QVariantMap& arguments)>;
 void registerScreen(const QString& name, Factory factory);
 void unregisterScreen(const QString& name);
 bool has(const QString& name);
+// Every registered name, sorted.
+QStringList names();
 // The screen, or null when none is registered (or the factory gave none).
 QWidget* make(const QString& name, const QVariantMap& arguments = {});
 

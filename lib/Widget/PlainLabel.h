@@ -1,13 +1,17 @@
 #pragma once
-// Labels for text from the server or the user (titles, names, messages,
-// comments): shown literally. QLabel's default guesses rich text, so markup
-// in such a text could restyle it, hide part of it or show a link that is not
-// what it reads as. With it, the few lines that size and colour such labels.
+// Text from the server or from other users (titles, names, messages,
+// comments) shown literally, in labels, tooltips, buttons and window titles;
+// list and table items and QPlainTextEdit already show their text as it is.
+// QLabel's default guesses rich text, so markup in such a text could restyle
+// it, hide part of it or show a link that is not what it reads as. With it,
+// the few lines that size and colour such labels.
 
+#include <QAbstractButton>
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
 #include <QString>
+#include <QTextDocument>
 
 #include <initializer_list>
 
@@ -17,6 +21,63 @@ inline QLabel* plainLabel(const QString& text, QWidget* parent = nullptr)
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
+}
+
+// Shows text literally in an existing label (one made elsewhere, or whose
+// text changes).
+inline void setPlainText(QLabel* label, const QString& text)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+}
+
+// A tooltip that shows text literally. Qt renders a tooltip as rich text
+// when it looks like markup, and may then load the pictures it names; the
+// text is escaped and wrapped as rich text, so it reads exactly as written
+// whether or not it looks like markup.
+inline QString plainToolTip(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
+
+inline void setPlainToolTip(QWidget* widget, const QString& text)
+{
+    widget->setToolTip(plainToolTip(text));
+}
+
+// A button's text that keeps every "&": a single one would mark the next
+// letter as the shortcut and vanish ("R&D" drawn "RD").
+inline QString buttonText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// What a button shows of its text: "&&" as "&", a single "&" (the shortcut
+// mark) left out; for buttons that draw their text themselves.
+inline QString shownButtonText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown.append(text.at(i));
+    }
+    return shown;
+}
+
+inline void setPlainButtonText(QAbstractButton* button, const QString& text)
+{
+    button->setText(buttonText(text));
+}
+
+// A window title that shows text literally: "[*]" would be taken as the
+// unsaved-changes mark and hidden; "[*][*]" shows as "[*]".
+inline QString plainWindowTitle(const QString& text)
+{
+    return QString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
 // font at a pixel size and weight, for labels sized by the design's scale

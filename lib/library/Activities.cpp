@@ -18,6 +18,7 @@
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
@@ -101,6 +102,7 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
         m_title = new QLabel(texts);
+        m_title->setTextFormat(Qt::PlainText);
         m_title->setObjectName(QStringLiteral("activityTitle"));
         QFont titleFont = m_title->font();
         titleFont.setPointSize(12);
@@ -108,7 +110,7 @@ public:
         m_title->setFont(titleFont);
         m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_fullTitle = json::field(m_row, "title", QString());
-        m_title->setToolTip(m_fullTitle);
+        m_title->setToolTip(plainToolTip(m_fullTitle));
 
         m_divider = new QWidget(texts);
         m_divider->setFixedHeight(1);

@@ -49,6 +49,7 @@ public:
     TypedTitle(const QString& text, QWidget* parent) : QLabel(parent), m_text(text)
     {
         setObjectName(QStringLiteral("activityDetailsTitle"));
+        setTextFormat(Qt::PlainText);
         setWordWrap(true);
         QFont bold = font();
         bold.setPointSize(12);

@@ -8,6 +8,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 #include "library/StudentAreaLook.h"
 
 #include <QDebug>
@@ -46,7 +47,7 @@ public:
         line->setSpacing(12);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = new QLabel(json::field(row, "stud_name") + QStringLiteral(" / ") + json::field(row, "title"), this);
+        auto* name = plainLabel(json::field(row, "stud_name") + QStringLiteral(" / ") + json::field(row, "title"), this);
         name->setObjectName(QStringLiteral("activityLikerName"));
         QFont bold = name->font();
         bold.setWeight(QFont::DemiBold);
@@ -54,7 +55,7 @@ public:
         QPalette palette = name->palette();
         palette.setColor(QPalette::WindowText, colours.title);
         name->setPalette(palette);
-        auto* user = new QLabel(QStringLiteral("@") + json::field(row, "stud_username"), this);
+        auto* user = plainLabel(QStringLiteral("@") + json::field(row, "stud_username"), this);
         user->setObjectName(QStringLiteral("activityLikerUser"));
         palette.setColor(QPalette::WindowText, colours.muted);
         user->setPalette(palette);

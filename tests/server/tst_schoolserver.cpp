@@ -85,6 +85,8 @@ private slots:
     void sampleRowsAreTexts();
     void sampleFilesExist();
     void notificationsSeen();
+    void hostileTextKeepsMeaning_data();
+    void hostileTextKeepsMeaning();
 
     void executableWritesSettings();
 
@@ -958,3 +960,55 @@ void TestSchoolServerTests::executableWritesSettings()
 
 VELMORA_TEST_GUILESS_MAIN(TestSchoolServerTests)
 #include "tst_schoolserver.moc"
+
+// Hostile text decorates the words of a row and nothing that carries a value;
+// turned off, the plain row comes back.
+void TestSchoolServerTests::hostileTextKeepsMeaning_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("decorated");   // keys whose text is decorated
+    QTest::addColumn<QString>("kept");        // keys whose value stays
+    QTest::newRow("news") << QStringLiteral("API/News_show.php?code=25-26&_page=0&_limit=5")
+                          << QStringLiteral("title") << QStringLiteral("id,date");
+    QTest::newRow("videos") << QStringLiteral("API/Videos_show.php?code=25-26&_page=0&_limit=5")
+                            << QStringLiteral("description") << QStringLiteral("id,video");
+    QTest::newRow("books") << QStringLiteral("API/library_show.php?s=&code=25-26&_page=0&_limit=5")
+                           << QStringLiteral("title,author") << QStringLiteral("id");
+}
+
+void TestSchoolServerTests::hostileTextKeepsMeaning()
+{
+    const auto field = [](const Json& row, const QString& key) {
+        const auto it = row.find(key.toStdString());
+        return it == row.end() ? QStringLiteral("(absent)") : textOf(*it);
+    };
+    QFETCH(QString, path);
+    QFETCH(QString, decorated);
+    QFETCH(QString, kept);
+    const Json plain = get(path).json();
+    QVERIFY(plain.is_array() && !plain.empty());
+
+    m_school->server().setHostileText(true);
+    QVERIFY(m_school->server().hostileText());
+    const Json hostile = get(path).json();
+    QVERIFY(hostile.is_array());
+    QCOMPARE(hostile.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        for (const QString& key : decorated.split(QLatin1Char(','))) {
+            const QString before = field(plain[i], key);
+            const QString after = field(hostile[i], key);
+            if (before.trimmed().isEmpty() || before == QLatin1String("null") || before == QLatin1String("(absent)")) {
+                QCOMPARE(after, before);
+                continue;
+            }
+            QCOMPARE(after, SampleData::decorate(before));
+            QVERIFY(after.contains(QStringLiteral("<img src=x>")) && after.contains(QStringLiteral("R&D"))
+                    && after.endsWith(QChar(0x202E)));
+        }
+        for (const QString& key : kept.split(QLatin1Char(',')))
+            QCOMPARE(field(hostile[i], key), field(plain[i], key));
+    }
+
+    m_school->server().setHostileText(false);
+    QCOMPARE(QString::fromStdString(get(path).json().dump()), QString::fromStdString(plain.dump()));
+}

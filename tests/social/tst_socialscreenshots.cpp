@@ -12,9 +12,11 @@
 #include "Screen/Social/Hashtag.h"
 #include "Screen/Social/LikesShowUsers.h"
 #include "Screen/Social/SocialScreens.h"
+#include "Services/ArabicTextCheck.h"
 #include "Widget/CachedNetworkImage.h"
 
 #include <QDir>
+#include <QLabel>
 
 namespace socialshots_test {
 
@@ -31,6 +33,61 @@ int visibleNamed(const QWidget* root, const QString& name)
             ++count;
     }
     return count;
+}
+
+// The first and last columns of rect in image holding ink: a pixel that
+// differs clearly from the colour at rect's corner (the label's ground).
+std::pair<int, int> inkColumns(const QImage& image, const QRect& rect)
+{
+    const QColor ground = image.pixelColor(rect.topLeft());
+    auto inked = [&](int x) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                    + std::abs(c.blue() - ground.blue()) > 120)
+                return true;
+        }
+        return false;
+    };
+    int first = -1;
+    int last = -1;
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        if (inked(x)) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+// Every short text named name on page starts at its line's start: an Arabic
+// one ends at the right edge of its label, which spans the card's text
+// column (the card's right inner edge), a Latin one starts at the left.
+// Returns how many Arabic texts it saw.
+int checkTextStarts(QWidget* window, const QWidget* page, const QString& name)
+{
+    const QImage image = window->grab().toImage();
+    int arabic = 0;
+    for (QLabel* label : page->findChildren<QLabel*>(name)) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty())
+            continue;
+        const QRect rect(label->mapTo(window, QPoint(0, 0)), label->size());
+        const auto [first, last] = inkColumns(image, rect);
+        if (first < 0)
+            continue;
+        const bool rightToLeft = isArabic(label->text());
+        const QString where = QStringLiteral("%1 \"%2\": ink %3..%4 in %5..%6")
+                                  .arg(name, label->text()).arg(first).arg(last).arg(rect.left()).arg(rect.right());
+        if (rightToLeft) {
+            ++arabic;
+            if (rect.right() - last > 4)
+                QTest::qFail(qPrintable(where + QStringLiteral(": does not end at the right edge")), __FILE__, __LINE__);
+        } else if (first - rect.left() > 4) {
+            QTest::qFail(qPrintable(where + QStringLiteral(": does not start at the left edge")), __FILE__, __LINE__);
+        }
+    }
+    return arabic;
 }
 
 } // namespace socialshots_test
@@ -74,6 +131,7 @@ void TestSocialScreenshots::comments()
     QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::visibleNamed(page, QStringLiteral("commentRow")) > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::picturesSettled(page), 10000);
     socialshots_test::save(m_world->window.get(), QStringLiteral("social-comments-ar.png"));
+    QVERIFY(socialshots_test::checkTextStarts(m_world->window.get(), page, QStringLiteral("commentText")) > 0);
 }
 
 void TestSocialScreenshots::commentsInNewsDetails()
@@ -98,6 +156,7 @@ void TestSocialScreenshots::replies()
     QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::visibleNamed(page, QStringLiteral("replyRow")) > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::picturesSettled(page), 10000);
     socialshots_test::save(m_world->window.get(), QStringLiteral("social-replies-ar.png"));
+    QVERIFY(socialshots_test::checkTextStarts(m_world->window.get(), page, QStringLiteral("replyText")) > 0);
 }
 
 void TestSocialScreenshots::profile_data()

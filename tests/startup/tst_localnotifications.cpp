@@ -34,6 +34,7 @@ public:
     };
     QList<Call> calls;
     uint nextId = 41;
+    QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
@@ -45,7 +46,7 @@ public slots:
         calls.append(Call{appName, replacesId, summary, body, actions, hints, id});
         return id;
     }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QStringList GetCapabilities() { return capabilities; }
     QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
     {
         vendor = QStringLiteral("test");
@@ -110,6 +111,7 @@ private slots:
         m_service = std::make_shared<FreedesktopNotificationService>();
         platform().setNotifications(m_service);
         m_server.calls.clear();
+        m_server.capabilities = {QStringLiteral("actions"), QStringLiteral("body")};
         m_road = {};
         m_road.install();
         session().loginState = true;
@@ -178,6 +180,34 @@ private slots:
         QTest::qWait(50);
         m_road.runUntil([] { return false; }, 1000);
         QCOMPARE(m_road.goes, QStringList{"news"});
+    }
+
+    // A body from the server or another user reaches a service that reads
+    // markup escaped, and one that does not as it is.
+    void bodyEscapedForMarkupServices_data()
+    {
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<QString>("sent");
+        const QString body = QStringLiteral("<b>X</b> R&D <img src=x> \u202E");
+        QTest::newRow("body-markup") << true << QStringLiteral("&lt;b&gt;X&lt;/b&gt; R&amp;D &lt;img src=x&gt; \u202E");
+        QTest::newRow("plain body") << false << body;
+    }
+    void bodyEscapedForMarkupServices()
+    {
+        QFETCH(bool, markup);
+        QFETCH(QString, sent);
+        if (markup)
+            m_server.capabilities << QStringLiteral("body-markup");
+        registerServer();
+        std::optional<bool> shown;
+        NotificationController::showNotification(QStringLiteral("7"), QStringLiteral("خبر"), {},
+                                                 QStringLiteral("<b>X</b> R&D <img src=x> \u202E"),
+                                                 {{"screen", "news"}, {"type", "all"}}, false, QStringLiteral("social"),
+                                                 0, [&](bool s) { shown = s; });
+        QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 15000);
+        QVERIFY(*shown);
+        QCOMPARE(m_server.calls.size(), 1);
+        QCOMPARE(m_server.calls.first().body, sent);
     }
 
     // The tap of a notification for the student in slot 2 offers the switch.

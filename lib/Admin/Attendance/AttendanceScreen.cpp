@@ -274,7 +274,7 @@ public:
     void setText(const QString& text)
     {
         m_text = text;
-        setToolTip(text);
+        setToolTip(plainToolTip(text));
         updateGeometry();
         update();
     }

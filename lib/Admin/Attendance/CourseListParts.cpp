@@ -116,7 +116,7 @@ CardLine::CardLine(const QString& text, QWidget* parent) : QLabel(parent), m_tex
 {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setToolTip(text);
+    setToolTip(plainToolTip(text));
     fit();
 }
 

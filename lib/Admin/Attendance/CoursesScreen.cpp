@@ -144,7 +144,7 @@ void CoursesScreen::buildDayFilter()
     for (const QString& name : course_parts::dayNames())
         days.append(name);
     for (const std::optional<QString>& day : days) {
-        auto* chip = new Chip(day.value_or(QStringLiteral("الكل")), strip);
+        auto* chip = new Chip(buttonText(day.value_or(QStringLiteral("الكل"))), strip);
         chip->setObjectName(QStringLiteral("dayChip"));
         chip->setProperty("day", day.value_or(QString()));
         chip->setChecked(day == m_selectedDay);

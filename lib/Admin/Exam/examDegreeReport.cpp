@@ -278,7 +278,7 @@ public:
         column->setSpacing(6);
         auto* name = label(exam.examName, QStringLiteral("examCardName"), 15, QFont::Bold, this);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        name->setToolTip(exam.examName);
+        name->setToolTip(plainToolTip(exam.examName));
         name->setText(QFontMetrics(name->font()).elidedText(exam.examName, Qt::ElideRight, 420));
         m_name = name;
         m_fullName = exam.examName;

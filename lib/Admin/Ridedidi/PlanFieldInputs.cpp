@@ -567,7 +567,7 @@ MultiSelectWidget::MultiSelectWidget(const TemplateField& field, PlanFormControl
     auto* flow = new FlowLayout(this, pfi::kChipGap);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString& option : m_options) {
-        auto* chip = new Chip(bidi::isolate(option), this);
+        auto* chip = new Chip(buttonText(bidi::isolate(option)), this);
         chip->setObjectName(QStringLiteral("optionChip"));
         chip->setProperty("option", option);
         flow->addWidget(chip);
@@ -774,7 +774,7 @@ RatingWidget::RatingWidget(const TemplateField& field, PlanFormController* contr
         QList<QAbstractButton*> buttons;
         const QString criterion = m_criteria.first();
         for (const QString& level : m_scale) {
-            auto* chip = new Chip(bidi::isolate(level), chips);
+            auto* chip = new Chip(buttonText(bidi::isolate(level)), chips);
             chip->setObjectName(QStringLiteral("levelChip"));
             chip->setProperty("level", level);
             flow->addWidget(chip);

@@ -226,7 +226,7 @@ QWidget* staffBars(const QString& heading, const QList<StaffActivity>& rows, con
         QLabel* who = label(QString::number(k + 1) + QStringLiteral(". ") + row.name, theme.tokens.textBody,
                             QFont::Normal, box);
         who->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        who->setToolTip(row.name);
+        who->setToolTip(plainToolTip(row.name));
         head->addWidget(who, 1);
         head->addWidget(label(QString::number(row.fieldsFilled) + QStringLiteral(" حقل • ")
                                   + QString::number(row.plansTouched) + QStringLiteral(" خطة"),
@@ -252,7 +252,7 @@ QWidget* templateTile(const TemplateProgress& progress, bool overdue, QWidget* p
     QLabel* name = label(progress.name, theme.tokens.textBody, QFont::Bold, box);
     name->setObjectName(QStringLiteral("templateName"));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setToolTip(progress.name);
+    name->setToolTip(plainToolTip(progress.name));
     head->addWidget(name, 1);
     QColor colour;
     const QString chipText = RidedidiDashboardScreen::templateChip(progress, overdue, &colour);
@@ -550,7 +550,7 @@ void RidedidiDashboardScreen::buildBody()
     chipsLayout->setContentsMargins(0, 0, 0, 0);
     chipsLayout->setSpacing(8);
     for (const QString& period : periodLabels()) {
-        auto* chip = new Chip(period, chipsRow);
+        auto* chip = new Chip(buttonText(period), chipsRow);
         chip->setObjectName(QStringLiteral("periodChip"));
         chip->setProperty("period", period);
         chip->setChecked(period == m_period);

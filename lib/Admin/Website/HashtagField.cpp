@@ -5,6 +5,7 @@
 #include "UI/Design/Chip.h"
 #include "UI/Design/TextField.h"
 #include "Widget/FlowLayout.h"
+#include "Widget/PlainLabel.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -114,7 +115,7 @@ void HashtagField::rebuildChips()
         delete item;
     }
     for (const QString& tag : std::as_const(m_tags)) {
-        auto* chip = new Chip(QStringLiteral("#") + tag, m_chips);
+        auto* chip = new Chip(buttonText(QStringLiteral("#") + tag), m_chips);
         chip->setObjectName(QStringLiteral("hashtagChip"));
         chip->setChecked(true);
         chip->setLayoutDirection(isArabic(tag) ? Qt::RightToLeft : Qt::LeftToRight);

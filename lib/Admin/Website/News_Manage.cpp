@@ -95,7 +95,7 @@ public:
         const Qt::Alignment start = Qt::AlignAbsolute
             | (parent && parent->layoutDirection() == Qt::LeftToRight ? Qt::AlignLeft : Qt::AlignRight);
         m_title = styledLabel(QString(), QStringLiteral("newsTitle"), kTitlePixels, QFont::Bold, tile);
-        m_title->setToolTip(textOf(row, "title"));
+        m_title->setToolTip(plainToolTip(textOf(row, "title")));
         m_age = styledLabel(home::relativeTime(row, "creationdate"), QStringLiteral("newsAge"), kAgePixels,
                             QFont::Normal, tile);
         for (QLabel* label : {m_title, m_age}) {

@@ -311,7 +311,7 @@ _VideoCard::_VideoCard(const Json& item, bool isDeleting, Actions actions, QWidg
         auto* flow = new FlowLayout(strip, kChipGap);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const QString& tag : tags) {
-            auto* chip = new QPushButton(QLatin1Char('#') + tag, strip);
+            auto* chip = new QPushButton(buttonText(QLatin1Char('#') + tag), strip);
             chip->setObjectName(QStringLiteral("videoHashtagChip"));
             chip->setProperty("tag", tag);
             chip->setLayoutDirection(isArabic(tag) ? Qt::RightToLeft : Qt::LeftToRight);

@@ -28,6 +28,7 @@
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 #include "Widget/ScrollBarAdaptor.h"
+#include "UI/Theme/BidiText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -166,7 +167,7 @@ public:
         } else if (comments::isShortText(text)) {
             QLabel* label = plainLabel(text, m_card);
             label->setObjectName(QStringLiteral("commentText"));
-            label->setAlignment(Qt::AlignJustify | Qt::AlignVCenter);
+            label->setAlignment(Qt::AlignJustify | bidi::startEdge(isArabic(text)) | Qt::AlignVCenter);
             label->setLayoutDirection(isArabic(text) ? Qt::RightToLeft : Qt::LeftToRight);
             texts->addWidget(label);
         } else {

@@ -20,6 +20,7 @@
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
@@ -112,7 +113,7 @@ QWidget* entryText(const QString& value, bool expanded, ExpandableText::Changed 
         label->setWordWrap(true);
         const bool arabic = isArabic(value);
         label->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-        label->setAlignment((arabic ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        label->setAlignment(bidi::startEdge(arabic) | Qt::AlignVCenter);
         return label;
     }
     return new ExpandableText(value, expanded, std::move(onChanged), parent);

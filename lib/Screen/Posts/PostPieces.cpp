@@ -5,6 +5,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/Chip.h"
 #include "Widget/FlowLayout.h"
+#include "Widget/PlainLabel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -31,7 +32,7 @@ QWidget* hashtagChips(const QStringList& tags, const QString& rowName, const QSt
     chips->setObjectName(rowName);
     auto* wrap = new FlowLayout(chips, kChipGap);
     for (const QString& tag : tags) {
-        auto* chip = new Chip(QStringLiteral("#") + tag, chips);
+        auto* chip = new Chip(buttonText(QStringLiteral("#") + tag), chips);
         chip->setObjectName(chipName);
         chip->setCheckable(false);
         chip->setLayoutDirection(isArabic(tag) ? Qt::RightToLeft : Qt::LeftToRight);

@@ -22,6 +22,7 @@
 #include "UI/ScreenRegistry.h"
 #include "Widget/FlowLayout.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 
 #include <QDebug>
 #include <QFile>
@@ -259,7 +260,7 @@ void Post_Add::rebuildChips()
         delete item;
     }
     for (const QString& tag : std::as_const(m_hashtags)) {
-        auto* chip = new Chip(QStringLiteral("#") + tag, m_chips);
+        auto* chip = new Chip(buttonText(QStringLiteral("#") + tag), m_chips);
         chip->setObjectName(QStringLiteral("postHashtagChip"));
         chip->setChecked(true);
         chip->setLayoutDirection(isArabic(tag) ? Qt::RightToLeft : Qt::LeftToRight);

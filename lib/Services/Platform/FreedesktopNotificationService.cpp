@@ -178,6 +178,30 @@ void FreedesktopNotificationService::createNotification(const NotificationConten
 void FreedesktopNotificationService::notify(const NotificationContent& content, const QImage& picture,
                                             std::function<void(bool)> done)
 {
+    if (m_bodyMarkup) {
+        send(content, picture, std::move(done));
+        return;
+    }
+    // A service that reads markup would style the body, follow its links and
+    // load its pictures: such a body is sent escaped. One that does not
+    // shows it as it is.
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), objectPath(), interfaceName(),
+                                                       QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, content, picture, done = std::move(done)](QDBusPendingCallWatcher* w) mutable {
+        QDBusPendingReply<QStringList> reply = *w;
+        w->deleteLater();
+        // Unknown counts as markup: an escaped body is safe either way.
+        if (!m_bodyMarkup)
+            m_bodyMarkup = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+        send(content, picture, std::move(done));
+    });
+}
+
+void FreedesktopNotificationService::send(const NotificationContent& content, const QImage& picture,
+                                          std::function<void(bool)> done)
+{
     const NotificationChannel channel = m_channels.value(content.channelKey);
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"),
@@ -193,7 +217,8 @@ void FreedesktopNotificationService::notify(const NotificationContent& content, 
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), objectPath(), interfaceName(),
                                                        QStringLiteral("Notify"));
     // The default action is the click on the notification itself.
-    call << appName << replaces << QString() << content.title << content.body
+    const QString body = m_bodyMarkup.value_or(true) ? content.body.toHtmlEscaped() : content.body;
+    call << appName << replaces << QString() << content.title << body
          << QStringList{QStringLiteral("default"), content.title} << hints << int(-1);
 
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 10000), this);

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QPointer>
 
+#include <optional>
+
 class QDBusAbstractInterface;
 class FreedesktopNotificationsProxy;
 
@@ -47,6 +49,7 @@ private:
         NotificationPayload payload;
     };
     void notify(const NotificationContent& content, const QImage& picture, std::function<void(bool)> done);
+    void send(const NotificationContent& content, const QImage& picture, std::function<void(bool)> done);
     void onActionInvoked(uint serverId, const QString& actionKey);
     void onClosed(uint serverId, uint reason);
 
@@ -55,5 +58,8 @@ private:
     QHash<QString, NotificationChannel> m_channels;
     QHash<uint, Shown> m_shown;     // by the service's id
     QHash<int, uint> m_serverIds;   // the application's id to the service's
+    // Whether the service reads the body as markup ("body-markup"); asked
+    // once, before the first notification.
+    std::optional<bool> m_bodyMarkup;
     Listeners m_listeners;
 };

@@ -1,6 +1,7 @@
 #include "Services/Platform/PrintService.h"
 
 #include "Services/Pdf/PdfPrinting.h"
+#include "Widget/PlainLabel.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -23,7 +24,7 @@ void QtPrintService::printPdf(QWidget* parent, const QByteArray& pdf, const QStr
     printer->setPageLayout(layout);
     auto* dialog = new QPrintDialog(printer.get(), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(jobName);
+    dialog->setWindowTitle(plainWindowTitle(jobName));
     QObject::connect(dialog, &QDialog::finished, dialog, [printer, pdf, done](int result) {
         bool printed = false;
         if (result == QDialog::Accepted) {

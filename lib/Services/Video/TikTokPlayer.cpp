@@ -19,6 +19,7 @@
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
 #include "localization/Languages.h"
+#include "Widget/PlainLabel.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -202,7 +203,7 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     auto* info = new QVBoxLayout(m_info);
     info->setContentsMargins(12, 8, 12, 16);
     info->setSpacing(6);
-    auto* author = new QPushButton(m_item.fullName, m_info);
+    auto* author = new QPushButton(buttonText(m_item.fullName), m_info);
     author->setObjectName(QStringLiteral("authorButton"));
     author->setFlat(true);
     author->setCursor(Qt::PointingHandCursor);
@@ -237,7 +238,7 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     if (!tags.isEmpty()) {
         auto* tagRow = new QHBoxLayout;
         for (const QString& tag : tags) {
-            QPushButton* button = whiteTextButton(QLatin1Char('#') + tag, QStringLiteral("hashtagButton"), m_info);
+            QPushButton* button = whiteTextButton(buttonText(QLatin1Char('#') + tag), QStringLiteral("hashtagButton"), m_info);
             connect(button, &QPushButton::clicked, this, [this, tag] {
                 if (screens().hashtag)
                     pushScreen(screens().hashtag(tag, QStringLiteral("Video")));

@@ -3,6 +3,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Theme/DesignTokens.h"
+#include "Widget/PlainLabel.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -41,7 +42,7 @@ QSize Chip::sizeHint() const
     const DesignTokens& tokens = AppScope::themeOf(this).tokens;
     const QFontMetrics metrics(font());
     const int check = isChecked() ? kChipCheckSize + tokens.spaceXs : 0;
-    return {metrics.horizontalAdvance(text()) + 2 * tokens.spaceM + check + 2,
+    return {metrics.horizontalAdvance(shownButtonText(text())) + 2 * tokens.spaceM + check + 2,
             qMax(32, metrics.height() + tokens.spaceS)};
 }
 
@@ -72,5 +73,5 @@ void Chip::paintEvent(QPaintEvent*)
     // The text runs in the chip's direction: a leading "#" of an Arabic tag stays at its start.
     QTextOption option(Qt::AlignCenter);
     option.setTextDirection(layoutDirection());
-    painter.drawText(QRectF(textArea), text(), option);
+    painter.drawText(QRectF(textArea), shownButtonText(text()), option);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A chip: a small rounded, checkable label used for filters and choices
-// (a class, a kind of file). Selected chips are filled.
+// (a class, a kind of file). Selected chips are filled. Its text is a button's
+// text: "&" marks the shortcut, so outside text goes through buttonText().
 
 #include <QAbstractButton>
 

@@ -32,4 +32,12 @@ inline QString inDirection(const QString& text, bool rightToLeft)
     return QChar(rightToLeft ? kRightToLeftMark : kLeftToRightMark) + text;
 }
 
+// Where a paragraph starts: the right edge for right-to-left text, the left
+// for the rest, whatever the widget's direction (without Qt::AlignAbsolute
+// Qt swaps left and right in a right-to-left widget).
+inline Qt::Alignment startEdge(bool rightToLeft)
+{
+    return Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
 } // namespace bidi

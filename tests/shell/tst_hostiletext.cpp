@@ -1,0 +1,634 @@
+// Every screen of the running shell against the school server in hostile
+// text: each human text of the sample carries markup, a mnemonic and a
+// direction mark ("<b>text</b> R&D <img src=x> " and U+202E). Over the whole
+// widget tree of each screen: no label shows that text as rich text, no
+// tooltip renders it as rich text or loads a picture from it, no button lost
+// its "&", and no text shows escaped. The walk names what it visited; a
+// screen registered in the shell is either visited or left out with a
+// reason, and a new one fails the last test until it is named.
+
+#include "../home/HomeTestSupport.h"
+#include "FakeWindowManager.h"
+
+#include "Providers/Home_Provider.h"
+#include "SampleData.h"
+#include "Services/Scheduler.h"
+#include "TestMain.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellBranding.h"
+#include "UI/ShellContext.h"
+#include "UI/SlideRightRoute.h"
+#include "Widget/ElidedLabel.h"
+#include "Widget/PlainLabel.h"
+#include "main.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+const QString kImage = QStringLiteral("<img src=x>");
+const QString kMnemonic = QStringLiteral("R&D");
+
+// The text a tooltip shows, as QToolTip renders it.
+QString shownToolTip(const QString& tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+// Whether rich text holds a picture (which Qt would try to load).
+bool loadsPicture(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                return true;
+        }
+    }
+    return false;
+}
+
+// What is wrong with one tooltip, empty when nothing is.
+QString toolTipProblem(const QString& tip)
+{
+    if (tip.isEmpty())
+        return {};
+    if (Qt::mightBeRichText(tip) && tip.contains(kImage))
+        return QStringLiteral("tooltip renders outside text as rich text");
+    if (Qt::mightBeRichText(tip) && loadsPicture(tip))
+        return QStringLiteral("tooltip loads a picture");
+    const QString shown = shownToolTip(tip);
+    if (shown.contains(QStringLiteral("&lt;")) || shown.contains(QStringLiteral("&amp;")))
+        return QStringLiteral("tooltip shows escaped text");
+    return {};
+}
+
+bool isDecorated(const QString& text)
+{
+    return text.contains(kMnemonic) || text.contains(QStringLiteral("R&&D"))
+           || text.contains(QStringLiteral("R&amp;D"));
+}
+
+struct Findings {
+    QStringList problems;
+    int decorated = 0;   // widgets showing a decorated text
+};
+
+QString nameOf(const QWidget* widget)
+{
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        name += QLatin1Char('#') + widget->objectName();
+    return name;
+}
+
+void inspect(QWidget* widget, Findings& found)
+{
+    auto problem = [&](const QString& what, const QString& text) {
+        found.problems << QStringLiteral("%1: %2: %3").arg(nameOf(widget), what, text.left(80));
+    };
+    if (const QString tip = widget->toolTip(); !tip.isEmpty()) {
+        if (const QString wrong = toolTipProblem(tip); !wrong.isEmpty())
+            problem(wrong, tip);
+        if (isDecorated(tip))
+            ++found.decorated;
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        const QString text = label->text();
+        const bool rich = label->textFormat() == Qt::RichText
+                          || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        if (rich && text.contains(kImage))
+            problem(QStringLiteral("label shows outside text as rich text"), text);
+        if (!rich && (text.contains(QStringLiteral("&lt;")) || text.contains(QStringLiteral("&amp;"))))
+            problem(QStringLiteral("label shows escaped text"), text);
+        if (isDecorated(text))
+            ++found.decorated;
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        const QString text = button->text();
+        if (text.contains(kMnemonic))
+            problem(QStringLiteral("button text lost its \"&\""), text);
+        if (isDecorated(text))
+            ++found.decorated;
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i).contains(kMnemonic))
+                problem(QStringLiteral("tab text lost its \"&\""), tabs->tabText(i));
+            if (const QString wrong = toolTipProblem(tabs->tabToolTip(i)); !wrong.isEmpty())
+                problem(wrong, tabs->tabToolTip(i));
+        }
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        if (QAbstractItemModel* model = view->model()) {
+            for (int row = 0; row < std::min(model->rowCount(), 200); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const QModelIndex index = model->index(row, column);
+                    const QString tip = index.data(Qt::ToolTipRole).toString();
+                    if (const QString wrong = toolTipProblem(tip); !wrong.isEmpty())
+                        problem(wrong, tip);
+                    if (isDecorated(index.data(Qt::DisplayRole).toString()))
+                        ++found.decorated;
+                }
+            }
+        }
+    } else if (auto* elided = qobject_cast<ElidedLabel*>(widget)) {
+        if (isDecorated(elided->text()))
+            ++found.decorated;
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (isDecorated(line->text()))
+            ++found.decorated;
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        if (isDecorated(edit->toPlainText()))
+            ++found.decorated;
+    } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+        if (rich->toHtml().contains(kImage))
+            problem(QStringLiteral("text edit shows outside text as rich text"), rich->toPlainText());
+    }
+}
+
+// Every widget of every window: the screen, and any dialog or popup it
+// opened on its own.
+Findings inspectAll()
+{
+    Findings found;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        inspect(top, found);
+        for (QWidget* child : top->findChildren<QWidget*>())
+            inspect(child, found);
+    }
+    found.problems.removeDuplicates();
+    return found;
+}
+
+QString decorated(const Json& row, const char* key)
+{
+    const auto it = row.find(key);
+    if (it == row.end() || it->is_null())
+        return {};
+    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+}
+
+QString dump(const Json& row)
+{
+    return QString::fromStdString(row.dump());
+}
+
+} // namespace
+
+class TestHostileText : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+    Home_Provider m_provider;
+    std::unique_ptr<ShellContext> m_shell;
+    ShellHooks m_hooks;
+
+    // Starts the world for role with the server in hostile text and the
+    // shell's screens registered, as the application does.
+    bool start(const QString& role)
+    {
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        m_world = std::make_unique<hometest::World>(role);
+        if (!m_world->ready)
+            return false;
+        m_world->server().setHostileText(true);
+        m_hooks = {};
+        velmora::registerShellScreens(m_hooks);
+        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
+                                                 std::make_shared<FakeWindowManager>(),
+                                                 ShellBranding::fromSettings(appSettings()));
+        return true;
+    }
+
+    // Shows page and waits until the server has been quiet for a while and
+    // every picture has arrived or failed.
+    void showAndSettle(QWidget* page)
+    {
+        m_world->show(page);
+        qsizetype seen = -1;
+        QElapsedTimer quiet;
+        QElapsedTimer total;
+        total.start();
+        while (total.elapsed() < 10000) {
+            QTest::qWait(50);
+            const qsizetype now = m_world->server().requests().size();
+            if (now != seen) {
+                seen = now;
+                quiet.restart();
+            } else if (quiet.elapsed() > 500 && hometest::picturesSettled(page)) {
+                break;
+            }
+        }
+        QTest::qWait(50);
+    }
+
+    static void report(const QString& visited, const Findings& found, bool showsServerText)
+    {
+        qInfo().noquote() << "visited" << visited << "-" << found.decorated << "outside texts";
+        QVERIFY2(found.problems.isEmpty(), qPrintable(visited + QStringLiteral(":\n  ") + found.problems.join(QStringLiteral("\n  "))));
+        if (showsServerText)
+            QVERIFY2(found.decorated > 0, qPrintable(visited + QStringLiteral(" showed no text of the server")));
+    }
+
+private slots:
+    // The shared helpers give back exactly the text they were given, as the
+    // user sees it: in a tooltip, on a button, in a window's title.
+    void helpersShowTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup") << SampleData::decorate(QStringLiteral("مرحبا"));
+        QTest::newRow("heading and link")
+            << QStringLiteral("<h1 style=\"color:red\">Hi</h1><a href=\"https://x.invalid\">x</a>");
+        QTest::newRow("ampersands") << QStringLiteral("R&D && Q&&A &");
+        QTest::newRow("entity") << QStringLiteral("&lt;b&gt; &amp;");
+        QTest::newRow("unsaved mark") << QStringLiteral("Plan [*] draft");
+        QTest::newRow("plain") << QStringLiteral("Sports Day");
+    }
+    void helpersShowTextAsWritten()
+    {
+        QFETCH(QString, text);
+        const QString tip = plainToolTip(text);
+        // (A text that itself holds entities reads as escaped to the walk.)
+        if (!text.contains(QLatin1String("&lt;")))
+            QVERIFY2(toolTipProblem(tip).isEmpty(), qPrintable(toolTipProblem(tip)));
+        QCOMPARE(shownToolTip(tip), text);
+        QVERIFY(!loadsPicture(tip));
+        QCOMPARE(shownButtonText(buttonText(text)), text);
+        QVERIFY(!QKeySequence::mnemonic(buttonText(text)).count());
+        QLabel label;
+        setPlainText(&label, text);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        QWidget window;
+        window.setWindowTitle(plainWindowTitle(text));
+        window.show();
+        QVERIFY(window.windowHandle());
+        QCOMPARE(window.windowHandle()->title(), text);
+    }
+
+    void cleanup()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != (m_world ? m_world->window.get() : nullptr) && top->isVisible())
+                top->close();
+        }
+        m_shell.reset();
+        m_world.reset();
+        services().setSecureStore(nullptr);
+    }
+
+    // The shell's own pages, for every role: the seven main pages, the
+    // account page, the administration hub (staff) and the school
+    // notifications.
+    void shellPages_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");   // "main0".."main6", "account", "admin", "notifications", "route:<n>"
+        QTest::addColumn<bool>("showsServerText");
+        const QStringList roles{QStringLiteral("guest"), QStringLiteral("student"), QStringLiteral("staff"),
+                                QStringLiteral("employee"), QStringLiteral("admin"), QStringLiteral("owner")};
+        for (const QString& role : roles) {
+            for (int i = 0; i < 7; ++i) {
+                // The main pages: home, library, posts, social, short videos,
+                // activities, top students; the library and the social page
+                // show the school's own texts only.
+                const bool shows = i != 1 && i != 3;
+                QTest::addRow("%s main%d", qPrintable(role), i) << role << QStringLiteral("main%1").arg(i) << shows;
+            }
+            QTest::addRow("%s account", qPrintable(role)) << role << QStringLiteral("account") << false;
+            if (role != QLatin1String("guest") && role != QLatin1String("student"))
+                QTest::addRow("%s admin", qPrintable(role)) << role << QStringLiteral("admin") << false;
+            if (role == QLatin1String("student"))
+                QTest::addRow("%s notifications", qPrintable(role)) << role << QStringLiteral("notifications") << true;
+        }
+        const QList<std::pair<const char*, RoutePage>> routes{
+            {"news", RoutePage::News},     {"event", RoutePage::Event},       {"activities", RoutePage::Activities},
+            {"ads", RoutePage::Ads},       {"homework", RoutePage::Homework}, {"degrees", RoutePage::Degrees},
+            {"report", RoutePage::Report}, {"unit", RoutePage::Unit},         {"schedule", RoutePage::Schedule}};
+        // News, events, announcements and homework paint their cards' texts.
+        const QList<RoutePage> painted{RoutePage::News, RoutePage::Event, RoutePage::Ads, RoutePage::Homework};
+        for (const auto& [name, page] : routes)
+            QTest::addRow("student route %s", name) << QStringLiteral("student")
+                                                    << QStringLiteral("route:%1").arg(int(page)) << !painted.contains(page);
+    }
+
+    void shellPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        QFETCH(bool, showsServerText);
+        QVERIFY2(start(role), qPrintable(m_world->error));
+        QWidget* widget = nullptr;
+        if (page.startsWith(QLatin1String("main")))
+            widget = m_hooks.mainPage(page.mid(4).toInt());
+        else if (page == QLatin1String("account"))
+            widget = m_hooks.accountPage();
+        else if (page == QLatin1String("admin"))
+            widget = m_hooks.adminPage();
+        else if (page == QLatin1String("notifications"))
+            widget = m_hooks.notificationsPage(QStringLiteral("school"));
+        else if (page.startsWith(QLatin1String("route:")))
+            widget = m_hooks.routePage(RoutePage(page.mid(6).toInt()), {{QStringLiteral("type"), QStringLiteral("All")}});
+        QVERIFY2(widget, qPrintable(page));
+        showAndSettle(widget);
+        report(role + QLatin1Char(' ') + page, inspectAll(), showsServerText);
+    }
+
+    // The screens registered by name, each opened as its opener does, with
+    // the arguments it would pass: rows and texts of the hostile sample.
+    void registeredScreens_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("showsServerText");
+        for (const auto& [screen, role, shows] : visited())
+            QTest::newRow(qPrintable(screen)) << role << screen << shows;
+    }
+
+    void registeredScreens()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, screen);
+        QFETCH(bool, showsServerText);
+        QVERIFY2(start(role), qPrintable(m_world->error));
+        QWidget* widget = screens::make(screen, argumentsFor(screen, m_world->server().data()));
+        QVERIFY2(widget, qPrintable(screen + QStringLiteral(" was not made")));
+        showAndSettle(widget);
+        report(screen, inspectAll(), showsServerText);
+    }
+
+    // Every screen the shell registers is visited above or left out below.
+    void everyRegisteredScreenIsNamed()
+    {
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        QStringList named;
+        for (const auto& visit : visited())
+            named << std::get<0>(visit);
+        const QHash<QString, QString> left = leftOut();
+        QStringList unnamed;
+        for (const QString& name : screens::names()) {
+            if (!named.contains(name) && !left.contains(name))
+                unnamed << name;
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("registered but neither visited nor left out: ")
+                                               + unnamed.join(QStringLiteral(", "))));
+        for (auto it = left.cbegin(); it != left.cend(); ++it)
+            qInfo().noquote() << "left out" << it.key() << "-" << it.value();
+    }
+
+private:
+    // The registered screens visited: name, role, whether it shows a text of
+    // the server once loaded in a widget the walk reads (labels, buttons,
+    // tooltips, fields, items). Lists that paint their cards' texts
+    // themselves (announcements, events, payments) or start empty (a hashtag
+    // search) are walked all the same, for the widgets they do have.
+    static QList<std::tuple<QString, QString, bool>> visited()
+    {
+        const QString admin = QStringLiteral("admin");
+        const QString student = QStringLiteral("student");
+        const QString staff = QStringLiteral("staff");
+        QList<std::tuple<QString, QString, bool>> list;
+        auto add = [&list](const char* name, const QString& role, bool shows) {
+            list.append({QString::fromLatin1(name), role, shows});
+        };
+        // Administration lists and their details and edit forms.
+        add("Dashboard", admin, false);
+        add("Student_Manage", admin, true);
+        add("StudentAdd", admin, false);
+        add("StudentEdit", admin, true);
+        add("Staff_Manage", admin, true);
+        add("StaffAdd", admin, false);
+        add("StaffEdit", admin, true);
+        add("StaffDetails_Show", admin, true);
+        add("Class_Manage", admin, true);
+        add("Unit_Manage", admin, true);
+        add("UnitAdd", admin, false);
+        add("UnitEdit", admin, true);
+        add("Degree_Manage", admin, true);
+        add("DegreeAdd", admin, false);
+        add("DegreeEdit", admin, true);
+        add("Report_Manage", admin, true);
+        add("ReportAdd", admin, false);
+        add("ReportEdit", admin, true);
+        add("Top_Student", admin, true);
+        add("Add_TopStudent", admin, false);
+        add("Ads_Manage", admin, true);
+        add("AdsAdd", admin, false);
+        add("EditAds", admin, true);
+        add("Ads_Views", admin, false);
+        add("AdsStaff_Manage", admin, true);
+        add("AdsStaffAdd", admin, false);
+        add("EditAdsStaff", admin, true);
+        add("DashboardStaff", admin, false);
+        add("ManageCalender", admin, true);
+        add("Activities_Manage", admin, true);
+        add("Admin_Notifications", admin, true);
+        add("SendCustomeNotifi", admin, false);
+        add("ManagePost", admin, true);
+        add("Users_Show", admin, true);
+        add("Contact_List", admin, true);
+        add("PayManage", admin, false);
+        add("Pay_Add", admin, false);
+        add("PayDashboard", admin, false);
+        add("PayDetails", admin, true);
+        add("PayCheck", admin, false);
+        add("News_Manage", admin, true);
+        add("News_add", admin, false);
+        add("News_edit", admin, true);
+        add("Event_Manage", admin, false);
+        add("Event_Add", admin, false);
+        add("Event_Edit", admin, true);
+        add("Event_Images", admin, false);
+        add("NewsPanel_Manage", admin, true);
+        add("NewsPanel_Add", admin, false);
+        add("NewsPanel_Edit", admin, true);
+        add("Slider_Manage", admin, false);
+        add("Photos_Manage", admin, false);
+        add("Photos_Add", admin, false);
+        add("Video_Manage", admin, true);
+        add("VideoAdd", admin, false);
+        add("EditVideo", admin, true);
+        add("Video_Poster_Edit", admin, false);
+        add("Season_Manage", admin, false);
+        add("StaffBranchPage", admin, false);
+        add("ClassStudentChange", admin, false);
+        add("Share_Screen", admin, true);
+        add("AttendanceManage", staff, false);
+        add("CourseManage", admin, true);
+        add("AttendanceScreen", staff, false);
+        add("ReportScreen", admin, false);
+        add("ExamsScreen", admin, true);
+        add("examDegreeReport", admin, false);
+        add("ManageTemplatesScreen", admin, true);
+        add("RidedidiHomeScreen", staff, true);
+        add("RidedidiDashboardScreen", admin, true);
+        add("SelectPlanToPrintScreen", staff, true);
+        // Student area and social screens.
+        add("AdsShow", student, false);
+        add("AdsHomework", student, false);
+        add("Degrees", student, true);
+        add("Report", student, true);
+        add("Unit", student, true);
+        add("Unit_Admin", admin, true);
+        add("Complaints", student, false);
+        add("Comments", student, true);
+        add("Comments_reply", student, true);
+        add("Posts_Details", student, true);
+        add("Post_Add", admin, false);
+        add("ProfileUser", student, true);
+        add("Hashtag", student, false);
+        add("LikesShowUsers", student, false);
+        add("VideosRunPlayer", student, true);
+        add("Help", student, false);
+        add("Policies", student, false);
+        add("About_App", student, false);
+        return list;
+    }
+
+    // Registered screens not walked here, and why.
+    static QHash<QString, QString> leftOut()
+    {
+        return {
+            {QStringLiteral("DynamicPlanFormScreen"),
+             QStringLiteral("the plan form needs a plan made for the signed-in teacher; walked through "
+                            "RidedidiHomeScreen's lists and covered by the plan form tests")},
+            {QStringLiteral("PrintReportScreen"),
+             QStringLiteral("a printout of a filled plan: its texts go into a PDF, not into widgets")},
+            {QStringLiteral("PrintWeeklyBuzzScreen"),
+             QStringLiteral("a printout of a filled plan: its texts go into a PDF, not into widgets")},
+            {QStringLiteral("PayDetailsMultiple"),
+             QStringLiteral("several receipts of one payment run, shown through the same cards as PayDetails")},
+        };
+    }
+
+    // The arguments an opener passes, from the hostile sample.
+    static QVariantMap argumentsFor(const QString& screen, SampleData& data)
+    {
+        const Json& news = data.value("news")[0];
+        const Json& event = data.value("events")[0];
+        const Json& video = data.value("videos")[0];
+        const Json& post = data.value("posts")[0];
+        const Json& comment = data.value("comments")[0];
+        const Json& ad = data.value("ads")[0];
+        const Json& staff = data.value("admin_staff")[2];
+        const Json& pupil = data.value("admin_students")[0];
+        const Json& panel = data.value("news_panel")[0];
+        const Json& template0 = data.value("ridedidi")["templates"][0];
+        QVariantMap map;
+        auto set = [&map](const char* key, const QVariant& value) { map.insert(QString::fromLatin1(key), value); };
+        if (screen == QLatin1String("StudentEdit"))
+            set("rowJson", dump(pupil));
+        else if (screen == QLatin1String("StaffEdit") || screen == QLatin1String("StaffDetails_Show"))
+            set("rowJson", dump(staff));
+        else if (screen == QLatin1String("UnitEdit"))
+            set("rowJson", dump(data.value("admin_units")[0]));
+        else if (screen == QLatin1String("DegreeEdit"))
+            set("rowJson", dump(data.value("admin_degrees")[0]));
+        else if (screen == QLatin1String("ReportEdit"))
+            set("rowJson", dump(data.value("admin_reports")[0]));
+        else if (screen == QLatin1String("PayDetails"))
+            set("paymentJson", dump(data.value("payments")[0]));
+        else if (screen == QLatin1String("AttendanceScreen"))
+            set("course", dump(data.value("attendance")["courses"][0]));
+        else if (screen == QLatin1String("EditAds") || screen == QLatin1String("EditAdsStaff")) {
+            set("id", decorated(ad, "id"));
+            set("title", decorated(ad, "ads_title"));
+            set("description", decorated(ad, "ads_desc"));
+        } else if (screen == QLatin1String("Ads_Views")) {
+            set("id", decorated(ad, "id"));
+            set("viewCount", QStringLiteral("3"));
+        } else if (screen == QLatin1String("News_edit") || screen == QLatin1String("Event_Edit")) {
+            const Json& row = screen == QLatin1String("News_edit") ? news : event;
+            set("id", decorated(row, "id"));
+            set("title", decorated(row, "title"));
+            set("descriptionEn", decorated(row, "description_en"));
+            set("descriptionAr", decorated(row, "description_ar"));
+            set("poster", decorated(row, "Poster"));
+        } else if (screen == QLatin1String("Event_Images")) {
+            set("id", QStringLiteral("30"));
+        } else if (screen == QLatin1String("NewsPanel_Edit")) {
+            set("panelId", decorated(panel, "panel_id"));
+            set("panelTitle", decorated(panel, "panel_title"));
+        } else if (screen == QLatin1String("EditVideo") || screen == QLatin1String("Video_Poster_Edit")) {
+            set("id", decorated(video, "id"));
+            set("description", decorated(video, "description"));
+            set("hashtag", decorated(video, "hashtag"));
+            set("poster", decorated(video, "poster"));
+            set("video", decorated(video, "video"));
+        } else if (screen == QLatin1String("VideosRunPlayer")) {
+            set("video", QString());
+            set("hashtag", decorated(video, "hashtag"));
+            set("description", decorated(video, "description"));
+            set("date", decorated(video, "date"));
+        } else if (screen == QLatin1String("Share_Screen")) {
+            set("photo", decorated(pupil, "image1"));
+            set("image", decorated(pupil, "image1"));
+            set("name", decorated(pupil, "stud_name"));
+            set("level", QStringLiteral("5"));
+            set("username", decorated(pupil, "stud_username"));
+        } else if (screen == QLatin1String("SelectPlanToPrintScreen")) {
+            set("templateId", decorated(template0, "id"));
+            set("templateName", decorated(template0, "name_en"));
+        } else if (screen == QLatin1String("Comments")) {
+            set("id", decorated(comment, "post"));
+            set("type", decorated(comment, "type"));
+            set("author", QStringLiteral("0"));
+        } else if (screen == QLatin1String("Comments_reply")) {
+            set("comment", dump(comment));
+            set("type", decorated(comment, "type"));
+        } else if (screen == QLatin1String("Posts_Details")) {
+            set("images", QStringList{QStringLiteral("post-1.jpg")});
+            set("id", decorated(post, "id"));
+            set("author", decorated(post, "user"));
+            set("totalLikes", QStringLiteral("3"));
+            set("totalComments", QStringLiteral("2"));
+            set("like", QStringLiteral("null"));
+            set("text", decorated(post, "post_title"));
+            set("date", decorated(post, "post_date"));
+        } else if (screen == QLatin1String("ProfileUser")) {
+            set("user", decorated(comment, "user"));
+            set("fullName", decorated(comment, "fullname"));
+            set("image", decorated(comment, "image1"));
+            set("userName", decorated(comment, "username"));
+            set("mode", QStringLiteral("student"));
+        } else if (screen == QLatin1String("Hashtag")) {
+            set("tag", decorated(video, "hashtag").split(QLatin1Char(',')).first());
+            set("type", QStringLiteral("video"));
+        } else if (screen == QLatin1String("LikesShowUsers")) {
+            set("id", decorated(post, "id"));
+            set("type", QStringLiteral("Post"));
+            set("likeType", QStringLiteral("like"));
+        } else if (screen == QLatin1String("AdsShow")) {
+            set("type", QStringLiteral("All"));
+            set("embedded", false);
+        } else if (screen == QLatin1String("Unit")) {
+            set("type", QStringLiteral("unit"));
+            set("standalone", true);
+        } else if (screen == QLatin1String("Degrees") || screen == QLatin1String("Report")
+                   || screen == QLatin1String("Unit_Admin")) {
+            set("standalone", true);
+        } else if (screen == QLatin1String("Complaints")) {
+            set("asset", QStringLiteral("complaints.pdf"));
+        } else if (screen == QLatin1String("Post_Add")) {
+            set("author", QStringLiteral("0"));
+        }
+        return map;
+    }
+};
+
+VELMORA_TEST_MAIN(TestHostileText)
+#include "tst_hostiletext.moc"
