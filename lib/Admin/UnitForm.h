@@ -7,6 +7,8 @@
 //
 // The PDF travels whole as standard Base64 text in the URL-encoded form.
 
+#include "Services/Network/FormBody.h"
+
 #include <QString>
 #include <QStringList>
 #include <QPointer>
@@ -21,7 +23,6 @@ class PageFrame;
 class QLabel;
 class QStackedWidget;
 class TextField;
-class FormBody;
 
 namespace unitform {
 

@@ -213,7 +213,7 @@ private slots:
             const std::optional<QString> pdf = unitform::readBase64(tst_unitadmin::kSamplePdf, &result.error);
             if (pdf)
                 result.form = unitform::addForm(QStringLiteral("U"), *pdf, QStringLiteral("8"), QStringLiteral("2026-2027"),
-                                                QStringLiteral("Summary"), 3, QStringLiteral("c")).encodeNow();
+                                                QStringLiteral("Summary"), QStringLiteral("3"), QStringLiteral("c")).encodeNow();
             built = true;
             return result;
         }, context.get(), [&](const unitform::BuiltForm& result) {
