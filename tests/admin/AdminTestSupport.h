@@ -9,6 +9,7 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Admin/AdminSheet.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/SnackBar_Message.h"
@@ -138,8 +139,8 @@ inline Fault notJson()
     return fault;
 }
 
-// Until cleared: the network layer may send a post once more after its
-// connection was dropped.
+// Until cleared: the connection closes without an answer. A read may be
+// sent again by Qt's network layer; a write is sent once and ends unknown.
 inline Fault dropped()
 {
     Fault fault;

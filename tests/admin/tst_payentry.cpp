@@ -9,6 +9,7 @@
 #include "Admin/Pay/PayDetailsMultiple.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Services/AppServices.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Json.h"
@@ -398,7 +399,11 @@ void tst_PayEntry::addPayAnswers_data()
                                  << std::optional<QString>(QStringLiteral("خطأ في الخادم")) << QStringList{} << false;
     QTest::newRow("500 success") << PayFault{admintest::answer(R"({"error": false})", 500)} << saved << QStringList{}
                                  << true;
-    QTest::newRow("no connection") << PayFault{admintest::dropped()} << failed << QStringList{} << false;
+    // Sent whole, no answer: the payment may be stored; the amounts stay and
+    // the message says where to check.
+    QTest::newRow("closed without an answer")
+        << PayFault{admintest::dropped()} << std::optional<QString>(net::unknownText(payentry_test::kAddPath))
+        << QStringList{} << false;
 }
 
 void tst_PayEntry::addPayAnswers()
