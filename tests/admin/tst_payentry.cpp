@@ -489,7 +489,7 @@ void tst_PayEntry::feeStateAnswers_data()
                                    << std::optional<QString>(Pay_Add::stateFailedText());
     QTest::newRow("not JSON") << PayFault{admintest::notJson()} << std::optional<QString>(Pay_Add::stateFailedText());
     QTest::newRow("no connection") << PayFault{admintest::dropped()}
-                                   << std::optional<QString>(Pay_Add::stateFailedText());
+                                   << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Student/Student_updateState")));
 }
 
 void tst_PayEntry::feeStateAnswers()

@@ -268,6 +268,41 @@ private slots:
         }
     }
 
+    // The rules a person sets by hand read as the faults a test sets.
+    void faultRulesByHand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("every rule") << "API/a=close; /uploads/=delay:300;API/b=status:500;API/c=cut:5;API/d=drop;API/e=malformed"
+                                    << QStringList{"API/a", "uploads/", "API/b", "API/c", "API/d", "API/e"} << true;
+        QTest::newRow("unknown rule") << "API/a=close;API/b=slow" << QStringList{} << false;
+        QTest::newRow("no path") << "=close" << QStringList{} << false;
+        QTest::newRow("status out of range") << "API/a=status:99" << QStringList{} << false;
+        QTest::newRow("delay not a number") << "API/a=delay:soon" << QStringList{} << false;
+    }
+    void faultRulesByHand()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, paths);
+        QFETCH(bool, readable);
+        QString error;
+        const QList<QPair<QString, Fault>> rules = Fault::parseRules(text, &error);
+        QStringList read;
+        for (const auto& rule : rules)
+            read << rule.first;
+        QCOMPARE(read, paths);
+        QCOMPARE(error.isEmpty(), readable);
+        if (!readable)
+            return;
+        QVERIFY(rules[0].second.closeAfterRequest);
+        QCOMPARE(rules[1].second.delayMs, 300);
+        QCOMPARE(rules[2].second.status, 500);
+        QCOMPARE(rules[3].second.truncateBodyTo, 5);
+        QVERIFY(rules[4].second.drop);
+        QVERIFY(rules[5].second.malformed);
+    }
+
     // The read time-out of this test is short; the slow answers above last
     // longer than it, which a read does not survive.
     void readsStillTimeOut()

@@ -73,15 +73,14 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
     FormBody form;
     for (const auto& [key, value] : formFields(action, params))
         form.add(key, value);
-    net::postForm(url, form, context, [url, done = std::move(done)](const net::Reply& reply) {
-        // Sent whole, no answer: the change may be stored.
-        if (reply.unknown()) {
-            done(failure("unknown_outcome", {{"message", text(net::unknownText(url))}}));
-            return;
-        }
-        // A transport failure before the request was sent whole.
+    net::postForm(url, form, context, [done = std::move(done)](const net::Reply& reply) {
+        // A transport failure, or an answer that broke off; "sent" when the
+        // request went out whole (a change it asked for may be stored).
         if (!reply.answered()) {
-            done(failure("network_error", {{"error", text(reply.errorString)}}));
+            if (reply.unknown())
+                done(failure("network_error", {{"error", text(reply.errorString)}, {"sent", true}}));
+            else
+                done(failure("network_error", {{"error", text(reply.errorString)}}));
             return;
         }
         if (reply.body.isEmpty()) {
@@ -200,8 +199,6 @@ QString stateText(const Json& answer)
     const Json* state = json::member(answer, "state");
     if (!state || state->is_null())
         return QStringLiteral("خطأ غير معروف");
-    if (json::textOf(*state) == QLatin1String("unknown_outcome"))
-        return json::field(answer, "message");
     return json::textOf(*state);
 }
 

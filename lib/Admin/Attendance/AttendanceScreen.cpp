@@ -629,7 +629,8 @@ private:
                                    row.badBehaviour, row.participationNote, this, [this](const Json& answer) {
                                        if (!attendance::isDone(answer))
                                            ++m_failures;
-                                       if (json::field(answer, "state") == QLatin1String("unknown_outcome"))
+                                       if (const Json* sent = json::member(answer, "sent"); sent && sent->is_boolean()
+                                                                                             && sent->get<bool>())
                                            ++m_unknown;
                                        sendNext();
                                    });
