@@ -559,6 +559,45 @@ bool SchoolServer::takeFault(const QString& path, Fault* fault)
     return true;
 }
 
+QList<QPair<QString, Fault>> Fault::parseRules(const QString& text, QString* error)
+{
+    QList<QPair<QString, Fault>> rules;
+    for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        const QString path = item.left(equals).trimmed();
+        const QString rule = equals < 0 ? QString() : item.mid(equals + 1).trimmed();
+        const QString name = rule.section(QLatin1Char(':'), 0, 0);
+        bool numeric = true;
+        const int value = rule.section(QLatin1Char(':'), 1).toInt(&numeric);
+        Fault fault;
+        bool known = true;
+        if (name == QLatin1String("close"))
+            fault.closeAfterRequest = true;
+        else if (name == QLatin1String("drop"))
+            fault.drop = true;
+        else if (name == QLatin1String("malformed"))
+            fault.malformed = true;
+        else if (name == QLatin1String("delay") && numeric && value >= 0)
+            fault.delayMs = value;
+        else if (name == QLatin1String("cut") && numeric && value >= 0)
+            fault.truncateBodyTo = value;
+        else if (name == QLatin1String("status") && numeric && value >= 100 && value <= 599)
+            fault.status = value;
+        else
+            known = false;
+        if (!known || path.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("cannot read the fault rule \"%1\"").arg(item.trimmed());
+            return {};
+        }
+        QString key = path;
+        while (key.startsWith(QLatin1Char('/')))
+            key.remove(0, 1);
+        rules.append({key, fault});
+    }
+    return rules;
+}
+
 bool SchoolServer::headersAccepted(const RecordedRequest& request, Response* refusal) const
 {
     // The Basic scheme name is case-insensitive; the credential itself is not.
@@ -634,7 +673,7 @@ void SchoolServer::dispatch(const QHttpServerRequest& httpRequest, QTcpSocket* s
         response = answer(request);
     }
 
-    const bool drop = faulty && fault.drop;
+    const bool drop = faulty && (fault.drop || fault.closeAfterRequest);
     const int delay = faulty ? fault.delayMs : 0;
     const int truncate = faulty ? fault.truncateBodyTo : -1;
     if (delay <= 0) {

@@ -75,6 +75,16 @@ struct Fault {
     int times = -1;            // how many requests it applies to (-1: until cleared)
     int truncateBodyTo = -1;   // send the normal answer's full length but only this many body bytes, then close
     bool emptyBody = false;    // answer the status (200 when 0) with no body at all
+    // Handle the request as usual (a change is stored) and then close the
+    // connection without an answer, after delayMs: a server or proxy that
+    // fails between storing and answering.
+    bool closeAfterRequest = false;
+
+    // Rules written by hand, "path=rule;path=rule", a rule being one of
+    // close, drop, delay:<ms>, cut:<bytes>, status:<code>, malformed (a
+    // path ending in "/" covers the paths under it). Empty and error unset
+    // when a rule cannot be read.
+    static QList<QPair<QString, Fault>> parseRules(const QString& text, QString* error);
 };
 
 class SchoolServer : public QObject {

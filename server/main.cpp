@@ -3,7 +3,7 @@
 //
 //   school-server [--port N] [--certs DIR | --cert F --key F --ca F] [--files DIR] [--data DIR]
 //                 [--secrets FILE] [--credential U:P] [--api-key K] [--cipher-key B64] [--cipher-nonce B64]
-//                 [--settings-out FILE]
+//                 [--settings-out FILE] [--faults RULES]
 //
 // Certificates are made in the certificates folder when missing. The test
 // secrets are kept in server-secrets.json beside the certificate unless given.
@@ -69,6 +69,12 @@ int main(int argc, char* argv[])
         QStringLiteral("hostile-text"),
         QStringLiteral("Decorate the sample's human texts with markup, a mnemonic and a direction mark "
                        "(also with VELMORA_HOSTILE_TEXT=1)."));
+    const QCommandLineOption faultOption(
+        QStringLiteral("faults"),
+        QStringLiteral("Fault rules \"path=rule;...\" (close, drop, delay:<ms>, cut:<bytes>, status:<code>, malformed); "
+                       "default: the environment variable VELMORA_SERVER_FAULTS."),
+        QStringLiteral("rules"));
+    parser.addOption(faultOption);
     parser.addOptions({portOption, certsOption, certOption, keyOption, caOption, filesOption, dataOption, secretsOption,
                        credentialOption, apiKeyOption, cipherKeyOption, cipherNonceOption, settingsOption,
                        announceOption, hostileOption});
@@ -126,6 +132,19 @@ int main(int argc, char* argv[])
         if (!writeClientSettings(parser.value(settingsOption), clientSettingsJson(server, certificates.caCertificate),
                                  &error))
             return fail(error);
+    }
+
+    const QString faultText = parser.isSet(faultOption) ? parser.value(faultOption)
+                                                        : qEnvironmentVariable("VELMORA_SERVER_FAULTS");
+    if (!faultText.trimmed().isEmpty()) {
+        QString error;
+        const QList<QPair<QString, Fault>> rules = Fault::parseRules(faultText, &error);
+        if (rules.isEmpty())
+            return fail(error.isEmpty() ? QStringLiteral("no fault rule in \"%1\"").arg(faultText) : error);
+        for (const auto& [path, fault] : rules) {
+            server.setFault(path, fault);
+            std::printf("fault on %s\n", qPrintable(path));
+        }
     }
 
     std::printf("listening on %s\n", qPrintable(server.baseUrl()));

@@ -384,15 +384,17 @@ void Activities_Manage::ActivitiesDelete_Code(const QString& id, const QString& 
     m_deleting = true;
     const FormBody form{{QStringLiteral("id"), id}, {QStringLiteral("oldimg"), image}};
     QPointer<Activities_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_Delete")), form, this,
-                        net::AnswerRule::Plain, [self, id, done](const net::AdminAnswer& answer) {
+    // The provider's rows follow the deletion when the screen has closed.
+    QPointer<Activities_Provider> provider = m_provider;
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_Delete")), form, nullptr,
+                        net::AnswerRule::Plain, [self, provider, id, done](const net::AdminAnswer& answer) {
+        // The card leaves at once rather than staying until the next reload.
+        if (answer.succeeded() && provider)
+            provider->removeRowsWithId(id);
         if (!self)
             return;
         const bool closeSheet =
             admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح"));
-        // The card leaves at once rather than staying until the next reload.
-        if (closeSheet && self->m_provider)
-            self->m_provider->removeRowsWithId(id);
         self->m_deleting = false;
         if (done)
             done(closeSheet);

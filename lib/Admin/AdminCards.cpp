@@ -129,6 +129,10 @@ bool reportAnswer(const net::AdminAnswer& answer, QWidget* context, const QStrin
     case net::AnswerOutcome::Failure:
         showMessage(failure, context);
         break;
+    case net::AnswerOutcome::Unknown:
+        // Sent whole, no answer: the change may be stored; no failure is claimed.
+        showMessage(net::unknownText(answer.url), context);
+        break;
     }
     return false;
 }

@@ -746,6 +746,10 @@ void AdsForm::AddAds_Code()
         case net::AnswerOutcome::Failure:
             finish(self, notSavedText());
             return;
+        case net::AnswerOutcome::Unknown:
+            // No push: the announcement may not exist.
+            finish(self, net::unknownText(answer.url));
+            return;
         }
     }, [self](qint64 sent, qint64 total) {
         if (self)

@@ -269,15 +269,17 @@ void Ads_Manage::AdsDelete_Code(const QString& id, const QString& title, const Q
     if (files)
         form.add(QStringLiteral("img"), *files);
     QPointer<Ads_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Ads/Ads_Delete")), form, this,
+    // The deletion and the withdrawal of its push run to their end when the
+    // screen closes first; only the display goes with it.
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Ads/Ads_Delete")), form, nullptr,
                         net::AnswerRule::Plain,
                         [self, id, title, type, description, audience](const net::AdminAnswer& answer) {
+        if (answer.succeeded())
+            DeleteNotification(id, type, description, audience, title);
         if (!self)
             return;
-        if (answer.succeeded()) {
+        if (answer.succeeded())
             self->m_list->reload();
-            self->DeleteNotification(id, type, description, audience, title);
-        }
         admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), ads_manage::kNotDeleted);
         self->setDeleting(false);
         emit self->deleteFinished();
@@ -288,7 +290,7 @@ void Ads_Manage::DeleteNotification(const QString& id, const QString& type, cons
                                     const QString& audience, const QString& title)
 {
     // Nobody waits for the withdrawal; its failure leaves the list as it is.
-    PushRequest::adsWithdrawal(id, type, description, audience, title).withdraw(this);
+    PushRequest::adsWithdrawal(id, type, description, audience, title).withdraw(nullptr);
 }
 
 void Ads_Manage::setDeleting(bool deleting)

@@ -44,7 +44,7 @@ public:
     // files: the row's "files" text, none when it has none.
     void AdsDelete_Code(const QString& id, const QString& title, const QString& type, const QString& description,
                         const QString& audience, const std::optional<QString>& files);
-    void DeleteNotification(const QString& id, const QString& type, const QString& description,
+    static void DeleteNotification(const QString& id, const QString& type, const QString& description,
                             const QString& audience, const QString& title);
 
     bool isDeleting() const { return m_deleting; }

@@ -408,6 +408,9 @@ void CalenderForm::AddcCalender_Code(const QString& title, const QString& start,
                                 + answer.reason),
                         self);
             break;
+        case net::AnswerOutcome::Unknown:
+            showMessage(net::unknownText(answer.url), self);
+            break;
         }
         self->setSaving(false);
         emit self->saveFinished();

@@ -258,9 +258,8 @@ void Degree_Manage::DegreeDelete_Code(const QString& fileId, const QString& pdf,
 {
     m_deleting = true;
     gradeforms::deleteFile(gradeforms::Family::Degree, fileId, pdf, this,
-                           [this, done, fileId, studentId](bool deleted) {
+                           [this, done, fileId](bool deleted) {
         if (deleted) {
-            DeleteNotification(fileId, studentId);
             // The file leaves the list at once rather than staying deletable.
             m_deleted.insert(fileId);
             m_list->rebuildCards();
@@ -269,7 +268,7 @@ void Degree_Manage::DegreeDelete_Code(const QString& fileId, const QString& pdf,
         if (done)
             done(deleted);
         emit deleteFinished();
-    });
+    }, [fileId, studentId] { DeleteNotification(fileId, studentId); });
 }
 
 void Degree_Manage::DeleteNotification(const QString& fileId, const QString& studentId)

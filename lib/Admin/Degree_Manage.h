@@ -32,7 +32,7 @@ public:
     void DegreeDelete_Code(const QString& fileId, const QString& pdf, const QString& studentId,
                            AdminSheet::Done done = {});
     // Takes back the push of a deleted file; its answer is not awaited.
-    void DeleteNotification(const QString& fileId, const QString& studentId);
+    static void DeleteNotification(const QString& fileId, const QString& studentId);
 
     void openPdf(const Json& row);
     void edit(const Json& row);

@@ -623,6 +623,10 @@ void GradeAddForm::AddDegree_Code(const QString& title, const QString& student, 
         case net::AnswerOutcome::Failure:
             finishUpload(self, QStringLiteral("لم يتم حفظ بنجاح\n ") + answer.reason);
             return;
+        case net::AnswerOutcome::Unknown:
+            // No push: the file may not be stored.
+            finishUpload(self, net::unknownText(answer.url));
+            return;
         }
     });
 }
@@ -674,6 +678,9 @@ void GradeAddForm::AddReport_Code(const QString& title, const QString& student, 
         case net::AnswerOutcome::Failure:
             qWarning().noquote() << "AddReport_Code error: status" << answer.status << answer.reason;
             finishUpload(self, failureText);
+            return;
+        case net::AnswerOutcome::Unknown:
+            finishUpload(self, net::unknownText(answer.url));
             return;
         }
     }, [self](qint64 sent, qint64 total) {
@@ -783,6 +790,9 @@ void GradeEditForm::edit(const QString& fileId, const QString& title, const QStr
         case net::AnswerOutcome::Failure:
             finish(self, QStringLiteral("لم يتم حفظ التعديلات"), false);
             return;
+        case net::AnswerOutcome::Unknown:
+            finish(self, net::unknownText(answer.url), false);
+            return;
         }
     });
 }
@@ -824,17 +834,22 @@ void gradeforms::openEditForm(QWidget* from, Family family, const Json& row)
 }
 
 void gradeforms::deleteFile(Family family, const QString& fileId, const QString& pdf, QWidget* context,
-                            std::function<void(bool deleted)> done)
+                            std::function<void(bool deleted)> done, std::function<void()> deleted)
 {
     FormBody form;
     form.add(QStringLiteral("id"), fileId);
     form.add(QStringLiteral("oldpdf"), pdf);
-    net::postFormAnswer(net::apiAddress(textsOf(family).deletePath), form, context, net::AnswerRule::Plain,
-                        [context, done = std::move(done)](const net::AdminAnswer& answer) {
-        const bool deleted = admin_cards::reportAnswer(answer, context, QStringLiteral("تم الحذف بنجاح"),
-                                                       QStringLiteral("لم يتم حذف بنجاح"));
+    QPointer<QWidget> guard(context);
+    net::postFormAnswer(net::apiAddress(textsOf(family).deletePath), form, nullptr, net::AnswerRule::Plain,
+                        [guard, done = std::move(done), deleted = std::move(deleted)](const net::AdminAnswer& answer) {
+        if (answer.succeeded() && deleted)
+            deleted();
+        if (!guard)
+            return;
+        const bool gone = admin_cards::reportAnswer(answer, guard, QStringLiteral("تم الحذف بنجاح"),
+                                                    QStringLiteral("لم يتم حذف بنجاح"));
         if (done)
-            done(deleted);
+            done(gone);
     });
 }
 

@@ -64,11 +64,12 @@ QString pdfUrl(Family family, const QString& pdfName);
 
 // What the lists of stored files do with one row: show its PDF, open its edit
 // form, delete it. deleteFile tells the user how the deletion went, then done
-// whether the file is gone; done never runs once context is gone.
+// whether the file is gone; done never runs once context is gone, but the
+// deletion goes on and deleted (the push withdrawal) runs after a success.
 void openPdf(QWidget* from, Family family, const Json& row);
 void openEditForm(QWidget* from, Family family, const Json& row);
 void deleteFile(Family family, const QString& fileId, const QString& pdf, QWidget* context,
-                std::function<void(bool deleted)> done);
+                std::function<void(bool deleted)> done, std::function<void()> deleted = {});
 
 // The file button: a rounded box, red while no file is chosen and teal once
 // one is.

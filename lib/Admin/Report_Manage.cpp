@@ -386,16 +386,14 @@ void Report_Manage::ReportDelete_Code(const QString& fileId, const QString& pdf,
 {
     m_deleting = true;
     gradeforms::deleteFile(gradeforms::Family::Report, fileId, pdf, this,
-                           [this, done, fileId, studentId](bool deleted) {
-        if (deleted) {
-            DeleteNotification(fileId, studentId);
+                           [this, done](bool deleted) {
+        if (deleted)
             _refreshProducts();
-        }
         m_deleting = false;
         if (done)
             done(deleted);
         emit deleteFinished();
-    });
+    }, [fileId, studentId] { DeleteNotification(fileId, studentId); });
 }
 
 void Report_Manage::DeleteNotification(const QString& fileId, const QString& studentId)

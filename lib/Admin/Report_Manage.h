@@ -31,7 +31,7 @@ public:
     void ReportDelete_Code(const QString& fileId, const QString& pdf, const QString& studentId,
                            AdminSheet::Done done = {});
     // Takes back the push of a deleted report; its answer is not awaited.
-    void DeleteNotification(const QString& fileId, const QString& studentId);
+    static void DeleteNotification(const QString& fileId, const QString& studentId);
 
     void openPdf(const Json& row);
     void edit(const Json& row);

@@ -293,8 +293,8 @@ void StaffBranchPage::updateBranch(qint64 branchId)
     const QString url = net::apiAddress(staff_branch_page::kBranchPath);
     net::postFormAnswer(url, form, this, net::AnswerRule::DecodeFirstStatusField,
                         [this, finish](const net::AdminAnswer& answer) {
-        if (answer.outcome == net::AnswerOutcome::Failure) {
-            showMessage(updateFailedText(), this);
+        if (answer.outcome == net::AnswerOutcome::Failure || answer.outcome == net::AnswerOutcome::Unknown) {
+            showMessage(net::failureText(answer, QString(), updateFailedText()), this);
             finish();
             return;
         }

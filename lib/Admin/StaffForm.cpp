@@ -557,6 +557,9 @@ void StaffForm::sendAdd(const staffform::Inputs& values)
         case net::AnswerOutcome::Failure:
             self->tell(QStringLiteral("لم يتم حفظ بنجاح") + QStringLiteral("\n ") + answer.reason);
             break;
+        case net::AnswerOutcome::Unknown:
+            self->tell(net::unknownText(answer.url));
+            break;
         }
         self->setSaving(false);
         emit self->saveFinished();
@@ -603,6 +606,9 @@ void StaffForm::sendEdit(const staffform::Inputs& values)
             break;
         case net::AnswerOutcome::Failure:
             self->tell(QStringLiteral("لم يتم حفظ التعديلات"));
+            break;
+        case net::AnswerOutcome::Unknown:
+            self->tell(net::unknownText(answer.url));
             break;
         }
         self->setSaving(false);

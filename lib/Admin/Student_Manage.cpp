@@ -812,17 +812,20 @@ void Student_Manage::StudentDelete_Code(const QString& id, const QString& photo)
     setDeleting(true);
     net::postFormAnswer(
         net::apiAddress(QStringLiteral("API/Admin_kw/Student/Student_Delete")),
-        FormBody{{QStringLiteral("id"), id}, {QStringLiteral("old"), photo}}, this, net::AnswerRule::Plain,
-        [this, id](const net::AdminAnswer& answer) {
-            const bool closeSheet = admin_cards::reportAnswer(answer, this, QStringLiteral("تم الحذف بنجاح"),
+        FormBody{{QStringLiteral("id"), id}, {QStringLiteral("old"), photo}}, nullptr, net::AnswerRule::Plain,
+        [self = QPointer<Student_Manage>(this), provider = m_provider, id](const net::AdminAnswer& answer) {
+            // The card leaves at once rather than at the next load, also
+            // when the screen has closed meanwhile.
+            if (answer.succeeded() && provider)
+                provider->removeStudent(id);
+            if (!self)
+                return;
+            const bool closeSheet = admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"),
                                                               QStringLiteral("لم يتم حذف بنجاح"));
-            // The card leaves at once rather than at the next load.
-            if (closeSheet && m_provider)
-                m_provider->removeStudent(id);
-            setDeleting(false);
-            if (closeSheet && m_deleteSheet)
-                m_deleteSheet->dismiss();
-            emit deleteFinished();
+            self->setDeleting(false);
+            if (closeSheet && self->m_deleteSheet)
+                self->m_deleteSheet->dismiss();
+            emit self->deleteFinished();
         });
 }
 

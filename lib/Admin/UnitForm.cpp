@@ -435,6 +435,9 @@ void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const 
                 qWarning().noquote() << "AddUnit_Code error:" << answer.reason;
                 report(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + answer.reason));
                 break;
+            case net::AnswerOutcome::Unknown:
+                report(net::unknownText(answer.url));
+                break;
             case net::AnswerOutcome::Success:
                 if (const std::optional<QString> id = PushRequest::newItemId(answer.body, "id")) {
                     const auto proceed = [self] {

@@ -477,18 +477,21 @@ void Unit_Manage::UnitDelete_Code(const QString& id, const QString& pdf, const Q
     setDeleting(true);
     const FormBody form{{QStringLiteral("id"), id}, {QStringLiteral("oldpdf"), pdf}};
     QPointer<Unit_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Delete")), form, this,
-                        net::AnswerRule::Plain, [self, id, type, classId, done](const net::AdminAnswer& answer) {
+    // The deletion, its push withdrawal and the provider's rows go on when
+    // the screen closes first; only the display goes with it.
+    QPointer<Admin_Unit_Manage_Provider> provider = m_provider;
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Delete")), form, nullptr,
+                        net::AnswerRule::Plain, [self, provider, id, type, classId, done](const net::AdminAnswer& answer) {
+        if (answer.succeeded()) {
+            DeleteNotification(id, type, classId);
+            // The unit leaves the list at once rather than waiting for a reload.
+            if (provider)
+                provider->removeUnit(id);
+        }
         if (!self)
             return;
         const bool closeSheet =
             admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), unit_manage::kNotDeleted);
-        if (closeSheet) {
-            self->DeleteNotification(id, type, classId);
-            // The unit leaves the list at once rather than waiting for a reload.
-            if (self->m_provider)
-                self->m_provider->removeUnit(id);
-        }
         self->setDeleting(false);
         if (done)
             done(closeSheet);
@@ -499,7 +502,7 @@ void Unit_Manage::UnitDelete_Code(const QString& id, const QString& pdf, const Q
 void Unit_Manage::DeleteNotification(const QString& id, const QString& type, const QString& classId)
 {
     // Nobody waits for the withdrawal, and its answer is not read.
-    PushRequest::unitWithdrawal(id, classId, type).withdraw(this);
+    PushRequest::unitWithdrawal(id, classId, type).withdraw(nullptr);
 }
 
 void Unit_Manage::confirmDeleteAll()

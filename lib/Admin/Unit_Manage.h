@@ -65,7 +65,7 @@ public:
                     const QString& classId);
     void UnitDelete_Code(const QString& id, const QString& pdf, const QString& type, const QString& classId,
                          AdminSheet::Done done = {});
-    void DeleteNotification(const QString& id, const QString& type, const QString& classId);
+    static void DeleteNotification(const QString& id, const QString& type, const QString& classId);
     void confirmDeleteAll();
     void UnitDeleteAll_Code(ConfirmationDialog* dialog);
 

@@ -67,7 +67,15 @@ void send(const std::shared_ptr<Upload>& upload)
     form.add(QStringLiteral("old"), values.userLoginImage.isEmpty() ? kNull : values.userLoginImage);
     ++upload->attempts;
     const QString url = net::apiAddress(account::uploadPath());
-    net::postForm(url, form, upload->context, [upload, url](const net::Reply& reply) {
+    // No context: the upload and the stored name it brings outlive the page;
+    // only done is dropped with it (finish).
+    net::postForm(url, form, nullptr, [upload, url](const net::Reply& reply) {
+        if (reply.unknown()) {
+            // The server has the whole request and may have replaced the
+            // picture: sending it again could send a stale "old".
+            finish(upload, account::UploadOutcome::Unknown);
+            return;
+        }
         if (!reply.answered()) {
             net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
             if (upload->attempts <= account::kUploadRetries) {
@@ -208,6 +216,11 @@ std::optional<QString> uploadMessage(const UploadResult& result, const Languages
     case UploadOutcome::Unreadable:
         return texts.choose(QStringLiteral("The picked picture could not be read"),
                             QStringLiteral("تعذرت قراءة الصورة المختارة"));
+    case UploadOutcome::Unknown:
+        return texts.choose(QStringLiteral("No answer came; the picture may have been changed. Sign in again to see "
+                                           "the picture the school holds before sending it again"),
+                            QStringLiteral("لم يصل رد الخادم، وقد تكون الصورة قد تغيّرت. سجّل الدخول من جديد لترى "
+                                           "الصورة المحفوظة قبل إرسالها مرة أخرى"));
     }
     return std::nullopt;
 }

@@ -62,7 +62,8 @@ enum class UploadOutcome {
     NotSaved,     // the server took it, the store refused it: only this run shows it
     Refused,      // an answer other than 200
     BadAnswer,    // 200 without a usable "image1"
-    NoAnswer,     // no answer came, after every retry
+    NoAnswer,     // not sent whole, after every retry
+    Unknown,      // sent whole and no answer came: the server may have the picture
     Unreadable,   // the picked file could not be read
 };
 struct UploadResult {
@@ -75,10 +76,12 @@ struct UploadResult {
 QString uploadPath();
 // How many times an upload whose request got no answer is sent again.
 inline constexpr int kUploadRetries = 2;
-// Sends the file as the student's new picture. A request that gets no
-// answer (the connection dropped, a network error) is sent again, at most
-// kUploadRetries times; an answer, whatever its status, is final. done runs
-// under context only.
+// Sends the file as the student's new picture. A request that was not sent
+// whole (no connection, a network error before its last byte) is sent
+// again, at most kUploadRetries times; one sent whole is never repeated
+// (Unknown without an answer), and an answer, whatever its status, is
+// final. The upload and the stored name outlive context; done runs under
+// context only.
 void uploadImage(const QString& filePath, QObject* context, std::function<void(UploadResult)> done);
 // The message for a failed upload, or none for a successful one.
 std::optional<QString> uploadMessage(const UploadResult& result, const Languages& texts);

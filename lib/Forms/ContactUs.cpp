@@ -3,6 +3,7 @@
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/Design/FormPieces.h"
 #include "Services/AppServices.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AnimationTiming.h"
@@ -299,8 +300,9 @@ void ContactUs::_sendContactMessage(const QString& subject, const QString& messa
                         {QStringLiteral("message"), message},
                         {QStringLiteral("code"), *values.seasonCode}};
     QPointer<ContactUs> self(this);
-    // The reply goes with the page: a page closed meanwhile hears nothing.
-    net::postForm(url, form, this, [self, url](const net::Reply& reply) {
+    // The message is sent to its end when the page closes first; only the
+    // page's display goes with it.
+    net::postForm(url, form, nullptr, [self, url](const net::Reply& reply) {
         if (!self || !self->isOpen())
             return;
         if (reply.status == 200) {
@@ -314,7 +316,8 @@ void ContactUs::_sendContactMessage(const QString& subject, const QString& messa
             return;
         }
         net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-        showMessage(contact_us::failedText(), self);
+        // Unknown: the message may have arrived; what was typed stays.
+        showMessage(net::failureText(reply, url, contact_us::failedText()), self);
         self->setSending(false);
     });
 }

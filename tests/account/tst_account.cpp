@@ -380,7 +380,7 @@ private slots:
         QTest::addColumn<bool>("firstAnswerBroken");
         QTest::newRow("former picture") << "student-1.jpg" << false;
         QTest::newRow("no picture yet") << "null" << false;
-        QTest::newRow("first answer broke off") << "student-1.jpg" << true;
+        // An answer that broke off is not retried any more: failedUploadKeepsThePicture.
     }
     void uploadSendsTheFile()
     {
@@ -435,16 +435,14 @@ private slots:
         QTest::addColumn<int>("outcome");
         Fault dropped;
         dropped.drop = true;
-        const int tries = 1 + account::kUploadRetries;
         QTest::newRow("refused (500)") << Fault{500, R"({"error": true})"} << 1 << true
                                        << int(account::UploadOutcome::Refused);
         QTest::newRow("200 without image1") << Fault{200, R"({"error": false})"} << 1 << true
                                             << int(account::UploadOutcome::BadAnswer);
-        QTest::newRow("every answer broke off") << account_test::brokenAnswer(-1) << tries << true
-                                                << int(account::UploadOutcome::NoAnswer);
-        // The network layer itself may send a request again whose connection
-        // closed before any answer, so the server counts at least the tries.
-        QTest::newRow("connection dropped") << dropped << tries << false << int(account::UploadOutcome::NoAnswer);
+        // Sent whole, no readable answer: never sent again, the outcome is unknown.
+        QTest::newRow("answer broke off") << account_test::brokenAnswer(-1) << 1 << true
+                                          << int(account::UploadOutcome::Unknown);
+        QTest::newRow("connection dropped") << dropped << 1 << true << int(account::UploadOutcome::Unknown);
     }
     void failedUploadKeepsThePicture()
     {

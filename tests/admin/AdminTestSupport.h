@@ -9,6 +9,7 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Admin/AdminSheet.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/SnackBar_Message.h"
@@ -138,8 +139,8 @@ inline Fault notJson()
     return fault;
 }
 
-// Until cleared: the network layer may send a post once more after its
-// connection was dropped.
+// Until cleared: the connection closes without an answer. A read may be
+// sent again by Qt's network layer; a write is sent once and ends unknown.
 inline Fault dropped()
 {
     Fault fault;
@@ -255,8 +256,9 @@ inline QList<QPair<QString, QString>> pairs(std::initializer_list<std::pair<cons
 // The answers a deletion can get and what each shows: the columns fault (0 an
 // answer, 1 not JSON, 2 no connection), body, status, message (empty: none
 // shown) and deleted. A body that is not JSON with a failure status gets the
-// connection hint, or the failure when the screen reads the body first.
-inline void deletionAnswerRows(bool bodyReadFirst)
+// connection hint, or the failure when the screen reads the body first. A
+// dropped connection is told as unknown, with where to check for path.
+inline void deletionAnswerRows(bool bodyReadFirst, const QString& path)
 {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QByteArray>("body");
@@ -276,7 +278,8 @@ inline void deletionAnswerRows(bool bodyReadFirst)
     QTest::newRow("500 with JSON") << 0 << QByteArray(R"({"error":false})") << 500 << connection << false;
     QTest::newRow("500 without JSON") << 0 << QByteArray("<html>Internal error</html>") << 500
                                       << (bodyReadFirst ? failed : connection) << false;
-    QTest::newRow("no connection") << 2 << QByteArray() << 0 << failed << false;
+    // Sent whole, no answer: the deletion may have been made.
+    QTest::newRow("no connection") << 2 << QByteArray() << 0 << net::unknownText(path) << false;
 }
 
 // Makes the server answer path the way a row of deletionAnswerRows says.

@@ -31,6 +31,8 @@ namespace webformtest {
 inline constexpr int kTimeoutMs = 15000;
 inline const QString kPushPath = QStringLiteral("API/Notification/Notification");
 inline const QString kNotSaved = QStringLiteral("لم يتم حفظ بنجاح\n ");
+// Any unknown-outcome text (its place to check names the form's list).
+inline const QString kUnknown = QStringLiteral("<unknown>");
 
 // The answer rows of a save, shared by the entry and the edit forms: refusal
 // is the body of a refused save, notJsonAt500 the message for a status 500
@@ -53,7 +55,8 @@ inline void answerRows(const QString& success, const QByteArray& refusal, const 
     QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << hint;
     QTest::newRow("500 JSON") << 0 << QByteArray(R"({"error":true})") << 500 << hint;
     QTest::newRow("500 not JSON") << 0 << QByteArray("<html>down</html>") << 500 << notJsonAt500;
-    QTest::newRow("no connection") << 1 << QByteArray() << 0 << kNotSaved;
+    // Sent whole, no answer: told as unknown (kUnknown), never as not saved.
+    QTest::newRow("no connection") << 1 << QByteArray() << 0 << kUnknown;
 }
 
 // The answer of path: 0 answers body with status, 1 drops the connection,
@@ -73,6 +76,8 @@ inline void setFault(SchoolServer& server, const QString& path, int fault, const
 inline bool shows(QWidget* form, const QString& message)
 {
     const QString shown = admintest::shownMessage(form);
+    if (message == kUnknown)
+        return shown.startsWith(net::unknownText(QString()).section(QLatin1Char('.'), 0, 0));
     if (message.endsWith(QStringLiteral("\n ")))
         return shown.startsWith(message) && shown.size() > message.size();
     return shown == message;

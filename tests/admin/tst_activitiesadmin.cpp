@@ -396,7 +396,7 @@ private slots:
         QTest::newRow("error not a boolean") << 0 << QByteArray(R"({"error":"false"})") << 200 << false
                                              << QStringLiteral("لم يتم حذف بنجاح");
         QTest::newRow("not JSON") << 2 << QByteArray() << 0 << false << QStringLiteral("لم يتم حذف بنجاح");
-        QTest::newRow("no connection") << 1 << QByteArray() << 0 << false << QStringLiteral("لم يتم حذف بنجاح");
+        QTest::newRow("no connection") << 1 << QByteArray() << 0 << false << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_Delete"));
     }
 
     void deleteOutcomes()
@@ -696,7 +696,7 @@ private slots:
         QTest::newRow("refused") << 0 << QByteArray(R"({"error":true})") << 200 << QString() << false;
         QTest::newRow("status 503") << 0 << QByteArray(R"({"error":false})") << 503
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت") << false;
-        QTest::newRow("no connection") << 1 << QByteArray() << 0 << QStringLiteral("لم يتم حفظ التعديلات") << false;
+        QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_Edit")) << false;
     }
 
     void editOutcomes()
@@ -849,7 +849,7 @@ private slots:
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت");
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500 << QStringLiteral("لم يتم حفظ بنجاح");
         QTest::newRow("plain text") << 0 << QByteArray("stored") << 200 << QStringLiteral("لم يتم حفظ بنجاح");
-        QTest::newRow("no connection") << 1 << QByteArray() << 0 << QStringLiteral("لم يتم حفظ بنجاح");
+        QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_image_Update"));
     }
 
     void photoSetOutcomes()

@@ -874,7 +874,8 @@ private slots:
         QTest::newRow("add, not JSON") << int(ads::Add) << 1 << QByteArray() << 200 << ads::kNotSaved << QString();
         QTest::newRow("add, error not a boolean") << int(ads::Add) << 0 << QByteArray(R"({"error":"false","ads_id":"5"})") << 200
                                                   << ads::kNotSaved << QString();
-        QTest::newRow("add, no connection") << int(ads::Add) << 2 << QByteArray() << 0 << ads::kNotSaved << QString();
+        QTest::newRow("add, no connection") << int(ads::Add) << 2 << QByteArray() << 0
+                                            << net::unknownText(QStringLiteral("API/Admin_kw/Ads/Ads_Add")) << QString();
         QTest::newRow("staff, stored") << int(ads::Staff) << 0 << QByteArray(R"({"error":false,"ads_id":"5"})") << 200 << ads::kAdded
                                        << QString();
         QTest::newRow("staff, refused") << int(ads::Staff) << 0 << QByteArray(R"({"error":true})") << 200 << QString()
@@ -883,7 +884,8 @@ private slots:
         QTest::newRow("staff, 503") << int(ads::Staff) << 0 << QByteArray(R"({"error":false})") << 503 << ads::kNotSaved << QString();
         QTest::newRow("staff, error missing") << int(ads::Staff) << 0 << QByteArray(R"({"ok":1})") << 200 << ads::kNotSaved
                                               << QString();
-        QTest::newRow("staff, no connection") << int(ads::Staff) << 2 << QByteArray() << 0 << ads::kNotSaved << QString();
+        QTest::newRow("staff, no connection") << int(ads::Staff) << 2 << QByteArray() << 0
+                                              << net::unknownText(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Add")) << QString();
     }
 
     void answers()

@@ -429,7 +429,7 @@ private slots:
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت") << 2 << false;
         QTest::newRow("not JSON") << 1 << QByteArray() << 200 << QStringLiteral("لم يتم حذف بنجاح") << 2 << false;
-        QTest::newRow("no connection") << 2 << QByteArray() << 0 << QStringLiteral("لم يتم حذف بنجاح") << 2 << false;
+        QTest::newRow("no connection") << 2 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Ads/Ads_Delete")) << 2 << false;
         QTest::newRow("withdrawal fails") << 3 << QByteArray() << 0 << QStringLiteral("تم الحذف بنجاح") << 1 << true;
     }
 
@@ -645,7 +645,8 @@ private slots:
         server().setFault(tst_adsmanage::kEditPath, admintest::dropped());
         form->saveButton()->click();
         QVERIFY(finished.wait(tst_adsmanage::kTimeoutMs));
-        QTRY_COMPARE(admintest::shownMessage(form), QStringLiteral("لم يتم حفظ بنجاح"));
+        // Sent whole without an answer: told as unknown, and what was typed stays.
+        QTRY_COMPARE(admintest::shownMessage(form), net::unknownText(tst_adsmanage::kEditPath));
         QCOMPARE(form->titleField()->text(), QStringLiteral(" موعد جديد "));
         QVERIFY(!form->isSaving());
     }

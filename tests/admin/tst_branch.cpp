@@ -410,7 +410,8 @@ void tst_Branch::updateAnswers_data()
     malformed.malformed = true;
     malformed.times = 1;
     QTest::newRow("not JSON") << false << ServerFault{malformed} << failed << false << first;
-    QTest::newRow("no connection") << false << ServerFault{dropped()} << failed << false << first;
+    QTest::newRow("no connection") << false << ServerFault{dropped()}
+                                   << std::optional<QString>(net::unknownText(kBranchPath)) << false << first;
 }
 
 void tst_Branch::updateAnswers()

@@ -424,7 +424,7 @@ private slots:
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت");
         QTest::newRow("not JSON") << 1 << QByteArray() << 200 << QStringLiteral("لم يتم حفظ بنجاح\n ");
-        QTest::newRow("no connection") << 2 << QByteArray() << 0 << QStringLiteral("لم يتم حفظ بنجاح\n ");
+        QTest::newRow("no connection") << 2 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Calender/Add_Calender"));
     }
 
     void saveOutcomes()
@@ -701,7 +701,7 @@ private slots:
             QTest::addRow("%snot JSON", which) << all << 1 << QByteArray() << 200 << failed << false << 2;
             QTest::addRow("%serror not a boolean", which) << all << 0 << QByteArray(R"({"error":0})") << 200 << failed
                                                           << false << 2;
-            QTest::addRow("%sno connection", which) << all << 2 << QByteArray() << 0 << failed << false << 2;
+            QTest::addRow("%sno connection", which) << all << 2 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Calender/Delete_Calender")) << false << 2;
         }
     }
 

@@ -315,8 +315,9 @@ void tst_ClassTransfer::answers_data()
                                          << std::optional<QString>(ClassStudentChange::failedText()) << false;
     QTest::newRow("a list") << TransferFault{admintest::answer(R"([])")}
                             << std::optional<QString>(ClassStudentChange::failedText()) << false;
-    QTest::newRow("no connection") << TransferFault{admintest::dropped()}
-                                   << std::optional<QString>(ClassStudentChange::failedText()) << false;
+    QTest::newRow("closed without an answer")
+        << TransferFault{admintest::dropped()}
+        << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Student/ClassStudent_Change"))) << false;
 }
 
 void tst_ClassTransfer::answers()

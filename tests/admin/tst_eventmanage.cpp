@@ -320,7 +320,7 @@ private slots:
     void answers_data()
     {
         // The body is read first: one that is not JSON fails whatever the status.
-        admintest::deletionAnswerRows(true);
+        admintest::deletionAnswerRows(true, tst_eventmanage::kDeletePath);
     }
 
     void answers()

@@ -286,7 +286,7 @@ private slots:
                 << (report ? gradefiles_test::kReportFailed : gradefiles_test::kConnection) << 0;
             QTest::addRow("%s: no connection", family)
                 << report << QByteArray() << 0 << true << false
-                << (report ? gradefiles_test::kReportFailed : gradefiles_test::kDegreeFailedPrefix) << 0;
+                << net::unknownText(report ? gradefiles_test::kReportAdd : gradefiles_test::kDegreeAdd) << 0;
             // A stored file whose push fails is still reported as uploaded.
             QTest::addRow("%s: push fails", family) << report << QByteArray() << 0 << false << true
                                                     << gradefiles_test::kUploaded << 1;

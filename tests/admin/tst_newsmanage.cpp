@@ -272,7 +272,7 @@ private slots:
 
     void answers_data()
     {
-        admintest::deletionAnswerRows(false);
+        admintest::deletionAnswerRows(false, tst_newsmanage::kDeletePath);
     }
 
     void answers()

@@ -386,7 +386,7 @@ private slots:
             {"404", 404, "{\"error\": false}", "status"},
             {"500 with JSON", 500, "{\"error\": true}", "status"},
             {"500 without JSON", 500, "oops", "status"},
-            {"no connection", 0, {}, "failure"},
+            {"no connection", 0, {}, "unknown"},
         };
         for (const char* operation : {"add", "edit", "delete"}) {
             for (const Case& each : cases) {
@@ -448,6 +448,8 @@ private slots:
             QVERIFY(!message.has_value());
         } else if (outcome == QLatin1String("status")) {
             QCOMPARE(message.value_or(QString()), QStringLiteral("تاكد من الاتصال بالانترنيت"));
+        } else if (outcome == QLatin1String("unknown")) {
+            QCOMPARE(message.value_or(QString()), net::unknownText(path));
         } else {
             QVERIFY(message.has_value());
             if (operation == QLatin1String("add"))

@@ -279,7 +279,7 @@ void tst_PayDetails::deleteAnswers_data()
     QTest::newRow("not JSON") << PayFault{admintest::notJson()}
                               << std::optional<QString>(PayDetails::notDeletedText()) << false;
     QTest::newRow("no connection") << PayFault{admintest::dropped()}
-                                   << std::optional<QString>(PayDetails::notDeletedText()) << false;
+                                   << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Delete"))) << false;
 }
 
 void tst_PayDetails::deleteAnswers()
@@ -480,7 +480,7 @@ void tst_PayDetails::editAnswers_data()
                                          << std::optional<QString>() << false;
     QTest::newRow("error not boolean") << PayFault{admintest::answer(R"({"error": 0})")} << failed << false;
     QTest::newRow("not JSON") << PayFault{admintest::notJson()} << failed << false;
-    QTest::newRow("no connection") << PayFault{admintest::dropped()} << failed << false;
+    QTest::newRow("no connection") << PayFault{admintest::dropped()} << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"))) << false;
 }
 
 void tst_PayDetails::editAnswers()

@@ -10,6 +10,7 @@
 #include "Admin/Pay/Pay_Add.h"
 #include "Services/AppServices.h"
 #include "Services/Data/PrivateStorage.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Json.h"
@@ -399,7 +400,11 @@ void tst_PayEntry::addPayAnswers_data()
                                  << std::optional<QString>(QStringLiteral("خطأ في الخادم")) << QStringList{} << false;
     QTest::newRow("500 success") << PayFault{admintest::answer(R"({"error": false})", 500)} << saved << QStringList{}
                                  << true;
-    QTest::newRow("no connection") << PayFault{admintest::dropped()} << failed << QStringList{} << false;
+    // Sent whole, no answer: the payment may be stored; the amounts stay and
+    // the message says where to check.
+    QTest::newRow("closed without an answer")
+        << PayFault{admintest::dropped()} << std::optional<QString>(net::unknownText(payentry_test::kAddPath))
+        << QStringList{} << false;
 }
 
 void tst_PayEntry::addPayAnswers()
@@ -485,7 +490,7 @@ void tst_PayEntry::feeStateAnswers_data()
                                    << std::optional<QString>(Pay_Add::stateFailedText());
     QTest::newRow("not JSON") << PayFault{admintest::notJson()} << std::optional<QString>(Pay_Add::stateFailedText());
     QTest::newRow("no connection") << PayFault{admintest::dropped()}
-                                   << std::optional<QString>(Pay_Add::stateFailedText());
+                                   << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Student/Student_updateState")));
 }
 
 void tst_PayEntry::feeStateAnswers()

@@ -668,7 +668,7 @@ private slots:
                                            << QStringLiteral("تاكد من الاتصال بالانترنيت") << false;
             QTest::addRow("%s: no connection", kind)
                 << deleting << 1 << QByteArray() << 0
-                << (deleting ? QStringLiteral("لم يتم حذف بنجاح") : QStringLiteral("لم يتم حفظ التعديلات")) << false;
+                << net::unknownText(deleting ? photo_test::kDeletePath : photo_test::kEditPath) << false;
         }
     }
 
@@ -833,7 +833,7 @@ private slots:
         QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << QStringLiteral("تاكد من الاتصال بالانترنيت");
         QTest::newRow("500") << 0 << QByteArray(R"({"error":false})") << 500 << QStringLiteral("لم يتم حفظ بنجاح");
         QTest::newRow("not json") << 0 << QByteArray("stored") << 200 << QStringLiteral("لم يتم حفظ بنجاح");
-        QTest::newRow("no connection") << 1 << QByteArray() << 0 << QStringLiteral("لم يتم حفظ بنجاح");
+        QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Photos/Photos_Add"));
     }
 
     void uploadOutcomes()

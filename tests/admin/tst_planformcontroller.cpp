@@ -569,7 +569,7 @@ void TestPlanFormController::saveFailures_data()
 {
     QTest::addColumn<QByteArray>("body");   // "<drop>", "<junk>" or an answer with status 500
     QTest::addColumn<int>("kind");
-    QTest::newRow("dropped") << QByteArray("<drop>") << int(plans::PlanError::Kind::Transport);
+    QTest::newRow("dropped") << QByteArray("<drop>") << int(plans::PlanError::Kind::Unknown);
     QTest::newRow("not JSON") << QByteArray("<junk>") << int(plans::PlanError::Kind::Unreadable);
     QTest::newRow("a list") << QByteArray("[1]") << int(plans::PlanError::Kind::Unreadable);
 }

@@ -412,7 +412,7 @@ private slots:
         QTest::newRow("delete status") << kDeletePath << "3000" << 404 << QByteArray("gone") << false << false
                                        << kConnection;
         QTest::newRow("end not json") << kKillPath << "3000" << 0 << QByteArray() << false << true << kNotDeleted;
-        QTest::newRow("end dropped") << kKillPath << "3000" << 0 << QByteArray() << true << false << kNotDeleted;
+        QTest::newRow("end dropped") << kKillPath << "3000" << 0 << QByteArray() << true << false << net::unknownText(kKillPath);
         QTest::newRow("error as text") << kDeletePath << "3000" << 200 << QByteArray(R"({"error":"false"})") << false
                                        << false << kNotDeleted;
         QTest::newRow("not an object") << kKillPath << "3000" << 200 << QByteArray("[false]") << false << false

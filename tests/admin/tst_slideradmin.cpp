@@ -328,7 +328,7 @@ private slots:
         QTest::newRow("404 text") << 0 << QByteArray("not found") << 404 << failed;
         QTest::newRow("500 JSON") << 0 << QByteArray(R"({"error":true})") << 500 << failed;
         QTest::newRow("500 text") << 0 << QByteArray("server error") << 500 << failed;
-        QTest::newRow("no connection") << 2 << QByteArray() << 0 << failed;
+        QTest::newRow("no connection") << 2 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Slider/Slider"));
     }
 
     void answers()

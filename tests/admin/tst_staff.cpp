@@ -557,7 +557,7 @@ private slots:
         QTest::newRow("200 not JSON") << 200 << QByteArray("<html></html>") << false << kNotDeleted << true;
         QTest::newRow("error not a boolean") << 200 << QByteArray(R"({"error":"false"})") << false << kNotDeleted << true;
         QTest::newRow("refused") << 200 << QByteArray(R"({"error":true})") << false << QString() << true;
-        QTest::newRow("dropped") << 0 << QByteArray() << true << kNotDeleted << true;
+        QTest::newRow("dropped") << 0 << QByteArray() << true << net::unknownText(QStringLiteral("API/Admin_kw/Staff/Staff_Delete")) << true;
         QTest::newRow("success") << 200 << QByteArray(R"({"error":false})") << false << kDeleted << false;
     }
 

@@ -517,7 +517,7 @@ private slots:
         QTest::newRow("error not a boolean") << 1 << QByteArray(R"({"error":"false"})") << 200
                                              << QStringLiteral("لم يتم حذف بنجاح") << false;
         QTest::newRow("not JSON") << 2 << QByteArray() << 200 << QStringLiteral("لم يتم حذف بنجاح") << false;
-        QTest::newRow("no connection") << 3 << QByteArray() << 0 << QStringLiteral("لم يتم حذف بنجاح") << false;
+        QTest::newRow("no connection") << 3 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Delete")) << false;
     }
 
     void deletionOutcomes()

@@ -629,8 +629,10 @@ void tst_StudentForms::saveAnswers_data()
     QTest::newRow("add, error not a boolean") << FormKind::Add << FormFault{answer(R"({"error": "false"})")}
                                               << addFailed + QStringLiteral("\"error\" not a boolean");
     QTest::newRow("edit, error not a boolean") << FormKind::Edit << FormFault{answer(R"({"error": 0})")} << editFailed;
-    QTest::newRow("add, no connection") << FormKind::Add << FormFault{admintest::dropped()} << addFailed + QLatin1Char('*');
-    QTest::newRow("edit, no connection") << FormKind::Edit << FormFault{admintest::dropped()} << editFailed;
+    QTest::newRow("add, no connection") << FormKind::Add << FormFault{admintest::dropped()}
+                                        << net::unknownText(studentforms_test::kAddPath);
+    QTest::newRow("edit, no connection") << FormKind::Edit << FormFault{admintest::dropped()}
+                                         << net::unknownText(studentforms_test::kEditPath);
 }
 
 void tst_StudentForms::saveAnswers()

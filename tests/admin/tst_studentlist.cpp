@@ -456,7 +456,7 @@ private slots:
                                   << false;
         QTest::newRow("error not a boolean") << "1001" << "student-1.jpg" << 200 << QByteArray("{\"error\":\"no\"}")
                                              << false << kNotDeleted << false;
-        QTest::newRow("no connection") << "1001" << "student-1.jpg" << 0 << QByteArray() << true << kNotDeleted << false;
+        QTest::newRow("no connection") << "1001" << "student-1.jpg" << 0 << QByteArray() << true << net::unknownText(QStringLiteral("API/Admin_kw/Student/Student_Delete")) << false;
     }
 
     void deletion()

@@ -511,7 +511,8 @@ void TestTemplateService::writeAnswers()
             QCOMPARE(AdminTemplateController::isSuccess(*result.value), success);
             QCOMPARE(AdminTemplateController::messageOf(*result.value), message);
         } else {
-            QCOMPARE(result.error.kind, status == 0 ? plans::PlanError::Kind::Transport : plans::PlanError::Kind::Unreadable);
+            // Sent whole, no answer: unknown, not a failure to send.
+            QCOMPARE(result.error.kind, status == 0 ? plans::PlanError::Kind::Unknown : plans::PlanError::Kind::Unreadable);
         }
     }
 }

@@ -359,7 +359,7 @@ private slots:
                                     << QStringLiteral("تم الرفع بنجاح");
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false,"id":"9"})") << 500 << false
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت");
-        QTest::newRow("no connection") << 1 << QByteArray() << 0 << false << QStringLiteral("لم يتم حفظ بنجاح");
+        QTest::newRow("no connection") << 1 << QByteArray() << 0 << false << net::unknownText(QStringLiteral("API/Admin_kw/Unit/Unit_Add"));
     }
 
     void addOutcomes()

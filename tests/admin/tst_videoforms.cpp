@@ -700,14 +700,13 @@ private slots:
         }
         finished = spy.get();
         QVERIFY(finished->count() > 0 || finished->wait(vf_test::kTimeoutMs));
-        // A dropped connection may have the post sent again.
-        if (answer == QLatin1String("no connection"))
-            QVERIFY(!server().requestsTo(path).isEmpty());
-        else
-            QCOMPARE(server().requestsTo(path).size(), 1);
+        // Sent once, whatever the answer.
+        QCOMPARE(server().requestsTo(path).size(), 1);
         // A redirect is never followed.
         QVERIFY(server().requestsTo(vf_test::kRedirectTarget).isEmpty());
-        if (expected.isEmpty()) {
+        if (answer == QLatin1String("no connection")) {
+            QTRY_COMPARE(message(), net::unknownText(path));
+        } else if (expected.isEmpty()) {
             QTest::qWait(100);
             QVERIFY(message().isEmpty());
         } else if (expected == vf_test::kSaved) {

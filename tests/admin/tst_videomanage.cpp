@@ -366,7 +366,7 @@ private slots:
         QTest::newRow("not JSON") << 200 << QByteArray("<html>oops</html>") << false << "لم يتم الحذف بنجاح" << false;
         QTest::newRow("500") << 500 << QByteArray("{\"error\":false}") << false << "تاكد من الاتصال بالانترنيت" << false;
         QTest::newRow("404") << 404 << QByteArray("not found") << false << "تاكد من الاتصال بالانترنيت" << false;
-        QTest::newRow("no connection") << 0 << QByteArray() << true << "لم يتم الحذف بنجاح" << false;
+        QTest::newRow("no connection") << 0 << QByteArray() << true << net::unknownText(QStringLiteral("API/Admin_kw/Videos/Video_Delete")) << false;
     }
 
     void deleteOutcomes()

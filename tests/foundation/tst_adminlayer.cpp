@@ -154,7 +154,7 @@ private slots:
         QTest::newRow("plain: 500") << R::Plain << answerWith(500, R"({"error": false})") << O::OtherStatus << 500 << none;
         QTest::newRow("plain: 500 not JSON") << R::Plain << notJson(500) << O::OtherStatus << 500 << none;
         QTest::newRow("plain: 201") << R::Plain << answerWith(201, R"({"error": false})") << O::OtherStatus << 201 << none;
-        QTest::newRow("plain: dropped") << R::Plain << dropped() << O::Failure << 0 << none;
+        QTest::newRow("plain: dropped") << R::Plain << dropped() << O::Unknown << 0 << none;
 
         // Staff deletion: decoded first, then the status, then "error".
         QTest::newRow("decode first: error false")
@@ -168,7 +168,7 @@ private slots:
             << R::DecodeFirst << answerWith(500, R"({"error": false})") << O::OtherStatus << 500 << none;
         QTest::newRow("decode first: 404 list") << R::DecodeFirst << answerWith(404, "[]") << O::OtherStatus << 404 << none;
         QTest::newRow("decode first: 500 not JSON") << R::DecodeFirst << notJson(500) << O::Failure << 500 << none;
-        QTest::newRow("decode first: dropped") << R::DecodeFirst << dropped() << O::Failure << 0 << none;
+        QTest::newRow("decode first: dropped") << R::DecodeFirst << dropped() << O::Unknown << 0 << none;
 
         // Branch switch: decoded whatever the status, which is never read.
         QTest::newRow("status field: success")
@@ -192,7 +192,7 @@ private slots:
         QTest::newRow("status ignored: error as text")
             << R::StatusIgnored << answerWith(200, R"({"error": "false"})") << O::Failure << 200 << none;
         QTest::newRow("status ignored: 200 not JSON") << R::StatusIgnored << notJson(200) << O::Failure << 200 << none;
-        QTest::newRow("status field: dropped") << R::DecodeFirstStatusField << dropped() << O::Failure << 0 << none;
+        QTest::newRow("status field: dropped") << R::DecodeFirstStatusField << dropped() << O::Unknown << 0 << none;
 
         // The multipart client: outside 200-299 a failure.
         QTest::newRow("multipart: error false")
@@ -205,7 +205,7 @@ private slots:
         QTest::newRow("multipart: 201") << R::Multipart << answerWith(201, R"({"error": false})") << O::OtherStatus << 201 << none;
         QTest::newRow("multipart: 500") << R::Multipart << answerWith(500, R"({"error": false})") << O::Failure << 500 << none;
         QTest::newRow("multipart: 404") << R::Multipart << answerWith(404, R"({"error": false})") << O::Failure << 404 << none;
-        QTest::newRow("multipart: dropped") << R::Multipart << dropped() << O::Failure << 0 << none;
+        QTest::newRow("multipart: dropped") << R::Multipart << dropped() << O::Unknown << 0 << none;
 
         // The multipart client whose every 2xx is a stored upload.
         QTest::newRow("multipart 2xx: 201 error false")
@@ -215,7 +215,7 @@ private slots:
         QTest::newRow("multipart 2xx: 202 not JSON") << R::MultipartAnySuccess << notJson(202) << O::Failure << 202 << none;
         QTest::newRow("multipart 2xx: 500")
             << R::MultipartAnySuccess << answerWith(500, R"({"error": false})") << O::Failure << 500 << none;
-        QTest::newRow("multipart 2xx: dropped") << R::MultipartAnySuccess << dropped() << O::Failure << 0 << none;
+        QTest::newRow("multipart 2xx: dropped") << R::MultipartAnySuccess << dropped() << O::Unknown << 0 << none;
     }
     void answerRules()
     {
@@ -502,8 +502,9 @@ private slots:
     }
 
     // The server takes the whole body and then keeps silent: after the stall
-    // time without a byte moving the upload is given up.
-    void stalledUploadFails()
+    // time without a byte moving the upload is given up, as unknown (the
+    // server has the whole request and may have stored it).
+    void stalledUploadIsUnknown()
     {
         const QString path = QStringLiteral("API/Admin_kw/Activities/Activities_image_Update");
         Fault silent;
@@ -520,9 +521,9 @@ private slots:
         QVERIFY(form.post(m_school->url(path), this, net::AnswerRule::Multipart,
                           [&answer](const net::AdminAnswer& a) { answer = a; }));
         QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 30000);
-        QCOMPARE(answer->outcome, net::AnswerOutcome::Failure);
+        QCOMPARE(answer->outcome, net::AnswerOutcome::Unknown);
         QCOMPARE(answer->status, 0);
-        QCOMPARE(answer->reason, net::errorKind(QNetworkReply::TimeoutError));
+        QVERIFY(answer->reason.startsWith(net::errorKind(QNetworkReply::TimeoutError)));
         // It was a stall after the upload, not a request that never left.
         const QList<RecordedRequest> requests = m_school->server().requestsTo(path);
         QCOMPARE(requests.size(), 1);

@@ -7,9 +7,9 @@
 #include "TestSchoolServer.h"
 
 #include "Controllers.h"
+#include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
 
-#include <QHttpMultiPart>
 #include <QtTest>
 
 namespace {
@@ -29,13 +29,10 @@ std::optional<net::Reply> send(Kind kind, const QString& url, QObject* context)
         net::postForm(url, FormBody{{QStringLiteral("message"), QStringLiteral("سلام")}}, context, handler);
         break;
     case Kind::Multipart: {
-        auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"image\"; filename=\"a.png\""));
-        part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
-        part.setBody(QByteArrayLiteral("\x89PNG picture bytes"));
-        parts->append(part);
-        net::postMultipart(url, parts, context, handler);
+        MultipartForm form;
+        form.addBytes(QStringLiteral("image"), QByteArrayLiteral("\x89PNG picture bytes"), QStringLiteral("a.png"),
+                      QByteArrayLiteral("image/png"));
+        form.send(url, context, handler);
         break;
     }
     }

@@ -7,6 +7,7 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Screen/Posts/Post_Add.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
@@ -412,7 +413,9 @@ void TestPostAdd::failureKeepsContent_data()
     QTest::newRow("not JSON") << 0 << QByteArray() << true << false << kFailed + QStringLiteral("…");
     QTest::newRow("error as text") << 200 << QByteArray(R"({"error": "false"})") << false << false
                                    << kFailed + QStringLiteral("…");
-    QTest::newRow("connection dropped") << 0 << QByteArray() << false << true << kFailed + QStringLiteral("…");
+    // Sent whole, no answer: the post may be stored; it says where to look.
+    QTest::newRow("closed without an answer") << 0 << QByteArray() << false << true
+                                              << net::unknownText(QStringLiteral("API/Post/Post_Add"));
 }
 
 void TestPostAdd::failureKeepsContent()
@@ -438,7 +441,8 @@ void TestPostAdd::failureKeepsContent()
     QTRY_COMPARE(page->images(), QStringList{path});
 
     publishAndWait(page);
-    QVERIFY(!m_world->server().requestsTo(kPostPath).isEmpty());
+    // Sent once, whatever the answer.
+    QCOMPARE(m_world->server().requestsTo(kPostPath).size(), 1);
     const QString shown = shownMessage(page);
     if (message.endsWith(QStringLiteral("…"))) {
         QVERIFY2(shown.startsWith(message.chopped(1)), qPrintable(shown));

@@ -1,6 +1,7 @@
 #include "Admin/Attendance/ApiService.h"
 
 #include "Services/AppServices.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 
 
@@ -73,9 +74,13 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
     for (const auto& [key, value] : formFields(action, params))
         form.add(key, value);
     net::postForm(url, form, context, [done = std::move(done)](const net::Reply& reply) {
-        // A transport failure, or an answer that broke off.
+        // A transport failure, or an answer that broke off; "sent" when the
+        // request went out whole (a change it asked for may be stored).
         if (!reply.answered()) {
-            done(failure("network_error", {{"error", text(reply.errorString)}}));
+            if (reply.unknown())
+                done(failure("network_error", {{"error", text(reply.errorString)}, {"sent", true}}));
+            else
+                done(failure("network_error", {{"error", text(reply.errorString)}}));
             return;
         }
         if (reply.body.isEmpty()) {

@@ -3,7 +3,8 @@
 // "action" first, posted to courses.php, attendance.php or report.php. Every
 // request resolves to a map: the server's object, whose "state" is "done" on
 // success, or one of the failure maps made by call (its "state" is
-// "network_error", "empty_response", "unexpected_format" or "parse_error").
+// "network_error", "empty_response", "unexpected_format" or "parse_error"; a
+// "network_error" of a request sent whole carries "sent": true).
 // Nothing is cached and nothing is thrown.
 
 #include "Services/Network/Json.h"

@@ -607,7 +607,8 @@ public:
     {
     }
 
-    std::function<void(AttendanceScreen*, int failures, int sent)> onEnd;
+    // unknown: marks sent whole without an answer (counted in failures too).
+    std::function<void(AttendanceScreen*, int failures, int sent, int unknown)> onEnd;
 
     void start() { sendNext(); }
 
@@ -626,7 +627,7 @@ private:
     {
         if (m_next >= m_snapshot.size()) {
             if (onEnd)
-                onEnd(m_screen.data(), m_failures, int(m_snapshot.size()));
+                onEnd(m_screen.data(), m_failures, int(m_snapshot.size()), m_unknown);
             deleteLater();
             return;
         }
@@ -635,6 +636,9 @@ private:
                                    row.badBehaviour, row.participationNote, this, [this](const Json& answer) {
                                        if (!attendance::isDone(answer))
                                            ++m_failures;
+                                       if (const Json* sent = json::member(answer, "sent"); sent && sent->is_boolean()
+                                                                                             && sent->get<bool>())
+                                           ++m_unknown;
                                        sendNext();
                                    });
     }
@@ -646,6 +650,7 @@ private:
     quint64 m_rowsGeneration;
     int m_next = 0;
     int m_failures = 0;
+    int m_unknown = 0;
 };
 
 OverlayDialog* question(QWidget* context, const QString& objectName, const QString& title, const QString& text)
@@ -1210,20 +1215,26 @@ void AttendanceScreen::startSave()
     if (isSaving() || m_loading || m_rows.isEmpty() || !canEdit())
         return;
     auto* run = new SaveRun(this, dateText(), m_rows, m_rowsGeneration);
-    run->onEnd = [](AttendanceScreen* screen, int failures, int sent) {
+    run->onEnd = [](AttendanceScreen* screen, int failures, int sent, int unknown) {
         if (screen)
-            screen->finishSave(failures, sent);
+            screen->finishSave(failures, sent, unknown);
     };
     m_saveRun = run;
     refresh();
     run->start();
 }
 
-void AttendanceScreen::finishSave(int failures, int sent)
+void AttendanceScreen::finishSave(int failures, int sent, int unknown)
 {
     m_saveRun = nullptr;
     refresh();
-    if (failures == 0) {
+    if (unknown > 0) {
+        // Marks that may be stored are not called errors; the sheet stays.
+        attendance_ui::showSnack(this,
+                                 QStringLiteral("لم يصل رد الخادم عن ") + bidi::isolate(QString::number(unknown))
+                                     + QStringLiteral(" طالب، وقد يكون حضورهم قد حُفظ. تحقق من سجل الحضور قبل الحفظ مرة أخرى."),
+                                 false);
+    } else if (failures == 0) {
         attendance_ui::showSnack(this,
                                  QStringLiteral("تم حفظ الحضور بنجاح (") + bidi::isolate(QString::number(sent))
                                      + QStringLiteral(" طالب)"),

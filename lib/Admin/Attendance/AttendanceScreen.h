@@ -125,7 +125,7 @@ private:
     void loadMarks(const Json& roster, quint64 generation);
     void finishLoad();
     void startSave();
-    void finishSave(int failures, int sent);
+    void finishSave(int failures, int sent, int unknown);
     void sendDelete();
     void openDate(const QDate& date);
 

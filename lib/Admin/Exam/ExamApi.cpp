@@ -1,6 +1,7 @@
 #include "Admin/Exam/ExamApi.h"
 
 #include "Services/AppServices.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,8 @@ Json writeAnswer(const QString& url, const net::Reply& reply)
 {
     if (!reply.answered()) {
         net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-        return errorMap(reply.errorString);
+        // Sent whole without an answer: the degrees may be stored.
+        return errorMap(reply.unknown() ? net::unknownText(url) : reply.errorString);
     }
     const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
     if (!answer) {

@@ -239,7 +239,7 @@ void PayEdit::readAnswer(const net::AdminAnswer& answer)
         if (answer.message)
             showMessage(*answer.message, this);
     } else if (!answer.succeeded()) {
-        showMessage(failedText(), this);
+        showMessage(net::failureText(answer, QString(), failedText()), this);
     } else {
         showMessage(savedText(), this);
         done = true;

@@ -492,7 +492,8 @@ void Pay_Add::readAddAnswer(const net::AdminAnswer& answer)
         if (answer.message)
             showMessage(*answer.message, this);
     } else if (!answer.succeeded()) {
-        showMessage(failedText(), this);
+        // Unknown: the payment may be stored; the amounts stay for a check first.
+        showMessage(net::failureText(answer, net::apiAddress(kAddPath), failedText()), this);
     } else {
         if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
             guard->markClean();
@@ -547,7 +548,7 @@ void Pay_Add::StudentCheck_Code(const QString& studentId)
             showMessage(connectionText(), this);
         } else {
             net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            showMessage(stateFailedText(), this);
+            showMessage(net::failureText(reply, url, stateFailedText()), this);
         }
         m_stateSaving = false;
         refresh();

@@ -414,12 +414,14 @@ void Event_Manage::EventDelete_Code(const QString& id, const QString& title, con
     setDeleting(true);
     const FormBody form{{QStringLiteral("id"), id}, {QStringLiteral("posterOld"), poster}};
     QPointer<Event_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Event/Event_Delete")), form, this,
+    // The deletion and the withdrawal of its push run to their end when the
+    // screen closes first; only the display goes with it.
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Event/Event_Delete")), form, nullptr,
                         net::AnswerRule::DecodeFirst, [self, title, withdrawalBody, poster](const net::AdminAnswer& answer) {
+        if (answer.succeeded())
+            RemoveNotification(poster, title, withdrawalBody);
         if (!self)
             return;
-        if (answer.succeeded())
-            self->RemoveNotification(poster, title, withdrawalBody);
         if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح")))
             self->m_list->reload();
         self->setDeleting(false);
@@ -431,7 +433,7 @@ void Event_Manage::RemoveNotification(const QString& poster, const QString& titl
 {
     // Nobody waits for it; it runs to its end even when the list goes first.
     PushRequest::eventWithdrawal(net::apiAddress(event_manage::kPosterFolder + poster), title, withdrawalBody)
-        .withdraw(this);
+        .withdraw(nullptr);
 }
 
 void Event_Manage::setDeleting(bool deleting)

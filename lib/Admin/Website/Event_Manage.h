@@ -37,7 +37,7 @@ public:
     void EventDelete_Code(const QString& id, const QString& title, const QString& withdrawalBody,
                           const QString& poster);
     // Withdraws the push of a deleted event; its outcome is not shown.
-    void RemoveNotification(const QString& poster, const QString& title, const QString& withdrawalBody);
+    static void RemoveNotification(const QString& poster, const QString& title, const QString& withdrawalBody);
 
     bool isDeleting() const { return m_deleting; }
     Events_Provider* provider() const { return m_provider; }

@@ -272,15 +272,17 @@ void News_Manage::NewsDelete_Code(const QString& id, const QString& image, Admin
     // "oldImg" is the row's "image1", empty for an item without a picture.
     const FormBody form{{QStringLiteral("id"), id}, {QStringLiteral("oldImg"), image}};
     QPointer<News_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/News/News_Delete")), form, this,
-                        net::AnswerRule::Plain, [self, id, done](const net::AdminAnswer& answer) {
+    // The provider's rows follow the deletion when the screen has closed.
+    QPointer<News_Provider> provider = m_provider;
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/News/News_Delete")), form, nullptr,
+                        net::AnswerRule::Plain, [self, provider, id, done](const net::AdminAnswer& answer) {
+        // The card leaves at once: kept until a refresh, it invites a second deletion.
+        if (answer.succeeded() && provider)
+            provider->removeRowsWithId(id);
         if (!self)
             return;
         const bool deleted =
             admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح"));
-        // The card leaves at once: kept until a refresh, it invites a second deletion.
-        if (deleted && self->m_provider)
-            self->m_provider->removeRowsWithId(id);
         self->setDeleting(false);
         if (done)
             done(deleted);

@@ -184,7 +184,8 @@ void Photos_Add::AddPhotos_Code()
     form.addSeasonCode()
         .addText(QStringLiteral("gallery"), m_gallery->text().trimmed())
         .addNumberedFiles(m_files);
-    form.post(net::apiAddress(photos_add_screen::kAddPath), this, net::AnswerRule::Multipart, finish,
+    // The upload goes on when the screen closes; only its display goes with it.
+    form.post(net::apiAddress(photos_add_screen::kAddPath), nullptr, net::AnswerRule::Multipart, finish,
               [self](qint64 sent, qint64 total) {
         if (self)
             self->showProgress(sent, total);

@@ -297,7 +297,7 @@ void Slider_Manage::upload()
     auto sent = std::make_shared<bool>(false);
     QPointer<Slider_Manage> self(this);
     // No context: closing the screen does not cut the upload short.
-    QNetworkReply* request = form.send(
+    const QObject* request = form.send(
         url, nullptr,
         [self, url, sent, failure](const net::Reply& reply) {
             const Outcome outcome = outcomeOf(reply);
@@ -311,7 +311,7 @@ void Slider_Manage::upload()
                 showMessage(QStringLiteral("تم تعديل الصور بنجاح"), self);
             }
             else if (outcome == Outcome::Failed)
-                showMessage(failure, self);
+                showMessage(net::failureText(reply, url, failure), self);
             self->setUploading(false);
             emit self->uploadFinished();
         },

@@ -634,31 +634,38 @@ void Video_Manage::_deleteVideo(const QString& id, const QString& video, const Q
     form.add(QStringLiteral("oldVideo"), video);
     form.add(QStringLiteral("poster"), poster.isEmpty() ? QStringLiteral("null") : poster);
     form.add(QStringLiteral("code"), session().seasonCodeText());
-    // Answered only while the screen is shown: a screen that went says nothing.
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Videos/Video_Delete")), form, this,
-                        net::AnswerRule::Plain, [this, id](const net::AdminAnswer& answer) {
+    // The deletion runs to its end and the provider's rows follow it when the
+    // screen has gone; only the messages need the screen.
+    QPointer<Video_Manage> self(this);
+    QPointer<Admin_Video_Provider> provider = videoProvider;
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Videos/Video_Delete")), form, nullptr,
+                        net::AnswerRule::Plain, [self, provider, id](const net::AdminAnswer& answer) {
+        if (answer.succeeded() && provider)
+            provider->removeRowsWithId(id);  // gone from the server: its card goes now
+        if (!self)
+            return;
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:
-            showMessage(QStringLiteral("تم الحذف بنجاح"), this);
-            // The video is gone from the server: its card goes now.
-            if (videoProvider)
-                videoProvider->removeRowsWithId(id);
+            showMessage(QStringLiteral("تم الحذف بنجاح"), self);
             break;
         case net::AnswerOutcome::Refused:
-            showMessage(answer.message.value_or(QStringLiteral("حدث خطأ أثناء الحذف")), this);
+            showMessage(answer.message.value_or(QStringLiteral("حدث خطأ أثناء الحذف")), self);
             break;
         case net::AnswerOutcome::OtherStatus:
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), this);
+            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
             break;
         case net::AnswerOutcome::Failure:
             // Only a boolean false "error" is a deletion; any other answer
             // says nothing about it.
             qDebug().noquote() << "Delete error:" << answer.reason;
-            showMessage(QStringLiteral("لم يتم الحذف بنجاح"), this);
+            showMessage(QStringLiteral("لم يتم الحذف بنجاح"), self);
+            break;
+        case net::AnswerOutcome::Unknown:
+            showMessage(net::unknownText(answer.url), self);
             break;
         }
-        setDeleting(id, false);
-        emit deleteFinished(id);
+        self->setDeleting(id, false);
+        emit self->deleteFinished(id);
     });
 }
 

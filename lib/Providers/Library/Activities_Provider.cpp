@@ -2,6 +2,8 @@
 
 #include "Providers/ProviderQuery.h"
 
+#include <QPointer>
+
 using namespace providers;
 
 Activities_Provider::Activities_Provider(QObject* parent)
@@ -47,9 +49,13 @@ void Activities_Provider::sendLike(const QString& id, QObject* context, std::fun
     form.add(QStringLiteral("activitie"), id);
     form.add(QStringLiteral("student"), values.userLoginId);
     form.add(QStringLiteral("code"), values.seasonCodeText());
-    net::postForm(net::apiAddress(QStringLiteral("API/Student/activities_student_like")), form, context,
-                  [done = std::move(done)](const net::Reply& reply) {
-                      if (done)
+    // The like runs to its end when context (a card scrolled away) goes
+    // first; only done goes with it.
+    const bool withContext = context != nullptr;
+    QPointer<QObject> guard(context);
+    net::postForm(net::apiAddress(QStringLiteral("API/Student/activities_student_like")), form, nullptr,
+                  [done = std::move(done), withContext, guard](const net::Reply& reply) {
+                      if (done && (!withContext || guard))
                           done(reply.ok());
                   });
 }

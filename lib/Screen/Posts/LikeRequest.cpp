@@ -4,6 +4,8 @@
 #include "Services/AppServices.h"
 #include "Services/Network/Network.h"
 
+#include <QPointer>
+
 #include <utility>
 
 QString LikeRequest::addPath()
@@ -34,7 +36,7 @@ void LikeRequest::send(bool withdraw, QObject* context, std::function<void(int s
         if (!reply.ok())
             net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
         if (done)
-            done(reply.status);
+            done(reply.unknown() ? kUnknownStatus : reply.status);
     });
 }
 
@@ -66,7 +68,7 @@ namespace post {
 using namespace likerequest_detail;
 
 bool sendPostLike(const QString& postId, const QString& author, bool liked, LikeSender sender, QObject* context,
-                  std::function<void(bool accepted)> done)
+                  std::function<void(bool accepted)> done, std::function<void()> unknown)
 {
     const SessionValues& values = session();
     if (!values.loginState)
@@ -79,14 +81,23 @@ bool sendPostLike(const QString& postId, const QString& author, bool liked, Like
     // The push is built now, so a later change of account cannot alter it.
     const PushRequest push = postLikePush(postId, author, sender);
     const bool ownPost = author == values.userLoginId;
-    request.send(liked, context, [liked, ownPost, push, context, done = std::move(done)](int status) {
+    // The like and its push run to their end when context goes first (a
+    // page closed, a card scrolled away); only done goes with it.
+    const bool withContext = context != nullptr;
+    QPointer<QObject> guard(context);
+    request.send(liked, nullptr, [liked, ownPost, push, withContext, guard, done = std::move(done),
+                                  unknown = std::move(unknown)](int status) {
         const bool accepted = status == 200;
         if (accepted && !ownPost) {
             if (liked)
-                push.withdraw(context);
+                push.withdraw(nullptr);
             else
-                push.send(context);
+                push.send(nullptr);
         }
+        if (withContext && !guard)
+            return;
+        if (status == LikeRequest::kUnknownStatus && unknown)
+            unknown();
         if (done)
             done(accepted);
     });

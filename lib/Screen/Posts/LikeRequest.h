@@ -25,6 +25,9 @@ struct LikeRequest {
     FormBody form() const;
     // POST with the shared headers; done gets the answer's status (0 when
     // none came). The body is never read.
+    // The status done hears when the request was sent whole and no answer
+    // came: the like may be stored.
+    static constexpr int kUnknownStatus = -1;
     void send(bool withdraw, QObject* context, std::function<void(int status)> done = {}) const;
 };
 
@@ -36,8 +39,11 @@ enum class LikeSender { Feed, Details };
 // student is signed in. Otherwise sends add (liked false) or withdraw
 // (liked true) in the sender's form; after a 200 answer, and when the author
 // is somebody else, sends the like push or its withdrawal (feed: title the
-// student's name; details: "أعجاب"). done gets whether the like was accepted.
+// student's name; details: "أعجاب"). done gets whether the like was accepted;
+// unknown runs first when the request was sent whole and no answer came (it
+// may be stored). The like and its push go on when context is destroyed;
+// done and unknown then no longer run.
 bool sendPostLike(const QString& postId, const QString& author, bool liked, LikeSender sender, QObject* context,
-                  std::function<void(bool accepted)> done = {});
+                  std::function<void(bool accepted)> done = {}, std::function<void()> unknown = {});
 
 } // namespace post

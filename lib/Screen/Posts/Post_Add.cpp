@@ -5,7 +5,9 @@
 #include "Model/PushRequest.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
+#include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
@@ -27,7 +29,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -329,107 +330,104 @@ void Post_Add::_publish()
 void Post_Add::_uploadImages()
 {
     const QString title = m_description->toPlainText().trimmed();
-    auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    const auto addText = [parts](const char* name, const QString& value) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(name)));
-        part.setBody(value.toUtf8());
-        parts->append(part);
-    };
-    addText("user", m_author);
-    addText("title", title);
-    addText("hashtag", m_hashtags.join(QStringLiteral(", ")));
-    addText("withImg", m_images.isEmpty() ? QStringLiteral("false") : QStringLiteral("true"));
+    MultipartForm form;
+    form.addText(QStringLiteral("user"), m_author)
+        .addText(QStringLiteral("title"), title)
+        .addText(QStringLiteral("hashtag"), m_hashtags.join(QStringLiteral(", ")))
+        .addText(QStringLiteral("withImg"), m_images.isEmpty() ? QStringLiteral("false") : QStringLiteral("true"));
 
     // Every picture is opened before anything is sent: one that cannot be
     // read stops the post whole.
     const QMimeDatabase mimes;
     for (int i = 0; i < m_images.size(); ++i) {
-        auto* file = new QFile(m_images.at(i), parts);
-        if (!QFileInfo(*file).isFile() || !file->open(QIODevice::ReadOnly)) {
+        QFile file(m_images.at(i));
+        if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
             const QString reason = QFileInfo(m_images.at(i)).fileName() + QStringLiteral(": ")
-                + (file->error() != QFileDevice::NoError ? file->errorString() : QStringLiteral("not a file"));
-            delete parts;
+                + (file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("not a file"));
             qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(QStringLiteral("API/Post/Post_Add")))
                                  << "not sent: a picture could not be read";
             showMessage(failedText(reason), this);
             return;
         }
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"images[]\"; filename=\"%1\"").arg(i + 1));
-        part.setHeader(QNetworkRequest::ContentTypeHeader, mimes.mimeTypeForFile(m_images.at(i)).name());
-        part.setBodyDevice(file);
-        parts->append(part);
+        form.addFile(QStringLiteral("images[]"), m_images.at(i), QString::number(i + 1),
+                     mimes.mimeTypeForFile(m_images.at(i)).name().toUtf8());
     }
 
     setProgress(0);
     setUploading(true);
     const QString url = net::apiAddress(QStringLiteral("API/Post/Post_Add"));
     QPointer<Post_Add> self(this);
-    net::postMultipart(
-        url, parts, this,
-        [self, url, title](const net::Reply& reply) {
-            if (!self)
-                return;
+    const QString author = m_author;
+    // No context: the post goes on when the page closes, and its push
+    // follows a success even then.
+    form.send(
+        url, nullptr,
+        [self, url, title, author](const net::Reply& reply) {
             if (reply.status == 200) {
-                self->_finishAccepted(reply.body, title);
+                _finishAccepted(self, reply.body, title, author);
                 return;
             }
             net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            showMessage(reply.answered() ? QStringLiteral("تاكد من الاتصال بالانترنيت") : failedText(reply.errorString),
-                        self);
+            if (!self)
+                return;
+            if (reply.unknown())
+                showMessage(net::unknownText(url), self);
+            else
+                showMessage(reply.answered() ? QStringLiteral("تاكد من الاتصال بالانترنيت") : failedText(reply.errorString),
+                            self);
             self->setUploading(false);
         },
-        true,
         [self](qint64 sent, qint64 total) {
             if (self && total > 0)
                 self->setProgress(qreal(sent) / qreal(total) * 100.0);
         });
 }
 
-void Post_Add::_finishAccepted(const QByteArray& body, const QString& title)
+void Post_Add::_finishAccepted(QPointer<Post_Add> self, const QByteArray& body, const QString& title,
+                               const QString& author)
 {
     const QString url = net::apiAddress(QStringLiteral("API/Post/Post_Add"));
     const std::optional<Json> answer = json::parse(QByteArrayView(body));
     const Json* error = answer ? json::member(*answer, "error") : nullptr;
     if (!error || !error->is_boolean()) {
         net::logFailure(QStringLiteral("POST"), url, 200, QStringLiteral("unreadable answer"));
+        if (!self)
+            return;
         showMessage(failedText(answer ? QStringLiteral("رد الخادم بلا حالة الحفظ")
                                       : QStringLiteral("رد الخادم غير مقروء")),
-                    this);
-        setUploading(false);
+                    self);
+        self->setUploading(false);
         return;
     }
     if (error->get<bool>()) {
         // A refused post is not announced; the content stays for another try.
         net::logFailure(QStringLiteral("POST"), url, 200, QStringLiteral("refused"));
+        if (!self)
+            return;
         const Json* message = json::member(*answer, "msg");
         if (message && message->is_string() && !message->get_ref<const std::string&>().empty())
-            showMessage(json::fromStd(message->get<std::string>()), this);
-        setUploading(false);
+            showMessage(json::fromStd(message->get<std::string>()), self);
+        self->setUploading(false);
         return;
     }
-    _sendPushThenClose(title);
+    _sendPushThenClose(self, title, author);
 }
 
-void Post_Add::_sendPushThenClose(const QString& title)
+void Post_Add::_sendPushThenClose(QPointer<Post_Add> self, const QString& title, const QString& author)
 {
     const SessionValues& values = session();
     PushRequest push;
     push.type = QStringLiteral("post");
     push.title = title;
     push.body = values.userLoginFullname + QStringLiteral(" ") + QStringLiteral("منشور جديد");
-    push.user = m_author;
+    push.user = author;
     push.data = QString();
-    push.fromUser = m_author;
+    push.fromUser = author;
     push.withImg = false;
     push.code = values.seasonCodeText();
     push.order = PushRequest::KeyOrder::TitleFirst;
-    QPointer<Post_Add> self(this);
-    // The page waits for the push so that closing it does not cut it off.
-    push.send(this, [self](const net::Reply&) {
+    // The page waits for the push; closing it does not cut the push off.
+    push.send(nullptr, [self](const net::Reply&) {
         if (!self)
             return;
         showMessage(QStringLiteral("تم نشر المنشور بنجاح"), self);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <QWidget>
 
 class AppButton;
@@ -45,8 +46,9 @@ private:
     void _pickImages();
     void _publish();
     void _uploadImages();
-    void _finishAccepted(const QByteArray& body, const QString& title);
-    void _sendPushThenClose(const QString& title);
+    static void _finishAccepted(QPointer<Post_Add> self, const QByteArray& body, const QString& title,
+                                const QString& author);
+    static void _sendPushThenClose(QPointer<Post_Add> self, const QString& title, const QString& author);
     void setUploading(bool uploading);
     void setProgress(qreal percent);
     void rebuildChips();

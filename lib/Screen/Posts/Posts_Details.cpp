@@ -5,6 +5,7 @@
 #include "Screen/Posts/PostItem.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "Services/Video/LikeButton.h"
@@ -410,6 +411,11 @@ bool Posts_Details::onLikeTap(bool liked)
                                                  LikeButton* button = self->m_like;
                                                  button->setState(liked, button->count() + (liked ? 1 : -1));
                                              }
+                                         },
+                                         [self] {
+                                             showMessage(net::unknownText(net::apiAddress(
+                                                             LikeRequest::addPath())),
+                                                         self);
                                          });
     if (!sent) {
         showMessage(QString::fromUtf8(posts_details::kLoginFirst), this);

@@ -7,6 +7,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
@@ -293,14 +294,20 @@ void PostsDelete_Code(const QString& postId, const QString& images, QWidget* con
     form.add(QStringLiteral("img"), images.isEmpty() ? QStringLiteral("Null") : images);
     const QString url = net::apiAddress(deletePath());
     QPointer<QWidget> where(context);
-    net::postForm(url, form, context, [url, postId, where, done = std::move(done)](const net::Reply& reply) {
+    const bool withContext = context != nullptr;
+    // The deletion and the feed's rows go on when context closes first;
+    // only the messages and done go with it.
+    net::postForm(url, form, nullptr, [url, postId, where, withContext, done = std::move(done)](const net::Reply& reply) {
+        const std::optional<bool> error = reply.status == 200 ? errorFlag(reply.body) : std::nullopt;
+        if (error && !*error)
+            ProviderList::get<Post_Provider>().removePost(postId);
+        if (withContext && !where)
+            return;
         QWidget* messages = where.data();
         if (reply.status == 200) {
-            if (const std::optional<bool> error = errorFlag(reply.body)) {
-                if (!*error) {
+            if (error) {
+                if (!*error)
                     showMessage(QStringLiteral("تم الحذف المنشور بنجاح"), messages);
-                    ProviderList::get<Post_Provider>().removePost(postId);
-                }
             } else {
                 net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("unreadable answer"));
                 showMessage(QStringLiteral("لم يتم حذف بنجاح"), messages);
@@ -309,7 +316,7 @@ void PostsDelete_Code(const QString& postId, const QString& images, QWidget* con
             showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), messages);
         } else {
             net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            showMessage(QStringLiteral("لم يتم حذف بنجاح"), messages);
+            showMessage(net::failureText(reply, url, QStringLiteral("لم يتم حذف بنجاح")), messages);
         }
         if (done)
             done();

@@ -9,6 +9,7 @@
 #include "Screen/Posts/buildPostUpBar.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
@@ -39,6 +40,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -595,21 +597,36 @@ void ProfileUser::do_Follow()
     form.add(QStringLiteral("fromUser"), values.userLoginId);
     form.add(QStringLiteral("code"), values.seasonCodeText());
     form.add(QStringLiteral("type_op"), m_isFollowing ? QStringLiteral("remove") : QStringLiteral("add"));
-    net::postForm(net::apiAddress(QStringLiteral("API/User/follow/follow")), form, this, [this](const net::Reply& reply) {
-        m_followRunning = false;
+    // The follow and its push run to their end when the page closes first;
+    // only the page's display goes with it.
+    QPointer<ProfileUser> self(this);
+    const bool wasFollowing = m_isFollowing;
+    const QString user = m_user;
+    const QString url = net::apiAddress(QStringLiteral("API/User/follow/follow"));
+    net::postForm(url, form, nullptr, [self, wasFollowing, user, url](const net::Reply& reply) {
+        if (reply.status == 200) {
+            PushRequest push = PushRequest::social(user, session().userLoginId, QStringLiteral("متابعة جديدة"));
+            if (wasFollowing)
+                push.withdraw(nullptr);
+            else
+                push.send(nullptr);
+        }
+        if (!self)
+            return;
+        self->m_followRunning = false;
+        if (reply.unknown())
+            showMessage(net::unknownText(url), self);
         if (reply.status != 200)
             return;
-        if (m_isFollowing) {
-            --m_followers;
-            removeNotification();
+        if (wasFollowing) {
+            --self->m_followers;
         } else {
-            m_bell = false;
-            ++m_followers;
-            addNotification();
+            self->m_bell = false;
+            ++self->m_followers;
         }
-        m_isFollowing = !m_isFollowing;
-        redrawFollow();
-        redrawCounts();
+        self->m_isFollowing = !wasFollowing;
+        self->redrawFollow();
+        self->redrawCounts();
     });
 }
 
@@ -623,26 +640,19 @@ void ProfileUser::do_Follow_Noti()
     form.add(QStringLiteral("toUser"), m_user);
     form.add(QStringLiteral("fromUser"), values.userLoginId);
     form.add(QStringLiteral("notifi"), m_bell ? QStringLiteral("false") : QStringLiteral("true"));
-    net::postForm(net::apiAddress(QStringLiteral("API/User/follow/follow_noti")), form, this,
-                  [this](const net::Reply& reply) {
-                      m_bellRunning = false;
-                      if (reply.status != 200)
-                          return;
-                      m_bell = !m_bell;
-                      redrawFollow();
-                  });
-}
-
-void ProfileUser::addNotification() const
-{
-    PushRequest push = PushRequest::social(m_user, session().userLoginId, QStringLiteral("متابعة جديدة"));
-    push.send(&ProviderList::get<Profile_User_Post>());
-}
-
-void ProfileUser::removeNotification() const
-{
-    PushRequest push = PushRequest::social(m_user, session().userLoginId, QStringLiteral("متابعة جديدة"));
-    push.withdraw(&ProviderList::get<Profile_User_Post>());
+    QPointer<ProfileUser> self(this);
+    const QString url = net::apiAddress(QStringLiteral("API/User/follow/follow_noti"));
+    net::postForm(url, form, nullptr, [self, url](const net::Reply& reply) {
+        if (!self)
+            return;
+        self->m_bellRunning = false;
+        if (reply.unknown())
+            showMessage(net::unknownText(url), self);
+        if (reply.status != 200)
+            return;
+        self->m_bell = !self->m_bell;
+        self->redrawFollow();
+    });
 }
 
 void ProfileUser::confirmDelete(const QString& postId, const QString& images)
@@ -665,24 +675,30 @@ void ProfileUser::PostsDelete_Code(const QString& postId, const QString& images,
     form.add(QStringLiteral("img"), images.isEmpty() ? QStringLiteral("Null") : images);
     const QString url = net::apiAddress(QStringLiteral("API/Post/Post_Delete"));
     QPointer<ConfirmationDialog> heldDialog(dialog);
-    net::postForm(url, form, this, [this, url, postId, heldDialog](const net::Reply& reply) {
+    // The provider's rows follow the deletion when the page has closed.
+    QPointer<ProfileUser> self(this);
+    net::postForm(url, form, nullptr, [self, url, postId, heldDialog](const net::Reply& reply) {
+        const std::optional<bool> error =
+            reply.status == 200 ? profile_screen::deleteError(reply.body) : std::nullopt;
+        if (error && !*error)
+            ProviderList::get<Profile_User_Post>().removePost(postId);
+        if (!self)
+            return;
         if (reply.status == 200) {
-            if (const std::optional<bool> error = profile_screen::deleteError(reply.body)) {
-                if (!*error) {
-                    showMessage(QStringLiteral("تم الحذف المنشور بنجاح"), this);
-                    ProviderList::get<Profile_User_Post>().removePost(postId);
-                }
+            if (error) {
+                if (!*error)
+                    showMessage(QStringLiteral("تم الحذف المنشور بنجاح"), self);
             } else {
                 net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("unreadable answer"));
-                showMessage(QStringLiteral("لم يتم حذف بنجاح"), this);
+                showMessage(QStringLiteral("لم يتم حذف بنجاح"), self);
             }
         } else if (reply.answered()) {
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), this);
+            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
         } else {
             net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            showMessage(QStringLiteral("لم يتم حذف بنجاح"), this);
+            showMessage(net::failureText(reply, url, QStringLiteral("لم يتم حذف بنجاح")), self);
         }
-        setBusy(false);
+        self->setBusy(false);
         if (heldDialog)
             heldDialog->reject();
     });

@@ -68,8 +68,6 @@ private:
     void redrawFollow();
     void redrawPosts();
     void setBusy(bool busy);
-    void addNotification() const;
-    void removeNotification() const;
 
     const QString m_user;
     const QString m_fullName;

@@ -1,6 +1,7 @@
 #include "Services/Network/AdminAnswer.h"
 
 #include <QDebug>
+#include <QUrl>
 
 namespace net {
 
@@ -70,8 +71,14 @@ AdminAnswer readStatusField(int status, Json body)
 AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
 {
     using namespace admin_answer;
-    if (!reply.answered())
-        return failure(0, reply.errorString.isEmpty() ? QStringLiteral("no answer") : reply.errorString);
+    if (!reply.answered()) {
+        AdminAnswer answer = failure(0, reply.errorString.isEmpty() ? QStringLiteral("no answer") : reply.errorString);
+        if (reply.sent) {
+            answer.outcome = AnswerOutcome::Unknown;
+            answer.reason += QStringLiteral(", sent: outcome unknown");
+        }
+        return answer;
+    }
     const int status = reply.status;
 
     // The uploads' rules read any status below 500 as their base rule does.
@@ -129,6 +136,73 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     return failure(status, QStringLiteral("unknown rule"));
 }
 
+QString unknownText(const QString& url)
+{
+    // The first fragment of the path that names the place to look.
+    struct Place {
+        const char* fragment;
+        const char* place;
+    };
+    static constexpr Place places[] = {
+        {"/Pay/", "قائمة الدفعات"},
+        {"addPay", "قائمة الدفعات"},
+        {"Student_", "قائمة الطلاب"},
+        {"/Student/StudentImg", "صورة الحساب"},
+        {"Staff", "قائمة الكادر"},
+        {"degree", "درجات الطلاب"},
+        {"Degree", "درجات الطلاب"},
+        {"report", "تقارير الطلاب"},
+        {"Attendance", "سجل الحضور"},
+        {"attendance", "سجل الحضور"},
+        {"Exam", "قائمة الامتحانات"},
+        {"exam", "قائمة الامتحانات"},
+        {"plan", "قائمة الخطط"},
+        {"Plan", "قائمة الخطط"},
+        {"Template", "قائمة القوالب"},
+        {"template", "قائمة القوالب"},
+        {"/Ads", "قائمة التبليغات"},
+        {"Notification", "قائمة الإشعارات"},
+        {"Contact", "رسائل التواصل"},
+        {"Photos", "معرض الصور"},
+        {"Video", "قائمة الفيديوهات"},
+        {"Event", "قائمة الفعاليات"},
+        {"News", "قائمة الأخبار"},
+        {"Slider", "صور الواجهة"},
+        {"Calender", "التقويم"},
+        {"Class", "قائمة الصفوف"},
+        {"Unit", "قائمة الوحدات"},
+        {"Season", "قائمة الجلسات"},
+        {"Branch", "قائمة الفروع"},
+        {"Top", "لوحة المتفوقين"},
+        {"Activit", "قائمة النشاطات"},
+        {"Comment", "التعليقات"},
+        {"Like", "المنشور"},
+        {"like", "المنشور"},
+        {"Follow", "الملف الشخصي"},
+        {"follow", "الملف الشخصي"},
+        {"Post", "المنشورات"},
+    };
+    const QString path = QUrl(url).path();
+    QString place = QStringLiteral("القائمة");
+    for (const Place& candidate : places) {
+        if (path.contains(QLatin1String(candidate.fragment))) {
+            place = QString::fromUtf8(candidate.place);
+            break;
+        }
+    }
+    return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من %1 قبل المحاولة مرة أخرى.").arg(place);
+}
+
+QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed)
+{
+    return answer.outcome == AnswerOutcome::Unknown ? unknownText(url.isEmpty() ? answer.url : url) : failed;
+}
+
+QString failureText(const Reply& reply, const QString& url, const QString& failed)
+{
+    return reply.unknown() ? unknownText(url) : failed;
+}
+
 void logAnswer(const QString& method, const QString& url, const AdminAnswer& answer)
 {
     if (answer.succeeded())
@@ -140,11 +214,12 @@ void logAnswer(const QString& method, const QString& url, const AdminAnswer& ans
     logFailure(method, url, answer.status, answer.reason);
 }
 
-QNetworkReply* postFormAnswer(const QString& url, const FormBody& form, QObject* context, AnswerRule rule,
-                              AnswerHandler handler)
+QObject* postFormAnswer(const QString& url, const FormBody& form, QObject* context, AnswerRule rule,
+                        AnswerHandler handler)
 {
     return postForm(url, form, context, [url, rule, handler = std::move(handler)](const Reply& reply) {
-        const AdminAnswer answer = readAnswer(reply, rule);
+        AdminAnswer answer = readAnswer(reply, rule);
+        answer.url = url;
         logAnswer(QStringLiteral("POST"), url, answer);
         if (handler)
             handler(answer);

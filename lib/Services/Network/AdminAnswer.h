@@ -50,7 +50,8 @@ enum class AnswerOutcome {
     Success,
     Refused,      // the server answered but declined the change
     OtherStatus,  // an answer with a status the rule does not read
-    Failure,      // no answer, an unreadable one, or a status the rule rejects
+    Failure,      // not sent whole, an unreadable answer, or a status the rule rejects
+    Unknown,      // sent whole, no readable answer: the change may have been made
 };
 
 struct AdminAnswer {
@@ -62,11 +63,21 @@ struct AdminAnswer {
     std::optional<QString> message;
     Json body;                       // the decoded answer of a success or a refusal, null otherwise
     QString reason;                  // why it is not a success, in a few words, for the log
+    QString url;                     // the request's address, when the sender set it (for unknownText)
 
     bool succeeded() const { return outcome == AnswerOutcome::Success; }
 };
 
 AdminAnswer readAnswer(const Reply& reply, AnswerRule rule);
+
+// What a screen tells when a write's outcome is unknown: the change may
+// have been saved, and where to look (by the request's path: the payment
+// list, the student list, ...) before trying again.
+QString unknownText(const QString& url);
+// A screen's failure text failed, or unknownText(url) when the write was
+// sent whole and no readable answer came.
+QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed);
+QString failureText(const Reply& reply, const QString& url, const QString& failed);
 
 // The log line of an answer that is not a success: method, address without
 // its query, status and reason; never a body, a form or a code.
@@ -77,7 +88,7 @@ using AnswerHandler = std::function<void(const AdminAnswer& answer)>;
 // A URL-encoded post with the shared headers, fields in the form's order; its
 // answer is read by rule and logged unless it is a success. As postForm, the
 // handler never runs once context is gone.
-QNetworkReply* postFormAnswer(const QString& url, const FormBody& form, QObject* context, AnswerRule rule,
-                              AnswerHandler handler);
+QObject* postFormAnswer(const QString& url, const FormBody& form, QObject* context, AnswerRule rule,
+                        AnswerHandler handler);
 
 } // namespace net

@@ -1,15 +1,14 @@
 #include "Services/Network/MultipartForm.h"
 
 #include "Services/AppServices.h"
+#include "Services/Network/WriteTransport.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QNetworkReply>
-#include <QPointer>
-#include <QTimer>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,7 @@
 
 namespace multipart_form {
 
-std::chrono::milliseconds g_stallTimeout = MultipartForm::kDefaultStallTimeout;
+std::chrono::milliseconds g_stallTimeout{0};  // 0: net::writeLimit()
 
 // A form that is not sent still answers its handler, as a request would:
 // later, from the event loop, and not once context is gone.
@@ -37,12 +36,12 @@ void answerUnsent(const QString& url, QObject* context, const net::ReplyHandler&
 
 void MultipartForm::setDefaultStallTimeout(std::chrono::milliseconds timeout)
 {
-    multipart_form::g_stallTimeout = timeout;
+    multipart_form::g_stallTimeout = timeout == kDefaultStallTimeout ? std::chrono::milliseconds(0) : timeout;
 }
 
 std::chrono::milliseconds MultipartForm::defaultStallTimeout()
 {
-    return multipart_form::g_stallTimeout;
+    return multipart_form::g_stallTimeout.count() > 0 ? multipart_form::g_stallTimeout : net::writeLimit();
 }
 
 MultipartForm& MultipartForm::addText(const QString& name, const QString& value)
@@ -102,113 +101,60 @@ MultipartForm& MultipartForm::addBytes(const QString& name, const QByteArray& by
     return *this;
 }
 
-QNetworkReply* MultipartForm::send(const QString& url, QObject* context, net::ReplyHandler handler,
-                                   net::ProgressHandler progress) const
+QObject* MultipartForm::send(const QString& url, QObject* context, net::ReplyHandler handler,
+                             net::ProgressHandler progress) const
 {
     if (m_missingSeasonCode) {
         multipart_form::answerUnsent(url, context, handler, QStringLiteral("no season code"));
         return nullptr;
     }
 
-    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const QByteArray boundary = "boundary_.oOo._"
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36)
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    net::RequestBody body;
     for (const Part& part : m_parts) {
-        QHttpPart httpPart;
-        QByteArray disposition = "form-data; name=\"" + escapedFileName(part.name) + '"';
-        if (part.isFile) {
-            disposition += "; filename=\"" + escapedFileName(part.fileName) + '"';
-            httpPart.setRawHeader("Content-Type", part.contentType);
-        }
-        httpPart.setRawHeader("Content-Disposition", disposition);
+        QByteArray head = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + escapedFileName(part.name) + '"';
+        if (part.isFile)
+            head += "; filename=\"" + escapedFileName(part.fileName) + "\"\r\nContent-Type: " + part.contentType;
+        head += "\r\n\r\n";
+        body.append(head);
         if (!part.isFile) {
-            httpPart.setBody(part.text.toUtf8());
+            body.append(part.text.toUtf8());
         } else if (part.path.isEmpty()) {
-            httpPart.setBody(part.bytes);
-        } else {
-            // Every file is opened before anything is sent: one that cannot
+            body.append(part.bytes);
+        } else if (!body.appendFile(part.path)) {
+            // Every file is checked before anything is sent: one that cannot
             // be read stops the upload whole.
-            auto* file = new QFile(part.path, multiPart);
-            if (!QFileInfo(part.path).isFile() || !file->open(QIODevice::ReadOnly)) {
-                delete multiPart;
-                multipart_form::answerUnsent(url, context, handler, QStringLiteral("a file could not be read"));
-                return nullptr;
-            }
-            httpPart.setBodyDevice(file);
+            multipart_form::answerUnsent(url, context, handler, QStringLiteral("a file could not be read"));
+            return nullptr;
         }
-        multiPart->append(httpPart);
+        body.append(QByteArrayLiteral("\r\n"));
     }
+    body.append("--" + boundary + "--\r\n");
 
-    // The transfer time-out of other requests would cut a large upload on a
-    // slow line; the stall watchdog takes its place.
-    QNetworkRequest request = net::makeRequest(url, true);
-    request.setTransferTimeout(0);
-    // A redirect is the upload's answer, not an address to go on to: Qt
-    // would ask the new address with a GET and read its answer as the
-    // upload's.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-
-    auto stalled = std::make_shared<bool>(false);
-    net::ReplyHandler reader = [stalled, handler = std::move(handler)](const net::Reply& reply) {
-        if (!handler)
-            return;
-        if (!*stalled) {
-            handler(reply);
-            return;
-        }
-        net::Reply timedOut;
-        timedOut.error = QNetworkReply::TimeoutError;
-        timedOut.errorString = net::errorKind(timedOut.error);
-        handler(timedOut);
-    };
-    // Qt reports (0, 0) for a body it has not started on; callers hear only
-    // of shares of a known whole.
-    net::ProgressHandler share;
-    if (progress) {
-        share = [progress = std::move(progress)](qint64 sent, qint64 total) {
-            if (total > 0)
-                progress(sent, total);
-        };
-    }
-    QNetworkReply* reply = net::postMultipart(request, multiPart, context, std::move(reader), std::move(share));
-
-    auto* watchdog = new QTimer(reply);
-    watchdog->setSingleShot(true);
-    watchdog->setInterval(m_stallTimeout.value_or(defaultStallTimeout()));
-    QObject::connect(watchdog, &QTimer::timeout, reply, [reply, stalled] {
-        *stalled = true;
-        reply->abort();
-    });
-    // Any byte moving either way, the request's or the answer's, restarts it.
-    struct Moved {
-        qint64 sent = 0;
-        qint64 received = 0;
-    };
-    auto moved = std::make_shared<Moved>();
-    QObject::connect(reply, &QNetworkReply::uploadProgress, watchdog, [watchdog, moved](qint64 sent, qint64) {
-        if (sent > moved->sent) {
-            moved->sent = sent;
-            watchdog->start();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, watchdog, [watchdog, moved](qint64 received, qint64) {
-        if (received > moved->received) {
-            moved->received = received;
-            watchdog->start();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, watchdog, &QTimer::stop);
-    watchdog->start();
-    return reply;
+    // Redirects are not followed: a redirect is the upload's answer, read by
+    // its rule. The write limit takes the place of a transfer time-out, which
+    // would cut a large upload on a slow line.
+    net::WriteRequest request;
+    request.url = url;
+    request.headers = requestHeaders(true);
+    request.contentType = "multipart/form-data; boundary=\"" + boundary + '"';
+    request.body = std::move(body);
+    return net::sendWrite(std::move(request), context, std::move(handler), std::move(progress),
+                          m_stallTimeout.value_or(defaultStallTimeout()));
 }
 
-QNetworkReply* MultipartForm::post(const QString& url, QObject* context, net::AnswerRule rule,
-                                   net::AnswerHandler handler, net::ProgressHandler progress) const
+QObject* MultipartForm::post(const QString& url, QObject* context, net::AnswerRule rule,
+                             net::AnswerHandler handler, net::ProgressHandler progress) const
 {
     // A form that was not sent has been logged already.
     auto sent = std::make_shared<bool>(false);
-    QNetworkReply* reply = send(
+    QObject* reply = send(
         url, context,
         [url, rule, sent, handler = std::move(handler)](const net::Reply& reply) {
-            const net::AdminAnswer answer = net::readAnswer(reply, rule);
+            net::AdminAnswer answer = net::readAnswer(reply, rule);
+            answer.url = url;
             if (*sent)
                 net::logAnswer(QStringLiteral("POST"), url, answer);
             if (handler)

@@ -13,6 +13,7 @@
 
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/WriteTransport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,8 +28,9 @@ class QObject;
 
 class MultipartForm {
 public:
-    // An upload with no byte moving either way for this long is abandoned.
-    static constexpr std::chrono::milliseconds kDefaultStallTimeout{60000};
+    // An upload with no byte moving either way for this long is abandoned
+    // (failed while its body is going out, unknown once it is all sent).
+    static constexpr std::chrono::milliseconds kDefaultStallTimeout = net::kDefaultWriteLimit;
     // The stall time of every form that sets none of its own (tests shorten it).
     static void setDefaultStallTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds defaultStallTimeout();
@@ -57,14 +59,14 @@ public:
     // Posts the form to url. When it cannot be sent (no season code, a file
     // that cannot be opened) nothing goes out, nullptr is returned and the
     // handler hears of a failure once control is back in the event loop.
-    // An upload that stalls fails with TimeoutError. The handler and progress
-    // never run once context is gone.
-    QNetworkReply* send(const QString& url, QObject* context, net::ReplyHandler handler,
+    // An upload that stalls ends with TimeoutError. It is sent once, and goes
+    // on when context is gone; only the handler and progress no longer run.
+    QObject* send(const QString& url, QObject* context, net::ReplyHandler handler,
                         net::ProgressHandler progress = {}) const;
     // send, its answer read by rule (the multipart client's rule unless the
     // request is answered like a plain post) and logged unless a success.
-    QNetworkReply* post(const QString& url, QObject* context, net::AnswerRule rule, net::AnswerHandler handler,
-                        net::ProgressHandler progress = {}) const;
+    QObject* post(const QString& url, QObject* context, net::AnswerRule rule, net::AnswerHandler handler,
+                  net::ProgressHandler progress = {}) const;
 
     // The extension of a file name with its dot (".pdf", ".JPG"), empty when
     // the name has none (a leading or trailing dot does not make one).

@@ -1,9 +1,9 @@
 #include "Services/Network/Network.h"
 
 #include "Services/AppServices.h"
+#include "Services/Network/WriteTransport.h"
 
 #include <QDebug>
-#include <QHttpMultiPart>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -16,10 +16,24 @@ QString apiAddress(const QString& path)
     return appSettings().apiBaseUrl + path;
 }
 
+namespace {
+int g_readTimeoutMs = kTimeoutMs;
+} // namespace
+
+int readTimeoutMs()
+{
+    return g_readTimeoutMs;
+}
+
+void setReadTimeoutMs(int timeoutMs)
+{
+    g_readTimeoutMs = timeoutMs > 0 ? timeoutMs : kTimeoutMs;
+}
+
 QNetworkRequest makeRequest(const QString& url, bool sharedHeaders, const QByteArray& userAgent)
 {
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(g_readTimeoutMs);
     // HTTP/1.1 only: Qt 6.4 leaves the requests queued on a new TLS
     // connection hanging when the first one is cancelled before the
     // protocol is agreed (a list closed while its pictures start), and the
@@ -116,46 +130,24 @@ QNetworkReply* get(const QString& url, QObject* context, ReplyHandler handler, b
     return reply;
 }
 
-QNetworkReply* postForm(const QString& url, const FormBody& form, QObject* context, ReplyHandler handler,
-                        bool sharedHeaders)
+QObject* postForm(const QString& url, const FormBody& form, QObject* context, ReplyHandler handler, bool sharedHeaders)
 {
-    qDebug().noquote() << logLine(QStringLiteral("POST"), url);
-    QNetworkRequest request = makeRequest(url, sharedHeaders);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, FormBody::contentType());
-    QNetworkReply* reply = services().network().post(request, form.encoded());
-    handle(reply, context, std::move(handler));
-    return reply;
+    WriteRequest request;
+    request.url = url;
+    request.headers = requestHeaders(sharedHeaders);
+    request.contentType = FormBody::contentType();
+    request.body = RequestBody(form.encoded());
+    return sendWrite(std::move(request), context, std::move(handler));
 }
 
-QNetworkReply* postJson(const QString& url, const QByteArray& body, QObject* context, ReplyHandler handler,
-                        bool sharedHeaders)
+QObject* postJson(const QString& url, const QByteArray& body, QObject* context, ReplyHandler handler, bool sharedHeaders)
 {
-    qDebug().noquote() << logLine(QStringLiteral("POST"), url);
-    QNetworkRequest request = makeRequest(url, sharedHeaders);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    QNetworkReply* reply = services().network().post(request, body);
-    handle(reply, context, std::move(handler));
-    return reply;
-}
-
-QNetworkReply* postMultipart(const QString& url, QHttpMultiPart* multiPart, QObject* context, ReplyHandler handler,
-                             bool sharedHeaders, ProgressHandler onUploadProgress)
-{
-    return postMultipart(makeRequest(url, sharedHeaders), multiPart, context, std::move(handler),
-                         std::move(onUploadProgress));
-}
-
-QNetworkReply* postMultipart(const QNetworkRequest& request, QHttpMultiPart* multiPart, QObject* context,
-                             ReplyHandler handler, ProgressHandler onUploadProgress)
-{
-    qDebug().noquote() << logLine(QStringLiteral("POST"), request.url().toString());
-    // The Content-Type with its boundary comes from multiPart.
-    QNetworkReply* reply = services().network().post(request, multiPart);
-    multiPart->setParent(reply);
-    if (onUploadProgress)
-        QObject::connect(reply, &QNetworkReply::uploadProgress, context ? context : reply, std::move(onUploadProgress));
-    handle(reply, context, std::move(handler));
-    return reply;
+    WriteRequest request;
+    request.url = url;
+    request.headers = requestHeaders(sharedHeaders);
+    request.contentType = QByteArrayLiteral("application/json");
+    request.body = RequestBody(body);
+    return sendWrite(std::move(request), context, std::move(handler));
 }
 
 QString logLine(const QString& method, const QString& url)

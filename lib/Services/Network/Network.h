@@ -1,8 +1,9 @@
 #pragma once
-// Plain requests to the school server: form and multipart posts and GETs with
-// or without the shared headers, answered through a callback that never
-// outlives its context object (a screen or provider going away aborts its
-// requests).
+// Plain requests to the school server: form, JSON and multipart posts and
+// GETs with or without the shared headers, answered through a callback that
+// never outlives its context object. A GET is aborted when its context goes
+// away; a post (a write) goes on to its end on a transport that never sends
+// it twice (WriteTransport.h), and only its handler is dropped.
 
 #include "Controllers.h"
 #include "Services/Network/FormBody.h"
@@ -13,7 +14,6 @@
 
 #include <functional>
 
-class QHttpMultiPart;
 class QObject;
 
 namespace net {
@@ -21,22 +21,32 @@ namespace net {
 // apiBaseUrl + path, by plain concatenation.
 QString apiAddress(const QString& path);
 
-// Transfer time-out of every request, in milliseconds.
+// Transfer time-out of every read (GET), in milliseconds. Writes have none
+// of their own: see net::writeLimit().
 inline constexpr int kTimeoutMs = 20000;
+int readTimeoutMs();
+// Tests shorten it; 0 or less restores kTimeoutMs.
+void setReadTimeoutMs(int timeoutMs);
 
 struct Reply {
     int status = 0;                        // 0 unless a whole answer arrived (see readReply)
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorString;                   // errorKind(error): Qt's own text quotes the address
+    // A write's request left this computer whole (every byte written to its
+    // connection). Without a whole answer the server may have made the
+    // change: the outcome is unknown and repeating it may make it twice.
+    bool sent = false;
     bool ok() const { return status == 200; }
     // A whole answer arrived (any status), as opposed to a transport failure
     // or an answer that broke off.
     bool answered() const { return status > 0; }
+    // Sent whole, no readable answer: the change may or may not have been made.
+    bool unknown() const { return !answered() && sent; }
 };
 using ReplyHandler = std::function<void(const Reply& reply)>;
 
-// The request with requestHeaders(sharedHeaders, userAgent) and the time-out.
+// The request with requestHeaders(sharedHeaders, userAgent) and the read time-out.
 QNetworkRequest makeRequest(const QString& url, bool sharedHeaders, const QByteArray& userAgent = {});
 
 // Whether a finished reply carried its whole answer: no transport error (an
@@ -52,22 +62,17 @@ Reply readReply(QNetworkReply& reply);
 
 // The reply is aborted when context is destroyed first; handler then never runs.
 QNetworkReply* get(const QString& url, QObject* context, ReplyHandler handler, bool sharedHeaders = true);
-QNetworkReply* postForm(const QString& url, const FormBody& form, QObject* context, ReplyHandler handler,
-                        bool sharedHeaders = true);
+// Writes: sent once, on their own connection, and not stopped when context
+// is destroyed (only handler is then dropped). The returned object lives
+// until the answer has been handled.
+QObject* postForm(const QString& url, const FormBody& form, QObject* context, ReplyHandler handler,
+                  bool sharedHeaders = true);
 // A JSON post: body (UTF-8 JSON text) sent as it is, with the Content-Type
 // "application/json".
-QNetworkReply* postJson(const QString& url, const QByteArray& body, QObject* context, ReplyHandler handler,
-                        bool sharedHeaders = true);
+QObject* postJson(const QString& url, const QByteArray& body, QObject* context, ReplyHandler handler,
+                  bool sharedHeaders = true);
 // Bytes of a request body sent so far and its whole size (0 or -1 while unknown).
 using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
-// A multipart/form-data post; the reply takes ownership of multiPart.
-// onUploadProgress (optional) hears of the body's upload, under context.
-QNetworkReply* postMultipart(const QString& url, QHttpMultiPart* multiPart, QObject* context, ReplyHandler handler,
-                             bool sharedHeaders = true, ProgressHandler onUploadProgress = {});
-// The same with a request already made by makeRequest (uploads change its
-// time-out).
-QNetworkReply* postMultipart(const QNetworkRequest& request, QHttpMultiPart* multiPart, QObject* context,
-                             ReplyHandler handler, ProgressHandler onUploadProgress = {});
 // Wires an already sent reply to a handler.
 void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler);
 

@@ -1,6 +1,7 @@
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 
@@ -27,6 +28,8 @@ QString withQuery(const QString& path, const QList<std::pair<const char*, QStrin
 
 Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply)
 {
+    if (reply.unknown())
+        return Outcome<Json>::failure({PlanError::Kind::Unknown, net::unknownText(url)});
     if (!reply.answered()) {
         net::logFailure(method, url, reply.status, reply.errorString);
         return Outcome<Json>::failure({PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString});
@@ -116,6 +119,8 @@ QString plans::PlanError::kindName() const
         return QStringLiteral("unreadable");
     case Kind::Transport:
         return QStringLiteral("transport");
+    case Kind::Unknown:
+        return QStringLiteral("unknown");
     }
     return QString();
 }

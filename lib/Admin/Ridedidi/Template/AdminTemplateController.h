@@ -34,7 +34,8 @@ struct PlanError {
     enum class Kind {
         Refused,     // the server answered without success: its message or the fixed text
         Unreadable,  // an answer arrived but could not be read (not JSON, not an object, a bad row)
-        Transport,   // no whole answer arrived
+        Transport,   // not sent whole, or (reads) no whole answer arrived
+        Unknown,     // a write sent whole without a whole answer: it may be stored
     };
     Kind kind = Kind::Refused;
     QString message;

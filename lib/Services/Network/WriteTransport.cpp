@@ -1,0 +1,464 @@
+#include "Services/Network/WriteTransport.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QPointer>
+#include <QSet>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <mutex>
+
+namespace net {
+
+void RequestBody::append(QByteArray bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    m_size += bytes.size();
+    m_pieces.append(Piece{std::move(bytes), {}, 0});
+    m_pieces.last().size = m_pieces.last().bytes.size();
+}
+
+bool RequestBody::appendFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return false;
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly))
+        return false;
+    m_pieces.append(Piece{{}, path, info.size()});
+    m_size += info.size();
+    return true;
+}
+
+namespace {
+
+std::atomic<qint64> g_writeLimitMs{qint64(kDefaultWriteLimit.count())};
+
+// What the worker thread owns of a write; the WriteCall on the caller's
+// thread shares it.
+struct Transfer {
+    WriteRequest request;
+    QByteArray caBundle;
+    std::chrono::milliseconds limit{0};
+    std::atomic<bool> cancelled{false};
+};
+
+// Reads the body piece by piece for libcurl. It cannot seek back, so
+// libcurl cannot send the body a second time on its own.
+struct BodyReader {
+    const QList<RequestBody::Piece>* pieces = nullptr;
+    qsizetype index = 0;
+    qint64 offset = 0;
+    QFile file;
+    bool failed = false;
+
+    size_t read(char* buffer, size_t capacity)
+    {
+        while (index < pieces->size()) {
+            const RequestBody::Piece& piece = pieces->at(index);
+            if (piece.path.isEmpty()) {
+                const qint64 left = piece.size - offset;
+                if (left > 0) {
+                    const qint64 count = std::min<qint64>(left, qint64(capacity));
+                    std::memcpy(buffer, piece.bytes.constData() + offset, size_t(count));
+                    offset += count;
+                    return size_t(count);
+                }
+            } else {
+                if (!file.isOpen()) {
+                    file.setFileName(piece.path);
+                    if (!file.open(QIODevice::ReadOnly)) {
+                        failed = true;
+                        return CURL_READFUNC_ABORT;
+                    }
+                }
+                const qint64 left = piece.size - offset;
+                if (left > 0) {
+                    const qint64 count = file.read(buffer, std::min<qint64>(left, qint64(capacity)));
+                    if (count <= 0) {
+                        // The file shrank or broke while being sent.
+                        failed = true;
+                        return CURL_READFUNC_ABORT;
+                    }
+                    offset += count;
+                    return size_t(count);
+                }
+                file.close();
+            }
+            ++index;
+            offset = 0;
+        }
+        return 0;
+    }
+
+    static size_t callback(char* buffer, size_t size, size_t count, void* self)
+    {
+        return static_cast<BodyReader*>(self)->read(buffer, size * count);
+    }
+};
+
+size_t collectAnswer(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+struct Activity {
+    curl_off_t uploaded = 0;
+    curl_off_t downloaded = 0;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    std::function<void(qint64, qint64)> progress;
+};
+
+int watchActivity(void* target, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded)
+{
+    auto* activity = static_cast<Activity*>(target);
+    if (uploaded > activity->uploaded || downloaded > activity->downloaded) {
+        if (uploaded > activity->uploaded && activity->progress)
+            activity->progress(qint64(uploaded), 0);
+        activity->uploaded = std::max(uploaded, activity->uploaded);
+        activity->downloaded = std::max(downloaded, activity->downloaded);
+        activity->last = std::chrono::steady_clock::now();
+    }
+    return 0;
+}
+
+QNetworkReply::NetworkError errorOfStatus(int status)
+{
+    switch (status) {
+    case 400: return QNetworkReply::ProtocolInvalidOperationError;
+    case 401: return QNetworkReply::AuthenticationRequiredError;
+    case 403: return QNetworkReply::ContentAccessDenied;
+    case 404: return QNetworkReply::ContentNotFoundError;
+    case 405: return QNetworkReply::ContentOperationNotPermittedError;
+    case 409: return QNetworkReply::ContentConflictError;
+    case 410: return QNetworkReply::ContentGoneError;
+    case 500: return QNetworkReply::InternalServerError;
+    case 501: return QNetworkReply::OperationNotImplementedError;
+    case 503: return QNetworkReply::ServiceUnavailableError;
+    default: break;
+    }
+    if (status >= 500)
+        return QNetworkReply::UnknownServerError;
+    if (status >= 400)
+        return QNetworkReply::UnknownContentError;
+    return QNetworkReply::NoError;
+}
+
+QNetworkReply::NetworkError errorOfCurl(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT: return QNetworkReply::ConnectionRefusedError;
+    case CURLE_COULDNT_RESOLVE_HOST: return QNetworkReply::HostNotFoundError;
+    case CURLE_COULDNT_RESOLVE_PROXY: return QNetworkReply::ProxyNotFoundError;
+    case CURLE_OPERATION_TIMEDOUT: return QNetworkReply::TimeoutError;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+        return QNetworkReply::SslHandshakeFailedError;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return QNetworkReply::RemoteHostClosedError;
+    case CURLE_ABORTED_BY_CALLBACK: return QNetworkReply::OperationCanceledError;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QNetworkReply::ProtocolUnknownError;
+    case CURLE_WEIRD_SERVER_REPLY: return QNetworkReply::ProtocolFailure;
+    default: return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+// The CA certificates Qt trusts for this run (the settings' extra ones
+// included), for libcurl, which adds the system's own bundle.
+QByteArray trustedCertificates()
+{
+    QByteArray pem;
+    for (const QSslCertificate& certificate : QSslConfiguration::defaultConfiguration().caCertificates())
+        pem += certificate.toPem();
+    return pem;
+}
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The writes' own threads; at exit the writes still running are stopped
+// and waited for.
+class Workers {
+public:
+    static Workers& instance()
+    {
+        static Workers workers;
+        return workers;
+    }
+    ~Workers()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_closing = true;
+            for (Transfer* transfer : std::as_const(m_running))
+                transfer->cancelled = true;
+        }
+        m_pool.waitForDone();
+    }
+    QThreadPool& pool() { return m_pool; }
+    void add(Transfer* transfer)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_running.insert(transfer);
+    }
+    void remove(Transfer* transfer)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_running.remove(transfer);
+    }
+    bool closing()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_closing;
+    }
+
+private:
+    Workers()
+    {
+        // Enough that a slow upload does not hold up a like.
+        m_pool.setMaxThreadCount(16);
+        m_pool.setExpiryTimeout(30000);
+    }
+    QThreadPool m_pool;
+    QMutex m_mutex;
+    QSet<Transfer*> m_running;
+    bool m_closing = false;
+};
+
+std::atomic<int> g_inFlight{0};
+
+// Runs one write to its end on a worker thread.
+Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& progress)
+{
+    Reply reply;
+    CURL* easy = curl_easy_init();
+    CURLM* multi = curl_multi_init();
+    if (!easy || !multi) {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (multi)
+            curl_multi_cleanup(multi);
+        reply.error = QNetworkReply::UnknownNetworkError;
+        return reply;
+    }
+
+    const WriteRequest& request = transfer.request;
+    const QByteArray url = QUrl(request.url, QUrl::TolerantMode).toEncoded();
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : request.headers)
+        headers = curl_slist_append(headers, QByteArray(name + ": " + value).constData());
+    if (!request.contentType.isEmpty())
+        headers = curl_slist_append(headers, QByteArray("Content-Type: " + request.contentType).constData());
+    // No "Expect: 100-continue" pause before the body.
+    headers = curl_slist_append(headers, "Expect:");
+
+    BodyReader reader;
+    reader.pieces = &request.body.pieces();
+    QByteArray answer;
+    Activity activity;
+    const qint64 total = request.body.size();
+    if (progress)
+        activity.progress = [&progress, total](qint64 sent, qint64) { progress(sent, total); };
+
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    // A connection of its own, never reused: libcurl sends a request again
+    // only over a reused connection that turned out to be closed.
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(total));
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, &BodyReader::callback);
+    curl_easy_setopt(easy, CURLOPT_READDATA, &reader);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collectAnswer);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &watchActivity);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &activity);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_blob ca{};
+    if (!transfer.caBundle.isEmpty()) {
+        ca.data = const_cast<char*>(transfer.caBundle.constData());
+        ca.len = size_t(transfer.caBundle.size());
+        ca.flags = CURL_BLOB_NOCOPY;
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &ca);
+    }
+
+    curl_multi_add_handle(multi, easy);
+    CURLcode result = CURLE_OK;
+    bool stopped = false;
+    bool timedOut = false;
+    int running = 1;
+    while (running) {
+        curl_multi_perform(multi, &running);
+        if (!running)
+            break;
+        if (transfer.cancelled) {
+            stopped = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() - activity.last > transfer.limit) {
+            timedOut = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    if (!stopped && !timedOut) {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE)
+                result = message->data.result;
+        }
+    }
+
+    curl_off_t uploaded = 0;
+    long requestBytes = 0;
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (progress && uploaded > activity.uploaded)
+        progress(qint64(uploaded), total);
+    // Every byte of the request left this computer: the server may have it.
+    reply.sent = requestBytes > 0 && !reader.failed && qint64(uploaded) >= total;
+
+    if (!stopped && !timedOut && result == CURLE_OK && status > 0) {
+        reply.status = int(status);
+        reply.body = answer;
+        reply.error = errorOfStatus(reply.status);
+    } else if (stopped) {
+        reply.error = QNetworkReply::OperationCanceledError;
+    } else if (timedOut) {
+        reply.error = QNetworkReply::TimeoutError;
+    } else {
+        reply.error = errorOfCurl(result);
+    }
+    reply.errorString = errorKind(reply.error);
+
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
+    return reply;
+}
+
+} // namespace
+
+std::chrono::milliseconds writeLimit()
+{
+    return std::chrono::milliseconds(g_writeLimitMs.load());
+}
+
+void setWriteLimit(std::chrono::milliseconds limit)
+{
+    g_writeLimitMs = limit.count() > 0 ? qint64(limit.count()) : qint64(kDefaultWriteLimit.count());
+}
+
+struct WriteCall::Shared {
+    std::shared_ptr<Transfer> transfer;
+};
+
+WriteCall::~WriteCall() = default;
+
+void WriteCall::cancel()
+{
+    if (m_shared && m_shared->transfer)
+        m_shared->transfer->cancelled = true;
+}
+
+int writesInFlight()
+{
+    return g_inFlight.load();
+}
+
+WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handler, ProgressHandler progress,
+                     std::chrono::milliseconds limit)
+{
+    initialiseCurl();
+    qDebug().noquote() << logLine(QStringLiteral("POST"), request.url);
+
+    auto transfer = std::make_shared<Transfer>();
+    transfer->request = std::move(request);
+    transfer->caBundle = trustedCertificates();
+    transfer->limit = limit.count() > 0 ? limit : writeLimit();
+
+    auto* call = new WriteCall;
+    call->m_shared = std::make_shared<WriteCall::Shared>();
+    call->m_shared->transfer = transfer;
+
+    const bool hadContext = context != nullptr;
+    QPointer<QObject> guard(context);
+    const auto contextAlive = [hadContext, guard] { return !hadContext || guard; };
+
+    // Progress reaches the caller's thread at most every 50 ms, and not
+    // after the answer.
+    auto lastReport = std::make_shared<std::chrono::steady_clock::time_point>();
+    std::function<void(qint64, qint64)> report;
+    if (progress) {
+        report = [call, lastReport, progress, contextAlive](qint64 sent, qint64 total) {
+            const auto now = std::chrono::steady_clock::now();
+            if (sent < total && now - *lastReport < std::chrono::milliseconds(50))
+                return;
+            *lastReport = now;
+            QMetaObject::invokeMethod(call, [progress, contextAlive, sent, total] {
+                if (contextAlive() && total > 0)
+                    progress(sent, total);
+            }, Qt::QueuedConnection);
+        };
+    }
+
+    ++g_inFlight;
+    Workers& workers = Workers::instance();
+    workers.add(transfer.get());
+    workers.pool().start([transfer, call, report, handler = std::move(handler), contextAlive] {
+        const Reply reply = perform(*transfer, report);
+        Workers& owner = Workers::instance();
+        owner.remove(transfer.get());
+        if (owner.closing())
+            return;
+        QMetaObject::invokeMethod(call, [call, reply, handler, contextAlive] {
+            --g_inFlight;
+            if (!reply.answered())
+                logFailure(QStringLiteral("POST"), call->m_shared->transfer->request.url, 0,
+                           reply.errorString + (reply.sent ? QStringLiteral(", sent: outcome unknown")
+                                                           : QStringLiteral(", not sent")));
+            if (handler && contextAlive())
+                handler(reply);
+            call->deleteLater();
+        }, Qt::QueuedConnection);
+    });
+    return call;
+}
+
+} // namespace net
