@@ -7,6 +7,7 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Forms/ContactUs.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/Design/AppButton.h"
@@ -21,6 +22,9 @@
 #include <QScrollArea>
 #include <QtTest>
 
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/Network.h"
 #include "TestMain.h"
 
 namespace contactform_test {
@@ -201,6 +205,7 @@ private slots:
         QTest::newRow("server error") << 500 << false << -1;
         QTest::newRow("unavailable") << 503 << false << -1;
         QTest::newRow("refused form") << 422 << false << -1;
+        // Sent whole without a readable answer: the message may have arrived.
         QTest::newRow("dropped connection") << 0 << true << -1;
         QTest::newRow("answer cut short") << 0 << false << 2;
     }
@@ -222,10 +227,13 @@ private slots:
         const QString message = QStringLiteral("أرجو إرسال كشف درجات الفصل الأول");
         contactform_test::fill(page, subject, message);
         hometest::tap(sendButton(page));
-        QTRY_COMPARE_WITH_TIMEOUT(contactform_test::shownMessage(page), contactform_test::kFailed, 20000);
+        const bool unknown = status == 0;
+        const QString expected = unknown ? net::unknownText(net::apiAddress(contactform_test::kContactPath))
+                                         : contactform_test::kFailed;
+        QTRY_COMPARE_WITH_TIMEOUT(contactform_test::shownMessage(page), expected, 20000);
         QTRY_VERIFY(!page->isSending());
-        // Qt's HTTP layer may repeat a request whose connection closed unanswered.
-        QVERIFY(!m_world->server().requestsTo(contactform_test::kContactPath).isEmpty());
+        // Sent once, never repeated by the network layer.
+        QCOMPARE(m_world->server().requestsTo(contactform_test::kContactPath).size(), 1);
         QCOMPARE(m_world->navigator->topPage(), page);
         QCOMPARE(page->subjectField()->text(), subject);
         QCOMPARE(page->messageEdit()->toPlainText(), message);

@@ -10,6 +10,9 @@
 
 #include "Admin/AdminSheet.h"
 #include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Json.h"
+#include "Services/Network/Network.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/SnackBar_Message.h"
@@ -96,6 +99,22 @@ public:
 };
 
 // Texts as read, without the direction marks around names and numbers.
+// Posts form to the server's path and reads its JSON answer; nullopt unless
+// a 200 came within timeoutMs.
+inline std::optional<Json> postAndRead(const QString& path, const FormBody& form, int timeoutMs = 20000)
+{
+    bool done = false;
+    net::Reply reply;
+    QObject context;
+    net::postForm(net::apiAddress(path), form, &context, [&](const net::Reply& r) {
+        reply = r;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&done] { return done; }, timeoutMs) || reply.status != 200)
+        return std::nullopt;
+    return json::parse(QByteArrayView(reply.body));
+}
+
 inline QString plain(QString text)
 {
     for (char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069', u'\u200E', u'\u200F'})

@@ -347,7 +347,9 @@ private slots:
         QTest::newRow("200, error true") << 3 << QStringLiteral("refused") << false << QString();
         QTest::newRow("500") << 3 << QStringLiteral("500") << false << tst_moderation::kConnection;
         QTest::newRow("error not a boolean") << 3 << QStringLiteral("text") << false << tst_moderation::kNotDeleted;
-        QTest::newRow("no connection") << 3 << QStringLiteral("dropped") << false << tst_moderation::kNotDeleted;
+        // Sent whole without an answer: the post may be gone, and the message says so.
+        QTest::newRow("no connection") << 3 << QStringLiteral("dropped") << false
+                                       << net::unknownText(net::apiAddress(tst_moderation::kDeletePath));
     }
 
     void postDeletion()
@@ -386,7 +388,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, tst_moderation::kTimeoutMs);
 
         const QList<RecordedRequest> deletes = server().requestsTo(tst_moderation::kDeletePath);
-        QVERIFY(!deletes.isEmpty());
+        QCOMPARE(deletes.size(), 1);
         QCOMPARE(deletes.first().form(),
                  tst_moderation::pairs({{"post_id", QStringLiteral("702")},
                                         {"user", QStringLiteral("2")},

@@ -10,7 +10,7 @@
 #include "TestMain.h"
 #include "Widget/TextMoney.h"
 
-#include "../home/HomeTestSupport.h"
+#include "AdminTestSupport.h"
 
 #include <QTimeZone>
 
@@ -502,16 +502,7 @@ std::optional<Json> tst_PayRecords::get(const QString& path, const QList<QPair<Q
 
 std::optional<Json> tst_PayRecords::post(const QString& path, const FormBody& form)
 {
-    bool done = false;
-    net::Reply reply;
-    QObject context;
-    net::postForm(net::apiAddress(path), form, &context, [&](const net::Reply& r) {
-        reply = r;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&done] { return done; }, kAnswerTimeoutMs) || reply.status != 200)
-        return std::nullopt;
-    return json::parse(QByteArrayView(reply.body));
+    return admintest::postAndRead(path, form, kAnswerTimeoutMs);
 }
 
 // The sample shows every fee type and method, both years, money as text and

@@ -20,6 +20,7 @@
 #include "Admin/Ridedidi/Template/TemplatePreviewBuilder.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Data/PrivateStorage.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/Admin/ShowPDF.h"
@@ -228,7 +229,7 @@ private slots:
             {2, weekly_buzz_pdf::showFileName(QStringLiteral("معاينة — بدون بيانات فعلية"))},
         };
         for (const Case& one : previews) {
-            const QString path = QDir::temp().filePath(one.fileName);
+            const QString path = QDir(privatestorage::printoutDirectory()).filePath(one.fileName);
             m_written.append(path);
             QFile::remove(path);
             QSignalSpy finished(manage, &ManageTemplatesScreen::previewFinished);

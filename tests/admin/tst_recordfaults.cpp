@@ -132,20 +132,6 @@ private:
     QString m_folder;
 };
 
-std::optional<Json> postAndRead(const QString& path, const FormBody& form)
-{
-    bool done = false;
-    net::Reply reply;
-    QObject context;
-    net::postForm(net::apiAddress(path), form, &context, [&](const net::Reply& r) {
-        reply = r;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&done] { return done; }, kWaitMs) || reply.status != 200)
-        return std::nullopt;
-    return json::parse(QByteArrayView(reply.body));
-}
-
 } // namespace recordfaults_test
 
 class tst_RecordFaults : public QObject {
@@ -293,7 +279,7 @@ private slots:
         for (const char* id : {"1001", "1003", "1004"})
             QVERIFY(tick(page, QString::fromLatin1(id)));
 
-        const std::optional<Json> edited = recordfaults_test::postAndRead(
+        const std::optional<Json> edited = admintest::postAndRead(
             QStringLiteral("API/Admin_kw/Pay/Pay_Edit"),
             FormBody{{QStringLiteral("id"), QStringLiteral("1003")}, {QStringLiteral("money"), QStringLiteral("55000")},
                      {QStringLiteral("currency"), QStringLiteral("د.ع")},
@@ -302,7 +288,7 @@ private slots:
                      {QStringLiteral("year"), QStringLiteral("2026-2027")}, {QStringLiteral("note"), QStringLiteral("null")},
                      {QStringLiteral("code"), QStringLiteral("25-26")}});
         QVERIFY(edited && edited->value("error", true) == false);
-        const std::optional<Json> deleted = recordfaults_test::postAndRead(
+        const std::optional<Json> deleted = admintest::postAndRead(
             QStringLiteral("API/Admin_kw/Pay/Pay_Delete"),
             FormBody{{QStringLiteral("id"), QStringLiteral("1004")}, {QStringLiteral("code"), QStringLiteral("25-26")}});
         QVERIFY(deleted && deleted->value("error", true) == false);

@@ -126,7 +126,7 @@ private slots:
     void furtherPagesShowStripThenBanner();
     void gridMirrorsAndKeepsFewCells_data();
     void gridMirrorsAndKeepsFewCells();
-    void failedFirstLoadKeepsWaiting();
+    void failedFirstLoadShowsFailure();
     void failedGalleryLoadKeepsWaiting();
 
 private:
@@ -451,7 +451,7 @@ void TestPhotos::gridMirrorsAndKeepsFewCells()
     }
 }
 
-void TestPhotos::failedFirstLoadKeepsWaiting()
+void TestPhotos::failedFirstLoadShowsFailure()
 {
     // Nothing cached and no answer, for the names and the photos alike.
     m_world->server().setFault(photos_test::kPhotosPath, Fault{.status = 503});
@@ -462,9 +462,9 @@ void TestPhotos::failedFirstLoadKeepsWaiting()
     // The provider has given up on the first page.
     QTRY_VERIFY(!provider.isFirstLoadRunning());
 
-    QVERIFY(photos_test::isWaiting(page));
-    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("photosPleaseWait"))->text(),
-             QStringLiteral("الرجاء الانتظار..."));
+    // The page says the load failed (with a retry) instead of waiting on.
+    QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("photosFailure"))->isVisible());
+    QVERIFY(!photos_test::isWaiting(page));
     QVERIFY(photos_test::cellsOf(page).isEmpty());
     // No gallery tabs either: the row takes no room.
     QVERIFY(!page->findChild<QWidget*>(QStringLiteral("photosGalleryTabs"))->isVisible());

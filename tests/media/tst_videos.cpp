@@ -165,8 +165,8 @@ private slots:
     // The videos page.
     void firstRequest_data();
     void firstRequest();
-    void failedFirstLoadKeepsLoading_data();
-    void failedFirstLoadKeepsLoading();
+    void failedFirstLoadShowsFailure_data();
+    void failedFirstLoadShowsFailure();
     void emptyListSaysSo_data();
     void emptyListSaysSo();
     void threeVideosAlternate();
@@ -311,7 +311,7 @@ void TestVideos::firstRequest()
     QCOMPARE(int(ProviderList::get<Video_Provider>().size()), 20);
 }
 
-void TestVideos::failedFirstLoadKeepsLoading_data()
+void TestVideos::failedFirstLoadShowsFailure_data()
 {
     QTest::addColumn<bool>("feed");
     QTest::addColumn<int>("status");
@@ -321,7 +321,7 @@ void TestVideos::failedFirstLoadKeepsLoading_data()
     QTest::newRow("feed, 503") << true << 503;
 }
 
-void TestVideos::failedFirstLoadKeepsLoading()
+void TestVideos::failedFirstLoadShowsFailure()
 {
     QFETCH(bool, feed);
     QFETCH(int, status);
@@ -334,15 +334,11 @@ void TestVideos::failedFirstLoadKeepsLoading()
     QTRY_VERIFY(!provider->isFirstLoadRunning());
     for (const RecordedRequest& request : requests())
         QCOMPARE(request.queryValue(QStringLiteral("_page")), QStringLiteral("0"));
-    // ... and the page keeps its loading animation.
-    auto* animation = page->findChild<LottieWidget*>(feed ? QStringLiteral("tikTokLoading") : QStringLiteral("videosLoading"));
-    QVERIFY(animation);
-    QVERIFY(animation->isVisible());
-    QCOMPARE(animation->objectName().isEmpty(), false);
+    // ... and the page says the load failed, never that there are no videos.
     if (feed)
-        QCOMPARE(static_cast<TikTok*>(page)->state(), TikTok::State::Loading);
+        QTRY_COMPARE(static_cast<TikTok*>(page)->state(), TikTok::State::Failure);
     else
-        QCOMPARE(static_cast<Videos*>(page)->state(), Videos::State::Loading);
+        QTRY_COMPARE(static_cast<Videos*>(page)->state(), Videos::State::Failure);
     QVERIFY(!page->findChild<QLabel*>(feed ? QStringLiteral("tikTokEmpty") : QStringLiteral("videosEmpty"))->isVisible());
 }
 

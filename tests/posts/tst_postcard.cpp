@@ -10,6 +10,8 @@
 #include "Screen/Posts/Posts_Details.h"
 #include "Screen/Posts/buildPostUpBar.h"
 #include "UI/Theme/BidiText.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
 #include "Services/Video/LikeButton.h"
@@ -223,7 +225,9 @@ private slots:
         QTest::newRow("not JSON") << 0 << QByteArray() << true << false << "لم يتم حذف بنجاح" << false;
         QTest::newRow("status 500") << 500 << QByteArray(R"({"error":false})") << false << false
                                     << "تاكد من الاتصال بالانترنيت" << false;
-        QTest::newRow("dropped") << 0 << QByteArray() << false << true << "لم يتم حذف بنجاح" << false;
+        // Sent whole without an answer: the post may be gone, and the message says so.
+        QTest::newRow("dropped") << 0 << QByteArray() << false << true
+                                 << net::unknownText(net::apiAddress(postcard_test::kDeletePath)) << false;
     }
 
     void deleteOwnPost()
@@ -253,7 +257,7 @@ private slots:
         // The dialog closes in every case, after the answer.
         QTRY_VERIFY(!openDialog(m_page, QStringLiteral("confirmationDialog")));
         const QList<RecordedRequest> requests = m_world->server().requestsTo(postcard_test::kDeletePath);
-        QVERIFY(!requests.isEmpty());
+        QCOMPARE(requests.size(), 1);
         QCOMPARE(hometest::formKeys(requests.first()), (QStringList{"post_id", "user", "img"}));
         QCOMPARE(requests.first().formValue(QStringLiteral("post_id")), QStringLiteral("299"));
         QCOMPARE(requests.first().formValue(QStringLiteral("user")), QStringLiteral("1001"));

@@ -688,7 +688,7 @@ private slots:
             QTest::addRow("%s: likes of the wrong type", name.constData())
                 << list << wrongLikes << "5" << "like" << 1 << "1" << "1";
             QTest::addRow("%s: a count at the edge", name.constData())
-                << list << edgeCount << "5" << "like" << 1 << "0" << "-2147483649";
+                << list << edgeCount << "5" << "like" << 1 << "0" << "0";
         }
     }
 

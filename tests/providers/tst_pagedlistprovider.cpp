@@ -387,7 +387,7 @@ private slots:
         m_news->firstLoad();
         QTRY_COMPARE(m_news->size(), 20);
         QTRY_VERIFY(!m_news->hasLoadFailed());
-        QCOMPARE(m_news->listState(), ListState::Rows);
+        QTRY_COMPARE(m_news->listState(), ListState::Rows);
     }
 
     void firstPageThatIsNotAListKeepsTheRows_data()

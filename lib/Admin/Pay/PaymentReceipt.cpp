@@ -10,7 +10,6 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
-#include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/Admin/ShowPDF.h"
 #include "Widget/TextMoney.h"
@@ -490,15 +489,7 @@ bool print(QWidget* from, const std::optional<QByteArray>& pdf, const QString& e
         showMessage(failureText(QStringLiteral("لا يمكن فتح المعاينة")), from);
         return false;
     }
-    const QByteArray bytes = *pdf;
-    const QString path = saved.path;
-    navigator->push(SlideRightRoute(
-        [bytes, suggestedName, path]() -> QWidget* {
-            auto* preview = new ShowPDF(bytes, suggestedName);
-            pdfkit::removeWith(preview, path);
-            return preview;
-        },
-        QStringLiteral("ShowPDF")));
+    ShowPDF::pushPrintout(*navigator, *pdf, suggestedName, saved.path);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Widget/Admin/ShowPDF.h"
 
 #include "Services/Download/DownloadNaming.h"
+#include "Services/Pdf/PdfKit.h"
 #include "Services/Platform/PrintService.h"
 #include "Services/Platform/SaveFilePicker.h"
 #include "Services/SnackBar_Message.h"
@@ -8,6 +9,8 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/ToolTipPlacement.h"
+#include "UI/Navigator.h"
+#include "UI/SlideRightRoute.h"
 #include "UI/Theme/DesignTokens.h"
 #include "localization/Languages.h"
 
@@ -255,4 +258,15 @@ bool ShowPDF::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ShowPDF::pushPrintout(Navigator& navigator, const QByteArray& pdf, const QString& fileName, const QString& savedPath)
+{
+    navigator.push(SlideRightRoute(
+        [pdf, fileName, savedPath]() -> QWidget* {
+            auto* preview = new ShowPDF(pdf, fileName);
+            pdfkit::removeWith(preview, savedPath);
+            return preview;
+        },
+        QStringLiteral("ShowPDF")));
 }

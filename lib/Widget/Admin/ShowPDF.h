@@ -21,6 +21,7 @@ class QPdfDocument;
 class QPdfView;
 class QToolButton;
 class QPushButton;
+class Navigator;
 
 class ShowPDF : public QWidget {
     Q_OBJECT
@@ -28,6 +29,11 @@ public:
     // pdf: the document's bytes, as the caller's PDF writer produced them.
     ShowPDF(const QByteArray& pdf, const QString& fileName, QWidget* parent = nullptr);
     ~ShowPDF() override;
+
+    // Opens the preview of a written printout on navigator; the file at
+    // savedPath (if any) is removed when the preview goes.
+    static void pushPrintout(Navigator& navigator, const QByteArray& pdf, const QString& fileName,
+                             const QString& savedPath);
 
     const QByteArray& pdf() const { return m_pdf; }
     const QString& fileName() const { return m_fileName; }

@@ -6,7 +6,6 @@
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "UI/Navigator.h"
-#include "UI/SlideRightRoute.h"
 #include "Widget/Admin/ShowPDF.h"
 
 #include <QDebug>
@@ -27,13 +26,7 @@ bool pushPreview(QWidget* context, const QByteArray& pdf, const QString& fileNam
         QFile::remove(savedPath);
         return false;
     }
-    navigator->push(SlideRightRoute(
-        [pdf, fileName, savedPath]() -> QWidget* {
-            auto* preview = new ShowPDF(pdf, fileName);
-            pdfkit::removeWith(preview, savedPath);
-            return preview;
-        },
-        QStringLiteral("ShowPDF")));
+    ShowPDF::pushPrintout(*navigator, pdf, fileName, savedPath);
     return true;
 }
 

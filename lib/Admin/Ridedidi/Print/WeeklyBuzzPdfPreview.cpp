@@ -4,7 +4,6 @@
 #include "Admin/Ridedidi/Print/PrintoutTexts.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 #include "UI/Navigator.h"
-#include "UI/SlideRightRoute.h"
 #include "Widget/Admin/ShowPDF.h"
 
 #include <QFile>
@@ -24,13 +23,7 @@ bool pushPreview(QWidget* context, const QByteArray& pdf, const QString& fileNam
         QFile::remove(savedPath);
         return false;
     }
-    navigator->push(SlideRightRoute(
-        [pdf, fileName, savedPath]() -> QWidget* {
-            auto* preview = new ShowPDF(pdf, fileName);
-            pdfkit::removeWith(preview, savedPath);
-            return preview;
-        },
-        QStringLiteral("ShowPDF")));
+    ShowPDF::pushPrintout(*navigator, pdf, fileName, savedPath);
     return true;
 }
 
