@@ -699,11 +699,13 @@ private slots:
         QTest::addColumn<QString>("kind");       // "drop" or the answer's body
         QTest::addColumn<QString>("message");
         QTest::newRow("add refused") << "add" << R"({"state":"missing_fields"})" << "خطأ: missing_fields";
-        QTest::newRow("add without connection") << "add" << "drop" << "خطأ: network_error";
+        // Sent whole without an answer: the change may have been stored.
+        const QString unknown = net::unknownText(QStringLiteral("/API/Admin_kw/Attendance/courses.php"));
+        QTest::newRow("add without an answer") << "add" << "drop" << unknown;
         QTest::newRow("edit not an object") << "edit" << "[1]" << "خطأ: unexpected_format";
         QTest::newRow("edit without state") << "edit" << "{}" << "خطأ: خطأ غير معروف";
         QTest::newRow("delete refused") << "delete" << R"({"state":"not_found"})" << "فشل الحذف: not_found";
-        QTest::newRow("delete without connection") << "delete" << "drop" << "فشل الحذف: network_error";
+        QTest::newRow("delete without an answer") << "delete" << "drop" << unknown;
     }
 
     void failuresInTheRedBar()

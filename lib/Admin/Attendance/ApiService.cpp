@@ -4,6 +4,8 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 
+#include <QUrl>
+
 
 namespace attendance {
 
@@ -73,12 +75,13 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
     FormBody form;
     for (const auto& [key, value] : formFields(action, params))
         form.add(key, value);
-    net::postForm(url, form, context, [done = std::move(done)](const net::Reply& reply) {
+    net::postForm(url, form, context, [done = std::move(done), path = QUrl(url).path()](const net::Reply& reply) {
         // A transport failure, or an answer that broke off; "sent" when the
         // request went out whole (a change it asked for may be stored).
         if (!reply.answered()) {
             if (reply.unknown())
-                done(failure("network_error", {{"error", text(reply.errorString)}, {"sent", true}}));
+                done(failure("network_error",
+                             {{"error", text(reply.errorString)}, {"sent", true}, {"path", text(path)}}));
             else
                 done(failure("network_error", {{"error", text(reply.errorString)}}));
             return;
@@ -200,6 +203,16 @@ QString stateText(const Json& answer)
     if (!state || state->is_null())
         return QStringLiteral("خطأ غير معروف");
     return json::textOf(*state);
+}
+
+QString changeFailureText(const Json& answer, const QString& prefix)
+{
+    const Json* sent = json::member(answer, "sent");
+    if (sent && sent->is_boolean() && sent->get<bool>()) {
+        const Json* path = json::member(answer, "path");
+        return net::unknownText(path && path->is_string() ? json::textOf(*path) : QString());
+    }
+    return prefix + stateText(answer);
 }
 
 } // namespace attendance

@@ -62,5 +62,8 @@ public:
 bool isDone(const Json& answer);
 // The answer's "state" as callers show it, "خطأ غير معروف" when it has none.
 QString stateText(const Json& answer);
+// What a failed change tells: prefix and the state, or, when the request went
+// out whole without an answer, that the change may have been stored.
+QString changeFailureText(const Json& answer, const QString& prefix);
 
 } // namespace attendance

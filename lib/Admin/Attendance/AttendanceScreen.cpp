@@ -1285,7 +1285,7 @@ void AttendanceScreen::sendDelete()
                                      true);
             load();
         } else {
-            attendance_ui::showSnack(this, QStringLiteral("فشل الحذف: ") + attendance::stateText(answer), false);
+            attendance_ui::showSnack(this, attendance::changeFailureText(answer, QStringLiteral("فشل الحذف: ")), false);
         }
         emit deleteFinished(deleted);
     });

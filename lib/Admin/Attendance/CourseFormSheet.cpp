@@ -337,7 +337,7 @@ void CourseFormSheet::save()
             leave();
             return;
         }
-        attendance_ui::showSnack(this, QStringLiteral("خطأ: ") + attendance::stateText(answer), false);
+        attendance_ui::showSnack(this, attendance::changeFailureText(answer, QStringLiteral("خطأ: ")), false);
     };
     if (m_course)
         attendance::ApiService::courseEdit(m_course->courseId, fields, this, done);

@@ -252,7 +252,7 @@ OverlayDialog* CourseManage::deleteCourse(int index)
                 self->reload();
                 attendance_ui::showSnack(self, QStringLiteral("تم حذف الكورس"), true);
             } else {
-                attendance_ui::showSnack(self, QStringLiteral("فشل الحذف: ") + attendance::stateText(answer), false);
+                attendance_ui::showSnack(self, attendance::changeFailureText(answer, QStringLiteral("فشل الحذف: ")), false);
             }
         });
     });
