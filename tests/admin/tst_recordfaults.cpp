@@ -97,19 +97,6 @@ QStringList visibleTexts(const QWidget* page)
     return texts;
 }
 
-class ChosenFile final : public FilePicker {
-public:
-    std::optional<QString> next;
-    void pickFile(const QString&, const QStringList&, std::function<void(std::optional<QString>)> done) override
-    {
-        QTimer::singleShot(0, [path = next, done = std::move(done)] { done(path); });
-    }
-    void pickFiles(const QString&, const QStringList&, std::function<void(std::optional<QStringList>)> done) override
-    {
-        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
-    }
-};
-
 // A frame service that writes a small picture for any video.
 class StillFrame final : public VideoFrameExtractor {
 public:
@@ -395,7 +382,7 @@ private slots:
     {
         QFETCH(int, status);
         QVERIFY(makeWorld());
-        auto picker = std::make_shared<recordfaults_test::ChosenFile>();
+        auto picker = std::make_shared<admintest::PresetPicker>();
         platform().setFilePicker(picker);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("report.pdf"));

@@ -52,7 +52,9 @@ std::atomic<qint64> g_writeLimitMs{qint64(kDefaultWriteLimit.count())};
 // thread shares it.
 struct Transfer {
     WriteRequest request;
-    QByteArray caBundle;
+    // The trusted CAs, taken on the caller's thread and written out as PEM in
+    // the worker, so a write costs the window nothing for them.
+    QList<QSslCertificate> certificates;
     std::chrono::milliseconds limit{0};
     std::atomic<bool> cancelled{false};
 };
@@ -187,11 +189,11 @@ QNetworkReply::NetworkError errorOfCurl(CURLcode code)
 }
 
 // The CA certificates Qt trusts for this run (the settings' extra ones
-// included), for libcurl, which adds the system's own bundle.
-QByteArray trustedCertificates()
+// included) as PEM, for libcurl, which adds the system's own bundle.
+QByteArray pemOf(const QList<QSslCertificate>& certificates)
 {
     QByteArray pem;
-    for (const QSslCertificate& certificate : QSslConfiguration::defaultConfiguration().caCertificates())
+    for (const QSslCertificate& certificate : certificates)
         pem += certificate.toPem();
     return pem;
 }
@@ -307,10 +309,11 @@ Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& pro
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray caBundle = pemOf(transfer.certificates);
     curl_blob ca{};
-    if (!transfer.caBundle.isEmpty()) {
-        ca.data = const_cast<char*>(transfer.caBundle.constData());
-        ca.len = size_t(transfer.caBundle.size());
+    if (!caBundle.isEmpty()) {
+        ca.data = const_cast<char*>(caBundle.constData());
+        ca.len = size_t(caBundle.size());
         ca.flags = CURL_BLOB_NOCOPY;
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &ca);
     }
@@ -410,7 +413,7 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
 
     auto transfer = std::make_shared<Transfer>();
     transfer->request = std::move(request);
-    transfer->caBundle = trustedCertificates();
+    transfer->certificates = QSslConfiguration::defaultConfiguration().caCertificates();
     transfer->limit = limit.count() > 0 ? limit : writeLimit();
 
     auto* call = new WriteCall;
