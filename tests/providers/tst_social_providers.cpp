@@ -432,7 +432,12 @@ private slots:
         QCOMPARE(comments.size(), 19);
         QVERIFY(rowWithId(comments, QStringLiteral("897")).is_null());
         QVERIFY(comments.commentText().isEmpty());
-        const RecordedRequest remove = server().requestsTo(QStringLiteral("API/Post/Comments/Post_Comment_remove")).last();
+        // Each write goes out on its own connection, so the two may arrive in
+        // either order.
+        const QList<RecordedRequest> removes = server().requestsTo(QStringLiteral("API/Post/Comments/Post_Comment_remove"));
+        QCOMPARE(removes.size(), 2);
+        const RecordedRequest remove =
+            removes.first().formValue(QStringLiteral("id")) == QLatin1String("897") ? removes.first() : removes.last();
         QCOMPARE(formKeys(remove), (QStringList{QStringLiteral("id"), QStringLiteral("post"), QStringLiteral("user"),
                                                 QStringLiteral("type")}));
         QCOMPARE(values(remove), (QStringList{QStringLiteral("897"), QStringLiteral("300"), QStringLiteral("1001"),
