@@ -16,6 +16,7 @@
 #include "UI/AppScope.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -166,6 +167,9 @@ StudentPdfListPage::StudentPdfListPage(Kind kind, bool withTitleBar, QWidget* pa
         m_empty->setLayoutDirection(Qt::RightToLeft);
     m_states->addWidget(m_empty);
 
+    m_failure = makeFailureView(m_states, QStringLiteral("pdfListFailure"), [this] { load(); });
+    m_states->addWidget(m_failure);
+
     // 4. The rows.
     m_area = design::contentScrollArea(m_states, QStringLiteral("pdfListArea"));
     m_area->setWidgetResizable(true);
@@ -231,6 +235,9 @@ void StudentPdfListPage::refresh()
     if (!pdf_list_page::signedIn()) {
         m_state = State::SignIn;
         m_states->setCurrentWidget(m_signInPage);
+    } else if (m_provider->hasLoadFailed() && m_provider->items().isEmpty()) {
+        m_state = State::Failed;
+        m_states->setCurrentWidget(m_failure);
     } else if (m_provider->isLoading()) {
         m_state = State::Loading;
         m_states->setCurrentWidget(m_loadingPage);

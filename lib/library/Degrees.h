@@ -12,6 +12,7 @@
 class PageFrame;
 class PullToRefresh;
 class QLabel;
+class StateView;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -20,7 +21,7 @@ class StudentPdfListProvider;
 class StudentPdfListPage : public QWidget {
     Q_OBJECT
 public:
-    enum class State { SignIn, Loading, Empty, Listed };
+    enum class State { SignIn, Loading, Empty, Failed, Listed };
     enum class Kind { Degrees, Report };
 
     State state() const { return m_state; }
@@ -56,6 +57,7 @@ private:
     QLabel* m_signIn = nullptr;
     QWidget* m_loadingPage = nullptr;
     QLabel* m_empty = nullptr;
+    StateView* m_failure = nullptr;
     QScrollArea* m_area = nullptr;
     QWidget* m_listContent = nullptr;
     QVBoxLayout* m_listColumn = nullptr;

@@ -15,6 +15,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -305,6 +306,9 @@ QWidget* UnitsPane::buildBody()
     m_empty->setFont(emptyFont);
     m_states->addWidget(m_empty);
 
+    m_failure = makeFailureView(m_states, QStringLiteral("unitFailure"), [this] { refreshProducts(); });
+    m_states->addWidget(m_failure);
+
     m_listArea = design::contentScrollArea(m_states, QStringLiteral("unitList"));
     m_listArea->setWidgetResizable(true);
     m_listBody = new QWidget(m_listArea);
@@ -393,16 +397,26 @@ void UnitsPane::refresh()
     if (!allowed) {
         m_state = State::SignIn;
         m_states->setCurrentWidget(m_signIn);
-    } else if (m_provider->isLoading()) {
+        return;
+    }
+    switch (listStateOf(*m_provider, m_provider->isLoading())) {
+    case ListState::Failed:
+        m_state = State::Failed;
+        m_states->setCurrentWidget(m_failure);
+        break;
+    case ListState::Loading:
         m_state = State::Loading;
         m_states->setCurrentWidget(m_loading);
-    } else if (m_provider->items().isEmpty()) {
+        break;
+    case ListState::Empty:
         m_state = State::Empty;
         m_states->setCurrentWidget(m_empty);
-    } else {
+        break;
+    case ListState::Rows:
         m_state = State::Listed;
         rebuildCards();
         m_states->setCurrentWidget(m_listArea);
+        break;
     }
 }
 

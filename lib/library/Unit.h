@@ -22,6 +22,7 @@ class QButtonGroup;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class StateView;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
@@ -30,7 +31,7 @@ class QVBoxLayout;
 class UnitsPane : public QWidget {
     Q_OBJECT
 public:
-    enum class State { SignIn, Loading, Empty, Listed };
+    enum class State { SignIn, Loading, Empty, Failed, Listed };
     // The tabs' look: the student's (icons, the selected tab filled in teal)
     // or the administrators' (labels only, red for the selected tab and
     // blue-grey for the others).
@@ -110,6 +111,7 @@ private:
     QLabel* m_signInText = nullptr;
     QWidget* m_loading = nullptr;
     QLabel* m_empty = nullptr;
+    StateView* m_failure = nullptr;
     QScrollArea* m_listArea = nullptr;
     QWidget* m_listBody = nullptr;
     QVBoxLayout* m_listColumn = nullptr;

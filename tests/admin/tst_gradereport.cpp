@@ -37,6 +37,7 @@ StudentDegree mark(int examId, int studentId, double degree, std::optional<QStri
     made.examId = examId;
     made.studentId = studentId;
     made.degree = degree;
+    made.degreeReadable = true;
     made.studentName = std::move(name);
     return made;
 }
@@ -282,6 +283,17 @@ private slots:
         const QList<StudentAggregate> oneFailed = grade_report::combine({first, second}, {{}, secondMarks});
         QCOMPARE(names(oneFailed), (QStringList{QStringLiteral("زيد"), QStringLiteral("ليلى")}));
         QVERIFY(grade_report::combine({first}, {{}}).isEmpty());
+
+        // A mark that does not read is not counted as 0: the exam is one
+        // without his mark, and his figures are over the other exam only.
+        StudentDegree unreadable = mark(1, 17, 0);
+        unreadable.degreeReadable = false;
+        const QList<StudentAggregate> withUnreadable =
+            grade_report::combine({first, second}, {{unreadable, mark(1, 10, 5)}, {mark(2, 17, 8)}});
+        QCOMPARE(withUnreadable[1].degrees, (QHash<int, double>{{2, 8}}));
+        QCOMPARE(withUnreadable[1].enteredCount({first, second}), 1);
+        QCOMPARE(withUnreadable[1].percentage({first, second}), 80.0);
+        QVERIFY(grade_report::combine({first}, {{unreadable}}).isEmpty());
     }
 
     void selectionLists()

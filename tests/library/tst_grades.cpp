@@ -13,6 +13,8 @@
 #include "Services/Network/Network.h"
 #include "Services/Pdf/PDFviewerPro.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
+#include "UI/Design/AppButton.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
 #include "UI/Theme/AppTheme.h"
@@ -248,32 +250,42 @@ private slots:
         QVERIFY(ProviderList::get<Report_Provider>().items().isEmpty());
     }
 
-    void failedFirstLoadKeepsLoading_data()
+    // A first load that brings no list says so, with a retry, never an
+    // endless loading view; the retry once the server answers brings the rows.
+    void failedFirstLoadShowsFailure_data()
     {
+        QTest::addColumn<bool>("grades");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("server error") << 500 << QByteArray("{}");
-        QTest::newRow("answer that is not a list") << 200 << QByteArray("{\"error\":\"no season\"}");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("report, server error") << false << 500 << QByteArray("{}") << 3;
+        QTest::newRow("report, not a list") << false << 200 << QByteArray("{\"error\":\"no season\"}") << 3;
+        QTest::newRow("grades, server error") << true << 500 << QByteArray("{}") << 3;
+        QTest::newRow("grades, connection dropped") << true << 0 << QByteArray() << 3;
     }
 
-    void failedFirstLoadKeepsLoading()
+    void failedFirstLoadShowsFailure()
     {
+        QFETCH(bool, grades);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(int, rows);
         hometest::World world(QStringLiteral("student"));
         QVERIFY2(world.ready, qPrintable(world.error));
-        world.server().setFault(grades_test::kReportPath, Fault{.status = status, .body = body});
-        auto* report = world.show(new Report(true));
-        QTRY_COMPARE(world.server().requestsTo(grades_test::kReportPath).size(), 1);
-        QTest::qWait(100);
-        QCOMPARE(report->state(), StudentPdfListPage::State::Loading);
-        QVERIFY(ProviderList::get<Report_Provider>().isLoading());
+        const QString path = grades ? grades_test::kDegreePath : grades_test::kReportPath;
+        world.server().setFault(path, status == 0 ? Fault{.drop = true} : Fault{.status = status, .body = body});
+        StudentPdfListPage* page = grades ? static_cast<StudentPdfListPage*>(world.show(new Degrees(true)))
+                                          : static_cast<StudentPdfListPage*>(world.show(new Report(true)));
+        QTRY_COMPARE_WITH_TIMEOUT(page->state(), StudentPdfListPage::State::Failed, 15000);
+        QVERIFY(page->rows().isEmpty());
+        auto* failure = page->findChild<StateView*>(QStringLiteral("pdfListFailure"));
+        QVERIFY(failure && failure->isVisibleTo(page));
+        QVERIFY(failure->retryButton()->isVisibleTo(page));
 
-        // Pulling again once the server answers brings the rows.
         world.server().clearFaults();
-        report->_refreshProducts();
-        QTRY_COMPARE(report->state(), StudentPdfListPage::State::Listed);
-        QCOMPARE(report->rows().size(), 3);
+        failure->retryButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(page->state(), StudentPdfListPage::State::Listed, 15000);
+        QCOMPARE(page->rows().size(), rows);
     }
 
     void tapOpensThePdf_data()

@@ -13,7 +13,9 @@
 #include "Providers/Library/Unit_Admin_Provider.h"
 #include "Providers/Library/Unit_Provider.h"
 #include "Services/Pdf/PDFviewerPro.h"
+#include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
 #include "Widget/PullToRefresh.h"
@@ -165,20 +167,20 @@ private slots:
         QCOMPARE(json::field(provider.itemAt(0), "pdf"), QStringLiteral("schedule-week.pdf"));
     }
 
-    void answerThatIsNoListIsNotTaken()
+    // The Schedule rows must not pass for the Summary's: the load fails.
+    void answerThatIsNoListFailsTheLoad()
     {
         makeWorld(QStringLiteral("student"));
         Unit_Provider& provider = ProviderList::get<Unit_Provider>();
         provider.getData(QStringLiteral("Schedule"));
         QTRY_VERIFY(!provider.isLoading());
-        const qsizetype before = provider.size();
-        QVERIFY(before > 0);
+        QVERIFY(provider.size() > 0);
         m_world->server().setFault(units_test::kUnitsPath, Fault{.malformed = true});
         provider.getData(QStringLiteral("Summary"));
         QTRY_COMPARE(queries().size(), 2);
-        QTest::qWait(200);
-        QVERIFY(provider.isLoading());
-        QCOMPARE(provider.size(), before);
+        QTRY_VERIFY(!provider.isLoading());
+        QVERIFY(provider.hasLoadFailed());
+        QCOMPARE(provider.size(), 0);
     }
 
     void notifiesWhenLoadStarts_data()
@@ -373,6 +375,47 @@ private slots:
         QCOMPARE(queries().at(3), QStringLiteral("code=25-26&type=Summary&class=5"));
         QTRY_COMPARE(pane->cards().size(), 2);
         QVERIFY(!pane->clearButton()->isVisible());
+    }
+
+    // A load that brings no list ends as a failure with a retry, never an
+    // endless loading view, and the rows of the tab read before do not pass
+    // for the new tab's; the retry once the server answers lists them.
+    void failedLoadShowsFailureAndRetries_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("status");
+        QTest::newRow("student, server error") << QStringLiteral("student") << 500;
+        QTest::newRow("student, connection dropped") << QStringLiteral("student") << 0;
+        QTest::newRow("administrator, not a list") << QStringLiteral("admin") << 200;
+    }
+    void failedLoadShowsFailureAndRetries()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, status);
+        makeWorld(role);
+        UnitsPane* pane = role == QLatin1String("admin") ? m_world->show(new Unit_Admin(false))->pane()
+                                                         : m_world->show(new Unit(QStringLiteral("Schedule"), true))->pane();
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
+        const qsizetype listed = pane->cards().size();
+        QVERIFY(listed > 0);
+
+        Fault fault;
+        if (status == 0)
+            fault.drop = true;
+        else
+            fault = Fault{.status = status, .body = QByteArrayLiteral("{\"error\":\"no season\"}")};
+        m_world->server().setFault(units_test::kUnitsPath, fault);
+        hometest::tap(pane->tabButton(2));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->state(), UnitsPane::State::Failed, 15000);
+        QVERIFY(pane->provider().items().isEmpty());
+        auto* failure = pane->findChild<StateView*>(QStringLiteral("unitFailure"));
+        QVERIFY(failure && failure->isVisibleTo(pane));
+
+        m_world->server().clearFaults();
+        failure->retryButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(pane->state(), UnitsPane::State::Listed, 15000);
+        QVERIFY(!pane->provider().hasLoadFailed());
+        QVERIFY(!pane->cards().isEmpty());
     }
 
     void refreshReloadsTheProvidersTab()

@@ -192,6 +192,10 @@ QList<StudentAggregate> combine(const QList<StudentExam>& exams, const QList<QLi
     for (qsizetype i = 0; i < count; ++i) {
         const int examId = exams[i].examId;
         for (const StudentDegree& mark : answers[i]) {
+            // A mark that does not read as a number is not a 0: the exam
+            // counts as one without his mark.
+            if (!mark.degreeReadable)
+                continue;
             const auto known = indexOf.constFind(mark.studentId);
             if (known != indexOf.cend()) {
                 report[known.value()].degrees.insert(examId, mark.degree);

@@ -66,7 +66,8 @@ QList<StudentExam> filteredExams(const QList<StudentExam>& loaded, const std::op
 // Combines marks per student: answers[i] holds the marks of exams[i]. Walks
 // the exams in order and each answer in the server's order; a student's name
 // is that of his first mark ("طالب #" + id without one); a later mark of the
-// same student in the same exam replaces the earlier. Students in order of
+// same student in the same exam replaces the earlier. A mark that is not a
+// number is left out, as if the exam had none of his. Students in order of
 // first appearance.
 QList<StudentAggregate> combine(const QList<StudentExam>& exams, const QList<QList<StudentDegree>>& answers);
 

@@ -42,19 +42,39 @@ void StudentPdfListProvider::load()
         const bool hadSomething = !m_items.isEmpty() || !m_isLoading;
         m_items.clear();
         m_isLoading = true;
+        m_loadFailed = false;
         if (hadSomething)
             notifyListeners();
     }
     if (url.isEmpty())
         return;
-    providers::cachedRead(this, m_read, url, [this](const Json& value) {
-        std::optional<QList<Json>> rows = jsonRows(value);
-        if (!rows) {
-            qWarning().noquote() << "PDF list answer is not a list";
-            return;
-        }
-        m_items = std::move(*rows);
-        m_isLoading = false;
+    if (m_loadFailed) {
+        // A retry shows the loading view again.
+        m_loadFailed = false;
+        m_isLoading = true;
         notifyListeners();
-    });
+    }
+    const auto fail = [this] {
+        // Rows of this person already shown stay; with none the load failed.
+        if (!m_isLoading)
+            return;
+        m_isLoading = false;
+        m_loadFailed = true;
+        notifyListeners();
+    };
+    providers::cachedRead(
+        this, m_read, url,
+        [this, fail](const Json& value) {
+            std::optional<QList<Json>> rows = jsonRows(value);
+            if (!rows) {
+                qWarning().noquote() << "PDF list answer is not a list";
+                fail();
+                return;
+            }
+            m_items = std::move(*rows);
+            m_isLoading = false;
+            m_loadFailed = false;
+            notifyListeners();
+        },
+        fail);
 }

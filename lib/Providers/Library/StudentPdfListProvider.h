@@ -20,6 +20,9 @@ class StudentPdfListProvider : public ChangeNotifier {
 public:
     const QList<Json>& items() const { return m_items; }
     bool isLoading() const { return m_isLoading; }
+    // The last load brought no list (no answer with nothing cached, or an
+    // answer that is not a list): a failure, not an empty list.
+    bool hasLoadFailed() const { return m_loadFailed; }
 
     // The request of the current session; empty when it may not ask.
     QString address() const;
@@ -38,5 +41,6 @@ private:
     QString m_heldFor;
     QList<Json> m_items;
     bool m_isLoading = true;
+    bool m_loadFailed = false;
     QPointer<FetchStream> m_read;
 };

@@ -18,6 +18,7 @@ UnitListProvider::UnitListProvider(bool notifyOnStart, QObject* parent)
         dropRead(m_read);
         replaceItems({});
         m_loading = true;
+        setLoadFailed(false);
         notifyListeners();
         if (!m_kind.isEmpty())
             getData(m_kind);
@@ -33,20 +34,40 @@ void UnitListProvider::getData(const QString& kind)
 {
     m_kind = kind;
     m_loading = true;
-    if (m_notifyOnStart)
+    // A retry shows the loading view again, not the earlier failure.
+    const bool wasFailed = hasLoadFailed();
+    setLoadFailed(false);
+    if (m_notifyOnStart || wasFailed)
         notifyListeners();
     // The slot holds one read: starting this one drops an earlier one still
     // answering for another kind or subject.
-    cachedRead(this, m_read, address(kind), [this](const Json& value) {
-        std::optional<QList<Json>> rows = jsonRows(value);
-        if (!rows) {
-            qWarning().noquote() << "Unit list answer is not a list";
-            return;
-        }
-        replaceItems(std::move(*rows));
-        m_loading = false;
-        notifyListeners();
-    });
+    cachedRead(
+        this, m_read, address(kind),
+        [this](const Json& value) {
+            std::optional<QList<Json>> rows = jsonRows(value);
+            if (!rows) {
+                qWarning().noquote() << "Unit list answer is not a list";
+                // Rows already shown for this load stay; with none, the
+                // load failed.
+                if (m_loading)
+                    failLoad(QStringLiteral("not a list"));
+                return;
+            }
+            replaceItems(std::move(*rows));
+            m_loading = false;
+            setLoadFailed(false);
+            notifyListeners();
+        },
+        [this] { failLoad(QStringLiteral("no answer")); });
+}
+
+void UnitListProvider::failLoad(const QString& error)
+{
+    // Rows held from another kind or subject must not pass for this one's.
+    replaceItems({});
+    m_loading = false;
+    setLoadFailed(true, error);
+    notifyListeners();
 }
 
 void UnitListProvider::applyFilterSubject(std::optional<int> subject)

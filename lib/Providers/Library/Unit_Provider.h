@@ -4,8 +4,8 @@
 // differs). The kind, the subject filter and the tab index of the showing
 // screen survive the screens. Only the answers of the latest load are taken:
 // a load of another kind or subject drops the read still running, so the
-// list always matches what was asked last. A failed read with nothing cached
-// leaves the loading flag set; an answer that is not a list is not taken.
+// list always matches what was asked last. A failed read with nothing cached,
+// or an answer that is not a list, ends the load as failed with no rows.
 
 #include "Providers/JsonListModel.h"
 #include "Services/Network/HavloCacheHelper.h"
@@ -39,6 +39,8 @@ protected:
     QString subjectPart() const;
 
 private:
+    void failLoad(const QString& error);
+
     const bool m_notifyOnStart;
     bool m_loading = true;
     int m_tabIndex = 1;
