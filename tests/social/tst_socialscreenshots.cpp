@@ -8,6 +8,7 @@
 #include "Home/News_details.h"
 #include "Screen/Comments/Comments.h"
 #include "Screen/Comments/Comments_reply.h"
+#include "Screen/Posts/Posts_Details.h"
 #include "Screen/Profile/ProfileUser.h"
 #include "Screen/Social/Hashtag.h"
 #include "Screen/Social/LikesShowUsers.h"
@@ -110,6 +111,8 @@ private slots:
     void comments();
     void commentsInNewsDetails();
     void replies();
+    void postDetailsText_data();
+    void postDetailsText();
     void profile_data();
     void profile();
     void hashtag();
@@ -157,6 +160,37 @@ void TestSocialScreenshots::replies()
     QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::picturesSettled(page), 10000);
     socialshots_test::save(m_world->window.get(), QStringLiteral("social-replies-ar.png"));
     QVERIFY(socialshots_test::checkTextStarts(m_world->window.get(), page, QStringLiteral("replyText")) > 0);
+}
+
+// A post's text on its details page starts at its line's start: a short
+// Arabic text ends at the box's right inner edge, a Latin one starts at the
+// left, in the right-to-left page.
+void TestSocialScreenshots::postDetailsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short Arabic") << QStringLiteral("رحلة مدرسية");
+    QTest::newRow("long Arabic") << QStringLiteral(
+        "مسابقة القراءة الشهرية لطلاب المرحلة الابتدائية تبدأ الأسبوع القادم في مكتبة المدرسة، ويشارك فيها كل صف بثلاثة طلاب");
+    QTest::newRow("short English") << QStringLiteral("School trip");
+}
+
+void TestSocialScreenshots::postDetailsText()
+{
+    QFETCH(QString, text);
+    QVERIFY(start(QStringLiteral("guest")));
+    Posts_Details::Args args;
+    args.postId = QStringLiteral("299");
+    args.author = QStringLiteral("1003");
+    args.totalLikes = QStringLiteral("0");
+    args.totalComments = QStringLiteral("0");
+    args.like = QStringLiteral("null");
+    args.text = text;
+    args.date = QStringLiteral("2025-12-09 16:00:00");
+    auto* page = m_world->show(new Posts_Details(std::move(args)));
+    QTRY_VERIFY_WITH_TIMEOUT(socialshots_test::visibleNamed(page, QStringLiteral("postDetailsText")) > 0, 10000);
+    QTest::qWait(50);
+    const int arabic = socialshots_test::checkTextStarts(m_world->window.get(), page, QStringLiteral("postDetailsText"));
+    QCOMPARE(arabic, isArabic(text) ? 1 : 0);
 }
 
 void TestSocialScreenshots::profile_data()
