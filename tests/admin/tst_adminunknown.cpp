@@ -3,7 +3,8 @@
 // answering. Each screen sends its write once, says that the change may have
 // been saved and where to look (never its success or failure text), keeps
 // what the user typed or the list as it was, and sends no push that only a
-// success may send.
+// success may send. A stored template's push goes out also when its editor
+// was left before the answer came.
 
 #include "AdminTestSupport.h"
 #include "TestMain.h"
@@ -33,6 +34,7 @@
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -210,14 +212,12 @@ class TestAdminUnknown : public QObject {
                      }};
     }
 
-    std::optional<Shown> templateCreate()
+    // A new template named "Term plan" with one section for teacher 7, whom a
+    // stored template's push reaches.
+    static void fillNewTemplate(CreateTemplateScreen* screen)
     {
-        CreateTemplateScreen* screen = openEditor(std::nullopt);
-        if (!screen)
-            return std::nullopt;
         screen->setClassId(5);
         screen->setName(QStringLiteral("Term plan"));
-        // One section for teacher 7, whom a stored template's push would reach.
         screen->addSection();
         const int section = int(screen->sections().size()) - 1;
         screen->removeField(section, 0);
@@ -226,6 +226,14 @@ class TestAdminUnknown : public QObject {
         screen->addField(section);
         screen->setFieldKey(section, 0, QStringLiteral("Reading"));
         screen->setFieldType(section, 0, QStringLiteral("rating"));
+    }
+
+    std::optional<Shown> templateCreate()
+    {
+        CreateTemplateScreen* screen = openEditor(std::nullopt);
+        if (!screen)
+            return std::nullopt;
+        fillNewTemplate(screen);
         screen->saveButton()->click();
         return editorShown(screen, QStringLiteral("Term plan"), 1);
     }
@@ -522,6 +530,29 @@ private slots:
         // Still told, nothing else over it.
         QCOMPARE(shown->message(), unknown);
         QVERIFY(shown->kept());
+    }
+
+    void templatePushOutlivesItsEditor()
+    {
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        const QString createPath = QStringLiteral("API/Ridedidi/create_template");
+        server().setFault(createPath, admintest::slow(1500));
+        QPointer<CreateTemplateScreen> screen = openEditor(std::nullopt);
+        QVERIFY(screen);
+        fillNewTemplate(screen);
+        screen->saveButton()->click();
+        // The editor is left while the server holds the answer back.
+        QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(createPath).size(), 1, kTimeout());
+        m_world->navigator->pop();
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY(!screen);
+        // The stored template's teachers still hear of it.
+        QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(admin_unknown_test::kPushPath).size(), 1, kTimeout());
+        const RecordedRequest push = server().requestsTo(admin_unknown_test::kPushPath).first();
+        QCOMPARE(push.formValue(QStringLiteral("user")), QStringLiteral("7"));
+        QCOMPARE(push.formValue(QStringLiteral("data")), QStringLiteral("Term plan"));
+        QCOMPARE(server().requestsTo(createPath).size(), 1);
     }
 };
 
