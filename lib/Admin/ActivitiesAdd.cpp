@@ -303,8 +303,11 @@ void ActivitiesAdd::AddActivities_Code(const QString& title)
             }
             if (self)
                 showMessage(QStringLiteral("تم الرفع بنجاح"), self);
+        } else if (answer.outcome == net::AnswerOutcome::Unknown && self) {
+            // Sent whole, no answer: the activity may be stored; no push is sent.
+            showMessage(net::unknownText(answer.url), self);
         }
-        // Any other outcome is only logged (by the answer's reader).
+        // A refusal or failure is only logged (by the answer's reader).
         if (self) {
             self->setSaving(false);
             emit self->saveFinished();

@@ -42,7 +42,7 @@ void ManageComments::DeleteCommentDialog(const QString& commentId, const QString
             return;
         const bool sent = self->m_provider->remove_comments_post(commentId, itemId, [self](const net::Reply& reply) {
             if (self)
-                moderation::reportRemoval(reply, self);
+                moderation::reportRemoval(reply, QStringLiteral("API/Post/Comments/Post_Comment_remove"), self);
         });
         if (!sent)
             showMessage(moderation::notDeletedText(), self);

@@ -7,6 +7,7 @@
 #include "Screen/Posts/PostPieces.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
@@ -486,11 +487,13 @@ QString notDeletedText()
     return QStringLiteral("لم يتم حذف بنجاح");
 }
 
-void reportRemoval(const net::Reply& reply, QWidget* context)
+void reportRemoval(const net::Reply& reply, const QString& path, QWidget* context)
 {
     if (reply.status == 200)
         return;
-    showMessage(reply.answered() ? QStringLiteral("تاكد من الاتصال بالانترنيت") : notDeletedText(), context);
+    showMessage(reply.answered() ? QStringLiteral("تاكد من الاتصال بالانترنيت")
+                                 : net::failureText(reply, net::apiAddress(path), notDeletedText()),
+                context);
 }
 
 // ---------------------------------------------------------------------------

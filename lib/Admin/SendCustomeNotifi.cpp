@@ -2,6 +2,8 @@
 
 #include "Admin/AdminCards.h"
 #include "Model/PushRequest.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -105,7 +107,10 @@ void SendCustomeNotifi::SendNotification()
     // screen is there to show it.
     PushRequest::freeText(content).send(this, [this](const net::Reply& reply) {
         const bool sent = reply.status == 200 && readPushAnswer(reply).accepted;
-        showMessage(sent ? sentText() : failedText(), this);
+        // Sent whole without an answer: it may have gone out to everyone.
+        showMessage(sent ? sentText()
+                         : net::failureText(reply, net::apiAddress(QStringLiteral("API/Notification/Notification")), failedText()),
+                    this);
         setSending(false);
         emit sendFinished(sent);
     });

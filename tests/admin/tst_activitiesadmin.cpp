@@ -662,9 +662,11 @@ private slots:
         QTest::addColumn<int>("fault");  // 0 answer, 1 dropped
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
-        QTest::newRow("refused") << 0 << QByteArray(R"({"error":true,"msg":"x"})") << 200;
-        QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false,"img":"a.jpg"})") << 500;
-        QTest::newRow("no connection") << 1 << QByteArray() << 0;
+        QTest::addColumn<QString>("message");  // empty: none shown
+        QTest::newRow("refused") << 0 << QByteArray(R"({"error":true,"msg":"x"})") << 200 << QString();
+        QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false,"img":"a.jpg"})") << 500 << QString();
+        // Sent whole without an answer: the activity may be stored, which is said.
+        QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(act_test::kAddPath);
     }
 
     void addOtherOutcomesShowNothing()
@@ -672,6 +674,7 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
+        QFETCH(QString, message);
         ActivitiesAdd* add = openForm(new ActivitiesAdd);
         QVERIFY(add);
         server().setFault(act_test::kAddPath, fault == 1 ? admintest::dropped() : admintest::answer(body, status));
@@ -680,7 +683,7 @@ private slots:
         QVERIFY(!add->isSaving());
         QVERIFY(add->saveButton()->isVisibleTo(add));
         QTest::qWait(100);
-        QVERIFY(admintest::shownMessage(add).isEmpty());
+        QCOMPARE(admintest::shownMessage(add), message);
         QVERIFY(server().requestsTo(act_test::kPushPath).isEmpty());
         QCOMPARE(add->pushMessage(), QStringLiteral("0"));
     }

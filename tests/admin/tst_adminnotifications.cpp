@@ -603,7 +603,8 @@ private slots:
             << PushFault{admintest::answer(R"({"status":"error","message":"no"})")} << kFailed;
         QTest::newRow("200, not JSON") << PushFault{admintest::notJson()} << kFailed;
         QTest::newRow("500") << PushFault{admintest::answer(R"({"status":"ok"})", 500)} << kFailed;
-        QTest::newRow("no connection") << PushFault{admintest::dropped()} << kFailed;
+        // Sent whole without an answer: it may have gone out.
+        QTest::newRow("no connection") << PushFault{admintest::dropped()} << net::unknownText(net::apiAddress(kPushPath));
     }
 
     void pushAnswers()

@@ -522,7 +522,8 @@ void TestExamDegrees::failedSave_data()
         << 200 << QByteArray(R"({"status":"error","message":"الامتحان مقفل"})") << false << QStringLiteral("الامتحان مقفل");
     QTest::newRow("no status") << 200 << QByteArray(R"({"message":"لم يتم"})") << false << QStringLiteral("لم يتم");
     QTest::newRow("error page") << 500 << QByteArray("<html>oops</html>") << false << QString();
-    QTest::newRow("dropped") << 0 << QByteArray() << true << QString();
+    // Sent whole without an answer: the marks may be stored, which is said.
+    QTest::newRow("dropped") << 0 << QByteArray() << true << net::unknownText(net::apiAddress(kSavePath));
 }
 
 void TestExamDegrees::failedSave()

@@ -538,7 +538,8 @@ private slots:
                                         << QStringLiteral("اسم مكرر");
         QTest::newRow("no status") << 0 << QByteArray(R"({"message":"تم"})") << QStringLiteral("تم");
         QTest::newRow("html page") << 1 << QByteArray("<html>500</html>") << QStringLiteral("فشل الاتصال: ");
-        QTest::newRow("no connection") << 2 << QByteArray() << QStringLiteral("فشل الاتصال: ");
+        // Sent whole without an answer: the exam may be stored, which is said.
+        QTest::newRow("no connection") << 2 << QByteArray() << net::unknownText(net::apiAddress(kAddExamPath));
     }
 
     void failedSaveKeepsTheForm()
@@ -564,10 +565,10 @@ private slots:
         QCOMPARE(answered.first().first().toBool(), false);
         server().clearFaults();
         QCOMPARE(exam_ui::toastSuccess(form), std::optional<bool>(false));
-        if (fault == 0)
-            QCOMPARE(exam_ui::toastText(form), message);
-        else
+        if (fault == 1)
             QVERIFY(exam_ui::toastText(form).startsWith(message));
+        else
+            QCOMPARE(exam_ui::toastText(form), message);
         // The form stays open with every value, ready for another try.
         QCOMPARE(m_world->navigator->topPage(), form);
         QVERIFY(m_results.isEmpty());

@@ -12,6 +12,7 @@
 #include "Admin/Exam/StudentDegree.h"
 #include "Admin/Exam/StudentExam.h"
 #include "Services/AppServices.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 
 #include <QTest>
@@ -488,7 +489,12 @@ void TestExamService::writeFailures()
     for (const Json& answer : answers) {
         QVERIFY(answer.is_object());
         QVERIFY(!ExamApi::isSuccess(answer));
-        if (expected.isEmpty()) {
+        if (drop) {
+            // Sent whole without an answer: the change may be stored.
+            QCOMPARE(json::field(answer, "status"), QStringLiteral("error"));
+            const QString path = &answer == &answers.last() ? kAddDegreePath : kAddExamPath;
+            QCOMPARE(ExamApi::messageOf(answer), net::unknownText(net::apiAddress(path)));
+        } else if (expected.isEmpty()) {
             QCOMPARE(json::field(answer, "status"), QStringLiteral("error"));
             QVERIFY2(ExamApi::messageOf(answer).startsWith(kFailurePrefix), qPrintable(ExamApi::messageOf(answer)));
             QVERIFY(ExamApi::messageOf(answer).size() > kFailurePrefix.size());

@@ -527,7 +527,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("200") << QString() << true << QString();
         QTest::newRow("500") << QStringLiteral("500") << false << tst_moderation::kConnection;
-        QTest::newRow("no connection") << QStringLiteral("dropped") << false << tst_moderation::kNotDeleted;
+        // Sent whole without an answer: the comment may be gone.
+        QTest::newRow("no connection") << QStringLiteral("dropped") << false
+                                       << net::unknownText(net::apiAddress(tst_moderation::kCommentRemovePath));
     }
 
     void commentDeletion()
@@ -565,7 +567,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("200") << QString() << QString();
         QTest::newRow("500") << QStringLiteral("500") << tst_moderation::kConnection;
-        QTest::newRow("no connection") << QStringLiteral("dropped") << tst_moderation::kNotDeleted;
+        QTest::newRow("no connection") << QStringLiteral("dropped")
+                                       << net::unknownText(net::apiAddress(tst_moderation::kReplyRemovePath));
     }
 
     void replyDeletion()

@@ -558,7 +558,8 @@ private slots:
                                                  << QStringLiteral("فشل حفظ القالب") << false;
         QTest::newRow("success as text") << QStringLiteral(R"(200|{"success":"true"})")
                                          << QStringLiteral("فشل حفظ القالب") << false;
-        QTest::newRow("dropped") << QStringLiteral("drop") << QStringLiteral("فشل حفظ القالب: Exception: ") << true;
+        // Sent whole without an answer: the template may be saved.
+        QTest::newRow("dropped") << QStringLiteral("drop") << net::unknownText(net::apiAddress(kCreate)) << false;
         QTest::newRow("not JSON") << QStringLiteral("malformed") << QStringLiteral("فشل حفظ القالب: Exception: ")
                                   << true;
     }

@@ -362,7 +362,8 @@ private slots:
         QTest::newRow("success as text") << 0 << QByteArray(R"({"success":"true"})")
                                          << QStringLiteral("فشل تحديث حالة القالب");
         QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("فشل تحديث حالة القالب");
-        QTest::newRow("no connection") << 2 << QByteArray() << QStringLiteral("فشل تحديث حالة القالب");
+        // Sent whole without an answer: the status may have changed.
+        QTest::newRow("no connection") << 2 << QByteArray() << net::unknownText(net::apiAddress(kStatus));
     }
 
     void toggleFailures()
@@ -460,7 +461,7 @@ private slots:
         QTest::newRow("refused without message")
             << 0 << QByteArray(R"({"success":false})") << QStringLiteral("فشل الحذف");
         QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("فشل الحذف");
-        QTest::newRow("no connection") << 2 << QByteArray() << QStringLiteral("فشل الحذف");
+        QTest::newRow("no connection") << 2 << QByteArray() << net::unknownText(net::apiAddress(kDelete));
     }
 
     void deleteFailures()

@@ -76,8 +76,11 @@ Json writeAnswer(const QString& url, const net::Reply& reply)
 {
     if (!reply.answered()) {
         net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-        // Sent whole without an answer: the degrees may be stored.
-        return errorMap(reply.unknown() ? net::unknownText(url) : reply.errorString);
+        // Sent whole without an answer: the change may be stored, which is
+        // said in place of a connection failure.
+        if (reply.unknown())
+            return Json{{"status", "error"}, {"message", json::toStd(net::unknownText(url))}};
+        return errorMap(reply.errorString);
     }
     const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
     if (!answer) {

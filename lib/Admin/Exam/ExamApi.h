@@ -4,7 +4,8 @@
 // URL-encoded form posts (the staff list is a GET), all with the shared
 // headers. Reads resolve to an empty list on any failure; writes to the
 // server's answer object, or to {"status": "error", "message": "فشل الاتصال: "
-// + reason}. Nothing is thrown, cached or shared between calls. Callbacks
+// + reason}; a write sent whole without an answer carries net::unknownText as
+// its message, since the change may be stored. Nothing is thrown, cached or shared between calls. Callbacks
 // never run once context is gone.
 
 #include "Admin/Exam/StudentDegree.h"

@@ -660,9 +660,13 @@ void DynamicPlanFormScreen::submit()
             m_submitting = false;
             refreshSaveButton();
             if (!result.ok()) {
-                // Nothing is known to be saved: every value stays for another try.
+                // Every value stays for another try. Sent whole without an
+                // answer, the plan may be saved: that is told, not an error.
                 qWarning().noquote() << QStringLiteral("e(plan form save)=") + result.error.kindName();
-                showMessage(QStringLiteral("خطأ: ") + result.error.toString(), true);
+                showMessage(result.error.kind == plans::PlanError::Kind::Unknown
+                                ? result.error.message
+                                : QStringLiteral("خطأ: ") + result.error.toString(),
+                            true);
                 emit submitFinished(false);
                 return;
             }

@@ -1694,29 +1694,39 @@ void CreateTemplateScreen::save()
     refreshSaveButton();
     const QList<SectionDraft> drafts = m_state.drafts();
     const bool creating = !isEditMode();
-    auto answered = [this, creating, trimmedName, drafts](const plans::Outcome<Json>& result) {
+    QPointer<CreateTemplateScreen> self(this);
+    auto answered = [self, creating, trimmedName, drafts](const plans::Outcome<Json>& result) {
         if (result.ok() && AdminTemplateController::isSuccess(*result.value)) {
+            // The teachers hear of a stored template even when the editor has
+            // closed meanwhile.
             if (creating)
-                sendTemplateNotification(trimmedName, assignedTeacherIds(drafts), this);
-            emit saveFinished(true);
+                sendTemplateNotification(trimmedName, assignedTeacherIds(drafts), nullptr);
+            if (!self)
+                return;
+            emit self->saveFinished(true);
             // Saving stays on while the screen goes.
-            Navigator* navigator = Navigator::of(this);
-            if (navigator && navigator->topPage() == this)
+            Navigator* navigator = Navigator::of(self);
+            if (navigator && navigator->topPage() == self)
                 navigator->pop(true);
             return;
         }
-        m_saving = false;
-        refreshSaveButton();
+        if (!self)
+            return;
+        self->m_saving = false;
+        self->refreshSaveButton();
         QString text;
         if (result.ok()) {
             const Json* message = json::member(*result.value, "message");
             text = message && !message->is_null() ? plan_json::printed(*message) : QStringLiteral("فشل حفظ القالب");
+        } else if (result.error.kind == plans::PlanError::Kind::Unknown) {
+            // Sent whole without an answer: the template may be saved; the form stays.
+            text = result.error.message;
         } else {
             // No readable answer: nothing is known to be saved, the form stays.
             text = QStringLiteral("فشل حفظ القالب: ") + result.error.toString();
         }
-        showMessage(text, true);
-        emit saveFinished(false);
+        self->showMessage(text, true);
+        emit self->saveFinished(false);
     };
 
     if (creating) {
@@ -1729,7 +1739,8 @@ void CreateTemplateScreen::save()
         request.sections = drafts;
         request.templateType = m_state.templateType;
         request.weekStartDate = m_weekStartDate;
-        AdminTemplateController::createTemplate(request, this, std::move(answered));
+        // Not tied to the editor: the answer also decides the teachers' push.
+        AdminTemplateController::createTemplate(request, qApp, std::move(answered));
     } else {
         plans::TemplateUpdate request;
         request.createdBy = session().userLoginId;
@@ -1742,7 +1753,7 @@ void CreateTemplateScreen::save()
         request.templateType = m_state.templateType;
         request.weekStartDate = m_weekStartDate;
         request.weekStartDateChanged = m_weekStartDateChanged;
-        AdminTemplateController::updateTemplate(request, this, std::move(answered));
+        AdminTemplateController::updateTemplate(request, qApp, std::move(answered));
     }
 }
 

@@ -607,7 +607,10 @@ void ManageTemplatesScreen::toggleStatus(int index)
             emit toggleFinished(true);
             return;
         }
-        const QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
+        QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
+        // Sent whole without an answer: the change may be stored, which is said.
+        if (!result.ok() && result.error.kind == plans::PlanError::Kind::Unknown)
+            message = result.error.message;
         attendance_ui::showSnack(this, message.isEmpty() ? manage_templates::kFixedToggleFailure : message, false);
         emit toggleFinished(false);
     });
@@ -652,7 +655,10 @@ void ManageTemplatesScreen::deleteNow(const TemplateSummary& summary)
             emit deleteFinished(true);
             return;
         }
-        const QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
+        QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
+        // Sent whole without an answer: the change may be stored, which is said.
+        if (!result.ok() && result.error.kind == plans::PlanError::Kind::Unknown)
+            message = result.error.message;
         attendance_ui::showSnack(this, message.isEmpty() ? manage_templates::kFixedDeleteFailure : message, false);
         emit deleteFinished(false);
     });
