@@ -2,6 +2,7 @@
 
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Network/AdminAnswer.h"
 
 #include <QDebug>
 
@@ -61,8 +62,8 @@ void Admin_Notifications_Provider::AdsDelete_CodeALL()
     notifyListeners();
     const FormBody form{{QStringLiteral("delete_all"), QStringLiteral("true")},
                         {QStringLiteral("code"), session().seasonCodeText()}};
-    net::postForm(net::apiAddress(QStringLiteral("API/Admin_kw/Notification/Notification_Delete_all")), form, this,
-                  [this](const net::Reply& reply) {
+    const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Notification/Notification_Delete_all"));
+    net::postForm(url, form, this, [this, url](const net::Reply& reply) {
         QString message;
         if (reply.status == 200) {
             const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
@@ -74,6 +75,9 @@ void Admin_Notifications_Provider::AdsDelete_CodeALL()
                 message = notDeletedText();
         } else if (reply.answered()) {
             message = connectionText();
+        } else if (reply.unknown()) {
+            // Sent whole without an answer: the list may already be empty.
+            message = net::unknownText(url);
         } else {
             message = notDeletedText();
         }

@@ -6,6 +6,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 
@@ -63,14 +64,20 @@ void CommentListProvider::postChange(const QString& path, const FormBody& form,
                                      std::function<void(const net::Reply&)> answered)
 {
     const quint64 generation = closeGeneration();
-    net::postForm(net::apiAddress(path), form, this,
-                  [this, generation, path, onOk = std::move(onOk), answered = std::move(answered)](const net::Reply& reply) {
+    const QString url = net::apiAddress(path);
+    net::postForm(url, form, this,
+                  [this, generation, url, onOk = std::move(onOk), answered = std::move(answered)](const net::Reply& reply) {
         if (reply.status != 200)
-            net::logFailure(QStringLiteral("POST"), net::apiAddress(path), reply.status, reply.errorString);
+            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
         else
             onOk(reply, generation == closeGeneration());
-        if (answered)
+        if (answered) {
             answered(reply);
+        } else if (reply.unknown()) {
+            // Sent whole without an answer: the change may have been made,
+            // so the user is told where to look instead of nothing.
+            emit messageRequested(net::unknownText(url));
+        }
     });
 }
 

@@ -63,7 +63,8 @@ protected:
     // Posts form to apiBaseUrl + path with the shared headers; onOk runs on
     // status 200 only, with whether the list is still the one shown.
     // answered (optional) then hears every answer and failure, so a screen
-    // can tell how the change went.
+    // can tell how the change went; without it, a change sent whole that got
+    // no answer is told through messageRequested (it may have been made).
     void postChange(const QString& path, const FormBody& form, std::function<void(const net::Reply&, bool current)> onOk,
                     std::function<void(const net::Reply&)> answered = {});
     // Refuses (false, logged) a change of a row whose id is a placeholder.

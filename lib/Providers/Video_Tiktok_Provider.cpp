@@ -5,6 +5,7 @@
 #include "Providers/ScrollController.h"
 #include "Providers/Video_Provider.h"
 #include "Screen/Posts/LikeRequest.h"
+#include "Services/Network/AdminAnswer.h"
 
 #include <QDebug>
 
@@ -68,10 +69,15 @@ void Video_Tiktok_Provider::sendLike(const QString& path, const QString& videoId
 {
     const FormBody form = LikeRequest{videoId, session().userLoginId, QStringLiteral("Video"), likeType}.form();
     const quint64 generation = closeGeneration();
-    net::postForm(net::apiAddress(path), form, this,
-                  [this, generation, path, videoId, likeType, done = std::move(done)](const net::Reply& reply) {
+    const QString url = net::apiAddress(path);
+    net::postForm(url, form, this,
+                  [this, generation, url, videoId, likeType, done = std::move(done)](const net::Reply& reply) {
         if (reply.status != 200) {
-            net::logFailure(QStringLiteral("POST"), net::apiAddress(path), reply.status, reply.errorString);
+            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+            // The heart keeps its state, but the server may have taken the
+            // like: the user is told so.
+            if (reply.unknown())
+                emit messageRequested(net::unknownText(url));
         } else if (generation == closeGeneration()) {
             toggleLikeOf(videoId, likeType);
             notifyListeners();

@@ -31,7 +31,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,13 +60,6 @@ constexpr int kButtonsGap = 28;
 const char* const kLoadingAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
 const char* const kPlaceholder = "assets/images/loading_slider.jpg";
 
-// What a tap on the heart changed, kept while the screen lives: cards come
-// and go as the list scrolls.
-struct LikeState {
-    bool liked = false;
-    int count = 0;
-};
-
 QString likesText(const Json& row)
 {
     return json::field(row, "total_likes");
@@ -77,7 +69,7 @@ QString likesText(const Json& row)
 class ActivityCard : public QWidget {
     Q_OBJECT
 public:
-    ActivityCard(Json row, const LikeState* state, QWidget* parent) : QWidget(parent), m_row(std::move(row))
+    ActivityCard(Json row, QWidget* parent) : QWidget(parent), m_row(std::move(row))
     {
         setObjectName(QStringLiteral("activityCard"));
         setCursor(Qt::PointingHandCursor);
@@ -127,14 +119,10 @@ public:
 
         auto* buttons = new QVBoxLayout;
         buttons->setSpacing(2);
-        const LikeState start = state ? *state
-                                      : LikeState{activity_like::likedByUser(m_row),
-                                                  activity_like::likeCount(likesText(m_row)).value_or(0)};
-        m_like = activity_like::makeButton(
-            m_id, start.liked, likesText(m_row), QStringLiteral("Like"), m_block,
-            [this](bool liked, int count) { emit likeChanged(m_id, liked, count); });
-        if (state)
-            m_like->setState(state->liked, state->count);
+        // The row holds the heart as the last tap left it, or as the server
+        // settled it (the provider keeps it while cards come and go).
+        m_like = activity_like::makeButton(m_id, activity_like::likedByUser(m_row), likesText(m_row),
+                                           QStringLiteral("Like"), m_block);
         connect(m_like, &LikeButton::longPressed, this, [this] { emit likersRequested(m_id); });
         m_comments = new QToolButton(m_block);
         m_comments->setObjectName(QStringLiteral("activityCommentsButton"));
@@ -184,7 +172,6 @@ signals:
     void openRequested(const Json& row, bool liked, int count);
     void likersRequested(const QString& id);
     void commentsRequested(const QString& id);
-    void likeChanged(const QString& id, bool liked, int count);
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -262,9 +249,6 @@ public:
         sync();
     }
 
-    // A reload answers with the server's own like states.
-    void forgetLikes() { m_likes.clear(); }
-
     void retext()
     {
         for (QWidget* entry : entryWidgets())
@@ -294,19 +278,19 @@ protected:
     QWidget* makeEntry(int index) override
     {
         const Json& row = m_provider->items()[index];
-        const auto known = m_likes.constFind(json::field(row, "id"));
-        auto* card = new ActivityCard(row, known == m_likes.constEnd() ? nullptr : &known.value(), this);
+        auto* card = new ActivityCard(row, this);
         connect(card, &ActivityCard::openRequested, this, &ActivitiesColumn::openRequested);
         connect(card, &ActivityCard::likersRequested, this, &ActivitiesColumn::likersRequested);
         connect(card, &ActivityCard::commentsRequested, this, &ActivitiesColumn::commentsRequested);
-        connect(card, &ActivityCard::likeChanged, this,
-                [this](const QString& id, bool liked, int count) { m_likes.insert(id, LikeState{liked, count}); });
         return card;
     }
 
     bool isStale(int index, const QWidget* entry) const override
     {
-        return m_provider->items()[index] != static_cast<const ActivityCard*>(entry)->row();
+        // A change of the like state alone keeps the card: its heart
+        // already shows the tap, or follows what the provider settles.
+        return !Activities_Provider::sameButLike(m_provider->items()[index],
+                                                 static_cast<const ActivityCard*>(entry)->row());
     }
 
     int contentHeight() const override
@@ -316,7 +300,6 @@ protected:
 
 private:
     QPointer<Activities_Provider> m_provider;
-    QHash<QString, LikeState> m_likes;
     int m_topInset = 0;
 };
 
@@ -430,7 +413,6 @@ void Activities::refreshProducts()
     if (!m_provider)
         return;
     m_provider->close();
-    m_column->forgetLikes();
     m_provider->firstLoad();
     m_provider->attachLoadMore();
 }

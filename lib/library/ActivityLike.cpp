@@ -5,11 +5,10 @@
 #include "Services/SnackBar_Message.h"
 #include "Services/Video/LikeButton.h"
 #include "UI/AppScope.h"
+#include "UI/ProviderList.h"
 #include "localization/Languages.h"
 
 #include <QPointer>
-
-#include <algorithm>
 
 namespace activity_like {
 
@@ -39,27 +38,6 @@ QString countText(const LikeButton* button)
     return QString::number(button->count());
 }
 
-// After an accepted toggle: the heart as the server's likers list has it,
-// the count moved by the toggle from what it showed before the tap; with no
-// list readable the heart claims nothing (not liked, the count as before).
-void settleFromServer(QPointer<LikeButton> button, const QString& id, bool shown, int before,
-                      const std::function<void()>& colour, const std::function<void(bool, int)>& changed)
-{
-    Activities_Provider::readLikers(id, button.data(), [button, shown, before, colour, changed](std::optional<QStringList> likers) {
-        // A later tap of the user decides again.
-        if (!button || button->isLiked() != shown)
-            return;
-        const bool liked = likers && likers->contains(session().userLoginId);
-        const int count = !likers ? before : std::max(0, before + (liked ? 1 : -1));
-        if (liked == button->isLiked() && count == button->count())
-            return;
-        button->setState(liked, count);
-        colour();
-        if (changed)
-            changed(liked, count);
-    });
-}
-
 LikeButton* makeButton(const QString& id, bool liked, const QString& likes, const QString& zeroText,
                        QWidget* parent, std::function<void(bool liked, int count)> changed)
 {
@@ -77,30 +55,27 @@ LikeButton* makeButton(const QString& id, bool liked, const QString& likes, cons
         return value == 0 ? zeroText : QString::number(value);
     });
     QPointer<LikeButton> guard(button);
+    Activities_Provider& provider = ProviderList::get<Activities_Provider>();
+    // The provider owns each toggle to its end; the heart shows what it
+    // settles on while the heart is there.
+    QObject::connect(&provider, &Activities_Provider::likeSettled, button,
+                     [guard, id, colour, changed](const QString& settled, bool liked, int count) {
+        if (!guard || settled != id)
+            return;
+        if (liked == guard->isLiked() && count == guard->count())
+            return;
+        guard->setState(liked, count);
+        colour();
+        if (changed)
+            changed(liked, count);
+    });
     button->setOnTap([guard, id, colour, changed](bool current) {
         if (!session().loginState) {
             showMessage(AppScope::textsOf(guard.data()).loginFirst(), guard.data());
             return current;
         }
         const bool next = !current;
-        const int before = guard->count();
-        Activities_Provider::sendLike(id, guard.data(), [guard, id, next, before, colour, changed](bool accepted) {
-            if (!guard || guard->isLiked() != next)
-                return;
-            if (accepted) {
-                // The same request likes and takes a like back, and the row
-                // may not say whether the student liked it before: the
-                // server's likers list says what the tap did.
-                settleFromServer(guard, id, next, before, colour, changed);
-                return;
-            }
-            // Refused: the heart and the count go back, unless the user
-            // already turned them again.
-            guard->setState(!next, guard->count() + (next ? -1 : 1));
-            colour();
-            if (changed)
-                changed(guard->isLiked(), guard->count());
-        });
+        ProviderList::get<Activities_Provider>().toggleLike(id, next, guard->count());
         // The count moves after this returns; the colours follow the new state.
         guard->setColors(kGrey, next ? kPink : kGrey);
         if (changed)

@@ -1,7 +1,9 @@
 #pragma once
 // The heart of an activity, in the list and in the details: a signed-in
-// student's tap sends the like toggle and turns the heart (back again when
-// the server does not accept it); everybody else is told to sign in first.
+// student's tap turns the heart and has the activities provider send the
+// like toggle; the heart then shows what the provider settles on (back again
+// when the server does not accept it); everybody else is told to sign in
+// first.
 // "null" likes show no count; a count of 0 reads zeroText.
 
 #include "Services/Network/Json.h"
@@ -26,7 +28,7 @@ bool likedByUser(const Json& row);
 QString countText(const LikeButton* button);
 
 // zeroText gives the label of a count of 0 in the interface language;
-// changed hears every change of state (the tap's and a turn back).
+// changed hears every change of state (the tap's and the settled one).
 LikeButton* makeButton(const QString& id, bool liked, const QString& likes, const QString& zeroText,
                        QWidget* parent, std::function<void(bool liked, int count)> changed = {});
 

@@ -13,6 +13,8 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/TextField.h"
 
+#include "Services/Network/WriteTransport.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLayout>
@@ -133,11 +135,13 @@ private slots:
         QCOMPARE(page->subjectField()->text(), subject);
         QCOMPARE(page->messageEdit()->toPlainText(), message);
 
-        // A request, were one sent, would be recorded before this probe's answer.
+        // A request, were one sent, would be recorded before this probe's
+        // answer came and every write ended.
         bool probed = false;
         QObject probe;
         net::get(net::apiAddress(QStringLiteral("API/Slider.php")), &probe, [&probed](const net::Reply&) { probed = true; });
         QTRY_VERIFY_WITH_TIMEOUT(probed, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, 20000);
         QVERIFY(m_world->server().requestsTo(contactform_test::kContactPath).isEmpty());
         QCOMPARE(m_world->navigator->topPage(), page);
     }
@@ -263,6 +267,7 @@ private slots:
         QObject probe;
         net::get(net::apiAddress(QStringLiteral("API/Slider.php")), &probe, [&probed](const net::Reply&) { probed = true; });
         QTRY_VERIFY_WITH_TIMEOUT(probed, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, 20000);
         QVERIFY(m_world->server().requestsTo(contactform_test::kContactPath).isEmpty());
     }
 
@@ -279,12 +284,10 @@ private slots:
         QVERIFY(m_world->navigator->maybePop());
         m_world->navigator->finishTransition();
         QTRY_VERIFY(!watched);
-        // Later answers of the same server have arrived by the time this one does.
-        bool probed = false;
-        QObject probe;
-        net::postForm(net::apiAddress(contactform_test::kContactPath), FormBody{{QStringLiteral("id"), QStringLiteral("1001")}}, &probe,
-                      [&probed](const net::Reply&) { probed = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(probed, 20000);
+        // The message's own answer has come once no write is in flight; a
+        // probe on another connection would tell nothing of it.
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, 20000);
+        QCoreApplication::processEvents();
         QCOMPARE(m_world->navigator->depth(), 1);
         QVERIFY(contactform_test::shownMessage(m_below).isEmpty());
     }

@@ -25,6 +25,8 @@
 #include "UI/Design/DropDown.h"
 #include "UI/ScreenRegistry.h"
 
+#include "Services/Network/WriteTransport.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -627,6 +629,9 @@ void tst_Branch::silentAfterClosing()
     net::postForm(net::apiAddress(kBranchPath), FormBody{{QStringLiteral("action"), QStringLiteral("list")}}, &context,
                   [&probed](const net::Reply&) { probed = true; });
     QTRY_VERIFY_WITH_TIMEOUT(probed, kAnswerTimeoutMs);
+    // Each post goes out on a connection of its own, so the probe's answer
+    // may come first: the page's own is waited for as well.
+    QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kAnswerTimeoutMs);
     QCoreApplication::processEvents();
     QCOMPARE(currentMessage(base), std::nullopt);
     QCOMPARE(m_world->navigator->topPage(), base);

@@ -21,6 +21,8 @@
 #include "Widget/OverlayDialog.h"
 #include "Widget/PullToRefresh.h"
 
+#include "Services/Network/WriteTransport.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -732,6 +734,9 @@ private slots:
         const QStringList latest = idsOf(screen->exams());
         QVERIFY(!latest.contains(QStringLiteral("501")));
         QTRY_VERIFY_WITH_TIMEOUT(probed, kTimeoutMs);
+        // Each read goes out on a connection of its own, so the probe's
+        // answer may come before the late one: that one is waited for too.
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kTimeoutMs);
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(idsOf(screen->exams()), latest);

@@ -22,6 +22,8 @@
 #include "TestMain.h"
 #include "localization/Languages.h"
 
+#include "Services/Network/WriteTransport.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QClipboard>
@@ -226,11 +228,13 @@ void TestHomeEvents::viewCountFailureIsQuiet()
     Event_details* details = openDetails(Event_details::argsFor(row, home::eventPosterUrl(row)));
     QVERIFY(details);
     QTRY_COMPARE(m_world->server().requestsTo(QStringLiteral("API/Views_insert")).size(), 1);
-    // A later answer of the same server has arrived once the album shows.
     details->setCurrentTab(1);
     auto* photos = qobject_cast<Events_Photos*>(details->tabPage());
     QVERIFY(photos);
     QTRY_VERIFY(!photos->isLoading());
+    // The view count goes out on a connection of its own: the album's answer
+    // says nothing of it, so its own end is waited for.
+    QTRY_COMPARE(net::writesInFlight(), 0);
 
     QVERIFY(messageTexts(details).isEmpty());
     QCOMPARE(m_world->navigator->topPage(), details);

@@ -8,6 +8,8 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Providers/Library/Activities_Provider.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/WriteTransport.h"
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Video/LikeButton.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -324,6 +327,77 @@ private slots:
         QVERIFY(heart->isLiked());
         QTRY_VERIFY(!heart->isLiked());
         QCOMPARE(heart->count(), 12);
+        QCOMPARE(m_world->server().requestsTo(activities_test::kLikePath).size(), 1);
+    }
+
+    // The card is deleted when scrolled away while its like is on its way:
+    // the like still ends, and the card built again shows the server's state,
+    // not the tap's. An answerless like whose likers cannot be read goes back
+    // and says the like may have been saved.
+    void likeSettlesAfterCardIsGone_data()
+    {
+        QTest::addColumn<bool>("close");         // stored, then no answer (else refused with 500)
+        QTest::addColumn<bool>("likersRead");    // the likers list can be read afterwards
+        QTest::addColumn<bool>("liked");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("told");          // the unknown outcome is told
+        QTest::newRow("refused") << false << true << false << 12 << false;
+        QTest::newRow("no answer, likers unreadable") << true << false << false << 12 << true;
+        QTest::newRow("no answer, stored") << true << true << true << 13 << false;
+    }
+
+    void likeSettlesAfterCardIsGone()
+    {
+        QFETCH(bool, close);
+        QFETCH(bool, likersRead);
+        QFETCH(bool, liked);
+        QFETCH(int, count);
+        QFETCH(bool, told);
+        QVERIFY(makeWorld(QStringLiteral("student")));
+        Activities* page = showList();
+        Activities_Provider& provider = ProviderList::get<Activities_Provider>();
+        QSignalSpy messages(&provider, &JsonListModel::messageRequested);
+        Fault fault;
+        fault.delayMs = 600;
+        fault.times = 1;
+        if (close)
+            fault.closeAfterRequest = true;
+        else
+            fault.status = 500;
+        m_world->server().setFault(activities_test::kLikePath, fault);
+        if (!likersRead)
+            m_world->server().setFault(activities_test::kLikersPath, Fault{.status = 500});
+
+        QPointer<QWidget> card = activities_test::cardOf(page, QStringLiteral("1"));
+        QVERIFY(card);
+        LikeButton* heart = activities_test::heartOf(page, QStringLiteral("1"));
+        heart->tap();
+        QVERIFY(heart->isLiked());
+        QCOMPARE(heart->count(), 13);
+        // Scrolled far down: the card goes before the answer comes.
+        auto* area = page->findChild<QScrollArea*>(QStringLiteral("activitiesListArea"));
+        QVERIFY(area);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTRY_VERIFY(!card);
+        QTRY_COMPARE(m_world->server().requestsTo(activities_test::kLikePath).size(), 1);
+        QTRY_COMPARE(net::writesInFlight(), 0);
+        if (close)
+            QTRY_COMPARE(m_world->server().requestsTo(activities_test::kLikersPath).size(), 1);
+        if (told)
+            QTRY_COMPARE(messages.count(), 1);
+
+        // Back up: the card is made again from the provider's row.
+        area->verticalScrollBar()->setValue(0);
+        QTRY_VERIFY(activities_test::heartOf(page, QStringLiteral("1")));
+        QTRY_COMPARE(activities_test::heartOf(page, QStringLiteral("1"))->isLiked(), liked);
+        QCOMPARE(activities_test::heartOf(page, QStringLiteral("1"))->count(), count);
+        const Json row = provider.items().constFirst();
+        QCOMPARE(json::field(row, "id"), QStringLiteral("1"));
+        QCOMPARE(json::field(row, "user_like_status", QStringLiteral("0")), liked ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(json::field(row, "total_likes"), QString::number(count));
+        QCOMPARE(messages.count(), told ? 1 : 0);
+        if (told)
+            QCOMPARE(messages.first().first().toString(), net::unknownText(net::apiAddress(activities_test::kLikePath)));
         QCOMPARE(m_world->server().requestsTo(activities_test::kLikePath).size(), 1);
     }
 

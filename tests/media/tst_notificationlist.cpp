@@ -19,6 +19,8 @@
 #include "localization/Languages.h"
 #include "TestMain.h"
 
+#include "Services/Network/WriteTransport.h"
+
 #include <QLabel>
 #include <QMutex>
 #include <QScrollArea>
@@ -153,7 +155,10 @@ bool TestNotificationList::settle()
     bool answered = false;
     QObject context;
     net::get(net::apiAddress(probe), &context, [&answered](const net::Reply&) { answered = true; });
-    return QTest::qWaitFor([&] { return answered; }) && !m_world->server().requestsTo(probe).isEmpty();
+    // A write (the seen mark) goes out on a connection of its own and may
+    // arrive after the probe: it is waited for as well.
+    return QTest::qWaitFor([&] { return answered && net::writesInFlight() == 0; })
+           && !m_world->server().requestsTo(probe).isEmpty();
 }
 
 void TestNotificationList::initTestCase()

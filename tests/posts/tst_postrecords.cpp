@@ -12,6 +12,8 @@
 #include "Services/Network/Network.h"
 #include "TestMain.h"
 
+#include "Services/Network/WriteTransport.h"
+
 #include <QColor>
 #include <QTest>
 
@@ -76,6 +78,9 @@ private:
         bool answered = false;
         net::get(net::apiAddress(kMarker), this, [&answered](const net::Reply&) { answered = true; });
         QTRY_VERIFY(answered);
+        // Writes go out on connections of their own and may arrive after the
+        // marker: they are waited for, follow-ups included.
+        QTRY_COMPARE(net::writesInFlight(), 0);
     }
 
     // A post like through sendPostLike that waits for its answer.

@@ -17,6 +17,8 @@
 #include "Widget/PullToRefresh.h"
 #include "TestMain.h"
 
+#include "Services/Network/WriteTransport.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QScopeGuard>
@@ -407,9 +409,11 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 1);
         QCOMPARE(menu->actions().constFirst()->text(), QStringLiteral("أبلاغ"));
-        // A later list read is the barrier: every earlier request has arrived.
+        // A later list read is the barrier for the reads; writes go out on
+        // connections of their own and are waited for apart.
         screen->pullToRefresh()->trigger();
         QTRY_COMPARE(server.requestsTo(comments_test::kShow).size(), 2);
+        QTRY_COMPARE(net::writesInFlight(), 0);
         for (const QString& path : {comments_test::kAdd, comments_test::kEdit, comments_test::kReport, comments_test::kLikeAdd, comments_test::kLikeRemove, comments_test::kPush})
             QVERIFY2(server.requestsTo(path).isEmpty(), qPrintable(path));
         QCOMPARE(json::field(provider().items().at(comments_test::rowIndexOf(provider(), QStringLiteral("898"))), "user_like_status"),

@@ -334,8 +334,13 @@ void Report_Comment(const QString& reportType, const QString& postId, QWidget* c
     QWidget* host = overlayHostFor(context);
     QObject* owner = host ? static_cast<QObject*>(host) : static_cast<QObject*>(&ProviderList::get<Post_Provider>());
     QPointer<QWidget> where(host);
-    net::postForm(net::apiAddress(reportPath()), form, owner, [where](const net::Reply& reply) {
-        if (reply.status == 200 && where)
+    const QString url = net::apiAddress(reportPath());
+    net::postForm(url, form, owner, [where, url](const net::Reply& reply) {
+        if (!where)
+            return;
+        if (reply.status == 200)
             showMessage(QStringLiteral("تم الابلاغ عن المنشور بنجاح ✔"), where.data());
+        else if (reply.unknown())
+            showMessage(net::unknownText(url), where.data());
     });
 }

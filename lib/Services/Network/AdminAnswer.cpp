@@ -175,6 +175,7 @@ QString unknownText(const QString& url)
         {"Branch", "قائمة الفروع"},
         {"Top", "لوحة المتفوقين"},
         {"Activit", "قائمة النشاطات"},
+        {"activities_student", "قائمة النشاطات"},
         {"Comment", "التعليقات"},
         {"Like", "المنشور"},
         {"like", "المنشور"},
