@@ -4,6 +4,7 @@
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
 #include "Services/Data/SessionKeys.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/Network.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
@@ -91,6 +92,15 @@ HomeScreen::HomeScreen(ShellContext& context, QWidget* parent)
     design::placeToolTip(m_contact, design::ToolTipSide::Above);
     Home_Provider* provider = &context.homeProvider();
     connect(m_contact, &ContactFab::clicked, this, [provider] { provider->onItemTapped(3); });
+    // A main page holding a form with unsaved changes asks before a tab
+    // takes its place; confirming taps again.
+    provider->setLeaveCheck([self = QPointer<HomeScreen>(this), provider](int index) {
+        UnsavedChangesGuard* guard = self ? UnsavedChangesGuard::changedIn(self->m_page) : nullptr;
+        if (!guard)
+            return true;
+        guard->confirmLeave([provider, index] { provider->onItemTapped(index); });
+        return false;
+    });
 
     m_studentMenu = std::make_unique<StudentFabMenu>(this);
     connect(m_studentMenu.get(), &StudentFabMenu::openChanged, this, [this](bool open) { dimBody(open); });

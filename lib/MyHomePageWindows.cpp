@@ -2,11 +2,13 @@
 
 #include "Services/AppServices.h"
 #include "Services/CustomShowDialog.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/Platform/UrlOpener.h"
 #include "Services/Platform/WindowManager.h"
 #include "Services/Update/AppUpdate.h"
 #include "UI/AppScope.h"
+#include "UI/Navigator.h"
 #include "Widget/OverlayDialog.h"
 #include "localization/Languages.h"
 
@@ -73,14 +75,23 @@ void MyHomePageWindows::onWindowClose()
         return;
     if (m_closeDialog && m_closeDialog->isOpen())
         return;
+    const auto quitNow = [] {
+        const auto& quit = options().quit;
+        if (quit)
+            quit(0);
+        else
+            QCoreApplication::exit(0);
+    };
+    // A form with typed, unsaved input asks the unsaved-changes question
+    // instead: leaving it is leaving the application.
+    if (const Navigator* navigator = Navigator::of(this)) {
+        if (UnsavedChangesGuard* guard = navigator->changedForm()) {
+            guard->confirmLeave(quitNow);
+            return;
+        }
+    }
     m_closeDialog = customShowDialog(this, QStringLiteral("هل أنت متأكد أنك تريد الخروج من التطبيق؟"), QString(),
-                                     [](OverlayDialog*) {
-                                         const auto& quit = options().quit;
-                                         if (quit)
-                                             quit(0);
-                                         else
-                                             QCoreApplication::exit(0);
-                                     });
+                                     [quitNow](OverlayDialog*) { quitNow(); });
     // Both answers are flat here: leaving is not the action the page invites.
     if (auto* yes = m_closeDialog->findChild<AppButton*>(QStringLiteral("yesButton")))
         yes->setKind(AppButton::Text);

@@ -335,6 +335,9 @@ void CalenderForm::pickDate(QDate CalenderForm::*date)
         // A cancelled or unchanged choice leaves the form as it is.
         if (!self || !picked || !picked->isValid() || *picked == self->*date)
             return;
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
+            guard->noteChoice(date == &CalenderForm::m_startDate ? QStringLiteral("startDate") : QStringLiteral("endDate"),
+                              self->*date, *picked);
         self->*date = *picked;
         self->showDates();
         emit self->datesChanged();
@@ -352,7 +355,10 @@ void CalenderForm::pickTime(TextField* field)
     picker->pickTime(this, services().clock().now().time(), [self, target](std::optional<QTime> picked) {
         if (!self || !target || !picked || !picked->isValid())
             return;
+        const QString before = target->text();
         target->setText(calenderform::timeText(*picked));
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
+            guard->noteChoice(target->objectName(), before, target->text());
     });
 }
 

@@ -76,7 +76,7 @@ QString description(const Json& row, const QString& language)
 
 void openDetails(QWidget* context, const Json& row, QWidget* picture)
 {
-    Event_details::open(context, Event_details::argsFor(row, home::eventPosterUrl(row)), picture);
+    Event_details::open(context, row, home::eventPosterUrl(row), picture);
 }
 
 // A list's scrolling area that makes widgets only for the rows in view (and

@@ -389,17 +389,16 @@ Event_details::Event_details(Args args, QWidget* parent)
         if (Navigator* navigator = Navigator::of(this))
             navigator->maybePop();
     });
-    update_total_View();
 }
 
 Event_details::~Event_details() = default;
 
-void Event_details::update_total_View()
+void Event_details::update_total_View(const QString& id)
 {
     // Not awaited and not cancelled with the page: the answer is not read
     // and a failure is not reported.
     net::postForm(net::apiAddress(QStringLiteral("API/Views_insert")),
-                  FormBody{{QStringLiteral("id"), m_args.id}, {QStringLiteral("type"), QStringLiteral("event")}},
+                  FormBody{{QStringLiteral("id"), id}, {QStringLiteral("type"), QStringLiteral("event")}},
                   QCoreApplication::instance(), [](const net::Reply&) {});
 }
 
@@ -422,12 +421,29 @@ void Event_details::open(QWidget* context, const Args& args, QWidget* picture)
     if (!navigator)
         return;
     // Made inside the navigator, so it finds the theme and the language.
-    auto* page = new Event_details(args, navigator);
-    SlideRightRoute route(page);
+    SlideRightRoute route([args, guarded = QPointer<Navigator>(navigator)]() -> QWidget* {
+        return new Event_details(args, guarded.data());
+    }, QStringLiteral("Event_details"));
     const int durationMs = route.forwardMs;
     navigator->push(route);
+    update_total_View(args.id);
     if (picture)
-        hero::fly(picture, page, durationMs);
+        hero::fly(picture, navigator->topPage(), durationMs);
+}
+
+void Event_details::open(QWidget* context, const Json& row, const QString& posterUrl, QWidget* picture)
+{
+    Navigator* navigator = context ? Navigator::of(context) : nullptr;
+    if (!navigator)
+        return;
+    SlideRightRoute route([row, posterUrl, guarded = QPointer<Navigator>(navigator)]() -> QWidget* {
+        return new Event_details(argsFor(row, posterUrl), guarded.data());
+    }, QStringLiteral("Event_details"));
+    const int durationMs = route.forwardMs;
+    navigator->push(route);
+    update_total_View(home::textForm(row, "id"));
+    if (picture)
+        hero::fly(picture, navigator->topPage(), durationMs);
 }
 
 int Event_details::currentTab() const

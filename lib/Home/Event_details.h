@@ -33,6 +33,9 @@ public:
     // Pushes the details from context with the picture flight from picture
     // when given.
     static void open(QWidget* context, const Args& args, QWidget* picture = nullptr);
+    // The same for an event row: a language switch makes the page again
+    // from the row, its time in the new language.
+    static void open(QWidget* context, const Json& row, const QString& posterUrl, QWidget* picture = nullptr);
 
     // The tabs: 0 Info, 1 Photos, 2 Comments (-1 before the page is shown).
     int currentTab() const;
@@ -47,8 +50,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Counts one view of the event on the server.
-    void update_total_View();
+    // Counts one view of the event on the server: once per opening, not
+    // again when the page is made anew in another language.
+    static void update_total_View(const QString& id);
 
     Args m_args;
     struct Private;

@@ -574,14 +574,19 @@ void News_details::open(QWidget* context, const Json& row, QWidget* picture)
     Navigator* navigator = context ? Navigator::of(context) : nullptr;
     if (!navigator)
         return;
-    auto* page = new News_details(home::displayText(row, "id"), home::displayText(row, "title"),
-                                  home::displayText(row, "description_en"), home::displayText(row, "description_ar"),
-                                  home::relativeTime(row, "creationdate"), home::newsImageUrl(row));
-    SlideRightRoute route(page);
+    // Made from the row on every build: a language switch makes the page
+    // again with its time in the new language.
+    SlideRightRoute route(
+        [row]() -> QWidget* {
+            return new News_details(home::displayText(row, "id"), home::displayText(row, "title"),
+                                    home::displayText(row, "description_en"), home::displayText(row, "description_ar"),
+                                    home::relativeTime(row, "creationdate"), home::newsImageUrl(row));
+        },
+        QStringLiteral("News_details"));
     const int duration = route.forwardMs;
     navigator->push(std::move(route));
     if (picture)
-        hero::fly(picture, page, duration);
+        hero::fly(picture, navigator->topPage(), duration);
 }
 
 void News_details::retext()

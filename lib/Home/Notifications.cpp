@@ -856,7 +856,8 @@ void Notifications::_navigate(const Json& row)
     if (target.kind == Target::Kind::None || !navigator)
         return;
     if (target.kind == Target::Kind::News) {
-        navigator->push(SlideRightRoute(new News(QStringLiteral("explore"))));
+        navigator->push(
+            SlideRightRoute([]() -> QWidget* { return new News(QStringLiteral("explore")); }, QStringLiteral("News")));
         return;
     }
     ShellContext* shell = ShellContext::current();

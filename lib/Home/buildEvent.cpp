@@ -196,7 +196,7 @@ private:
     }
 
     // The details carry this event's own values, its date included.
-    void openDetails() { Event_details::open(this, Event_details::argsFor(m_row, m_posterUrl), m_poster); }
+    void openDetails() { Event_details::open(this, m_row, m_posterUrl, m_poster); }
 
     Json m_row;
     QString m_posterUrl;

@@ -9,6 +9,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/MyCustomScrollBehavior.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/Shimmer.h"
 #include "localization/Languages.h"
 
@@ -59,6 +60,53 @@ Qt::LayoutDirection directionOf(const QString& text, Qt::LayoutDirection fallbac
     return isArabic(text) ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
+// The title pill's measures: its text, the bell beside it and the padding.
+constexpr qreal kPillHeight = 22;
+constexpr qreal kPillPadding = 8;
+constexpr int kBellSize = 12;
+constexpr qreal kBellGap = 4;
+
+QFont pillFont(QFont font)
+{
+    font.setPixelSize(10);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    return font;
+}
+
+// The room for the title's text in a pill as wide as the card's content.
+qreal pillTextRoom()
+{
+    return kCardWidth - 2 * kContentInset - 2 * kPillPadding - kBellSize - kBellGap;
+}
+
+// The title in the lines the pill shows: one when it fits, else wrapped
+// onto a second line (a short title in Arabic is wider than one line of
+// the card); only what even two lines cannot hold ends in an ellipsis.
+QStringList pillLines(const QString& title, const QFont& font, qreal room)
+{
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(title) <= room)
+        return {title};
+    QTextLayout layout(title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(directionOf(title, Qt::LeftToRight));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(room);
+    QTextLine second = layout.createLine();
+    if (second.isValid())
+        second.setLineWidth(room);
+    layout.endLayout();
+    const QString one = title.mid(first.textStart(), first.textLength()).trimmed();
+    if (!second.isValid())
+        return {one};
+    const QString rest = title.mid(second.textStart()).trimmed();
+    return {one, metrics.elidedText(rest, Qt::ElideRight, room)};
+}
+
 // The colour the strip's own texts and placeholders are drawn in: the
 // page's text colour, so they stay readable in both themes.
 QColor stripInk(const QWidget* widget)
@@ -83,6 +131,8 @@ GlassNotificationCard::GlassNotificationCard(const Json& notification, int posit
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(m_title);
     setAccessibleDescription(m_body);
+    // A title longer than the pill's two lines is read whole here.
+    setPlainToolTip(this, m_title);
 
     auto* glow = new QGraphicsDropShadowEffect(this);
     glow->setOffset(0, 8);
@@ -111,6 +161,21 @@ GlassNotificationCard::GlassNotificationCard(const Json& notification, int posit
 }
 
 GlassNotificationCard::~GlassNotificationCard() = default;
+
+QStringList GlassNotificationCard::titleLines() const
+{
+    return pillLines(m_title, pillFont(font()), pillTextRoom());
+}
+
+bool GlassNotificationCard::titleFits() const
+{
+    const QFontMetricsF metrics(pillFont(font()));
+    for (const QString& line : titleLines()) {
+        if (line.contains(QChar(0x2026)) || metrics.horizontalAdvance(line) > pillTextRoom() + 0.5)
+            return false;
+    }
+    return true;
+}
 
 QString GlassNotificationCard::backText() const
 {
@@ -222,34 +287,35 @@ void GlassNotificationCard::paintFront(QPainter& painter, const QRectF& content)
     const qreal dpr = devicePixelRatioF();
     const Qt::LayoutDirection pageDirection = layoutDirection();
 
-    // The title in a pill with a bell.
-    QFont titleFont = font();
-    titleFont.setPixelSize(10);
-    titleFont.setBold(true);
-    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    // The title in a pill with a bell, on two lines when one does not hold it.
+    const QFont titleFont = pillFont(font());
     const QFontMetricsF titleMetrics(titleFont);
-    constexpr qreal pillHeight = 22;
-    constexpr qreal pillPadding = 8;
-    constexpr int bellSize = 12;
-    constexpr qreal gap = 4;
-    const qreal titleRoom = content.width() - 2 * pillPadding - bellSize - gap;
-    const QString title = titleMetrics.elidedText(m_title, Qt::ElideRight, titleRoom);
-    const qreal pillWidth = std::min(content.width(), 2 * pillPadding + bellSize + gap + titleMetrics.horizontalAdvance(title));
+    const QStringList titleRows = titleLines();
+    qreal widest = 0;
+    for (const QString& line : titleRows)
+        widest = std::max(widest, titleMetrics.horizontalAdvance(line));
+    const qreal lineStep = titleMetrics.height();
+    const qreal pillHeight = kPillHeight + (titleRows.size() - 1) * lineStep;
+    const qreal pillWidth = std::min(content.width(), 2 * kPillPadding + kBellSize + kBellGap + widest);
     const Qt::LayoutDirection titleDirection = directionOf(m_title, pageDirection);
     const bool rtl = titleDirection == Qt::RightToLeft;
     const QRectF pill(rtl ? content.right() - pillWidth : content.left(), content.top(), pillWidth, pillHeight);
     painter.setPen(Qt::NoPen);
     painter.setBrush(whiteAt(0.18));
-    painter.drawRoundedRect(pill, pillHeight / 2, pillHeight / 2);
-    const QPixmap bell = assets::iconPixmap(QStringLiteral("notifications"), Qt::white, bellSize, dpr);
-    const qreal bellX = rtl ? pill.right() - pillPadding - bellSize : pill.left() + pillPadding;
-    painter.drawPixmap(QPointF(bellX, pill.center().y() - bellSize / 2.0), bell);
-    const QRectF titleBox(rtl ? pill.left() + pillPadding : bellX + bellSize + gap, pill.top(),
-                          pill.width() - 2 * pillPadding - bellSize - gap, pillHeight);
+    painter.drawRoundedRect(pill, kPillHeight / 2, kPillHeight / 2);
+    const QPixmap bell = assets::iconPixmap(QStringLiteral("notifications"), Qt::white, kBellSize, dpr);
+    const qreal bellX = rtl ? pill.right() - kPillPadding - kBellSize : pill.left() + kPillPadding;
+    painter.drawPixmap(QPointF(bellX, pill.top() + (kPillHeight - kBellSize) / 2.0), bell);
     painter.setFont(titleFont);
     painter.setPen(Qt::white);
     painter.setLayoutDirection(titleDirection);
-    painter.drawText(titleBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), title);
+    for (int i = 0; i < titleRows.size(); ++i) {
+        const QRectF lineBox(rtl ? pill.left() + kPillPadding : bellX + kBellSize + kBellGap,
+                             pill.top() + (kPillHeight - lineStep) / 2.0 + i * lineStep,
+                             pill.width() - 2 * kPillPadding - kBellSize - kBellGap, lineStep);
+        painter.drawText(lineBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                         titleRows.at(i));
+    }
 
     // A line fading out in the reading direction.
     const qreal lineY = pill.bottom() + 10;

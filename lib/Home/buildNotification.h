@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QScrollArea>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -41,6 +42,11 @@ public:
     int position() const { return m_position; }
     QString title() const { return m_title; }
     QString body() const { return m_body; }
+    // The title as its pill shows it: one line, or two when one does not
+    // hold it.
+    QStringList titleLines() const;
+    // Whether the pill shows the whole title, nothing cut or elided.
+    bool titleFits() const;
     // The side that is up (or turning up).
     bool isFrontUp() const { return m_frontUp; }
     // The back's text: the relative time of "date", or of now when there is

@@ -40,6 +40,8 @@ void Home_Provider::onItemTapped(int index)
 {
     // An index outside the seven pages would leave the shell without a page;
     // the callers (bar, rail, contact button) only pass valid ones.
+    if (index != m_selectedIndex && m_leaveCheck && !m_leaveCheck(index))
+        return;
     m_selectedIndex = index;
     emit changed();
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // A language code with a country code that may be empty ("ar" has none).
 struct AppLocale {
     QString languageCode;
@@ -38,6 +40,9 @@ public:
     void updateFontFamily(const QString& fontFamily);
     void updateFlexThemeUiModern(bool modern);
     void onItemTapped(int index);
+    // Asked before a tap leaves the shown main page; false holds the tap
+    // (the shell asks first about unsaved changes and taps again).
+    void setLeaveCheck(std::function<bool(int index)> check) { m_leaveCheck = std::move(check); }
 
     // The root app's start-up assignment of the three stored preferences,
     // followed by one notification.
@@ -53,4 +58,5 @@ private:
     QString m_themeName = QStringLiteral("light");
     QString m_fontFamily = QStringLiteral("Droid Arabic Kufi");
     bool m_flexThemeUiModern = true;
+    std::function<bool(int index)> m_leaveCheck;
 };

@@ -2,6 +2,8 @@
 
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/ScreenRegistry.h"
 #include "Widget/PlainLabel.h"
 
 #include <QKeyEvent>
@@ -12,6 +14,8 @@
 #include <exception>
 
 namespace {
+
+constexpr char kFollowsLanguage[] = "followsLanguage";
 
 Navigator::FailureDisplay& failureDisplay()
 {
@@ -233,6 +237,102 @@ void Navigator::setPages(const QList<RouterPage>& pages)
     }
 }
 
+UnsavedChangesGuard* Navigator::changedForm() const
+{
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::changedIn(m_entries[i].page))
+            return guard;
+    }
+    return nullptr;
+}
+
+QString Navigator::languageAt(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries[index].language : QString();
+}
+
+void Navigator::setFollowsLanguage(QWidget* page, bool follows)
+{
+    if (page)
+        page->setProperty(kFollowsLanguage, follows);
+}
+
+QString Navigator::currentLanguage() const
+{
+    const AppScope* scope = AppScope::of(this);
+    return scope ? scope->languageCode() : QString();
+}
+
+void Navigator::followScope()
+{
+    AppScope::follow(this, m_scope, [this] {
+        // Rebuilt once the change has gone through: the page that switched
+        // the language may be among the ones replaced.
+        if (m_rebuildQueued)
+            return;
+        m_rebuildQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_rebuildQueued = false;
+            rebuildForLanguage();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void Navigator::rebuildForLanguage()
+{
+    const QString language = currentLanguage();
+    if (language.isEmpty())
+        return;
+    finishTransition();
+    bool replaced = false;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        Entry& entry = m_entries[i];
+        QWidget* old = entry.page;
+        if (!old || entry.language == language)
+            continue;
+        // A page made before the navigator found its scope was made in the
+        // scope's language.
+        if (i == 0 || entry.language.isEmpty() || old->property(kFollowsLanguage).toBool()) {
+            entry.language = language;
+            continue;
+        }
+        // Typed work is never thrown away for a language: the form stays.
+        if (!entry.again || UnsavedChangesGuard::changedIn(old))
+            continue;
+        QWidget* fresh = nullptr;
+        try {
+            fresh = entry.again();
+        } catch (...) {
+            fresh = nullptr;
+        }
+        if (!fresh || fresh == old)
+            continue;
+        fresh->setParent(this);
+        fresh->setGeometry(areaFor(fresh));
+        fresh->setVisible(old->isVisible());
+        entry.page = fresh;
+        entry.language = language;
+        old->hide();
+        old->deleteLater();
+        replaced = true;
+    }
+    if (!replaced)
+        return;
+    showOnlyTop();
+    if (QWidget* top = topPage())
+        top->raise();
+    emit pagesChanged();
+    focusTop();
+}
+
+bool Navigator::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        followScope();
+    return handled;
+}
+
 QWidget* Navigator::topPage() const
 {
     return m_entries.isEmpty() ? nullptr : m_entries.last().page.data();
@@ -271,9 +371,20 @@ void Navigator::finishTransition()
 
 void Navigator::addEntry(const SlideRightRoute& route, const QString& key, ResultHandler onResult, bool animate)
 {
+    followScope();
     QWidget* page = build(route);
     page->setParent(this);
-    m_entries.append(Entry{page, key, std::move(onResult), route.reverseMs});
+    // How to make the page again: its route's builder, or the registry's
+    // screen of its name.
+    SlideRightRoute::Builder again;
+    const QString screenName = page->property(screens::kNameProperty).toString();
+    if (route.makesFresh && route.builder)
+        again = route.builder;
+    else if (!screenName.isEmpty())
+        again = [screenName, arguments = page->property(screens::kArgumentsProperty).toMap()] {
+            return screens::make(screenName, arguments);
+        };
+    m_entries.append(Entry{page, key, std::move(onResult), route.reverseMs, std::move(again), currentLanguage()});
     page->setGeometry(areaFor(page));
     page->show();
     page->raise();

@@ -3,6 +3,15 @@
 // stay alive but hidden. Every push slides the page in as SlideRightRoute
 // says; a pop slides it out and deletes it. Escape, the Back key and the
 // mouse's back button ask the top page to go (see PopScope).
+//
+// Pages hold texts made in the language they were built in ("1 hour ago",
+// "Read More"). When the interface language changes, every page over the
+// first one that the navigator knows how to make again (a route built by a
+// builder, or a screen made by name through the screen registry) is
+// replaced by a fresh one of the same kind and arguments, in its place in
+// the stack. A page with typed, unsaved input is kept as it is, as is a page
+// that follows the language itself (followsLanguage). The first page (the
+// home screen) rebuilds its own main page.
 
 #include "UI/SlideRightRoute.h"
 
@@ -16,6 +25,7 @@
 #include <optional>
 
 class QVariantAnimation;
+class UnsavedChangesGuard;
 
 // Attached to a page (or a widget inside one): whether a back request may
 // pop it, and what happens instead when it may not.
@@ -86,6 +96,15 @@ public:
     int topInset() const { return m_topInset; }
 
     int depth() const { return int(m_entries.size()); }
+    // The guard of a page in the stack (the top one first) whose form holds
+    // unsaved changes; null when leaving every page loses nothing.
+    UnsavedChangesGuard* changedForm() const;
+    // The interface language the page at index was built in or follows;
+    // empty when the navigator is outside every scope.
+    QString languageAt(int index) const;
+    // page retranslates itself on a language change: it is kept, not built
+    // again.
+    static void setFollowsLanguage(QWidget* page, bool follows = true);
     QWidget* topPage() const;
     QWidget* pageAt(int index) const;
     QString keyAt(int index) const;
@@ -98,6 +117,7 @@ signals:
     void transitionFinished();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -108,6 +128,9 @@ private:
         QString key;
         ResultHandler onResult;
         int reverseMs = pagetransition::kReverseMs;
+        // Makes the page again; empty when it cannot be made again.
+        SlideRightRoute::Builder again;
+        QString language;
     };
 
     QWidget* build(const SlideRightRoute& route);
@@ -119,6 +142,10 @@ private:
     QRect areaFor(const QWidget* page) const;
     void showOnlyTop();
     void focusTop();
+    QString currentLanguage() const;
+    // Follows the scope above, once the navigator is placed in one.
+    void followScope();
+    void rebuildForLanguage();
 
     QList<Entry> m_entries;
     QPointer<QWidget> m_sliding;
@@ -129,6 +156,8 @@ private:
     std::function<void()> m_homeReset;
     RouteGenerator m_generator;
     int m_topInset = 0;
+    QPointer<QObject> m_scope;
+    bool m_rebuildQueued = false;
 };
 
 // The navigator of the root app that was built last ("MyApp.navigatorKey").

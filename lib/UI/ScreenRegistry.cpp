@@ -1,6 +1,7 @@
 #include "UI/ScreenRegistry.h"
 
 #include <QHash>
+#include <QWidget>
 
 namespace screens {
 
@@ -47,7 +48,14 @@ QWidget* make(const QString& name, const QVariantMap& arguments)
         return nullptr;
     // A copy: the factory may register or unregister screens while it builds.
     const Factory factory = *it;
-    return factory(arguments);
+    QWidget* screen = factory(arguments);
+    // Where the screen came from, so that it can be made again (in a new
+    // interface language).
+    if (screen) {
+        screen->setProperty(kNameProperty, name);
+        screen->setProperty(kArgumentsProperty, arguments);
+    }
+    return screen;
 }
 
 } // namespace screens

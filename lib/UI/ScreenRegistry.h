@@ -47,6 +47,10 @@ bool has(const QString& name);
 // Every registered name, sorted.
 QStringList names();
 // The screen, or null when none is registered (or the factory gave none).
+// The screen carries its name and arguments in the properties below.
 QWidget* make(const QString& name, const QVariantMap& arguments = {});
+
+inline constexpr char kNameProperty[] = "screenName";
+inline constexpr char kArgumentsProperty[] = "screenArguments";
 
 } // namespace screens

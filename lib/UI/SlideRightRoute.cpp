@@ -4,7 +4,7 @@
 #include <QWidget>
 
 SlideRightRoute::SlideRightRoute(QWidget* page)
-    : builder([guarded = QPointer<QWidget>(page)]() -> QWidget* { return guarded.data(); })
+    : builder([guarded = QPointer<QWidget>(page)]() -> QWidget* { return guarded.data(); }), makesFresh(false)
 {
 }
 

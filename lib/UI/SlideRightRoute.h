@@ -21,6 +21,9 @@ struct SlideRightRoute {
     explicit SlideRightRoute(Builder builder, QString name = {});
 
     Builder builder;
+    // Whether builder makes a fresh page on every call (false for a page
+    // made by the caller).
+    bool makesFresh = true;
     QString name;  // the route's name, for named routes and failure reports
     int forwardMs = pagetransition::kForwardMs;
     int reverseMs = pagetransition::kReverseMs;

@@ -178,6 +178,9 @@ Activities_details::Activities_details(const QString& id, const QString& title, 
                                        const QString& likes, QWidget* parent)
     : QWidget(parent), m_id(id), m_createdate(createdate)
 {
+    // Its like state stays across a language switch: the page redoes its
+    // time text itself (retext) instead of being made again.
+    Navigator::setFollowsLanguage(this);
     using namespace activity_details;
     setObjectName(QStringLiteral("activitiesDetails"));
     auto* outer = new QVBoxLayout(this);

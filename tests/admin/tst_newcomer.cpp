@@ -1,23 +1,30 @@
 // What a new user meets on first use, against the local school server:
 // the short videos and the video player draw their picture inside the page,
 // so the overlays (like, title, sign-in message) stay on top; a form with
-// typed, unsaved input asks before it is left; another teacher's attendance
-// sheet is read-only and says why; a fresh student form shows no false
-// "name taken" error; feedback that used to be silent or misleading (the
-// update check, the payments' empty line, the slider's total, events
-// without a poster).
+// typed, unsaved input or a changed choice asks before it is left (back,
+// Escape or the window's close button); another teacher's attendance sheet
+// is read-only and says why; a fresh student form shows no false "name
+// taken" error; a language switch makes the pages pushed over home again in
+// the new language, keeping a form with typed input; feedback that used to
+// be silent or misleading (the update check, the payments' empty line, the
+// slider's total, events without a poster).
 //
 // Also shown elsewhere: the download's "saved in" message in
 // tst_pdf_viewers (downloadButtonSavesIntoDocumentsFolder), the update
 // check's failure in tst_home_providers (storeUpdateCheck), the read-only
-// sheet in tst_attendancesheet (administratorOnAnotherTeachersCourse) and
-// the slider's live total in tst_slideradmin.
+// sheet in tst_attendancesheet (administratorOnAnotherTeachersCourse), the
+// slider's live total in tst_slideradmin, a main page's changed form asking
+// before a tab replaces it in tst_homescreen
+// (leavingAMainPageWithAChangedFormAsks) and the explore notification chips
+// at 500 pixels in tst_explore (notificationChipsFitAt500).
 
 #include "AdminTestSupport.h"
+#include "FakeWindowManager.h"
 
 #include "Admin/AdsAdd.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/CalenderAdd.h"
+#include "Admin/CalenderForm.h"
 #include "Admin/Exam/ExamFormScreen.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/Pay_Add.h"
@@ -33,6 +40,9 @@
 #include "Admin/Website/VideoAdd.h"
 #include "Forms/ContactUs.h"
 #include "Home/HomeRecords.h"
+#include "Home/News_details.h"
+#include "Home/Notifications.h"
+#include "MyHomePageWindows.h"
 #include "Providers/Provider_Check_of_Update.h"
 #include "Providers/Video_Tiktok_Provider.h"
 #include "Screen/Posts/Post_Add.h"
@@ -40,8 +50,10 @@
 #include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Pdf/PDFviewerPro.h"
+#include "Services/Platform/PlatformServices.h"
 #include "Services/Clock.h"
 #include "Services/Scheduler.h"
+#include "Services/TimeDate/convertToAgo.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Video/BestVideoPlayer.h"
 #include "Services/Video/LikeButton.h"
@@ -51,11 +63,16 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/BackButton.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/PageFrame.h"
 #include "UI/Design/TextField.h"
+#include "UI/ScreenRegistry.h"
+#include "Widget/ElidedLabel.h"
+#include "Widget/OverlayDialog.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -141,6 +158,17 @@ QWidget* firstTextInput(QWidget* page)
     return nullptr;
 }
 
+// The first visible, enabled input of that kind under page that accepts.
+template <typename Input>
+Input* firstInput(QWidget* page, const std::function<bool(const Input*)>& accepts)
+{
+    for (Input* input : page->findChildren<Input*>()) {
+        if (input->isVisibleTo(page) && input->isEnabled() && accepts(input))
+            return input;
+    }
+    return nullptr;
+}
+
 QString typedText(QWidget* input)
 {
     if (auto* line = qobject_cast<QLineEdit*>(input))
@@ -171,6 +199,27 @@ BackButton* backButtonOf(QWidget* page)
     return nullptr;
 }
 
+// The interface texts a page shows: its labels, buttons and frame titles.
+QStringList shownTexts(const QWidget* page)
+{
+    QStringList texts;
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(page))
+            texts.append(label->text());
+    }
+    for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(page))
+            texts.append(button->text());
+    }
+    for (const ElidedLabel* label : page->findChildren<ElidedLabel*>()) {
+        if (label->isVisibleTo(page))
+            texts.append(label->text());
+    }
+    for (const PageFrame* frame : page->findChildren<PageFrame*>())
+        texts.append(frame->title());
+    return texts;
+}
+
 } // namespace newcomer_test
 
 using namespace newcomer_test;
@@ -187,6 +236,8 @@ private slots:
     {
         m_world.reset();
         services().setClock(nullptr);
+        platform().reset();
+        MyHomePageWindows::setOptions({});
     }
 
     // 1: short videos and the video player.
@@ -203,6 +254,7 @@ private slots:
     // 9: a language switch (the main page's rebuild itself is shown in
     // tst_homescreen, languageSwitchRebuildsTheMainPage).
     void feedBuiltAgainInTheNewLanguageLoads();
+    void languageSwitchRebuildsPushedPages();
     // 10: feedback.
     void failedUpdateCheckIsTold();
     void finishedDownloadSaysWhere();
@@ -260,27 +312,65 @@ void tst_newcomer::shortVideoOverlaysDrawAboveThePicture()
     QCOMPARE(nativeChildren(m_world->window.get()), QStringList());
 
     // On screen the overlays are drawn over the picture: the like button
-    // shows as itself, not as the video's black or its frame.
+    // shows as itself, not as the video's black or its frame. The screen is
+    // grabbed again until it shows the settled page: under load the X
+    // server may still hold an older picture of the window (the repaint is
+    // queued behind the video's frames).
     LikeButton* like = player->likeButton();
     QVERIFY(like->isVisible());
     QVERIFY(surface->videoWidget()->geometry().contains(
         surface->videoWidget()->mapFrom(m_world->window.get(), like->mapTo(m_world->window.get(), like->rect().center()))));
-    const QImage shown = screenOf(m_world->window.get());
-    const QRect likeArea(like->mapTo(m_world->window.get(), QPoint(0, 0)), like->size());
-    const QImage alone = like->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY2(litShare(shown, likeArea) > 0.5 * litShare(alone, alone.rect()) && litShare(alone, alone.rect()) > 0.0,
-             "the like button is not on screen over the video");
+    QWidget* window = m_world->window.get();
+    QImage shown;
+    QImage alone;
+    QRect likeArea;
+    double shownShare = 0.0;
+    double aloneShare = 0.0;
+    int grabs = 0;
+    const auto likeOnScreen = [&] {
+        ++grabs;
+        shown = screenOf(window);
+        likeArea = QRect(like->mapTo(window, QPoint(0, 0)), like->size());
+        alone = like->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shownShare = litShare(shown, likeArea);
+        aloneShare = litShare(alone, alone.rect());
+        return aloneShare > 0.0 && shownShare > 0.5 * aloneShare;
+    };
+    if (!QTest::qWaitFor(likeOnScreen, kNewcomerWaitMs)) {
+        const QString shownFile = QDir::temp().filePath(QStringLiteral("tst_newcomer-shown.png"));
+        const QString aloneFile = QDir::temp().filePath(QStringLiteral("tst_newcomer-like.png"));
+        shown.save(shownFile);
+        alone.save(aloneFile);
+        const QWidget* under = window->childAt(likeArea.center());
+        QFAIL(qPrintable(QStringLiteral("the like button is not on screen over the video: lit %1 on screen at %2,%3 "
+                                        "%4x%5, %6 alone; under its centre %7 \"%8\"; pictures %9 and %10")
+                             .arg(shownShare)
+                             .arg(likeArea.x())
+                             .arg(likeArea.y())
+                             .arg(likeArea.width())
+                             .arg(likeArea.height())
+                             .arg(aloneShare)
+                             .arg(under ? QString::fromLatin1(under->metaObject()->className()) : QStringLiteral("nothing"),
+                                  under ? under->objectName() : QString(), shownFile, aloneFile)));
+    }
+    if (grabs > 1)
+        qInfo("the like button was on screen at grab %d", grabs);
     // And the picture itself is on screen around it.
     const QRect picture = surface->videoWidget()->pictureRect().translated(
-        surface->videoWidget()->mapTo(m_world->window.get(), QPoint(0, 0)));
+        surface->videoWidget()->mapTo(window, QPoint(0, 0)));
     QVERIFY(!picture.isEmpty());
     // The sample is a light ball on black: as much of the area is lit as of
-    // the frame itself.
-    const QImage frame = surface->videoWidget()->currentImage();
-    const double frameLit = litShare(frame.convertToFormat(QImage::Format_RGB32), frame.rect());
-    QVERIFY(frameLit > 0.0);
-    QVERIFY2(litShare(shown, picture) > 0.5 * frameLit,
-             qPrintable(QStringLiteral("%1 of %2").arg(litShare(shown, picture)).arg(frameLit)));
+    // the frame itself (the frame shown when the screen is grabbed).
+    double frameLit = 0.0;
+    double pictureLit = 0.0;
+    const auto pictureOnScreen = [&] {
+        const QImage frame = surface->videoWidget()->currentImage();
+        frameLit = litShare(frame.convertToFormat(QImage::Format_RGB32), frame.rect());
+        pictureLit = litShare(screenOf(window), picture);
+        return frameLit > 0.0 && pictureLit > 0.5 * frameLit;
+    };
+    QVERIFY2(QTest::qWaitFor(pictureOnScreen, kNewcomerWaitMs),
+             qPrintable(QStringLiteral("%1 of %2").arg(pictureLit).arg(frameLit)));
 
     // The guest's sign-in message is drawn above the video too.
     like->tap();
@@ -314,34 +404,61 @@ void tst_newcomer::leavingATypedFormAsks_data()
 {
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("form");
-    QTest::addColumn<bool>("escape");  // leave with Escape instead of the back button
+    QTest::addColumn<QString>("input");  // text, choice (a drop-down), tick or date
+    QTest::addColumn<QString>("leave");  // back (button), escape or close (the window's)
 
-    QTest::newRow("plan form") << "staff" << "plan" << false;
-    QTest::newRow("student") << "admin" << "student" << false;
-    QTest::newRow("staff") << "admin" << "staff" << true;
-    QTest::newRow("payment entry") << "admin" << "pay" << false;
-    QTest::newRow("announcement") << "admin" << "ads" << false;
-    QTest::newRow("news") << "admin" << "news" << false;
-    QTest::newRow("event") << "admin" << "event" << true;
-    QTest::newRow("video") << "admin" << "video" << false;
-    QTest::newRow("calendar") << "admin" << "calendar" << false;
-    QTest::newRow("exam") << "staff" << "exam" << false;
-    QTest::newRow("template editor") << "admin" << "template" << false;
-    QTest::newRow("contact form") << "student" << "contact" << false;
-    QTest::newRow("new post") << "admin" << "post" << false;
+    QTest::newRow("plan form") << "staff" << "plan" << "text" << "back";
+    QTest::newRow("student") << "admin" << "student" << "text" << "back";
+    QTest::newRow("staff") << "admin" << "staff" << "text" << "escape";
+    QTest::newRow("payment entry") << "admin" << "pay" << "text" << "back";
+    QTest::newRow("announcement") << "admin" << "ads" << "text" << "back";
+    QTest::newRow("news") << "admin" << "news" << "text" << "back";
+    QTest::newRow("event") << "admin" << "event" << "text" << "escape";
+    QTest::newRow("video") << "admin" << "video" << "text" << "back";
+    QTest::newRow("calendar") << "admin" << "calendar" << "text" << "back";
+    QTest::newRow("exam") << "staff" << "exam" << "text" << "back";
+    QTest::newRow("template editor") << "admin" << "template" << "text" << "back";
+    QTest::newRow("contact form") << "student" << "contact" << "text" << "back";
+    QTest::newRow("new post") << "admin" << "post" << "text" << "back";
+    // Choices other than typed text.
+    QTest::newRow("student, class drop-down") << "admin" << "student" << "choice" << "back";
+    QTest::newRow("exam, drop-down") << "staff" << "exam" << "choice" << "escape";
+    QTest::newRow("announcement, tick-box") << "admin" << "ads" << "tick" << "back";
+    QTest::newRow("calendar, picked date") << "admin" << "calendar" << "date" << "back";
+    // The window's close button.
+    QTest::newRow("news, window closed") << "admin" << "news" << "text" << "close";
+    QTest::newRow("student drop-down, window closed") << "admin" << "student" << "choice" << "close";
 }
 
 // Before: typing into a form and pressing back left at once and the typed
-// text was gone when the form was opened again.
+// text was gone when the form was opened again; a changed drop-down,
+// tick-box or picked date did not count, and closing the window asked
+// nothing about the form.
 void tst_newcomer::leavingATypedFormAsks()
 {
     QFETCH(QString, role);
     QFETCH(QString, form);
-    QFETCH(bool, escape);
+    QFETCH(QString, input);
+    QFETCH(QString, leave);
     // The sample plan form is open until its deadline.
     if (form == QLatin1String("plan"))
         services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime().addDays(-2)));
     QVERIFY2(start(role), qPrintable(m_world->error));
+
+    // The window's close button: the home page guards it.
+    auto windows = std::make_shared<FakeWindowManager>();
+    QList<int> quits;
+    if (leave == QLatin1String("close")) {
+        platform().setWindowManager(windows);
+        MyHomePageWindows::Options options;
+        options.checkAtStart = false;
+        options.quit = [&quits](int code) { quits.append(code); };
+        MyHomePageWindows::setOptions(options);
+        m_world->show(new MyHomePageWindows(nullptr));
+        QTRY_VERIFY(windows->isPreventClose());
+    }
+    auto dates = std::make_shared<admintest::PresetDateTimePicker>();
+    platform().setDateTimePicker(dates);
 
     const QHash<QString, std::function<QWidget*()>> makers{
         {QStringLiteral("plan"), [] { return new DynamicPlanFormScreen(1); }},
@@ -360,23 +477,59 @@ void tst_newcomer::leavingATypedFormAsks()
     };
     QWidget* page = admintest::pushOver(*m_world, makers.value(form)());
     QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
-    // Forms that load what they offer settle first.
-    QWidget* input = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((input = firstTextInput(page)) != nullptr, kNewcomerWaitMs);
-    QTest::qWait(50);
-    input = firstTextInput(page);
-    QVERIFY(input);
+    QVERIFY(!UnsavedChangesGuard::changedIn(page));
 
-    input->setFocus();
-    QTest::keyClicks(input, QStringLiteral("12"));
-    const QString typed = typedText(input);
-    QVERIFY(typed.contains(QLatin1String("12")));
+    // What the user changes, and how to read it back.
+    std::function<QVariant()> shown;
+    if (input == QLatin1String("text")) {
+        // Forms that load what they offer settle first.
+        QWidget* field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = firstTextInput(page)) != nullptr, kNewcomerWaitMs);
+        QTest::qWait(50);
+        field = firstTextInput(page);
+        QVERIFY(field);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("12"));
+        QVERIFY(typedText(field).contains(QLatin1String("12")));
+        shown = [field] { return QVariant(typedText(field)); };
+    } else if (input == QLatin1String("choice")) {
+        QComboBox* combo = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((combo = firstInput<QComboBox>(page, [](const QComboBox* box) {
+                                      return !box->isEditable() && box->count() >= 2;
+                                  })) != nullptr,
+                                 kNewcomerWaitMs);
+        const int before = combo->currentIndex();
+        combo->setFocus();
+        QTest::keyClick(combo, before + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(combo->currentIndex() != before);
+        shown = [combo] { return QVariant(combo->currentIndex()); };
+    } else if (input == QLatin1String("tick")) {
+        QCheckBox* box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (box = firstInput<QCheckBox>(page, [](const QCheckBox* tick) { return !tick->isChecked(); })) != nullptr,
+            kNewcomerWaitMs);
+        const bool before = box->isChecked();
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(box->isChecked() != before);
+        shown = [box] { return QVariant(box->isChecked()); };
+    } else {
+        auto* calendar = qobject_cast<CalenderForm*>(page);
+        QVERIFY(calendar);
+        dates->nextDate = calendar->startDate().addDays(3);
+        calendar->selectStartDate();
+        QTRY_COMPARE(dates->answered, 1);
+        QCOMPARE(calendar->startDate(), *dates->nextDate);
+        shown = [calendar] { return QVariant(calendar->startDate()); };
+    }
+    const QVariant changed = shown();
     QVERIFY(UnsavedChangesGuard::changedIn(page));
 
-    auto leave = [&] {
-        if (escape) {
+    auto leavePage = [&] {
+        if (leave == QLatin1String("escape")) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(m_world->navigator, &press);
+        } else if (leave == QLatin1String("close")) {
+            windows->close();
         } else {
             BackButton* back = backButtonOf(page);
             QVERIFY(back);
@@ -384,22 +537,27 @@ void tst_newcomer::leavingATypedFormAsks()
         }
     };
 
-    // The user is asked; saying no keeps the page and what was typed.
-    leave();
-    ConfirmationDialog* question = leaveQuestion(m_world->window.get());
-    QVERIFY(question);
+    // The user is asked; saying no keeps the page and the change.
+    leavePage();
+    ConfirmationDialog* question = nullptr;
+    QTRY_VERIFY((question = leaveQuestion(m_world->window.get())) != nullptr);
     QCOMPARE(m_world->navigator->topPage(), page);
     question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
     QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
     QCOMPARE(m_world->navigator->topPage(), page);
-    QCOMPARE(typedText(input), typed);
+    QCOMPARE(shown(), changed);
+    QVERIFY(quits.isEmpty());
 
-    // Confirming leaves.
+    // Confirming leaves (the window too, with no second question).
     const int depth = m_world->navigator->depth();
-    leave();
-    question = leaveQuestion(m_world->window.get());
-    QVERIFY(question);
+    leavePage();
+    QTRY_VERIFY((question = leaveQuestion(m_world->window.get())) != nullptr);
     question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    if (leave == QLatin1String("close")) {
+        QCOMPARE(quits, QList<int>{0});
+        QVERIFY(!m_world->window->findChild<OverlayDialog*>(QStringLiteral("customShowDialog")));
+        return;
+    }
     m_world->navigator->finishTransition();
     QCOMPARE(m_world->navigator->depth(), depth - 1);
     QVERIFY(m_world->navigator->topPage() != page);
@@ -418,6 +576,33 @@ void tst_newcomer::untouchedAndSavedFormsLeaveAtOnce()
     m_world->navigator->finishTransition();
     QVERIFY(!leaveQuestion(m_world->window.get()));
     QCOMPARE(m_world->navigator->depth(), depth - 1);
+
+    // A drop-down and a tick-box changed and set back as they were: nothing
+    // changed, nothing to ask.
+    form = admintest::pushOver(*m_world, new StudentAdd);
+    QComboBox* combo = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((combo = firstInput<QComboBox>(form, [](const QComboBox* box) {
+                                  return !box->isEditable() && box->count() >= 2;
+                              })) != nullptr,
+                             kNewcomerWaitMs);
+    // A choice the page makes itself is no change.
+    combo->setCurrentIndex(combo->currentIndex() + 1 < combo->count() ? combo->currentIndex() + 1 : 0);
+    QVERIFY(!UnsavedChangesGuard::changedIn(form));
+    const int chosen = combo->currentIndex();
+    combo->setFocus();
+    QTest::keyClick(combo, chosen + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+    QVERIFY(UnsavedChangesGuard::changedIn(form));
+    QTest::keyClick(combo, chosen + 1 < combo->count() ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(combo->currentIndex(), chosen);
+    if (QCheckBox* box = firstInput<QCheckBox>(form, [](const QCheckBox*) { return true; })) {
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(UnsavedChangesGuard::changedIn(form));
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+    QVERIFY(!UnsavedChangesGuard::changedIn(form));
+    QVERIFY(m_world->navigator->maybePop());
+    m_world->navigator->finishTransition();
+    QVERIFY(!leaveQuestion(m_world->window.get()));
 
     // Typed, then saved: leaving loses nothing and asks nothing.
     form = admintest::pushOver(*m_world, new StudentAdd);
@@ -560,6 +745,113 @@ void tst_newcomer::feedBuiltAgainInTheNewLanguageLoads()
     QTRY_VERIFY_WITH_TIMEOUT(m_world->server().requestsTo(path).size() > asked, kNewcomerWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!placeholdersShown(english), kNewcomerWaitMs);
     QVERIFY(!english->builtRows().isEmpty());
+}
+
+// Before: pages pushed over the home screen kept the language they were
+// built in ("1 hour ago" in Arabic mode, "Read More", "370 Day ago"). A
+// switch makes them again in the new language, in their places in the
+// stack; a form with typed input stays as it is.
+void tst_newcomer::languageSwitchRebuildsPushedPages()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    services().setClock(std::make_shared<FixedClock>(now));
+    QVERIFY2(start(QStringLiteral("student")), qPrintable(m_world->error));
+    Navigator* navigator = m_world->navigator;
+    QWidget* base = m_world->show(new QWidget);
+    const Languages& arabic = Languages::of(QStringLiteral("ar"));
+    const Languages& english = Languages::of(QStringLiteral("en"));
+
+    // A news item's details, an hour old.
+    Json row = Json::object();
+    row["id"] = "5";
+    row["title"] = "Open day";
+    row["description_en"] = "The school opens its doors.";
+    row["description_ar"] = "المدرسة تفتح أبوابها.";
+    row["creationdate"] = json::toStd(now.addSecs(-3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    News_details::open(base, row);
+    navigator->finishTransition();
+    QPointer<News_details> details = qobject_cast<News_details*>(navigator->topPage());
+    QVERIFY(details);
+    QVERIFY2(details->timeAgo().contains(arabic.ago()), qPrintable(details->timeAgo()));
+
+    // A list, opened as the app bar opens it: the school's notifications,
+    // their times relative to now.
+    navigator->push(SlideRightRoute([]() -> QWidget* { return new Notifications(QStringLiteral("school")); },
+                                    QStringLiteral("Notifications")));
+    navigator->finishTransition();
+    QPointer<QWidget> notifications = navigator->topPage();
+    QVERIFY(qobject_cast<Notifications*>(notifications));
+    const auto listTimes = [](const QWidget* page) {
+        QStringList times;
+        for (const ElidedLabel* label : page->findChildren<ElidedLabel*>(QStringLiteral("notificationTime")))
+            times.append(label->text());
+        return times;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!listTimes(notifications).isEmpty(), kNewcomerWaitMs);
+    for (const QString& time : listTimes(notifications))
+        QVERIFY2(time.contains(arabic.ago()), qPrintable(time));
+
+    // Two new-post forms, made by name as the app makes them: one
+    // untouched, one with typed text.
+    registerPostScreens();
+    QPointer<QWidget> untouched =
+        admintest::pushOver(*m_world, screens::make(QStringLiteral("Post_Add"), {{QStringLiteral("author"), QStringLiteral("1")}}));
+    QPointer<QWidget> typed =
+        admintest::pushOver(*m_world, screens::make(QStringLiteral("Post_Add"), {{QStringLiteral("author"), QStringLiteral("1")}}));
+    QVERIFY(untouched && typed);
+    QWidget* input = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((input = firstTextInput(typed)) != nullptr, kNewcomerWaitMs);
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("12"));
+    const QString typedBefore = typedText(input);
+    QVERIFY(UnsavedChangesGuard::changedIn(typed));
+    const int depth = navigator->depth();
+    QCOMPARE(depth, 5);
+
+    m_world->setLanguage(QStringLiteral("en"));
+
+    // The details, the list and the untouched form are made again, in their
+    // places; the typed form is the same page with the same text, on top.
+    QTRY_VERIFY(details.isNull() && notifications.isNull() && untouched.isNull());
+    QCOMPARE(navigator->depth(), depth);
+    QCOMPARE(navigator->topPage(), typed.data());
+    QCOMPARE(typedText(input), typedBefore);
+    QVERIFY(typed->isVisible());
+    auto* freshDetails = qobject_cast<News_details*>(navigator->pageAt(1));
+    QVERIFY(freshDetails);
+    QCOMPARE(freshDetails->newsId(), QStringLiteral("5"));
+    const std::optional<QDateTime> created = home::parseDate(json::field(row, "creationdate"));
+    QVERIFY(created);
+    QCOMPARE(freshDetails->timeAgo(), convertToAgo(*created, english, QLocale(QLocale::English, QLocale::UnitedStates)));
+    QVERIFY(freshDetails->timeAgo().contains(english.ago()));
+    QWidget* freshList = navigator->pageAt(2);
+    QVERIFY(qobject_cast<Notifications*>(freshList));
+    QTRY_VERIFY_WITH_TIMEOUT(!listTimes(freshList).isEmpty(), kNewcomerWaitMs);
+    for (const QString& time : listTimes(freshList))
+        QVERIFY2(time.contains(english.ago()) && !time.contains(arabic.ago()), qPrintable(time));
+    QCOMPARE(navigator->pageAt(3)->property(screens::kNameProperty).toString(), QStringLiteral("Post_Add"));
+    // Only the pages below the top one stay hidden.
+    for (int index = 1; index < depth - 1; ++index)
+        QVERIFY(!navigator->pageAt(index)->isVisible());
+
+    // No page but the typed form is left in Arabic.
+    for (int index = 1; index < depth - 1; ++index) {
+        QCOMPARE(navigator->languageAt(index), QStringLiteral("en"));
+        for (const QString& text : shownTexts(navigator->pageAt(index))) {
+            for (const QString& old : {arabic.ago(), arabic.newsDetails(), arabic.readMore()})
+                QVERIFY2(!text.contains(old), qPrintable(QStringLiteral("page %1 shows \"%2\"").arg(index).arg(text)));
+        }
+    }
+    QCOMPARE(freshDetails->findChild<PageFrame*>()->title(), english.newsDetails());
+    QCOMPARE(navigator->languageAt(depth - 1), QStringLiteral("ar"));
+
+    // Back to Arabic: the kept form matches again, and the others follow.
+    QPointer<QWidget> englishDetails = freshDetails;
+    m_world->setLanguage(QStringLiteral("ar"));
+    QTRY_VERIFY(englishDetails.isNull());
+    QCOMPARE(navigator->topPage(), typed.data());
+    QCOMPARE(typedText(input), typedBefore);
+    QVERIFY(qobject_cast<News_details*>(navigator->pageAt(1))->timeAgo().contains(arabic.ago()));
 }
 
 // Before: asking for an update when the store could not be asked showed nothing.

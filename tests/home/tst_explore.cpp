@@ -33,6 +33,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -158,6 +159,8 @@ private slots:
     void headersFollowTheLanguage();
     void moreOpensTheListsOfEachSection();
     void websiteChipOpensTheSchoolSite();
+    void notificationChipsFitAt500_data();
+    void notificationChipsFitAt500();
 
 private:
     void start(const QString& role, const QString& language = QStringLiteral("ar"));
@@ -767,6 +770,65 @@ void TestExplore::websiteChipOpensTheSchoolSite()
     auto* title = page->findChild<QLabel*>(QStringLiteral("schoolTitle"));
     QVERIFY(title);
     QCOMPARE(title->text(), ShellBranding::fromSettings(appSettings()).fullNameEn);
+}
+
+void TestExplore::notificationChipsFitAt500_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Arabic") << QStringLiteral("ar");
+    QTest::newRow("English") << QStringLiteral("en");
+}
+
+// At 500 pixels wide nothing of the notifications' chips is cut (one of the
+// newcomer faults): a card's title pill shows its title whole, on a second
+// line when one does not hold it ("تذكير من إدارة المدرسة" used to end in
+// "…"); only a title longer than two lines is cut, on its second line, and
+// reads whole in the card's tooltip. Every card is in the row or scrolled
+// to, and the sections' "more" chips and titles hold their texts.
+void TestExplore::notificationChipsFitAt500()
+{
+    QFETCH(QString, language);
+    start(QStringLiteral("student"), language);
+    m_world->window->resize(500, 800);
+    m_world->navigator->setGeometry(m_world->window->rect());
+    Explore* page = openExplore();
+    QTRY_COMPARE(page->notificationsStrip()->content(), NotificationsStrip::Content::Rows);
+    notification_strip::NotificationRow* row = page->notificationsStrip()->row();
+    const QList<notification_strip::GlassNotificationCard*> cards = row->cards();
+    QVERIFY(!cards.isEmpty());
+    const QChar ellipsis(0x2026);
+    bool reminderSeen = false;
+    for (const notification_strip::GlassNotificationCard* card : cards) {
+        const QStringList lines = card->titleLines();
+        const QString report = card->title() + QStringLiteral(" -> ") + lines.join(QLatin1Char('|'));
+        QVERIFY2(!lines.isEmpty() && lines.size() <= 2, qPrintable(report));
+        QVERIFY2(!lines.first().contains(ellipsis), qPrintable(report));
+        if (!card->titleFits()) {
+            QVERIFY2(lines.size() == 2 && lines.last().endsWith(ellipsis), qPrintable(report));
+            QVERIFY(card->toolTip().contains(card->title().toHtmlEscaped()));
+        } else {
+            QCOMPARE(lines.join(QLatin1Char(' ')).simplified(), card->title().simplified());
+        }
+        if (card->title() == QStringLiteral("تذكير من إدارة المدرسة")) {
+            reminderSeen = true;
+            QVERIFY2(card->titleFits(), qPrintable(report));
+        }
+        // In the row: shown, or reached by scrolling it.
+        const QRect inRow(card->mapTo(row->widget(), QPoint(0, 0)), card->size());
+        QVERIFY(row->widget()->rect().contains(inRow));
+    }
+    QVERIFY(reminderSeen);
+    QVERIFY(row->widget()->width() <= row->viewport()->width() + row->horizontalScrollBar()->maximum());
+
+    QWidget* window = m_world->window.get();
+    for (explore_page::SectionHeaderRow* header : {page->notificationsHeader(), page->newsHeader(), page->eventsHeader()}) {
+        QAbstractButton* more = header->button();
+        const QRect chip(more->mapTo(window, QPoint(0, 0)), more->size());
+        QVERIFY2(QFontMetrics(more->font()).horizontalAdvance(more->text()) <= more->width(), qPrintable(more->text()));
+        QVERIFY2(chip.left() >= 0 && chip.right() < window->width(), qPrintable(more->text()));
+        QLabel* title = header->titleLabel();
+        QVERIFY2(title->fontMetrics().horizontalAdvance(title->text()) <= title->width(), qPrintable(title->text()));
+    }
 }
 
 VELMORA_TEST_MAIN(TestExplore)

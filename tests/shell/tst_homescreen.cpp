@@ -8,6 +8,8 @@
 #include "HomeScreen.h"
 #include "MainMenu.h"
 #include "Services/Data/SecureStorage.h"
+#include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Navigator.h"
 #include "Widget/CountBadge.h"
@@ -20,6 +22,8 @@
 #include "TestMain.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,9 +58,10 @@ private slots:
     void signedInStudentLoadsCounts();
     void signedInStudentMarksSchoolNotificationsSeen();
     void exitGuardAsksBeforeLeaving();
+    void leavingAMainPageWithAChangedFormAsks();
 
 private:
-    MyApp* makeApp(int width, int height = 700);
+    MyApp* makeApp(int width, int height = 700, std::function<QWidget*(int index)> mainPage = {});
     HomeScreen* shell() const;
 
     std::unique_ptr<ShellFixture> m_fixture;
@@ -78,9 +83,10 @@ void TestHomeScreen::cleanup()
     m_fixture.reset();
 }
 
-MyApp* TestHomeScreen::makeApp(int width, int height)
+MyApp* TestHomeScreen::makeApp(int width, int height, std::function<QWidget*(int index)> mainPage)
 {
     ShellHooks hooks;
+    hooks.mainPage = std::move(mainPage);
     hooks.accountPage = [this] {
         m_pushed << QStringLiteral("Account");
         return new EmptyPage(QStringLiteral("Account"), true);
@@ -498,6 +504,60 @@ void TestHomeScreen::exitGuardAsksBeforeLeaving()
     QCOMPARE(yes->text(), QStringLiteral("Yes"));
     yes->click();
     QCOMPARE(m_fixture->quits, 1);
+}
+
+// A main page holding a form with typed, unsaved input asks before a tab
+// takes its place (one of the newcomer faults: the page was dropped).
+void TestHomeScreen::leavingAMainPageWithAChangedFormAsks()
+{
+    QPointer<QLineEdit> field;
+    makeApp(900, 700, [this, &field](int index) -> QWidget* {
+        m_fixture->mainPagesMade << index;
+        if (index != 3)
+            return new EmptyPage(QStringLiteral("main%1").arg(index), false);
+        auto* form = new QWidget;
+        form->setObjectName(QStringLiteral("formPage"));
+        field = new QLineEdit(form);
+        new UnsavedChangesGuard(form);
+        return form;
+    });
+    HomeScreen* home = shell();
+    m_fixture->provider.onItemTapped(3);
+    QPointer<QWidget> form = home->currentPage();
+    QVERIFY(form && field);
+    QCOMPARE(form->objectName(), QStringLiteral("formPage"));
+    const auto question = [this]() -> ConfirmationDialog* {
+        for (ConfirmationDialog* dialog : m_app->findChildren<ConfirmationDialog*>()) {
+            if (dialog->objectName() == QLatin1String("unsavedChangesDialog") && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    };
+
+    // Untouched, the tab changes at once.
+    m_fixture->provider.onItemTapped(1);
+    QVERIFY(!question());
+    QCOMPARE(m_fixture->provider.selectedIndex(), 1);
+    m_fixture->provider.onItemTapped(3);
+    form = home->currentPage();
+    QVERIFY(form && field);
+    QTest::keyClicks(field, QStringLiteral("typed"));
+
+    // Typed: asked; staying keeps the page and the text.
+    m_fixture->provider.onItemTapped(0);
+    QTRY_VERIFY(question());
+    QCOMPARE(m_fixture->provider.selectedIndex(), 3);
+    question()->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    QTRY_VERIFY(!question());
+    QCOMPARE(home->currentPage(), form.data());
+    QCOMPARE(field->text(), QStringLiteral("typed"));
+
+    // Leaving: the tab changes and the form goes.
+    m_fixture->provider.onItemTapped(0);
+    QTRY_VERIFY(question());
+    question()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    QCOMPARE(m_fixture->provider.selectedIndex(), 0);
+    QTRY_VERIFY(form.isNull());
 }
 
 VELMORA_TEST_MAIN(TestHomeScreen)

@@ -4,6 +4,7 @@
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "UI/AppScope.h"
@@ -550,6 +551,8 @@ void DateFieldWidget::openPicker()
 void DateFieldWidget::applyPicked(const QDate& day)
 {
     const QString text = day.toString(Qt::ISODate);
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+        guard->noteChoice(objectName(), m_text->text(), text);
     m_text->setText(text);
     pfi::store(m_controller, m_fieldId, json::toStd(text));
 }
@@ -570,6 +573,8 @@ MultiSelectWidget::MultiSelectWidget(const TemplateField& field, PlanFormControl
         auto* chip = new Chip(buttonText(bidi::isolate(option)), this);
         chip->setObjectName(QStringLiteral("optionChip"));
         chip->setProperty("option", option);
+        // A ticked option is a choice of the form's (see UnsavedChangesGuard).
+        chip->setProperty("unsavedChoice", true);
         flow->addWidget(chip);
         m_chips.append(chip);
         connect(chip, &QAbstractButton::clicked, this,
@@ -777,6 +782,7 @@ RatingWidget::RatingWidget(const TemplateField& field, PlanFormController* contr
             auto* chip = new Chip(buttonText(bidi::isolate(level)), chips);
             chip->setObjectName(QStringLiteral("levelChip"));
             chip->setProperty("level", level);
+            chip->setProperty("unsavedChoice", true);
             flow->addWidget(chip);
             buttons.append(chip);
             connect(chip, &QAbstractButton::clicked, this, [this, criterion, level] { choose(criterion, level); });

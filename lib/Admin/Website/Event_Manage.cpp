@@ -360,7 +360,7 @@ void Event_Manage::_refreshProducts()
 
 void Event_Manage::openDetails(const Json& row, QWidget* picture)
 {
-    Event_details::open(this, Event_details::argsFor(row, posterUrl(row)), picture);
+    Event_details::open(this, row, posterUrl(row), picture);
 }
 
 void Event_Manage::edit(const Json& row)

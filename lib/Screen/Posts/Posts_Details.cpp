@@ -63,6 +63,16 @@ public:
     }
 
     QString text() const { return m_text; }
+    void setText(const QString& text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        setAccessibleName(text);
+        m_cache = QPixmap();
+        updateGeometry();
+        update();
+    }
     qreal opacity() const { return m_opacity; }
     // Whether the animation has played to its end.
     bool hasPlayed() const { return m_played && !(m_group && m_group->state() == QAbstractAnimation::Running); }
@@ -271,6 +281,9 @@ void push(QWidget* context, QWidget* page)
 Posts_Details::Posts_Details(Args args, QWidget* parent) : QWidget(parent), m_args(std::move(args))
 {
     setObjectName(QStringLiteral("postDetails"));
+    // The page keeps its like state across a language switch: it changes
+    // its time text itself (restyle) instead of being made again.
+    Navigator::setFollowsLanguage(this);
     m_liked = session().loginState && m_args.like != QLatin1String("null");
 
     auto* outer = new QVBoxLayout(this);
@@ -461,6 +474,7 @@ void Posts_Details::restyle()
     m_comments->setIcon(assets::icon(QStringLiteral("comment"), posts_details::kGrey));
     m_share->setIcon(assets::icon(QStringLiteral("share"), posts_details::kGrey));
     m_ago->setColor(posts_details::kGrey);
+    m_ago->setText(posts_details::relativeTime(m_args.date));
 }
 
 bool Posts_Details::event(QEvent* event)

@@ -4,11 +4,21 @@
 #include "UI/AppScope.h"
 #include "localization/Languages.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -19,11 +29,80 @@ bool counts(const QWidget* input)
     return !input->property("unsavedIgnore").toBool();
 }
 
+// The value of a choice input; none for other widgets.
+std::optional<QVariant> choiceValue(const QWidget* input)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(input))
+        return QVariant(QVariantList{combo->currentIndex(), combo->currentText()});
+    if (const auto* button = qobject_cast<const QAbstractButton*>(input)) {
+        const bool choice = qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)
+                            || button->property("unsavedChoice").toBool();
+        if (choice && button->isCheckable())
+            return QVariant(button->isChecked());
+        return std::nullopt;
+    }
+    if (const auto* box = qobject_cast<const QAbstractSpinBox*>(input); box && !box->isReadOnly()) {
+        if (const auto* date = qobject_cast<const QDateTimeEdit*>(box))
+            return QVariant(date->dateTime());
+        return QVariant(box->text());
+    }
+    return std::nullopt;
+}
+
+bool reachesFor(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress
+           || type == QEvent::Wheel || type == QEvent::TouchBegin;
+}
+
 } // namespace
 
 UnsavedChangesGuard::UnsavedChangesGuard(QWidget* page) : QObject(page), m_page(page)
 {
     setObjectName(QStringLiteral("unsavedChangesGuard"));
+    // The user's presses and keys are seen before the choice they make
+    // changes its value (a drop-down's list opens from a press on it).
+    qApp->installEventFilter(this);
+}
+
+bool UnsavedChangesGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (reachesFor(event->type()) && m_page && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (m_page->isAncestorOf(widget)) {
+            for (const QWidget* w = widget; w && w != m_page; w = w->parentWidget()) {
+                if (choiceValue(w)) {
+                    noteChoices();
+                    break;
+                }
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void UnsavedChangesGuard::noteChoices()
+{
+    if (!m_page)
+        return;
+    for (QWidget* input : m_page->findChildren<QWidget*>()) {
+        const std::optional<QVariant> value = choiceValue(input);
+        if (!value)
+            continue;
+        const bool noted = std::any_of(m_choices.cbegin(), m_choices.cend(),
+                                       [input](const auto& choice) { return choice.first == input; });
+        if (!noted)
+            m_choices.append({input, *value});
+    }
+}
+
+void UnsavedChangesGuard::noteChoice(const QString& key, const QVariant& before, const QVariant& after)
+{
+    auto it = m_noted.find(key);
+    if (it == m_noted.end())
+        m_noted.insert(key, {before, after});
+    else
+        it->second = after;
 }
 
 UnsavedChangesGuard* UnsavedChangesGuard::of(const QWidget* widget)
@@ -56,8 +135,18 @@ bool UnsavedChangesGuard::hasChanges() const
 {
     if (m_reported)
         return true;
+    for (const auto& noted : m_noted) {
+        if (noted.first != noted.second)
+            return true;
+    }
     if (!m_page)
         return false;
+    for (const auto& [input, first] : m_choices) {
+        if (!input || !counts(input))
+            continue;
+        if (const std::optional<QVariant> now = choiceValue(input); now && *now != first)
+            return true;
+    }
     // A line edit's modified flag is set by typing and cleared by setText();
     // a document's by editing and by setting its whole text.
     for (const QLineEdit* edit : m_page->findChildren<QLineEdit*>()) {
@@ -78,6 +167,9 @@ bool UnsavedChangesGuard::hasChanges() const
 void UnsavedChangesGuard::markClean()
 {
     m_reported = false;
+    // The next choice the user reaches for is compared with its value then.
+    m_choices.clear();
+    m_noted.clear();
     if (!m_page)
         return;
     for (QLineEdit* edit : m_page->findChildren<QLineEdit*>())

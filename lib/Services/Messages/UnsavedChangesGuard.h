@@ -3,11 +3,22 @@
 // whether the user typed anything that is not saved yet, and a back request
 // (the back button, Escape, the mouse's back button) on such a page asks
 // before leaving. Text the page sets itself (a loaded record, a cleared form)
-// is not a change; only what the user typed is. A page whose inputs are not
-// text fields reports its own changes with markChanged().
+// is not a change; only what the user typed is.
+//
+// Choices count too: drop-downs, tick-boxes, radio buttons, date and number
+// boxes (and buttons marked with the property "unsavedChoice"). The guard
+// notes every choice's value when the user first reaches for one (a press,
+// a key or the wheel on it), and a choice counts as changed while its value
+// differs from that: choosing the first value again is no change. A choice
+// made outside the page's inputs (a day from the date picker) is reported
+// with noteChoice(); anything else with markChanged().
 
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
+#include <QVariant>
 
 #include <functional>
 
@@ -34,6 +45,9 @@ public:
     // After a save, or after the page filled its fields anew.
     void markClean();
     void markChanged() { m_reported = true; }
+    // The user changed the choice key from before to after (its first before
+    // is kept as the value to compare with).
+    void noteChoice(const QString& key, const QVariant& before, const QVariant& after);
 
     // Runs leave at once when nothing would be lost; otherwise asks first and
     // runs it only when the user confirms. Returns the open question, if any.
@@ -47,8 +61,16 @@ signals:
     // The user chose to leave and lose the changes.
     void discarded();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Notes the value of every choice of the page not noted yet.
+    void noteChoices();
+
     QPointer<QWidget> m_page;
     QPointer<ConfirmationDialog> m_question;
     bool m_reported = false;
+    QList<QPair<QPointer<QWidget>, QVariant>> m_choices;
+    QHash<QString, QPair<QVariant, QVariant>> m_noted;  // key: first before, latest after
 };

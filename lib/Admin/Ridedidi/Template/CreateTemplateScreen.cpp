@@ -1450,7 +1450,10 @@ void CreateTemplateScreen::pickDeadline()
                              [self, day = *day](std::optional<QTime> time) {
             if (!self || !time)
                 return;
+            const QVariant before = self->m_deadline ? QVariant(*self->m_deadline) : QVariant();
             self->m_deadline = QDateTime(day, QTime(time->hour(), time->minute(), 0));
+            if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
+                guard->noteChoice(QStringLiteral("deadline"), before, *self->m_deadline);
             self->m_deadlineChanged = true;
             self->refreshDates();
         });
@@ -1459,6 +1462,8 @@ void CreateTemplateScreen::pickDeadline()
 
 void CreateTemplateScreen::clearDeadline()
 {
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+        guard->noteChoice(QStringLiteral("deadline"), m_deadline ? QVariant(*m_deadline) : QVariant(), QVariant());
     m_deadline.reset();
     m_deadlineChanged = true;
     refreshDates();
@@ -1487,6 +1492,9 @@ void CreateTemplateScreen::pickWeekStartDate()
                     [](QDate day) { return day.dayOfWeek() == Qt::Sunday; }, [self](std::optional<QDate> day) {
         if (!self || !day)
             return;
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
+            guard->noteChoice(QStringLiteral("weekStartDate"),
+                              self->m_weekStartDate ? QVariant(*self->m_weekStartDate) : QVariant(), *day);
         self->m_weekStartDate = *day;
         self->m_weekStartDateChanged = true;
         self->refreshDates();
@@ -1495,6 +1503,9 @@ void CreateTemplateScreen::pickWeekStartDate()
 
 void CreateTemplateScreen::clearWeekStartDate()
 {
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+        guard->noteChoice(QStringLiteral("weekStartDate"),
+                          m_weekStartDate ? QVariant(*m_weekStartDate) : QVariant(), QVariant());
     m_weekStartDate.reset();
     m_weekStartDateChanged = true;
     refreshDates();
