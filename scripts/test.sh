@@ -23,8 +23,10 @@ built=$(date +%s)
 echo "build took $((built - configured)) s on $jobs cores"
 
 # Tests that judge the look run in a real X server; everything else offscreen.
+# Most of a test's time is spent waiting on timers and the local server, so
+# twice as many tests as cores keep the cores busy.
 status=0
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 "$@" || status=$?
+  ctest --test-dir "$build" --output-on-failure --parallel "$((2 * jobs))" --timeout 300 "$@" || status=$?
 echo "tests took $(($(date +%s) - built)) s"
 exit "$status"
