@@ -67,6 +67,63 @@ media::Player::Playback playbackOf(QMediaPlayer::PlaybackState state)
     return P::Stopped;
 }
 
+// A frame as an image, converted on the processor. QVideoFrame::toImage()
+// converts through the graphics stack, which makes an OpenGL context (on a
+// machine without a graphics card, a software renderer of some 70 MB) that
+// stays for the rest of the process. The common formats of decoded video
+// are converted here; any other goes through toImage().
+QImage frameToImage(const QVideoFrame& source)
+{
+    QVideoFrame frame = source;
+    const QVideoFrameFormat::PixelFormat format = frame.pixelFormat();
+    const QImage::Format rgb = QVideoFrameFormat::imageFormatFromPixelFormat(format);
+    const bool planar = format == QVideoFrameFormat::Format_YUV420P || format == QVideoFrameFormat::Format_YV12
+        || format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
+    if ((rgb == QImage::Format_Invalid && !planar) || !frame.map(QVideoFrame::ReadOnly))
+        return frame.toImage();
+    const int width = frame.width();
+    const int height = frame.height();
+    QImage image;
+    if (rgb != QImage::Format_Invalid) {
+        image = QImage(frame.bits(0), width, height, frame.bytesPerLine(0), rgb).copy();
+    } else {
+        // Y'CbCr to RGB, in 16.16 fixed point: the BT.709 or BT.601 matrix
+        // after the frame's colour space, studio or full range.
+        const QVideoFrameFormat surface = frame.surfaceFormat();
+        const bool bt709 = surface.colorSpace() == QVideoFrameFormat::ColorSpace_BT709;
+        const bool full = surface.colorRange() == QVideoFrameFormat::ColorRange_Full;
+        const int yScale = full ? 65536 : 76309;  // 255/219
+        const int yOffset = full ? 0 : 16;
+        const int cScale = full ? 65536 : 74606;  // 255/224
+        const int rV = (bt709 ? 103206 : 91881) * cScale / 65536;
+        const int gU = (bt709 ? 12277 : 22554) * cScale / 65536;
+        const int gV = (bt709 ? 30679 : 46802) * cScale / 65536;
+        const int bU = (bt709 ? 121609 : 116130) * cScale / 65536;
+        const bool interleaved = format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
+        const bool vFirst = format == QVideoFrameFormat::Format_YV12 || format == QVideoFrameFormat::Format_NV21;
+        image = QImage(width, height, QImage::Format_RGB32);
+        const auto clamp = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
+        for (int y = 0; y < height; ++y) {
+            const uchar* luma = frame.bits(0) + y * frame.bytesPerLine(0);
+            const uchar* first = frame.bits(1) + (y / 2) * frame.bytesPerLine(1);
+            const uchar* second = interleaved ? first + 1 : frame.bits(2) + (y / 2) * frame.bytesPerLine(2);
+            const int step = interleaved ? 2 : 1;
+            auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const int a = first[(x / 2) * step] - 128;
+                const int b = second[(x / 2) * step] - 128;
+                const int u = vFirst ? b : a;
+                const int v = vFirst ? a : b;
+                const int l = (luma[x] - yOffset) * yScale;
+                out[x] = qRgb(clamp((l + rV * v + 32768) >> 16), clamp((l - gU * u - gV * v + 32768) >> 16),
+                              clamp((l + bU * u + 32768) >> 16));
+            }
+        }
+    }
+    frame.unmap();
+    return image;
+}
+
 // Calls a copy of the listener's function: the call may replace the listener
 // or end the player.
 template <typename Function, typename... Args>
@@ -154,7 +211,7 @@ public:
     bool hasFrame() const override { return m_frame.isValid(); }
     QSize frameSize() const override { return m_frame.isValid() ? m_frame.size() : QSize(); }
     qint64 frameStartUs() const override { return m_frame.startTime(); }
-    QImage frameImage() const override { return m_frame.isValid() ? m_frame.toImage() : QImage(); }
+    QImage frameImage() const override { return m_frame.isValid() ? frameToImage(m_frame) : QImage(); }
 
 private:
     QMediaPlayer* m_player;
@@ -174,7 +231,7 @@ public:
         m_session.setVideoSink(&m_sink);
         connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
             if (frame.isValid())
-                tell(m_listener, frame.toImage());
+                tell(m_listener, frameToImage(frame));
         });
     }
 
