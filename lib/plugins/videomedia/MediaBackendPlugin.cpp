@@ -95,10 +95,11 @@ QImage frameToImage(const QVideoFrame& source)
         const int yScale = full ? 65536 : 76309;  // 255/219
         const int yOffset = full ? 0 : 16;
         const int cScale = full ? 65536 : 74606;  // 255/224
-        const int rV = (bt709 ? 103206 : 91881) * cScale / 65536;
-        const int gU = (bt709 ? 12277 : 22554) * cScale / 65536;
-        const int gV = (bt709 ? 30679 : 46802) * cScale / 65536;
-        const int bU = (bt709 ? 121609 : 116130) * cScale / 65536;
+        const auto scaled = [cScale](qint64 factor) { return int(factor * cScale / 65536); };
+        const int rV = scaled(bt709 ? 103206 : 91881);
+        const int gU = scaled(bt709 ? 12277 : 22554);
+        const int gV = scaled(bt709 ? 30679 : 46802);
+        const int bU = scaled(bt709 ? 121609 : 116130);
         const bool interleaved = format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
         const bool vFirst = format == QVideoFrameFormat::Format_YV12 || format == QVideoFrameFormat::Format_NV21;
         image = QImage(width, height, QImage::Format_RGB32);
