@@ -13,6 +13,7 @@ target_sources(appcore PRIVATE
   Services/Platform/UrlOpener.cpp Services/Platform/UrlOpener.h
   Services/Setting/showType.cpp Services/Setting/showType.h
   Services/Text/LinkFinder.cpp Services/Text/LinkFinder.h
+  Services/Video/MediaPlugin.cpp Services/Video/MediaPlugin.h Services/Video/MediaBackend.h
   Services/Video/ShortVideoRules.cpp Services/Video/ShortVideoRules.h
   Services/Viewer/GalleryRules.cpp Services/Viewer/GalleryRules.h
   Services/Viewer/ImageSaving.cpp Services/Viewer/ImageSaving.h

@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
@@ -245,11 +244,11 @@ void VerticalPager::layOut()
             item.userName = home::displayText(row, "username");
             auto* player = new TikTokPlayer(item, m_provider, this);
             player->setProperty("page", index);
-            QMediaPlayer* media = player->surface()->player();
+            VideoSurface* surface = player->surface();
             // A neighbour gets ready while another page is shown: it waits.
-            connect(media, &QMediaPlayer::playbackStateChanged, player, [this, player, index](QMediaPlayer::PlaybackState state) {
-                if (state == QMediaPlayer::PlayingState && (index != currentPage() || !isVisible()))
-                    player->surface()->pause();
+            connect(surface, &VideoSurface::playbackStateChanged, player, [this, surface, index] {
+                if (surface->isPlaying() && (index != currentPage() || !isVisible()))
+                    surface->pause();
             });
             m_pages.insert(index, player);
             m_rowKeys.insert(index, pageKey(row));

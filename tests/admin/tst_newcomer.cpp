@@ -78,7 +78,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -87,7 +86,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTextEdit>
-#include <QVideoSink>
 #include <QWindow>
 
 #include <functional>
@@ -307,7 +305,7 @@ void tst_newcomer::shortVideoOverlaysDrawAboveThePicture()
     QVERIFY(QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, kNewcomerWaitMs));
     if (surface->state() == VideoSurface::State::Failed)
         QSKIP("this system cannot decode the sample video");
-    // The picture arrives through the sink and is drawn by the page.
+    // The picture arrives from the player and is drawn by the page.
     QTRY_VERIFY_WITH_TIMEOUT(!surface->videoWidget()->currentImage().isNull(), kNewcomerWaitMs);
     QCOMPARE(nativeChildren(m_world->window.get()), QStringList());
 
@@ -391,11 +389,11 @@ void tst_newcomer::videoPlayerPageHasNoNativeWindow()
     QVERIFY(QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, kNewcomerWaitMs));
     if (surface->state() == VideoSurface::State::Failed)
         QSKIP("this system cannot decode the sample video");
-    QTRY_VERIFY_WITH_TIMEOUT(surface->videoWidget()->videoSink()->videoSize().isValid(), kNewcomerWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(surface->videoWidget()->frameSize().isValid(), kNewcomerWaitMs);
     QCOMPARE(nativeChildren(m_world->window.get()), QStringList());
     QCOMPARE(surface->videoWidget()->aspectRatioMode(), Qt::KeepAspectRatio);
     // The picture keeps its own shape inside the widget.
-    const QSize frame = surface->videoWidget()->videoSink()->videoSize();
+    const QSize frame = surface->videoWidget()->frameSize();
     const QRect placed = surface->videoWidget()->pictureRect();
     QVERIFY(qAbs(double(placed.width()) / placed.height() - double(frame.width()) / frame.height()) < 0.05);
 }

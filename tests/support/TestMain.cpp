@@ -2,6 +2,8 @@
 
 #include "TestMain.h"
 
+#include "Services/Video/MediaPlugin.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -61,6 +63,9 @@ int main(int argc, char** argv)
     for (const RegisteredTest& test : registeredTests()) {
         if (test.name != wanted && test.className != wanted)
             continue;
+        // The media plug-in is found beside app.so; a test executable is
+        // elsewhere in the build folder.
+        mediaplugin::setPluginPath(QStringLiteral(VELMORA_BINARY_DIR "/data/videomedia.so"));
         // QTest sees the program name and the arguments after the test's name.
         std::vector<char*> arguments{argv[0]};
         arguments.insert(arguments.end(), argv + 2, argv + argc);

@@ -17,12 +17,9 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
-#include <QVideoSink>
-#include <QVideoSink>
 
 using namespace viewertest;
 
@@ -79,12 +76,9 @@ void TestVideoPlayer::cleanup()
 
 QString TestVideoPlayer::settle(VideoSurface* surface)
 {
-    QString error;
-    const auto connection = connect(surface->player(), &QMediaPlayer::errorOccurred, this,
-                                    [&error](QMediaPlayer::Error, const QString& text) { error = text; });
     const bool settled = QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, 15000);
     Q_UNUSED(settled);  // the caller checks the state
-    disconnect(connection);
+    const QString error = surface->errorString();
     if (surface->state() == VideoSurface::State::Failed && error.contains(QLatin1String("plugin"), Qt::CaseInsensitive))
         return QStringLiteral("no decoder for the VP8/WebM sample: %1 (gstreamer1.0-plugins-good)").arg(error);
     return {};
@@ -98,18 +92,18 @@ void TestVideoPlayer::sampleVideoPlaysAndLoops()
     QSignalSpy looped(&surface, &VideoSurface::looped);
     surface.load(m_school->url(kSample));
     REQUIRE_READY(&surface);
-    QTRY_COMPARE_WITH_TIMEOUT(surface.player()->playbackState(), QMediaPlayer::PlayingState, 5000);
-    QCOMPARE(surface.player()->loops(), int(QMediaPlayer::Infinite));
-    QVERIFY(surface.player()->duration() > 1000 && surface.player()->duration() < 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(surface.isPlaying(), 5000);
+    QVERIFY(surface.isLooping());
+    QVERIFY(surface.duration() > 1000 && surface.duration() < 4000);
 
-    // Frames are decoded: the sink gets the portrait picture at its own size.
-    QTRY_COMPARE_WITH_TIMEOUT(surface.videoWidget()->videoSink()->videoSize(), QSize(144, 256), 5000);
+    // Frames are decoded: the view gets the portrait picture at its own size.
+    QTRY_COMPARE_WITH_TIMEOUT(surface.videoWidget()->frameSize(), QSize(144, 256), 5000);
     QCOMPARE(surface.videoWidget()->aspectRatioMode(), Qt::KeepAspectRatio);
 
     // It comes round again by itself and keeps playing.
     QTRY_VERIFY_WITH_TIMEOUT(surface.loopCount() >= 1, 10000);
     QVERIFY(!looped.isEmpty());
-    QCOMPARE(surface.player()->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(surface.isPlaying());
 
     // Played from the cache: the file was fetched once.
     QCOMPARE(m_school->server().requestsTo(kSample).size(), 1);
@@ -133,28 +127,28 @@ void TestVideoPlayer::bestPlayerShowsLoadingThenControls()
     auto* speed = player.findChild<QComboBox*>(QStringLiteral("speedBox"));
     QCOMPARE(speed->currentData().toReal(), 1.0);
     speed->setCurrentIndex(speed->findData(1.5));
-    QCOMPARE(player.surface()->player()->playbackRate(), 1.5);
+    QCOMPARE(player.surface()->playbackRate(), 1.5);
     QVERIFY(player.findChild<QSlider*>(QStringLiteral("volumeSlider")));
     QVERIFY(player.findChild<QToolButton*>(QStringLiteral("fullScreenButton")));
     QTRY_VERIFY_WITH_TIMEOUT(player.findChild<QSlider*>(QStringLiteral("positionSlider"))->maximum() > 1000, 5000);
 
     player.findChild<QToolButton*>(QStringLiteral("playButton"))->click();
-    QTRY_COMPARE(player.surface()->player()->playbackState(), QMediaPlayer::PausedState);
+    QTRY_VERIFY(!player.surface()->isPlaying());
     player.findChild<QToolButton*>(QStringLiteral("playButton"))->click();
-    QTRY_COMPARE(player.surface()->player()->playbackState(), QMediaPlayer::PlayingState);
+    QTRY_VERIFY(player.surface()->isPlaying());
 }
 
 void TestVideoPlayer::progressBarSeeksWhereItIsPressed()
 {
     VideoSurface surface;
-    VideoProgressBar bar(surface.player());
+    VideoProgressBar bar(&surface);
     connect(&bar, &VideoProgressBar::seekRequested, &surface, &VideoSurface::seek);
     bar.resize(400, VideoProgressBar::kHeight);
     bar.show();
     surface.load(m_school->url(kSample));
     REQUIRE_READY(&surface);
-    QTRY_VERIFY(surface.player()->duration() > 0);
-    const qint64 duration = surface.player()->duration();
+    QTRY_VERIFY(surface.duration() > 0);
+    const qint64 duration = surface.duration();
 
     QSignalSpy seeks(&bar, &VideoProgressBar::seekRequested);
     QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(100, 4));
@@ -214,10 +208,10 @@ void TestVideoPlayer::shortVideoPageTogglesPlayback()
     QVERIFY(!paused->isVisible());
 
     QTest::mouseClick(page.surface()->videoWidget(), Qt::LeftButton, {}, QPoint(150, 300));
-    QTRY_COMPARE(page.surface()->player()->playbackState(), QMediaPlayer::PausedState);
+    QTRY_VERIFY(!page.surface()->isPlaying());
     QVERIFY(paused->isVisible());
     QTest::mouseClick(page.surface()->videoWidget(), Qt::LeftButton, {}, QPoint(150, 300));
-    QTRY_COMPARE(page.surface()->player()->playbackState(), QMediaPlayer::PlayingState);
+    QTRY_VERIFY(page.surface()->isPlaying());
     QVERIFY(!paused->isVisible());
     QVERIFY(saveScreenshot(&page, QStringLiteral("short-video")));
 }

@@ -1,24 +1,19 @@
 #include "Admin/Pay/QRScannerScreen.h"
 
+#include "Services/Video/MediaPlugin.h"
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
 
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ReadBarcode.h>
 
-#include <QCamera>
-#include <QCameraDevice>
 #include <QDebug>
 #include <QGuiApplication>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace qr_scanner_screen {
 
@@ -32,55 +27,26 @@ qrscan::SourceFactory& factoryOverride()
     return factory;
 }
 
-// The cameras of this machine through Qt Multimedia: the chosen camera's
-// frames arrive in a video sink and leave as images.
+// The cameras of this machine through the media plug-in: the chosen
+// camera's pictures leave as images.
 class CameraFrameSource final : public QrFrameSource {
 public:
-    CameraFrameSource()
+    explicit CameraFrameSource(std::unique_ptr<media::Camera> camera)
+        : m_camera(std::move(camera))
     {
-        m_session.setVideoSink(&m_sink);
-        connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            if (frame.isValid())
-                emit frameReady(frame.toImage());
-        });
+        m_camera->setFrameListener([this](const QImage& frame) { emit frameReady(frame); });
     }
-    ~CameraFrameSource() override { stop(); }
-
-    void start(bool back) override
+    ~CameraFrameSource() override
     {
-        stop();
-        const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-        if (inputs.isEmpty())
-            return;
-        const QCameraDevice::Position wanted = back ? QCameraDevice::BackFace : QCameraDevice::FrontFace;
-        QCameraDevice chosen = QMediaDevices::defaultVideoInput();
-        for (const QCameraDevice& device : inputs) {
-            if (device.position() == wanted) {
-                chosen = device;
-                break;
-            }
-        }
-        m_camera = std::make_unique<QCamera>(chosen);
-        connect(m_camera.get(), &QCamera::errorOccurred, this, [](QCamera::Error error, const QString& text) {
-            qWarning() << "camera error" << int(error) << text;
-        });
-        m_session.setCamera(m_camera.get());
-        m_camera->start();
-    }
-
-    void stop() override
-    {
-        if (!m_camera)
-            return;
+        m_camera->setFrameListener({});
         m_camera->stop();
-        m_session.setCamera(nullptr);
-        m_camera.reset();
     }
+
+    void start(bool back) override { m_camera->start(back); }
+    void stop() override { m_camera->stop(); }
 
 private:
-    std::unique_ptr<QCamera> m_camera;
-    QVideoSink m_sink;
-    QMediaCaptureSession m_session;
+    std::unique_ptr<media::Camera> m_camera;
 };
 
 // The live picture, scaled to cover the whole area and cropped at its edges.
@@ -154,9 +120,11 @@ std::unique_ptr<QrFrameSource> makeSource()
 {
     if (const SourceFactory& factory = qr_scanner_screen::factoryOverride())
         return factory();
-    if (QMediaDevices::videoInputs().isEmpty())
+    // The first camera screen loads the media plug-in.
+    media::Backend* backend = mediaplugin::backend();
+    if (!backend || !backend->hasCamera())
         return nullptr;
-    return std::make_unique<qr_scanner_screen::CameraFrameSource>();
+    return std::make_unique<qr_scanner_screen::CameraFrameSource>(backend->createCamera());
 }
 
 void setSourceFactory(SourceFactory factory)

@@ -7,12 +7,10 @@
 #include "UI/Design/ProgressRing.h"
 #include "localization/Languages.h"
 
-#include <QAudioOutput>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QSlider>
 #include <QStackedWidget>
@@ -143,7 +141,7 @@ BestVideoPlayer::BestVideoPlayer(const QString& url, QWidget* parent)
         m_speed->addItem(QString::number(rate) + QLatin1Char('x'), rate);
     m_speed->setCurrentIndex(int(playbackRates().indexOf(1.0)));
     connect(m_speed, &QComboBox::currentIndexChanged, this, [this] {
-        m_surface->player()->setPlaybackRate(m_speed->currentData().toReal());
+        m_surface->setPlaybackRate(m_speed->currentData().toReal());
     });
     row->addWidget(m_speed);
     row->addWidget(viewers::iconButton(QStringLiteral("volume_up"), Qt::white, 20, QString(), QStringLiteral("volumeIcon"), controls));
@@ -152,7 +150,7 @@ BestVideoPlayer::BestVideoPlayer(const QString& url, QWidget* parent)
     m_volume->setRange(0, 100);
     m_volume->setValue(100);
     m_volume->setFixedWidth(80);
-    connect(m_volume, &QSlider::valueChanged, this, [this](int value) { m_surface->audioOutput()->setVolume(value / 100.0f); });
+    connect(m_volume, &QSlider::valueChanged, this, [this](int value) { m_surface->setVolume(value / 100.0f); });
     row->addWidget(m_volume);
     m_fullScreen = viewers::iconButton(QStringLiteral("fullscreen"), Qt::white, 22,
                                        texts.choose(QStringLiteral("Full screen"), QStringLiteral("ملء الشاشة")),
@@ -162,10 +160,9 @@ BestVideoPlayer::BestVideoPlayer(const QString& url, QWidget* parent)
     playerColumn->addWidget(controls);
     m_stack->addWidget(playerPage);
 
-    QMediaPlayer* player = m_surface->player();
-    connect(player, &QMediaPlayer::durationChanged, this, &BestVideoPlayer::updateControls);
-    connect(player, &QMediaPlayer::positionChanged, this, &BestVideoPlayer::updateControls);
-    connect(player, &QMediaPlayer::playbackStateChanged, this, &BestVideoPlayer::updatePlayButton);
+    connect(m_surface, &VideoSurface::durationChanged, this, &BestVideoPlayer::updateControls);
+    connect(m_surface, &VideoSurface::positionChanged, this, &BestVideoPlayer::updateControls);
+    connect(m_surface, &VideoSurface::playbackStateChanged, this, &BestVideoPlayer::updatePlayButton);
     connect(m_surface, &VideoSurface::stateChanged, this, [this](VideoSurface::State state) {
         // A video that cannot be played leaves the loading look on screen.
         m_stack->setCurrentIndex(state == VideoSurface::State::Ready ? 1 : 0);
@@ -192,14 +189,14 @@ QString BestVideoPlayer::loadingText() const
 
 void BestVideoPlayer::updateControls()
 {
-    QMediaPlayer* player = m_surface->player();
-    const qint64 duration = player->duration();
+    const qint64 duration = m_surface->duration();
+    const qint64 position = m_surface->position();
     m_position->setRange(0, int(duration));
     if (!m_scrubbing) {
         const QSignalBlocker block(m_position);
-        m_position->setValue(int(player->position()));
+        m_position->setValue(int(position));
     }
-    m_time->setText(timeText(player->position()) + QStringLiteral(" / ") + timeText(duration));
+    m_time->setText(timeText(position) + QStringLiteral(" / ") + timeText(duration));
 }
 
 void BestVideoPlayer::updatePlayButton()

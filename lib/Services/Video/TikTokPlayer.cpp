@@ -35,7 +35,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <QMediaPlayer>
 #include <QToolButton>
 
 namespace {
@@ -186,9 +185,9 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
         m_stack->setCurrentIndex(state == VideoSurface::State::Ready ? 1 : 0);
         place();
     });
-    connect(m_surface->player(), &QMediaPlayer::playbackStateChanged, this, &TikTokPlayer::updatePlayIcon);
+    connect(m_surface, &VideoSurface::playbackStateChanged, this, &TikTokPlayer::updatePlayIcon);
 
-    m_progress = new VideoProgressBar(m_surface->player(), this);
+    m_progress = new VideoProgressBar(m_surface, this);
     connect(m_progress, &VideoProgressBar::seekRequested, m_surface, &VideoSurface::seek);
 
     m_playIcon = new QLabel(this);

@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Video/MediaPlugin.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,14 +11,11 @@
 #include <QFutureWatcher>
 #include <QImage>
 #include <QImageWriter>
-#include <QMediaPlayer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace video_frame_decoder {
@@ -115,27 +113,31 @@ public:
             finish(VideoFrame{std::nullopt, QStringLiteral("video file is empty")});
             return;
         }
-        m_player = new QMediaPlayer(this);
-        m_sink = new QVideoSink(this);
-        m_player->setVideoSink(m_sink);
-        // No audio output: the video stays silent while it is decoded.
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) { look(frame); });
-        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
-            if (error != QMediaPlayer::NoError)
-                finish(VideoFrame{std::nullopt, text.isEmpty() ? QStringLiteral("video cannot be decoded") : text});
-        });
-        connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        media::Backend* backend = mediaplugin::backend();
+        if (!backend) {
+            finish(VideoFrame{std::nullopt, QStringLiteral("no media back end to decode the video")});
+            return;
+        }
+        // No sound: the video stays silent while it is decoded.
+        m_player = backend->createPlayer(false);
+        media::Player::Listener listener;
+        listener.frameChanged = [this] { look(); };
+        listener.failed = [this](const QString& text) {
+            finish(VideoFrame{std::nullopt, text.isEmpty() ? QStringLiteral("video cannot be decoded") : text});
+        };
+        listener.statusChanged = [this](media::Player::Status status) {
+            using S = media::Player::Status;
             switch (status) {
-            case QMediaPlayer::InvalidMedia:
+            case S::Invalid:
                 finish(VideoFrame{std::nullopt, QStringLiteral("not a playable video")});
                 break;
-            case QMediaPlayer::LoadedMedia:
-            case QMediaPlayer::BufferedMedia:
+            case S::Loaded:
+            case S::Buffered:
                 // Sound only: it would otherwise be played through to its end.
                 if (!m_player->hasVideo())
                     finish(VideoFrame{std::nullopt, QStringLiteral("no picture in the file")});
                 break;
-            case QMediaPlayer::EndOfMedia:
+            case S::EndOfMedia:
                 if (!m_candidate.isNull())
                     take();
                 else
@@ -144,7 +146,8 @@ public:
             default:
                 break;
             }
-        });
+        };
+        m_player->setListener(std::move(listener));
         QTimer::singleShot(kTimeoutMs, this, [this] {
             if (!m_candidate.isNull())
                 take();
@@ -156,16 +159,16 @@ public:
     }
 
 private:
-    void look(const QVideoFrame& frame)
+    void look()
     {
-        if (m_settled || !frame.isValid())
+        if (m_settled || !m_player->hasFrame())
             return;
-        const QImage image = frame.toImage();
+        const QImage image = m_player->frameImage();
         if (image.isNull())
             return;
         m_candidate = image;
         ++m_looked;
-        if (!showsNothing(image) || frame.startTime() >= kLookAheadUs || m_looked >= kMaxFramesLookedAt)
+        if (!showsNothing(image) || m_player->frameStartUs() >= kLookAheadUs || m_looked >= kMaxFramesLookedAt)
             take();
     }
 
@@ -213,16 +216,14 @@ private:
     {
         if (!m_player)
             return;
-        m_player->disconnect(this);
-        m_sink->disconnect(this);
+        m_player->setListener({});
         m_player->stop();
     }
 
     QString m_videoPath;
     VideoFrameExtractor::Done m_done;
     std::shared_ptr<Handover> m_handover;
-    QMediaPlayer* m_player = nullptr;
-    QVideoSink* m_sink = nullptr;
+    std::unique_ptr<media::Player> m_player;
     QImage m_candidate;
     int m_looked = 0;
     bool m_settled = false;

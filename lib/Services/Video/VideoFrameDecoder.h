@@ -1,6 +1,6 @@
 #pragma once
-// The run's frame extractor: Qt Multimedia decodes the video (on its own
-// threads) into a video sink; the first frame with something on it is scaled
+// The run's frame extractor: a silent player of the media plug-in decodes the
+// video (on its own threads); the first frame with something on it is scaled
 // and written as a JPEG on a worker thread.
 
 #include "Services/Video/VideoFrameExtractor.h"

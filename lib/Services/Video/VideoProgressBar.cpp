@@ -1,26 +1,27 @@
 #include "Services/Video/VideoProgressBar.h"
 
-#include <QMediaPlayer>
+#include "Services/Video/VideoSurface.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 
-VideoProgressBar::VideoProgressBar(QMediaPlayer* player, QWidget* parent)
+VideoProgressBar::VideoProgressBar(VideoSurface* surface, QWidget* parent)
     : QWidget(parent)
-    , m_player(player)
+    , m_surface(surface)
 {
     setObjectName(QStringLiteral("videoProgressBar"));
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(player, &QMediaPlayer::positionChanged, this, qOverload<>(&QWidget::update));
-    connect(player, &QMediaPlayer::durationChanged, this, qOverload<>(&QWidget::update));
+    connect(surface, &VideoSurface::positionChanged, this, qOverload<>(&QWidget::update));
+    connect(surface, &VideoSurface::durationChanged, this, qOverload<>(&QWidget::update));
 }
 
 qint64 VideoProgressBar::positionAt(int x) const
 {
-    const qint64 duration = m_player->duration();
+    const qint64 duration = m_surface->duration();
     if (duration <= 0 || width() <= 0)
         return 0;
     qreal fraction = std::clamp(qreal(x) / width(), 0.0, 1.0);
@@ -31,10 +32,10 @@ qint64 VideoProgressBar::positionAt(int x) const
 
 qreal VideoProgressBar::playedFraction() const
 {
-    const qint64 duration = m_player->duration();
+    const qint64 duration = m_surface->duration();
     if (duration <= 0)
         return 0.0;
-    const qint64 position = m_dragging && m_dragPosition >= 0 ? m_dragPosition : m_player->position();
+    const qint64 position = m_dragging && m_dragPosition >= 0 ? m_dragPosition : m_surface->position();
     return std::clamp(qreal(position) / duration, 0.0, 1.0);
 }
 

@@ -5,14 +5,14 @@
 
 #include <QWidget>
 
-class QMediaPlayer;
+class VideoSurface;
 
 class VideoProgressBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 8;
 
-    explicit VideoProgressBar(QMediaPlayer* player, QWidget* parent = nullptr);
+    explicit VideoProgressBar(VideoSurface* surface, QWidget* parent = nullptr);
 
     // Position in milliseconds for x (clamped to the bar), following the
     // layout direction.
@@ -32,7 +32,7 @@ protected:
 private:
     void seekTo(int x);
 
-    QMediaPlayer* m_player;
+    VideoSurface* m_surface;
     bool m_dragging = false;
     qint64 m_dragPosition = -1;
 };

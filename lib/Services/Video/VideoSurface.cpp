@@ -1,32 +1,22 @@
 #include "Services/Video/VideoSurface.h"
 
 #include "Services/Download/FileCache.h"
+#include "Services/Video/MediaPlugin.h"
 
-#include <QAudioOutput>
 #include <QDebug>
 #include <QKeyEvent>
-#include <QMediaMetaData>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QVideoSink>
 
 VideoFrameView::VideoFrameView(QWidget* parent)
     : QWidget(parent)
-    , m_sink(new QVideoSink(this))
 {
     setObjectName(QStringLiteral("videoWidget"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoFrameView::takeFrame);
 }
 
-VideoFrameView::~VideoFrameView()
-{
-    // The sink goes with the widget's children, after this object is no
-    // longer a view: it may report one last (empty) frame on its way out.
-    m_sink->disconnect(this);
-}
+VideoFrameView::~VideoFrameView() = default;
 
 void VideoFrameView::setAspectRatioMode(Qt::AspectRatioMode mode)
 {
@@ -36,30 +26,40 @@ void VideoFrameView::setAspectRatioMode(Qt::AspectRatioMode mode)
     update();
 }
 
-void VideoFrameView::takeFrame(const QVideoFrame& frame)
+void VideoFrameView::setPlayer(media::Player* player)
 {
-    // Only the handle is kept; the picture is converted when it is painted,
-    // so frames that arrive while the widget is hidden cost nothing.
-    m_frame = frame;
+    m_player = player;
+    frameChanged();
+}
+
+void VideoFrameView::frameChanged()
+{
+    // Only the player's handle is kept; the picture is converted when it is
+    // painted, so frames that arrive while the widget is hidden cost nothing.
     m_image = QImage();
     update();
 }
 
+QSize VideoFrameView::frameSize() const
+{
+    return m_player && m_player->hasFrame() ? m_player->frameSize() : QSize();
+}
+
 QImage VideoFrameView::currentImage() const
 {
-    if (m_image.isNull() && m_frame.isValid())
-        m_image = m_frame.toImage();
+    if (m_image.isNull() && m_player && m_player->hasFrame())
+        m_image = m_player->frameImage();
     return m_image;
 }
 
 QRect VideoFrameView::pictureRect() const
 {
-    const QSize frameSize = m_frame.isValid() ? m_frame.size() : QSize();
-    if (frameSize.isEmpty())
+    const QSize frame = frameSize();
+    if (frame.isEmpty())
         return {};
     if (m_aspect == Qt::IgnoreAspectRatio)
         return rect();
-    const QSize fitted = frameSize.scaled(size(), m_aspect);
+    const QSize fitted = frame.scaled(size(), m_aspect);
     return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
@@ -113,33 +113,28 @@ VideoSurface::VideoSurface(QWidget* parent)
     m_video = new VideoFrameView(this);
     column->addWidget(m_video);
 
-    m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audio);
-    m_player->setVideoOutput(m_video->videoSink());
-    m_player->setLoops(QMediaPlayer::Infinite);
+    // The first surface loads the media plug-in.
+    media::Backend* backend = mediaplugin::backend();
+    if (!backend)
+        return;
+    m_player = backend->createPlayer(true);
+    m_player->setLooping(true);
+    m_video->setPlayer(m_player.get());
 
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if ((status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) && m_state != State::Ready)
+    media::Player::Listener listener;
+    listener.statusChanged = [this](media::Player::Status status) {
+        using S = media::Player::Status;
+        if ((status == S::Loaded || status == S::Buffered) && m_state != State::Ready)
             setState(State::Ready);
-        else if (status == QMediaPlayer::InvalidMedia)
+        else if (status == S::Invalid)
             setState(State::Failed);
-    });
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
-        if (error == QMediaPlayer::NoError)
-            return;
-        qWarning().noquote() << "Video cannot be played:" << text;
-        setState(State::Failed);
-    });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
-        // A jump back to the start without a seek is the loop coming round.
-        const qint64 duration = m_player->duration();
-        if (duration > 0 && m_lastPosition > duration / 2 && position < duration / 4 && isPlaying()) {
-            ++m_loops;
-            emit looped(m_loops);
-        }
-        m_lastPosition = position;
-    });
+    };
+    listener.failed = [this](const QString& text) { fail(text); };
+    listener.positionChanged = [this](qint64 position) { onPosition(position); };
+    listener.durationChanged = [this](qint64 duration) { emit durationChanged(duration); };
+    listener.playbackChanged = [this](media::Player::Playback) { emit playbackStateChanged(); };
+    listener.frameChanged = [this] { m_video->frameChanged(); };
+    m_player->setListener(std::move(listener));
 }
 
 VideoSurface::~VideoSurface()
@@ -148,14 +143,43 @@ VideoSurface::~VideoSurface()
     // is going away (the player's listeners include the page around us, whose
     // destructor has already run).
     blockSignals(true);
-    m_player->disconnect();
-    m_player->stop();
-    m_player->setVideoOutput(nullptr);
+    m_video->setPlayer(nullptr);
+    if (m_player) {
+        m_player->setListener({});
+        m_player->stop();
+        m_player.reset();
+    }
+}
+
+void VideoSurface::onPosition(qint64 position)
+{
+    // A jump back to the start without a seek is the loop coming round.
+    const qint64 length = duration();
+    if (length > 0 && m_lastPosition > length / 2 && position < length / 4 && isPlaying()) {
+        ++m_loops;
+        emit looped(m_loops);
+    }
+    m_lastPosition = position;
+    emit positionChanged(position);
+}
+
+void VideoSurface::fail(const QString& text)
+{
+    qWarning().noquote() << "Video cannot be played:" << text;
+    m_error = text;
+    emit errorOccurred(text);
+    setState(State::Failed);
 }
 
 void VideoSurface::load(const QString& url)
 {
     m_url = url;
+    m_error.clear();
+    if (!m_player) {
+        // Nothing could play it: no download either.
+        fail(QStringLiteral("the media back end is not available"));
+        return;
+    }
     setState(State::Loading);
     fileCache().getFile(url, this, [this, url](const QString& path, const QString& error) {
         if (url != m_url)
@@ -171,6 +195,10 @@ void VideoSurface::load(const QString& url)
 
 void VideoSurface::playFile(const QString& path)
 {
+    if (!m_player) {
+        fail(QStringLiteral("the media back end is not available"));
+        return;
+    }
     m_lastPosition = 0;
     m_player->setSource(QUrl::fromLocalFile(path));
     m_player->play();
@@ -178,12 +206,14 @@ void VideoSurface::playFile(const QString& path)
 
 void VideoSurface::play()
 {
-    m_player->play();
+    if (m_player)
+        m_player->play();
 }
 
 void VideoSurface::pause()
 {
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
 }
 
 void VideoSurface::togglePlay()
@@ -197,17 +227,55 @@ void VideoSurface::togglePlay()
 void VideoSurface::seek(qint64 position)
 {
     m_lastPosition = position;
-    m_player->setPosition(position);
+    if (m_player)
+        m_player->setPosition(position);
 }
 
 bool VideoSurface::isPlaying() const
 {
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playback() == media::Player::Playback::Playing;
+}
+
+qint64 VideoSurface::position() const
+{
+    return m_player ? m_player->position() : 0;
+}
+
+qint64 VideoSurface::duration() const
+{
+    return m_player ? m_player->duration() : 0;
+}
+
+bool VideoSurface::isLooping() const
+{
+    return m_player && m_player->isLooping();
+}
+
+void VideoSurface::setPlaybackRate(qreal rate)
+{
+    if (m_player)
+        m_player->setPlaybackRate(rate);
+}
+
+qreal VideoSurface::playbackRate() const
+{
+    return m_player ? m_player->playbackRate() : 1.0;
+}
+
+void VideoSurface::setVolume(float volume)
+{
+    if (m_player)
+        m_player->setVolume(volume);
+}
+
+float VideoSurface::volume() const
+{
+    return m_player ? m_player->volume() : 1.0f;
 }
 
 QSize VideoSurface::videoSize() const
 {
-    return m_player->metaData().value(QMediaMetaData::Resolution).toSize();
+    return m_player ? m_player->resolution() : QSize();
 }
 
 void VideoSurface::setState(State state)

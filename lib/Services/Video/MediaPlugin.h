@@ -1,0 +1,27 @@
+#pragma once
+// Finds and loads the media plug-in on first use. It lives beside the library
+// holding this code (data/videomedia.so beside data/app.so). When it is
+// missing or cannot load, videos cannot be played and no camera is offered;
+// the screens say so instead of crashing.
+
+#include "Services/Video/MediaBackend.h"
+
+#include <QString>
+
+namespace mediaplugin {
+
+// The plug-in file tried by backend().
+QString pluginPath();
+// Tries path on the next backend() call instead (empty: the default beside
+// the library). A plug-in already loaded stays loaded.
+void setPluginPath(const QString& path);
+
+// The plug-in's back end, loading it on the first call; null when it is
+// missing or failed to load (the failure is logged once).
+media::Backend* backend();
+
+// The folder of the shared object this code was linked into (data/ for
+// app.so); the executable's folder when that cannot be told.
+QString libraryFolder();
+
+} // namespace mediaplugin
