@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Admin/Admin_Page.h"
 #include "Admin/Pay/PayDetailsMultiple.h"
+#include "Admin/Pay/Pay_Add.h"
 #include "Admin/Pay/PaymentCard.h"
 #include "Admin/Pay/PaymentItem.h"
 #include "Providers/CachedRead.h"
@@ -771,6 +772,15 @@ void PayManage::openEntry(const QVariantMap& arguments)
     SlideRightRoute route(entry);
     route.name = name;
     QPointer<PayManage> self(this);
+    // A payment stored after its form closed (the list was read again when
+    // it closed) shows once it is stored.
+    if (auto* form = qobject_cast<Pay_Add*>(entry)) {
+        form->setOnStored([self] {
+            Navigator* navigator = self ? Navigator::of(self) : nullptr;
+            if (navigator && navigator->topPage() == self)
+                self->getData(false);
+        });
+    }
     // What was entered shows once the form closes.
     navigator->push(route, [self](const QVariant&) {
         if (self)

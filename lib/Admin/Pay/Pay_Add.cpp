@@ -480,8 +480,16 @@ void Pay_Add::_submitData()
                         {QStringLiteral("year"), m_year},
                         {QStringLiteral("items"), json::dumpText(items)},
                         {QStringLiteral("code"), session().seasonCodeText()}};
-    net::postFormAnswer(net::apiAddress(kAddPath), form, this, net::AnswerRule::StatusIgnored,
-                        [this](const net::AdminAnswer& answer) { readAddAnswer(answer); });
+    QPointer<Pay_Add> self(this);
+    // Not tied to the form: a payment sent is stored or not whether the form
+    // stays, and the list hears of a stored one either way.
+    net::postFormAnswer(net::apiAddress(kAddPath), form, nullptr, net::AnswerRule::StatusIgnored,
+                        [self, stored = m_onStored](const net::AdminAnswer& answer) {
+        if (answer.succeeded() && stored)
+            stored();
+        if (self)
+            self->readAddAnswer(answer);
+    });
 }
 
 void Pay_Add::readAddAnswer(const net::AdminAnswer& answer)

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppButton;
@@ -73,6 +74,9 @@ public:
     void _submitData();
     // Saves the fee-state switch for the student.
     void StudentCheck_Code(const QString& studentId);
+    // Runs after every stored payment, also when the form has closed before
+    // its answer came: the list that opened the form shows it then.
+    void setOnStored(std::function<void()> stored) { m_onStored = std::move(stored); }
 
     // What the user does on the form, also for tests.
     void chooseClass(const QString& classId);
@@ -114,6 +118,7 @@ private:
     void refresh();
 
     Options m_options;
+    std::function<void()> m_onStored;
     PageFrame* m_frame = nullptr;
     ProgressRing* m_loadingRing = nullptr;
     QCheckBox* m_stateSwitch = nullptr;

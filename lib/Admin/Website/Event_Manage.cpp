@@ -414,12 +414,19 @@ void Event_Manage::EventDelete_Code(const QString& id, const QString& title, con
     setDeleting(true);
     const FormBody form{{QStringLiteral("id"), id}, {QStringLiteral("posterOld"), poster}};
     QPointer<Event_Manage> self(this);
+    // The events' rows (the home list shows them too) follow the deletion
+    // when the screen has closed first.
+    QPointer<Events_Provider> provider = m_provider;
     // The deletion and the withdrawal of its push run to their end when the
     // screen closes first; only the display goes with it.
     net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Event/Event_Delete")), form, nullptr,
-                        net::AnswerRule::DecodeFirst, [self, title, withdrawalBody, poster](const net::AdminAnswer& answer) {
-        if (answer.succeeded())
+                        net::AnswerRule::DecodeFirst,
+                        [self, provider, id, title, withdrawalBody, poster](const net::AdminAnswer& answer) {
+        if (answer.succeeded()) {
             RemoveNotification(poster, title, withdrawalBody);
+            if (provider)
+                provider->removeRowsWithId(id);
+        }
         if (!self)
             return;
         if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح")))

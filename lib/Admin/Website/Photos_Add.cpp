@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Admin/PhotoUpload.h"
+#include "Admin/Website/Photos_Manage.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -11,6 +12,7 @@
 #include "UI/Design/FormPieces.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/TextField.h"
+#include "UI/ProviderList.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
@@ -166,9 +168,15 @@ void Photos_Add::AddPhotos_Code()
     // A file changed or gone since it was chosen is not sent as a picture.
     const bool allDecode = !photo_upload::firstUndecodable(m_files);
     QPointer<Photos_Add> self(this);
-    auto finish = [self](const net::AdminAnswer& answer) {
-        if (!self)
+    // The galleries' list reloads when this screen closes, which may be
+    // before the photos are stored: then the stored upload reloads it.
+    QPointer<Photos_Provider> provider = &ProviderList::get<Photos_Provider>();
+    auto finish = [self, provider](const net::AdminAnswer& answer) {
+        if (!self) {
+            if (answer.succeeded())
+                Photos_Manage::reread(provider);
             return;
+        }
         admin_cards::reportAnswer(answer, self, QStringLiteral("تم اضافة الصور بنجاح"),
                                   QStringLiteral("لم يتم حفظ بنجاح"));
         self->setUploading(false);

@@ -542,6 +542,15 @@ QString Photos_Manage::photosBase()
     return net::apiAddress(QStringLiteral("Photos/"));
 }
 
+void Photos_Manage::reread(Photos_Provider* provider)
+{
+    if (!provider)
+        return;
+    provider->getGallery();
+    // Paging goes on on whichever list holds the provider's controller now.
+    provider->reloadInPlace();
+}
+
 void Photos_Manage::open()
 {
     if (!m_provider)
@@ -765,10 +774,16 @@ void Photos_Manage::Edit_Code(const QString& gallery)
     setSaving(true);
     const FormBody form{{QStringLiteral("gallery"), gallery}, {QStringLiteral("id"), m_selection.printedIds()}};
     QPointer<Photos_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(photos_manage_screen::kEditPath), form, this, net::AnswerRule::Plain,
-                        [self](const net::AdminAnswer& answer) {
-        if (!self)
+    QPointer<Photos_Provider> provider = m_provider;
+    // Not tied to the screen: the filing runs to its end, and the shared
+    // photos follow it when the screen has gone.
+    net::postFormAnswer(net::apiAddress(photos_manage_screen::kEditPath), form, nullptr, net::AnswerRule::Plain,
+                        [self, provider](const net::AdminAnswer& answer) {
+        if (!self) {
+            if (answer.succeeded())
+                reread(provider);
             return;
+        }
         if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"),
                                       QStringLiteral("لم يتم حفظ التعديلات")))
             self->afterChange();
@@ -807,10 +822,15 @@ void Photos_Manage::PhotosDelete_Code(const std::function<void()>& done)
     const FormBody form{{QStringLiteral("id"), m_selection.printedIds()},
                         {QStringLiteral("img"), m_selection.printedImages()}};
     QPointer<Photos_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(photos_manage_screen::kDeletePath), form, this, net::AnswerRule::Plain,
-                        [self, done](const net::AdminAnswer& answer) {
-        if (!self)
+    QPointer<Photos_Provider> provider = m_provider;
+    // As the filing: the deletion runs to its end whether or not the screen stays.
+    net::postFormAnswer(net::apiAddress(photos_manage_screen::kDeletePath), form, nullptr, net::AnswerRule::Plain,
+                        [self, provider, done](const net::AdminAnswer& answer) {
+        if (!self) {
+            if (answer.succeeded())
+                reread(provider);
             return;
+        }
         if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح")))
             self->afterChange();
         if (done)

@@ -68,6 +68,9 @@ public:
     static QString itemLabel(const Json& row);
     // apiBaseUrl + "Photos/".
     static QString photosBase();
+    // The shared galleries and photos read again in place, for a change
+    // that ended after the screen that would have reloaded them had gone.
+    static void reread(Photos_Provider* provider);
 
     // The column button.
     void cycleColumns();
