@@ -6,6 +6,7 @@
 // a save.
 
 #include "AdminTestSupport.h"
+#include "PopplerSupport.h"
 
 #include "Admin/AdminSheet.h"
 #include "Admin/Pay/PayDetails.h"
@@ -27,6 +28,7 @@
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <memory>
@@ -141,6 +143,8 @@ private slots:
     void savedEditClosesDetails();
     void editGoneBackKeepsDetails();
     void printsTheSingleReceipt();
+    void printsWhatTheServerHoldsNow_data();
+    void printsWhatTheServerHoldsNow();
     void printRefusesUnreadableRow();
     void serverReadsIdsStrictly_data();
     void serverReadsIdsStrictly();
@@ -587,13 +591,74 @@ void tst_PayDetails::printsTheSingleReceipt()
     QVERIFY(preview->pdf().startsWith("%PDF"));
 }
 
+// The shown copy was read with the list: the receipt is built from the
+// server's copy read when print is pressed, and nothing prints for a payment
+// deleted since or when that read fails.
+void tst_PayDetails::printsWhatTheServerHoldsNow_data()
+{
+    QTest::addColumn<Json>("shown");
+    QTest::addColumn<int>("checkStatus");   // 0: the server's own answer
+    QTest::addColumn<bool>("previews");
+    QTest::addColumn<QString>("told");      // empty: nothing
+    using namespace paydetails_test;
+    QTest::newRow("unchanged") << sampleRow() << 0 << true << QString();
+    QTest::newRow("edited since") << withField(sampleRow(), "money", Json("99000")) << 0 << true
+                                  << PayDetails::changedText();
+    QTest::newRow("deleted since") << withField(sampleRow(), "pay_id", Json("424242")) << 0 << false
+                                   << PayDetails::goneText();
+    QTest::newRow("read fails") << sampleRow() << 500 << false << QStringLiteral("تأكد من الاتصال بالإنترنت");
+}
+
+void tst_PayDetails::printsWhatTheServerHoldsNow()
+{
+    QFETCH(Json, shown);
+    QFETCH(int, checkStatus);
+    QFETCH(bool, previews);
+    QFETCH(QString, told);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    const QString checkPath = QStringLiteral("API/Admin_kw/Pay/payCheckMultiple");
+    if (checkStatus != 0)
+        server().setFault(checkPath, Fault{.status = checkStatus, .body = QByteArrayLiteral("{}")});
+    PayDetails* page = openDetails(shown);
+    page->findChild<AppButton*>(QStringLiteral("payPrintButton"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(checkPath).size(), 1, paydetails_test::kWaitMs);
+    QCOMPARE(server().requestsTo(checkPath).first().formValue(QStringLiteral("payIds")), pay::payId(shown));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isPrinting(), paydetails_test::kWaitMs);
+    if (previews) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 3, paydetails_test::kWaitMs);
+        m_world->navigator->finishTransition();
+        auto* preview = qobject_cast<ShowPDF*>(m_world->navigator->topPage());
+        QVERIFY(preview);
+        QVERIFY(preview->pdf().startsWith("%PDF"));
+        // The server's 250,000, not the 99,000 shown.
+        if (poppler_support::haveTools()) {
+            QTemporaryDir folder;
+            const QString text = poppler_support::rawText(
+                poppler_support::written(folder.path(), preview->pdf(), QStringLiteral("receipt.pdf")));
+            QVERIFY2(text.contains(QStringLiteral("250,000")), qPrintable(text));
+            QVERIFY(!text.contains(QStringLiteral("99,000")));
+        }
+    } else {
+        QTest::qWait(100);
+        QCOMPARE(m_world->navigator->depth(), 2);
+    }
+    if (told.isEmpty())
+        QVERIFY(!message().has_value() || message()->isEmpty());
+    else
+        QCOMPARE(message(), std::optional<QString>(told));
+}
+
 void tst_PayDetails::printRefusesUnreadableRow()
 {
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
-    PayDetails* page = openDetails(paydetails_test::withField(paydetails_test::sampleRow(), "money", Json("12abc")));
+    // The server itself holds an amount that does not read.
+    const Json unreadable = paydetails_test::withField(paydetails_test::sampleRow(), "money", Json("12abc"));
+    server().setFault(QStringLiteral("API/Admin_kw/Pay/payCheckMultiple"),
+                      Fault{.status = 200, .body = QByteArray::fromStdString(Json::array({unreadable}).dump())});
+    PayDetails* page = openDetails(unreadable);
     page->_generatePdf();
-    QVERIFY(message().has_value());
-    QVERIFY(!message()->isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(message().has_value() && !message()->isEmpty(), paydetails_test::kWaitMs);
+    QTest::qWait(100);
     QCOMPARE(m_world->navigator->depth(), 2);
     QCOMPARE(m_world->navigator->topPage(), page);
 }

@@ -1,6 +1,7 @@
 #include "Admin/Pay/PayDetails.h"
 
 #include "Admin/AdminCards.h"
+#include "Admin/Pay/PayDetailsMultiple.h"
 #include "Admin/Pay/PayEdit.h"
 #include "Admin/Pay/PaymentReceipt.h"
 #include "Model/SessionValues.h"
@@ -27,10 +28,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pay_details_screen {
 
 const QString kDeletePath = QStringLiteral("API/Admin_kw/Pay/Pay_Delete");
 constexpr int kColumnMaxWidth = 640;
+
+// Whether a value both copies of a payment hold differs (the list's rows and
+// the check's may carry different sets of keys).
+bool differs(const Json& current, const Json& shown)
+{
+    if (!current.is_object() || !shown.is_object())
+        return current != shown;
+    for (auto it = current.begin(); it != current.end(); ++it) {
+        const auto other = shown.find(it.key());
+        if (other != shown.end() && *other != it.value())
+            return true;
+    }
+    return false;
+}
 constexpr int kLinePixels = 18;
 constexpr int kLineGap = 10;
 constexpr int kDividerInset = 48;
@@ -170,11 +187,11 @@ PayDetails::PayDetails(const Json& payment, QWidget* parent) : QWidget(parent), 
     }
     column->addWidget(insetDivider(holder));
 
-    auto* print = new AppButton(AppButton::Filled, printText(), holder);
-    print->setObjectName(QStringLiteral("payPrintButton"));
-    print->setIconName(QStringLiteral("print"));
-    connect(print, &QPushButton::clicked, this, &PayDetails::_generatePdf);
-    column->addWidget(print, 0, Qt::AlignHCenter);
+    m_print = new AppButton(AppButton::Filled, printText(), holder);
+    m_print->setObjectName(QStringLiteral("payPrintButton"));
+    m_print->setIconName(QStringLiteral("print"));
+    connect(m_print, &QPushButton::clicked, this, &PayDetails::_generatePdf);
+    column->addWidget(m_print, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
 
@@ -279,7 +296,38 @@ void PayDetails::PayDelete_Code(const QString& payId, AdminSheet::Done done)
 
 void PayDetails::_generatePdf()
 {
-    pay::printSingleReceipt(this, m_payment);
+    // The shown copy was read with the list and may have been edited or
+    // deleted since: the receipt holds what the server holds now.
+    if (m_printing)
+        return;
+    const QString id = pay::payId(m_payment);
+    if (id.isEmpty()) {
+        pay::printSingleReceipt(this, m_payment);
+        return;
+    }
+    m_printing = true;
+    if (m_print)
+        m_print->setEnabled(false);
+    QPointer<PayDetails> self(this);
+    pay::readCurrentRows({id}, this, [self, id](const std::optional<QList<Json>>& rows, const QString& failure) {
+        if (!self)
+            return;
+        self->m_printing = false;
+        if (self->m_print)
+            self->m_print->setEnabled(true);
+        if (!rows) {
+            showMessage(failure, self);
+            return;
+        }
+        const auto current = std::find_if(rows->cbegin(), rows->cend(),
+                                          [&id](const Json& row) { return pay::payId(row) == id; });
+        if (current == rows->cend()) {
+            showMessage(goneText(), self);
+            return;
+        }
+        if (pay::printSingleReceipt(self, *current) && pay_details_screen::differs(*current, self->m_payment))
+            showMessage(changedText(), self);
+    });
 }
 
 void PayDetails::setBusy(bool busy)

@@ -36,6 +36,8 @@ public:
     static QString deletedText() { return QStringLiteral("تم الحذف بنجاح"); }
     static QString notDeletedText() { return QStringLiteral("لم يتم حذف بنجاح"); }
     static QString badRowText() { return QStringLiteral("تعذر عرض بيانات الدفعة"); }
+    static QString goneText() { return QStringLiteral("هذه الدفعة لم تعد موجودة، فلم يُطبع وصلها"); }
+    static QString changedText() { return QStringLiteral("تغيّرت بيانات الدفعة منذ فتحها: طُبع الوصل كما يحفظها الخادم الآن"); }
 
     explicit PayDetails(const Json& payment, QWidget* parent = nullptr);
     ~PayDetails() override;
@@ -60,8 +62,10 @@ public:
     AdminSheet* PayDelete(const QString& title, const QString& payId);
     // Sends the deletion; done tells the sheet whether it goes.
     void PayDelete_Code(const QString& payId, AdminSheet::Done done = {});
-    // Builds and previews the single receipt.
+    // Reads the payment again and previews the receipt of the server's copy
+    // (none when the payment is gone or cannot be read).
     void _generatePdf();
+    bool isPrinting() const { return m_printing; }
 
 signals:
     // A deletion request ended, whatever its outcome.
@@ -75,11 +79,13 @@ private:
     PageFrame* m_frame = nullptr;
     AppButton* m_edit = nullptr;
     AppButton* m_delete = nullptr;
+    AppButton* m_print = nullptr;
     QList<QLabel*> m_lines;
     QPointer<AdminSheet> m_sheet;
     // The sheet's report of the deletion that runs, if any.
     AdminSheet::Done m_pendingDone;
     bool m_busy = false;
+    bool m_printing = false;
 };
 
 // Makes the screen known to the screen registry as "PayDetails" ("paymentJson":

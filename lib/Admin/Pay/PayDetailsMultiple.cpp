@@ -107,32 +107,42 @@ QString PayDetailsMultiple::joinedIds(const QStringList& payIdList)
     return ids.join(QLatin1Char(','));
 }
 
-void PayDetailsMultiple::_loadPayments()
+void pay::readCurrentRows(const QStringList& payIds, QObject* context, CurrentRowsDone done)
 {
     using namespace pay_combined_screen;
-    const FormBody form{{QStringLiteral("payIds"), joinedIds(m_payIds)},
+    const FormBody form{{QStringLiteral("payIds"), PayDetailsMultiple::joinedIds(payIds)},
                         {QStringLiteral("code"), session().seasonCodeText()}};
     const QString url = net::apiAddress(kCheckPath);
-    net::postForm(url, form, this, [this, url](const net::Reply& reply) {
-        m_rows.clear();
-        if (reply.ok()) {
-            const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
-            if (!answer) {
-                net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
-                showMessage(failedText(), this);
-            } else if (answer->is_array()) {
-                for (const Json& row : *answer) {
-                    if (json::isRow(row))
-                        m_rows.append(row);
-                }
-            }
-        } else if (reply.answered()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("status"));
-            showMessage(connectionText(), this);
-        } else {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            showMessage(failedText(), this);
+    net::postForm(url, form, context, [url, done = std::move(done)](const net::Reply& reply) {
+        if (!reply.ok()) {
+            net::logFailure(QStringLiteral("POST"), url, reply.status,
+                            reply.answered() ? QStringLiteral("status") : reply.errorString);
+            done(std::nullopt, reply.answered() ? PayDetailsMultiple::connectionText() : PayDetailsMultiple::failedText());
+            return;
         }
+        const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+        if (!answer) {
+            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
+            done(std::nullopt, PayDetailsMultiple::failedText());
+            return;
+        }
+        QList<Json> rows;
+        if (answer->is_array()) {
+            for (const Json& row : *answer) {
+                if (json::isRow(row))
+                    rows.append(row);
+            }
+        }
+        done(rows, QString());
+    });
+}
+
+void PayDetailsMultiple::_loadPayments()
+{
+    pay::readCurrentRows(m_payIds, this, [this](const std::optional<QList<Json>>& rows, const QString& failure) {
+        m_rows = rows.value_or(QList<Json>());
+        if (!rows)
+            showMessage(failure, this);
         m_loading = false;
         rebuild();
         emit loaded();

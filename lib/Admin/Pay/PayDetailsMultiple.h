@@ -12,11 +12,22 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class AppButton;
 class PageFrame;
 class QLabel;
 class QVBoxLayout;
 class StateView;
+
+namespace pay {
+// Reads the payments of payIds as the server holds them now. done gets the
+// rows (those the server still has), or no rows and the text to tell when the
+// read failed; it never runs once context is gone.
+using CurrentRowsDone = std::function<void(const std::optional<QList<Json>>& rows, const QString& failure)>;
+void readCurrentRows(const QStringList& payIds, QObject* context, CurrentRowsDone done);
+} // namespace pay
 
 class PayDetailsMultiple : public QWidget {
     Q_OBJECT

@@ -795,8 +795,21 @@ void PayManage::openDetails(const Json& row)
         toggleSelected(row);
         return;
     }
-    openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"),
-                    {{QStringLiteral("paymentJson"), json::dumpText(row)}});
+    Navigator* navigator = Navigator::of(this);
+    QWidget* details = navigator ? screens::make(QStringLiteral("PayDetails"),
+                                                 {{QStringLiteral("paymentJson"), json::dumpText(row)}})
+                                 : nullptr;
+    if (!details)
+        return;
+    SlideRightRoute route(details);
+    route.name = QStringLiteral("PayDetails");
+    QPointer<PayManage> self(this);
+    // The payment may have been edited or deleted there: the list shows the
+    // server's rows again, so that no stale copy is opened or ticked.
+    navigator->push(route, [self](const QVariant&) {
+        if (self)
+            self->getData(false);
+    });
 }
 
 void PayManage::openCheck()
