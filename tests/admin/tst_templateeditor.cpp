@@ -23,6 +23,8 @@
 #include "UI/Design/TextField.h"
 #include "Widget/OverlayDialog.h"
 
+#include "Services/Network/WriteTransport.h"
+
 #include <QCalendarWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -160,8 +162,9 @@ private:
         return answered.first().first().toBool();
     }
 
-    // A request that surely arrives after everything sent before it: the
-    // template list, read and answered.
+    // Everything sent before has arrived: the reads once the template list,
+    // read after them, is answered; the writes, which go out on connections
+    // of their own, once none is in flight.
     void roundTrip()
     {
         bool done = false;
@@ -169,6 +172,7 @@ private:
         AdminTemplateController::fetchAllTemplates(QStringLiteral("all"), &context,
                                                    [&done](const auto&) { done = true; });
         QTRY_VERIFY_WITH_TIMEOUT(done, kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kTimeoutMs);
     }
 
 private slots:

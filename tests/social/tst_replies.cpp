@@ -15,6 +15,8 @@
 #include "Widget/OverlayDialog.h"
 #include "Widget/PullToRefresh.h"
 
+#include "Services/Network/WriteTransport.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -311,9 +313,11 @@ private slots:
         dialog->findChild<AppButton*>(QStringLiteral("reportOk"))->click();
         QTRY_COMPARE(shownMessage(), kLoginFirst);
 
-        // A later list read shows that nothing went before it.
+        // A later list read shows that no read went before it; writes go out
+        // on connections of their own and are waited for apart.
         screen->pullToRefresh()->trigger();
         QTRY_COMPARE(hometest::queriesTo(m_world->server(), kShow).size(), 2);
+        QTRY_COMPARE(net::writesInFlight(), 0);
         for (const QString& path : {kAdd, kReport, kLikeAdd, kPush})
             QVERIFY2(m_world->server().requestsTo(path).isEmpty(), qPrintable(path));
     }
