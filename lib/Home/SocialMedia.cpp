@@ -1141,7 +1141,7 @@ public:
         m_subtitle->setAlignment(Qt::AlignCenter);
         m_subtitle->setWordWrap(true);
         m_subtitle->setFont(subtitleFont());
-        setTextColour(m_subtitle, ColorX::op(Qt::white, 0.92), {QPalette::WindowText, QPalette::Text});
+        setTextColour(m_subtitle, Qt::white, {QPalette::WindowText, QPalette::Text});
         m_chat = new PillButton(kWhatsappAction, QStringLiteral("brand_whatsapp"), kWhatsappGreen, true, m_content);
         m_chat->setObjectName(QStringLiteral("whatsappButton"));
         connect(m_chat, &QAbstractButton::clicked, this, std::move(chat));
@@ -1225,9 +1225,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF area(rect());
         QLinearGradient gradient(area.topRight(), area.bottomLeft());
-        gradient.setColorAt(0, kAccentDark);
-        gradient.setColorAt(0.55, kAccent);
-        gradient.setColorAt(1, kAccentLight);
+        // Every stop deep enough for the white texts on it.
+        gradient.setColorAt(0, design::fillFor(kAccentDark));
+        gradient.setColorAt(0.55, design::fillFor(kAccent));
+        gradient.setColorAt(1, design::fillFor(kAccentLight));
         painter.setPen(Qt::NoPen);
         painter.setBrush(gradient);
         painter.drawPath(shape(area));
