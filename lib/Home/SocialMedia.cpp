@@ -444,8 +444,11 @@ qreal gridTileWidth(qreal width, int columns, qreal spacing)
 
 Palette Palette::light()
 {
-    return {QColor(0xF3, 0xF7, 0xF7), QColor(Qt::white),     QColor(0xE1, 0xEB, 0xEB),
-            QColor(0x17, 0x26, 0x2B), QColor(0x6E, 0x83, 0x88), QColor(0xE0, 0xF2, 0xF1)};
+    // The muted grey deepened as far as small captions need on the page's
+    // tint (the darker of the two grounds it is drawn on).
+    const QColor page(0xF3, 0xF7, 0xF7);
+    return {page, QColor(Qt::white), QColor(0xE1, 0xEB, 0xEB), QColor(0x17, 0x26, 0x2B),
+            design::readableOn(QColor(0x6E, 0x83, 0x88), page, Qt::white, 4.8), QColor(0xE0, 0xF2, 0xF1)};
 }
 
 Palette Palette::dark()
