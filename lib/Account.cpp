@@ -293,11 +293,11 @@ void InfoChip::applyColors()
 {
     const ThemeData& theme = AppScope::themeOf(this);
     QColor icon = account_page::kTeal;
-    QColor label(0x75, 0x75, 0x75);
+    QColor label = design::readableOn(QColor(0x75, 0x75, 0x75), Qt::white, Qt::white, 4.8);
     QColor value = theme.isDark() ? theme.scheme->onSurface : account_page::kDarkBlueGrey;
     if (m_highlighted) {
         icon = account_page::withAlpha(Qt::white, 0.7);
-        label = icon;
+        label = design::readableOn(icon, account_page::kTeal, Qt::white, 4.8);
         value = Qt::white;
     } else if (theme.isDark()) {
         icon = theme.scheme->primary;

@@ -96,13 +96,24 @@ struct Hues {
     QColor open, cover, edit, remove, like, comment;
 };
 
-Hues huesOf(const ThemeData& theme)
+Hues designedHuesOf(const ThemeData& theme)
 {
     if (theme.isDark())
         return {QColor(0x64, 0xB5, 0xF6), QColor(0xBA, 0x68, 0xC8), QColor(0x4D, 0xB6, 0xAC),
                 QColor(0xFF, 0x8A, 0x80), QColor(0xFF, 0x80, 0xAB), QColor(0x90, 0xCA, 0xF9)};
     return {QColor(0x15, 0x65, 0xC0), QColor(0x7B, 0x1F, 0xA2), QColor(0x00, 0x79, 0x6B),
             QColor(0xD3, 0x2F, 0x2F), QColor(0xD8, 0x1B, 0x60), QColor(0x19, 0x76, 0xD2)};
+}
+
+// The hues, each deepened (lightened over the dark page) only as far as text
+// on the cards needs; a little above the rule, so that the anti-aliased
+// strokes of small text still reach it.
+Hues huesOf(const ThemeData& theme)
+{
+    Hues hues = designedHuesOf(theme);
+    for (QColor* hue : {&hues.open, &hues.cover, &hues.edit, &hues.remove, &hues.like, &hues.comment})
+        *hue = design::readableOn(*hue, theme.cardColor, theme.pageBackground, 4.8);
+    return hues;
 }
 
 using admin_cards::ActionButton;

@@ -212,9 +212,14 @@ void ActionButton::setAllowed(bool allowed)
 
 ActionHues actionHues(const ThemeData& theme)
 {
-    if (theme.isDark())
-        return {QColor(0xFF, 0xB7, 0x4D), QColor(0x4D, 0xB6, 0xAC), QColor(0xFF, 0x8A, 0x80)};
-    return {QColor(0xEF, 0x6C, 0x00), QColor(0x00, 0x79, 0x6B), QColor(0xD3, 0x2F, 0x2F)};
+    ActionHues hues = theme.isDark()
+                          ? ActionHues{QColor(0xFF, 0xB7, 0x4D), QColor(0x4D, 0xB6, 0xAC), QColor(0xFF, 0x8A, 0x80)}
+                          : ActionHues{QColor(0xEF, 0x6C, 0x00), QColor(0x00, 0x79, 0x6B), QColor(0xD3, 0x2F, 0x2F)};
+    // Deepened only as far as the labels need on the cards (a little above
+    // the rule, for the anti-aliased strokes of small text).
+    for (QColor* hue : {&hues.view, &hues.edit, &hues.remove})
+        *hue = design::readableOn(*hue, theme.cardColor, theme.pageBackground, 4.8);
+    return hues;
 }
 
 void placeAtReadingEnd(QWidget* button, const QWidget* over, QSize size, int margin)

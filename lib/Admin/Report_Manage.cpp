@@ -40,11 +40,22 @@ struct Hues {
     QColor view, edit, remove;
 };
 
-Hues huesOf(const ThemeData& theme)
+Hues designedHuesOf(const ThemeData& theme)
 {
     if (theme.isDark())
         return {QColor(0xFF, 0xB7, 0x4D), QColor(0x4D, 0xB6, 0xAC), QColor(0xFF, 0x8A, 0x80)};
     return {QColor(0xEF, 0x6C, 0x00), QColor(0x00, 0x79, 0x6B), QColor(0xD5, 0x00, 0x00)};
+}
+
+// The hues, each deepened (lightened over the dark page) only as far as text
+// on the cards needs; a little above the rule, so that the anti-aliased
+// strokes of small text still reach it.
+Hues huesOf(const ThemeData& theme)
+{
+    Hues hues = designedHuesOf(theme);
+    for (QColor* hue : {&hues.view, &hues.edit, &hues.remove})
+        *hue = design::readableOn(*hue, theme.cardColor, theme.pageBackground, 4.8);
+    return hues;
 }
 
 // One of a card's actions: its icon in a tinted circle above its label.

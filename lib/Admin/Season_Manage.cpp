@@ -49,11 +49,22 @@ struct Hues {
     QColor allowed, refused, deleteForGood;
 };
 
-Hues huesOf(const ThemeData& theme)
+Hues designedHuesOf(const ThemeData& theme)
 {
     if (theme.isDark())
         return {QColor(0x64, 0xB5, 0xF6), QColor(0xEF, 0x53, 0x50), QColor(0xCE, 0x93, 0xD8)};
     return {QColor(0x19, 0x76, 0xD2), QColor(0xD3, 0x2F, 0x2F), QColor(0x7B, 0x1F, 0xA2)};
+}
+
+// The hues, each deepened (lightened over the dark page) only as far as text
+// on the cards needs; a little above the rule, so that the anti-aliased
+// strokes of small text still reach it.
+Hues huesOf(const ThemeData& theme)
+{
+    Hues hues = designedHuesOf(theme);
+    for (QColor* hue : {&hues.allowed, &hues.refused, &hues.deleteForGood})
+        *hue = design::readableOn(*hue, theme.cardColor, theme.pageBackground, 4.8);
+    return hues;
 }
 
 bool isAllowed(const Json& row)

@@ -64,13 +64,24 @@ struct Hues {
     QColor share, view, edit, remove, verified;
 };
 
-Hues huesOf(const ThemeData& theme)
+Hues designedHuesOf(const ThemeData& theme)
 {
     if (theme.isDark())
         return {QColor(0x82, 0xB1, 0xFF), QColor(0xFF, 0xB7, 0x4D), QColor(0x4D, 0xB6, 0xAC), QColor(0xFF, 0x8A, 0x80),
                 QColor(0x64, 0xB5, 0xF6)};
     return {QColor(0x29, 0x62, 0xFF), QColor(0xEF, 0x6C, 0x00), QColor(0x00, 0x79, 0x6B), QColor(0xD5, 0x00, 0x00),
             QColor(0x19, 0x76, 0xD2)};
+}
+
+// The hues, each deepened (lightened over the dark page) only as far as text
+// on the cards needs; a little above the rule, so that the anti-aliased
+// strokes of small text still reach it.
+Hues huesOf(const ThemeData& theme)
+{
+    Hues hues = designedHuesOf(theme);
+    for (QColor* hue : {&hues.share, &hues.view, &hues.edit, &hues.remove, &hues.verified})
+        *hue = design::readableOn(*hue, theme.cardColor, theme.pageBackground, 5.6);
+    return hues;
 }
 
 QString textOf(const Json& row, std::string_view key)

@@ -57,13 +57,24 @@ struct Hues {
     QColor blue, teal, red, green, orange, purple;
 };
 
-Hues huesOf(const ThemeData& theme)
+Hues designedHuesOf(const ThemeData& theme)
 {
     if (theme.isDark())
         return {QColor(0x64, 0xB5, 0xF6), QColor(0x4D, 0xB6, 0xAC), QColor(0xEF, 0x6C, 0x6C),
                 QColor(0x81, 0xC7, 0x84), QColor(0xFF, 0xB7, 0x4D), QColor(0xCE, 0x93, 0xD8)};
     return {QColor(0x1E, 0x88, 0xE5), QColor(0x00, 0x89, 0x7B), QColor(0xE5, 0x39, 0x35),
             QColor(0x2E, 0x7D, 0x32), QColor(0xEF, 0x6C, 0x00), QColor(0x8E, 0x24, 0xAA)};
+}
+
+// The hues, each deepened (lightened over the dark page) only as far as text
+// on the cards needs; a little above the rule, so that the anti-aliased
+// strokes of small text still reach it.
+Hues huesOf(const ThemeData& theme)
+{
+    Hues hues = designedHuesOf(theme);
+    for (QColor* hue : {&hues.blue, &hues.teal, &hues.red, &hues.green, &hues.orange, &hues.purple})
+        *hue = design::readableOn(*hue, theme.cardColor, theme.pageBackground, 4.8);
+    return hues;
 }
 
 QString text(const Json& row, std::string_view key)

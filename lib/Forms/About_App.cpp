@@ -221,7 +221,9 @@ void About_App::changeEvent(QEvent* event)
 void About_App::applyTheme()
 {
     // Blue-grey credits, lighter on the dark theme to stay readable.
-    const QColor blueGrey = AppScope::themeOf(this).isDark() ? about_page::kBlueGreyLight : about_page::kBlueGrey;
+    const ThemeData& theme = AppScope::themeOf(this);
+    const QColor blueGrey = design::readableOn(theme.isDark() ? about_page::kBlueGreyLight : about_page::kBlueGrey,
+                                               theme.pageBackground);
     for (QLabel* label : {m_programmingBy, m_managedBy}) {
         if (!label)
             continue;

@@ -145,9 +145,6 @@ public:
         m_question->setTextFormat(Qt::PlainText);
         m_question->setWordWrap(true);
         m_question->setFont(withPixelSize(font(), kQuestionSize, QFont::DemiBold));
-        QPalette red = m_question->palette();
-        red.setColor(QPalette::WindowText, kRedAccent);
-        m_question->setPalette(red);
         row->addWidget(m_question, 1);
         m_arrow = new QToolButton(header);
         m_arrow->setObjectName(QStringLiteral("helpPanelToggle"));
@@ -235,6 +232,10 @@ private:
             arrow.setDevicePixelRatio(ratio);
         }
         m_arrow->setIcon(QIcon(arrow));
+        // The question's red, deepened (lightened on the dark card) only as
+        // far as it needs to stay readable on the card.
+        const ThemeData& theme = AppScope::themeOf(this);
+        setTextColour(m_question, design::readableOn(kRedAccent, theme.cardColor, theme.pageBackground, 4.8));
         m_arrow->setToolTip(m_expanded ? QStringLiteral("إغلاق") : QStringLiteral("عرض الإجابة"));
     }
 

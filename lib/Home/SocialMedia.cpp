@@ -444,8 +444,11 @@ qreal gridTileWidth(qreal width, int columns, qreal spacing)
 
 Palette Palette::light()
 {
-    return {QColor(0xF3, 0xF7, 0xF7), QColor(Qt::white),     QColor(0xE1, 0xEB, 0xEB),
-            QColor(0x17, 0x26, 0x2B), QColor(0x6E, 0x83, 0x88), QColor(0xE0, 0xF2, 0xF1)};
+    // The muted grey deepened as far as small captions need on the page's
+    // tint (the darker of the two grounds it is drawn on).
+    const QColor page(0xF3, 0xF7, 0xF7);
+    return {page, QColor(Qt::white), QColor(0xE1, 0xEB, 0xEB), QColor(0x17, 0x26, 0x2B),
+            design::readableOn(QColor(0x6E, 0x83, 0x88), page, Qt::white, 4.8), QColor(0xE0, 0xF2, 0xF1)};
 }
 
 Palette Palette::dark()
@@ -1141,7 +1144,7 @@ public:
         m_subtitle->setAlignment(Qt::AlignCenter);
         m_subtitle->setWordWrap(true);
         m_subtitle->setFont(subtitleFont());
-        setTextColour(m_subtitle, ColorX::op(Qt::white, 0.92), {QPalette::WindowText, QPalette::Text});
+        setTextColour(m_subtitle, Qt::white, {QPalette::WindowText, QPalette::Text});
         m_chat = new PillButton(kWhatsappAction, QStringLiteral("brand_whatsapp"), kWhatsappGreen, true, m_content);
         m_chat->setObjectName(QStringLiteral("whatsappButton"));
         connect(m_chat, &QAbstractButton::clicked, this, std::move(chat));
@@ -1225,9 +1228,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF area(rect());
         QLinearGradient gradient(area.topRight(), area.bottomLeft());
-        gradient.setColorAt(0, kAccentDark);
-        gradient.setColorAt(0.55, kAccent);
-        gradient.setColorAt(1, kAccentLight);
+        // Every stop deep enough for the white texts on it.
+        gradient.setColorAt(0, design::fillFor(kAccentDark));
+        gradient.setColorAt(0.55, design::fillFor(kAccent));
+        gradient.setColorAt(1, design::fillFor(kAccentLight));
         painter.setPen(Qt::NoPen);
         painter.setBrush(gradient);
         painter.drawPath(shape(area));

@@ -184,7 +184,7 @@ public:
         row->setSpacing(0);
 
         QLabel* badge = style.trophy ? iconLabel(kTrophy, style.badge, 28, this)
-                                     : whiteLabel(QString::number(rank), 16, QFont::Bold, this, 0.7);
+                                     : whiteLabel(QString::number(rank), 16, QFont::Bold, this, 0.85);
         badge->setObjectName(QStringLiteral("topRankBadge"));
         badge->setProperty("trophy", style.trophy);
         badge->setAlignment(Qt::AlignCenter);
@@ -326,7 +326,8 @@ Top::RankStyle Top::rankStyle(int rank)
         style.ringRadius = 26;
         style.ring = withAlpha(style.medal, 0.3);
         style.nameSize = 16;
-        style.chip = withAlpha(style.medal, 0.2);
+        // A deep shade of the medal, so the white score reads on it.
+        style.chip = withAlpha(style.medal.darker(300), 0.45);
         style.star = style.medal;
     } else {
         style.badge = white(0.7);
@@ -337,7 +338,7 @@ Top::RankStyle Top::rankStyle(int rank)
         style.ringRadius = 22;
         style.ring = white(0.3);
         style.nameSize = 14;
-        style.chip = withAlpha(kDeepOrangeAccent, 0.2);
+        style.chip = withAlpha(kDeepOrangeAccent.darker(300), 0.45);
         style.star = kLightDeepOrange;
     }
     return style;

@@ -65,7 +65,8 @@ QColor textColour(const ThemeData& theme)
 // Secondary texts: the grey of the design where it stays readable on the card.
 QColor greyOn(const QColor& card, const QColor& grey)
 {
-    return design::onColor(card, grey, QColor(0xB4, 0xB8, 0xC0), QColor(0x5F, 0x63, 0x6B));
+    // A little above the rule, so that small anti-aliased text still reaches it.
+    return design::readableOn(grey, card, Qt::white, 5.5);
 }
 
 // A card with the accent stripe along its left edge in both languages,
@@ -325,7 +326,9 @@ QWidget* blockHeader(const QString& title, const QString& icon, const QColor& ac
     QFont font = sized(label->font(), 13, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
     label->setFont(font);
-    setTextColour(label, accent, {QPalette::WindowText, QPalette::Text});
+    const ThemeData& theme = AppScope::themeOf(parent);
+    setTextColour(label, design::readableOn(accent, theme.cardColor, theme.pageBackground, 4.8),
+                  {QPalette::WindowText, QPalette::Text});
     layout->addWidget(label, 1);
     auto* arrow = new OpenArrow(accent, header);
     arrow->setObjectName(QStringLiteral("adsOpen"));

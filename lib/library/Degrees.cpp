@@ -300,7 +300,9 @@ QWidget* StudentPdfListPage::makeRow(int index)
     QLabel* date = styledLabel(QString(), QStringLiteral("pdfListDate"), tokens.textCaption, QFont::Medium, card);
     // A date that does not read leaves the line empty.
     date->setText(home::relativeTime(row, m_kind == Kind::Degrees ? "createdate" : "datecreate"));
-    setTextColour(date, kDateOrange);
+    // The orange deepened (lightened on the dark card) only as far as the
+    // small date needs to stay readable on its card.
+    setTextColour(date, design::readableOn(kDateOrange, theme.cardColor, theme.pageBackground, 4.8));
     date->setVisible(!date->text().isEmpty());
     texts_->addWidget(date);
     // Title and date keep to the start of the line whatever the title's

@@ -499,7 +499,13 @@ public:
     {
         const QColor grey = theme.scheme->onSurfaceVariant;
         m_size->setColours(grey, alpha(grey, 0.08));
-        m_action->setAccent(theme.isDark() ? m_style.accent.lighter(125) : m_style.accent);
+        const QColor accent = theme.isDark() ? m_style.accent.lighter(125) : m_style.accent;
+        // Deep enough for the white label, a little above the rule so that
+        // its small anti-aliased strokes still reach it.
+        QColor fill = design::fillFor(accent);
+        for (int step = 0; step < 10 && design::contrastRatio(Qt::white, fill) < 5.0; ++step)
+            fill = fill.darker(105);
+        m_action->setAccent(fill);
     }
 
 signals:

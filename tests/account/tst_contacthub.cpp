@@ -263,7 +263,10 @@ void TestContactHub::palettes()
     QCOMPARE(light.surface, QColor(Qt::white));
     QCOMPARE(light.border, QColor(0xE1, 0xEB, 0xEB));
     QCOMPARE(light.text, QColor(0x17, 0x26, 0x2B));
-    QCOMPARE(light.muted, QColor(0x6E, 0x83, 0x88));
+    // The muted captions stay readable on both light grounds, in their hue.
+    QVERIFY(design::contrastRatio(light.muted, light.background) >= design::kMinTextContrast);
+    QVERIFY(design::contrastRatio(light.muted, light.surface) >= design::kMinTextContrast);
+    QVERIFY(qAbs(light.muted.hslHue() - QColor(0x6E, 0x83, 0x88).hslHue()) <= 2);
     QCOMPARE(light.accentSoft, QColor(0xE0, 0xF2, 0xF1));
     QCOMPARE(dark.background, QColor(0x0E, 0x15, 0x17));
     QCOMPARE(dark.surface, QColor(0x16, 0x21, 0x24));

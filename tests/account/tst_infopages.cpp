@@ -113,7 +113,12 @@ private slots:
             auto* question = panel->findChild<QLabel*>(QStringLiteral("helpQuestion"));
             QVERIFY(question->isVisible());
             QCOMPARE(question->font().pixelSize(), 18);
-            QCOMPARE(question->palette().color(QPalette::WindowText), QColor(0xFF, 0x52, 0x52));
+            // The red of the design, deepened only as far as the card needs.
+            const QColor red = question->palette().color(QPalette::WindowText);
+            const ThemeData& theme = AppScope::themeOf(question);
+            QCOMPARE(red, design::readableOn(QColor(0xFF, 0x52, 0x52), theme.cardColor, theme.pageBackground, 4.8));
+            QVERIFY(design::contrastRatio(red, design::over(theme.cardColor, theme.pageBackground))
+                    >= design::kMinTextContrast);
             questions << question->text();
         }
         QCOMPARE(questions, (QStringList{QStringLiteral("عندي 3 طلاب في المدرسة كيف اتعامل معهم في التطبيق؟"),

@@ -176,18 +176,20 @@ void TestTop::rankStyles()
     if (medal.isValid()) {
         QCOMPARE(style.medal, medal);
         QCOMPARE(style.badge, medal);
-        // The border at 70 %, the ring at 30 %, the chip at 20 % of the medal.
+        // The border at 70 %, the ring at 30 % of the medal; the chip a deep
+        // shade of it at 45 %, so that the white score reads on it.
         QCOMPARE(style.border.rgb(), medal.rgb());
         QCOMPARE(style.border.alpha(), 179);
         QCOMPARE(style.ring.rgb(), medal.rgb());
         QCOMPARE(style.ring.alpha(), 77);
-        QCOMPARE(style.chip.rgb(), medal.rgb());
-        QCOMPARE(style.chip.alpha(), 51);
+        QCOMPARE(style.chip.rgb(), medal.darker(300).rgb());
+        QCOMPARE(style.chip.alpha(), 115);
     } else {
         QCOMPARE(style.badge.rgba(), qRgba(255, 255, 255, 179));
         QCOMPARE(style.border.rgba(), qRgba(255, 255, 255, 26));
         QCOMPARE(style.ring.rgba(), qRgba(255, 255, 255, 77));
-        QCOMPARE(style.chip.rgba(), qRgba(0xFF, 0x6E, 0x40, 51));
+        QCOMPARE(style.chip.rgb(), QColor(0xFF, 0x6E, 0x40).darker(300).rgb());
+        QCOMPARE(style.chip.alpha(), 115);
     }
     QCOMPARE(style.boxAlpha, boxAlpha);
     QCOMPARE(style.borderWidth, borderWidth);

@@ -113,7 +113,8 @@ PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_paym
     column->addWidget(student);
     QLabel* title = styledLabel(classPrefix() + pay::textOf(payment, "title"), QStringLiteral("payEditClass"),
                                 kClassPixels, QFont::Normal, holder);
-    setTextColour(title, Qt::gray);
+    // The theme's quiet text colour, readable on the page in both themes.
+    title->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(title);
     column->addWidget(admin_cards::themeDivider(holder, QStringLiteral("payEditDivider")));
 

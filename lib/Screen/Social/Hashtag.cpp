@@ -58,7 +58,12 @@ public:
         auto* stack = new QGridLayout(this);
         stack->setContentsMargins(0, 0, 0, 0);
         auto* image = buildCachedNetworkImage(url, this);
-        image->setOverlayGradient({{0.0, QColor(0, 0, 0, 0)}, {1.0, QColor(0, 0, 0, more > 0 ? 170 : 90)}});
+        // Under the "+n" count the whole picture is dimmed, so the count reads
+        // on any photo.
+        if (more > 0)
+            image->setOverlayGradient({{0.0, QColor(0, 0, 0, 120)}, {1.0, QColor(0, 0, 0, 170)}});
+        else
+            image->setOverlayGradient({{0.0, QColor(0, 0, 0, 0)}, {1.0, QColor(0, 0, 0, 90)}});
         stack->addWidget(image, 0, 0);
         if (more > 0) {
             QLabel* count = plainLabel(QStringLiteral("+") + QString::number(more), this);

@@ -2,6 +2,7 @@
 
 #include "Services/ArabicTextCheck.h"
 #include "UI/AppScope.h"
+#include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 
 #include <QEvent>
@@ -31,7 +32,7 @@ ExpandableText::ExpandableText(const QString& text, bool expanded, Changed onCha
     m_button->setObjectName(QStringLiteral("readMoreButton"));
     m_button->setFlat(true);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { color: #1e88e5; border: none; padding: 2px 0; }"));
+    m_button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 0; }"));
     connect(m_button, &QPushButton::clicked, this, &ExpandableText::toggle);
     column->addWidget(m_button, 0, Qt::AlignLeading);
     apply();
@@ -54,6 +55,8 @@ void ExpandableText::toggle()
 void ExpandableText::apply()
 {
     const Languages& texts = AppScope::textsOf(this);
+    // The theme's link colour, readable on the page in both themes.
+    setTextColour(m_button, palette().color(QPalette::Link), {QPalette::ButtonText});
     m_button->setText(m_expanded ? texts.readLess() : texts.readMore());
     // The cut is plain: the lines beyond the second are clipped away.
     const QFontMetrics metrics(m_label->font());
@@ -63,6 +66,7 @@ void ExpandableText::apply()
 void ExpandableText::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange
+        || event->type() == QEvent::PaletteChange)
         apply();
 }

@@ -84,8 +84,10 @@ QPushButton* photoSaveButton(QWidget* parent)
     auto* button = new QPushButton(QStringLiteral("حفظ"), parent);
     button->setObjectName(QStringLiteral("saveButton"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #26a69a; color: white; border-radius: 20px; "
-                                         "padding: 8px 18px; font-weight: bold; }"));
+    // The teal deepened as far as its white label needs.
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 20px; "
+                                         "padding: 8px 18px; font-weight: bold; }")
+                              .arg(design::fillFor(QColor(0x26, 0xA6, 0x9A)).name()));
     return button;
 }
 

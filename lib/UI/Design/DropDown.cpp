@@ -10,6 +10,8 @@
 
 namespace {
 constexpr int kChevronSize = 22;
+// Set on the items whose text colour showPopup chose for their mark.
+constexpr int kMarkForegroundRole = Qt::UserRole + 0x4D4B;
 }
 
 DropDown::DropDown(QWidget* parent) : QComboBox(parent)
@@ -80,7 +82,22 @@ void DropDown::showPopup()
 {
     // The list opens in the page's direction, its items aligned to the start.
     view()->setLayoutDirection(layoutDirection());
-    for (int i = 0; i < count(); ++i)
+    // An item given a background of its own (a mark) takes the text colour
+    // that stays readable on that background laid over the list's.
+    const QColor base = AppScope::paletteFor(AppScope::themeOf(this)).color(QPalette::Base);
+    const QColor text = AppScope::themeOf(this).scheme->onSurface;
+    for (int i = 0; i < count(); ++i) {
         setItemData(i, QVariant::fromValue(Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter)), Qt::TextAlignmentRole);
+        const QVariant mark = itemData(i, Qt::BackgroundRole);
+        if (mark.canConvert<QBrush>()) {
+            setItemData(i, QBrush(design::onColor(design::over(mark.value<QBrush>().color(), base), text)),
+                        Qt::ForegroundRole);
+            setItemData(i, true, kMarkForegroundRole);
+        } else if (itemData(i, kMarkForegroundRole).toBool()) {
+            // The mark is gone: the list's own text colour again.
+            setItemData(i, QVariant(), Qt::ForegroundRole);
+            setItemData(i, QVariant(), kMarkForegroundRole);
+        }
+    }
     QComboBox::showPopup();
 }

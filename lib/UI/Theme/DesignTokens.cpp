@@ -53,4 +53,25 @@ QColor fillFor(const QColor& fill, const QColor& text, const QColor& backdrop)
     return result;
 }
 
+QColor readableOn(const QColor& text, const QColor& background, const QColor& backdrop, double needed)
+{
+    const QColor back = background.alpha() == 255 ? background.toRgb() : over(background, backdrop);
+    const QColor front = text.alpha() == 255 ? text.toRgb() : over(text, back);
+    if (contrastRatio(front, back) >= needed)
+        return text;
+    // Away from the background's side: darker on a light one, lighter on a
+    // dark one, keeping hue and saturation.
+    const bool darken = contrastRatio(Qt::black, back) >= contrastRatio(Qt::white, back);
+    float hue = 0;
+    float saturation = 0;
+    float lightness = 0;
+    front.getHslF(&hue, &saturation, &lightness);
+    QColor result = front;
+    for (int step = 0; step < 100 && contrastRatio(result, back) < needed; ++step) {
+        lightness = qBound(0.0f, lightness + (darken ? -0.01f : 0.01f), 1.0f);
+        result = QColor::fromHslF(hue, saturation, lightness).toRgb();
+    }
+    return result;
+}
+
 } // namespace design

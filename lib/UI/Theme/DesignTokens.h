@@ -50,6 +50,12 @@ QColor onColor(const QColor& background, const QColor& preferred = QColor(),
 // An opaque fill of the hue of fill, deepened (or lightened, for a dark
 // text) only as far as text on it needs to reach the AA contrast.
 QColor fillFor(const QColor& fill, const QColor& text = QColor(0xFF, 0xFF, 0xFF), const QColor& backdrop = Qt::white);
+// A text colour of the hue of text, darkened (or lightened, on a dark
+// background) only as far as it needs to reach needed on background; the
+// colour as given when it already does. A translucent text is first laid
+// over the background, a translucent background over backdrop.
+QColor readableOn(const QColor& text, const QColor& background, const QColor& backdrop = Qt::white,
+                  double needed = kMinTextContrast);
 // color laid over backdrop (alpha blending), opaque.
 QColor over(const QColor& color, const QColor& backdrop);
 

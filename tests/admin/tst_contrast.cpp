@@ -1,0 +1,251 @@
+// Rendered text contrast on the pages the screenshot tests show, in Arabic,
+// in the light and the dark theme: every visible label, button, line edit and
+// drop-down text, and the items of an open drop-down list, measured on the
+// window's own picture against what is drawn behind it (RenderedContrast.h),
+// reaches 4.5:1 (3:1 for large text).
+
+#include "../home/HomeTestSupport.h"
+#include "RenderedContrast.h"
+#include "TestMain.h"
+
+#include "Account.h"
+#include "Admin/Activities_Manage.h"
+#include "Admin/Admin_Page.h"
+#include "Admin/AdsStaff_Manage.h"
+#include "Admin/Ads_Manage.h"
+#include "Admin/Dashboard.h"
+#include "Admin/DashboardStaff.h"
+#include "Admin/ManageCalender.h"
+#include "Admin/Notifications.h"
+#include "Admin/Pay/PayManage.h"
+#include "Admin/Report_Manage.h"
+#include "Admin/Season_Manage.h"
+#include "Admin/StaffBranchPage.h"
+#include "Admin/Staff_Manage.h"
+#include "Admin/Student_Manage.h"
+#include "Admin/Top_Student.h"
+#include "Admin/Unit_Manage.h"
+#include "Forms/About_App.h"
+#include "Forms/ContactUs.h"
+#include "Forms/Help.h"
+#include "Forms/Policies.h"
+#include "Forms/Setting.h"
+#include "Home/Event.h"
+#include "Home/Home.h"
+#include "Home/News.h"
+#include "Home/Photos.h"
+#include "Home/SocialMedia.h"
+#include "Home/Top.h"
+#include "Screen/Comments/Comments.h"
+#include "Screen/Posts/Post_Add.h"
+#include "Screen/Posts/Posts_Show.h"
+#include "Screen/Social/Hashtag.h"
+#include "Screen/Social/LikesShowUsers.h"
+#include "Screen/Social/SocialScreens.h"
+#include "Services/Scheduler.h"
+#include "library/AdsShow.h"
+#include "library/Library.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+#include <functional>
+
+namespace tst_contrast {
+
+// A page of the screenshot tests: who sees it and how it is built. The
+// scheduler is for pages that animate on their own.
+struct Page {
+    const char* name;
+    const char* role;
+    std::function<QWidget*(Scheduler*)> build;
+    // The drop-down whose list is opened before measuring, if any.
+    const char* openList = nullptr;
+};
+
+const QList<Page>& pages()
+{
+    static const QList<Page> all{
+        {"account, guest", "guest", [](Scheduler*) { return new Account; }},
+        {"account, student", "student", [](Scheduler*) { return new Account; }},
+        {"settings", "student", [](Scheduler*) { return new Setting; }},
+        {"settings, language list", "student", [](Scheduler*) { return new Setting; }, "languageDropDown"},
+        {"settings, font list", "student", [](Scheduler*) { return new Setting; }, "fontDropDown"},
+        {"contact form", "student", [](Scheduler*) { return new ContactUs; }},
+        {"help", "student", [](Scheduler*) { return new Help; }},
+        {"about", "student", [](Scheduler*) { return new About_App; }},
+        {"policies", "student", [](Scheduler*) { return new Policies; }},
+        {"contact hub", "guest", [](Scheduler*) { return new SocialMedia; }},
+        {"home", "student", [](Scheduler*) { return new Home; }},
+        {"news list", "student", [](Scheduler*) { return new News(QStringLiteral("explore")); }},
+        {"events", "student", [](Scheduler*) { return new Event(QStringLiteral("explore")); }},
+        {"photos", "guest", [](Scheduler*) { return new Photos; }},
+        {"top students", "guest", [](Scheduler*) { return new Top; }},
+        {"student area", "student", [](Scheduler*) { return new Library; }},
+        {"announcements", "student", [](Scheduler*) { return new AdsShow(QStringLiteral("All"), false); }},
+        {"feed", "student", [](Scheduler*) { return new Posts_Show; }},
+        {"new post", "student", [](Scheduler*) { return new Post_Add(QStringLiteral("0")); }},
+        {"comments", "student",
+         [](Scheduler*) { return new Comments(QStringLiteral("300"), QStringLiteral("Post"), QStringLiteral("0")); }},
+        {"hashtag", "student", [](Scheduler*) { return new Hashtag(QStringLiteral("رياضة"), QStringLiteral("Post")); }},
+        {"likers", "student",
+         [](Scheduler*) { return new LikesShowUsers(QStringLiteral("300"), QStringLiteral("Post"), QStringLiteral("like")); }},
+        {"admin hub", "owner", [](Scheduler* scheduler) { return new Admin_Page(scheduler); }},
+        {"dashboard", "admin", [](Scheduler*) { return new Dashboard; }},
+        {"sessions", "admin", [](Scheduler*) { return new Season_Manage; }},
+        {"branch", "admin", [](Scheduler*) { return new StaffBranchPage; }},
+        {"students", "admin", [](Scheduler*) { return new Student_Manage; }},
+        {"staff", "admin", [](Scheduler*) { return new Staff_Manage; }},
+        {"units", "admin", [](Scheduler*) { return new Unit_Manage; }},
+        {"reports", "admin", [](Scheduler*) { return new Report_Manage; }},
+        {"top students admin", "admin", [](Scheduler*) { return new Top_Student; }},
+        {"announcements admin", "admin", [](Scheduler*) { return new Ads_Manage; }},
+        {"staff announcements", "admin", [](Scheduler*) { return new AdsStaff_Manage; }},
+        {"staff dashboard", "admin", [](Scheduler*) { return new DashboardStaff; }},
+        {"calendar admin", "admin", [](Scheduler*) { return new ManageCalender; }},
+        {"activities admin", "admin", [](Scheduler*) { return new Activities_Manage; }},
+        {"admin notifications", "admin", [](Scheduler*) { return new admin::Notifications; }},
+        {"payments", "admin", [](Scheduler*) { return new PayManage(false); }},
+    };
+    return all;
+}
+
+const Page* pageNamed(const QString& name)
+{
+    for (const Page& page : pages()) {
+        if (name == QLatin1String(page.name))
+            return &page;
+    }
+    return nullptr;
+}
+
+// Whether anything under root still waits for the server: a picture still
+// loading, or a loading shine or strip on show.
+bool settled(const QWidget* root)
+{
+    if (!hometest::picturesSettled(root))
+        return false;
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        const QByteArray kind = widget->metaObject()->className();
+        if ((kind == "Shimmer" || kind == "LoadingStrip") && widget->isVisibleTo(root->window()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace tst_contrast
+
+using namespace tst_contrast;
+
+class TestContrast : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { testmain::preferRealDisplay(); }
+
+private slots:
+    void init() { registerCommentScreens(); registerSocialScreens(); }
+    void cleanup()
+    {
+        m_shots.finish();
+        m_scheduler.reset();
+    }
+
+    void pagesReachTheContrast_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("theme");
+        for (const Page& page : pages()) {
+            for (const char* theme : {"light", "dark"})
+                QTest::addRow("%s, %s", page.name, theme) << QString::fromUtf8(page.name) << QString::fromLatin1(theme);
+        }
+    }
+    void pagesReachTheContrast()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, theme);
+        const Page* shown = pageNamed(page);
+        QVERIFY(shown);
+        // Taller than the screenshots, so that more of each page is measured.
+        if (!m_shots.start(QString::fromLatin1(shown->role), QStringLiteral("ar"), theme, QSize(1280, 1000)))
+            QSKIP("the local school server did not start");
+        m_scheduler = std::make_unique<ManualScheduler>();
+        QWidget* widget = m_shots->show(shown->build(m_scheduler.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(widget), 15000);
+        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(widget), 15000);
+        if (shown->openList) {
+            auto* box = widget->findChild<QComboBox*>(QString::fromLatin1(shown->openList));
+            QVERIFY(box);
+            box->showPopup();
+            QTRY_VERIFY(box->view()->isVisible());
+            QTest::qWait(50);
+        }
+        // A page that shows no text at all would pass unseen: wait for its
+        // rows on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(renderedcontrast::readAll(widget).size() >= 3, 15000);
+        QApplication::processEvents();
+        const QList<renderedcontrast::Reading> readings = renderedcontrast::readAll(widget);
+        if (shown->openList)
+            QVERIFY(std::any_of(readings.cbegin(), readings.cend(), [](const renderedcontrast::Reading& reading) {
+                return reading.what.contains(QLatin1String("list item"));
+            }));
+        const QStringList low = renderedcontrast::failures(readings);
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    // The measure itself: a text in a known colour on a known fill reads as
+    // that pair, and large text passes at 3:1.
+    void measureReadsThePair_data()
+    {
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("dark on white") << QColor(0x19, 0x1C, 0x20) << QColor(Qt::white) << 15 << false << true;
+        QTest::newRow("white on teal") << QColor(Qt::white) << QColor(0x00, 0x96, 0x88) << 15 << false << false;
+        QTest::newRow("grey on dark") << QColor(0x44, 0x44, 0x44) << QColor(0x11, 0x13, 0x18) << 15 << false << false;
+        QTest::newRow("white on teal, 24 px") << QColor(Qt::white) << QColor(0x00, 0x96, 0x88) << 24 << false << true;
+        QTest::newRow("white on teal, 19 px bold") << QColor(Qt::white) << QColor(0x00, 0x96, 0x88) << 19 << true << true;
+    }
+    void measureReadsThePair()
+    {
+        QFETCH(QColor, ink);
+        QFETCH(QColor, fill);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        QFETCH(bool, passes);
+        QWidget window;
+        window.resize(400, 120);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, fill);
+        palette.setColor(QPalette::WindowText, ink);
+        window.setPalette(palette);
+        auto* label = new QLabel(QStringLiteral("أضافة تعليق جديد"), &window);
+        QFont font = label->font();
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        label->setFont(font);
+        label->setGeometry(10, 10, 380, 60);
+        auto* disabled = new QLabel(QStringLiteral("معطل"), &window);
+        disabled->setGeometry(10, 80, 200, 30);
+        disabled->setEnabled(false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<renderedcontrast::Reading> readings = renderedcontrast::readAll(&window);
+        QCOMPARE(readings.size(), 1);  // the disabled label is left out
+        const renderedcontrast::Reading& reading = readings.first();
+        QCOMPARE(reading.background, fill);
+        QVERIFY2(qAbs(reading.ratio - design::contrastRatio(ink, fill)) < 0.15, qPrintable(reading.describe()));
+        QCOMPARE(reading.passes(), passes);
+    }
+
+private:
+    hometest::ScreenshotFixture m_shots;
+    std::unique_ptr<ManualScheduler> m_scheduler;
+};
+
+VELMORA_TEST_MAIN(TestContrast)
+#include "tst_contrast.moc"

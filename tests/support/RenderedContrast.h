@@ -1,0 +1,290 @@
+#pragma once
+// Text contrast as the user sees it: every visible text of a window (labels,
+// buttons, line edits, drop-downs, and the items of a drop-down's open list)
+// is found in the picture the window paints, and its ink is measured against
+// the background actually drawn behind it. Nothing is read from palettes or
+// style sheets, so a colour picked by hand anywhere is caught.
+//
+// Inside the text's box the background is the colour most of the box shows,
+// and the ink the pixel that contrasts most with it (the cores of the
+// glyphs; their anti-aliased edges only fade towards the background). Text of
+// at least 18 pt, or 14 pt bold, needs 3:1, any other 4.5:1.
+//
+// Disabled controls are left out, as the contrast rule leaves out inactive
+// controls; placeholder text is not, it is text the user has to read. Also
+// left out: decoration without a letter or digit (a rule of dashes), the text
+// of an icon-only tool button (not drawn), and a box where nothing at all is
+// drawn (one colour throughout: the text lies under another widget).
+
+#include "UI/Theme/DesignTokens.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace renderedcontrast {
+
+struct Reading {
+    QString what;
+    QColor ink;
+    QColor background;
+    double ratio = 0;
+    double needed = design::kMinTextContrast;
+
+    bool passes() const { return ratio >= needed; }
+    QString describe() const
+    {
+        return QStringLiteral("%1: %2 on %3 = %4:1 (needs %5:1)")
+            .arg(what, ink.name(), background.name())
+            .arg(ratio, 0, 'f', 2)
+            .arg(needed, 0, 'f', 1);
+    }
+};
+
+// The large-text rule: 18 pt, or 14 pt bold (24 and 18.67 pixels), may go
+// down to 3:1.
+inline double neededFor(const QFont& font)
+{
+    const QFontInfo info(font);
+    const double points = info.pixelSize() * 0.75;
+    const bool bold = info.weight() >= QFont::Bold;
+    return points >= 18 || (bold && points >= 14) ? 3.0 : design::kMinTextContrast;
+}
+
+// Background and ink inside box (physical pixels of image); none when the box
+// holds too few pixels to judge.
+inline std::optional<std::pair<QColor, QColor>> backgroundAndInk(const QImage& image, const QRect& box)
+{
+    const QRect area = box & image.rect();
+    if (area.isEmpty())
+        return std::nullopt;
+    if (area.width() < 2 || area.height() < 4)
+        return std::nullopt;
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            counts[line[x] | 0xFF000000u] += 1;
+    }
+    if (counts.size() < 2)
+        return std::nullopt;
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    const QColor back = QColor::fromRgb(background);
+    QColor ink = back;
+    double farthest = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double ratio = design::contrastRatio(QColor::fromRgb(it.key()), back);
+        if (ratio > farthest) {
+            farthest = ratio;
+            ink = QColor::fromRgb(it.key());
+        }
+    }
+    return std::make_pair(back, ink);
+}
+
+inline QString shortText(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
+}
+
+inline QString nameOf(const QWidget* widget, const QString& text)
+{
+    const QString name = widget->objectName().isEmpty() ? QString() : QLatin1Char('#') + widget->objectName();
+    return QStringLiteral("%1%2 \"%3\"").arg(QString::fromLatin1(widget->metaObject()->className()), name, shortText(text));
+}
+
+// The box widget draws its text in (its own coordinates) and that text;
+// an empty box for a widget without text to judge.
+inline bool hasWords(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+inline std::pair<QRect, QString> textBox(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (!label->pixmap().isNull() || !hasWords(label->text()))
+            return {};
+        return {label->contentsRect(), label->text()};
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        const QString shown = edit->text().isEmpty() ? edit->placeholderText() : edit->displayText();
+        if (shown.trimmed().isEmpty())
+            return {};
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->contentsRect();
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        return {edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).adjusted(1, 1, -1, -1), shown};
+    }
+    if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        // An editable drop-down shows its text in its line edit.
+        if (box->isEditable())
+            return {};
+        const QString shown = box->currentIndex() < 0 ? box->placeholderText() : box->currentText();
+        if (shown.trimmed().isEmpty())
+            return {};
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        if (!field.isValid())
+            field = box->rect().adjusted(4, 4, -4, -4);
+        return {field, shown};
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (!hasWords(button->text()))
+            return {};
+        if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return {};
+        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QStyle::SubElement contents =
+                qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+            return {button->style()->subElementRect(contents, &option, button), button->text()};
+        }
+        // The middle band, clear of rounded corners where the page shows
+        // through; the text is centred on it.
+        const int side = button->height() / 2;
+        const int band = button->height() / 5;
+        QRect middle = button->rect().adjusted(side, band, -side, -band);
+        if (middle.width() < button->width() / 2)
+            middle = button->rect().adjusted(2, band, -2, -band);
+        return {middle, button->text()};
+    }
+    return {};
+}
+
+// One window's picture, grabbed once for all its texts.
+class Pictures {
+public:
+    const QImage& of(QWidget* window)
+    {
+        auto found = m_images.find(window);
+        if (found == m_images.end())
+            found = m_images.emplace(window, window->grab().toImage().convertToFormat(QImage::Format_RGB32)).first;
+        return found->second;
+    }
+
+private:
+    std::map<QWidget*, QImage> m_images;
+};
+
+inline QRect physical(const QRect& logical, qreal ratio)
+{
+    return QRect(qRound(logical.left() * ratio), qRound(logical.top() * ratio), qRound(logical.width() * ratio),
+                 qRound(logical.height() * ratio));
+}
+
+inline std::optional<Reading> measure(Pictures& pictures, QWidget* window, const QRect& inWindow, const QString& what,
+                                      const QFont& font)
+{
+    const QImage& image = pictures.of(window);
+    const auto found = backgroundAndInk(image, physical(inWindow, image.devicePixelRatio()));
+    if (!found)
+        return std::nullopt;
+    Reading reading;
+    reading.what = what;
+    reading.background = found->first;
+    reading.ink = found->second;
+    reading.ratio = design::contrastRatio(reading.ink, reading.background);
+    reading.needed = neededFor(font);
+    return reading;
+}
+
+// The visible items of an open drop-down list.
+inline QList<Reading> readList(Pictures& pictures, QComboBox* box)
+{
+    QList<Reading> readings;
+    QAbstractItemView* view = box->view();
+    if (!view || !view->isVisible())
+        return readings;
+    QWidget* popup = view->window();
+    QAbstractItemModel* model = box->model();
+    const QRect viewport = view->viewport()->rect();
+    for (int row = 0; row < model->rowCount(box->rootModelIndex()); ++row) {
+        const QModelIndex index = model->index(row, box->modelColumn(), box->rootModelIndex());
+        const auto* list = qobject_cast<const QListView*>(view);
+        if ((list && list->isRowHidden(row)) || !(model->flags(index) & Qt::ItemIsEnabled))
+            continue;
+        const QRect item = view->visualRect(index) & viewport;
+        if (item.isEmpty())
+            continue;
+        const QRect inPopup(view->viewport()->mapTo(popup, item.topLeft()), item.size());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QFont font = view->font();
+        if (const QVariant own = index.data(Qt::FontRole); own.canConvert<QFont>())
+            font = own.value<QFont>();
+        if (auto reading = measure(pictures, popup, inPopup.adjusted(2, 1, -2, -1),
+                                   QStringLiteral("%1 list item \"%2\"").arg(nameOf(box, QString()), shortText(text)), font))
+            readings << *reading;
+    }
+    return readings;
+}
+
+// Every visible, enabled text under root, and the items of its open lists.
+inline QList<Reading> readAll(QWidget* root)
+{
+    Pictures pictures;
+    QList<Reading> readings;
+    QWidget* window = root->window();
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : std::as_const(widgets)) {
+        if (auto* box = qobject_cast<QComboBox*>(widget))
+            readings << readList(pictures, box);
+        if (!widget->isVisibleTo(window) || !widget->isVisible() || !widget->isEnabled())
+            continue;
+        const auto [area, text] = textBox(widget);
+        if (area.isEmpty())
+            continue;
+        // Only what is not clipped away by a scroll area or the window.
+        const QRect shown = area & widget->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            continue;
+        const QRect inWindow(widget->mapTo(window, shown.topLeft()), shown.size());
+        if (auto reading = measure(pictures, window, inWindow & window->rect(), nameOf(widget, text), widget->font()))
+            readings << *reading;
+    }
+    return readings;
+}
+
+inline QStringList failures(const QList<Reading>& readings)
+{
+    QStringList found;
+    for (const Reading& reading : readings) {
+        if (!reading.passes())
+            found << reading.describe();
+    }
+    return found;
+}
+
+} // namespace renderedcontrast
