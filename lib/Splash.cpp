@@ -253,10 +253,11 @@ void SplashPage::paintEvent(QPaintEvent*)
     card.addRoundedRect(block, radius, radius);
     painter.fillPath(card, QColor(255, 255, 255, 242));
     painter.setClipPath(card);
-    const QPixmap icon = assets::pixmap(QStringLiteral("assets/images/icon.png"));
+    const QString iconAsset = QStringLiteral("assets/images/icon.png");
+    const QRectF inner = block.adjusted(s * 0.12, s * 0.12, -s * 0.12, -s * 0.12);
+    const QPixmap icon = assets::pixmap(iconAsset, inner.size(), devicePixelRatioF());
     if (!icon.isNull()) {
-        const QRectF inner = block.adjusted(s * 0.12, s * 0.12, -s * 0.12, -s * 0.12);
-        const QSizeF fitted = QSizeF(icon.size()).scaled(inner.size(), Qt::KeepAspectRatio);
+        const QSizeF fitted = QSizeF(assets::pixelSize(iconAsset)).scaled(inner.size(), Qt::KeepAspectRatio);
         painter.drawPixmap(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), icon,
                            QRectF(icon.rect()));
     }

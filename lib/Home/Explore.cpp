@@ -231,33 +231,54 @@ private:
 };
 
 // A picture across the page, as high as its shape asks for that width.
+// Its shape comes from the file's header; the picture is decoded at the
+// drawn size when first painted and let go while the page is hidden.
 class WidePicture : public QWidget {
 public:
-    WidePicture(const QString& asset, QWidget* parent) : QWidget(parent), m_picture(assets::pixmap(asset))
+    WidePicture(const QString& asset, QWidget* parent)
+        : QWidget(parent), m_asset(asset), m_natural(assets::pixelSize(asset))
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setVisible(!m_picture.isNull());
+        setVisible(!m_natural.isEmpty());
     }
 
-    bool hasHeightForWidth() const override { return !m_picture.isNull(); }
+    bool hasHeightForWidth() const override { return !m_natural.isEmpty(); }
     int heightForWidth(int width) const override
     {
-        if (m_picture.isNull() || m_picture.width() <= 0)
+        if (m_natural.isEmpty())
             return 0;
-        return int(std::lround(qreal(width) * m_picture.height() / m_picture.width()));
+        return int(std::lround(qreal(width) * m_natural.height() / m_natural.width()));
     }
     QSize sizeHint() const override { return {400, heightForWidth(400)}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_pictureFor != pixels) {
+            m_picture = assets::pixmap(m_asset, size(), ratio, Qt::IgnoreAspectRatio);
+            m_pictureFor = pixels;
+        }
+        if (m_picture.isNull())
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(QRectF(rect()), m_picture, QRectF(m_picture.rect()));
     }
 
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        m_picture = QPixmap();
+        m_pictureFor = QSize();
+    }
+
 private:
+    QString m_asset;
+    QSize m_natural;
     QPixmap m_picture;
+    QSize m_pictureFor;  // the device size m_picture was decoded for
 };
 
 } // namespace

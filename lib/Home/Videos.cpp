@@ -80,8 +80,8 @@ QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Nor
 // of the school is missing.
 QString logoAsset()
 {
-    return assets::pixmap(QString::fromLatin1(kLogo)).isNull() ? QStringLiteral("assets/images/icon.png")
-                                                               : QString::fromLatin1(kLogo);
+    return assets::pixelSize(QString::fromLatin1(kLogo)).isValid() ? QString::fromLatin1(kLogo)
+                                                                   : QStringLiteral("assets/images/icon.png");
 }
 
 // At most two lines of text, the second cut with an ellipsis.

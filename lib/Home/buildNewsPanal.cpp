@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -98,14 +97,11 @@ TickerText::TickerText(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("tickerText"));
     setFixedHeight(kRowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_clock = new QVariantAnimation(this);
-    m_clock->setStartValue(0.0);
-    m_clock->setEndValue(1.0);
-    m_clock->setLoopCount(-1);
-    connect(m_clock, &QVariantAnimation::valueChanged, this, [this] {
-        const qreal distance = TickerMotion::passDistance(textWidth());
-        setElapsed(qint64(m_clock->currentLoop()) * TickerMotion::passMs(distance) + m_clock->currentLoopTime());
-    });
+    // It fills its whole box: nothing under it is painted again per frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frames.setTimerType(Qt::PreciseTimer);
+    m_frames.setInterval(kFrameMs);
+    connect(&m_frames, &QTimer::timeout, this, &TickerText::tick);
 }
 
 TickerText::~TickerText() = default;
@@ -168,21 +164,47 @@ void TickerText::setText(const QString& text)
     m_rightToLeft = isArabic(text);
     setAccessibleName(text);
     m_elapsed = 0;
-    if (m_clock->state() == QAbstractAnimation::Running)
-        m_clock->stop();
+    m_frames.stop();
     updateRunning();
     update();
 }
 
 bool TickerText::isScrolling() const
 {
-    return m_clock->state() == QAbstractAnimation::Running;
+    return m_frames.isActive();
 }
 
 void TickerText::setElapsed(qint64 ms)
 {
     m_elapsed = std::max<qint64>(0, ms);
+    m_shownPositions = drawnPositions();
     update();
+}
+
+void TickerText::tick()
+{
+    m_elapsed = m_clock.elapsed();
+    // Slow parts of the pass move less than a pixel a frame: nothing to draw.
+    const QList<int> positions = drawnPositions();
+    if (positions == m_shownPositions)
+        return;
+    m_shownPositions = positions;
+    update();
+}
+
+QList<int> TickerText::drawnPositions() const
+{
+    QList<int> positions;
+    if (m_text.isEmpty())
+        return positions;
+    const qreal w = textWidth();
+    const qreal distance = TickerMotion::passDistance(w);
+    for (qreal from = leadingEdge(); from < width(); from += distance) {
+        if (from + w < 0)
+            continue;
+        positions.append(int(std::round(m_rightToLeft ? width() - from - w : from)));
+    }
+    return positions;
 }
 
 qreal TickerText::leadingEdge() const
@@ -200,11 +222,12 @@ qreal TickerText::leadingEdge() const
 void TickerText::updateRunning()
 {
     const bool run = isVisible() && !m_text.isEmpty() && animation::enabled();
-    if (run && m_clock->state() != QAbstractAnimation::Running) {
-        m_clock->setDuration(std::max(1, TickerMotion::passMs(TickerMotion::passDistance(textWidth()))));
-        m_clock->start();
-    } else if (!run && m_clock->state() == QAbstractAnimation::Running) {
-        m_clock->stop();
+    if (run && !m_frames.isActive()) {
+        // Each start plays the motion from its beginning.
+        m_clock.start();
+        m_frames.start();
+    } else if (!run && m_frames.isActive()) {
+        m_frames.stop();
     }
 }
 
@@ -226,7 +249,7 @@ void TickerText::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         dropLayout();
         // The pass length follows the text's width.
-        m_clock->stop();
+        m_frames.stop();
         updateRunning();
     }
 }
@@ -256,13 +279,9 @@ void TickerText::paintEvent(QPaintEvent*)
         painter.setLayoutDirection(m_rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     }
     const qreal w = textWidth();
-    const qreal distance = TickerMotion::passDistance(w);
-    for (qreal from = leadingEdge(); from < width(); from += distance) {
-        if (from + w < 0)
-            continue;
-        const qreal x = m_rightToLeft ? width() - from - w : from;
+    for (const int x : drawnPositions()) {
         if (!line.isNull())
-            painter.drawPixmap(QPointF(std::round(x), 0), line);
+            painter.drawPixmap(QPointF(x, 0), line);
         else
             painter.drawText(QRectF(x, 0, w + 1, height()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter,
                              m_text);
@@ -275,37 +294,51 @@ LiveDot::LiveDot(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("liveDot"));
     setFixedSize(kRowHeight, kRowHeight);
-    m_ctrl = new QVariantAnimation(this);
-    // Forwards then back: 0.3 to 1.0 in one cycle, 1.0 to 0.3 in the next.
-    m_ctrl->setDuration(2 * kCycleMs);
-    m_ctrl->setKeyValueAt(0.0, 0.3);
-    m_ctrl->setKeyValueAt(0.5, 1.0);
-    m_ctrl->setKeyValueAt(1.0, 0.3);
-    m_ctrl->setLoopCount(-1);
-    connect(m_ctrl, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_fade = value.toReal();
-        update();
-    });
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frames.setInterval(kFrameMs);
+    connect(&m_frames, &QTimer::timeout, this, &LiveDot::tick);
 }
 
 LiveDot::~LiveDot() = default;
 
+qreal LiveDot::fadeAt(qint64 ms)
+{
+    // Forwards then back: 0.3 to 1.0 in one cycle, 1.0 to 0.3 in the next.
+    const qreal t = qreal(std::max<qint64>(0, ms) % (2 * kCycleMs)) / kCycleMs;
+    return t < 1.0 ? 0.3 + 0.7 * t : 1.0 - 0.7 * (t - 1.0);
+}
+
 bool LiveDot::isPulsing() const
 {
-    return m_ctrl->state() == QAbstractAnimation::Running;
+    return m_frames.isActive();
+}
+
+void LiveDot::tick()
+{
+    m_fade = fadeAt(m_clock.elapsed());
+    update(dotRect().toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void LiveDot::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (animation::enabled())
-        m_ctrl->start();
+    if (animation::enabled()) {
+        m_clock.start();
+        m_fade = fadeAt(0);
+        m_frames.start();
+    }
 }
 
 void LiveDot::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_ctrl->stop();
+    m_frames.stop();
+}
+
+QRectF LiveDot::dotRect() const
+{
+    const QRectF dot(0, 0, kDotDiameter, kDotDiameter);
+    return dot.translated(QRectF(rect()).center() - dot.center());
 }
 
 void LiveDot::paintEvent(QPaintEvent*)
@@ -316,8 +349,7 @@ void LiveDot::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setOpacity(m_fade);
     painter.setBrush(kLiveGreen);
-    const QRectF dot(0, 0, kDotDiameter, kDotDiameter);
-    painter.drawEllipse(dot.translated(QRectF(rect()).center() - dot.center()));
+    painter.drawEllipse(dotRect());
 }
 
 } // namespace news_panel

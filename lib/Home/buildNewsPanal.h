@@ -5,12 +5,13 @@
 // or when it has no text.
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
-class QVariantAnimation;
 
 namespace news_panel {
 
@@ -49,10 +50,14 @@ private:
 };
 
 // The endless scrolling line of the ticker's titles, right to left when the
-// text holds Arabic.
+// text holds Arabic. The line is laid out once into a picture that each
+// frame only moves; frames come 40 times a second (2 pixels a frame at full
+// speed) and only when the line has moved by a whole pixel.
 class TickerText : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kFrameMs = 25;
+
     explicit TickerText(QWidget* parent = nullptr);
     ~TickerText() override;
 
@@ -80,6 +85,9 @@ private:
     QFont tickerFont() const;
     qreal textWidth() const;
     void updateRunning();
+    void tick();
+    // Where the repetitions in view are drawn, in whole pixels from the left.
+    QList<int> drawnPositions() const;
     // The text laid out once: every frame only moves this picture. Null when
     // the line is too long for one picture.
     const QPixmap& linePicture(const QColor& color) const;
@@ -88,23 +96,29 @@ private:
     QString m_text;
     bool m_rightToLeft = false;
     qint64 m_elapsed = 0;
-    QVariantAnimation* m_clock = nullptr;
+    QTimer m_frames;
+    QElapsedTimer m_clock;  // since the motion (re)started
+    QList<int> m_shownPositions;
     mutable qreal m_textWidth = -1;
     mutable QPixmap m_line;
     mutable QColor m_lineColor;
 };
 
 // A green dot whose opacity swings between 0.3 and 1.0, 900 ms each way, in
-// a 36 by 36 square of the primary colour.
+// a 36 by 36 square of the primary colour. A slow fade: 30 frames a second,
+// each repainting only the dot.
 class LiveDot : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCycleMs = 900;
+    static constexpr int kFrameMs = 33;
     explicit LiveDot(QWidget* parent = nullptr);
     ~LiveDot() override;
 
     qreal fade() const { return m_fade; }
     bool isPulsing() const;
+    // The opacity ms into the pulse.
+    static qreal fadeAt(qint64 ms);
 
     QSize sizeHint() const override { return {kRowHeight, kRowHeight}; }
 
@@ -114,8 +128,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QRectF dotRect() const;
+    void tick();
+
     qreal m_fade = 1.0;
-    QVariantAnimation* m_ctrl = nullptr;
+    QTimer m_frames;
+    QElapsedTimer m_clock;
 };
 
 } // namespace news_panel

@@ -37,10 +37,11 @@ QColor alphaOf(QColor color, qreal alpha)
 }
 
 // The loading picture: the asset drawn to cover the band, with a shine
-// moving across it.
+// moving across it. It is decoded at the band's size when first drawn and
+// let go while the band is hidden (once the slider has its pictures).
 class LoadingPicture : public QWidget {
 public:
-    explicit LoadingPicture(QWidget* parent) : QWidget(parent), m_picture(assets::pixmap(kLoadingAsset))
+    explicit LoadingPicture(QWidget* parent) : QWidget(parent), m_hasPicture(assets::pixelSize(kLoadingAsset).isValid())
     {
         setObjectName(QStringLiteral("sliderLoadingPicture"));
         auto* layout = new QVBoxLayout(this);
@@ -53,18 +54,34 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_hasPicture && m_pictureFor != pixels) {
+            m_picture = assets::pixmap(kLoadingAsset, size(), ratio, Qt::KeepAspectRatioByExpanding);
+            m_pictureFor = pixels;
+        }
         if (m_picture.isNull()) {
             painter.fillRect(rect(), AppScope::themeOf(this).scheme->surfaceVariant);
             return;
         }
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF size = QSizeF(m_picture.size()).scaled(QSizeF(this->size()), Qt::KeepAspectRatioByExpanding);
+        const QSizeF natural = assets::pixelSize(kLoadingAsset);
+        const QSizeF size = natural.scaled(QSizeF(this->size()), Qt::KeepAspectRatioByExpanding);
         const QRectF target(QPointF(width() - size.width(), height() - size.height()) / 2, size);
         painter.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
     }
 
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        m_picture = QPixmap();
+        m_pictureFor = QSize();
+    }
+
 private:
+    bool m_hasPicture = false;
     QPixmap m_picture;
+    QSize m_pictureFor;  // the device size m_picture was decoded for
     Shimmer* m_shine = nullptr;
 };
 

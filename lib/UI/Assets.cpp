@@ -1,8 +1,13 @@
 #include "UI/Assets.h"
 
+#include <QCache>
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <cmath>
 
 namespace assets {
 
@@ -11,9 +16,16 @@ namespace assets {
 
 namespace {
 
+// Pictures up to this size are kept once decoded (logos, icons, avatars);
+// larger ones belong to the widget that shows them and go with it.
+constexpr qsizetype kKeptPictureBytes = 1024 * 1024;
+constexpr qsizetype kPictureCacheBytes = 4 * 1024 * 1024;
+
 struct AssetCaches {
     QString root;  // the root they were filled under
-    QHash<QString, QPixmap> pixmaps;
+    // Decoded pictures by name, or by name and size for the sized ones.
+    QCache<QString, QPixmap> pixmaps{kPictureCacheBytes};
+    QHash<QString, QSize> sizes;
     // Tinted icons by name, colour and pixel size: bars and buttons ask for
     // the same few on every refresh and paint, and each miss parses an SVG file.
     QHash<QString, QPixmap> icons;
@@ -27,32 +39,109 @@ AssetCaches& assetCaches()
     if (cached.root != current) {
         cached.root = current;
         cached.pixmaps.clear();
+        cached.sizes.clear();
         cached.icons.clear();
     }
     return cached;
 }
 
-QHash<QString, QPixmap>& pixmapCache()
+// The decoder named after the file's suffix: a reader left to guess tries
+// (and loads) every image plug-in in turn.
+QByteArray formatOf(const QString& filePath)
 {
-    return assetCaches().pixmaps;
+    const QString suffix = QFileInfo(filePath).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return QByteArrayLiteral("jpeg");
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("gif") || suffix == QLatin1String("webp")
+        || suffix == QLatin1String("svg") || suffix == QLatin1String("bmp"))
+        return suffix.toLatin1();
+    return {};
 }
 
-QHash<QString, QPixmap>& iconCache()
+QImage toDrawingFormat(QImage image)
 {
-    return assetCaches().icons;
+    if (image.isNull())
+        return image;
+    const QImage::Format format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return image.format() == format ? image : image.convertToFormat(format);
+}
+
+// Decodes the file, scaled down to pixels with mode when pixels is valid.
+QImage decode(const QString& assetName, const QSize& pixels, Qt::AspectRatioMode mode)
+{
+    const QString file = path(assetName);
+    QImageReader reader(file, formatOf(file));
+    if (pixels.isValid() && !pixels.isEmpty()) {
+        const QSize natural = reader.size();
+        if (natural.isValid()) {
+            const QSize wanted = natural.scaled(pixels, mode).boundedTo(natural).expandedTo(QSize(1, 1));
+            if (wanted != natural)
+                reader.setScaledSize(wanted);
+        }
+    }
+    return toDrawingFormat(reader.read());
+}
+
+qsizetype bytesOf(const QPixmap& pixmap)
+{
+    return std::max<qsizetype>(1, qsizetype(pixmap.width()) * pixmap.height() * 4);
+}
+
+// The pixmap of key, decoded by make on a miss; kept when small.
+template <class Make>
+QPixmap kept(const QString& key, Make make)
+{
+    auto& cache = assetCaches().pixmaps;
+    if (const QPixmap* hit = cache.object(key))
+        return *hit;
+    QPixmap made = make();
+    const qsizetype bytes = bytesOf(made);
+    if (!made.isNull() && bytes <= kKeptPictureBytes)
+        cache.insert(key, new QPixmap(made), bytes);
+    return made;
 }
 
 } // namespace
 
 QPixmap pixmap(const QString& assetName)
 {
-    auto& cache = pixmapCache();
-    const auto it = cache.constFind(assetName);
-    if (it != cache.constEnd())
+    return kept(assetName, [&] { return QPixmap::fromImage(decode(assetName, {}, Qt::KeepAspectRatio)); });
+}
+
+QSize pixelSize(const QString& assetName)
+{
+    auto& sizes = assetCaches().sizes;
+    if (const auto it = sizes.constFind(assetName); it != sizes.constEnd())
         return *it;
-    QPixmap loaded(path(assetName));
-    cache.insert(assetName, loaded);
-    return loaded;
+    const QString file = path(assetName);
+    QImageReader reader(file, formatOf(file));
+    const QSize size = reader.size();
+    sizes.insert(assetName, size);
+    return size;
+}
+
+QImage image(const QString& assetName, const QSize& pixels, Qt::AspectRatioMode mode)
+{
+    if (!pixels.isValid() || pixels.isEmpty())
+        return {};
+    return decode(assetName, pixels, mode);
+}
+
+QPixmap pixmap(const QString& assetName, const QSizeF& logicalSize, qreal devicePixelRatio, Qt::AspectRatioMode mode)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const QSize pixels(int(std::ceil(logicalSize.width() * ratio)), int(std::ceil(logicalSize.height() * ratio)));
+    if (pixels.isEmpty())
+        return {};
+    const QString key = assetName + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x')
+        + QString::number(pixels.height()) + QLatin1Char('|') + QString::number(int(mode)) + QLatin1Char('|')
+        + QString::number(ratio);
+    return kept(key, [&] {
+        QPixmap made = QPixmap::fromImage(decode(assetName, pixels, mode));
+        made.setDevicePixelRatio(ratio);
+        return made;
+    });
 }
 
 QPixmap iconPixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio)
@@ -62,7 +151,7 @@ QPixmap iconPixmap(const QString& name, const QColor& color, int size, qreal dev
     const int pixels = qRound(size * devicePixelRatio);
     const QString key = name + QLatin1Char('|') + QString::number(color.rgba(), 16) + QLatin1Char('|')
         + QString::number(pixels) + QLatin1Char('|') + QString::number(devicePixelRatio);
-    auto& cache = iconCache();
+    auto& cache = assetCaches().icons;
     const auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;

@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 namespace assets {
@@ -22,8 +24,24 @@ QByteArray read(const QString& assetName);
 // The family of the font in the asset, registered with the application once
 // per run (the font database keeps it); empty when it cannot be read.
 QString registerFont(const QString& assetName);
-// A null pixmap when the file is missing or not an image.
+// A null pixmap when the file is missing or not an image. Small pictures are
+// kept in a bounded shared cache; larger ones belong to the caller and go
+// with it (prefer the sized forms below for those).
 QPixmap pixmap(const QString& assetName);
+
+// The picture's size in pixels, read from its header without decoding it;
+// invalid when the file is missing or not an image.
+QSize pixelSize(const QString& assetName);
+// The picture decoded at the size it is drawn: scaled down (never up) so
+// that it fits into pixels (Qt::KeepAspectRatio) or covers it
+// (Qt::KeepAspectRatioByExpanding), in a drawing format. Read through the
+// decoder of its own format only. Not kept anywhere.
+QImage image(const QString& assetName, const QSize& pixels, Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
+// The same as a pixmap for a box of logicalSize at devicePixelRatio (the
+// pixmap carries that ratio). Small results are kept in a bounded shared
+// cache, since logos are asked for on every paint.
+QPixmap pixmap(const QString& assetName, const QSizeF& logicalSize, qreal devicePixelRatio,
+               Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
 
 // An interface icon in one colour; a null icon for an unknown name.
 QIcon icon(const QString& name, const QColor& color);

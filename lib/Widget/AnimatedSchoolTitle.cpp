@@ -10,13 +10,19 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr int kFrameMs = 16;
+
+} // namespace
+
 AnimatedSchoolTitle::AnimatedSchoolTitle(QList<TitleStep> steps, QWidget* parent)
     : QWidget(parent), m_sequence(std::move(steps))
 {
     setObjectName(QStringLiteral("animatedSchoolTitle"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_timer.setInterval(16);
+    m_timer.setInterval(kFrameMs);
     connect(&m_timer, &QTimer::timeout, this, &AnimatedSchoolTitle::tick);
     if (!animation::enabled())
         m_sequence.finish();
@@ -25,6 +31,7 @@ AnimatedSchoolTitle::AnimatedSchoolTitle(QList<TitleStep> steps, QWidget* parent
 void AnimatedSchoolTitle::setColor(const QColor& color)
 {
     m_color = color;
+    m_shown = Look();
     update();
 }
 
@@ -55,9 +62,10 @@ QFont AnimatedSchoolTitle::fontFor(const TitleStep& step) const
 void AnimatedSchoolTitle::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_shown = Look();
     if (!m_sequence.finished() && animation::enabled()) {
         m_clock.start();
-        m_timer.start();
+        m_timer.start(kFrameMs);
     }
 }
 
@@ -69,8 +77,17 @@ void AnimatedSchoolTitle::hideEvent(QHideEvent* event)
 
 void AnimatedSchoolTitle::tick()
 {
+    const qreal scale = std::max(animation::durationScale(), 0.001);
     const qint64 elapsed = m_clock.restart();
-    advance(qint64(elapsed / std::max(animation::durationScale(), 0.001)));
+    advance(qint64(elapsed / scale));
+    if (!m_timer.isActive())
+        return;
+    // The whole text rests during a pause: wake up when it ends.
+    const int next = m_sequence.pausing()
+        ? std::max(kFrameMs, int(std::ceil(qreal(m_sequence.pauseRemainingMs()) * scale)))
+        : kFrameMs;
+    if (m_timer.interval() != next)
+        m_timer.start(next);
 }
 
 void AnimatedSchoolTitle::advance(qint64 ms)
@@ -78,14 +95,76 @@ void AnimatedSchoolTitle::advance(qint64 ms)
     m_sequence.advance(ms);
     if (m_sequence.finished())
         m_timer.stop();
-    update();
+    repaintIfChanged();
 }
 
 void AnimatedSchoolTitle::mousePressEvent(QMouseEvent* event)
 {
     m_sequence.tap();
-    update();
+    repaintIfChanged();
+    // The pause that follows starts now: the timer sleeps through it.
+    if (m_timer.isActive())
+        tick();
     event->accept();
+}
+
+AnimatedSchoolTitle::Look AnimatedSchoolTitle::look() const
+{
+    Look now;
+    now.step = m_sequence.stepIndex();
+    now.round = m_sequence.round();
+    now.whole = m_sequence.pausing() || m_sequence.finished();
+    if (now.whole)
+        return now;
+    const TitleStep& step = m_sequence.current();
+    const qreal p = m_sequence.progress();
+    const qsizetype characters = step.text.size();
+    switch (step.effect) {
+    case TitleEffect::Typing:
+        now.detail = qint64(std::ceil(p * characters));
+        break;
+    case TitleEffect::Typewriter:
+        now.detail = qint64(std::ceil(p * characters)) * 2 + (int(p * 10) % 2 == 0 ? 1 : 0);
+        break;
+    case TitleEffect::Flicker: {
+        const bool lit = p > 0.75 || int(p * 24) % 3 != 1;
+        now.detail = !lit ? -1 : p > 0.85 ? qRound((1.0 - p) / 0.15 * 255) : 256;
+        break;
+    }
+    default:
+        // The moving effects change with every frame.
+        now.detail = qint64(std::llround(p * step.durationMs));
+        break;
+    }
+    return now;
+}
+
+QRegion AnimatedSchoolTitle::effectArea() const
+{
+    const TitleStep& step = m_sequence.current();
+    // Scaling grows from the middle of the widget; the other effects stay
+    // within the text's own span at either end (with room for overhanging
+    // glyphs), whichever the alignment turns out to be.
+    if (step.effect == TitleEffect::Scale || m_sequence.pausing() || m_sequence.finished())
+        return rect();
+    const QFontMetrics metrics(fontFor(step));
+    const int span = std::min(width(), metrics.horizontalAdvance(step.text) + 2 * metrics.height());
+    return QRegion(0, 0, span, height()) + QRegion(width() - span, 0, span, height());
+}
+
+void AnimatedSchoolTitle::repaintIfChanged()
+{
+    const Look now = look();
+    if (now == m_shown)
+        return;
+    // A new step or a pause may draw anywhere; a frame within an effect
+    // only where the effect draws.
+    const bool sameEffect = now.step == m_shown.step && now.round == m_shown.round && now.whole == m_shown.whole;
+    m_shown = now;
+    if (sameEffect)
+        update(effectArea());
+    else
+        update();
 }
 
 void AnimatedSchoolTitle::paintEvent(QPaintEvent*)

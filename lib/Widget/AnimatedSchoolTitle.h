@@ -6,9 +6,12 @@
 #include "Widget/AnimatedTitleScript.h"
 
 #include <QElapsedTimer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
+// Frames come at 60 a second while an effect moves; a frame that would look
+// like the last one is not painted, and the timer sleeps through the pauses.
 class AnimatedSchoolTitle : public QWidget {
     Q_OBJECT
 public:
@@ -31,11 +34,26 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What a frame shows, reduced to what tells two frames apart.
+    struct Look {
+        int step = -1;
+        int round = -1;
+        bool whole = false;
+        qint64 detail = 0;
+        bool operator==(const Look&) const = default;
+    };
+
     void tick();
     QFont fontFor(const TitleStep& step) const;
+    Look look() const;
+    // The part of the widget the running effect draws in.
+    QRegion effectArea() const;
+    // Asks for a repaint only when the frame would differ from the last.
+    void repaintIfChanged();
 
     TitleSequence m_sequence;
     QTimer m_timer;
     QElapsedTimer m_clock;
     QColor m_color;
+    Look m_shown;
 };

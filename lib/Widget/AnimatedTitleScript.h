@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+
 struct ShellBranding;
 
 enum class TitleEffect { Fade, Colorize, Flicker, Rotate, Typing, Scale, Wave, Typewriter };
@@ -52,6 +54,8 @@ public:
     bool finished() const { return m_finished; }
     // Time left until the sequence ends when nothing is tapped.
     qint64 remainingMs() const;
+    // Time left in the pause after an effect; 0 when not pausing.
+    qint64 pauseRemainingMs() const { return m_pausing ? std::max<qint64>(0, m_pauseMs - m_elapsed) : 0; }
 
 private:
     void nextStep();

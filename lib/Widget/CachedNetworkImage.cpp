@@ -5,6 +5,7 @@
 #include "UI/Assets.h"
 
 #include <QCache>
+#include <QFile>
 #include <QFutureWatcher>
 #include <QHash>
 #include <QImageReader>
@@ -79,9 +80,27 @@ QImage toDrawingFormat(QImage image)
     return image.format() == format ? image : image.convertToFormat(format);
 }
 
+// The decoder a file's first bytes call for; empty (guess) for the rest.
+// Naming it keeps the reader from loading every image plug-in to ask each.
+QByteArray formatOfContents(const QByteArray& head)
+{
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return QByteArrayLiteral("jpeg");
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return QByteArrayLiteral("png");
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (head.size() >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
+        return QByteArrayLiteral("webp");
+    return {};
+}
+
 QImage decodeFile(const QString& path)
 {
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&file, formatOfContents(file.peek(12)));
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && std::max(size.width(), size.height()) > kMaxDecodedSide)
@@ -122,18 +141,6 @@ void decode(const QString& url, const QString& path, QObject* context, std::func
         }
     });
     watcher->setFuture(QtConcurrent::run(decodeFile, path));
-}
-
-QImage placeholderImage(const QString& assetName)
-{
-    static QHash<QString, QImage> decodedPlaceholders;
-    const QString path = assets::path(assetName);
-    const auto it = decodedPlaceholders.constFind(path);
-    if (it != decodedPlaceholders.constEnd())
-        return *it;
-    const QImage image = toDrawingFormat(QImage::fromData(assets::read(assetName)));
-    decodedPlaceholders.insert(path, image);
-    return image;
 }
 
 QPainterPath shapeOf(const QRectF& rect, qreal radius, bool topOnly)
@@ -272,7 +279,9 @@ void CachedNetworkImage::setUrl(const QString& url)
 void CachedNetworkImage::setPlaceholderAsset(const QString& assetName)
 {
     m_placeholder = assetName;
-    m_placeholderImage = assetName.isEmpty() ? QImage() : cachedpicture::placeholderImage(assetName);
+    // Only its size is read here: the placeholder is decoded at the size it
+    // is drawn, into the shared display copies, when it is first painted.
+    m_hasPlaceholder = !assetName.isEmpty() && assets::pixelSize(assetName).isValid();
     update();
 }
 
@@ -432,12 +441,15 @@ bool CachedNetworkImage::paintLook(QPainter& painter, const QSize& size, qreal d
     cachedpicture::Store& shared = cachedpicture::store();
 
     auto drawPlaceholder = [&] {
-        if (m_placeholderImage.isNull())
+        if (!m_hasPlaceholder)
             return;
         key.source = QStringLiteral("placeholder:") + assets::path(m_placeholder);
         const QPixmap* shown = shared.display.object(key);
-        if (!shown)
-            shown = cachedpicture::remember(key, cachedpicture::compose(m_placeholderImage, key));
+        if (!shown) {
+            const QImage source = assets::image(m_placeholder, pixels, Qt::KeepAspectRatioByExpanding);
+            if (!source.isNull())
+                shown = cachedpicture::remember(key, cachedpicture::compose(source, key));
+        }
         if (shown)
             painter.drawPixmap(target, *shown);
     };

@@ -82,7 +82,7 @@ private:
 
     QString m_url;
     QString m_placeholder;
-    QImage m_placeholderImage;
+    bool m_hasPlaceholder = false;
     // The device size the picture was last drawn at: that display copy is
     // drawn stretched while a new size waits for an evicted picture.
     QSize m_lastPixels;

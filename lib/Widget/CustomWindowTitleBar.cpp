@@ -24,11 +24,14 @@ CustomWindowTitleBar::CustomWindowTitleBar(WindowManager* windowManager, const Q
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("titleBarIcon"));
-    const QPixmap icon = assets::pixmap(QStringLiteral("assets/images/icon.png"));
-    if (!icon.isNull()) {
-        // Drawn at a tenth of its pixel size.
-        const QSize shown = icon.size() / 10;
-        m_icon->setPixmap(icon.scaled(shown * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QString iconAsset = QStringLiteral("assets/images/icon.png");
+    const QSize natural = assets::pixelSize(iconAsset);
+    if (natural.isValid()) {
+        // Drawn at a tenth of its pixel size, decoded at that size.
+        const QSize shown = natural / 10;
+        QPixmap icon = assets::pixmap(iconAsset, shown, devicePixelRatioF());
+        icon.setDevicePixelRatio(1.0);
+        m_icon->setPixmap(icon);
         m_icon->setFixedSize(shown);
         m_icon->setScaledContents(true);
     }

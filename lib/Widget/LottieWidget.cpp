@@ -24,10 +24,13 @@ LottieWidget::LottieWidget(const QString& assetName, QWidget* parent)
         m_clock->setEndValue(frameCount() - 1);
         m_clock->setLoopCount(-1);
         connect(m_clock, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            if (value.toInt() != m_frame) {
-                m_frame = value.toInt();
+            if (value.toInt() == m_frame)
+                return;
+            m_frame = value.toInt();
+            // Scrolled out of view, or covered: nothing to draw; it shows
+            // the frame of the moment when it comes back.
+            if (!visibleRegion().isEmpty())
                 update();
-            }
         });
     }
 }

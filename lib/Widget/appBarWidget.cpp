@@ -74,10 +74,11 @@ void FlipLogoCard::paintEvent(QPaintEvent*)
     path.addRoundedRect(card, 8, 8);
     const ThemeData& theme = AppScope::themeOf(this);
     painter.fillPath(path, theme.cardColor.alpha() == 255 ? theme.cardColor : theme.scheme->surfaceVariant);
-    const QPixmap logo = assets::pixmap(QStringLiteral("assets/images/icon2.png"));
+    const QString logoAsset = QStringLiteral("assets/images/icon2.png");
+    // The logo at an eighth of its pixel size, decoded at that size.
+    const QSizeF shown = QSizeF(assets::pixelSize(logoAsset)) / 8.0;
+    const QPixmap logo = assets::pixmap(logoAsset, shown, devicePixelRatioF());
     if (!logo.isNull()) {
-        // The logo at an eighth of its pixel size.
-        const QSizeF shown = QSizeF(logo.size()) / 8.0;
         const QRectF target(card.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
         painter.drawPixmap(target, logo, QRectF(logo.rect()));
     }

@@ -28,7 +28,8 @@ protected:
         circle.addEllipse(QRectF(rect()));
         painter.fillPath(circle, AppScope::themeOf(this).scheme->primaryContainer);
         painter.setClipPath(circle);
-        const QPixmap logo = assets::pixmap(QStringLiteral("assets/images/icon.png"));
+        const QPixmap logo = assets::pixmap(QStringLiteral("assets/images/icon.png"), size(), devicePixelRatioF(),
+                                            Qt::IgnoreAspectRatio);
         if (!logo.isNull())
             painter.drawPixmap(rect(), logo);
     }

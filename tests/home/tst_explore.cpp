@@ -24,6 +24,8 @@
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
+#include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
 #include "UI/ShellContext.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PullToRefresh.h"
@@ -33,6 +35,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -143,6 +146,8 @@ private slots:
     void tickerMotion();
     void tickerRedrawsAChangedLine_data();
     void tickerRedrawsAChangedLine();
+    void tickerAndDotMoveOnlyWhileShown_data();
+    void tickerAndDotMoveOnlyWhileShown();
 
     void notificationSectionOnlyForAStudent_data();
     void notificationSectionOnlyForAStudent();
@@ -447,6 +452,61 @@ void TestExplore::tickerRedrawsAChangedLine()
         QVERIFY(after != before);
     else
         QCOMPARE(after, before);
+}
+
+// The ticker draws fewer frames than before: it must still move on its own,
+// show its line, keep its place while hidden and pick up again when shown;
+// the live dot likewise pulses only while shown.
+void TestExplore::tickerAndDotMoveOnlyWhileShown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("arabic") << QStringLiteral("يوم مفتوح للعائلات • بدء التسجيل للفصل الثاني");
+    QTest::newRow("english") << QStringLiteral("Open day for families • Registration for the second term");
+}
+
+void TestExplore::tickerAndDotMoveOnlyWhileShown()
+{
+    QFETCH(QString, text);
+    animation::setDurationScale(1.0);
+    const auto restore = qScopeGuard([] { animation::setDurationScale(0.0); });
+    QWidget window;
+    window.resize(600, news_panel::kRowHeight);
+    NewsPanel* panel = buildNewsPanal(false, text, &window);
+    panel->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    news_panel::TickerText* ticker = panel->ticker();
+    news_panel::LiveDot* dot = panel->liveDot();
+    QVERIFY(ticker->isScrolling());
+    QVERIFY(dot->isPulsing());
+
+    // It moves by itself, past the speeding up, and what it draws is the line.
+    QTRY_VERIFY(ticker->leadingEdge() < news_panel::TickerMotion::kStartInset - 2);
+    const QColor background = AppScope::themeOf(ticker).scheme->primary;
+    const QImage shot = ticker->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int inked = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            inked += shot.pixel(x, y) != background.rgb() ? 1 : 0;
+    }
+    QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
+    const qreal firstFade = dot->fade();
+    QTRY_VERIFY(!qFuzzyCompare(dot->fade(), firstFade));
+    QVERIFY(dot->fade() >= 0.3 - 1e-9 && dot->fade() <= 1.0 + 1e-9);
+
+    // Hidden: both stop and the line keeps its place.
+    panel->hide();
+    QVERIFY(!ticker->isScrolling());
+    QVERIFY(!dot->isPulsing());
+    const qreal held = ticker->leadingEdge();
+    QTest::qWait(3 * news_panel::TickerText::kFrameMs);
+    QCOMPARE(ticker->leadingEdge(), held);
+
+    // Shown again: both run again, the line from its start.
+    panel->show();
+    QVERIFY(ticker->isScrolling());
+    QVERIFY(dot->isPulsing());
+    QTRY_VERIFY(ticker->leadingEdge() < news_panel::TickerMotion::kStartInset - 2);
 }
 
 // ---- notifications ---------------------------------------------------------------

@@ -72,6 +72,8 @@ private slots:
     void animation();
     void picture_data();
     void picture();
+    void pictureAtItsDrawnSize_data();
+    void pictureAtItsDrawnSize();
     void icon_data();
     void icon();
 };
@@ -161,6 +163,63 @@ void TestHomeAssets::picture()
         QCOMPARE(qAlpha(image.pixel(image.width() - 1, image.height() - 1)), 0);
         QVERIFY(qAlpha(image.pixel(image.width() / 2, image.height() / 2)) > 200);
     }
+}
+
+// Pictures are decoded at the size they are drawn: the same picture as the
+// whole file scaled to that size, never larger than the file, and the sized
+// pixmap carries the device pixel ratio it was asked for.
+void TestHomeAssets::pictureAtItsDrawnSize_data()
+{
+    QTest::addColumn<QString>("asset");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<int>("mode");
+
+    const int fit = int(Qt::KeepAspectRatio);
+    const int cover = int(Qt::KeepAspectRatioByExpanding);
+    const int stretch = int(Qt::IgnoreAspectRatio);
+    QTest::newRow("slider placeholder covering a low band") << "assets/images/loading_slider.jpg" << QSize(640, 160)
+                                                            << cover;
+    QTest::newRow("slider placeholder covering a tall band") << "assets/images/loading_slider.jpg" << QSize(300, 300)
+                                                             << cover;
+    QTest::newRow("footer banner across a narrow page") << "assets/images/post.jpg" << QSize(600, 188) << stretch;
+    QTest::newRow("logo in a card") << "assets/images/icon.png" << QSize(40, 40) << fit;
+    QTest::newRow("logo in a wide box") << "assets/images/icon2.png" << QSize(120, 30) << fit;
+    QTest::newRow("box larger than the file") << "assets/images/icon.png" << QSize(900, 900) << fit;
+}
+
+void TestHomeAssets::pictureAtItsDrawnSize()
+{
+    QFETCH(QString, asset);
+    QFETCH(QSize, box);
+    QFETCH(int, mode);
+    const auto aspect = Qt::AspectRatioMode(mode);
+
+    const QImage whole(assets::path(asset));
+    QVERIFY(!whole.isNull());
+    QCOMPARE(assets::pixelSize(asset), whole.size());
+
+    const QImage sized = assets::image(asset, box, aspect);
+    const QSize expected = whole.size().scaled(box, aspect).boundedTo(whole.size());
+    QCOMPARE(sized.size(), expected);
+    // The same picture: the whole file scaled smoothly to that size.
+    const QImage reference = whole.convertToFormat(sized.format())
+                                 .scaled(expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0;
+    for (int y = 0; y < sized.height(); ++y) {
+        for (int x = 0; x < sized.width(); ++x) {
+            const QRgb a = sized.pixel(x, y);
+            const QRgb b = reference.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
+                + std::abs(qAlpha(a) - qAlpha(b));
+        }
+    }
+    const double mean = sum / (4.0 * sized.width() * sized.height());
+    QVERIFY2(mean < 4, qPrintable(QString::number(mean)));
+
+    // For a box in logical pixels at a device pixel ratio of 2.
+    const QPixmap crisp = assets::pixmap(asset, QSizeF(box) / 2, 2.0, aspect);
+    QCOMPARE(crisp.size(), expected);
+    QCOMPARE(crisp.devicePixelRatio(), 2.0);
 }
 
 void TestHomeAssets::icon_data()

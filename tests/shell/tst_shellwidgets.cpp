@@ -81,7 +81,28 @@ bool bluish(QRgb c)
     return qBlue(c) > 150 && qBlue(c) > qRed(c) + 60;
 }
 
+// Counts the events of one type that reach the object it watches.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, QObject* parent) : QObject(parent), m_type(type) {}
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    int m_count = 0;
+};
+
 } // namespace shellwidgetstest
+
+using shellwidgetstest::EventCounter;
 
 using shellwidgetstest::ScopedHost;
 
@@ -96,6 +117,8 @@ private slots:
     void studentMenuElidesAtTheNamesEnd_data();
     void studentMenuElidesAtTheNamesEnd();
     void colourSweepTakes200msACharacter();
+    void titlePaintsOnlyChangedFrames_data();
+    void titlePaintsOnlyChangedFrames();
     void placeholderPagesSpeakTheInterfacesLanguage_data();
     void placeholderPagesSpeakTheInterfacesLanguage();
     void emptyMainPageShowsTheEmptyState();
@@ -190,6 +213,60 @@ void TestShellWidgets::studentMenuElidesAtTheNamesEnd()
     const qreal ellipsisX = shellwidgetstest::drawnX(shown, ellipsis, direction, button->font());
     const qreal firstX = shellwidgetstest::drawnX(shown, 0, direction, button->font());
     QCOMPARE(ellipsisX < firstX, direction == Qt::RightToLeft);
+}
+
+// The animated title asks for a frame only when it would look different:
+// effects that move get every frame, typing a frame per letter, and the
+// pause after an effect none at all until the next effect starts.
+void TestShellWidgets::titlePaintsOnlyChangedFrames_data()
+{
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("repaints");
+
+    const int fade = int(TitleEffect::Fade);
+    const int typing = int(TitleEffect::Typing);
+    QTest::newRow("fade moves every frame") << fade << 500 << 16 << true;
+    QTest::newRow("typing between two letters") << typing << 45 << 16 << false;
+    QTest::newRow("typing reaches a letter") << typing << 45 << 40 << true;
+    QTest::newRow("pause after an effect") << fade << 2100 << 300 << false;
+    QTest::newRow("pause ends with the next effect") << fade << 2100 << 950 << true;
+}
+
+void TestShellWidgets::titlePaintsOnlyChangedFrames()
+{
+    QFETCH(int, effect);
+    QFETCH(int, before);
+    QFETCH(int, step);
+    QFETCH(bool, repaints);
+
+    // Built while animations run, then stepped by hand.
+    animation::setDurationScale(1);
+    const QString text = QStringLiteral("ABCDEFGH");
+    const int duration = TitleEffect(effect) == TitleEffect::Typing ? 40 * int(text.size()) : 2000;
+    AnimatedSchoolTitle title({{TitleEffect(effect), text, duration, 0, false},
+                               {TitleEffect::Fade, text, 2000, 0, false}});
+    animation::setDurationScale(0);
+    title.setColor(Qt::black);
+    title.resize(320, 60);
+    int paints = 0;
+    auto* counter = new EventCounter(QEvent::Paint, &title);
+    title.installEventFilter(counter);
+    title.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&title));
+    const auto flush = [&] {
+        QCoreApplication::sendPostedEvents(&title, QEvent::UpdateRequest);
+        paints = counter->count();
+    };
+    flush();
+    title.advance(before);
+    flush();
+    const int painted = paints;
+    title.advance(step);
+    flush();
+    QCOMPARE(paints > painted, repaints);
+    QVERIFY(!title.sequence().finished());
 }
 
 void TestShellWidgets::colourSweepTakes200msACharacter()
