@@ -38,8 +38,8 @@ QByteArray makePdf()
 void BM_UnitFormBody(benchmark::State& state)
 {
     for (auto _ : state) {
-        const std::optional<QString> pdf = unitform::readBase64(g_pdfPath);
-        const QByteArray body = unitform::addForm(QStringLiteral("الوحدة الأولى"), pdf.value_or(QString()),
+        const std::optional<QByteArray> pdf = unitform::readFile(g_pdfPath);
+        const QByteArray body = unitform::addForm(QStringLiteral("الوحدة الأولى"), pdf.value_or(QByteArray()),
                                                   QStringLiteral("8"), QStringLiteral("2026-2027"),
                                                   QStringLiteral("Summary"), QStringLiteral("3"), QStringLiteral("season"))
                                     .encoded();
@@ -48,6 +48,26 @@ void BM_UnitFormBody(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kPdfBytes);
 }
 BENCHMARK(BM_UnitFormBody)->Unit(benchmark::kMillisecond);
+
+// The former way, for comparison: the file's Base64 as text in the form,
+// then encoded field by field.
+void BM_UnitFormBodyAsText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QFile file(g_pdfPath);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("file not readable");
+        const QString pdf = QString::fromLatin1(file.readAll().toBase64());
+        FormBody form;
+        form.add(QStringLiteral("title"), QStringLiteral("الوحدة الأولى"))
+            .add(QStringLiteral("pdf"), pdf)
+            .add(QStringLiteral("class"), QStringLiteral("8"));
+        const QByteArray body = form.encoded();
+        benchmark::DoNotOptimize(body.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kPdfBytes);
+}
+BENCHMARK(BM_UnitFormBodyAsText)->Unit(benchmark::kMillisecond);
 
 void BM_Base64Only(benchmark::State& state)
 {
@@ -89,7 +109,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double body = reporter.times["BM_UnitFormBody"];
     const double floor = reporter.times["BM_Base64Only"];
-    if (floor > 0)
+    const double asText = reporter.times["BM_UnitFormBodyAsText"];
+    if (floor > 0) {
         std::printf("unit form body (read + Base64 + form encoding) / Base64 alone = %.2f\n", body / floor);
+        std::printf("the former text path / Base64 alone = %.2f\n", asText / floor);
+    }
     return 0;
 }

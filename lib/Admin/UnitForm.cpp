@@ -81,7 +81,7 @@ QString pushBodyFor(const QString& unitType)
     return QStringLiteral(" تم أضافة ") + unitType + QStringLiteral(" جديدة ");
 }
 
-std::optional<QString> readBase64(const QString& path, QString* error)
+std::optional<QByteArray> readFile(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -95,7 +95,7 @@ std::optional<QString> readBase64(const QString& path, QString* error)
             *error = file.errorString();
         return std::nullopt;
     }
-    return QString::fromLatin1(bytes.toBase64());
+    return bytes;
 }
 
 void buildInWorker(std::function<BuiltForm()> build, QObject* context, std::function<void(BuiltForm)> done)
@@ -108,12 +108,12 @@ void buildInWorker(std::function<BuiltForm()> build, QObject* context, std::func
     watcher->setFuture(QtConcurrent::run(std::move(build)));
 }
 
-FormBody addForm(const QString& title, const QString& pdfBase64, const QString& classId, const QString& year,
+FormBody addForm(const QString& title, const QByteArray& pdf, const QString& classId, const QString& year,
                  const QString& type, const QString& subjectId, const QString& code)
 {
     FormBody form;
     form.add(QStringLiteral("title"), title)
-        .add(QStringLiteral("pdf"), pdfBase64)
+        .addBase64(QStringLiteral("pdf"), pdf)
         .add(QStringLiteral("class"), classId)
         .add(QStringLiteral("year"), year)
         .add(QStringLiteral("type"), type)
@@ -124,7 +124,7 @@ FormBody addForm(const QString& title, const QString& pdfBase64, const QString& 
 
 FormBody editForm(const QString& id, const QString& title, const QString& oldPdf, const QString& classId,
                   const QString& year, const QString& type, const QString& subjectId,
-                  const std::optional<QString>& pdfBase64)
+                  const std::optional<QByteArray>& pdf)
 {
     FormBody form;
     form.add(QStringLiteral("id"), id)
@@ -134,8 +134,8 @@ FormBody editForm(const QString& id, const QString& title, const QString& oldPdf
         .add(QStringLiteral("year"), year)
         .add(QStringLiteral("type"), type)
         .add(QStringLiteral("subjectID"), subjectId);
-    if (pdfBase64) {
-        form.add(QStringLiteral("pdf"), *pdfBase64);
+    if (pdf) {
+        form.addBase64(QStringLiteral("pdf"), *pdf);
         form.add(QStringLiteral("hasNewFile"), QStringLiteral("true"));
     } else {
         form.add(QStringLiteral("hasNewFile"), QStringLiteral("false"));
@@ -402,7 +402,7 @@ void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const 
     const QString code = session().seasonCodeText();
     unitform::buildInWorker([path = m_chosenPath, title, classId, year, type, subject, code] {
         unitform::BuiltForm built;
-        const std::optional<QString> pdf = unitform::readBase64(path, &built.error);
+        const std::optional<QByteArray> pdf = unitform::readFile(path, &built.error);
         if (pdf)
             built.form = unitform::addForm(title, *pdf, classId, year, type, subject, code).encodeNow();
         return built;
@@ -500,9 +500,9 @@ void UnitForm::EditUnit_Code(const QString& id, const QString& title, const QStr
     const std::optional<QString> path = m_fileChosen ? std::optional<QString>(m_chosenPath) : std::nullopt;
     unitform::buildInWorker([path, id, title, oldPdf = m_oldPdf, classId, year, type, subject] {
         unitform::BuiltForm built;
-        std::optional<QString> pdf;
+        std::optional<QByteArray> pdf;
         if (path) {
-            pdf = unitform::readBase64(*path, &built.error);
+            pdf = unitform::readFile(*path, &built.error);
             if (!pdf)
                 return built;
         }

@@ -39,9 +39,9 @@ std::optional<QString> classTitleOf(const QString& classId);
 // The push body of a unit of that type; its blanks are part of it.
 QString pushBodyFor(const QString& unitType);
 
-// The file read whole as standard Base64 text; none (with why) when it
-// cannot be read.
-std::optional<QString> readBase64(const QString& path, QString* error = nullptr);
+// The file read whole; none (with why) when it cannot be read. The forms
+// send it as standard Base64.
+std::optional<QByteArray> readFile(const QString& path, QString* error = nullptr);
 
 // A form built in a worker: the form with its body encoded, or why the
 // file could not be read.
@@ -55,12 +55,12 @@ struct BuiltForm {
 void buildInWorker(std::function<BuiltForm()> build, QObject* context, std::function<void(BuiltForm)> done);
 
 // The add form, in the server's key order.
-FormBody addForm(const QString& title, const QString& pdfBase64, const QString& classId, const QString& year,
+FormBody addForm(const QString& title, const QByteArray& pdf, const QString& classId, const QString& year,
                  const QString& type, const QString& subjectId, const QString& code);
-// The edit form; pdfBase64 none when no new file goes with it.
+// The edit form; pdf none when no new file goes with it.
 FormBody editForm(const QString& id, const QString& title, const QString& oldPdf, const QString& classId,
                   const QString& year, const QString& type, const QString& subjectId,
-                  const std::optional<QString>& pdfBase64);
+                  const std::optional<QByteArray>& pdf);
 
 } // namespace unitform
 

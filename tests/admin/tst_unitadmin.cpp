@@ -210,7 +210,7 @@ private slots:
         unitform::buildInWorker([&built, &builtOn] {
             builtOn = QThread::currentThread();
             unitform::BuiltForm result;
-            const std::optional<QString> pdf = unitform::readBase64(tst_unitadmin::kSamplePdf, &result.error);
+            const std::optional<QByteArray> pdf = unitform::readFile(tst_unitadmin::kSamplePdf, &result.error);
             if (pdf)
                 result.form = unitform::addForm(QStringLiteral("U"), *pdf, QStringLiteral("8"), QStringLiteral("2026-2027"),
                                                 QStringLiteral("Summary"), QStringLiteral("3"), QStringLiteral("c")).encodeNow();

@@ -57,6 +57,59 @@ private slots:
         QCOMPARE(form.value(QStringLiteral("passxmoro")), QStringLiteral("x+y"));
     }
 
+    // A file added as bytes is written as its Base64, percent-encoded, in one
+    // pass: the body is byte for byte what the text path gives.
+    void base64FieldMatchesTheTextEncoder_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("ascii") << QByteArray("hello, school");
+        QTest::newRow("arabic") << QStringLiteral("الوحدة الأولى").toUtf8();
+        QTest::newRow("plus") << QByteArray("+");
+        QTest::newRow("ampersand") << QByteArray("&");
+        QTest::newRow("equals") << QByteArray("=");
+        QTest::newRow("percent") << QByteArray("%");
+        // Bytes whose Base64 holds "+" and "/", with one and two padding signs.
+        QTest::newRow("plus and slash digits, one byte over") << QByteArray("\xFB\xFF\xBF\xFE");
+        QTest::newRow("plus and slash digits, two bytes over") << QByteArray("\xFB\xEF\xFF\xFF\xFF");
+        QByteArray every;
+        for (int b = 0; b < 256; ++b)
+            every.append(char(b));
+        QTest::newRow("every byte value") << every;
+        QByteArray binary("%PDF-1.4\n");
+        quint32 seed = 2026;
+        while (binary.size() < 200 * 1024 + 1) {
+            seed = seed * 1664525u + 1013904223u;
+            binary.append(char(seed >> 24));
+        }
+        QTest::newRow("binary file") << binary;
+    }
+
+    void base64FieldMatchesTheTextEncoder()
+    {
+        QFETCH(QByteArray, file);
+        const QString title = QStringLiteral("وحدة +&=% 1");
+        FormBody asText;
+        asText.add(QStringLiteral("title"), title)
+            .add(QStringLiteral("pdf"), QString::fromLatin1(file.toBase64()))
+            .add(QStringLiteral("hasNewFile"), QStringLiteral("true"));
+        FormBody asBytes;
+        asBytes.add(QStringLiteral("title"), title)
+            .addBase64(QStringLiteral("pdf"), file)
+            .add(QStringLiteral("hasNewFile"), QStringLiteral("true"));
+        const QByteArray body = asBytes.encoded();
+        QCOMPARE(body, asText.encoded());
+        // And what Qt's own encoders give.
+        QCOMPARE(body, "title=" + title.toUtf8().toPercentEncoding() + "&pdf=" + file.toBase64().toPercentEncoding()
+                           + "&hasNewFile=true");
+        QCOMPARE(asBytes.encodeNow().encoded(), body);
+        QCOMPARE(asBytes.value(QStringLiteral("pdf")), QString::fromLatin1(file.toBase64()));
+        QCOMPARE(asBytes.fields(), asText.fields());
+        const auto decoded = decodeForm(body);
+        QCOMPARE(decoded.value(1).second.toLatin1(), file.toBase64());
+        QCOMPARE(decoded.value(0).second, title);
+    }
+
     void jsonRoundTripKeepsOrderAndNumbers()
     {
         const QByteArray text = R"({"z":"1","a":85.0,"m":[1,2.5,null,true],"n":{"y":0,"b":"عربي"}})";

@@ -3,15 +3,37 @@
 #include <QUrl>
 
 FormBody::FormBody(std::initializer_list<QPair<QString, QString>> fields)
-    : m_fields(fields)
 {
+    for (const auto& [key, value] : fields)
+        m_fields.append(Field{key, value, std::nullopt});
 }
 
 FormBody& FormBody::add(const QString& key, const QString& value)
 {
-    m_fields.append({key, value});
+    m_fields.append(Field{key, value, std::nullopt});
     m_encoded.reset();
     return *this;
+}
+
+FormBody& FormBody::addBase64(const QString& key, const QByteArray& bytes)
+{
+    m_fields.append(Field{key, QString(), bytes});
+    m_encoded.reset();
+    return *this;
+}
+
+QString FormBody::Field::valueText() const
+{
+    return base64Of ? QString::fromLatin1(base64Of->toBase64()) : text;
+}
+
+QList<QPair<QString, QString>> FormBody::fields() const
+{
+    QList<QPair<QString, QString>> pairs;
+    pairs.reserve(m_fields.size());
+    for (const Field& field : m_fields)
+        pairs.append({field.key, field.valueText()});
+    return pairs;
 }
 
 FormBody& FormBody::encodeNow()
@@ -22,9 +44,9 @@ FormBody& FormBody::encodeNow()
 
 QString FormBody::value(const QString& key) const
 {
-    for (const auto& field : m_fields) {
-        if (field.first == key)
-            return field.second;
+    for (const Field& field : m_fields) {
+        if (field.key == key)
+            return field.valueText();
     }
     return {};
 }
@@ -65,6 +87,86 @@ char* writeEncoded(char* out, QByteArrayView utf8)
     return out;
 }
 
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Whether a Base64 digit is "+" or "/" (62 or 63), which are percent-encoded:
+// its five high bits are all set.
+constexpr int escapedDigit(quint32 group, int shift)
+{
+    return ((group >> (shift + 1)) & 0x1F) == 0x1F ? 1 : 0;
+}
+
+// The size of the Base64 of bytes once percent-encoded: "+", "/" and the
+// padding "=" take three bytes each.
+qsizetype base64EncodedSize(QByteArrayView bytes)
+{
+    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype escaped = 0;
+    qsizetype i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const quint32 group = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
+        escaped += escapedDigit(group, 18) + escapedDigit(group, 12) + escapedDigit(group, 6) + escapedDigit(group, 0);
+    }
+    if (n - i == 1) {
+        const quint32 group = quint32(in[i]) << 16;
+        escaped += escapedDigit(group, 18) + escapedDigit(group, 12) + 2;
+    } else if (n - i == 2) {
+        const quint32 group = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8;
+        escaped += escapedDigit(group, 18) + escapedDigit(group, 12) + escapedDigit(group, 6) + 1;
+    }
+    return (n + 2) / 3 * 4 + 2 * escaped;
+}
+
+inline char* writeDigit(char* out, quint32 digit)
+{
+    if (digit < 62) {
+        *out++ = kBase64Alphabet[digit];
+    } else {
+        *out++ = '%';
+        *out++ = '2';
+        *out++ = digit == 62 ? 'B' : 'F';
+    }
+    return out;
+}
+
+inline char* writePadding(char* out)
+{
+    *out++ = '%';
+    *out++ = '3';
+    *out++ = 'D';
+    return out;
+}
+
+// Writes the standard Base64 of bytes, percent-encoded, at out in one pass;
+// returns the end.
+char* writeBase64Encoded(char* out, QByteArrayView bytes)
+{
+    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const quint32 group = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
+        out = writeDigit(out, group >> 18);
+        out = writeDigit(out, (group >> 12) & 0x3F);
+        out = writeDigit(out, (group >> 6) & 0x3F);
+        out = writeDigit(out, group & 0x3F);
+    }
+    if (n - i == 1) {
+        const quint32 group = quint32(in[i]) << 16;
+        out = writeDigit(out, group >> 18);
+        out = writeDigit(out, (group >> 12) & 0x3F);
+        out = writePadding(writePadding(out));
+    } else if (n - i == 2) {
+        const quint32 group = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8;
+        out = writeDigit(out, group >> 18);
+        out = writeDigit(out, (group >> 12) & 0x3F);
+        out = writeDigit(out, (group >> 6) & 0x3F);
+        out = writePadding(out);
+    }
+    return out;
+}
+
 } // namespace
 
 QByteArray FormBody::encoded() const
@@ -75,14 +177,20 @@ QByteArray FormBody::encoded() const
 QByteArray FormBody::encode() const
 {
     // Sized once and written in place: a form may carry a file of many
-    // megabytes as Base64, and each extra copy of it costs as much as the
-    // encoding itself.
-    QList<QByteArray> parts;
+    // megabytes, and each extra copy of it costs as much as the encoding
+    // itself. A file goes from its bytes to Base64 and percent-encoding in
+    // one pass.
+    QList<QByteArray> parts;  // the keys and text values as UTF-8; empty for a file
     parts.reserve(m_fields.size() * 2);
     qsizetype size = m_fields.isEmpty() ? 0 : m_fields.size() * 2 - 1;
-    for (const auto& field : m_fields) {
-        for (const QString* text : {&field.first, &field.second}) {
-            parts.append(text->toUtf8());
+    for (const Field& field : m_fields) {
+        parts.append(field.key.toUtf8());
+        size += encodedSize(parts.constLast());
+        if (field.base64Of) {
+            parts.append(QByteArray());
+            size += base64EncodedSize(*field.base64Of);
+        } else {
+            parts.append(field.text.toUtf8());
             size += encodedSize(parts.constLast());
         }
     }
@@ -91,7 +199,11 @@ QByteArray FormBody::encode() const
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0)
             *out++ = i % 2 ? '=' : '&';
-        out = writeEncoded(out, parts.at(i));
+        const Field& field = m_fields.at(i / 2);
+        if (i % 2 && field.base64Of)
+            out = writeBase64Encoded(out, *field.base64Of);
+        else
+            out = writeEncoded(out, parts.at(i));
         parts[i] = QByteArray();
     }
     Q_ASSERT(out == body.constData() + body.size());

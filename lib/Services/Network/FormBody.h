@@ -17,7 +17,12 @@ public:
 
     // Keeps insertion order; a repeated key is sent twice.
     FormBody& add(const QString& key, const QString& value);
-    const QList<QPair<QString, QString>>& fields() const { return m_fields; }
+    // A field whose value is the standard Base64 of bytes (a file): the body
+    // holds the same bytes as add(key, Base64 text) would give, written
+    // straight from the file's bytes without a text copy of many megabytes.
+    FormBody& addBase64(const QString& key, const QByteArray& bytes);
+    // The fields as text, a Base64 field as its Base64.
+    QList<QPair<QString, QString>> fields() const;
     QString value(const QString& key) const;
 
     // key=value pairs joined by "&", both sides percent-encoded as UTF-8.
@@ -29,9 +34,15 @@ public:
     static QByteArray contentType() { return QByteArrayLiteral("application/x-www-form-urlencoded"); }
 
 private:
+    struct Field {
+        QString key;
+        QString text;
+        std::optional<QByteArray> base64Of;  // set: the value is the Base64 of these bytes
+        QString valueText() const;
+    };
     QByteArray encode() const;
 
-    QList<QPair<QString, QString>> m_fields;
+    QList<Field> m_fields;
     std::optional<QByteArray> m_encoded;
 };
 
