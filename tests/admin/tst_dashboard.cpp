@@ -322,7 +322,9 @@ void tst_Dashboard::gridFollowsTheWindow()
 
     const QWidget* first = cards.at(0);
     const QWidget* second = cards.at(1);
-    // Width 2.5 times the height (to the pixel), 10 px apart.
+    // Width 2.5 times the height (to the pixel), 10 px apart, once the grid
+    // has laid the cards out (before that they all sit at its origin).
+    QTRY_VERIFY(qAbs(first->width() - 2.5 * first->height()) <= 2.5);
     QVERIFY2(qAbs(first->width() - 2.5 * first->height()) <= 2.5,
              qPrintable(QStringLiteral("%1 x %2").arg(first->width()).arg(first->height())));
     // Right to left: the first card on the right, the next to its left.

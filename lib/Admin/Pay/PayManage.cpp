@@ -795,9 +795,13 @@ void PayManage::openDetails(const Json& row)
         toggleSelected(row);
         return;
     }
+    const QVariantMap arguments{{QStringLiteral("paymentJson"), json::dumpText(row)}};
+    if (!screens::has(QStringLiteral("PayDetails"))) {
+        openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"), arguments);
+        return;
+    }
     Navigator* navigator = Navigator::of(this);
-    QWidget* details = navigator ? screens::make(QStringLiteral("PayDetails"),
-                                                 {{QStringLiteral("paymentJson"), json::dumpText(row)}})
+    QWidget* details = navigator ? screens::make(QStringLiteral("PayDetails"), arguments)
                                  : nullptr;
     if (!details)
         return;
