@@ -58,15 +58,6 @@ QByteArray formatOf(const QString& filePath)
     return {};
 }
 
-QImage toDrawingFormat(QImage image)
-{
-    if (image.isNull())
-        return image;
-    const QImage::Format format =
-        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return image.format() == format ? image : image.convertToFormat(format);
-}
-
 // Decodes the file, scaled down to pixels with mode when pixels is valid.
 QImage decode(const QString& assetName, const QSize& pixels, Qt::AspectRatioMode mode)
 {
@@ -183,6 +174,15 @@ QIcon icon(const QString& name, const QColor& color)
         result.addPixmap(pm);
     }
     return result;
+}
+
+QImage toDrawingFormat(QImage image)
+{
+    if (image.isNull())
+        return image;
+    const QImage::Format format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return image.format() == format ? image : image.convertToFormat(format);
 }
 
 } // namespace assets

@@ -47,4 +47,8 @@ QPixmap pixmap(const QString& assetName, const QSizeF& logicalSize, qreal device
 QIcon icon(const QString& name, const QColor& color);
 QPixmap iconPixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio = 1.0);
 
+// image in the format the painter draws fastest: premultiplied ARGB with
+// alpha, RGB32 without.
+QImage toDrawingFormat(QImage image);
+
 } // namespace assets

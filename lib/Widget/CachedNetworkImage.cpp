@@ -71,15 +71,6 @@ Store& store()
     return instance;
 }
 
-QImage toDrawingFormat(QImage image)
-{
-    if (image.isNull())
-        return image;
-    const QImage::Format format =
-        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return image.format() == format ? image : image.convertToFormat(format);
-}
-
 // The decoder a file's first bytes call for; empty (guess) for the rest.
 // Naming it keeps the reader from loading every image plug-in to ask each.
 QByteArray formatOfContents(const QByteArray& head)
@@ -105,7 +96,7 @@ QImage decodeFile(const QString& path)
     const QSize size = reader.size();
     if (size.isValid() && std::max(size.width(), size.height()) > kMaxDecodedSide)
         reader.setScaledSize(size.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio));
-    return toDrawingFormat(reader.read());
+    return assets::toDrawingFormat(reader.read());
 }
 
 // The decoded picture of url from the file at path: at once when in memory,

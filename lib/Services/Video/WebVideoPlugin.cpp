@@ -1,5 +1,7 @@
 #include "Services/Video/WebVideoPlugin.h"
 
+#include "Services/Video/MediaPlugin.h"
+
 #include "Services/Platform/UrlOpener.h"
 
 #include <QCoreApplication>
@@ -11,7 +13,6 @@
 #include <QPluginLoader>
 #include <QSurfaceFormat>
 
-#include <dlfcn.h>
 
 QT_BEGIN_NAMESPACE
 // Qt GUI's setter of the context all OpenGL contexts share; exported for the
@@ -35,19 +36,6 @@ PluginState& state()
     return instance;
 }
 
-// The folder of the shared object this code was linked into (data/ for
-// app.so); the executable's folder when that cannot be told.
-QString libraryFolder()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&libraryFolder), &info) != 0 && info.dli_fname && *info.dli_fname) {
-        const QFileInfo file(QFile::decodeName(info.dli_fname));
-        if (file.isAbsolute())
-            return file.absolutePath();
-    }
-    return QCoreApplication::applicationDirPath();
-}
-
 // The web engine needs the shared OpenGL context before it loads. Qt makes
 // that context while the application starts when Qt::AA_ShareOpenGLContexts
 // is set, which would load an OpenGL driver on every start; it is made the
@@ -69,7 +57,7 @@ QString pluginPath()
 {
     PluginState& s = state();
     if (s.path.isEmpty())
-        s.path = QDir(libraryFolder()).filePath(QStringLiteral("webvideo.so"));
+        s.path = QDir(mediaplugin::libraryFolder()).filePath(QStringLiteral("webvideo.so"));
     return s.path;
 }
 
