@@ -228,10 +228,14 @@ private slots:
         QVERIFY(provider.isLoadMoreAttached());
         QTRY_COMPARE(int(lower->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 20);
         QVERIFY(!lower->findChild<QWidget*>(QStringLiteral("profilePostsLoading"))->isVisibleTo(lower));
-        // The lower profile read its first page again; once that answer is
-        // in, scrolling down still brings the next page.
-        QTRY_COMPARE(hometest::queriesTo(world.server(), kPostsPath).filter(QStringLiteral("_page=0")).size(), 3);
-        QTest::qWait(100);
+        // The lower profile may read its first page again when it shows once
+        // more (whether it was hidden under the upper one depends on the
+        // transition's timing); once no such read runs, scrolling down still
+        // brings the next page.
+        QTRY_VERIFY(hometest::queriesTo(world.server(), kPostsPath).filter(QStringLiteral("_page=0")).size() >= 2);
+        QTest::qWait(300);
+        QTRY_VERIFY(!provider.isFirstLoadRunning());
+        QVERIFY(hometest::queriesTo(world.server(), kPostsPath).filter(QStringLiteral("_page=0")).size() <= 3);
         world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 20, 3), .times = 1});
         auto* area = lower->findChild<QScrollArea*>(QStringLiteral("profileScroll"));
         QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
