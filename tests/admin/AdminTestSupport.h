@@ -176,16 +176,26 @@ inline Fault slow(int delayMs)
     return fault;
 }
 
-// A tap on widget once its scroll area has brought it into view.
+// A tap on widget once its scroll area has brought it into view. Cards made
+// by a reload are laid out by posted events, so the tap waits (briefly) until
+// the widget is what lies under its centre; a widget that stays covered is
+// tapped anyway, as a user would.
 inline void press(QWidget* widget)
 {
-    for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(ancestor)) {
-            area->ensureWidgetVisible(widget);
-            break;
+    QWidget* window = widget->window();
+    const auto underCentre = [widget, window] {
+        for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(ancestor)) {
+                area->ensureWidgetVisible(widget);
+                break;
+            }
         }
-    }
+        QWidget* hit = window->childAt(widget->mapTo(window, widget->rect().center()));
+        return hit && (hit == widget || widget->isAncestorOf(hit));
+    };
     QCoreApplication::processEvents();
+    if (!underCentre())
+        static_cast<void>(QTest::qWaitFor(underCentre, 2000));
     hometest::tap(widget);
 }
 
