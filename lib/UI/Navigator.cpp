@@ -5,9 +5,18 @@
 #include "UI/AppScope.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/PlainLabel.h"
+#include "localization/Languages.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QMouseEvent>
 #include <QVariantAnimation>
 
@@ -38,6 +47,66 @@ QWidget* plainFailureDisplay(const FailureDetails& details)
     label->setPalette(palette);
     label->setText(details.context.isEmpty() ? details.exception : details.context + QLatin1Char('\n') + details.exception);
     return label;
+}
+
+// Whether the user typed into a text input of page: a form without the
+// unsaved-changes guard (the sign-in page) keeps what was typed too.
+bool typedInto(const QWidget* page)
+{
+    for (const QWidget* input : page->findChildren<QWidget*>()) {
+        if (input->property("unsavedIgnore").toBool())
+            continue;
+        if (const auto* line = qobject_cast<const QLineEdit*>(input)) {
+            if (!line->isReadOnly() && line->isModified() && !line->text().isEmpty())
+                return true;
+        } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(input)) {
+            if (!plain->isReadOnly() && plain->document()->isModified() && !plain->document()->isEmpty())
+                return true;
+        } else if (const auto* rich = qobject_cast<const QTextEdit*>(input)) {
+            if (!rich->isReadOnly() && rich->document()->isModified() && !rich->document()->isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Retranslates the fixed texts of page (labels, button texts, titles,
+// placeholders, tool tips, the items of a list that is not typed into) that
+// are keyed or bilingual texts of from; what was typed is never touched.
+void retranslateFixedTexts(QWidget* page, const Languages& from, const Languages& to)
+{
+    const auto apply = [&from, &to](const QString& text, const auto& set) {
+        if (const std::optional<QString> moved = Languages::translated(text, from, to))
+            set(*moved);
+    };
+    QList<QWidget*> widgets = page->findChildren<QWidget*>();
+    widgets.prepend(page);
+    for (QWidget* widget : std::as_const(widgets)) {
+        apply(widget->toolTip(), [widget](const QString& text) { widget->setToolTip(text); });
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            apply(label->text(), [label](const QString& text) { label->setText(text); });
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            apply(button->text(), [button](const QString& text) { button->setText(text); });
+        } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            apply(line->placeholderText(), [line](const QString& text) { line->setPlaceholderText(text); });
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+            apply(plain->placeholderText(), [plain](const QString& text) { plain->setPlaceholderText(text); });
+        } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+            apply(rich->placeholderText(), [rich](const QString& text) { rich->setPlaceholderText(text); });
+        } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            apply(list->placeholderText(), [list](const QString& text) { list->setPlaceholderText(text); });
+            // An editable list's line is typed text; its choice stays.
+            if (!list->isEditable()) {
+                for (int index = 0; index < list->count(); ++index)
+                    apply(list->itemText(index), [list, index](const QString& text) { list->setItemText(index, text); });
+            }
+        } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            apply(box->title(), [box](const QString& text) { box->setTitle(text); });
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int index = 0; index < tabs->count(); ++index)
+                apply(tabs->tabText(index), [tabs, index](const QString& text) { tabs->setTabText(index, text); });
+        }
+    }
 }
 
 } // namespace
@@ -125,6 +194,15 @@ bool Navigator::pushNamed(const QString& name, const QVariant& arguments, Result
     if (route->name.isEmpty())
         route->name = name;
     push(*route, std::move(onResult));
+    return true;
+}
+
+bool Navigator::pushMade(const SlideRightRoute::Builder& make, const QString& name, ResultHandler onResult)
+{
+    QWidget* page = make ? make() : nullptr;
+    if (!page)
+        return false;
+    push(SlideRightRoute::madeAgainBy(page, make, name), std::move(onResult));
     return true;
 }
 
@@ -296,9 +374,18 @@ void Navigator::rebuildForLanguage()
             entry.language = language;
             continue;
         }
-        // Typed work is never thrown away for a language: the form stays.
-        if (!entry.again || UnsavedChangesGuard::changedIn(old))
+        // Typed work is never thrown away for a language: the form stays,
+        // its fixed texts in the new language, as does a page that cannot
+        // be made again.
+        if (!entry.again || UnsavedChangesGuard::changedIn(old) || typedInto(old)) {
+            const Languages& from = Languages::of(entry.language);
+            const Languages& to = Languages::of(language);
+            retranslateFixedTexts(old, from, to);
+            for (UnsavedChangesGuard* guard : old->findChildren<UnsavedChangesGuard*>())
+                guard->retextNotedChoices([&from, &to](const QString& text) { return Languages::translated(text, from, to); });
+            entry.language = language;
             continue;
+        }
         QWidget* fresh = nullptr;
         try {
             fresh = entry.again();
