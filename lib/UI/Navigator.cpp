@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -70,12 +71,50 @@ bool typedInto(const QWidget* page)
     return false;
 }
 
+// Every fixed text of page, shown or not: labels, button texts, titles,
+// placeholders, tool tips and list items.
+QSet<QString> fixedTextsOf(const QWidget* page)
+{
+    QSet<QString> texts;
+    QList<const QWidget*> widgets{page};
+    for (const QWidget* child : page->findChildren<QWidget*>())
+        widgets.append(child);
+    for (const QWidget* widget : std::as_const(widgets)) {
+        texts.insert(widget->toolTip());
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts.insert(label->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts.insert(button->text());
+        } else if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+            texts.insert(line->placeholderText());
+        } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) {
+            texts.insert(plain->placeholderText());
+        } else if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) {
+            texts.insert(rich->placeholderText());
+        } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
+            texts.insert(list->placeholderText());
+            for (int index = 0; index < list->count(); ++index)
+                texts.insert(list->itemText(index));
+        } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+            texts.insert(box->title());
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            for (int index = 0; index < tabs->count(); ++index)
+                texts.insert(tabs->tabText(index));
+        }
+    }
+    return texts;
+}
+
 // Retranslates the fixed texts of page (labels, button texts, titles,
 // placeholders, tool tips, the items of a list that is not typed into) that
-// are keyed or bilingual texts of from; what was typed is never touched.
-void retranslateFixedTexts(QWidget* page, const Languages& from, const Languages& to)
+// are keyed or bilingual texts of from; what was typed is never touched. A
+// text in stays is left: a page made now shows it as it is (a text written
+// in one language only that happens to equal a keyed one).
+void retranslateFixedTexts(QWidget* page, const Languages& from, const Languages& to, const QSet<QString>& stays)
 {
-    const auto apply = [&from, &to](const QString& text, const auto& set) {
+    const auto apply = [&from, &to, &stays](const QString& text, const auto& set) {
+        if (stays.contains(text))
+            return;
         if (const std::optional<QString> moved = Languages::translated(text, from, to))
             set(*moved);
     };
@@ -380,9 +419,28 @@ void Navigator::rebuildForLanguage()
         if (!entry.again || UnsavedChangesGuard::changedIn(old) || typedInto(old)) {
             const Languages& from = Languages::of(entry.language);
             const Languages& to = Languages::of(language);
-            retranslateFixedTexts(old, from, to);
+            // What a page made now shows, to tell the texts that change with
+            // the language from those written in one language only.
+            QSet<QString> stays;
+            if (entry.again) {
+                QWidget* probe = nullptr;
+                try {
+                    probe = entry.again();
+                } catch (...) {
+                    probe = nullptr;
+                }
+                if (probe && probe != old) {
+                    probe->hide();
+                    probe->setParent(this);
+                    stays = fixedTextsOf(probe);
+                    probe->deleteLater();
+                }
+            }
+            retranslateFixedTexts(old, from, to, stays);
             for (UnsavedChangesGuard* guard : old->findChildren<UnsavedChangesGuard*>())
-                guard->retextNotedChoices([&from, &to](const QString& text) { return Languages::translated(text, from, to); });
+                guard->retextNotedChoices([&from, &to, &stays](const QString& text) {
+                    return stays.contains(text) ? std::nullopt : Languages::translated(text, from, to);
+                });
             entry.language = language;
             continue;
         }
