@@ -1002,7 +1002,7 @@ void Account::pushLogin()
     if (!navigator)
         return;
     QPointer<Account> self(this);
-    navigator->push(SlideRightRoute(new Login), [self](const QVariant&) {
+    navigator->push(SlideRightRoute([]() -> QWidget* { return new Login; }, QStringLiteral("Login")), [self](const QVariant&) {
         if (!self)
             return;
         self->rebuild();

@@ -104,7 +104,8 @@ void ActivitiesEdit::save()
 void ActivitiesEdit::openImages()
 {
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new Activities_Images(m_id)));
+        navigator->push(SlideRightRoute([id = m_id]() -> QWidget* { return new Activities_Images(id); },
+                                        QStringLiteral("Activities_Images")));
 }
 
 void ActivitiesEdit::EditActivities_Code(const QString& title)

@@ -333,9 +333,9 @@ void Activities_Manage::_refreshProducts()
     m_list->reload();
 }
 
-void Activities_Manage::push(QWidget* page)
+void Activities_Manage::push(const std::function<QWidget*()>& make)
 {
-    admin_cards::pushPage(this, page);
+    admin_cards::pushPage(this, make);
 }
 
 void Activities_Manage::openDetails(const Json& row)
@@ -343,25 +343,28 @@ void Activities_Manage::openDetails(const Json& row)
     using activities_manage::text;
     // The likes as the row has them; a missing count travels as "null".
     const QString likes = text(row, "total_likes");
-    push(new Activities_details(text(row, "id"), text(row, "title"), text(row, "createdate"), false,
-                                likes.isEmpty() ? QStringLiteral("null") : likes));
+    push([row, likes]() -> QWidget* {
+        return new Activities_details(text(row, "id"), text(row, "title"), text(row, "createdate"), false,
+                                      likes.isEmpty() ? QStringLiteral("null") : likes);
+    });
 }
 
 void Activities_Manage::openCover(const Json& row)
 {
-    push(new GalleryWidget(net::apiAddress(activities_manage::kCoverFolder + activities_manage::text(row, "image")),
-                           QStringLiteral("1")));
+    push([url = net::apiAddress(activities_manage::kCoverFolder + activities_manage::text(row, "image"))]() -> QWidget* {
+        return new GalleryWidget(url, QStringLiteral("1"));
+    });
 }
 
 void Activities_Manage::edit(const Json& row)
 {
     using activities_manage::text;
-    push(new ActivitiesEdit(text(row, "id"), text(row, "title"), text(row, "image")));
+    push([row]() -> QWidget* { return new ActivitiesEdit(text(row, "id"), text(row, "title"), text(row, "image")); });
 }
 
 void Activities_Manage::openLikers(const Json& row)
 {
-    push(new Activities_likes(activities_manage::text(row, "id")));
+    push([id = activities_manage::text(row, "id")]() -> QWidget* { return new Activities_likes(id); });
 }
 
 void Activities_Manage::openComments(const Json& row)
@@ -374,7 +377,7 @@ void Activities_Manage::openComments(const Json& row)
 
 void Activities_Manage::openAdd()
 {
-    push(new ActivitiesAdd);
+    push([]() -> QWidget* { return new ActivitiesAdd; });
 }
 
 void Activities_Manage::ActivitiesDelete(const QString& title, const QString& id, const QString& image)

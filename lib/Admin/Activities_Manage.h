@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class AdminListScaffold;
 class FloatingButton;
 class PageFrame;
@@ -57,7 +59,7 @@ protected:
 private:
     void followProvider();
     void placeAddButton();
-    void push(QWidget* page);
+    void push(const std::function<QWidget*()>& make);
 
     QPointer<Activities_Provider> m_provider;
     bool m_deleting = false;

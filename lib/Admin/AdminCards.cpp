@@ -259,6 +259,12 @@ void pushPage(const QWidget* from, QWidget* page)
         delete page;
 }
 
+void pushPage(const QWidget* from, const std::function<QWidget*()>& make, const QString& name)
+{
+    if (Navigator* navigator = Navigator::of(from))
+        navigator->pushMade(make, name);
+}
+
 void openStudentProfile(QWidget* from, const Json& row)
 {
     if (!Navigator::of(from))

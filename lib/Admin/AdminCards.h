@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
 #include <string_view>
 
 class AdminSheet;
@@ -117,6 +118,9 @@ QString readRowList(const net::Reply& reply, QList<Json>& rows);
 // Slides page in on from's navigator; without a navigator the page is
 // deleted. A null page does nothing.
 void pushPage(const QWidget* from, QWidget* page);
+// The same for the page make makes, which makes it again on a language
+// switch; nothing is pushed when make gives no page.
+void pushPage(const QWidget* from, const std::function<QWidget*()>& make, const QString& name = {});
 
 // Opens the profile of the student a row names (stud_id, stud_name, image1,
 // stud_username) on from's navigator.

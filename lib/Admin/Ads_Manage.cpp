@@ -225,15 +225,19 @@ void Ads_Manage::showDetails(const Json& row)
 void Ads_Manage::edit(const Json& row)
 {
     if (Navigator* navigator = Navigator::of(this)) {
-        navigator->push(SlideRightRoute(new EditAds(ads_manage::sent(row, "ads_id"), admin_cards::textOf(row, "ads_title"),
-                                                    admin_cards::textOf(row, "ads_desc"))));
+        navigator->push(SlideRightRoute([row]() -> QWidget* {
+            return new EditAds(ads_manage::sent(row, "ads_id"), admin_cards::textOf(row, "ads_title"),
+                               admin_cards::textOf(row, "ads_desc"));
+        }, QStringLiteral("EditAds")));
     }
 }
 
 void Ads_Manage::showViews(const Json& row)
 {
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new Ads_Views(ads_manage::sent(row, "ads_id"), ads_manage::sent(row, "total_views"))));
+        navigator->push(SlideRightRoute([row]() -> QWidget* {
+            return new Ads_Views(ads_manage::sent(row, "ads_id"), ads_manage::sent(row, "total_views"));
+        }, QStringLiteral("Ads_Views")));
 }
 
 void Ads_Manage::ClassDelete(const Json& row)

@@ -281,10 +281,12 @@ void Class_Manage::edit(const Json& row)
     if (!navigator)
         return;
     // A row missing a fee opens that field empty, as a zero fee does.
-    auto* form = new EditClass(textOf(row, "title"), textOf(row, "cost"), textOf(row, "clothes_cost"),
-                               textOf(row, "exam_cost"), textOf(row, "books_cost"), textOf(row, "id"),
-                               textOf(row, "total_students"));
-    navigator->push(SlideRightRoute(form), [](const QVariant&) { ProviderList::get<Admin_Class_Provider>().Get_Data(); });
+    auto form = [row]() -> QWidget* {
+        return new EditClass(textOf(row, "title"), textOf(row, "cost"), textOf(row, "clothes_cost"),
+                             textOf(row, "exam_cost"), textOf(row, "books_cost"), textOf(row, "id"),
+                             textOf(row, "total_students"));
+    };
+    navigator->push(SlideRightRoute(form, QStringLiteral("EditClass")), [](const QVariant&) { ProviderList::get<Admin_Class_Provider>().Get_Data(); });
 }
 
 void Class_Manage::changeEvent(QEvent* event)

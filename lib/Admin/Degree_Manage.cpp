@@ -231,7 +231,8 @@ void Degree_Manage::edit(const Json& row)
 void Degree_Manage::add()
 {
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new DegreeAdd(QStringLiteral("Main"), QString(), QString())));
+        navigator->push(SlideRightRoute([]() -> QWidget* { return new DegreeAdd(QStringLiteral("Main"), QString(), QString()); },
+                                        QStringLiteral("DegreeAdd")));
 }
 
 void Degree_Manage::DegreeDelete(const QString& title, const QString& fileId, const QString& pdf,

@@ -824,13 +824,17 @@ GradeEditForm* makeGradeEditForm(Family family, const QVariantMap& arguments)
 void gradeforms::openPdf(QWidget* from, Family family, const Json& row)
 {
     if (Navigator* navigator = Navigator::of(from))
-        navigator->push(SlideRightRoute(new PDFviewerPro(textOf(row, "title"), pdfUrl(family, json::field(row, "pdf")))));
+        navigator->push(SlideRightRoute([title = textOf(row, "title"), url = pdfUrl(family, json::field(row, "pdf"))]() -> QWidget* {
+            return new PDFviewerPro(title, url);
+        }, QStringLiteral("PDFviewerPro")));
 }
 
 void gradeforms::openEditForm(QWidget* from, Family family, const Json& row)
 {
     if (Navigator* navigator = Navigator::of(from))
-        navigator->push(SlideRightRoute(makeGradeEditForm(family, {{QStringLiteral("rowJson"), json::dumpText(row)}})));
+        navigator->push(SlideRightRoute([family, rowJson = json::dumpText(row)]() -> QWidget* {
+            return makeGradeEditForm(family, {{QStringLiteral("rowJson"), rowJson}});
+        }, QStringLiteral("GradeEditForm")));
 }
 
 void gradeforms::deleteFile(Family family, const QString& fileId, const QString& pdf, QWidget* context,

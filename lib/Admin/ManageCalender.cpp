@@ -328,7 +328,8 @@ void ManageCalender::_refreshProducts()
 void ManageCalender::view()
 {
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new Calender(QStringLiteral("admin"))));
+        navigator->push(SlideRightRoute([]() -> QWidget* { return new Calender(QStringLiteral("admin")); },
+                                        QStringLiteral("Calender")));
 }
 
 void ManageCalender::edit(const Json& row)
@@ -343,15 +344,16 @@ void ManageCalender::edit(const Json& row)
         return;
     }
     // The list is not reloaded when the form returns.
-    navigator->push(SlideRightRoute(new CalenderEdit(admin_cards::textOf(row, "id_calender"),
-                                                     admin_cards::textOf(row, "name"), values->startDate,
-                                                     values->endDate, values->startTime, values->endTime)));
+    navigator->push(SlideRightRoute([row, when = *values]() -> QWidget* {
+        return new CalenderEdit(admin_cards::textOf(row, "id_calender"), admin_cards::textOf(row, "name"), when.startDate,
+                                when.endDate, when.startTime, when.endTime);
+    }, QStringLiteral("CalenderEdit")));
 }
 
 void ManageCalender::add()
 {
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new CalenderAdd));
+        navigator->push(SlideRightRoute([]() -> QWidget* { return new CalenderAdd; }, QStringLiteral("CalenderAdd")));
 }
 
 AdminSheet* ManageCalender::openSheet(const QString& text, const QString& objectName)

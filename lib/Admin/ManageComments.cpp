@@ -53,5 +53,6 @@ void ManageComments::openReplies(const QString& commentId)
 {
     Navigator* navigator = Navigator::of(this);
     if (navigator)
-        navigator->push(SlideRightRoute(new ManageReplyComment(commentId)));
+        navigator->push(SlideRightRoute([commentId]() -> QWidget* { return new ManageReplyComment(commentId); },
+                                        QStringLiteral("ManageReplyComment")));
 }

@@ -534,19 +534,21 @@ int ManagePost::heightOf(const Json& row, int index)
 
 void ManagePost::openPostAdd()
 {
-    push(screens::make(QStringLiteral("Post_Add"), {{QStringLiteral("author"), QStringLiteral("0")}}));
+    push([] { return screens::make(QStringLiteral("Post_Add"), {{QStringLiteral("author"), QStringLiteral("0")}}); });
 }
 
 void ManagePost::openDetails(const Json& row)
 {
-    push(new Posts_Details(Posts_Details::argsFor(row, [row](QWidget* parent) -> QWidget* {
-        return buildPostUpBar(row, nullptr, parent, PostHeaderUse::Moderation);
-    })));
+    push([row]() -> QWidget* {
+        return new Posts_Details(Posts_Details::argsFor(row, [row](QWidget* parent) -> QWidget* {
+            return buildPostUpBar(row, nullptr, parent, PostHeaderUse::Moderation);
+        }));
+    });
 }
 
 void ManagePost::openComments(const QString& postId)
 {
-    push(new ManageComments(postId, QStringLiteral("Post")));
+    push([postId]() -> QWidget* { return new ManageComments(postId, QStringLiteral("Post")); });
 }
 
 void ManagePost::openGallery(const Json& row, int index)
@@ -554,12 +556,14 @@ void ManagePost::openGallery(const Json& row, int index)
     Json files = Json::array();
     for (const QString& image : post::images(row))
         files.push_back(json::toStd(image));
-    push(new GalleryPhotosWidget(files, index, QStringLiteral("Post"), QStringLiteral("img"), post::imageBase(row)));
+    push([files, index, base = post::imageBase(row)]() -> QWidget* {
+        return new GalleryPhotosWidget(files, index, QStringLiteral("Post"), QStringLiteral("img"), base);
+    });
 }
 
-void ManagePost::push(QWidget* page)
+void ManagePost::push(const std::function<QWidget*()>& make)
 {
-    admin_cards::pushPage(this, page);
+    admin_cards::pushPage(this, make);
 }
 
 bool ManagePost::eventFilter(QObject* watched, QEvent* event)

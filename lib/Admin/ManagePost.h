@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class AdminListScaffold;
 class LottieWidget;
 class PageFrame;
@@ -62,7 +64,7 @@ private:
     int heightOf(const Json& row, int index);
     void syncStates();
     void placeEmptyAnimation();
-    void push(QWidget* page);
+    void push(const std::function<QWidget*()>& make);
 
     QPointer<Post_Provider> m_provider;
     PageFrame* m_frame = nullptr;

@@ -190,7 +190,7 @@ void Notifications::confirmDeleteAll()
 void Notifications::openSendCustom()
 {
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new SendCustomeNotifi));
+        navigator->push(SlideRightRoute([]() -> QWidget* { return new SendCustomeNotifi; }, QStringLiteral("SendCustomeNotifi")));
 }
 
 bool Notifications::event(QEvent* event)

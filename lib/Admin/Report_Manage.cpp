@@ -364,7 +364,8 @@ void Report_Manage::add()
     if (!navigator)
         return;
     QPointer<Report_Manage> self(this);
-    navigator->push(SlideRightRoute(new ReportAdd(QStringLiteral("Main"), QString(), QString())),
+    navigator->push(SlideRightRoute([]() -> QWidget* { return new ReportAdd(QStringLiteral("Main"), QString(), QString()); },
+                                    QStringLiteral("ReportAdd")),
                     [self](const QVariant&) {
         if (self)
             self->_refreshProducts();

@@ -646,12 +646,11 @@ void Staff_Manage::showDetails(const Json& row)
         return;
     // The card's photo flies to the details' avatar.
     QWidget* photo = hero::find(this, QStringLiteral("staff_") + staff_manage::textOf(row, "id"));
-    auto* page = StaffDetails_Show::fromRow(row);
-    SlideRightRoute route(page);
+    SlideRightRoute route([row]() -> QWidget* { return StaffDetails_Show::fromRow(row); }, QStringLiteral("StaffDetails_Show"));
     const int duration = route.forwardMs;
     navigator->push(std::move(route));
     if (photo)
-        hero::fly(photo, page, duration);
+        hero::fly(photo, navigator->topPage(), duration);
 }
 
 void Staff_Manage::share(const Json& row)
@@ -673,7 +672,7 @@ void Staff_Manage::edit(const Json& row)
     if (!navigator)
         return;
     QPointer<Staff_Manage> self(this);
-    navigator->push(SlideRightRoute(new StaffEdit(row)), [self](const QVariant&) {
+    navigator->push(SlideRightRoute([row]() -> QWidget* { return new StaffEdit(row); }, QStringLiteral("StaffEdit")), [self](const QVariant&) {
         if (self)
             self->Staff_Show_Data();
     });
@@ -685,7 +684,7 @@ void Staff_Manage::add()
     if (!navigator)
         return;
     QPointer<Staff_Manage> self(this);
-    navigator->push(SlideRightRoute(new StaffAdd), [self](const QVariant&) {
+    navigator->push(SlideRightRoute([]() -> QWidget* { return new StaffAdd; }, QStringLiteral("StaffAdd")), [self](const QVariant&) {
         if (self)
             self->Staff_Show_Data();
     });

@@ -356,7 +356,8 @@ void Top_Student::add()
     if (!navigator)
         return;
     // The list stays as it is until it is pulled down.
-    navigator->push(SlideRightRoute(new Add_TopStudent(QStringLiteral("all"), QString(), QString())));
+    navigator->push(SlideRightRoute([]() -> QWidget* { return new Add_TopStudent(QStringLiteral("all"), QString(), QString()); },
+                                    QStringLiteral("Add_TopStudent")));
 }
 
 bool Top_Student::event(QEvent* event)

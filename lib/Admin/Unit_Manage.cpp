@@ -372,7 +372,7 @@ Unit_Manage::Unit_Manage(QWidget* parent) : QWidget(parent)
     m_add->setToolTip(QStringLiteral("أضافة Unit جديد"));
     connect(m_add, &QAbstractButton::clicked, this, [this] {
         if (Navigator* navigator = Navigator::of(this))
-            navigator->push(SlideRightRoute(new UnitAdd));
+            navigator->push(SlideRightRoute([]() -> QWidget* { return new UnitAdd; }, QStringLiteral("UnitAdd")));
     });
 
     m_list->open();
@@ -434,7 +434,9 @@ void Unit_Manage::view(const Json& row)
 {
     if (Navigator* navigator = Navigator::of(this)) {
         const QString address = net::apiAddress(QStringLiteral("uploads/activities/") + unit_manage::text(row, "pdf"));
-        navigator->push(SlideRightRoute(new PDFviewerPro(unit_manage::text(row, "title"), address)));
+        navigator->push(SlideRightRoute([title = unit_manage::text(row, "title"), address]() -> QWidget* {
+            return new PDFviewerPro(title, address);
+        }, QStringLiteral("PDFviewerPro")));
     }
 }
 
@@ -446,9 +448,10 @@ void Unit_Manage::edit(const Json& row)
         return;
     // The subject goes as the row gives it: one that is not a whole number
     // is kept, never replaced by "Unspecified".
-    navigator->push(SlideRightRoute(new UnitEdit(text(row, "id"), text(row, "title"), text(row, "pdf"), text(row, "year"),
-                                                 unit_manage::classIdOf(row), text(row, "type"),
-                                                 text(row, "subjectID"))));
+    navigator->push(SlideRightRoute([row]() -> QWidget* {
+        return new UnitEdit(text(row, "id"), text(row, "title"), text(row, "pdf"), text(row, "year"),
+                            unit_manage::classIdOf(row), text(row, "type"), text(row, "subjectID"));
+    }, QStringLiteral("UnitEdit")));
 }
 
 void Unit_Manage::UnitDelete(const QString& title, const QString& id, const QString& pdf, const QString& type,

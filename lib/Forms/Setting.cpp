@@ -584,5 +584,5 @@ void Setting::shareTheApp()
 void Setting::openLinkCheck()
 {
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new test));
+        navigator->push(SlideRightRoute([]() -> QWidget* { return new test; }, QStringLiteral("test")));
 }

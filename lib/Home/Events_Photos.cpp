@@ -132,8 +132,9 @@ void Events_Photos::openPhoto(int index)
     Json rows = Json::array();
     for (const Json& row : m_photos)
         rows.push_back(row);
-    navigator->push(SlideRightRoute(new GalleryPhotosWidget(rows, index, QStringLiteral("event"),
-                                                            QStringLiteral("image1"), home::eventPhotosBase(m_id))));
+    navigator->push(SlideRightRoute([rows, index, base = home::eventPhotosBase(m_id)]() -> QWidget* {
+        return new GalleryPhotosWidget(rows, index, QStringLiteral("event"), QStringLiteral("image1"), base);
+    }, QStringLiteral("GalleryPhotosWidget")));
 }
 
 int Events_Photos::cellSide(int width) const

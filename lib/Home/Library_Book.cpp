@@ -936,8 +936,9 @@ void Library_Book::openBook(const Json& row)
     if (!navigator)
         return;
     const QStringList values = detailsValues(row);
-    navigator->push(SlideRightRoute(new LibraryDetails(values[0], values[1], values[2], values[3], values[4],
-                                                       values[5])));
+    navigator->push(SlideRightRoute([values]() -> QWidget* {
+        return new LibraryDetails(values[0], values[1], values[2], values[3], values[4], values[5]);
+    }, QStringLiteral("LibraryDetails")));
 }
 
 bool Library_Book::event(QEvent* event)

@@ -623,7 +623,8 @@ void News_details::retext()
 void News_details::openViewer()
 {
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new GalleryWidget(m_imageUrl, QStringLiteral("1"))));
+        navigator->push(SlideRightRoute([url = m_imageUrl]() -> QWidget* { return new GalleryWidget(url, QStringLiteral("1")); },
+                                        QStringLiteral("GalleryWidget")));
 }
 
 bool News_details::event(QEvent* event)

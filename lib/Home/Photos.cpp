@@ -568,13 +568,13 @@ void Photos::openPhoto(int index)
         if (cell->index() == index)
             source = cell->photo();
     }
-    auto* viewer =
-        new GalleryPhotosWidget(rows, index, QStringLiteral("photos"), QStringLiteral("image"), photosBase());
-    SlideRightRoute route(viewer);
+    SlideRightRoute route([rows, index, base = photosBase()]() -> QWidget* {
+        return new GalleryPhotosWidget(rows, index, QStringLiteral("photos"), QStringLiteral("image"), base);
+    }, QStringLiteral("GalleryPhotosWidget"));
     const int duration = route.forwardMs;
     navigator->push(std::move(route));
     if (source)
-        hero::fly(source, viewer, duration);
+        hero::fly(source, navigator->topPage(), duration);
 }
 
 void Photos::refresh()

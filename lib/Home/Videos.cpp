@@ -446,14 +446,15 @@ Videos::Videos(QWidget* parent) : QWidget(parent)
     connect(m_column, &videos_page::VideoColumn::openRequested, this, [this](int row) {
         if (!m_provider || row >= m_provider->items().size())
             return;
-        const Json& data = m_provider->items()[row];
-        auto* player = new VideosRunPlayer(net::apiAddress(QStringLiteral("Video/") + home::textForm(data, "video")),
+        // Made from the row on every build: its time follows a language switch.
+        const Json data = m_provider->items()[row];
+        if (Navigator* navigator = Navigator::of(this)) {
+            navigator->push(SlideRightRoute([data]() -> QWidget* {
+                return new VideosRunPlayer(net::apiAddress(QStringLiteral("Video/") + home::textForm(data, "video")),
                                            home::textForm(data, "hashtag"), home::displayText(data, "description"),
                                            home::relativeTime(data, "date"));
-        if (Navigator* navigator = Navigator::of(this))
-            navigator->push(SlideRightRoute(player));
-        else
-            delete player;
+            }, QStringLiteral("VideosRunPlayer")));
+        }
     });
 
     m_fab = new FloatingButton(QStringLiteral("videocam"), this);
@@ -501,7 +502,7 @@ void Videos::refresh()
 void Videos::openShortVideos()
 {
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new TikTok(true)));
+        navigator->push(SlideRightRoute([]() -> QWidget* { return new TikTok(true); }, QStringLiteral("TikTok")));
 }
 
 void Videos::placeFab()

@@ -15,6 +15,7 @@
 #include "Widget/Shimmer.h"
 #include "localization/Languages.h"
 
+#include <QPointer>
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -126,20 +127,23 @@ void openList(QWidget* context, const home::AdsBlock& block)
     Navigator* navigator = Navigator::of(context);
     if (navigator == nullptr)
         return;
-    QWidget* page = nullptr;
-    ShellContext* shell = ShellContext::current();
-    if (block.kind == home::AdsKind::Homework) {
-        page = screens::make(QStringLiteral("AdsHomework"), {{QStringLiteral("embedded"), false}});
-        if (page == nullptr && shell != nullptr)
-            page = shell->makeRoutePage(RoutePage::Homework, {});
-    } else {
-        page = screens::make(QStringLiteral("AdsShow"),
-                             {{QStringLiteral("type"), block.screenType}, {QStringLiteral("embedded"), false}});
-        if (page == nullptr && shell != nullptr)
-            page = shell->makeRoutePage(RoutePage::Ads, {{QStringLiteral("type"), block.screenType}});
-    }
-    if (page != nullptr)
-        navigator->push(SlideRightRoute(page));
+    const bool homework = block.kind == home::AdsKind::Homework;
+    const QString type = block.screenType;
+    // Made again the same way on a language switch.
+    navigator->pushMade([homework, type, shell = QPointer<ShellContext>(ShellContext::current())]() -> QWidget* {
+        QWidget* page = nullptr;
+        if (homework) {
+            page = screens::make(QStringLiteral("AdsHomework"), {{QStringLiteral("embedded"), false}});
+            if (page == nullptr && shell != nullptr)
+                page = shell->makeRoutePage(RoutePage::Homework, {});
+        } else {
+            page = screens::make(QStringLiteral("AdsShow"),
+                                 {{QStringLiteral("type"), type}, {QStringLiteral("embedded"), false}});
+            if (page == nullptr && shell != nullptr)
+                page = shell->makeRoutePage(RoutePage::Ads, {{QStringLiteral("type"), type}});
+        }
+        return page;
+    });
 }
 
 // The icon in its tinted square.

@@ -5,9 +5,19 @@
 #include "UI/AppScope.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/PlainLabel.h"
+#include "localization/Languages.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QMouseEvent>
 #include <QVariantAnimation>
 
@@ -38,6 +48,104 @@ QWidget* plainFailureDisplay(const FailureDetails& details)
     label->setPalette(palette);
     label->setText(details.context.isEmpty() ? details.exception : details.context + QLatin1Char('\n') + details.exception);
     return label;
+}
+
+// Whether the user typed into a text input of page: a form without the
+// unsaved-changes guard (the sign-in page) keeps what was typed too.
+bool typedInto(const QWidget* page)
+{
+    for (const QWidget* input : page->findChildren<QWidget*>()) {
+        if (input->property("unsavedIgnore").toBool())
+            continue;
+        if (const auto* line = qobject_cast<const QLineEdit*>(input)) {
+            if (!line->isReadOnly() && line->isModified() && !line->text().isEmpty())
+                return true;
+        } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(input)) {
+            if (!plain->isReadOnly() && plain->document()->isModified() && !plain->document()->isEmpty())
+                return true;
+        } else if (const auto* rich = qobject_cast<const QTextEdit*>(input)) {
+            if (!rich->isReadOnly() && rich->document()->isModified() && !rich->document()->isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Every fixed text of page, shown or not: labels, button texts, titles,
+// placeholders, tool tips and list items.
+QSet<QString> fixedTextsOf(const QWidget* page)
+{
+    QSet<QString> texts;
+    QList<const QWidget*> widgets{page};
+    for (const QWidget* child : page->findChildren<QWidget*>())
+        widgets.append(child);
+    for (const QWidget* widget : std::as_const(widgets)) {
+        texts.insert(widget->toolTip());
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts.insert(label->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts.insert(button->text());
+        } else if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+            texts.insert(line->placeholderText());
+        } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) {
+            texts.insert(plain->placeholderText());
+        } else if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) {
+            texts.insert(rich->placeholderText());
+        } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
+            texts.insert(list->placeholderText());
+            for (int index = 0; index < list->count(); ++index)
+                texts.insert(list->itemText(index));
+        } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+            texts.insert(box->title());
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            for (int index = 0; index < tabs->count(); ++index)
+                texts.insert(tabs->tabText(index));
+        }
+    }
+    return texts;
+}
+
+// Retranslates the fixed texts of page (labels, button texts, titles,
+// placeholders, tool tips, the items of a list that is not typed into) that
+// are keyed or bilingual texts of from; what was typed is never touched. A
+// text in stays is left: a page made now shows it as it is (a text written
+// in one language only that happens to equal a keyed one).
+void retranslateFixedTexts(QWidget* page, const Languages& from, const Languages& to, const QSet<QString>& stays)
+{
+    const auto apply = [&from, &to, &stays](const QString& text, const auto& set) {
+        if (stays.contains(text))
+            return;
+        if (const std::optional<QString> moved = Languages::translated(text, from, to))
+            set(*moved);
+    };
+    QList<QWidget*> widgets = page->findChildren<QWidget*>();
+    widgets.prepend(page);
+    for (QWidget* widget : std::as_const(widgets)) {
+        apply(widget->toolTip(), [widget](const QString& text) { widget->setToolTip(text); });
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            apply(label->text(), [label](const QString& text) { label->setText(text); });
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            apply(button->text(), [button](const QString& text) { button->setText(text); });
+        } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            apply(line->placeholderText(), [line](const QString& text) { line->setPlaceholderText(text); });
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+            apply(plain->placeholderText(), [plain](const QString& text) { plain->setPlaceholderText(text); });
+        } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+            apply(rich->placeholderText(), [rich](const QString& text) { rich->setPlaceholderText(text); });
+        } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            apply(list->placeholderText(), [list](const QString& text) { list->setPlaceholderText(text); });
+            // An editable list's line is typed text; its choice stays.
+            if (!list->isEditable()) {
+                for (int index = 0; index < list->count(); ++index)
+                    apply(list->itemText(index), [list, index](const QString& text) { list->setItemText(index, text); });
+            }
+        } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            apply(box->title(), [box](const QString& text) { box->setTitle(text); });
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int index = 0; index < tabs->count(); ++index)
+                apply(tabs->tabText(index), [tabs, index](const QString& text) { tabs->setTabText(index, text); });
+        }
+    }
 }
 
 } // namespace
@@ -125,6 +233,15 @@ bool Navigator::pushNamed(const QString& name, const QVariant& arguments, Result
     if (route->name.isEmpty())
         route->name = name;
     push(*route, std::move(onResult));
+    return true;
+}
+
+bool Navigator::pushMade(const SlideRightRoute::Builder& make, const QString& name, ResultHandler onResult)
+{
+    QWidget* page = make ? make() : nullptr;
+    if (!page)
+        return false;
+    push(SlideRightRoute::madeAgainBy(page, make, name), std::move(onResult));
     return true;
 }
 
@@ -296,9 +413,37 @@ void Navigator::rebuildForLanguage()
             entry.language = language;
             continue;
         }
-        // Typed work is never thrown away for a language: the form stays.
-        if (!entry.again || UnsavedChangesGuard::changedIn(old))
+        // Typed work is never thrown away for a language: the form stays,
+        // its fixed texts in the new language, as does a page that cannot
+        // be made again.
+        if (!entry.again || UnsavedChangesGuard::changedIn(old) || typedInto(old)) {
+            const Languages& from = Languages::of(entry.language);
+            const Languages& to = Languages::of(language);
+            // What a page made now shows, to tell the texts that change with
+            // the language from those written in one language only.
+            QSet<QString> stays;
+            if (entry.again) {
+                QWidget* probe = nullptr;
+                try {
+                    probe = entry.again();
+                } catch (...) {
+                    probe = nullptr;
+                }
+                if (probe && probe != old) {
+                    probe->hide();
+                    probe->setParent(this);
+                    stays = fixedTextsOf(probe);
+                    probe->deleteLater();
+                }
+            }
+            retranslateFixedTexts(old, from, to, stays);
+            for (UnsavedChangesGuard* guard : old->findChildren<UnsavedChangesGuard*>())
+                guard->retextNotedChoices([&from, &to, &stays](const QString& text) {
+                    return stays.contains(text) ? std::nullopt : Languages::translated(text, from, to);
+                });
+            entry.language = language;
             continue;
+        }
         QWidget* fresh = nullptr;
         try {
             fresh = entry.again();

@@ -9,9 +9,12 @@
 // first one that the navigator knows how to make again (a route built by a
 // builder, or a screen made by name through the screen registry) is
 // replaced by a fresh one of the same kind and arguments, in its place in
-// the stack. A page with typed, unsaved input is kept as it is, as is a page
-// that follows the language itself (followsLanguage). The first page (the
-// home screen) rebuilds its own main page.
+// the stack. A page with typed, unsaved input is kept, with what was typed,
+// and so is a page that cannot be made again: their fixed texts (labels,
+// buttons, titles, placeholders) that are keyed or bilingual texts are put
+// into the new language in place. A page that follows the language itself
+// (followsLanguage) is left to it. The first page (the home screen) rebuilds
+// its own main page.
 
 #include "UI/SlideRightRoute.h"
 
@@ -72,6 +75,10 @@ public:
     // The named route of the generator ("/" is the home page); false when the
     // generator has no route of that name.
     bool pushNamed(const QString& name, const QVariant& arguments = {}, ResultHandler onResult = {});
+    // The page make makes, pushed only when make gives one (a page may
+    // refuse to open); make makes it again on a language switch. False when
+    // nothing was pushed.
+    bool pushMade(const SlideRightRoute::Builder& make, const QString& name = {}, ResultHandler onResult = {});
     bool pop(const QVariant& result = {});
     bool canPop() const { return m_entries.size() > 1; }
     // A back request: a PopScope that refuses gets its callback; otherwise the

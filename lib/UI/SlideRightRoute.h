@@ -19,6 +19,9 @@ struct SlideRightRoute {
     explicit SlideRightRoute(QWidget* page);
     // A page made when pushed; a builder that throws shows the error display.
     explicit SlideRightRoute(Builder builder, QString name = {});
+    // A page the caller has made already (to see whether it opens at all),
+    // and how to make it again later (on a language switch).
+    static SlideRightRoute madeAgainBy(QWidget* page, Builder again, QString name = {});
 
     Builder builder;
     // Whether builder makes a fresh page on every call (false for a page

@@ -303,14 +303,11 @@ private:
     int m_topInset = 0;
 };
 
-void push(QWidget* from, QWidget* page)
+// Pushed with how to make the page again, so a language switch remakes it.
+void push(QWidget* from, const SlideRightRoute::Builder& make)
 {
-    if (!page)
-        return;
     if (Navigator* navigator = Navigator::of(from))
-        navigator->push(SlideRightRoute(page));
-    else
-        delete page;
+        navigator->pushMade(make);
 }
 
 } // namespace activities_list
@@ -377,15 +374,19 @@ Activities::Activities(const QString& origin, QWidget* parent) : QWidget(parent)
         // The heart as the card shows it now; "null" likes stay without a count.
         const QString likes = json::field(row, "total_likes");
         const QString shown = activity_like::likeCount(likes) ? QString::number(count) : likes;
-        push(this, new Activities_details(json::field(row, "id"), json::field(row, "title", QString()),
-                                          json::field(row, "createdate", QString()), liked, shown));
+        push(this, [row, liked, shown]() -> QWidget* {
+            return new Activities_details(json::field(row, "id"), json::field(row, "title", QString()),
+                                          json::field(row, "createdate", QString()), liked, shown);
+        });
     });
     connect(m_column, &ActivitiesColumn::likersRequested, this,
-            [this](const QString& id) { push(this, new Activities_likes(id)); });
+            [this](const QString& id) { push(this, [id]() -> QWidget* { return new Activities_likes(id); }); });
     connect(m_column, &ActivitiesColumn::commentsRequested, this, [this](const QString& id) {
-        push(this, screens::make(QStringLiteral("Comments"), {{QStringLiteral("id"), id},
+        push(this, [id] {
+            return screens::make(QStringLiteral("Comments"), {{QStringLiteral("id"), id},
                                                               {QStringLiteral("type"), QStringLiteral("activities")},
-                                                              {QStringLiteral("author"), QStringLiteral("0")}}));
+                                                              {QStringLiteral("author"), QStringLiteral("0")}});
+        });
     });
     ProviderList::listen<Activities_Provider>(this, [this] { refresh(); });
     refresh();

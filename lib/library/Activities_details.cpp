@@ -164,12 +164,11 @@ private:
     CachedNetworkImage* m_photo;
 };
 
-void push(QWidget* from, QWidget* page)
+// Pushed with how to make the page again, so a language switch remakes it.
+void push(QWidget* from, const SlideRightRoute::Builder& make)
 {
     if (Navigator* navigator = Navigator::of(from))
-        navigator->push(SlideRightRoute(page));
-    else
-        delete page;
+        navigator->pushMade(make);
 }
 
 } // namespace activity_details
@@ -191,7 +190,7 @@ Activities_details::Activities_details(const QString& id, const QString& title, 
 
     m_like = activity_like::makeButton(id, liked, likes, QStringLiteral("love"), m_frame);
     m_like->setObjectName(QStringLiteral("activityDetailsLikeButton"));
-    connect(m_like, &LikeButton::longPressed, this, [this] { push(this, new Activities_likes(m_id)); });
+    connect(m_like, &LikeButton::longPressed, this, [this] { push(this, [id = m_id]() -> QWidget* { return new Activities_likes(id); }); });
     m_frame->addAction(m_like);
 
     QVBoxLayout* body = m_frame->body();
@@ -309,10 +308,11 @@ void Activities_details::openGallery(int index)
     Json items = Json::array();
     for (const Json& row : m_photos)
         items.push_back(row);
-    activity_details::push(this, new GalleryPhotosWidget(items, index, QStringLiteral("activities"),
-                                                         QStringLiteral("image1"),
-                                                         net::apiAddress(QStringLiteral("uploads/activities_student/")
-                                                                         + m_id + QLatin1Char('/'))));
+    activity_details::push(this, [items, index,
+                                  base = net::apiAddress(QStringLiteral("uploads/activities_student/") + m_id
+                                                         + QLatin1Char('/'))]() -> QWidget* {
+        return new GalleryPhotosWidget(items, index, QStringLiteral("activities"), QStringLiteral("image1"), base);
+    });
 }
 
 void Activities_details::retext()

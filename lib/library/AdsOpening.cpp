@@ -14,32 +14,27 @@ bool showTarget(QWidget* from, const OpenTarget& target)
     Navigator* navigator = from ? Navigator::of(from) : nullptr;
     if (target.kind == Kind::Nothing || !navigator)
         return false;
-    QWidget* page = nullptr;
-    switch (target.kind) {
-    case Kind::Gallery: {
-        Json names = Json::array();
-        for (const QString& name : target.names)
-            names.push_back(json::toStd(name));
-        page = new GalleryPhotosWidget(names, target.startIndex, QStringLiteral("Post"), QStringLiteral("files"),
-                                       target.prefix);
-        break;
-    }
-    case Kind::Pdf:
-        page = new PDFviewerPro(target.title, target.address);
-        break;
-    case Kind::File:
-        page = new FileViewerPro(target.title, target.address);
-        break;
-    case Kind::Video:
-        page = new AdsPlayer(target.title, target.description, target.link, target.date);
-        break;
-    case Kind::Nothing:
-        break;
-    }
-    if (!page)
-        return false;
-    navigator->push(SlideRightRoute(page));
-    return true;
+    // Made again on a language switch from the same target.
+    return navigator->pushMade([target]() -> QWidget* {
+        switch (target.kind) {
+        case Kind::Gallery: {
+            Json names = Json::array();
+            for (const QString& name : target.names)
+                names.push_back(json::toStd(name));
+            return new GalleryPhotosWidget(names, target.startIndex, QStringLiteral("Post"), QStringLiteral("files"),
+                                           target.prefix);
+        }
+        case Kind::Pdf:
+            return new PDFviewerPro(target.title, target.address);
+        case Kind::File:
+            return new FileViewerPro(target.title, target.address);
+        case Kind::Video:
+            return new AdsPlayer(target.title, target.description, target.link, target.date);
+        case Kind::Nothing:
+            break;
+        }
+        return nullptr;
+    });
 }
 
 } // namespace adsitem

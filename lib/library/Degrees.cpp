@@ -342,7 +342,9 @@ void StudentPdfListPage::open(int index)
     const QString folder = m_kind == Kind::Degrees ? QStringLiteral("uploads/degree_pdf/") : QStringLiteral("uploads/report_pdf/");
     const QString url = net::apiAddress(folder + json::field(row, "pdf", QString()));
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new PDFviewerPro(json::field(row, "title", QString()), url)));
+        navigator->push(SlideRightRoute([title = json::field(row, "title", QString()), url]() -> QWidget* {
+            return new PDFviewerPro(title, url);
+        }, QStringLiteral("PDFviewerPro")));
 }
 
 void StudentPdfListPage::retext()

@@ -384,7 +384,8 @@ void UnitsPane::openDocument(int position)
     const QString title = home::displayText(row, "title");
     const QString address = net::apiAddress(units::documentFolder() + json::field(row, "pdf", QString()));
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new PDFviewerPro(title, address)));
+        navigator->push(SlideRightRoute([title, address]() -> QWidget* { return new PDFviewerPro(title, address); },
+                                        QStringLiteral("PDFviewerPro")));
 }
 
 void UnitsPane::refresh()

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Every key, in one place: the accessors of Languages, LanguageEn and
 // LanguageAr and the keys() table are all generated from this list, so a key
 // added here has to be given a text in both languages or the build fails.
@@ -59,8 +61,15 @@ public:
     // For the bilingual texts that are not keyed.
     QString choose(const QString& english, const QString& arabic) const
     {
+        remember(english, arabic);
         return isEnglish() ? english : arabic;
     }
+
+    // text, a keyed text of from or a bilingual text chosen before, in
+    // to's language; nullopt when text is neither. A page kept across a
+    // language switch (it holds typed input) retranslates its fixed texts
+    // with it.
+    static std::optional<QString> translated(const QString& text, const Languages& from, const Languages& to);
 
     // The object for an interface language code, resolved as the application
     // resolves its locale: "ar" gives Arabic; "en" and any other code
@@ -74,6 +83,8 @@ public:
 
 protected:
     Languages() = default;
+    // Notes a bilingual pair shown, for translated().
+    static void remember(const QString& english, const QString& arabic);
     Languages(const Languages&) = default;
     Languages& operator=(const Languages&) = default;
 };

@@ -5,7 +5,8 @@
 // Escape or the window's close button); another teacher's attendance sheet
 // is read-only and says why; a fresh student form shows no false "name
 // taken" error; a language switch makes the pages pushed over home again in
-// the new language, keeping a form with typed input; feedback that used to
+// the new language (the pages the administration lists open too), keeping a
+// form with typed input, whose fixed texts follow in place; feedback that used to
 // be silent or misleading (the update check, the payments' empty line, the
 // slider's total, events without a poster).
 //
@@ -21,11 +22,26 @@
 #include "AdminTestSupport.h"
 #include "FakeWindowManager.h"
 
+#include "Admin/Activities_Manage.h"
 #include "Admin/AdsAdd.h"
+#include "Admin/Ads_Manage.h"
+#include "Admin/Class_Manage.h"
+#include "Admin/Exam/ExamsScreen.h"
+#include "Admin/GradeForms.h"
+#include "Admin/ManageCalender.h"
+#include "Admin/ManageComments.h"
+#include "Admin/ManagePost.h"
+#include "Admin/Notifications.h"
+#include "Admin/Staff_Manage.h"
+#include "Admin/Top_Student.h"
+#include "Admin/Unit_Manage.h"
+#include "Admin/Website/NewsPanel_Manage.h"
+#include "Admin/Website/Photos_Manage.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/CalenderAdd.h"
 #include "Admin/CalenderForm.h"
 #include "Admin/Exam/ExamFormScreen.h"
+#include "Admin/Pay/PayDetails.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Admin/Ridedidi/DynamicPlanFormScreen.h"
@@ -69,6 +85,7 @@
 #include "Widget/ElidedLabel.h"
 #include "Widget/OverlayDialog.h"
 #include "localization/Languages.h"
+#include "login/new_login.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -218,6 +235,48 @@ QStringList shownTexts(const QWidget* page)
     return texts;
 }
 
+// The fixed texts a page shows, sorted: its shown texts and the placeholders
+// and list items of its inputs (never what was typed).
+QStringList fixedTexts(const QWidget* page)
+{
+    QStringList texts = shownTexts(page);
+    for (const QLineEdit* line : page->findChildren<QLineEdit*>()) {
+        if (line->isVisibleTo(page))
+            texts.append(line->placeholderText());
+    }
+    for (const QPlainTextEdit* edit : page->findChildren<QPlainTextEdit*>()) {
+        if (edit->isVisibleTo(page))
+            texts.append(edit->placeholderText());
+    }
+    for (const QComboBox* list : page->findChildren<QComboBox*>()) {
+        if (!list->isVisibleTo(page) || list->isEditable())
+            continue;
+        for (int index = 0; index < list->count(); ++index)
+            texts.append(list->itemText(index));
+    }
+    texts.removeAll(QString());
+    texts.sort();
+    return texts;
+}
+
+// How an administration list opens one of its pages.
+struct ListOpening {
+    std::function<QWidget*()> list;
+    std::function<void(QWidget* list)> open;
+};
+
+template <class List>
+ListOpening openedFrom(std::function<void(List*)> open)
+{
+    return ListOpening{[]() -> QWidget* { return new List; },
+                       [open](QWidget* list) { open(static_cast<List*>(list)); }};
+}
+
+Json rowOf(const char* text)
+{
+    return *json::parse(QByteArrayView(text));
+}
+
 } // namespace newcomer_test
 
 using namespace newcomer_test;
@@ -253,6 +312,10 @@ private slots:
     // tst_homescreen, languageSwitchRebuildsTheMainPage).
     void feedBuiltAgainInTheNewLanguageLoads();
     void languageSwitchRebuildsPushedPages();
+    void languageSwitchRemakesPagesOpenedFromLists_data();
+    void languageSwitchRemakesPagesOpenedFromLists();
+    void keptFormFollowsTheLanguage_data();
+    void keptFormFollowsTheLanguage();
     // 10: feedback.
     void failedUpdateCheckIsTold();
     void finishedDownloadSaysWhere();
@@ -841,7 +904,8 @@ void tst_newcomer::languageSwitchRebuildsPushedPages()
         }
     }
     QCOMPARE(freshDetails->findChild<PageFrame*>()->title(), english.newsDetails());
-    QCOMPARE(navigator->languageAt(depth - 1), QStringLiteral("ar"));
+    // The kept form follows the switch in place.
+    QCOMPARE(navigator->languageAt(depth - 1), QStringLiteral("en"));
 
     // Back to Arabic: the kept form matches again, and the others follow.
     QPointer<QWidget> englishDetails = freshDetails;
@@ -850,6 +914,172 @@ void tst_newcomer::languageSwitchRebuildsPushedPages()
     QCOMPARE(navigator->topPage(), typed.data());
     QCOMPARE(typedText(input), typedBefore);
     QVERIFY(qobject_cast<News_details*>(navigator->pageAt(1))->timeAgo().contains(arabic.ago()));
+}
+
+void tst_newcomer::languageSwitchRemakesPagesOpenedFromLists_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("opening");
+
+    QTest::newRow("calendar, add form") << "admin" << "calendarAdd";
+    QTest::newRow("calendar, view") << "admin" << "calendarView";
+    QTest::newRow("announcements, views") << "admin" << "adViews";
+    QTest::newRow("comments, replies") << "admin" << "replies";
+    QTest::newRow("notifications, custom") << "admin" << "customNotification";
+    QTest::newRow("grade files, document") << "admin" << "gradePdf";
+    QTest::newRow("classes, edit") << "admin" << "classEdit";
+    QTest::newRow("staff, add") << "admin" << "staffAdd";
+    QTest::newRow("top students, add") << "admin" << "topStudentAdd";
+    QTest::newRow("units, edit") << "admin" << "unitEdit";
+    QTest::newRow("website, news ticker") << "admin" << "newsPanelAdd";
+    QTest::newRow("website, photos") << "admin" << "photosAdd";
+    QTest::newRow("exams, form") << "staff" << "examForm";
+    QTest::newRow("payments, edit") << "admin" << "payEdit";
+    QTest::newRow("activities, add") << "admin" << "activityAdd";
+    QTest::newRow("posts, comments") << "admin" << "postComments";
+}
+
+// Before: the pages the administration lists open were handed to the
+// navigator ready-made, so a language switch left them as they were built.
+// Now each is made again in its place, and shows what a page opened after
+// the switch shows.
+void tst_newcomer::languageSwitchRemakesPagesOpenedFromLists()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, opening);
+    services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
+    QVERIFY2(start(role), qPrintable(m_world->error));
+    const QHash<QString, ListOpening> openings{
+        {QStringLiteral("calendarAdd"), openedFrom<ManageCalender>([](ManageCalender* list) { list->add(); })},
+        {QStringLiteral("calendarView"), openedFrom<ManageCalender>([](ManageCalender* list) { list->view(); })},
+        {QStringLiteral("adViews"), openedFrom<Ads_Manage>([](Ads_Manage* list) {
+             list->showViews(rowOf(R"({"ads_id": "1", "total_views": "2"})"));
+         })},
+        {QStringLiteral("replies"), ListOpening{[]() -> QWidget* { return new ManageComments(QStringLiteral("1"), QStringLiteral("Post")); },
+                                                [](QWidget* list) { static_cast<ManageComments*>(list)->openReplies(QStringLiteral("1")); }}},
+        {QStringLiteral("customNotification"), openedFrom<admin::Notifications>([](admin::Notifications* list) { list->openSendCustom(); })},
+        {QStringLiteral("gradePdf"), ListOpening{[]() -> QWidget* { return new QWidget; }, [](QWidget* list) {
+             gradeforms::openPdf(list, gradeforms::Family::Degree, rowOf(R"({"title": "Term one", "pdf": "term1.pdf"})"));
+         }}},
+        {QStringLiteral("classEdit"), openedFrom<Class_Manage>([](Class_Manage* list) {
+             list->edit(rowOf(R"({"id": "1", "title": "First", "cost": "100", "clothes_cost": "10", "exam_cost": "5",
+                                  "books_cost": "20", "total_students": "3"})"));
+         })},
+        {QStringLiteral("staffAdd"), openedFrom<Staff_Manage>([](Staff_Manage* list) { list->add(); })},
+        {QStringLiteral("topStudentAdd"), openedFrom<Top_Student>([](Top_Student* list) { list->add(); })},
+        {QStringLiteral("unitEdit"), openedFrom<Unit_Manage>([](Unit_Manage* list) {
+             list->edit(rowOf(R"({"id": "4", "title": "Unit one", "pdf": "u1.pdf", "year": "25-26", "class": "1",
+                                  "type": "unit", "subjectID": "2"})"));
+         })},
+        {QStringLiteral("newsPanelAdd"), openedFrom<NewsPanel_Manage>([](NewsPanel_Manage* list) { list->add(); })},
+        {QStringLiteral("photosAdd"), openedFrom<Photos_Manage>([](Photos_Manage* list) { list->openAdd(); })},
+        {QStringLiteral("examForm"), openedFrom<ExamsScreen>([](ExamsScreen* list) { list->openExamForm(); })},
+        {QStringLiteral("payEdit"), ListOpening{[]() -> QWidget* {
+                                                    return new PayDetails(rowOf(R"({"pay_id": "1001", "student": "أحمد علي حسن",
+                                                        "title": "خامس ابتدائي", "payment_type": "tuition", "money": "250000",
+                                                        "currency": "د.ع", "payment_method": "نقداً", "year": "2026-2027",
+                                                        "date": "2026-03-05 14:07:00", "note": "الدفعة الأولى", "cost": "700000",
+                                                        "total_paid_by_student": "250000"})"));
+                                                },
+                                                [](QWidget* list) { static_cast<PayDetails*>(list)->openEdit(); }}},
+        {QStringLiteral("activityAdd"), openedFrom<Activities_Manage>([](Activities_Manage* list) { list->openAdd(); })},
+        {QStringLiteral("postComments"), openedFrom<ManagePost>([](ManagePost* list) { list->openComments(QStringLiteral("1")); })},
+    };
+    QVERIFY(openings.contains(opening));
+    const ListOpening& how = openings[opening];
+    Navigator* navigator = m_world->navigator;
+    QWidget* list = admintest::pushOver(*m_world, how.list());
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    how.open(list);
+    navigator->finishTransition();
+    const int index = navigator->depth() - 1;
+    QVERIFY(navigator->pageAt(index) != list);
+    QPointer<QWidget> built = navigator->pageAt(index);
+    QVERIFY(built);
+    const char* kind = built->metaObject()->className();
+
+    m_world->setLanguage(QStringLiteral("en"));
+
+    // Made again, of the same kind, in its place, in English.
+    QTRY_VERIFY_WITH_TIMEOUT(built.isNull(), kNewcomerWaitMs);
+    QCOMPARE(navigator->depth(), index + 1);
+    QWidget* remade = navigator->pageAt(index);
+    QVERIFY(remade);
+    QCOMPARE(remade->metaObject()->className(), kind);
+    QCOMPARE(navigator->languageAt(index), QStringLiteral("en"));
+    QVERIFY(remade->isVisible());
+
+    // The same page opened now shows the same texts.
+    how.open(list);
+    navigator->finishTransition();
+    QCOMPARE(navigator->depth(), index + 2);
+    QWidget* fresh = navigator->topPage();
+    QCOMPARE(fresh->metaObject()->className(), kind);
+    QTRY_COMPARE_WITH_TIMEOUT(fixedTexts(remade), fixedTexts(fresh), kNewcomerWaitMs);
+}
+
+void tst_newcomer::keptFormFollowsTheLanguage_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("form");
+
+    QTest::newRow("sign-in") << "guest" << "login";
+    QTest::newRow("new post") << "admin" << "post";
+    QTest::newRow("calendar") << "admin" << "calendar";
+    QTest::newRow("payment entry") << "admin" << "pay";
+    QTest::newRow("exam") << "staff" << "exam";
+    QTest::newRow("contact form") << "student" << "contact";
+}
+
+// Before: a form with typed input was kept in the language it was built in
+// (a sign-in page was even made again, losing what was typed). Now it keeps
+// what was typed and shows its fixed texts as a fresh form does.
+void tst_newcomer::keptFormFollowsTheLanguage()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, form);
+    QVERIFY2(start(role), qPrintable(m_world->error));
+    const QHash<QString, SlideRightRoute::Builder> makers{
+        {QStringLiteral("login"), []() -> QWidget* { return new Login; }},
+        {QStringLiteral("post"), []() -> QWidget* { return new Post_Add(QStringLiteral("1")); }},
+        {QStringLiteral("calendar"), []() -> QWidget* { return new CalenderAdd; }},
+        {QStringLiteral("pay"), []() -> QWidget* { return new Pay_Add(Pay_Add::Options()); }},
+        {QStringLiteral("exam"), []() -> QWidget* { return new ExamFormScreen; }},
+        {QStringLiteral("contact"), []() -> QWidget* { return new ContactUs; }},
+    };
+    QVERIFY(makers.contains(form));
+    Navigator* navigator = m_world->navigator;
+    m_world->show(new QWidget);
+    // Pushed as the app pushes its pages: with how to make them again.
+    navigator->push(SlideRightRoute(makers[form], form));
+    navigator->finishTransition();
+    QPointer<QWidget> page = navigator->topPage();
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    QWidget* input = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((input = firstTextInput(page)) != nullptr, kNewcomerWaitMs);
+    QTest::qWait(50);
+    input = firstTextInput(page);
+    QVERIFY(input);
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("12"));
+    const QString typed = typedText(input);
+    QVERIFY(typed.contains(QLatin1String("12")));
+    const QStringList before = fixedTexts(page);
+
+    m_world->setLanguage(QStringLiteral("en"));
+
+    QTRY_COMPARE(navigator->languageAt(1), QStringLiteral("en"));
+    QCOMPARE(navigator->topPage(), page.data());
+    QCOMPARE(typedText(input), typed);
+    // A fresh form in English shows the same fixed texts.
+    navigator->push(SlideRightRoute(makers[form], form));
+    navigator->finishTransition();
+    QWidget* fresh = navigator->topPage();
+    QVERIFY(fresh != page);
+    QTRY_COMPARE_WITH_TIMEOUT(fixedTexts(page), fixedTexts(fresh), kNewcomerWaitMs);
+    QCOMPARE(typedText(input), typed);
+    if (form == QLatin1String("login"))
+        QVERIFY(fixedTexts(page) != before);
 }
 
 // Before: asking for an update when the store could not be asked showed nothing.

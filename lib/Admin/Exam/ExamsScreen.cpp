@@ -496,7 +496,8 @@ void ExamsScreen::openExam(const StudentExam& exam)
         return;
     // The mark entry reports nothing back: the list stays as it is.
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(SlideRightRoute(new ExamDegreesScreen(exam)));
+        navigator->push(SlideRightRoute([exam]() -> QWidget* { return new ExamDegreesScreen(exam); },
+                                        QStringLiteral("ExamDegreesScreen")));
 }
 
 void ExamsScreen::editExam(const StudentExam& exam)
@@ -512,7 +513,8 @@ void ExamsScreen::openExamForm(const std::optional<StudentExam>& exam)
     if (!navigator)
         return;
     QPointer<ExamsScreen> self(this);
-    navigator->push(SlideRightRoute(new ExamFormScreen(exam)), [self](const QVariant& result) {
+    navigator->push(SlideRightRoute([exam]() -> QWidget* { return new ExamFormScreen(exam); }, QStringLiteral("ExamFormScreen")),
+                    [self](const QVariant& result) {
         // Only a save closes the form with true; going back changes nothing.
         if (self && result.typeId() == QMetaType::Bool && result.toBool())
             self->reload();

@@ -155,6 +155,9 @@ void PayCheck::openScanner()
                 self->qr_check(text, Origin::Camera);
         },
         std::move(source));
+    // The scanner holds the camera and shows no text that depends on the
+    // language: a switch keeps it rather than opening the camera twice.
+    Navigator::setFollowsLanguage(scanner);
     SlideRightRoute route(scanner);
     route.name = QStringLiteral("QRScannerScreen");
     navigator->push(route);

@@ -244,7 +244,7 @@ void PayDetails::openEdit()
     if (!navigator)
         return;
     QPointer<PayDetails> self(this);
-    SlideRightRoute route(new PayEdit(m_payment));
+    SlideRightRoute route([payment = m_payment]() -> QWidget* { return new PayEdit(payment); });
     route.name = QStringLiteral("PayEdit");
     navigator->push(route, [self](const QVariant& result) {
         if (self && result.typeId() == QMetaType::Bool && result.toBool())

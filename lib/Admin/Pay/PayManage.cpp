@@ -766,21 +766,25 @@ void PayManage::openEntry(const QVariantMap& arguments)
         openAdminScreen(this, name, QStringLiteral("أضافة دفع"), arguments);
         return;
     }
-    QWidget* entry = screens::make(name, arguments);
+    QPointer<PayManage> self(this);
+    // Made again on a language switch, with the same hook.
+    const auto make = [name, arguments, self]() -> QWidget* {
+        QWidget* entry = screens::make(name, arguments);
+        // A payment stored after its form closed (the list was read again
+        // when it closed) shows once it is stored.
+        if (auto* form = qobject_cast<Pay_Add*>(entry)) {
+            form->setOnStored([self] {
+                Navigator* navigator = self ? Navigator::of(self) : nullptr;
+                if (navigator && navigator->topPage() == self)
+                    self->getData(false);
+            });
+        }
+        return entry;
+    };
+    QWidget* entry = make();
     if (!entry)
         return;
-    SlideRightRoute route(entry);
-    route.name = name;
-    QPointer<PayManage> self(this);
-    // A payment stored after its form closed (the list was read again when
-    // it closed) shows once it is stored.
-    if (auto* form = qobject_cast<Pay_Add*>(entry)) {
-        form->setOnStored([self] {
-            Navigator* navigator = self ? Navigator::of(self) : nullptr;
-            if (navigator && navigator->topPage() == self)
-                self->getData(false);
-        });
-    }
+    SlideRightRoute route = SlideRightRoute::madeAgainBy(entry, make, name);
     // What was entered shows once the form closes.
     navigator->push(route, [self](const QVariant&) {
         if (self)
@@ -830,7 +834,7 @@ void PayManage::printSelected()
         return;
     // The ticked rows may have been edited or deleted since: the combined
     // screen reads them again from the server before anything prints.
-    SlideRightRoute route(new PayDetailsMultiple(m_selected));
+    SlideRightRoute route([selected = m_selected]() -> QWidget* { return new PayDetailsMultiple(selected); });
     route.name = QStringLiteral("PayDetailsMultiple");
     navigator->push(route);
 }

@@ -528,7 +528,7 @@ void Pay_Add::openDetails(const QStringList& payIds)
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
-    SlideRightRoute route(new PayDetailsMultiple(payIds));
+    SlideRightRoute route([payIds]() -> QWidget* { return new PayDetailsMultiple(payIds); });
     route.name = QStringLiteral("PayDetailsMultiple");
     navigator->push(route);
 }

@@ -159,7 +159,8 @@ void EditVideo::openPosterScreen()
     const QString id = m_id;
     const QString poster = m_poster;
     navigator->pop();
-    navigator->push(SlideRightRoute(new Video_Poster_Edit(id, poster)));
+    navigator->push(SlideRightRoute([id, poster]() -> QWidget* { return new Video_Poster_Edit(id, poster); },
+                                    QStringLiteral("Video_Poster_Edit")));
 }
 
 void EditVideo::setUploading(bool uploading)

@@ -291,7 +291,7 @@ void NewsPanel_Manage::add()
 {
     if (Navigator* navigator = Navigator::of(this)) {
         QPointer<NewsPanel_Manage> self(this);
-        navigator->push(SlideRightRoute(new NewsPanel_Add), [self](const QVariant&) {
+        navigator->push(SlideRightRoute([]() -> QWidget* { return new NewsPanel_Add; }, QStringLiteral("NewsPanel_Add")), [self](const QVariant&) {
             if (self)
                 self->Get_Data();
         });
@@ -302,7 +302,8 @@ void NewsPanel_Manage::edit(const QString& panelTitle, const QString& panelId)
 {
     if (Navigator* navigator = Navigator::of(this)) {
         QPointer<NewsPanel_Manage> self(this);
-        navigator->push(SlideRightRoute(new NewsPanel_Edit(panelTitle, panelId)), [self](const QVariant&) {
+        navigator->push(SlideRightRoute([panelTitle, panelId]() -> QWidget* { return new NewsPanel_Edit(panelTitle, panelId); },
+                                        QStringLiteral("NewsPanel_Edit")), [self](const QVariant&) {
             if (self)
                 self->Get_Data();
         });

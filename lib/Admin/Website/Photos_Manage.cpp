@@ -718,12 +718,13 @@ void Photos_Manage::tapPhoto(int index)
         if (cell->index() == index)
             source = cell->photo();
     }
-    auto* viewer = new GalleryPhotosWidget(rows, index, QStringLiteral("photos"), QStringLiteral("image"), photosBase());
-    SlideRightRoute route(viewer);
+    SlideRightRoute route([rows, index, base = photosBase()]() -> QWidget* {
+        return new GalleryPhotosWidget(rows, index, QStringLiteral("photos"), QStringLiteral("image"), base);
+    }, QStringLiteral("GalleryPhotosWidget"));
     const int duration = route.forwardMs;
     navigator->push(std::move(route));
     if (source)
-        hero::fly(source, viewer, duration);
+        hero::fly(source, navigator->topPage(), duration);
 }
 
 void Photos_Manage::longPressPhoto(int index)
@@ -856,7 +857,7 @@ void Photos_Manage::openAdd()
     if (!navigator)
         return;
     QPointer<Photos_Manage> self(this);
-    navigator->push(SlideRightRoute(new Photos_Add), [self](const QVariant&) {
+    navigator->push(SlideRightRoute([]() -> QWidget* { return new Photos_Add; }, QStringLiteral("Photos_Add")), [self](const QVariant&) {
         if (self)
             self->reload();
     });

@@ -261,7 +261,10 @@ PostCard::PostCard(Post_Provider* provider, int row, std::shared_ptr<ReportChoic
                 onTap = [this] { openDetails(); };
             } else {
                 onTap = [this, files, index, base] {
-                    push(new GalleryPhotosWidget(files, index, QStringLiteral("Post"), QStringLiteral("img"), base));
+                    if (Navigator* navigator = Navigator::of(this))
+                        navigator->pushMade([files, index, base]() -> QWidget* {
+                            return new GalleryPhotosWidget(files, index, QStringLiteral("Post"), QStringLiteral("img"), base);
+                        });
                 };
             }
             auto* tile = new Tile(post::imageUrl(m_built, images.at(index)), more, std::move(onTap), area);

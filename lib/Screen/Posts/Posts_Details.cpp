@@ -247,16 +247,6 @@ QToolButton* actionButton(const QString& objectName, QWidget* parent)
     return button;
 }
 
-void push(QWidget* context, QWidget* page)
-{
-    if (!page)
-        return;
-    if (Navigator* navigator = Navigator::of(context))
-        navigator->push(SlideRightRoute(page));
-    else
-        delete page;
-}
-
 // Other areas open post details by name: "images" (list), "id", "author",
 // "totalLikes", "totalComments", "like", "text", "date"; no header.
 [[maybe_unused]] const bool kRegistered = [] {
@@ -444,8 +434,12 @@ void Posts_Details::openLikers()
     const QVariantMap arguments{{QStringLiteral("id"), m_args.postId},
                                 {QStringLiteral("type"), QStringLiteral("Post")},
                                 {QStringLiteral("likeType"), QStringLiteral("like")}};
-    QWidget* page = screens::make(QStringLiteral("LikesShowUsers"), arguments);
-    posts_details::push(this, page ? page : new EmptyPage(QStringLiteral("LikesShowUsers"), true));
+    if (Navigator* navigator = Navigator::of(this)) {
+        navigator->pushMade([arguments]() -> QWidget* {
+            QWidget* page = screens::make(QStringLiteral("LikesShowUsers"), arguments);
+            return page ? page : new EmptyPage(QStringLiteral("LikesShowUsers"), true);
+        });
+    }
 }
 
 void Posts_Details::openComments()
@@ -453,8 +447,12 @@ void Posts_Details::openComments()
     const QVariantMap arguments{{QStringLiteral("id"), m_args.postId},
                                 {QStringLiteral("type"), QStringLiteral("Post")},
                                 {QStringLiteral("author"), m_args.author}};
-    QWidget* page = screens::make(QStringLiteral("Comments"), arguments);
-    posts_details::push(this, page ? page : new EmptyPage(QStringLiteral("Comments"), true));
+    if (Navigator* navigator = Navigator::of(this)) {
+        navigator->pushMade([arguments]() -> QWidget* {
+            QWidget* page = screens::make(QStringLiteral("Comments"), arguments);
+            return page ? page : new EmptyPage(QStringLiteral("Comments"), true);
+        });
+    }
 }
 
 void Posts_Details::openGallery(int index)
@@ -462,8 +460,10 @@ void Posts_Details::openGallery(int index)
     Json files = Json::array();
     for (const QString& image : std::as_const(m_args.images))
         files.push_back(json::toStd(image));
-    posts_details::push(this, new GalleryPhotosWidget(files, index, QStringLiteral("Post"), QStringLiteral("img"),
-                                                      imageBase()));
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pushMade([files, index, base = imageBase()]() -> QWidget* {
+            return new GalleryPhotosWidget(files, index, QStringLiteral("Post"), QStringLiteral("img"), base);
+        });
 }
 
 void Posts_Details::restyle()

@@ -253,7 +253,10 @@ public:
                     overlay->addWidget(more);
                 }
                 connect(tile, &QPushButton::clicked, this, [this, names, index, base] {
-                    pushPage(this, new GalleryPhotosWidget(names, index, QStringLiteral("Post"), QStringLiteral("img"), base));
+                    if (Navigator* navigator = Navigator::of(this))
+                        navigator->pushMade([names, index, base]() -> QWidget* {
+                            return new GalleryPhotosWidget(names, index, QStringLiteral("Post"), QStringLiteral("img"), base);
+                        });
                 });
                 grid->addWidget(tile, index / columns, index % columns);
             }

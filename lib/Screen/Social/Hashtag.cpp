@@ -12,6 +12,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
@@ -239,7 +240,10 @@ QWidget* Hashtag::buildPostRow(const Json& row, int index, QWidget* parent)
     // 3. The hashtags, each opening a hashtag page of its own.
     if (QWidget* chips = postpieces::hashtagChips(post::hashtags(row), QStringLiteral("hashtagChips"),
                                                   QStringLiteral("hashtagChip"), card,
-                                                  [this](const QString& tag) { push(new Hashtag(tag, QStringLiteral("Post"))); }))
+                                                  [this](const QString& tag) {
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pushMade([tag]() -> QWidget* { return new Hashtag(tag, QStringLiteral("Post")); });
+    }))
         column->addWidget(chips);
 
     // 4. The pictures: up to six tiles; the sixth says how many more there are.
@@ -265,7 +269,10 @@ QWidget* Hashtag::buildPostRow(const Json& row, int index, QWidget* parent)
                 onTap = [this, row] { openDetails(row); };
             else
                 onTap = [this, files, at, base] {
-                    push(new GalleryPhotosWidget(files, at, QStringLiteral("Post"), QStringLiteral("img"), base));
+                    if (Navigator* navigator = Navigator::of(this))
+                        navigator->pushMade([files, at, base]() -> QWidget* {
+                            return new GalleryPhotosWidget(files, at, QStringLiteral("Post"), QStringLiteral("img"), base);
+                        });
                 };
             auto* tile = new Tile(post::imageUrl(row, images.at(at)), more, std::move(onTap), area);
             tile->setProperty("tileIndex", at);

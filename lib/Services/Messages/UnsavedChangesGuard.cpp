@@ -105,6 +105,21 @@ void UnsavedChangesGuard::noteChoice(const QString& key, const QVariant& before,
         it->second = after;
 }
 
+void UnsavedChangesGuard::retextNotedChoices(const std::function<std::optional<QString>(const QString&)>& translate)
+{
+    for (auto& choice : m_choices) {
+        if (!qobject_cast<const QComboBox*>(choice.first.data()))
+            continue;
+        QVariantList value = choice.second.toList();
+        if (value.size() != 2)
+            continue;
+        if (const std::optional<QString> moved = translate(value.at(1).toString())) {
+            value[1] = *moved;
+            choice.second = value;
+        }
+    }
+}
+
 UnsavedChangesGuard* UnsavedChangesGuard::of(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {

@@ -21,6 +21,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class ConfirmationDialog;
 class QWidget;
@@ -48,6 +49,9 @@ public:
     // The user changed the choice key from before to after (its first before
     // is kept as the value to compare with).
     void noteChoice(const QString& key, const QVariant& before, const QVariant& after);
+    // The page's list items were put into another language: the noted
+    // choices of its drop-downs are compared in that language too.
+    void retextNotedChoices(const std::function<std::optional<QString>(const QString&)>& translate);
 
     // Runs leave at once when nothing would be lost; otherwise asks first and
     // runs it only when the user confirms. Returns the open question, if any.

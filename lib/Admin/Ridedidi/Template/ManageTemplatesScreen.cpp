@@ -524,7 +524,9 @@ void ManageTemplatesScreen::pushEditor(std::optional<int> templateId, bool copy)
         return;
     QPointer<ManageTemplatesScreen> self(this);
     // Whatever the editor closes with, the list may have changed.
-    navigator->push(SlideRightRoute(new CreateTemplateScreen(templateId, copy)), [self](const QVariant&) {
+    navigator->push(SlideRightRoute([templateId, copy]() -> QWidget* { return new CreateTemplateScreen(templateId, copy); },
+                                    QStringLiteral("CreateTemplateScreen")),
+                    [self](const QVariant&) {
         if (self)
             self->load();
     });
