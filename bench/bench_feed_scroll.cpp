@@ -3,7 +3,8 @@
 //  - BM_FeedScrollStep: one scroll step of 120 px and the repaint;
 //  - BM_FeedScreenful: a jump of one window height (every card on screen is
 //    new) and the repaint.
-// Both report the post cards alive, which must not grow with the rows.
+// Both report the post cards alive, which must not grow with the rows, and
+// the paints of the list per frame (one: what a running loop paints).
 
 #include "BenchScroll.h"
 
@@ -16,8 +17,20 @@
 
 namespace {
 
+// Counts the paints of the list's viewport.
+struct PaintCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 struct Feed : bench::ScreenWorld {
     QScrollBar* bar = nullptr;
+    QWidget* viewport = nullptr;
     Post_Provider* provider = nullptr;
     QString error;
 
@@ -39,6 +52,7 @@ struct Feed : bench::ScreenWorld {
         provider = &ProviderList::get<Post_Provider>();
         auto* area = feed->findChild<QAbstractScrollArea*>(QStringLiteral("postsListArea"));
         bar = area ? area->verticalScrollBar() : nullptr;
+        viewport = area ? area->viewport() : nullptr;
         error = bench::growList(*provider, bar, rows);
     }
     int cardsAlive() const { return int(window.findChildren<PostCard*>().size()); }
@@ -53,16 +67,22 @@ void scrollFeed(benchmark::State& state, int step)
     }
     const int move = step > 0 ? step : feed.window.height();
     int maxAlive = 0;
+    PaintCount paints;
+    feed.viewport->installEventFilter(&paints);
     for (auto _ : state) {
         QScrollBar* bar = feed.bar;
         bar->setValue(bar->value() + move > bar->maximum() ? 0 : bar->value() + move);
+        // One turn of the loop, as after a wheel step: the cards are laid
+        // out and the window paints what changed, once. (A repaint of the
+        // whole window on top of that painted every frame twice.)
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        feed.window.repaint();
         maxAlive = std::max(maxAlive, feed.cardsAlive());
     }
     state.counters["rows"] = double(feed.provider->size());
     state.counters["cards_alive_max"] = double(maxAlive);
+    // At least one: every frame is painted.
+    state.counters["paints_per_frame"] = double(paints.count) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void BM_FeedScrollStep(benchmark::State& state)

@@ -24,6 +24,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -221,7 +222,21 @@ public:
         setProperty("cardOpacity", 1.0);
     }
 
-    QWidget* picture() const { return m_picture; }
+    CachedNetworkImage* picture() const { return m_picture; }
+
+    // Mid-swipe the cards change size at every frame.
+    void setMoving(bool moving) { m_picture->setLiveResize(moving); }
+
+    // The part of the card that hides whatever lies under it: its rounded
+    // rectangle's two crossing bands, when the picture paints opaque.
+    std::array<QRect, 2> solidBands() const
+    {
+        if (property("cardOpacity").toReal() < 1.0 || !m_picture->isOpaque())
+            return {};
+        const int radius = int(std::ceil(kCardRadius));
+        const QRect area = geometry();
+        return {area.adjusted(0, radius, 0, -radius), area.adjusted(radius, 0, -radius, 0)};
+    }
 
     void setCardOpacity(qreal opacity)
     {
@@ -538,8 +553,12 @@ void NewsCarousel::rebuild()
         pager = new CarouselPager(m_shimmerController, kShimmerPages, this);
         pager->setFocusPolicy(Qt::NoFocus);
     } else if (!m_news.isEmpty()) {
-        for (const Json& row : std::as_const(m_news))
-            m_cards.append(new NewsCard(row, this));
+        for (const Json& row : std::as_const(m_news)) {
+            auto* card = new NewsCard(row, this);
+            // An arriving picture may now hide the cards behind it.
+            connect(card->picture(), &CachedNetworkImage::ready, this, &NewsCarousel::placeCards);
+            m_cards.append(card);
+        }
         pager = new CarouselPager(m_carouselController, int(m_news.size()), this);
         pager->onTap = [this](int page) {
             // After the release is done; nothing once the carousel is gone.
@@ -556,8 +575,6 @@ void NewsCarousel::rebuild()
         pager->raise();
         m_pager = pager;
     }
-    placeCards();
-    placeShimmer();
     if (isVisible()) {
         for (QWidget* card : std::as_const(m_cards))
             card->show();
@@ -566,6 +583,8 @@ void NewsCarousel::rebuild()
         if (m_pager != nullptr)
             m_pager->show();
     }
+    placeCards();
+    placeShimmer();
 }
 
 void NewsCarousel::resizeEvent(QResizeEvent* event)
@@ -584,17 +603,32 @@ void NewsCarousel::placeCards()
     if (m_cards.isEmpty())
         return;
     const qreal page = home::safePage(m_carouselController);
+    const bool moving = std::abs(page - std::round(page)) > 1e-6;
     const qreal available = width();
     const int cardWidth = qRound(explore_news::kCardWidthShare * m_height);
-    for (int i = 0; i < m_cards.size(); ++i) {
+    // From the front card back: a card wholly under the opaque part of one
+    // in front of it is not drawn (the stack behind the front card).
+    QList<QRect> solid;
+    for (qsizetype i = m_cards.size() - 1; i >= 0; --i) {
         auto* card = static_cast<explore_news::NewsCard*>(m_cards.at(i));
-        const home::CarouselCard place = home::carouselCard(i, page, available, m_height);
+        const home::CarouselCard place = home::carouselCard(int(i), page, available, m_height);
         const int cardHeight = std::max(0, qRound(m_height - 2 * place.inset));
         card->setGeometry(qRound(place.left), qRound(place.inset), cardWidth, cardHeight);
         card->setCardOpacity(place.opacity);
-        const bool shown = cardHeight > 0 && place.left < available;
+        card->setMoving(moving);
+        bool shown = cardHeight > 0 && place.left < available;
+        if (shown) {
+            const QRect area = card->geometry();
+            shown = std::none_of(solid.cbegin(), solid.cend(), [&](const QRect& band) { return band.contains(area); });
+        }
         if (card->isVisibleTo(this) != shown)
             card->setVisible(shown);
+        if (shown) {
+            for (const QRect& band : card->solidBands()) {
+                if (!band.isEmpty())
+                    solid.append(band);
+            }
+        }
     }
 }
 

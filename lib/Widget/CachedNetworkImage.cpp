@@ -465,6 +465,17 @@ bool CachedNetworkImage::paintLook(QPainter& painter, const QSize& size, qreal d
 
     key.source = m_url;
     const QPixmap* shown = shared.display.object(key);
+    if (!shown && m_live) {
+        if (const QImage* decoded = shared.decoded.object(m_url)) {
+            if (m_opacity < 1.0)
+                drawPlaceholder();
+            const qreal before = painter.opacity();
+            painter.setOpacity(before * m_opacity);
+            paintLive(painter, *decoded, size, dpr);
+            painter.setOpacity(before);
+            return true;
+        }
+    }
     if (!shown) {
         if (const QImage* decoded = shared.decoded.object(m_url))
             shown = cachedpicture::remember(key, cachedpicture::compose(*decoded, key));
@@ -490,12 +501,64 @@ bool CachedNetworkImage::paintLook(QPainter& painter, const QSize& size, qreal d
     return found;
 }
 
+void CachedNetworkImage::paintLive(QPainter& painter, const QImage& decoded, const QSize& size, qreal dpr) const
+{
+    if (decoded.isNull() || size.isEmpty())
+        return;
+    // Drawn straight, a picture reduced to less than half aliases; it is
+    // drawn from a copy reduced once to about the size it covers.
+    const qreal needed =
+        dpr * std::max(size.width() / qreal(decoded.width()), size.height() / qreal(decoded.height()));
+    const QImage* source = &decoded;
+    if (needed < 0.5) {
+        const qreal kept = m_liveSource.isNull() ? 0 : m_liveSource.width() / qreal(decoded.width());
+        if (kept <= 0 || needed / kept < 0.5 || needed / kept > 1.25) {
+            const QSize reduced(std::max(1, int(std::lround(decoded.width() * needed))),
+                                std::max(1, int(std::lround(decoded.height() * needed))));
+            m_liveSource = decoded.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        source = &m_liveSource;
+    }
+    const qreal scale = std::max(size.width() / qreal(source->width()), size.height() / qreal(source->height()));
+    QTransform place;
+    place.translate((size.width() - source->width() * scale) / 2, (size.height() - source->height() * scale) / 2);
+    place.scale(scale, scale);
+    QBrush brush(*source);
+    brush.setTransform(place);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPainterPath shape = cachedpicture::shapeOf(QRectF(QPointF(0, 0), QSizeF(size)), m_radius, m_topOnly);
+    painter.fillPath(shape, brush);
+    cachedpicture::paintOverlay(painter, shape, m_overlay);
+    painter.restore();
+}
+
+void CachedNetworkImage::setLiveResize(bool live)
+{
+    if (live == m_live)
+        return;
+    m_live = live;
+    if (!live) {
+        m_liveSource = QImage();
+        update();
+    }
+}
+
+bool CachedNetworkImage::isOpaque() const
+{
+    if (m_state != State::Ready || m_opacity < 1.0)
+        return false;
+    const QImage* decoded = cachedpicture::store().decoded.object(m_url);
+    return decoded != nullptr && !decoded->hasAlphaChannel();
+}
+
 void CachedNetworkImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const qreal dpr = devicePixelRatioF();
     if (paintLook(painter, size(), dpr)) {
-        if (m_state == State::Ready)
+        if (m_state == State::Ready && !m_live)
             m_lastPixels = (QSizeF(size()) * dpr).toSize();
     } else {
         redecode((QSizeF(size()) * dpr).toSize());

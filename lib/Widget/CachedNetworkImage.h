@@ -44,6 +44,13 @@ public:
     // A darkening laid over the picture: (stop, colour) pairs from top to bottom.
     void setOverlayGradient(const QList<QPair<qreal, QColor>>& stops) { m_overlay = stops; update(); }
     void setFadeMs(int ms) { m_fadeMs = ms; }
+    // While the size changes at every frame (a card being swiped), each size
+    // is drawn straight from the decoded picture instead of being scaled into
+    // a display copy of its own; turned off, the exact copy is drawn again.
+    void setLiveResize(bool live);
+    // True when the look fills the box (the rounded corners aside) with
+    // opaque pixels, so whatever lies under it cannot show.
+    bool isOpaque() const;
 
     State state() const { return m_state; }
     // The decoded picture (null until ready, or while evicted from memory).
@@ -79,6 +86,8 @@ private:
     // Draws the current look; false when the picture is missing from both
     // memory caches.
     bool paintLook(QPainter& painter, const QSize& size, qreal dpr) const;
+    // The live look: the decoded picture drawn to cover size.
+    void paintLive(QPainter& painter, const QImage& decoded, const QSize& size, qreal dpr) const;
 
     QString m_url;
     QString m_placeholder;
@@ -97,6 +106,10 @@ private:
     bool m_topOnly = false;
     QList<QPair<qreal, QColor>> m_overlay;
     int m_fadeMs = 200;
+    bool m_live = false;
+    // A smaller copy of the decoded picture for the live look, when the
+    // picture is far larger than its box (drawn straight it would alias).
+    mutable QImage m_liveSource;
     qreal m_opacity = 1.0;
     QPointer<QVariantAnimation> m_fade;
     quint64 m_generation = 0;

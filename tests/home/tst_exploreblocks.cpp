@@ -32,6 +32,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 
@@ -548,6 +549,60 @@ private slots:
         const qreal settled = home::safePage(carousel->carouselController());
         QVERIFY2(settled == 9.0 || settled == 10.0, qPrintable(QString::number(settled)));
         QCOMPARE(navigatorDepth(), 1);
+    }
+
+    void carouselDrawsOnlyUncoveredCards_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<qreal>("page");
+        QTest::addColumn<QList<int>>("shown");
+        // 900 wide, 400 high, twelve rows: the cards two or more pages back
+        // stand at the same place, each smaller than the one before it.
+        QTest::newRow("pictures, at rest: the stack behind card 8 is hidden")
+            << QString() << 10.0 << QList<int>{8, 9, 10};
+        QTest::newRow("pictures, mid-swipe: card 7 comes out from under card 8")
+            << QString() << 9.5 << QList<int>{7, 8, 9};
+        QTest::newRow("failed pictures hide nothing") << QStringLiteral("missing.jpg") << 10.0
+                                                      << QList<int>{5, 6, 7, 8, 9, 10};
+    }
+
+    void carouselDrawsOnlyUncoveredCards()
+    {
+        QFETCH(QString, image);
+        QFETCH(qreal, page);
+        QFETCH(QList<int>, shown);
+        const int width = 900;
+        QList<Json> news = newsRows(12);
+        if (!image.isEmpty()) {
+            for (Json& row : news)
+                row["image1"] = json::toStd(image);
+        }
+        NewsCarousel* carousel = buildNews(false, 400, news);
+        m_world->show(pageWith(carousel, width));
+        const QList<CachedNetworkImage*> pictures = carousel->findChildren<CachedNetworkImage*>();
+        QCOMPARE(pictures.size(), 12);
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(pictures.cbegin(), pictures.cend(),
+                                              [](const CachedNetworkImage* picture) {
+                                                  return picture->state() == CachedNetworkImage::State::Loading;
+                                              }),
+                                 15000);
+        PageController* controller = carousel->carouselController();
+        const qreal viewport = controller->viewportDimension();
+        QCOMPARE(viewport, qreal(width));
+        controller->setPosition(9.25 * viewport, 11 * viewport);
+        controller->setPosition(page * viewport, 11 * viewport);
+
+        const QList<QWidget*> cards = carousel->cards();
+        QList<int> visible;
+        for (int i = 0; i < cards.size(); ++i) {
+            if (cards.at(i)->isVisibleTo(carousel))
+                visible.append(i);
+            // Hidden or not, every card keeps its place.
+            const home::CarouselCard expected = home::carouselCard(i, page, width, 400);
+            QCOMPARE(cards.at(i)->x(), qRound(expected.left));
+            QCOMPARE(cards.at(i)->y(), qRound(expected.inset));
+        }
+        QCOMPARE(visible, shown);
     }
 
     void carouselEndsBounce()
