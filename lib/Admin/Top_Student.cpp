@@ -20,6 +20,7 @@
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -67,9 +68,16 @@ protected:
         painter.setPen(Qt::NoPen);
         static const QColor medals[] = {QColor(0xF9, 0xA8, 0x25), QColor(0x9E, 0x9E, 0x9E), QColor(0xA1, 0x6B, 0x3F)};
         const ThemeData& theme = AppScope::themeOf(this);
-        painter.setBrush(m_position <= 3 ? medals[m_position - 1] : theme.scheme->secondaryContainer);
+        QColor fill = m_position <= 3 ? medals[m_position - 1] : theme.scheme->secondaryContainer;
+        QColor ink = m_position <= 3 ? QColor(Qt::white) : theme.scheme->onSecondaryContainer;
+        // White where it reads on the medal, dark on the gold and the silver;
+        // the bronze is deepened as far as its number needs.
+        ink = design::onColor(fill, ink);
+        if (design::contrastRatio(ink, fill) < design::kMinTextContrast)
+            fill = design::fillFor(fill, ink);
+        painter.setBrush(fill);
         painter.drawEllipse(rect());
-        painter.setPen(m_position <= 3 ? QColor(Qt::white) : theme.scheme->onSecondaryContainer);
+        painter.setPen(ink);
         painter.setFont(withPixelSize(font(), 16, QFont::Bold));
         painter.drawText(rect(), Qt::AlignCenter, QString::number(m_position));
     }

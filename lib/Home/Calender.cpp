@@ -10,6 +10,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ProviderList.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/LottieWidget.h"
 #include "localization/Languages.h"
 
@@ -585,8 +586,9 @@ private:
                 text = scheme.onPrimary;
             else if (isToday)
                 text = scheme.primary;
+            // Days of the months around are fainter, yet still readable.
             if (!inMonth && !isSelected)
-                text = withAlpha(text, 0.38);
+                text = design::readableOn(withAlpha(text, 0.38), theme.cardColor, theme.pageBackground, 4.8);
             painter.setPen(text);
             painter.setFont(isSelected || isToday ? strongFont : dayFont);
             painter.drawText(circle, Qt::AlignCenter, QString::number(date.day()));

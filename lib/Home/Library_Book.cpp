@@ -14,6 +14,7 @@
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/SlideRightRoute.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/ScrollBarAdaptor.h"
@@ -401,7 +402,8 @@ private:
             painter.setBrush(QColor(0, 0, 0, theme.isDark() ? 40 : 12));
             painter.drawRoundedRect(card.adjusted(-i, 1 - i, i, 1 + i), radius + i, radius + i);
         }
-        painter.setBrush(theme.cardColor.isValid() ? theme.cardColor : theme.scheme->surface);
+        const QColor surface = theme.cardColor.isValid() ? theme.cardColor : theme.scheme->surface;
+        painter.setBrush(surface);
         painter.drawRoundedRect(card, radius, radius);
         if (hasFocus()) {
             painter.setPen(QPen(theme.scheme->primary, 2));
@@ -417,7 +419,8 @@ private:
 
         // In front: the genre under its label, in blue accent, centred.
         const QRectF leading(card.left() + kTilePadding, top, kLeadingWidth, bottom - top);
-        painter.setPen(kBlueAccent);
+        // The accents as far deepened (or lightened) as the card needs.
+        painter.setPen(design::readableOn(kBlueAccent, surface, theme.pageBackground, 4.8));
         painter.setFont(pixelFont(base, 13, QFont::Medium));
         const qreal genreLine = QFontMetricsF(painter.font()).height() + 2;
         const QStringList genre = Library_Book::genreText(m_row).split(QLatin1Char('\n'));
@@ -433,7 +436,7 @@ private:
         painter.setPen(mutedText(theme));
         drawLine(painter, visual(QRectF(trailing.left(), middle - publisherLine, trailing.width(), publisherLine)),
                  home::displayText(m_row, "publisher"), Qt::AlignCenter);
-        painter.setPen(kRedAccent);
+        painter.setPen(design::readableOn(kRedAccent, surface, theme.pageBackground, 4.8));
         painter.setFont(pixelFont(base, 12, QFont::Medium));
         drawLine(painter, visual(QRectF(trailing.left(), middle + 2, trailing.width(), publisherLine)), m_time,
                  Qt::AlignCenter);

@@ -16,6 +16,7 @@
 #include "UI/ShellContext.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
@@ -413,7 +414,8 @@ public:
         m_time = new ElidedLabel(QString(), this);
         m_time->setObjectName(QStringLiteral("notificationTime"));
         m_time->setFont(sized(font(), 11, QFont::Normal));
-        m_time->setColor(kTimeGrey);
+        // The grey deepened as far as the white card needs (2.5:1 as it was).
+        m_time->setColor(design::readableOn(kTimeGrey, Qt::white, Qt::white, 4.8));
         timeRow->addWidget(m_time, 1);
         column->addLayout(timeRow);
         line->addLayout(column, 1);
@@ -696,7 +698,7 @@ protected:
                                                               Notifications::kTeal, 16, devicePixelRatioF()));
         const QRect label = rtl ? QRect(10, 0, icon.left() - 4 - 10, height())
                                 : QRect(icon.right() + 1 + 4, 0, width() - icon.right() - 1 - 4 - 10, height());
-        painter.setPen(Notifications::kTeal);
+        painter.setPen(design::readableOn(Notifications::kTeal, alphaed(Notifications::kTeal, 0.12), Qt::white, 4.8));
         painter.setFont(font());
         painter.drawText(label, Qt::AlignCenter, bidi::isolateLtr(text()));
     }

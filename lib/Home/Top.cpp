@@ -30,7 +30,9 @@ namespace top_page {
 
 const QColor kGradientTop(0x31, 0x1B, 0x92);
 const QColor kGradientMiddle(0x51, 0x2D, 0xA8);
-const QColor kGradientBottom(0x7E, 0x57, 0xC2);
+// Deep enough that white names on the medal cards near the foot reach the AA
+// contrast (the lighter 0x7E57C2 left them at 3.8:1).
+const QColor kGradientBottom(0x5E, 0x35, 0xB1);
 const QColor kGold(0xFF, 0xD7, 0x00);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kBronze(0xCD, 0x7F, 0x32);
@@ -206,7 +208,7 @@ public:
         auto* group = new ElidedLabel(home::displayText(student, "class"), this);
         group->setObjectName(QStringLiteral("topClass"));
         group->setFont(sized(group, 12, QFont::Normal));
-        group->setColor(white(0.7));
+        group->setColor(white(0.95));
         texts->addWidget(group);
         row->addLayout(texts, 1);
         row->addSpacing(8);

@@ -10,6 +10,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/FlowLayout.h"
 #include "localization/Languages.h"
 #include "Widget/PlainLabel.h"
@@ -118,6 +119,9 @@ VideosRunPlayer::VideosRunPlayer(const QString& videoUrl, const QString& hashtag
         tagRow->setObjectName(QStringLiteral("videosPlayerTags"));
         auto* flow = new FlowLayout(tagRow, 4);
         flow->setContentsMargins(4, 0, 4, 0);
+        // The deep orange as far deepened as the page needs (3.2:1 on white).
+        const QColor page = AppScope::themeOf(this).pageBackground;
+        const QColor tagInk = design::readableOn(video_player_page::kDeepOrange, page, page, 4.8);
         for (const QString& tag : tags) {
             auto* button = new QPushButton(buttonText(QLatin1Char('#') + tag), tagRow);
             button->setObjectName(QStringLiteral("videoTagButton"));
@@ -128,7 +132,7 @@ VideosRunPlayer::VideosRunPlayer(const QString& videoUrl, const QString& hashtag
                                                  " border-radius: 14px; background: transparent; }"
                                                  "QPushButton:hover { background: rgba(255, 87, 34, 30); }"
                                                  "QPushButton:focus { background: rgba(255, 87, 34, 45); }")
-                                      .arg(video_player_page::kDeepOrange.name()));
+                                      .arg(tagInk.name()));
             connect(button, &QPushButton::clicked, this, [this, tag] { openTag(tag); });
             flow->addWidget(button);
         }

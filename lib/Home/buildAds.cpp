@@ -286,7 +286,13 @@ protected:
                            assets::iconPixmap(m_icon, m_colour, 12, devicePixelRatioF()));
         const QRect textArea = rtl ? QRect(kPad, 0, width() - 2 * kPad - 12 - kGap, height())
                                    : QRect(kPad + 12 + kGap, 0, width() - 2 * kPad - 12 - kGap, height());
-        painter.setPen(m_colour);
+        // The hue as far deepened (or lightened, in the dark theme) as its
+        // tinted fill on the card needs.
+        const ThemeData& theme = AppScope::themeOf(this);
+        // The card is translucent over the page in the dark theme.
+        const QColor card = design::over(theme.cardColor, theme.pageBackground);
+        const QColor fill = design::over(withAlpha(m_colour, 0.08), card);
+        painter.setPen(design::readableOn(m_colour, fill, card, 4.8));
         painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignHCenter, m_text);
     }
 

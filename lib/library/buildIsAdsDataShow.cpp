@@ -9,6 +9,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/NoMoreData.h"
 #include "Widget/ScrollBarAdaptor.h"
@@ -239,7 +240,12 @@ protected:
             content.setLeft(content.left() + m_iconSize + 4);
         }
         painter.setFont(m_font);
-        painter.setPen(m_foreground);
+        // The kind's hue, as far deepened or lightened as the chip on the
+        // card needs.
+        const ThemeData& theme = AppScope::themeOf(this);
+        // The card is translucent over the page in the dark theme.
+        const QColor card = design::over(theme.cardColor, theme.pageBackground);
+        painter.setPen(design::readableOn(m_foreground, m_background, card, 4.8));
         const QRect textRect = QStyle::visualRect(layoutDirection(), rect(), content);
         const QString shown = QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight, textRect.width() + 1);
         painter.drawText(textRect, int(Qt::AlignVCenter | Qt::AlignLeading) | Qt::TextSingleLine, shown);

@@ -30,12 +30,22 @@
 #include "Forms/Help.h"
 #include "Forms/Policies.h"
 #include "Forms/Setting.h"
+#include "Home/Calender.h"
 #include "Home/Event.h"
 #include "Home/Home.h"
+#include "Home/Library_Book.h"
 #include "Home/News.h"
+#include "Home/Notifications.h"
 #include "Home/Photos.h"
 #include "Home/SocialMedia.h"
 #include "Home/Top.h"
+#include "Home/Videos.h"
+#include "Providers/Calender_Provider.h"
+#include "Providers/Library/AdsShowHomework_Provider.h"
+#include "Providers/Library_Book_Provider.h"
+#include "Providers/Notifications_Provider.h"
+#include "Providers/Video_Provider.h"
+#include "UI/ProviderList.h"
 #include "Screen/Comments/Comments.h"
 #include "Screen/Posts/Post_Add.h"
 #include "Screen/Posts/Posts_Show.h"
@@ -43,10 +53,12 @@
 #include "Screen/Social/LikesShowUsers.h"
 #include "Screen/Social/SocialScreens.h"
 #include "Services/Scheduler.h"
+#include "library/AdsHomework.h"
 #include "library/AdsShow.h"
 #include "library/Library.h"
 
 #include <QComboBox>
+#include <QPainter>
 #include <QStringList>
 
 #include <functional>
@@ -61,7 +73,21 @@ struct Page {
     std::function<QWidget*(Scheduler*)> build;
     // The drop-down whose list is opened before measuring, if any.
     const char* openList = nullptr;
+    // For a page that shows its rows late: whether its list has arrived.
+    std::function<bool()> loaded = nullptr;
+    // How many texts the page shows at least once loaded.
+    int texts = 3;
 };
+
+// A paged list that has finished its first load with rows.
+template <typename Provider>
+std::function<bool()> pagedRows()
+{
+    return [] {
+        const auto& provider = ProviderList::get<Provider>();
+        return !provider.isFirstLoadRunning() && provider.size() > 0;
+    };
+}
 
 const QList<Page>& pages()
 {
@@ -106,6 +132,27 @@ const QList<Page>& pages()
         {"activities admin", "admin", [](Scheduler*) { return new Activities_Manage; }},
         {"admin notifications", "admin", [](Scheduler*) { return new admin::Notifications; }},
         {"payments", "admin", [](Scheduler*) { return new PayManage(false); }},
+        {"videos", "guest", [](Scheduler*) { return new Videos; }, nullptr, pagedRows<Video_Provider>()},
+        {"school notifications", "student", [](Scheduler*) { return new Notifications(QStringLiteral("school")); },
+         nullptr,
+         [] {
+             const auto& provider = ProviderList::get<Notifications_Provider>();
+             return !provider.isLoading() && !provider.items().isEmpty();
+         }},
+        {"books", "guest", [](Scheduler*) { return new Library_Book; }, nullptr, pagedRows<Library_Book_Provider>()},
+        {"calendar", "guest", [](Scheduler*) { return new Calender(QStringLiteral("admin")); }, nullptr,
+         [] {
+             const auto& provider = ProviderList::get<Calender_Provider>();
+             return !provider.isLoading() && !provider.calendarRows().isEmpty();
+         }},
+        // The sample student has no homework: the title and the empty
+        // list's words are read.
+        {"homework", "student", [](Scheduler*) { return new AdsHomework(false); }, nullptr,
+         [] {
+             const ListState state = ProviderList::get<AdsShowHomework_Provider>().listState();
+             return state == ListState::Empty || state == ListState::Rows;
+         },
+         2},
     };
     return all;
 }
@@ -132,6 +179,37 @@ bool settled(const QWidget* root)
     }
     return true;
 }
+
+// A chip that paints its own words, as cards and badges do.
+class PaintedChip : public QWidget {
+public:
+    PaintedChip(const QColor& pen, const QColor& fill, QWidget* parent)
+        : QWidget(parent)
+        , m_pen(pen)
+        , m_fill(fill)
+    {
+        setObjectName(QStringLiteral("paintedChip"));
+    }
+    bool clipAway = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill);
+        if (clipAway)
+            painter.setClipRect(QRect(0, 0, 1, 1));
+        painter.setPen(m_pen);
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        painter.setFont(font);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("أضافة تعليق جديد"));
+    }
+
+private:
+    QColor m_pen;
+    QColor m_fill;
+};
 
 } // namespace tst_contrast
 
@@ -171,6 +249,8 @@ private slots:
             QSKIP("the local school server did not start");
         m_scheduler = std::make_unique<ManualScheduler>();
         QWidget* widget = m_shots->show(shown->build(m_scheduler.get()));
+        if (shown->loaded)
+            QTRY_VERIFY_WITH_TIMEOUT(shown->loaded(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(settled(widget), 15000);
         QTest::qWait(300);
         QTRY_VERIFY_WITH_TIMEOUT(settled(widget), 15000);
@@ -183,7 +263,7 @@ private slots:
         }
         // A page that shows no text at all would pass unseen: wait for its
         // rows on a loaded machine.
-        QTRY_VERIFY_WITH_TIMEOUT(renderedcontrast::readAll(widget).size() >= 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(renderedcontrast::readAll(widget).size() >= shown->texts, 15000);
         QApplication::processEvents();
         const QList<renderedcontrast::Reading> readings = renderedcontrast::readAll(widget);
         if (shown->openList)
@@ -239,6 +319,52 @@ private slots:
         const renderedcontrast::Reading& reading = readings.first();
         QCOMPARE(reading.background, fill);
         QVERIFY2(qAbs(reading.ratio - design::contrastRatio(ink, fill)) < 0.15, qPrintable(reading.describe()));
+        QCOMPARE(reading.passes(), passes);
+    }
+
+    // Text a widget paints itself is read too: a painted run in a known pen
+    // on a known fill reads as that pair (a translucent pen as laid over
+    // the fill); a run the painter clips away, or one drawn under a covering
+    // widget, is not read.
+    void paintedTextReadsThePair_data()
+    {
+        QTest::addColumn<QColor>("pen");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("dark on white") << QColor(0x19, 0x1C, 0x20) << QColor(Qt::white) << true;
+        QTest::newRow("white on orange") << QColor(Qt::white) << QColor(0xFF, 0x98, 0x00) << false;
+        QTest::newRow("faint black on white") << QColor(0, 0, 0, 60) << QColor(Qt::white) << false;
+        QTest::newRow("light grey on dark") << QColor(0xE8, 0xEA, 0xED) << QColor(0x11, 0x13, 0x18) << true;
+    }
+    void paintedTextReadsThePair()
+    {
+        QFETCH(QColor, pen);
+        QFETCH(QColor, fill);
+        QFETCH(bool, passes);
+        QWidget window;
+        window.resize(400, 160);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        window.setPalette(palette);
+        auto* painted = new PaintedChip(pen, fill, &window);
+        painted->setGeometry(10, 10, 380, 60);
+        auto* clipped = new PaintedChip(pen, fill, &window);
+        clipped->clipAway = true;
+        clipped->setGeometry(10, 80, 180, 60);
+        auto* covered = new PaintedChip(pen, fill, &window);
+        covered->setGeometry(200, 80, 190, 60);
+        auto* cover = new QWidget(&window);
+        cover->setAutoFillBackground(true);
+        cover->setGeometry(covered->geometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<renderedcontrast::Reading> readings = renderedcontrast::readAll(&window);
+        QCOMPARE(readings.size(), 1);
+        const renderedcontrast::Reading& reading = readings.first();
+        QVERIFY2(reading.what.startsWith(QLatin1String("painted in QWidget#paintedChip")), qPrintable(reading.what));
+        QCOMPARE(reading.background, fill);
+        QVERIFY2(qAbs(reading.ratio - design::contrastRatio(pen, fill, fill)) < 0.05, qPrintable(reading.describe()));
         QCOMPARE(reading.passes(), passes);
     }
 

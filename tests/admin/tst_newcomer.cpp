@@ -21,6 +21,7 @@
 
 #include "AdminTestSupport.h"
 #include "FakeWindowManager.h"
+#include "RenderedContrast.h"
 
 #include "Admin/Activities_Manage.h"
 #include "Admin/AdsAdd.h"
@@ -277,6 +278,47 @@ Json rowOf(const char* text)
     return *json::parse(QByteArrayView(text));
 }
 
+
+// A player whose every frame is plain white: the worst frame for white
+// text laid over a video.
+class WhiteFramePlayer final : public media::Player {
+public:
+    explicit WhiteFramePlayer(QSize size)
+        : m_size(size)
+    {
+    }
+    void setListener(Listener) override {}
+    void setSource(const QUrl&) override {}
+    void play() override {}
+    void pause() override {}
+    void stop() override {}
+    void setPosition(qint64) override {}
+    qint64 position() const override { return 0; }
+    qint64 duration() const override { return 1000; }
+    Playback playback() const override { return Playback::Paused; }
+    Status status() const override { return Status::Loaded; }
+    bool hasVideo() const override { return true; }
+    QSize resolution() const override { return frameSize(); }
+    void setLooping(bool) override {}
+    bool isLooping() const override { return false; }
+    void setPlaybackRate(qreal) override {}
+    qreal playbackRate() const override { return 1; }
+    void setVolume(float) override {}
+    float volume() const override { return 0; }
+    bool hasFrame() const override { return true; }
+    QSize frameSize() const override { return m_size; }
+    qint64 frameStartUs() const override { return 0; }
+    QImage frameImage() const override
+    {
+        QImage frame(frameSize(), QImage::Format_RGB32);
+        frame.fill(Qt::white);
+        return frame;
+    }
+
+private:
+    QSize m_size;
+};
+
 } // namespace newcomer_test
 
 using namespace newcomer_test;
@@ -300,6 +342,9 @@ private slots:
     // 1: short videos and the video player.
     void shortVideoOverlaysDrawAboveThePicture();
     void videoPlayerPageHasNoNativeWindow();
+    // 7: the white text over a short video stays readable on a white frame
+    // (the pages' contrast is measured in tst_contrast).
+    void shortVideoTextReadsOverAWhiteFrame();
     // 2: the unsaved-changes guard.
     void leavingATypedFormAsks_data();
     void leavingATypedFormAsks();
@@ -440,6 +485,41 @@ void tst_newcomer::shortVideoOverlaysDrawAboveThePicture()
     MessageHost::of(player)->hideCurrent();
     QTest::qWait(100);
     hometest::save(m_world->window.get(), QStringLiteral("media-short-videos-ar-dark.png"));
+}
+
+// Before: the author, description, caption and counts were white straight
+// on the frame, 1.00:1 on a white one. Now they sit on a scrim.
+void tst_newcomer::shortVideoTextReadsOverAWhiteFrame()
+{
+    QVERIFY2(start(QStringLiteral("guest")), qPrintable(m_world->error));
+    session().seasonCode = QStringLiteral("25-26");
+    m_world->window->resize(900, 720);
+    m_world->navigator->setGeometry(m_world->window->rect());
+    TikTokPlayer* player = openFirstShortVideo();
+    QVERIFY(player);
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    VideoSurface* surface = player->surface();
+    QVERIFY(QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, kNewcomerWaitMs));
+    if (surface->state() == VideoSurface::State::Failed)
+        QSKIP("this system cannot decode the sample video");
+    surface->pause();
+    // Of the view's own shape, so that the frame fills it edge to edge.
+    WhiteFramePlayer white(surface->videoWidget()->size());
+    surface->videoWidget()->setPlayer(&white);
+    surface->videoWidget()->frameChanged();
+    QTRY_COMPARE(surface->videoWidget()->currentImage().pixel(10, 10), QColor(Qt::white).rgb());
+    QApplication::processEvents();
+    const QList<renderedcontrast::Reading> readings = renderedcontrast::readAll(player);
+    surface->videoWidget()->setPlayer(nullptr);
+    QStringList read;
+    for (const renderedcontrast::Reading& reading : readings)
+        read << reading.what;
+    // The overlay texts are all there to be read.
+    for (const char* name : {"authorButton", "captionLabel", "commentsButton"})
+        QVERIFY2(!read.filter(QLatin1Char('#') + QLatin1String(name)).isEmpty(),
+                 qPrintable(QStringLiteral("%1 not read among: %2").arg(QLatin1String(name), read.join(QStringLiteral("; ")))));
+    const QStringList low = renderedcontrast::failures(readings);
+    QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
 }
 
 void tst_newcomer::videoPlayerPageHasNoNativeWindow()

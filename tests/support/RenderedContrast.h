@@ -22,12 +22,18 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -38,6 +44,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace renderedcontrast {
@@ -250,6 +257,230 @@ inline QList<Reading> readList(Pictures& pictures, QComboBox* box)
     return readings;
 }
 
+// Text a widget paints itself (a paintEvent's drawText, an item delegate, a
+// painted chip or badge) has no widget of its own to read. The window is
+// painted a second time onto a device that draws nothing and only notes
+// where each run of text goes, in which pen and font, as far as the clips
+// in force let it show; the ink is that pen laid over the background the
+// real picture shows there.
+struct PaintedText {
+    QRect box;  // device pixels of the window's picture
+    QString text;
+    QColor pen;
+    QFont font;
+    QPointer<QWidget> widget;  // the widget whose paint event drew it
+    // The outline drawn around it (copies in another pen on every side),
+    // if any: the text is read against that.
+    QColor halo;
+};
+
+class TextRecorder final : public QPaintEngine {
+public:
+    TextRecorder()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawTextItem(const QPointF& point, const QTextItem& item) override
+    {
+        const QString text = item.text();
+        if (!hasWords(text) || item.width() <= 0)
+            return;
+        QPainter* painter = this->painter();
+        const QPen pen = painter->pen();
+        if (pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern || pen.color().alpha() == 0)
+            return;
+        const QRectF run(point.x(), point.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        QRectF shown = painter->deviceTransform().mapRect(run);
+        if (painter->hasClipping())
+            shown &= painter->deviceTransform().mapRect(painter->clipBoundingRect());
+        if (!systemClip().isEmpty())
+            shown &= QRectF(systemClip().boundingRect());
+        const QRect box = shown.toAlignedRect();
+        if (box.width() < 2 || box.height() < 4)
+            return;
+        m_texts.append({box, text, pen.color(), item.font(), m_current, QColor()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    QList<PaintedText> m_texts;
+    QPointer<QWidget> m_current;
+};
+
+// Notes which widget is painting: each widget's paint event reaches the
+// application's filters just before it is delivered, and the widget paints
+// until the next one's.
+class PaintingWidget final : public QObject {
+public:
+    explicit PaintingWidget(TextRecorder* recorder)
+        : m_recorder(recorder)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintingWidget() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            m_recorder->m_current = static_cast<QWidget*>(watched);
+        return false;
+    }
+
+private:
+    TextRecorder* m_recorder;
+};
+
+class TextRecordingDevice final : public QPaintDevice {
+public:
+    TextRecordingDevice(QSize size, qreal ratio)
+        : m_size(size)
+        , m_ratio(ratio)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    TextRecorder* recorder() { return &m_engine; }
+    const QList<PaintedText>& texts() const { return m_engine.m_texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmNumColors:
+            return 0x7FFFFFFF;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return qRound(m_ratio);
+        case PdmDevicePixelRatioScaled:
+            return qRound(m_ratio * QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    QSize m_size;
+    qreal m_ratio;
+    mutable TextRecorder m_engine;
+};
+
+// The background behind a run in pen: in a tight box over a picture the
+// glyphs' own colour may be the commonest, so the commonest colour unlike
+// the ink is taken, unless nearly the whole box is like the ink (text as
+// good as invisible on its background).
+inline QColor backgroundBehind(const QImage& image, const QRect& box, const QColor& pen, const QColor& commonest)
+{
+    const QRect area = box & image.rect();
+    QHash<QRgb, int> counts;
+    int unlike = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = QColor::fromRgb(line[x] | 0xFF000000u);
+            if (design::contrastRatio(design::over(pen, pixel), pixel) < 1.05 || pixel == design::over(pen, pixel))
+                continue;
+            if (design::contrastRatio(pixel, design::over(pen, commonest)) < 1.05)
+                continue;
+            counts[line[x] | 0xFF000000u] += 1;
+            ++unlike;
+        }
+    }
+    if (unlike < area.width() * area.height() * 3 / 10)
+        return commonest;
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor::fromRgb(best);
+}
+
+// Runs of text painted in window, in the picture's device pixels.
+inline QList<PaintedText> paintedTexts(QWidget* window, qreal ratio)
+{
+    TextRecordingDevice device(window->size(), ratio);
+    const PaintingWidget noting(device.recorder());
+    window->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // A run drawn again a pixel or two away in another pen is a shadow under
+    // the text, or a halo: only the one painted last, on top, is the text.
+    // Copies on every side (four or more) make an outline.
+    QList<PaintedText> texts = device.texts();
+    QHash<qsizetype, int> copies;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype later = i + 1; later < texts.size(); ++later) {
+            const QPoint apart = texts.at(later).box.center() - texts.at(i).box.center();
+            if (texts.at(later).text == texts.at(i).text && texts.at(later).widget == texts.at(i).widget
+                && apart.manhattanLength() <= 4 * ratio) {
+                copies[later] += 1 + copies.value(i);
+                if (copies[later] >= 4)
+                    texts[later].halo = texts.at(i).pen;
+                copies.remove(i);
+                texts.removeAt(i);
+                QHash<qsizetype, int> shifted;
+                for (auto it = copies.cbegin(); it != copies.cend(); ++it)
+                    shifted.insert(it.key() > i ? it.key() - 1 : it.key(), it.value());
+                copies = shifted;
+                --i;
+                break;
+            }
+        }
+    }
+    return texts;
+}
+
+// The painted runs measured on the window's picture: the background is the
+// colour most of the run's box shows, the ink the pen over it. A run whose
+// box shows one colour only is hidden under something else.
+inline QList<Reading> readPainted(Pictures& pictures, QWidget* window, const QRect& within)
+{
+    QList<Reading> readings;
+    const QImage& image = pictures.of(window);
+    const QRect area = physical(within, image.devicePixelRatio());
+    for (const PaintedText& text : paintedTexts(window, image.devicePixelRatio())) {
+        // Text of a disabled widget, or of one whose own text is read above
+        // (a label, button, line edit or drop-down), is not read again.
+        QWidget* painter = text.widget;
+        if (!area.intersects(text.box) || !painter || !painter->isEnabled() || !textBox(painter).first.isEmpty())
+            continue;
+        const auto found = backgroundAndInk(image, text.box.adjusted(-1, -1, 1, 1));
+        if (!found)
+            continue;
+        Reading reading;
+        reading.what = QStringLiteral("painted in %1").arg(nameOf(painter, text.text));
+        reading.background = backgroundBehind(image, text.box.adjusted(-1, -1, 1, 1), text.pen, found->first);
+        if (text.halo.isValid())
+            reading.background = design::over(text.halo, reading.background);
+        reading.ink = design::over(text.pen, reading.background);
+        reading.ratio = design::contrastRatio(reading.ink, reading.background);
+        reading.needed = neededFor(text.font);
+        readings << reading;
+    }
+    return readings;
+}
+
 // Every visible, enabled text under root, and the items of its open lists.
 inline QList<Reading> readAll(QWidget* root)
 {
@@ -274,6 +505,7 @@ inline QList<Reading> readAll(QWidget* root)
         if (auto reading = measure(pictures, window, inWindow & window->rect(), nameOf(widget, text), widget->font()))
             readings << *reading;
     }
+    readings << readPainted(pictures, window, QRect(root->mapTo(window, QPoint(0, 0)), root->size()));
     return readings;
 }
 

@@ -24,6 +24,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/FlowLayout.h"
 #include "Widget/OverlayDialog.h"
@@ -423,12 +424,14 @@ void _VideoCard::applyTheme()
     for (QAction* action : m_menu->actions())
         action->setIcon(assets::icon(action->property("iconName").toString(), theme.scheme->onSurface));
     m_busy->setColor(theme.scheme->primary);
-    const QColor orange = theme.isDark() ? QColor(0xFF, 0x8A, 0x65) : kDeepOrange;
+    const QColor tint = theme.isDark() ? QColor(0xFF, 0x8A, 0x65) : kDeepOrange;
+    // The chip's words as far deepened as its tinted fill on the card needs.
+    const QColor orange = design::readableOn(tint, admin_cards::withAlpha(tint, 0.1), theme.cardColor, 4.8);
     const QString chipStyle = QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 10px;"
                                              " padding: 3px 8px; }"
                                              "QPushButton:hover, QPushButton:focus { background: %3; }")
-                                  .arg(orange.name(), admin_cards::withAlpha(orange, 0.1).name(QColor::HexArgb),
-                                       admin_cards::withAlpha(orange, 0.22).name(QColor::HexArgb));
+                                  .arg(orange.name(), admin_cards::withAlpha(tint, 0.1).name(QColor::HexArgb),
+                                       admin_cards::withAlpha(tint, 0.22).name(QColor::HexArgb));
     for (QWidget* chip : m_chips)
         chip->setStyleSheet(chipStyle);
     m_theming = false;

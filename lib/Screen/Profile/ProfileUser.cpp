@@ -26,6 +26,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/LoadingStrip.h"
 #include "Widget/LottieWidget.h"
@@ -247,7 +248,8 @@ public:
                     moreFont.setBold(true);
                     moreFont.setPointSizeF(moreFont.pointSizeF() * 1.6);
                     more->setFont(moreFont);
-                    more->setStyleSheet(QStringLiteral("color: %1; background: rgba(0,0,0,110);").arg(kAmber.name()));
+                    // Dark enough under the amber over a white picture too.
+                    more->setStyleSheet(QStringLiteral("color: %1; background: rgba(0,0,0,170);").arg(kAmber.name()));
                     more->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
                     auto* overlay = new QVBoxLayout(picture);
                     overlay->addWidget(more);
@@ -389,8 +391,9 @@ ProfileUser::ProfileUser(const QString& user, const QString& fullName, const QSt
         auto* write = new QPushButton(assets::icon(QStringLiteral("read_more"), Qt::white), QStringLiteral("كتابة منشور"),
                                       bodyWidget());
         write->setObjectName(QStringLiteral("profileWritePost"));
+        // The blue deepened as far as its white label needs (3.1:1 as it was).
         write->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 18px; padding: 8px; }")
-                                 .arg(profile_screen::kBlue.name()));
+                                 .arg(design::fillFor(profile_screen::kBlue).name()));
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(write);

@@ -16,6 +16,7 @@
 #include "Services/Viewer/ViewerChrome.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "UI/Design/RoundedBox.h"
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
 #include "localization/Languages.h"
@@ -38,6 +39,33 @@
 #include <QToolButton>
 
 namespace {
+
+// How far above the first line of the info text its scrim fades in.
+constexpr int kInfoFade = 28;
+// The scrim's opacity where text lies: white on it over a white frame is
+// 6.2:1, so the overlay text stays readable over any frame.
+constexpr int kScrimAlpha = 158;
+
+// A dark backing under the white info text, fading in at its top so that
+// the frame shows through above the text rather than ending at an edge.
+class InfoScrim final : public QWidget {
+public:
+    explicit InfoScrim(QWidget* parent)
+        : QWidget(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient scrim(0, 0, 0, height());
+        scrim.setColorAt(0, QColor(0, 0, 0, 0));
+        scrim.setColorAt(std::min(1.0, double(kInfoFade) / std::max(1, height())), QColor(0, 0, 0, kScrimAlpha));
+        scrim.setColorAt(1, QColor(0, 0, 0, kScrimAlpha));
+        painter.fillRect(rect(), scrim);
+    }
+};
 
 ShortVideoScreens& screens()
 {
@@ -197,10 +225,12 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     m_playIcon->hide();
 
     // Author, description, hashtags and caption, at the bottom on the reading-start side.
-    m_info = new QWidget(this);
+    // The white text sits on a scrim that fades in above it, so it stays
+    // readable over a light frame.
+    m_info = new InfoScrim(this);
     m_info->setObjectName(QStringLiteral("videoInfo"));
     auto* info = new QVBoxLayout(m_info);
-    info->setContentsMargins(12, 8, 12, 16);
+    info->setContentsMargins(12, kInfoFade + 4, 12, 16);
     info->setSpacing(6);
     auto* author = new QPushButton(buttonText(m_item.fullName), m_info);
     author->setObjectName(QStringLiteral("authorButton"));
@@ -259,13 +289,13 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     info->addLayout(caption);
 
     // The action column: like, dislike, comments, the site's gallery.
-    m_actions = new QWidget(this);
+    m_actions = new design::RoundedBox(QColor(0, 0, 0, kScrimAlpha), 18, this);
     m_actions->setObjectName(QStringLiteral("videoActions"));
     // The column keeps to the left edge in every language; its icons and
     // counts read the same way there.
     m_actions->setLayoutDirection(Qt::LeftToRight);
     auto* actions = new QVBoxLayout(m_actions);
-    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setContentsMargins(4, 8, 4, 8);
     m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 30, m_actions);
     m_like->setObjectName(QStringLiteral("likeButton"));
     m_like->setState(shortvideo::isOn(m_item.likeStatus), m_item.likeCount.toInt());
@@ -481,7 +511,7 @@ void TikTokPlayer::place()
     const int infoX = isRightToLeft() ? width() - infoWidth : 0;
     m_info->setGeometry(infoX, height() - VideoProgressBar::kHeight - infoHeight, infoWidth, infoHeight);
     // 10 pixels from the left edge, 90 from the top, 225 high.
-    m_actions->setGeometry(10, 90, std::max(80, m_actions->sizeHint().width()), 225);
+    m_actions->setGeometry(10, 90, std::max(80, m_actions->sizeHint().width()), std::max(225, m_actions->sizeHint().height()));
     const QSize icon = m_playIcon->sizeHint();
     m_playIcon->setGeometry((width() - icon.width()) / 2, (height() - icon.height()) / 2, icon.width(), icon.height());
     m_progress->raise();
