@@ -278,7 +278,6 @@ Json rowOf(const char* text)
     return *json::parse(QByteArrayView(text));
 }
 
-
 // A player whose every frame is plain white: the worst frame for white
 // text laid over a video.
 class WhiteFramePlayer final : public media::Player {
