@@ -27,7 +27,7 @@ target_sources(appgui PRIVATE
   Services/SnackBar_Message.cpp Services/SnackBar_Message.h
   UI/AppRouter.cpp UI/AppRouter.h
   UI/AppScope.cpp UI/AppScope.h
-  UI/Assets.cpp UI/Assets.h
+  UI/Assets.cpp UI/Assets.h UI/ImageDecoders.h
   UI/CustomError.cpp UI/CustomError.h
   UI/MyCustomScrollBehavior.cpp UI/MyCustomScrollBehavior.h
   UI/OpacityFade.cpp UI/OpacityFade.h

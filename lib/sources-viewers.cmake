@@ -9,6 +9,7 @@ target_sources(appcore PRIVATE
   Services/Download/FileDownload.cpp Services/Download/FileDownload.h
   Services/Pdf/PageFormats.cpp Services/Pdf/PageFormats.h
   Services/Pdf/PdfKit.cpp Services/Pdf/PdfKit.h
+  Services/Pdf/PdfPlugin.cpp Services/Pdf/PdfPlugin.h Services/Pdf/PdfBackend.h
   Services/Platform/OpenPolicy.cpp Services/Platform/OpenPolicy.h
   Services/Platform/UrlOpener.cpp Services/Platform/UrlOpener.h
   Services/Setting/showType.cpp Services/Setting/showType.h
@@ -23,7 +24,7 @@ target_sources(appgui PRIVATE
   Services/Pdf/DownloadingDialog.cpp Services/Pdf/DownloadingDialog.h
   Services/Pdf/FileViewerPro.cpp Services/Pdf/FileViewerPro.h
   Services/Pdf/PDFviewerPro.cpp Services/Pdf/PDFviewerPro.h
-  Services/Pdf/PdfPrinting.cpp Services/Pdf/PdfPrinting.h
+  Services/Pdf/PdfWidgets.cpp Services/Pdf/PdfWidgets.h
   Services/Platform/PrintService.cpp Services/Platform/PrintService.h
   Services/Platform/SaveFilePicker.cpp Services/Platform/SaveFilePicker.h
   Services/Platform/FolderPicker.cpp Services/Platform/FolderPicker.h

@@ -9,6 +9,7 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
+#include "Services/Pdf/PdfWidgets.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
@@ -26,6 +27,7 @@
 #include "Widget/PlainLabel.h"
 #include "utils/lookup_lists.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
@@ -34,8 +36,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -530,16 +530,16 @@ QWidget* AdsForm::buildAttachmentBox(QWidget* parent)
     pdfCentre->setContentsMargins(0, 0, 0, 0);
     m_pdfStates = new QStackedWidget(m_pdfView);
     m_pdfStates->setFixedSize(kPdfWidth, kPreviewHeight);
-    m_pdfDocument = new QPdfDocument(this);
-    auto* pages = new QPdfView(m_pdfStates);
-    pages->setObjectName(QStringLiteral("adsPdfPreview"));
+    m_pdfDocument = pdfwidgets::createDocument(this);
+    pdf::View* pages = pdfwidgets::createView(m_pdfStates);
+    pages->widget()->setObjectName(QStringLiteral("adsPdfPreview"));
     pages->setDocument(m_pdfDocument);
-    pages->setPageMode(QPdfView::PageMode::MultiPage);
-    pages->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    design::useThinScrollBars(pages);
-    m_pdfPages = pages;
+    pages->setZoomMode(pdf::View::Zoom::FitToWidth);
+    design::useThinScrollBars(pages->widget());
+    m_pdfPages = pages->widget();
     m_pdfStates->addWidget(m_pdfPages);
-    m_pdfMissing = styledLabel(noPreviewText(), QStringLiteral("adsPdfMissing"), tokens.textLabel, QFont::DemiBold,
+    m_pdfMissing = styledLabel(pdfwidgets::available() ? noPreviewText() : pdfwidgets::missingText(AppScope::textsOf(this)),
+                               QStringLiteral("adsPdfMissing"), tokens.textLabel, QFont::DemiBold,
                                m_pdfStates);
     m_pdfMissing->setAlignment(Qt::AlignCenter);
     m_pdfMissing->setWordWrap(true);
@@ -876,16 +876,21 @@ void AdsForm::refreshImages()
     m_imagesView->setPictures(m_shownImages);
 }
 
+QPdfDocument* AdsForm::pdfDocument() const
+{
+    return m_pdfDocument->qtDocument();
+}
+
 void AdsForm::refreshPdf()
 {
     const QString first = m_values.files.value(0);
-    if (first == m_shownPdf && m_pdfDocument->status() != QPdfDocument::Status::Null)
+    if (first == m_shownPdf && m_pdfDocument->status() != pdf::Document::Status::Null)
         return;
     m_shownPdf = first;
     m_pdfDocument->close();
     // Files that are no PDF (pictures chosen under another kind) have no
     // preview; that is not an error.
-    const bool shown = m_pdfDocument->load(first) == QPdfDocument::Error::None && m_pdfDocument->pageCount() > 0;
+    const bool shown = m_pdfDocument->load(first) && m_pdfDocument->pageCount() > 0;
     m_pdfStates->setCurrentWidget(shown ? m_pdfPages : static_cast<QWidget*>(m_pdfMissing));
 }
 

@@ -31,6 +31,7 @@ class QProgressBar;
 class QStackedWidget;
 class TextField;
 namespace form_pieces { class PictureGrid; }
+namespace pdf { class Document; }
 
 namespace adsform {
 
@@ -147,7 +148,8 @@ public:
     QWidget* imageGrid() const { return m_imageGrid; }
     QLabel* fileCountLabel() const { return m_fileCount; }
     QLabel* pdfMissingLabel() const { return m_pdfMissing; }
-    QPdfDocument* pdfDocument() const { return m_pdfDocument; }
+    // The Qt document of the PDF preview (null without the PDF plug-in).
+    QPdfDocument* pdfDocument() const;
     AppButton* saveButton() const { return m_saveButton; }
     QWidget* savingView() const { return m_savingView; }
     QLabel* pushLabel() const { return m_pushLabel; }
@@ -218,7 +220,7 @@ private:
     QStackedWidget* m_pdfStates = nullptr;
     QWidget* m_pdfPages = nullptr;
     QLabel* m_pdfMissing = nullptr;
-    QPdfDocument* m_pdfDocument = nullptr;
+    pdf::Document* m_pdfDocument = nullptr;
     QWidget* m_filesView = nullptr;
     QLabel* m_fileCount = nullptr;
     QWidget* m_linkView = nullptr;

@@ -1,4 +1,5 @@
 #include "UI/Assets.h"
+#include "UI/ImageDecoders.h"
 
 #include <QCache>
 #include <QFileInfo>
@@ -45,8 +46,7 @@ AssetCaches& assetCaches()
     return cached;
 }
 
-// The decoder named after the file's suffix: a reader left to guess tries
-// (and loads) every image plug-in in turn.
+// The decoder named after the file's suffix (see useOnlyDecoderOf).
 QByteArray formatOf(const QString& filePath)
 {
     const QString suffix = QFileInfo(filePath).suffix().toLower();
@@ -62,7 +62,9 @@ QByteArray formatOf(const QString& filePath)
 QImage decode(const QString& assetName, const QSize& pixels, Qt::AspectRatioMode mode)
 {
     const QString file = path(assetName);
-    QImageReader reader(file, formatOf(file));
+    const QByteArray format = formatOf(file);
+    QImageReader reader(file, format);
+    useOnlyDecoderOf(reader, format);
     if (pixels.isValid() && !pixels.isEmpty()) {
         const QSize natural = reader.size();
         if (natural.isValid()) {
@@ -106,7 +108,9 @@ QSize pixelSize(const QString& assetName)
     if (const auto it = sizes.constFind(assetName); it != sizes.constEnd())
         return *it;
     const QString file = path(assetName);
-    QImageReader reader(file, formatOf(file));
+    const QByteArray format = formatOf(file);
+    QImageReader reader(file, format);
+    useOnlyDecoderOf(reader, format);
     const QSize size = reader.size();
     sizes.insert(assetName, size);
     return size;
@@ -174,6 +178,16 @@ QIcon icon(const QString& name, const QColor& color)
         result.addPixmap(pm);
     }
     return result;
+}
+
+void useOnlyDecoderOf(QImageReader& reader, const QByteArray& format)
+{
+    if (format.isEmpty())
+        return;
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead())
+        reader.setAutoDetectImageFormat(true);
 }
 
 QImage toDrawingFormat(QImage image)

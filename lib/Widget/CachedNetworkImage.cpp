@@ -3,6 +3,7 @@
 #include "Services/Download/FileCache.h"
 #include "UI/AnimationTiming.h"
 #include "UI/Assets.h"
+#include "UI/ImageDecoders.h"
 
 #include <QCache>
 #include <QFile>
@@ -72,7 +73,7 @@ Store& store()
 }
 
 // The decoder a file's first bytes call for; empty (guess) for the rest.
-// Naming it keeps the reader from loading every image plug-in to ask each.
+// Using only it keeps the reader from loading every image plug-in to ask each.
 QByteArray formatOfContents(const QByteArray& head)
 {
     if (head.startsWith("\xFF\xD8\xFF"))
@@ -91,7 +92,9 @@ QImage decodeFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(&file, formatOfContents(file.peek(12)));
+    const QByteArray format = formatOfContents(file.peek(12));
+    QImageReader reader(&file, format);
+    assets::useOnlyDecoderOf(reader, format);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && std::max(size.width(), size.height()) > kMaxDecodedSide)

@@ -1,6 +1,7 @@
 #include "library/Complaints.h"
 
 #include "Services/Pdf/PageFormats.h"
+#include "Services/Pdf/PdfWidgets.h"
 #include "Services/Platform/FolderPicker.h"
 #include "Services/Platform/PrintService.h"
 #include "UI/AppScope.h"
@@ -16,8 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfView>
+#include <QAbstractScrollArea>
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -100,17 +100,17 @@ Complaints::Complaints(const QString& asset, QWidget* parent) : QWidget(parent),
     column->addWidget(m_bar);
 
     m_body = new QStackedWidget(this);
-    m_document = new QPdfDocument(this);
-    m_view = new QPdfView(m_body);
-    m_view->setObjectName(QStringLiteral("complaintsView"));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_document = pdfwidgets::createDocument(this);
+    m_view = pdfwidgets::createView(m_body);
+    QAbstractScrollArea* pages = m_view->widget();
+    pages->setObjectName(QStringLiteral("complaintsView"));
+    pages->setFrameShape(QFrame::NoFrame);
+    m_view->setZoomMode(pdf::View::Zoom::FitToWidth);
     m_view->setPageSpacing(16);
     m_view->setDocument(m_document);
-    design::useThinScrollBars(m_view);
-    m_view->viewport()->installEventFilter(this);
-    m_body->addWidget(m_view);
+    design::useThinScrollBars(pages);
+    pages->viewport()->installEventFilter(this);
+    m_body->addWidget(pages);
     m_failure = new QLabel(m_body);
     m_failure->setObjectName(QStringLiteral("complaintsFailure"));
     m_failure->setAlignment(Qt::AlignCenter);
@@ -122,7 +122,7 @@ Complaints::Complaints(const QString& asset, QWidget* parent) : QWidget(parent),
     m_buffer.setData(assets::read(m_asset));
     m_buffer.open(QIODevice::ReadOnly);
     m_document->load(&m_buffer);
-    if (m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() == 0) {
+    if (m_document->status() != pdf::Document::Status::Ready || m_document->pageCount() == 0) {
         complaints_page::logFailure(QStringLiteral("the document %1 could not be opened").arg(m_asset));
         m_body->setCurrentWidget(m_failure);
     }
@@ -218,7 +218,7 @@ void Complaints::placeSnack()
 void Complaints::fitPageWidth()
 {
     // A fitted page keeps a readable width; the rest is even margin.
-    const int side = std::max(16, (m_view->viewport()->width() - complaints_page::kMaxPageWidth) / 2);
+    const int side = std::max(16, (m_view->widget()->viewport()->width() - complaints_page::kMaxPageWidth) / 2);
     m_view->setDocumentMargins(QMargins(side, 16, side, 16));
 }
 
@@ -238,16 +238,19 @@ void Complaints::relabel()
     m_share->setToolTip(texts.choose(QStringLiteral("Save a copy"), QStringLiteral("حفظ نسخة")));
     m_print->setIcon(assets::icon(QStringLiteral("print"), colours.selected));
     m_print->setToolTip(texts.choose(QStringLiteral("Print"), QStringLiteral("طباعة")));
-    m_failure->setText(texts.choose(QStringLiteral("The document could not be opened."), QStringLiteral("تعذر فتح الملف.")));
+    m_failure->setText(pdfwidgets::available()
+                           ? texts.choose(QStringLiteral("The document could not be opened."), QStringLiteral("تعذر فتح الملف."))
+                           : pdfwidgets::missingText(texts));
     QPalette failurePalette = m_failure->palette();
     failurePalette.setColor(QPalette::WindowText, colours.muted);
     m_failure->setPalette(failurePalette);
-    QPalette viewPalette = m_view->palette();
+    QAbstractScrollArea* pages = m_view->widget();
+    QPalette viewPalette = pages->palette();
     viewPalette.setColor(QPalette::Dark, colours.page);
     viewPalette.setColor(QPalette::Window, colours.page);
     viewPalette.setColor(QPalette::Base, colours.page);
-    m_view->setPalette(viewPalette);
-    m_view->viewport()->setPalette(viewPalette);
+    pages->setPalette(viewPalette);
+    pages->viewport()->setPalette(viewPalette);
     bar->update();
     update();
 }
@@ -262,15 +265,15 @@ bool Complaints::event(QEvent* event)
 
 bool Complaints::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport()) {
-        if (event->type() == QEvent::Resize && m_view->zoomMode() == QPdfView::ZoomMode::FitToWidth)
+    if (watched == m_view->widget()->viewport()) {
+        if (event->type() == QEvent::Resize && m_view->zoomMode() == pdf::View::Zoom::FitToWidth)
             fitPageWidth();
         if (event->type() == QEvent::Wheel) {
             auto* wheel = static_cast<QWheelEvent*>(event);
             if (wheel->modifiers() & Qt::ControlModifier) {
                 const qreal factor = wheel->angleDelta().y() > 0 ? 1.1 : 1 / 1.1;
                 const qreal current = m_view->zoomFactor();
-                m_view->setZoomMode(QPdfView::ZoomMode::Custom);
+                m_view->setZoomMode(pdf::View::Zoom::Custom);
                 m_view->setDocumentMargins(QMargins(16, 16, 16, 16));
                 m_view->setZoomFactor(std::clamp(current * factor, 0.25, 6.0));
                 return true;

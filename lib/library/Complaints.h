@@ -4,6 +4,8 @@
 // in its title bar: save a copy into a folder the user picks, and print.
 // Open to everybody; nothing comes from the server.
 
+#include "Services/Pdf/PdfBackend.h"
+
 #include <QBuffer>
 #include <QPointer>
 #include <QString>
@@ -26,8 +28,9 @@ public:
     static QString copyFileName();
 
     const QString& asset() const { return m_asset; }
-    QPdfDocument* document() const { return m_document; }
-    QPdfView* pdfView() const { return m_view; }
+    // The Qt document and view (null without the PDF plug-in).
+    QPdfDocument* document() const { return m_document->qtDocument(); }
+    QPdfView* pdfView() const { return m_view->qtView(); }
     QToolButton* shareButton() const { return m_share; }
     QToolButton* printButton() const { return m_print; }
 
@@ -63,8 +66,8 @@ private:
     QToolButton* m_print = nullptr;
     QStackedWidget* m_body = nullptr;
     QLabel* m_failure = nullptr;
-    QPdfDocument* m_document = nullptr;
-    QPdfView* m_view = nullptr;
+    pdf::Document* m_document = nullptr;
+    pdf::View* m_view = nullptr;
     QPointer<QLabel> m_snack;
 };
 

@@ -121,10 +121,20 @@ private slots:
         QVERIFY(mapped.contains("/data/app.so"));
         QVERIFY(mapped.contains("libQt6Widgets"));
         QVERIFY2(!mapped.contains("libQt6WebEngine"), "the web engine was loaded at start");
+        // Nor PDFs, printing or videos: they come with their plug-ins on first use.
+        for (const char* library : {"libQt6Pdf", "libQt6PrintSupport", "libQt6Multimedia", "pdfsupport.so", "videomedia.so"})
+            QVERIFY2(!mapped.contains(library), library);
         // The first main page is the home page: its explore tab reads the
         // slider, the ticker, the announcements and the latest news and events.
         for (const char* path : {"API/Slider.php", "API/Explore/news_panel.php", "API/Ads/Ads_Expore.php", "API/Explore.php"})
             QTRY_VERIFY2_WITH_TIMEOUT(!school.server().requestsTo(QString::fromLatin1(path)).isEmpty(), path, 30000);
+        // Only the image decoders of the formats in use are loaded, not every
+        // image plug-in to ask it about each picture.
+        maps.close();
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mappedLater = maps.readAll();
+        for (const char* decoder : {"libqtiff", "libqtga", "libqicns", "libqwbmp", "libqmng", "libqico"})
+            QVERIFY2(!mappedLater.contains(decoder), decoder);
 
         app.terminate();
         QVERIFY(app.waitForFinished(10000));

@@ -3,6 +3,7 @@
 #include "Services/Download/DownloadNaming.h"
 #include "Services/Download/FileCache.h"
 #include "Services/Pdf/DownloadingDialog.h"
+#include "Services/Pdf/PdfWidgets.h"
 #include "Services/Platform/SaveFilePicker.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Viewer/ViewerChrome.h"
@@ -16,8 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QPdfDocument>
-#include <QPdfView>
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStackedWidget>
@@ -78,17 +78,17 @@ PDFviewerPro::PDFviewerPro(const QString& title, const QString& url, QWidget* pa
     loadingColumn->addWidget(m_loading, 0, Qt::AlignCenter);
     m_body->addWidget(loadingPage);
 
-    m_document = new QPdfDocument(this);
-    m_view = new QPdfView(m_body);
-    m_view->setObjectName(QStringLiteral("pdfView"));
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_document = pdfwidgets::createDocument(this);
+    m_view = pdfwidgets::createView(m_body);
+    m_view->widget()->setObjectName(QStringLiteral("pdfView"));
+    m_view->setZoomMode(pdf::View::Zoom::FitToWidth);
     m_view->setDocument(m_document);
-    m_body->addWidget(m_view);
+    m_body->addWidget(m_view->widget());
 
-    m_body->addWidget(viewers::failurePage(texts, texts.choose(QStringLiteral("The document could not be loaded."),
-                                                               QStringLiteral("تعذر تحميل الملف.")),
-                                           this, [this] { reload(); }));
+    const QString failure = pdfwidgets::available() ? texts.choose(QStringLiteral("The document could not be loaded."),
+                                                                   QStringLiteral("تعذر تحميل الملف."))
+                                                    : pdfwidgets::missingText(texts);
+    m_body->addWidget(viewers::failurePage(texts, failure, this, [this] { reload(); }));
     column->addWidget(m_body, 1);
 
     reload();
@@ -113,9 +113,8 @@ void PDFviewerPro::reload()
             return;
         }
         m_localPath = path;
-        const QPdfDocument::Error loaded = m_document->load(path);
-        if (loaded != QPdfDocument::Error::None) {
-            qWarning() << "PDF not readable:" << loaded;
+        if (!m_document->load(path)) {
+            qWarning() << "PDF not readable";
             setState(State::Failed);
             return;
         }

@@ -5,6 +5,8 @@
 // download dialog, and saves a copy where the user chooses (this platform
 // has no share sheet).
 
+#include "Services/Pdf/PdfBackend.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -29,8 +31,9 @@ public:
     const QString& url() const { return m_url; }
     // The cached copy, once it is there.
     const QString& localPath() const { return m_localPath; }
-    QPdfDocument* document() const { return m_document; }
-    QPdfView* pdfView() const { return m_view; }
+    // The Qt document and view (null without the PDF plug-in).
+    QPdfDocument* document() const { return m_document->qtDocument(); }
+    QPdfView* pdfView() const { return m_view->qtView(); }
 
     // The download action: the download dialog, then "downloadCompleted".
     void download();
@@ -54,6 +57,6 @@ private:
     ViewerAppBar* m_bar;
     QStackedWidget* m_body;
     LottieWidget* m_loading;
-    QPdfDocument* m_document;
-    QPdfView* m_view;
+    pdf::Document* m_document;
+    pdf::View* m_view;
 };

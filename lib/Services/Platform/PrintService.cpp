@@ -1,13 +1,10 @@
 #include "Services/Platform/PrintService.h"
 
-#include "Services/Pdf/PdfPrinting.h"
+#include "Services/Pdf/PdfPlugin.h"
+#include "Services/Pdf/PdfWidgets.h"
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
 #include "Widget/PlainLabel.h"
-
-#include <QBuffer>
-#include <QDebug>
-#include <QPdfDocument>
-#include <QPrintDialog>
-#include <QPrinter>
 
 bool QtPrintService::canPrint() const
 {
@@ -19,28 +16,15 @@ bool QtPrintService::canPrint() const
 void QtPrintService::printPdf(QWidget* parent, const QByteArray& pdf, const QString& jobName, const QPageLayout& layout,
                               std::function<void(bool printed)> done)
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(jobName);
-    printer->setPageLayout(layout);
-    auto* dialog = new QPrintDialog(printer.get(), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(plainWindowTitle(jobName));
-    QObject::connect(dialog, &QDialog::finished, dialog, [printer, pdf, done](int result) {
-        bool printed = false;
-        if (result == QDialog::Accepted) {
-            QBuffer buffer;
-            buffer.setData(pdf);
-            buffer.open(QIODevice::ReadOnly);
-            QPdfDocument document;
-            document.load(&buffer);
-            printed = pdfprinting::printDocument(document, *printer);
-            if (!printed)
-                qWarning() << "Printing failed: the document could not be drawn on the printer";
-        }
+    // The dialog and the printing come with the PDF plug-in.
+    pdf::Backend* backend = pdfplugin::backend();
+    if (!backend) {
+        showMessage(pdfwidgets::missingText(AppScope::textsOf(parent)), parent);
         if (done)
-            done(printed);
-    });
-    dialog->open();
+            done(false);
+        return;
+    }
+    backend->printPdf(parent, pdf, jobName, plainWindowTitle(jobName), layout, std::move(done));
 }
 
 namespace {

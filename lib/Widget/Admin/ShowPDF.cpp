@@ -2,6 +2,7 @@
 
 #include "Services/Download/DownloadNaming.h"
 #include "Services/Pdf/PdfKit.h"
+#include "Services/Pdf/PdfWidgets.h"
 #include "Services/Platform/PrintService.h"
 #include "Services/Platform/SaveFilePicker.h"
 #include "Services/SnackBar_Message.h"
@@ -18,8 +19,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -68,19 +68,18 @@ ShowPDF::ShowPDF(const QByteArray& pdf, const QString& fileName, QWidget* parent
     // The caller's bytes as they are: no second layout.
     m_buffer.setData(m_pdf);
     m_buffer.open(QIODevice::ReadOnly);
-    m_document = new QPdfDocument(this);
+    m_document = pdfwidgets::createDocument(this);
     m_document->load(&m_buffer);
 
-    m_view = new QPdfView(this);
-    m_view->setObjectName(QStringLiteral("previewView"));
+    m_view = pdfwidgets::createView(this);
+    m_view->widget()->setObjectName(QStringLiteral("previewView"));
     m_view->setDocument(m_document);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
+    m_view->setZoomMode(pdf::View::Zoom::Custom);
     m_view->setZoomFactor(1.0);  // the pages at their own size
     m_view->setPageSpacing(16);
     m_view->setDocumentMargins(QMargins(16, 16, 16, 16));
-    m_view->viewport()->installEventFilter(this);
-    column->addWidget(m_view, 1);
+    m_view->widget()->viewport()->installEventFilter(this);
+    column->addWidget(m_view->widget(), 1);
 
     // The action bar along the bottom edge, in the theme's primary colour.
     auto* bar = new QWidget(this);
@@ -120,7 +119,11 @@ ShowPDF::ShowPDF(const QByteArray& pdf, const QString& fileName, QWidget* parent
     row->addWidget(m_orientation);
     column->addWidget(bar);
 
-    connect(m_document, &QPdfDocument::statusChanged, this, &ShowPDF::takePaperFromDocument);
+    QPointer<ShowPDF> self(this);
+    m_document->setStatusListener([self](pdf::Document::Status) {
+        if (self)
+            self->takePaperFromDocument();
+    });
     takePaperFromDocument();
     restyle();
 }
@@ -142,9 +145,9 @@ void ShowPDF::restyle()
         button->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(onPrimary.name()));
     }
     // The pages on the page background of the theme.
-    QPalette around = m_view->palette();
+    QPalette around = m_view->widget()->palette();
     around.setColor(QPalette::Dark, theme.pageBackground.isValid() ? theme.pageBackground : QColor(Qt::lightGray));
-    m_view->setPalette(around);
+    m_view->widget()->setPalette(around);
 }
 
 bool ShowPDF::event(QEvent* event)
@@ -157,7 +160,7 @@ bool ShowPDF::event(QEvent* event)
 
 void ShowPDF::takePaperFromDocument()
 {
-    if (!m_documentPage.isEmpty() || m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() < 1)
+    if (!m_documentPage.isEmpty() || m_document->status() != pdf::Document::Status::Ready || m_document->pageCount() < 1)
         return;
     m_documentPage = m_document->pagePointSize(0);
     if (m_documentPage.isEmpty())
@@ -175,7 +178,7 @@ void ShowPDF::takePaperFromDocument()
 ShowPDF::~ShowPDF()
 {
     // The document goes after this object; what it says then is for nobody.
-    m_document->disconnect(this);
+    m_document->setStatusListener({});
     m_view->setDocument(nullptr);
 }
 
@@ -250,7 +253,7 @@ void ShowPDF::zoomBy(qreal factor)
 
 bool ShowPDF::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
+    if (watched == m_view->widget()->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             zoomBy(wheel->angleDelta().y() > 0 ? 1.1 : 1 / 1.1);

@@ -8,6 +8,7 @@
 // offered first is the document's own.
 
 #include "Services/Pdf/PageFormats.h"
+#include "Services/Pdf/PdfBackend.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -37,8 +38,9 @@ public:
 
     const QByteArray& pdf() const { return m_pdf; }
     const QString& fileName() const { return m_fileName; }
-    QPdfDocument* document() const { return m_document; }
-    QPdfView* pdfView() const { return m_view; }
+    // The Qt document and view (null without the PDF plug-in).
+    QPdfDocument* document() const { return m_document->qtDocument(); }
+    QPdfView* pdfView() const { return m_view->qtView(); }
 
     pageformats::PageFormat pageFormat() const;
     void setPageFormat(pageformats::PageFormat format);
@@ -69,8 +71,8 @@ private:
     QByteArray m_pdf;
     QString m_fileName;
     QBuffer m_buffer;
-    QPdfDocument* m_document;
-    QPdfView* m_view;
+    pdf::Document* m_document;
+    pdf::View* m_view;
     QToolButton* m_printButton = nullptr;
     QToolButton* m_saveButton = nullptr;
     QComboBox* m_format;
