@@ -161,7 +161,7 @@ namespace {
 
 // Opens the clip in a surface and waits until it either shows a picture or
 // fails; the surface then goes. Returns whether it showed a picture.
-bool playOnce(const QUrl& clip)
+bool playOnce(const QString& clip)
 {
     VideoSurface surface;
     surface.resize(320, 480);
@@ -178,7 +178,7 @@ bool playOnce(const QUrl& clip)
 
 void TestMediaPlugin::aVideoPlaysAgainAfterTheBackEndIsReleased()
 {
-    const QUrl clip = m_school->url(kClip);
+    const QString clip = m_school->url(kClip);
     const bool played = playOnce(clip);
     media::Backend* backend = mediaplugin::backend();
     QVERIFY(backend);
