@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 #include <QTextLayout>
 
 #include <cmath>
@@ -152,17 +151,12 @@ QRegion AnimatedSchoolTitle::effectArea() const
     const TitleStep& step = m_sequence.current();
     // Scaling grows from the middle of the widget; the other effects stay
     // within the text's own span (with room for overhanging glyphs) at the
-    // end where they draw it: the wave places its letters from the reading
-    // start, the others are aligned as the painter turns the alignment.
+    // reading-start end, where the text is drawn.
     if (step.effect == TitleEffect::Scale || m_sequence.pausing() || m_sequence.finished())
         return rect();
     const QFontMetrics metrics(fontFor(step));
     const int span = std::min(width(), metrics.horizontalAdvance(step.text) + 2 * metrics.height());
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const bool atRight = step.effect == TitleEffect::Wave
-        ? rtl
-        : bool(QStyle::visualAlignment(layoutDirection(), textAlignment()) & Qt::AlignRight);
-    if (atRight)
+    if (layoutDirection() == Qt::RightToLeft)
         return QRegion(width() - span, 0, span, height());
     return QRegion(0, 0, span, height());
 }
