@@ -105,13 +105,13 @@ private:
 };
 
 // A green dot whose opacity swings between 0.3 and 1.0, 900 ms each way, in
-// a 36 by 36 square of the primary colour. A slow fade: 30 frames a second,
-// each repainting only the dot.
+// a 36 by 36 square of the primary colour. A slow fade of a small dot, where
+// 20 frames a second look like more: each repaints only the dot.
 class LiveDot : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCycleMs = 900;
-    static constexpr int kFrameMs = 33;
+    static constexpr int kFrameMs = 50;
     explicit LiveDot(QWidget* parent = nullptr);
     ~LiveDot() override;
 

@@ -13,6 +13,13 @@
 namespace {
 
 constexpr int kFrameMs = 16;
+// Effects that only change colour or opacity look the same at half the rate.
+constexpr int kSlowFrameMs = 33;
+
+bool moves(TitleEffect effect)
+{
+    return effect == TitleEffect::Rotate || effect == TitleEffect::Scale || effect == TitleEffect::Wave;
+}
 
 } // namespace
 
@@ -85,7 +92,7 @@ void AnimatedSchoolTitle::tick()
     // The whole text rests during a pause: wake up when it ends.
     const int next = m_sequence.pausing()
         ? std::max(kFrameMs, int(std::ceil(qreal(m_sequence.pauseRemainingMs()) * scale)))
-        : kFrameMs;
+        : moves(m_sequence.current().effect) ? kFrameMs : kSlowFrameMs;
     if (m_timer.interval() != next)
         m_timer.start(next);
 }
@@ -143,13 +150,20 @@ QRegion AnimatedSchoolTitle::effectArea() const
 {
     const TitleStep& step = m_sequence.current();
     // Scaling grows from the middle of the widget; the other effects stay
-    // within the text's own span at either end (with room for overhanging
-    // glyphs), whichever the alignment turns out to be.
+    // within the text's own span (with room for overhanging glyphs) at the
+    // reading-start end, where the text is drawn.
     if (step.effect == TitleEffect::Scale || m_sequence.pausing() || m_sequence.finished())
         return rect();
     const QFontMetrics metrics(fontFor(step));
     const int span = std::min(width(), metrics.horizontalAdvance(step.text) + 2 * metrics.height());
-    return QRegion(0, 0, span, height()) + QRegion(width() - span, 0, span, height());
+    if (layoutDirection() == Qt::RightToLeft)
+        return QRegion(width() - span, 0, span, height());
+    return QRegion(0, 0, span, height());
+}
+
+Qt::Alignment AnimatedSchoolTitle::textAlignment() const
+{
+    return Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 void AnimatedSchoolTitle::repaintIfChanged()
@@ -178,7 +192,7 @@ void AnimatedSchoolTitle::paintEvent(QPaintEvent*)
     const QColor color = m_color.isValid() ? m_color : palette().color(QPalette::WindowText);
     painter.setPen(color);
     const QFontMetrics metrics(painter.font());
-    const int flags = int(Qt::AlignVCenter) | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const int flags = int(textAlignment());
     const QRect area = rect();
     const bool whole = m_sequence.pausing() || m_sequence.finished();
 

@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 
-// Frames come at 60 a second while an effect moves; a frame that would look
-// like the last one is not painted, and the timer sleeps through the pauses.
+// Frames come at 60 a second while an effect moves the text (30 while it
+// only changes its colour or opacity); a frame that would look like the
+// last one is not painted, only the text's end of the bar is repainted, and
+// the timer sleeps through the pauses.
 class AnimatedSchoolTitle : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +48,9 @@ private:
     void tick();
     QFont fontFor(const TitleStep& step) const;
     Look look() const;
+    // How the text is aligned in the widget (before the painter turns it
+    // for the layout direction).
+    Qt::Alignment textAlignment() const;
     // The part of the widget the running effect draws in.
     QRegion effectArea() const;
     // Asks for a repaint only when the frame would differ from the last.

@@ -4,10 +4,10 @@
 #include "UI/Assets.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <rlottie.h>
 
+#include <algorithm>
 #include <cmath>
 
 LottieWidget::LottieWidget(const QString& assetName, QWidget* parent)
@@ -18,21 +18,7 @@ LottieWidget::LottieWidget(const QString& assetName, QWidget* parent)
     if (!data.isEmpty())
         m_animation = rlottie::Animation::loadFromData(data.toStdString(), assetName.toStdString(), std::string(),
                                                        false);
-    if (m_animation && frameCount() > 1) {
-        m_clock = new QVariantAnimation(this);
-        m_clock->setStartValue(0);
-        m_clock->setEndValue(frameCount() - 1);
-        m_clock->setLoopCount(-1);
-        connect(m_clock, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            if (value.toInt() == m_frame)
-                return;
-            m_frame = value.toInt();
-            // Scrolled out of view, or covered: nothing to draw; it shows
-            // the frame of the moment when it comes back.
-            if (!visibleRegion().isEmpty())
-                update();
-        });
-    }
+    connect(&m_frames, &QTimer::timeout, this, &LottieWidget::tick);
 }
 
 LottieWidget::~LottieWidget() = default;
@@ -69,6 +55,39 @@ QSize LottieWidget::sizeHint() const
     return QSize(int(width), int(height));
 }
 
+int LottieWidget::frameNow() const
+{
+    const int count = frameCount();
+    const int duration = animation::scaled(durationMs());
+    if (count <= 1 || duration <= 0 || !m_clock.isValid())
+        return m_frame;
+    return int((m_clock.elapsed() % duration) * count / duration);
+}
+
+int LottieWidget::frameMs() const
+{
+    return std::max(1, animation::scaled(durationMs()) / std::max(1, frameCount()));
+}
+
+void LottieWidget::tick()
+{
+    // Scrolled out of view, or covered: nothing to draw, and it only looks
+    // a few times a second whether it has come back; a paint (it is in view
+    // again) brings the frame rate back at once.
+    if (visibleRegion().isEmpty()) {
+        if (m_frames.interval() != kOutOfViewMs)
+            m_frames.start(kOutOfViewMs);
+        return;
+    }
+    if (m_frames.interval() != frameMs())
+        m_frames.start(frameMs());
+    const int frame = frameNow();
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    update();
+}
+
 void LottieWidget::paintEvent(QPaintEvent*)
 {
     if (!m_animation)
@@ -77,26 +96,43 @@ void LottieWidget::paintEvent(QPaintEvent*)
     QSize target = natural.scaled(size(), Qt::KeepAspectRatio);
     if (target.isEmpty())
         return;
+    if (m_frames.isActive()) {
+        m_frame = frameNow();
+        if (m_frames.interval() != frameMs())
+            m_frames.start(frameMs());
+    }
     const qreal ratio = devicePixelRatioF();
-    QImage frame = renderFrame(m_frame, target * ratio);
-    frame.setDevicePixelRatio(ratio);
+    const QSize pixels = (QSizeF(target) * ratio).toSize();
+    if (m_imageFrame != m_frame || m_image.size() != pixels) {
+        m_image = renderFrame(m_frame, pixels);
+        m_image.setDevicePixelRatio(ratio);
+        m_imageFrame = m_frame;
+        ++m_rendered;
+    }
     QPainter painter(this);
     const QPoint origin((width() - target.width()) / 2, (height() - target.height()) / 2);
-    painter.drawImage(origin, frame);
+    painter.drawImage(origin, m_image);
 }
 
 void LottieWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_clock && animation::enabled()) {
-        m_clock->setDuration(animation::scaled(durationMs()));
-        m_clock->start();
+    const int count = frameCount();
+    const int duration = animation::scaled(durationMs());
+    if (count > 1 && duration > 0) {
+        // Each start plays from the first frame, one wake-up a frame.
+        m_frame = 0;
+        m_clock.start();
+        m_frames.start(frameMs());
     }
 }
 
 void LottieWidget::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (m_clock)
-        m_clock->stop();
+    m_frames.stop();
+    // The picture goes with the widget's view; it is rendered again when
+    // shown.
+    m_image = QImage();
+    m_imageFrame = -1;
 }

@@ -20,6 +20,7 @@
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QScroller>
 #include <QSignalSpy>
@@ -221,6 +222,7 @@ private slots:
     void shimmerPaintsItsShapes();
     void shimmerSweepsOnlyWhileShown_data();
     void shimmerSweepsOnlyWhileShown();
+    void lottieMovesOnlyInView();
 
     void screenRegistry_data();
     void screenRegistry();
@@ -857,6 +859,56 @@ void TestHomeShared::shimmerSweepsOnlyWhileShown()
     }
     shine->hide();
     QVERIFY(!shine->isRunning());
+}
+
+// A looping animation renders each frame once however often it is painted,
+// stands still while scrolled out of view and moves on when back in it.
+void TestHomeShared::lottieMovesOnlyInView()
+{
+    animation::setDurationScale(1.0);
+    const auto restore = qScopeGuard([] { animation::setDurationScale(0.0); });
+    QScrollArea area;
+    area.resize(200, 120);
+    auto* content = new QWidget;
+    content->resize(180, 2000);
+    auto* dots = new LottieWidget(QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json"), content);
+    dots->setGeometry(0, 0, 60, 60);
+    area.setWidget(content);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QVERIFY(dots->isValid() && dots->isPlaying());
+    const int first = dots->currentFrame();
+    QTRY_VERIFY(dots->currentFrame() != first);
+
+    // Painted again without a new frame: nothing is rendered again.
+    animation::setDurationScale(0.0);
+    dots->hide();
+    dots->show();
+    QVERIFY(!dots->isPlaying());
+    dots->repaint();
+    const int rendered = dots->renderedFrames();
+    dots->repaint();
+    dots->repaint();
+    QCOMPARE(dots->renderedFrames(), rendered);
+    animation::setDurationScale(1.0);
+    dots->hide();
+    dots->show();
+    QVERIFY(dots->isPlaying());
+
+    // Out of view it stands still, for a good many of its frames.
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    QTRY_VERIFY(dots->visibleRegion().isEmpty());
+    QTest::qWait(100);
+    const int held = dots->currentFrame();
+    const int renderedHeld = dots->renderedFrames();
+    QTest::qWait(std::max(300, 10 * dots->durationMs() / dots->frameCount()));
+    QCOMPARE(dots->currentFrame(), held);
+    QCOMPARE(dots->renderedFrames(), renderedHeld);
+
+    // Back in view it moves on.
+    area.verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(dots->currentFrame() != held);
+    QTRY_VERIFY(dots->renderedFrames() > renderedHeld + 1);
 }
 
 // ---- screen registry ----

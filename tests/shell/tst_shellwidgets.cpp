@@ -100,9 +100,29 @@ private:
     int m_count = 0;
 };
 
+// Gathers the regions of the paint events that reach the widget it watches.
+class PaintRecorder : public QObject {
+public:
+    using QObject::QObject;
+    QRegion painted() const { return m_painted; }
+    void clear() { m_painted = QRegion(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QRegion m_painted;
+};
+
 } // namespace shellwidgetstest
 
 using shellwidgetstest::EventCounter;
+using shellwidgetstest::PaintRecorder;
 
 using shellwidgetstest::ScopedHost;
 
@@ -119,6 +139,8 @@ private slots:
     void colourSweepTakes200msACharacter();
     void titlePaintsOnlyChangedFrames_data();
     void titlePaintsOnlyChangedFrames();
+    void titleRepaintsOnlyWhereItsTextIs_data();
+    void titleRepaintsOnlyWhereItsTextIs();
     void placeholderPagesSpeakTheInterfacesLanguage_data();
     void placeholderPagesSpeakTheInterfacesLanguage();
     void emptyMainPageShowsTheEmptyState();
@@ -267,6 +289,62 @@ void TestShellWidgets::titlePaintsOnlyChangedFrames()
     flush();
     QCOMPARE(paints > painted, repaints);
     QVERIFY(!title.sequence().finished());
+}
+
+void TestShellWidgets::titleRepaintsOnlyWhereItsTextIs_data()
+{
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<bool>("rightToLeft");
+
+    for (const bool rtl : {false, true}) {
+        const char* side = rtl ? "right to left" : "left to right";
+        QTest::addRow("fade, %s", side) << int(TitleEffect::Fade) << rtl;
+        QTest::addRow("colour sweep, %s", side) << int(TitleEffect::Colorize) << rtl;
+        QTest::addRow("rise and fall, %s", side) << int(TitleEffect::Rotate) << rtl;
+        QTest::addRow("wave, %s", side) << int(TitleEffect::Wave) << rtl;
+    }
+}
+
+// A frame within an effect repaints the text's end of the bar, not the
+// whole bar, and everything the frame draws lies within what it repainted.
+void TestShellWidgets::titleRepaintsOnlyWhereItsTextIs()
+{
+    QFETCH(int, effect);
+    QFETCH(bool, rightToLeft);
+
+    animation::setDurationScale(1);
+    const QString text = QStringLiteral("VPS");
+    AnimatedSchoolTitle title({{TitleEffect(effect), text, 2000, 0, false}, {TitleEffect::Fade, text, 2000, 0, false}});
+    animation::setDurationScale(0);
+    title.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    title.setColor(Qt::black);
+    title.resize(480, 60);
+    auto* recorder = new PaintRecorder(&title);
+    title.installEventFilter(recorder);
+    title.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&title));
+    QCoreApplication::sendPostedEvents(&title, QEvent::UpdateRequest);
+    title.advance(1000);
+    QCoreApplication::sendPostedEvents(&title, QEvent::UpdateRequest);
+    recorder->clear();
+    title.advance(100);
+    QCoreApplication::sendPostedEvents(&title, QEvent::UpdateRequest);
+    const QRegion painted = recorder->painted();
+    QVERIFY(!painted.isEmpty());
+    QVERIFY2(painted.boundingRect().width() < title.width() / 2, qPrintable(QString::number(painted.boundingRect().width())));
+
+    const QImage frame = title.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = frame.pixel(title.width() / 2, title.height() / 2);
+    int inked = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.pixel(x, y) == background)
+                continue;
+            ++inked;
+            QVERIFY2(painted.contains(QPoint(x, y)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(inked > 0);
 }
 
 void TestShellWidgets::colourSweepTakes200msACharacter()

@@ -2,7 +2,8 @@
 // library is in the process; without a usable plug-in a video fails as
 // unplayable (nothing downloaded, the loading look stays), no frame is taken
 // and no camera is offered; the players of the short-video pages go with
-// their pages.
+// their pages; once the last player has gone the back end's memory is
+// released, and a video opened after that plays again.
 
 #include "TestMain.h"
 #include "ViewerTestSupport.h"
@@ -46,6 +47,7 @@ private slots:
     // These load the plug-in into the process, so they come last.
     void multimediaComesWithTheFirstVideo();
     void closingTheShortVideosReleasesTheirPlayers();
+    void aVideoPlaysAgainAfterTheBackEndIsReleased();
 
 private:
     std::unique_ptr<PrivateHome> m_home;
@@ -153,6 +155,55 @@ void TestMediaPlugin::closingTheShortVideosReleasesTheirPlayers()
 
     pager.reset();
     QCOMPARE(backend->liveObjects(), 0);
+}
+
+namespace {
+
+// Opens the clip in a surface and waits until it either shows a picture or
+// fails; the surface then goes. Returns whether it showed a picture.
+bool playOnce(const QString& clip)
+{
+    VideoSurface surface;
+    surface.resize(320, 480);
+    surface.show();
+    surface.load(clip);
+    if (!QTest::qWaitFor([&surface] { return surface.state() != VideoSurface::State::Loading; }, 15000))
+        return false;
+    if (surface.state() != VideoSurface::State::Ready)
+        return false;
+    return QTest::qWaitFor([&surface] { return !surface.videoWidget()->currentImage().isNull(); }, 5000);
+}
+
+} // namespace
+
+void TestMediaPlugin::aVideoPlaysAgainAfterTheBackEndIsReleased()
+{
+    const QString clip = m_school->url(kClip);
+    const bool played = playOnce(clip);
+    media::Backend* backend = mediaplugin::backend();
+    QVERIFY(backend);
+    QCOMPARE(backend->liveObjects(), 0);
+    const int releases = mediaplugin::releaseCount();
+
+    // A player made before the delay is over puts the release off until it
+    // has gone too.
+    {
+        VideoSurface next;
+        QCOMPARE(backend->liveObjects(), 1);
+        QTest::qWait(mediaplugin::releaseDelayMs() + 500);
+        QCOMPARE(mediaplugin::releaseCount(), releases);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(mediaplugin::releaseCount(), releases + 1, 5 * mediaplugin::releaseDelayMs());
+    // The libraries that came with the back end gave their pages back.
+    QVERIFY(mediaplugin::lastReleasedBytes() > 0);
+    QVERIFY(isMapped("libQt6Multimedia"));
+
+    // The same back end plays the clip again, as well as the first time,
+    // and is released again after it.
+    QCOMPARE(mediaplugin::backend(), backend);
+    QCOMPARE(playOnce(clip), played);
+    QCOMPARE(backend->liveObjects(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(mediaplugin::releaseCount(), releases + 2, 5 * mediaplugin::releaseDelayMs());
 }
 
 VELMORA_TEST_MAIN(TestMediaPlugin)

@@ -89,9 +89,13 @@ public:
     virtual std::unique_ptr<Camera> createCamera() = 0;
     // The players and cameras that exist now.
     virtual int liveObjects() const = 0;
+    // Called on the window's thread each time the last player or camera has
+    // gone (an empty function hears nothing). The plug-in keeps no timer or
+    // object of its own while idle, so the caller may release what it holds.
+    virtual void setIdleListener(std::function<void()> listener) = 0;
 };
 
 } // namespace media
 
-#define VELMORA_MEDIA_BACKEND_IID "org.velmora.MediaBackend/1.0"
+#define VELMORA_MEDIA_BACKEND_IID "org.velmora.MediaBackend/1.1"
 Q_DECLARE_INTERFACE(media::Backend, VELMORA_MEDIA_BACKEND_IID)

@@ -20,6 +20,17 @@ void setPluginPath(const QString& path);
 // missing or failed to load (the failure is logged once).
 media::Backend* backend();
 
+// Once the last player or camera has been gone for releaseDelayMs(), the
+// memory the back end held goes back to the system: the heap its threads
+// freed, and the resident pages of the libraries it brought in. Qt keeps
+// its multimedia back end (and the libraries under it) loaded for the rest
+// of the process, so they stay mapped and page in again with the next video.
+int releaseDelayMs();
+// How many times that release has happened, and how many bytes of library
+// pages the last one handed back to the system.
+int releaseCount();
+qint64 lastReleasedBytes();
+
 // The folder of the shared object this code was linked into (data/ for
 // app.so); the executable's folder when that cannot be told.
 QString libraryFolder();

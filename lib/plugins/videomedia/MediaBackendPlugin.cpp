@@ -4,7 +4,6 @@
 #include "Services/Video/MediaBackend.h"
 
 #include <QAudioOutput>
-#include <QCoreApplication>
 #include <QCamera>
 #include <QCameraDevice>
 #include <QDebug>
@@ -13,11 +12,10 @@
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QObject>
-#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
-#include <malloc.h>
+#include <functional>
 
 namespace {
 
@@ -27,17 +25,21 @@ int& liveCount()
     return count;
 }
 
-// Once the last player or camera has gone, the memory its decoders' threads
-// freed goes back to the system (the allocator keeps it otherwise). A moment
-// later, when the pipeline's threads have ended.
+std::function<void()>& idleListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+
+// The last player or camera has gone: the application releases the memory
+// the back end held (it may also be about to let go of this code, so no
+// timer or queued call of ours may outlive this).
 void released()
 {
-    if (--liveCount() > 0 || !QCoreApplication::instance())
+    if (--liveCount() > 0)
         return;
-    QTimer::singleShot(2000, QCoreApplication::instance(), [] {
-        if (liveCount() == 0)
-            malloc_trim(0);
-    });
+    if (const std::function<void()> listener = idleListener())
+        listener();
 }
 
 media::Player::Status statusOf(QMediaPlayer::MediaStatus status)
@@ -295,6 +297,7 @@ public:
     bool hasCamera() const override { return !QMediaDevices::videoInputs().isEmpty(); }
     std::unique_ptr<media::Camera> createCamera() override { return std::make_unique<QtCamera>(); }
     int liveObjects() const override { return liveCount(); }
+    void setIdleListener(std::function<void()> listener) override { idleListener() = std::move(listener); }
 };
 
 #include "MediaBackendPlugin.moc"
