@@ -39,7 +39,7 @@
 
 namespace {
 
-ShortVideoScreens& screens()
+ShortVideoScreens& shortVideoScreens()
 {
     static ShortVideoScreens installed;
     return installed;
@@ -132,7 +132,7 @@ QPushButton* whiteTextButton(const QString& text, const QString& objectName, QWi
 
 void setShortVideoScreens(ShortVideoScreens installed)
 {
-    screens() = std::move(installed);
+    shortVideoScreens() = std::move(installed);
 }
 
 ShortVideoItem ShortVideoItem::fromRow(const Json& row, int index)
@@ -239,8 +239,8 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
         for (const QString& tag : tags) {
             QPushButton* button = whiteTextButton(buttonText(QLatin1Char('#') + tag), QStringLiteral("hashtagButton"), m_info);
             connect(button, &QPushButton::clicked, this, [this, tag] {
-                if (screens().hashtag)
-                    pushScreen(screens().hashtag(tag, QStringLiteral("Video")));
+                if (shortVideoScreens().hashtag)
+                    pushScreen(shortVideoScreens().hashtag(tag, QStringLiteral("Video")));
             });
             tagRow->addWidget(button);
         }
@@ -271,8 +271,8 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     m_like->setState(shortvideo::isOn(m_item.likeStatus), m_item.likeCount.toInt());
     m_like->setOnTap([this](bool liked) { return onLikeTap(liked); });
     connect(m_like, &LikeButton::longPressed, this, [this] {
-        if (screens().likers)
-            pushScreen(screens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("like")));
+        if (shortVideoScreens().likers)
+            pushScreen(shortVideoScreens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("like")));
     });
     actions->addWidget(m_like);
     m_dislike = new LikeButton(QStringLiteral("block_filled"), QStringLiteral("block"), 30, m_actions);
@@ -280,8 +280,8 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     m_dislike->setState(shortvideo::isOn(m_item.dislikeStatus), m_item.dislikeCount.toInt());
     m_dislike->setOnTap([this](bool disliked) { return onDislikeTap(disliked); });
     connect(m_dislike, &LikeButton::longPressed, this, [this] {
-        if (screens().likers)
-            pushScreen(screens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("dislike")));
+        if (shortVideoScreens().likers)
+            pushScreen(shortVideoScreens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("dislike")));
     });
     actions->addWidget(m_dislike);
     m_comments = new QPushButton(assets::icon(QStringLiteral("comment"), Qt::white), m_item.commentCount, m_actions);
@@ -291,8 +291,8 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     m_comments->setCursor(Qt::PointingHandCursor);
     m_comments->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; text-align: left; }"));
     connect(m_comments, &QPushButton::clicked, this, [this] {
-        if (screens().comments)
-            pushScreen(screens().comments(m_item.id, QStringLiteral("Video"), m_item.user));
+        if (shortVideoScreens().comments)
+            pushScreen(shortVideoScreens().comments(m_item.id, QStringLiteral("Video"), m_item.user));
     });
     actions->addWidget(m_comments);
     QToolButton* site = viewers::iconButton(QStringLiteral("reply"), Qt::white, 28,
@@ -417,11 +417,11 @@ void TikTokPlayer::updatePlayIcon()
 
 void TikTokPlayer::openProfile()
 {
-    if (!screens().profile)
+    if (!shortVideoScreens().profile)
         return;
     m_surface->pause();
     QPointer<VideoSurface> surface(m_surface);
-    pushScreen(screens().profile(m_item.user, m_item.fullName, m_item.image, m_item.userName, QStringLiteral("other")),
+    pushScreen(shortVideoScreens().profile(m_item.user, m_item.fullName, m_item.image, m_item.userName, QStringLiteral("other")),
                [surface] {
                    if (surface)
                        surface->play();
