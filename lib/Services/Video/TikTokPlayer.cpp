@@ -67,7 +67,7 @@ protected:
     }
 };
 
-ShortVideoScreens& screens()
+ShortVideoScreens& shortVideoScreens()
 {
     static ShortVideoScreens installed;
     return installed;
@@ -160,7 +160,7 @@ QPushButton* whiteTextButton(const QString& text, const QString& objectName, QWi
 
 void setShortVideoScreens(ShortVideoScreens installed)
 {
-    screens() = std::move(installed);
+    shortVideoScreens() = std::move(installed);
 }
 
 ShortVideoItem ShortVideoItem::fromRow(const Json& row, int index)
@@ -269,8 +269,8 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
         for (const QString& tag : tags) {
             QPushButton* button = whiteTextButton(buttonText(QLatin1Char('#') + tag), QStringLiteral("hashtagButton"), m_info);
             connect(button, &QPushButton::clicked, this, [this, tag] {
-                if (screens().hashtag)
-                    pushScreen(screens().hashtag(tag, QStringLiteral("Video")));
+                if (shortVideoScreens().hashtag)
+                    pushScreen(shortVideoScreens().hashtag(tag, QStringLiteral("Video")));
             });
             tagRow->addWidget(button);
         }
@@ -301,8 +301,8 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     m_like->setState(shortvideo::isOn(m_item.likeStatus), m_item.likeCount.toInt());
     m_like->setOnTap([this](bool liked) { return onLikeTap(liked); });
     connect(m_like, &LikeButton::longPressed, this, [this] {
-        if (screens().likers)
-            pushScreen(screens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("like")));
+        if (shortVideoScreens().likers)
+            pushScreen(shortVideoScreens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("like")));
     });
     actions->addWidget(m_like);
     m_dislike = new LikeButton(QStringLiteral("block_filled"), QStringLiteral("block"), 30, m_actions);
@@ -310,8 +310,8 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     m_dislike->setState(shortvideo::isOn(m_item.dislikeStatus), m_item.dislikeCount.toInt());
     m_dislike->setOnTap([this](bool disliked) { return onDislikeTap(disliked); });
     connect(m_dislike, &LikeButton::longPressed, this, [this] {
-        if (screens().likers)
-            pushScreen(screens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("dislike")));
+        if (shortVideoScreens().likers)
+            pushScreen(shortVideoScreens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("dislike")));
     });
     actions->addWidget(m_dislike);
     m_comments = new QPushButton(assets::icon(QStringLiteral("comment"), Qt::white), m_item.commentCount, m_actions);
@@ -321,8 +321,8 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     m_comments->setCursor(Qt::PointingHandCursor);
     m_comments->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; text-align: left; }"));
     connect(m_comments, &QPushButton::clicked, this, [this] {
-        if (screens().comments)
-            pushScreen(screens().comments(m_item.id, QStringLiteral("Video"), m_item.user));
+        if (shortVideoScreens().comments)
+            pushScreen(shortVideoScreens().comments(m_item.id, QStringLiteral("Video"), m_item.user));
     });
     actions->addWidget(m_comments);
     QToolButton* site = viewers::iconButton(QStringLiteral("reply"), Qt::white, 28,
@@ -447,11 +447,11 @@ void TikTokPlayer::updatePlayIcon()
 
 void TikTokPlayer::openProfile()
 {
-    if (!screens().profile)
+    if (!shortVideoScreens().profile)
         return;
     m_surface->pause();
     QPointer<VideoSurface> surface(m_surface);
-    pushScreen(screens().profile(m_item.user, m_item.fullName, m_item.image, m_item.userName, QStringLiteral("other")),
+    pushScreen(shortVideoScreens().profile(m_item.user, m_item.fullName, m_item.image, m_item.userName, QStringLiteral("other")),
                [surface] {
                    if (surface)
                        surface->play();
