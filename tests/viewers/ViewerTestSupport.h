@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -126,6 +127,32 @@ inline QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Rows of plug-in files that must not load (column "plugin"; "{dir}" stands
+// for a temporary folder): none there, a file that is no library, and a Qt
+// plug-in of another kind.
+inline void addUnusablePluginRows(const QString& fileName)
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::newRow("missing") << QStringLiteral("{dir}/") + fileName;
+    QTest::newRow("not a library") << QStringLiteral("{dir}/text.so");
+    QTest::newRow("a plug-in of another kind")
+        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so");
+}
+
+// The row's plug-in path with "{dir}" in dir, where the "not a library" file
+// is written; empty when the row cannot be run on this machine.
+inline QString placeUnusablePlugin(QString plugin, const QTemporaryDir& dir)
+{
+    plugin.replace(QStringLiteral("{dir}"), dir.path());
+    QFile text(dir.filePath(QStringLiteral("text.so")));
+    if (text.open(QIODevice::WriteOnly))
+        text.write("not a library\n");
+    text.close();
+    if (plugin.contains(QStringLiteral("libqoffscreen")) && !QFileInfo::exists(plugin))
+        return {};
+    return plugin;
 }
 
 } // namespace viewertest

@@ -72,22 +72,15 @@ void TestMediaPlugin::cleanup()
 
 void TestMediaPlugin::withoutThePluginNothingPlays_data()
 {
-    QTest::addColumn<QString>("plugin");  // "{dir}": a temporary folder
-    QTest::newRow("missing") << QStringLiteral("{dir}/videomedia.so");
-    QTest::newRow("not a library") << QStringLiteral("{dir}/text.so");
-    QTest::newRow("a plug-in of another kind")
-        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so");
+    viewertest::addUnusablePluginRows(QStringLiteral("videomedia.so"));
 }
 
 void TestMediaPlugin::withoutThePluginNothingPlays()
 {
     QFETCH(QString, plugin);
     QTemporaryDir dir;
-    plugin.replace(QStringLiteral("{dir}"), dir.path());
-    QFile text(dir.filePath(QStringLiteral("text.so")));
-    QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a library\n") > 0);
-    text.close();
-    if (plugin.contains(QStringLiteral("libqoffscreen")) && !QFileInfo::exists(plugin))
+    plugin = viewertest::placeUnusablePlugin(plugin, dir);
+    if (plugin.isEmpty())
         QSKIP("the offscreen platform plug-in is not installed as a file");
     mediaplugin::setPluginPath(plugin);
 
@@ -105,7 +98,7 @@ void TestMediaPlugin::withoutThePluginNothingPlays()
     // No poster frame is taken, and the answer still comes.
     QObject context;
     std::optional<VideoFrame> answer;
-    DecodingFrameExtractor().extract(text.fileName(), &context, [&answer](const VideoFrame& frame) { answer = frame; });
+    DecodingFrameExtractor().extract(dir.filePath(QStringLiteral("text.so")), &context, [&answer](const VideoFrame& frame) { answer = frame; });
     QTRY_VERIFY(answer.has_value());
     QVERIFY(!answer->ok());
     QVERIFY(!answer->failure.isEmpty());

@@ -95,22 +95,15 @@ void TestWebVideo::cleanup()
 
 void TestWebVideo::withoutThePluginTheLinkGoesToTheBrowser_data()
 {
-    QTest::addColumn<QString>("plugin");   // "{dir}": a temporary folder
-    QTest::newRow("missing") << QStringLiteral("{dir}/webvideo.so");
-    QTest::newRow("not a library") << QStringLiteral("{dir}/text.so");
-    QTest::newRow("a plug-in of another kind")
-        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so");
+    viewertest::addUnusablePluginRows(QStringLiteral("webvideo.so"));
 }
 
 void TestWebVideo::withoutThePluginTheLinkGoesToTheBrowser()
 {
     QFETCH(QString, plugin);
     QTemporaryDir dir;
-    plugin.replace(QStringLiteral("{dir}"), dir.path());
-    QFile text(dir.filePath(QStringLiteral("text.so")));
-    QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a library\n") > 0);
-    text.close();
-    if (plugin.contains(QStringLiteral("libqoffscreen")) && !QFileInfo::exists(plugin))
+    plugin = viewertest::placeUnusablePlugin(plugin, dir);
+    if (plugin.isEmpty())
         QSKIP("the offscreen platform plug-in is not installed as a file");
 
     webvideo::setPluginPath(plugin);

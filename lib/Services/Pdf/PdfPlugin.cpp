@@ -5,7 +5,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QPluginLoader>
 
 namespace pdfplugin {
 
@@ -53,12 +52,7 @@ pdf::Backend* backend()
         return nullptr;
     }
     // Never unloaded: the documents and views it made are its own classes.
-    QPluginLoader loader(path);
-    QObject* instance = loader.instance();
-    s.backend = qobject_cast<pdf::Backend*>(instance);
-    if (!s.backend)
-        qWarning().noquote() << "PDF plug-in not loaded:"
-                             << (instance ? QStringLiteral("another kind of plug-in") : loader.errorString());
+    s.backend = mediaplugin::instanceOf<pdf::Backend>(path, "PDF");
     return s.backend;
 }
 

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPluginLoader>
 #include <QSet>
 #include <QTimer>
 
@@ -191,13 +190,8 @@ media::Backend* backend()
     // What a video holds goes with its player; what the back end holds is
     // released once it is idle.
     noteEarlierLibraries(s);
-    QPluginLoader loader(path);
-    QObject* instance = loader.instance();
-    s.backend = qobject_cast<media::Backend*>(instance);
-    if (!s.backend)
-        qWarning().noquote() << "Media plug-in not loaded:"
-                             << (instance ? QStringLiteral("another kind of plug-in") : loader.errorString());
-    else
+    s.backend = instanceOf<media::Backend>(path, "Media");
+    if (s.backend)
         s.backend->setIdleListener(&scheduleRelease);
     return s.backend;
 }

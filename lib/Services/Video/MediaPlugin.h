@@ -6,6 +6,8 @@
 
 #include "Services/Video/MediaBackend.h"
 
+#include <QDebug>
+#include <QPluginLoader>
 #include <QString>
 
 namespace mediaplugin {
@@ -34,5 +36,20 @@ qint64 lastReleasedBytes();
 // The folder of the shared object this code was linked into (data/ for
 // app.so); the executable's folder when that cannot be told.
 QString libraryFolder();
+
+// The plug-in at path as Interface, or nullptr with a warning saying why
+// ("<what> plug-in not loaded: ..."). The application's plug-ins are never
+// unloaded: what they made may live until the process ends.
+template <class Interface>
+Interface* instanceOf(const QString& path, const char* what)
+{
+    QPluginLoader loader(path);
+    QObject* instance = loader.instance();
+    auto* typed = qobject_cast<Interface*>(instance);
+    if (!typed)
+        qWarning().noquote() << what << "plug-in not loaded:"
+                             << (instance ? QStringLiteral("another kind of plug-in") : loader.errorString());
+    return typed;
+}
 
 } // namespace mediaplugin

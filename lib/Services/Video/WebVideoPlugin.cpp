@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QOpenGLContext>
-#include <QPluginLoader>
 #include <QSurfaceFormat>
 
 
@@ -83,12 +82,7 @@ WebVideoViewFactory* viewFactory()
     provideSharedOpenGlContext();
     // Never unloaded: the web engine does not support it, and views made by
     // the plug-in may live until the process ends.
-    QPluginLoader loader(path);
-    QObject* instance = loader.instance();
-    s.factory = qobject_cast<WebVideoViewFactory*>(instance);
-    if (!s.factory)
-        qWarning().noquote() << "Web video plug-in not loaded:"
-                             << (instance ? QStringLiteral("another kind of plug-in") : loader.errorString());
+    s.factory = mediaplugin::instanceOf<WebVideoViewFactory>(path, "Web video");
     return s.factory;
 }
 
