@@ -36,10 +36,6 @@ QString shotName(const QString& page, const QString& language, const QString& th
     return QStringLiteral("admin-%1-%2-%3-%4.png").arg(page, language, theme).arg(width);
 }
 
-} // namespace adminshots_test
-
-using namespace adminshots_test;
-
 class TestAdminScreenshots : public QObject {
     Q_OBJECT
 
@@ -249,5 +245,8 @@ void TestAdminScreenshots::contentLists()
     save(m_shots->window.get(), shotName(page, language, theme, 1024));
 }
 
+} // namespace adminshots_test
+
+using adminshots_test::TestAdminScreenshots;
 VELMORA_TEST_MAIN(TestAdminScreenshots)
 #include "tst_adminscreenshots.moc"

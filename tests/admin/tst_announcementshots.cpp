@@ -58,10 +58,6 @@ bool writePicture(const QString& path, const QColor& top, const QColor& bottom)
     return image.save(path, "JPG", 85);
 }
 
-} // namespace announcementshots_test
-
-using namespace announcementshots_test;
-
 class TestAnnouncementShots : public QObject {
     Q_OBJECT
 
@@ -219,5 +215,8 @@ void TestAnnouncementShots::calendarForm()
     save(m_shots->window.get(), shotName(QStringLiteral("calendar-add"), language, theme));
 }
 
+} // namespace announcementshots_test
+
+using announcementshots_test::TestAnnouncementShots;
 VELMORA_TEST_MAIN(TestAnnouncementShots)
 #include "tst_announcementshots.moc"

@@ -73,10 +73,6 @@ QString errorsOf(CalenderForm* form)
         .join(QLatin1Char('|'));
 }
 
-} // namespace tst_calendaradmin
-
-using namespace tst_calendaradmin;
-
 class TestCalendarAdmin : public QObject {
     Q_OBJECT
 
@@ -833,5 +829,8 @@ private slots:
     }
 };
 
+} // namespace tst_calendaradmin
+
+using tst_calendaradmin::TestCalendarAdmin;
 VELMORA_TEST_MAIN(TestCalendarAdmin)
 #include "tst_calendaradmin.moc"

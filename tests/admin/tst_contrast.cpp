@@ -211,10 +211,6 @@ private:
     QColor m_fill;
 };
 
-} // namespace tst_contrast
-
-using namespace tst_contrast;
-
 class TestContrast : public QObject {
     Q_OBJECT
 
@@ -373,5 +369,8 @@ private:
     std::unique_ptr<ManualScheduler> m_scheduler;
 };
 
+} // namespace tst_contrast
+
+using tst_contrast::TestContrast;
 VELMORA_TEST_MAIN(TestContrast)
 #include "tst_contrast.moc"

@@ -105,10 +105,6 @@ QString total(const Json& answer, const char* key, const char* sub = "total")
     return json::field(answer[key], sub);
 }
 
-} // namespace dashboard_test
-
-using namespace dashboard_test;
-
 class tst_Dashboard : public QObject {
     Q_OBJECT
 
@@ -507,5 +503,8 @@ void tst_Dashboard::looksTheSameInEnglishAndDark()
             >= design::kMinTextContrast);
 }
 
+} // namespace dashboard_test
+
+using dashboard_test::tst_Dashboard;
 VELMORA_TEST_MAIN(tst_Dashboard)
 #include "tst_dashboard.moc"

@@ -318,10 +318,6 @@ private:
     QSize m_size;
 };
 
-} // namespace newcomer_test
-
-using namespace newcomer_test;
-
 class tst_newcomer : public QObject {
     Q_OBJECT
 
@@ -1231,5 +1227,8 @@ void tst_newcomer::eventsWithoutPosterAskForNoFolder()
         QVERIFY2(!url.contains(QLatin1String("Posters/")), qPrintable(urls.join(QLatin1String(" | "))));
 }
 
+} // namespace newcomer_test
+
+using newcomer_test::tst_newcomer;
 VELMORA_TEST_MAIN(tst_newcomer)
 #include "tst_newcomer.moc"

@@ -200,10 +200,6 @@ QStringList clipped(QWidget* root)
     return found;
 }
 
-} // namespace tst_newcomerlook
-
-using namespace tst_newcomerlook;
-
 class TestNewcomerLook : public QObject {
     Q_OBJECT
 
@@ -605,5 +601,8 @@ private slots:
     }
 };
 
+} // namespace tst_newcomerlook
+
+using tst_newcomerlook::TestNewcomerLook;
 VELMORA_TEST_MAIN(TestNewcomerLook)
 #include "tst_newcomerlook.moc"

@@ -63,10 +63,6 @@ QByteArray classList(const QStringList& titles)
     return out + ']';
 }
 
-} // namespace paydashboard_test
-
-using namespace paydashboard_test;
-
 class TestPayDashboard : public QObject {
     Q_OBJECT
 
@@ -447,5 +443,8 @@ void TestPayDashboard::pullToRefreshLoadsAgain()
     QCOMPARE(page->stateView()->messageLabel()->text(), PayDashboard::emptyText());
 }
 
+} // namespace paydashboard_test
+
+using paydashboard_test::TestPayDashboard;
 VELMORA_TEST_MAIN(TestPayDashboard)
 #include "tst_paydashboard.moc"

@@ -59,10 +59,6 @@ QAbstractButton* buttonIn(QWidget* card, const QString& name)
     return card ? card->findChild<QAbstractButton*>(name) : nullptr;
 }
 
-} // namespace print_flow_test
-
-using namespace print_flow_test;
-
 class TestPrintFlow : public QObject {
     Q_OBJECT
 
@@ -339,5 +335,8 @@ private slots:
     }
 };
 
+} // namespace print_flow_test
+
+using print_flow_test::TestPrintFlow;
 VELMORA_TEST_MAIN(TestPrintFlow)
 #include "tst_printflow.moc"

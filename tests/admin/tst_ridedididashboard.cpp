@@ -54,10 +54,6 @@ int tileValue(QWidget* screen, const QString& grid, const QString& text)
     return -1;
 }
 
-} // namespace ridedidi_dashboard_test
-
-using namespace ridedidi_dashboard_test;
-
 class RidedidiDashboardTest : public QObject {
     Q_OBJECT
 
@@ -492,6 +488,9 @@ private slots:
     }
 };
 
+} // namespace ridedidi_dashboard_test
+
+using ridedidi_dashboard_test::RidedidiDashboardTest;
 VELMORA_TEST_MAIN(RidedidiDashboardTest)
 
 #include "tst_ridedididashboard.moc"

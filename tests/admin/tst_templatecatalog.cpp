@@ -83,10 +83,6 @@ const QStringList kArabic{QStringLiteral("Reading"), QStringLiteral("Writing"), 
                           QStringLiteral("Speaking")};
 const QString kComments = QStringLiteral("Teacher comments");
 
-} // namespace template_catalog_test
-
-using namespace template_catalog_test;
-
 class TestTemplateCatalog : public QObject {
     Q_OBJECT
 
@@ -717,5 +713,8 @@ void TestTemplateCatalog::loadedSections()
     QCOMPARE(keysOf(state.sections[0].draft.fields), QStringList{QStringLiteral("Reading")});
 }
 
+} // namespace template_catalog_test
+
+using template_catalog_test::TestTemplateCatalog;
 VELMORA_TEST_MAIN(TestTemplateCatalog)
 #include "tst_templatecatalog.moc"

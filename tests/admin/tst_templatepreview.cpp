@@ -14,6 +14,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(QList<SectionDraft>)
+
 namespace template_preview_test {
 
 FieldDraft field(const QString& label, const QString& key = QString())
@@ -47,12 +49,6 @@ QList<QStringList> columnsOf(const QList<SubjectGroup>& groups)
         out.append(group.columns);
     return out;
 }
-
-} // namespace template_preview_test
-
-Q_DECLARE_METATYPE(QList<SectionDraft>)
-
-using namespace template_preview_test;
 
 class TestTemplatePreview : public QObject {
     Q_OBJECT
@@ -277,5 +273,8 @@ private slots:
     }
 };
 
+} // namespace template_preview_test
+
+using template_preview_test::TestTemplatePreview;
 VELMORA_TEST_MAIN(TestTemplatePreview)
 #include "tst_templatepreview.moc"

@@ -126,10 +126,6 @@ int contrast(const QImage& image)
     return high - low;
 }
 
-} // namespace video_frames_test
-
-using namespace video_frames_test;
-
 class TestVideoFrames : public QObject {
     Q_OBJECT
 private slots:
@@ -348,5 +344,8 @@ void TestVideoFrames::installedExtractorIsServed()
     QVERIFY(dynamic_cast<DecodingFrameExtractor*>(&videoframes::service()));
 }
 
+} // namespace video_frames_test
+
+using video_frames_test::TestVideoFrames;
 VELMORA_TEST_MAIN(TestVideoFrames)
 #include "tst_videoframes.moc"
