@@ -32,6 +32,7 @@
 #include "Forms/Setting.h"
 #include "Home/Calender.h"
 #include "Home/Event.h"
+#include "Home/Explore.h"
 #include "Home/Home.h"
 #include "Home/Library_Book.h"
 #include "Home/News.h"
@@ -41,14 +42,17 @@
 #include "Home/Top.h"
 #include "Home/Videos.h"
 #include "Providers/Calender_Provider.h"
+#include "Providers/Explore_Provider.h"
 #include "Providers/Library/AdsShowHomework_Provider.h"
 #include "Providers/Library_Book_Provider.h"
 #include "Providers/Notifications_Provider.h"
+#include "Providers/Profile_User_Post.h"
 #include "Providers/Video_Provider.h"
 #include "UI/ProviderList.h"
 #include "Screen/Comments/Comments.h"
 #include "Screen/Posts/Post_Add.h"
 #include "Screen/Posts/Posts_Show.h"
+#include "Screen/Profile/ProfileUser.h"
 #include "Screen/Social/Hashtag.h"
 #include "Screen/Social/LikesShowUsers.h"
 #include "Screen/Social/SocialScreens.h"
@@ -59,6 +63,8 @@
 
 #include <QComboBox>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <functional>
@@ -77,6 +83,8 @@ struct Page {
     std::function<bool()> loaded = nullptr;
     // How many texts the page shows at least once loaded.
     int texts = 3;
+    // Brings the part of a loaded page to be measured into view.
+    std::function<void(QWidget*)> arrange = nullptr;
 };
 
 // A paged list that has finished its first load with rows.
@@ -103,6 +111,20 @@ const QList<Page>& pages()
         {"policies", "student", [](Scheduler*) { return new Policies; }},
         {"contact hub", "guest", [](Scheduler*) { return new SocialMedia; }},
         {"home", "student", [](Scheduler*) { return new Home; }},
+        // The explore tab once its four lists have arrived, scrolled to the
+        // news carousel and the events grid below the top blocks.
+        {"explore", "student", [](Scheduler*) { return new Home; }, nullptr,
+         [] {
+             const auto& provider = ProviderList::get<Explore_Provider>();
+             return !provider.isTickerLoading() && !provider.isAdsLoading() && !provider.isNewsLoading()
+                 && !provider.isEventsLoading() && !provider.exploreNews().isEmpty();
+         },
+         3,
+         [](QWidget* page) {
+             auto* explore = page->findChild<Explore*>();
+             QScrollBar* bar = explore->scrollArea()->verticalScrollBar();
+             bar->setValue(explore->newsHeader()->mapTo(explore->scrollArea()->widget(), QPoint(0, 0)).y() - 8);
+         }},
         {"news list", "student", [](Scheduler*) { return new News(QStringLiteral("explore")); }},
         {"events", "student", [](Scheduler*) { return new Event(QStringLiteral("explore")); }},
         {"photos", "guest", [](Scheduler*) { return new Photos; }},
@@ -114,6 +136,13 @@ const QList<Page>& pages()
         {"comments", "student",
          [](Scheduler*) { return new Comments(QStringLiteral("300"), QStringLiteral("Post"), QStringLiteral("0")); }},
         {"hashtag", "student", [](Scheduler*) { return new Hashtag(QStringLiteral("رياضة"), QStringLiteral("Post")); }},
+        // Another student's profile with its posts.
+        {"profile", "student",
+         [](Scheduler*) {
+             return new ProfileUser(QStringLiteral("1002"), QStringLiteral("أحمد علي حسن"),
+                                    QStringLiteral("student-1.jpg"), QStringLiteral("student1"), QStringLiteral("other"));
+         },
+         nullptr, pagedRows<Profile_User_Post>()},
         {"likers", "student",
          [](Scheduler*) { return new LikesShowUsers(QStringLiteral("300"), QStringLiteral("Post"), QStringLiteral("like")); }},
         {"admin hub", "owner", [](Scheduler* scheduler) { return new Admin_Page(scheduler); }},
@@ -218,7 +247,12 @@ public:
     static void initMain() { testmain::preferRealDisplay(); }
 
 private slots:
-    void init() { registerCommentScreens(); registerSocialScreens(); }
+    void init()
+    {
+        registerCommentScreens();
+        registerSocialScreens();
+        registerProfileScreens();
+    }
     void cleanup()
     {
         m_shots.finish();
@@ -248,6 +282,10 @@ private slots:
         if (shown->loaded)
             QTRY_VERIFY_WITH_TIMEOUT(shown->loaded(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(settled(widget), 15000);
+        if (shown->arrange) {
+            shown->arrange(widget);
+            QTRY_VERIFY_WITH_TIMEOUT(settled(widget), 15000);
+        }
         QTest::qWait(300);
         QTRY_VERIFY_WITH_TIMEOUT(settled(widget), 15000);
         if (shown->openList) {

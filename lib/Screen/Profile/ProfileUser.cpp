@@ -25,6 +25,7 @@
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
+#include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/CachedNetworkImage.h"
@@ -445,16 +446,14 @@ void ProfileUser::buildHeader(QVBoxLayout* column)
     names->addWidget(name);
     QLabel* handle = plainLabel(bidi::isolateLtr(QStringLiteral("@") + m_userName), header);
     handle->setObjectName(QStringLiteral("profileUserName"));
-    QPalette grey = handle->palette();
-    grey.setColor(QPalette::WindowText, postpieces::greyText(this));
-    handle->setPalette(grey);
+    m_handle = handle;
     names->addLayout(profile_screen::hugging(handle));
     row->addLayout(names, 1);
 
     if (m_view == View::Own) {
         auto* edit = new QToolButton(header);
         edit->setObjectName(QStringLiteral("profileEdit"));
-        edit->setIcon(assets::icon(QStringLiteral("edit"), postpieces::greyText(this)));
+        m_editButton = edit;
         edit->setToolTip(QStringLiteral("Edit"));
         edit->setAutoRaise(true);
         row->addWidget(edit);
@@ -513,9 +512,26 @@ void ProfileUser::buildSignIn(QVBoxLayout* column)
     column->addStretch(1);
 }
 
+void ProfileUser::restyle()
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    const QColor surface = theme.scheme ? theme.scheme->surface : QColor(Qt::white);
+    const QColor grey = design::readableOn(postpieces::greyText(this), surface);
+    if (m_handle) {
+        QPalette palette = m_handle->palette();
+        palette.setColor(QPalette::WindowText, grey);
+        m_handle->setPalette(palette);
+    }
+    if (m_editButton)
+        m_editButton->setIcon(assets::icon(QStringLiteral("edit"), grey));
+    redrawFollow();
+}
+
 void ProfileUser::showEvent(QShowEvent* event)
 {
     PageFrame::showEvent(event);
+    // Built before it sits in a window: the theme's colours come once it does.
+    AppScope::follow(this, m_scope, [this] { restyle(); });
     if (m_writeButton && window())
         m_writeButton->setFixedWidth(int(window()->width() * 0.35));
     if (m_view == View::SignIn)
@@ -739,11 +755,18 @@ void ProfileUser::redrawFollow()
     m_followButton->setText(m_isFollowing ? texts.following() : texts.follow());
     QColor background = profile_screen::kBlue;
     background.setAlphaF(0.2);
+    // The label in the theme's text colour, kept readable on the light blue
+    // tint over the page.
+    const ThemeData& theme = AppScope::themeOf(this);
+    const QColor surface = theme.scheme ? theme.scheme->surface : QColor(Qt::white);
+    const QColor text = design::readableOn(theme.scheme ? theme.scheme->onSurface : QColor(Qt::black),
+                                           m_isFollowing ? background : surface, surface);
     m_followButton->setStyleSheet(m_isFollowing
-        ? QStringLiteral("QPushButton { background: rgba(%1,%2,%3,51); border-radius: 8px; padding: 6px 14px; }")
-              .arg(background.red()).arg(background.green()).arg(background.blue())
-        : QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; border-radius: 8px; padding: 6px 14px; }")
-              .arg(profile_screen::kBlue.name()));
+        ? QStringLiteral("QPushButton { background: rgba(%1,%2,%3,51); color: %4; border-radius: 8px; padding: 6px 14px; }")
+              .arg(background.red()).arg(background.green()).arg(background.blue()).arg(text.name())
+        : QStringLiteral("QPushButton { background: transparent; color: %2; border: 1px solid %1; border-radius: 8px; "
+                         "padding: 6px 14px; }")
+              .arg(profile_screen::kBlue.name(), text.name()));
     m_bellButton->setIcon(m_bell ? assets::icon(QStringLiteral("notifications_active"), profile_screen::kOrange)
                                  : assets::icon(QStringLiteral("notifications"), postpieces::greyText(this)));
     m_bellButton->setProperty("active", m_bell);

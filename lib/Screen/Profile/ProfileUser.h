@@ -14,6 +14,7 @@ class ConfirmationDialog;
 class QScrollArea;
 class QVBoxLayout;
 class QToolButton;
+class QLabel;
 class QPushButton;
 class RefreshNotice;
 class ScrollController;
@@ -66,6 +67,8 @@ private:
     bool holdsProvider() const;
     void redrawCounts();
     void redrawFollow();
+    // Colours taken from the theme of the window the page is shown in.
+    void restyle();
     void redrawPosts();
     void setBusy(bool busy);
 
@@ -98,6 +101,9 @@ private:
     QWidget* m_noMore = nullptr;
     QPushButton* m_followButton = nullptr;
     QToolButton* m_bellButton = nullptr;
+    QLabel* m_handle = nullptr;
+    QToolButton* m_editButton = nullptr;
+    QPointer<QObject> m_scope;
     QWidget* m_countsRow = nullptr;
     QPushButton* m_writeButton = nullptr;
     std::shared_ptr<ReportChoices> m_choices;
