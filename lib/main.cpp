@@ -106,6 +106,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFile>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -134,6 +135,22 @@ bool trustCertificates(const QStringList& paths)
         configuration.addCaCertificates(certificates);
     }
     QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
+}
+
+// Whether every file names a PEM certificate, read as text: the check
+// before the splash, which leaves loading the TLS backend (and parsing the
+// certificates, trustCertificates) until the splash is up.
+bool holdPemCertificates(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("-----BEGIN CERTIFICATE-----")) {
+            std::fprintf(stderr, "velmora: the setting \"caCertificates\" names a file without a PEM certificate: %s\n",
+                         qUtf8Printable(path));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -501,7 +518,7 @@ int main(corvel::EngineContext& context)
         std::fprintf(stderr, "velmora: warning: %s\n", qUtf8Printable(warning));
     services().setSettings(std::move(*loaded.settings));
     diagnostics::startMark("settings");
-    if (!trustCertificates(appSettings().caCertificates))
+    if (!holdPemCertificates(appSettings().caCertificates))
         return 2;
     diagnostics::startMark("certificates");
 
@@ -559,6 +576,12 @@ int main(corvel::EngineContext& context)
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProviderList::takeDownRun(); });
 
     QTimer::singleShot(0, qApp, [shell] {
+        // Before any request: the first ones go out once the session is
+        // restored.
+        if (!trustCertificates(appSettings().caCertificates)) {
+            QCoreApplication::exit(2);
+            return;
+        }
         // Opened once, before anything reads it: MyApp's pages are built
         // after the hand-over.
         if (!CacheHelper::open(CacheHelper::defaultPath()))

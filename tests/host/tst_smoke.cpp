@@ -56,6 +56,10 @@ private slots:
             << QStringLiteral("\"apiKey\"");
         QTest::newRow("group-writable") << valid << 0664 << QStringLiteral("refused: {file}: it is writable by other users");
         QTest::newRow("world-writable") << valid << 0606 << QStringLiteral("refused: {file}: it is writable by other users");
+        // Checked before the splash shows, though the certificates are loaded after it.
+        QByteArray withCa = valid;
+        withCa.replace("\"localVersion\"", "\"caCertificates\": [\"ca.pem\"], \"localVersion\"");
+        QTest::newRow("CA file without a certificate") << withCa << 0 << QStringLiteral("names a file without a PEM certificate");
     }
 
     void brokenSettingsStopStartUp()
@@ -66,6 +70,8 @@ private slots:
         QTemporaryDir home;
         QDir(home.path()).mkpath(QStringLiteral("run"));
         const QString settings = home.filePath(QStringLiteral("settings.json"));
+        QVERIFY(write(home.filePath(QStringLiteral("ca.pem")), "not a certificate\n"));
+        QVERIFY(QFile::setPermissions(home.filePath(QStringLiteral("ca.pem")), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         if (!content.isEmpty())
             QVERIFY(write(settings, content));
         if (mode)
