@@ -1,13 +1,14 @@
 // The smallest comparable program: a Qt Widgets window of the host's size
 // with a network manager. Once its first frame is painted it prints
 //
-//   first-frame-ms N
+//   first-frame-ms N cpu-ms C
 //
-// to standard error, N counted from process start, and stays open until it
-// is stopped. With --tls it first readies the TLS backend, as any HTTPS
-// client does before its first request. With --https it also makes one GET
-// request to the school server named by VELMORA_SETTINGS (its "apiBaseUrl",
-// trusting its "caCertificates"), as the application does from the start.
+// to standard error, N counted from process start, C its processor time (every
+// thread), and stays open until it is stopped. With --tls it first readies
+// the TLS backend, as any HTTPS client does before its first request. With
+// --https it also makes one GET request to the school server named by
+// VELMORA_SETTINGS (its "apiBaseUrl", trusting its "caCertificates"), as the
+// application does from the start.
 
 #include "Services/Diagnostics/ProcessClock.h"
 
@@ -40,7 +41,8 @@ protected:
         m_reported = true;
         // Runs once this frame has been flushed to the window.
         QTimer::singleShot(0, this, [] {
-            std::fprintf(stderr, "first-frame-ms %lld\n", diagnostics::msSinceProcessStart());
+            std::fprintf(stderr, "first-frame-ms %lld cpu-ms %lld\n", diagnostics::msSinceProcessStart(),
+                         diagnostics::processCpuMs());
             std::fflush(stderr);
         });
     }

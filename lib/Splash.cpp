@@ -1,6 +1,7 @@
 #include "Splash.h"
 
 #include "MainMenu.h"
+#include "Services/Diagnostics/FirstPaintReport.h"
 #include "Services/Scheduler.h"
 #include "UI/AnimationTiming.h"
 #include "UI/Assets.h"
@@ -54,6 +55,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // Fully transparent at the start of the fade: nothing to draw.
+        if (m_t <= 0)
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setOpacity(m_t);
@@ -320,6 +324,16 @@ void SplashScreen::_finishSplash()
 {
     if (!m_page || m_app)
         return;
+    if (m_context.handOverHeld()) {
+        // Start-up still restores the session: the page plays on until then.
+        if (!m_waitingForRelease) {
+            m_waitingForRelease = true;
+            connect(&m_context, &ShellContext::handOverReleased, m_page, [this] { _finishSplash(); },
+                    Qt::SingleShotConnection);
+        }
+        return;
+    }
+    diagnostics::noteHandOverStart();
     auto* app = new MyApp(m_context, this);
     m_app = app;
     app->setGeometry(rect());
@@ -346,7 +360,9 @@ void SplashScreen::_finishSplash()
         return;
     }
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    diagnostics::startMark("laid-out");
     auto* overlay = new FadeScaleOverlay(this, app->grab());
+    diagnostics::startMark("grabbed");
     overlay->setGeometry(rect());
     overlay->show();
     overlay->raise();

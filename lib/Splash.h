@@ -2,7 +2,8 @@
 // The first thing the window shows: a logo animation on a dark background
 // that, 2600 ms after it starts, replaces itself with the root app MyApp
 // through a one-second fade. It cannot be skipped, reads no session value
-// and makes no request.
+// and makes no request. While start-up still restores the session at that
+// time (ShellContext::holdHandOver), it hands over once the restore is done.
 
 #include <QPointer>
 #include <QWidget>
@@ -89,4 +90,5 @@ private:
     QPointer<MyApp> m_app;
     QPointer<QWidget> m_overlay;
     QVariantAnimation* m_transition = nullptr;
+    bool m_waitingForRelease = false;
 };

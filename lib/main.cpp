@@ -73,6 +73,7 @@
 #include "Screen/Profile/ProfileUser.h"
 #include "Screen/Social/SocialScreens.h"
 #include "Services/AppServices.h"
+#include "Services/Diagnostics/FirstPaintReport.h"
 #include "Services/Data/PrivateStorage.h"
 #include "Services/Data/SessionRestore.h"
 #include "Services/Network/FormBody.h"
@@ -105,6 +106,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFile>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -133,6 +135,22 @@ bool trustCertificates(const QStringList& paths)
         configuration.addCaCertificates(certificates);
     }
     QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
+}
+
+// Whether every file names a PEM certificate, read as text: the check
+// before the splash, which leaves loading the TLS backend (and parsing the
+// certificates, trustCertificates) until the splash is up.
+bool holdPemCertificates(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("-----BEGIN CERTIFICATE-----")) {
+            std::fprintf(stderr, "velmora: the setting \"caCertificates\" names a file without a PEM certificate: %s\n",
+                         qUtf8Printable(path));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -449,6 +467,7 @@ void updateFcmTokenAndCheckSession(std::function<void()> done)
 void restoreSessionAndCheck(std::function<void()> restored, std::function<void(bool started)> checkDone)
 {
     installSecureStore([restored = std::move(restored), checkDone = std::move(checkDone)](bool) mutable {
+        diagnostics::startMark("keychain-probed");
         restoreSession([restored = std::move(restored), checkDone = std::move(checkDone)]() mutable {
             if (session().anyRole()) {
                 updateFcmTokenAndCheckSession([checkDone] {
@@ -485,6 +504,7 @@ void windowReadyStep()
 
 int main(corvel::EngineContext& context)
 {
+    diagnostics::startMark("entry");
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("velmora"));
 
@@ -497,8 +517,10 @@ int main(corvel::EngineContext& context)
     for (const QString& warning : std::as_const(loaded.warnings))
         std::fprintf(stderr, "velmora: warning: %s\n", qUtf8Printable(warning));
     services().setSettings(std::move(*loaded.settings));
-    if (!trustCertificates(appSettings().caCertificates))
+    diagnostics::startMark("settings");
+    if (!holdPemCertificates(appSettings().caCertificates))
         return 2;
+    diagnostics::startMark("certificates");
 
     // One instance per user: a later one hands over its arguments and ends.
     SingleInstance& instance = platform().singleInstance();
@@ -510,6 +532,7 @@ int main(corvel::EngineContext& context)
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         return 0;
     }
+    diagnostics::startMark("single-instance");
     QObject::connect(&instance, &SingleInstance::argumentsReceived, qApp, [](const QStringList&) {
         platform().windowManager().bringToFront();
     });
@@ -521,44 +544,63 @@ int main(corvel::EngineContext& context)
     platform().setDateTimePicker(std::make_shared<QtDateTimePicker>());
     windowManager->ensureInitialized();
     windowManager->waitUntilReadyToShow(&windowReadyStep);
+    diagnostics::startMark("window");
 
     // Folders and files left by earlier runs (or made under a wider umask)
-    // become the owner's only; then the response cache store is opened once,
-    // before anything reads.
+    // become the owner's only.
     privatestorage::secureApplicationFolders();
-    if (!CacheHelper::open(CacheHelper::defaultPath()))
-        qWarning() << "The response cache is unavailable for this run";
-
     installSignOutHandler();
 
-    corvel::EngineContext* engine = &context;
-    restoreSessionAndCheck([engine, windowManager] {
-        // The root: the provider list around the router app.
-        ShellOptions options;
-        options.homeProvider = &ProviderList::get<Home_Provider>();
-        connectHooks(options.hooks);
-        QWidget* root = createRouterApp(*engine, std::move(options));
-        if (auto* router = qobject_cast<AppRouter*>(root)) {
-            router->context().setWindowManager(windowManager);
-            connectSchoolCounts(router->context());
-        }
-        engine->setRootWidget(root);
-        // Providers report results without widgets; the shell shows them.
-        QPointer<QWidget> messageContext(root);
-        ProviderList::run().setMessageSink([messageContext](const QString& text) {
-            if (messageContext)
-                showMessage(text, messageContext.data());
-        });
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProviderList::takeDownRun(); });
+    // The root first, so the splash shows at once: the keychain and the
+    // response cache store are opened behind it, and the splash hands over
+    // to MyApp (which reads the session) only once the session is restored.
+    ShellOptions options;
+    options.homeProvider = &ProviderList::get<Home_Provider>();
+    connectHooks(options.hooks);
+    QWidget* root = createRouterApp(context, std::move(options));
+    QPointer<ShellContext> shell;
+    if (auto* router = qobject_cast<AppRouter*>(root)) {
+        router->context().setWindowManager(windowManager);
+        connectSchoolCounts(router->context());
+        shell = &router->context();
+        shell->holdHandOver();
+    }
+    diagnostics::startMark("router");
+    context.setRootWidget(root);
+    // Providers report results without widgets; the shell shows them.
+    QPointer<QWidget> messageContext(root);
+    ProviderList::run().setMessageSink([messageContext](const QString& text) {
+        if (messageContext)
+            showMessage(text, messageContext.data());
+    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProviderList::takeDownRun(); });
 
-        NotificationController::startListeningNotificationEvents();
-        platform().notifications().getInitialNotificationAction(true, [](std::optional<ReceivedAction> action) {
-            if (!action)
-                return;
-            qDebug().noquote() << "🚀 initialAction (cold start): " + NotificationController::payloadText(action->payload);
-            NotificationController::onActionReceivedImplementationMethod(*action);
+    QTimer::singleShot(0, qApp, [shell] {
+        // Before any request: the first ones go out once the session is
+        // restored.
+        if (!trustCertificates(appSettings().caCertificates)) {
+            QCoreApplication::exit(2);
+            return;
+        }
+        // Opened once, before anything reads it: MyApp's pages are built
+        // after the hand-over.
+        if (!CacheHelper::open(CacheHelper::defaultPath()))
+            qWarning() << "The response cache is unavailable for this run";
+        diagnostics::startMark("cache");
+        restoreSessionAndCheck([shell] {
+            diagnostics::startMark("session-restored");
+            if (shell)
+                shell->releaseHandOver();
+            NotificationController::startListeningNotificationEvents();
+            platform().notifications().getInitialNotificationAction(true, [](std::optional<ReceivedAction> action) {
+                if (!action)
+                    return;
+                qDebug().noquote() << "🚀 initialAction (cold start): " + NotificationController::payloadText(action->payload);
+                NotificationController::onActionReceivedImplementationMethod(*action);
+            });
         });
     });
+    diagnostics::startMark("main-returns");
     return 0;
 }
 

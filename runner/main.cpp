@@ -22,6 +22,7 @@ int main(int argc, char** argv)
         return 1;
     }
     window.SetExitOnClose(true);
-    toolkit.run();
-    return 0;
+    // The application may end the loop with a code of its own (a start-up
+    // step that failed once the window was up).
+    return toolkit.run();
 }

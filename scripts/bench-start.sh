@@ -138,14 +138,18 @@ measure() {
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   current=""
+  # Also the processor time of the same span ("cpu-ms") and, for the
+  # application, the build of its main page inside the hold ("build-ms").
   awk -v m="$marker" -v kb="$peak" -v t="$((ticks1 - ticks0))" -v hz="$(getconf CLK_TCK)" -v s="$idle" \
-    '$1 == m { print $2, kb, 100 * t / hz / s; exit }' "$log"
+    '$1 == m { cpu = -1; build = -1
+               for (i = 3; i < NF; i++) { if ($i == "cpu-ms") cpu = $(i + 1); if ($i == "build-ms") build = $(i + 1) }
+               print $2, kb, 100 * t / hz / s, cpu, build; exit }' "$log"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : >"$tmp/app" ; : >"$tmp/bare" ; : >"$tmp/tls" ; : >"$tmp/https"
-show() { tail -n1 "$1" | awk '{ printf "%d ms, %.1f MB, idle %.1f %%", $1, $2 / 1024, $3 }'; }
+show() { tail -n1 "$1" | awk '{ printf "%d ms (processor %d ms), %.1f MB, idle %.1f %%", $1, $4, $2 / 1024, $3 }'; }
 for ((run = 1; run <= runs; run++)); do
   measure first-main-page-ms app "$build/velmora" >>"$tmp/app"
   measure first-frame-ms bare "$build/bench/bench_bare_window" >>"$tmp/bare"
@@ -164,11 +168,17 @@ tls_kb=$(awk '{ print $2 }' "$tmp/tls" | median)
 https_ms=$(awk '{ print $1 }' "$tmp/https" | median)
 https_kb=$(awk '{ print $2 }' "$tmp/https" | median)
 app_idle=$(awk '{ print $3 }' "$tmp/app" | median)
+app_cpu=$(awk '{ print $4 }' "$tmp/app" | median)
+bare_cpu=$(awk '{ print $4 }' "$tmp/bare" | median)
+tls_cpu=$(awk '{ print $4 }' "$tmp/tls" | median)
+https_cpu=$(awk '{ print $4 }' "$tmp/https" | median)
+app_build=$(awk '{ print $5 }' "$tmp/app" | median)
 bare_idle=$(awk '{ print $3 }' "$tmp/https" | median)
 
 awk -v am="$app_ms" -v ak="$app_kb" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$tls_ms" -v tk="$tls_kb" \
     -v hm="$https_ms" -v hk="$https_kb" \
-    -v n="$runs" -v b="$build" -v s="$settle" -v ai="$app_idle" -v bi="$bare_idle" -v iw="$idle" 'BEGIN {
+    -v n="$runs" -v b="$build" -v s="$settle" -v ai="$app_idle" -v bi="$bare_idle" -v iw="$idle" \
+    -v ac="$app_cpu" -v bc="$bare_cpu" -v tc="$tls_cpu" -v hc="$https_cpu" -v ab="$app_build" 'BEGIN {
   printf "\nMedians of %d runs (build: %s)\n", n, b
   printf "floor: a bare window of the same size that made one HTTPS request to the same server\n"
   printf "peak resident memory (VmHWM, %ds after the first frame):\n", s
@@ -178,6 +188,11 @@ awk -v am="$app_ms" -v ak="$app_kb" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$tl
   printf "  application %d ms, floor %d ms, ratio %.2f (aim <= 1.5)\n", am, hm, am / hm
   printf "for comparison, the bare window alone: %.1f MB, %d ms (ratios %.2f and %.2f);\n", bk / 1024, bm, ak / bk, am / bm
   printf "with its TLS backend readied only: %.1f MB, %d ms (ratios %.2f and %.2f)\n", tk / 1024, tm, ak / tk, am / tm
+  printf "processor time of the same span (every thread; the application: up to the splash\n"
+  printf "and after the hand-over):\n"
+  printf "  application %d ms, floor %d ms, ratio %.2f; bare window alone %d ms, with TLS readied %d ms\n", ac, hc, (hc > 0 ? ac / hc : 0), bc, tc
+  if (ab >= 0)
+    printf "the build of the main page, inside the splash hold (not counted above): %d ms\n", ab
   printf "processor time of the idle page (%d s after the memory was read, %% of one core):\n", iw
   printf "  application %.1f %%, floor %.1f %% (aim <= 1)\n", ai, bi
 }'

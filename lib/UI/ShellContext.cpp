@@ -133,3 +133,16 @@ void ShellContext::quitApplication() const
     }
     QCoreApplication::quit();
 }
+
+void ShellContext::holdHandOver()
+{
+    m_handOverHeld = true;
+}
+
+void ShellContext::releaseHandOver()
+{
+    if (!m_handOverHeld)
+        return;
+    m_handOverHeld = false;
+    emit handOverReleased();
+}

@@ -81,11 +81,20 @@ public:
     void showSwapUserDialog(QWidget* context, const QString& slot, std::function<void()> done) const;
     void quitApplication() const;
 
+    // Start-up restores the session behind the splash: while it runs the
+    // splash keeps its page past its hand-over time and hands over as soon
+    // as the restore is done (MyApp reads the session when it is built).
+    void holdHandOver();
+    void releaseHandOver();
+    bool handOverHeld() const { return m_handOverHeld; }
+
 signals:
     // Emitted by the owner of the counts whenever they change.
     void schoolCountsChanged();
     // The signed-in account may have changed (sign-in, switch, log-out).
     void sessionChanged();
+    // releaseHandOver() ended a hold.
+    void handOverReleased();
 
 private:
     Home_Provider& m_homeProvider;
@@ -93,4 +102,5 @@ private:
     std::shared_ptr<Scheduler> m_scheduler;
     std::shared_ptr<WindowManager> m_windowManager;
     ShellBranding m_branding;
+    bool m_handOverHeld = false;
 };

@@ -56,6 +56,10 @@ private slots:
             << QStringLiteral("\"apiKey\"");
         QTest::newRow("group-writable") << valid << 0664 << QStringLiteral("refused: {file}: it is writable by other users");
         QTest::newRow("world-writable") << valid << 0606 << QStringLiteral("refused: {file}: it is writable by other users");
+        // Checked before the splash shows, though the certificates are loaded after it.
+        QByteArray withCa = valid;
+        withCa.replace("\"localVersion\"", "\"caCertificates\": [\"ca.pem\"], \"localVersion\"");
+        QTest::newRow("CA file without a certificate") << withCa << 0 << QStringLiteral("names a file without a PEM certificate");
     }
 
     void brokenSettingsStopStartUp()
@@ -66,6 +70,8 @@ private slots:
         QTemporaryDir home;
         QDir(home.path()).mkpath(QStringLiteral("run"));
         const QString settings = home.filePath(QStringLiteral("settings.json"));
+        QVERIFY(write(home.filePath(QStringLiteral("ca.pem")), "not a certificate\n"));
+        QVERIFY(QFile::setPermissions(home.filePath(QStringLiteral("ca.pem")), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         if (!content.isEmpty())
             QVERIFY(write(settings, content));
         if (mode)
@@ -106,7 +112,11 @@ private slots:
         QVERIFY(QFile::setPermissions(settings, permissionsOfMode(mode)));
 
         QProcess app;
-        app.setProcessEnvironment(environment(home, settings));
+        QProcessEnvironment env = environment(home, settings);
+        // The start names its steps in order.
+        env.insert(QStringLiteral("VELMORA_REPORT_FIRST_PAINT"), QStringLiteral("1"));
+        env.insert(QStringLiteral("VELMORA_REPORT_START_MARKS"), QStringLiteral("1"));
+        app.setProcessEnvironment(env);
         app.start(QStringLiteral(VELMORA_HOST_EXE), {});
         QVERIFY(app.waitForStarted(10000));
         // The Windows main page checks the update manifest when it starts.
@@ -121,8 +131,10 @@ private slots:
         QVERIFY(mapped.contains("/data/app.so"));
         QVERIFY(mapped.contains("libQt6Widgets"));
         QVERIFY2(!mapped.contains("libQt6WebEngine"), "the web engine was loaded at start");
-        // Nor PDFs, printing or videos: they come with their plug-ins on first use.
-        for (const char* library : {"libQt6Pdf", "libQt6PrintSupport", "libQt6Multimedia", "pdfsupport.so", "videomedia.so"})
+        // Nor PDFs, printing or videos: they come with their plug-ins on first
+        // use; nor libcurl, which only writes use (a guest's start sends none).
+        for (const char* library : {"libQt6Pdf", "libQt6PrintSupport", "libQt6Multimedia", "pdfsupport.so", "videomedia.so",
+                                    "libcurl"})
             QVERIFY2(!mapped.contains(library), library);
         // The first main page is the home page: its explore tab reads the
         // slider, the ticker, the announcements and the latest news and events.
@@ -140,6 +152,13 @@ private slots:
         QVERIFY(app.waitForFinished(10000));
         const QByteArray output = app.readAllStandardError();
         QVERIFY2(!output.contains("QFATAL") && !output.contains("ASSERT"), output.constData());
+        // The splash is up before the keychain is asked and the response
+        // cache is opened.
+        const auto markAt = [&output](const char* name) { return output.indexOf(QByteArray(QByteArray("start-mark ") + name + ' ')); };
+        for (const char* late : {"cache", "keychain-probed", "session-restored"}) {
+            QVERIFY2(markAt(late) >= 0, late);
+            QVERIFY2(markAt("splash-seen") >= 0 && markAt("splash-seen") < markAt(late), output.constData());
+        }
         const QByteArray warning = "warning: the settings file " + settings.toUtf8() + " holds secrets and is readable by other users";
         QVERIFY2(output.contains(warning) == warned, output.constData());
         for (const QString& secret : {school.settings().apiKey, school.settings().apiCredential, school.settings().cipherKey})

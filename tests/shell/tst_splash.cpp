@@ -20,6 +20,8 @@ private slots:
     void cleanup();
 
     void handsOverToMyAppAfter2600ms();
+    void waitsForTheSessionRestore_data();
+    void waitsForTheSessionRestore();
     void textAnimationStartsAfterTheLogo();
     void nothingRunsOnceThePageIsGone();
     void logoBlockFollowsTheWidth();
@@ -63,6 +65,44 @@ void TestSplash::handsOverToMyAppAfter2600ms()
     QTRY_VERIFY(!splash.splashPage());
     QVERIFY(splash.myApp()->isVisible());
     // Only once.
+    m_fixture->scheduler->advance(10000);
+    QCOMPARE(handedOver.size(), 1);
+}
+
+void TestSplash::waitsForTheSessionRestore_data()
+{
+    QTest::addColumn<int>("releasedAt");  // ms after the splash starts
+    QTest::addColumn<int>("handedOverAt");
+    QTest::newRow("restored before the hand-over time") << 1000 << 2600;
+    QTest::newRow("restored after it") << 4000 << 4000;
+}
+
+// Start-up restores the session behind the splash: MyApp, which reads the
+// session, is built only once that is done, and never before 2600 ms.
+void TestSplash::waitsForTheSessionRestore()
+{
+    QFETCH(int, releasedAt);
+    QFETCH(int, handedOverAt);
+    m_context->holdHandOver();
+    SplashScreen splash(*m_context);
+    splash.resize(800, 600);
+    splash.show();
+    QSignalSpy handedOver(&splash, &SplashScreen::handedOver);
+    int now = 0;
+    for (const int at : {releasedAt, handedOverAt}) {
+        if (at > now) {
+            m_fixture->scheduler->advance(at - 1 - now);
+            QCOMPARE(handedOver.size(), 0);
+            QVERIFY(!splash.myApp());
+            m_fixture->scheduler->advance(1);
+            now = at;
+        }
+        if (at == releasedAt)
+            m_context->releaseHandOver();
+    }
+    QCOMPARE(handedOver.size(), 1);
+    QVERIFY(splash.myApp());
+    QTRY_VERIFY(!splash.splashPage());
     m_fixture->scheduler->advance(10000);
     QCOMPARE(handedOver.size(), 1);
 }

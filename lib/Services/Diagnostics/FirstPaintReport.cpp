@@ -12,10 +12,14 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <ctime>
 
 namespace diagnostics {
 
 namespace {
+
+// When the splash's hand-over began (its timer fired), before MyApp was built.
+long long g_handOverStartMs = -1;
 
 // Watches every event while installed: the first splash seen starts the
 // splash's hold, its hand-over ends it, and the first window repaint after
@@ -27,17 +31,28 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (!m_splashPainted && event->type() == QEvent::Paint && qobject_cast<SplashPage*>(watched)) {
+            m_splashPainted = true;
+            startMark("splash-paint");
+        }
         if (m_splashAt < 0) {
             if (auto* splash = qobject_cast<SplashScreen*>(watched)) {
                 m_splashAt = msSinceProcessStart();
+                m_splashCpu = processCpuMs();
+                startMark("splash-seen");
                 connect(splash, &SplashScreen::handedOver, this, [this] {
-                    if (m_handedOverAt < 0)
+                    startMark("handed-over");
+                    if (m_handedOverAt < 0) {
                         m_handedOverAt = msSinceProcessStart();
+                        m_handedOverCpu = processCpuMs();
+                    }
+                    startMark("handed-over");
                 });
             }
         } else if (m_handedOverAt >= 0 && !m_frameSeen && event->type() == QEvent::UpdateRequest
                    && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
             m_frameSeen = true;
+            startMark("first-update-request");
             // Runs once the repaint and its flush are done.
             QTimer::singleShot(0, this, [this] { report(); });
         }
@@ -47,10 +62,16 @@ protected:
 private:
     void report()
     {
+        startMark("first-frame");
         const long long paintedAt = msSinceProcessStart();
         const long long splash = m_handedOverAt - m_splashAt;
-        std::fprintf(stderr, "first-main-page-ms %lld splash-ms %lld after-hand-over-ms %lld\n", paintedAt - splash,
-                     splash, paintedAt - m_handedOverAt);
+        // The same span in processor time: up to the splash, and from the
+        // hand-over to the frame (the splash's own animation left out).
+        const long long cpu = m_splashCpu + (processCpuMs() - m_handedOverCpu);
+        // The build of the main page, which the hold above includes.
+        const long long build = g_handOverStartMs >= 0 ? m_handedOverAt - g_handOverStartMs : -1;
+        std::fprintf(stderr, "first-main-page-ms %lld splash-ms %lld after-hand-over-ms %lld cpu-ms %lld build-ms %lld\n",
+                     paintedAt - splash, splash, paintedAt - m_handedOverAt, cpu, build);
         std::fflush(stderr);
         QCoreApplication::instance()->removeEventFilter(this);
         deleteLater();
@@ -58,10 +79,28 @@ private:
 
     long long m_splashAt = -1;
     long long m_handedOverAt = -1;
+    long long m_splashCpu = 0;
+    long long m_handedOverCpu = 0;
     bool m_frameSeen = false;
+    bool m_splashPainted = false;
 };
 
 } // namespace
+
+void startMark(const char* name)
+{
+    static const bool wanted = qEnvironmentVariableIsSet("VELMORA_REPORT_START_MARKS");
+    if (!wanted)
+        return;
+    std::fprintf(stderr, "start-mark %s wall-ms %lld cpu-ms %lld\n", name, msSinceProcessStart(), processCpuMs());
+}
+
+void noteHandOverStart()
+{
+    if (g_handOverStartMs < 0)
+        g_handOverStartMs = msSinceProcessStart();
+    startMark("hand-over-starts");
+}
 
 void reportFirstMainPagePaintIfAsked()
 {

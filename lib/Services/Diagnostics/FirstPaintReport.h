@@ -2,15 +2,28 @@
 // A start-up measurement for benchmarks: with VELMORA_REPORT_FIRST_PAINT set,
 // one line goes to standard error once the main page has first been painted:
 //
-//   first-main-page-ms N splash-ms S after-hand-over-ms A
+//   first-main-page-ms N splash-ms S after-hand-over-ms A cpu-ms C build-ms B
 //
 // N is the time from process start to the first frame painted after the
 // splash handed over to the main page, less S, the time the splash held the
-// window (its fixed hand-over delay); A is the part after the hand-over.
+// window (its fixed hand-over delay and the build of the main page); A is
+// the part after the hand-over; C the processor time of the same span (up to
+// the splash and after the hand-over); B the build of the main page when the
+// hand-over began, which S includes (-1 when unknown).
 // Without the variable nothing is installed.
+//
+// With VELMORA_REPORT_START_MARKS set as well, each step of the start names
+// itself on standard error as it ends:
+//
+//   start-mark NAME wall-ms W cpu-ms C
+//
+// W counted from process start, C the processor time of the whole process.
 
 namespace diagnostics {
 
 void reportFirstMainPagePaintIfAsked();
+void startMark(const char* name);
+// The splash's hand-over begins (before MyApp is built).
+void noteHandOverStart();
 
 } // namespace diagnostics

@@ -37,4 +37,13 @@ inline long long msSinceProcessStart()
     return nowMs - startTicks * 1000 / ticksPerSecond;
 }
 
+// Processor time of the whole process so far (every thread), in ms.
+inline long long processCpuMs()
+{
+    timespec cpu{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) != 0)
+        return -1;
+    return static_cast<long long>(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000;
+}
+
 } // namespace diagnostics
