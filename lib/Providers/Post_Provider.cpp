@@ -77,9 +77,10 @@ void Post_Provider::removePost(const QString& postId)
         if (postIdOf(items().at(row)) != postId)
             kept.append(isSelected(row));
     }
+    // The flags move first: the list's views read them as the rows go.
+    m_selected = kept;
     m_keepSelection = true;
     removeItemsIf([&postId](const Json& row) { return postIdOf(row) == postId; });
     m_keepSelection = false;
-    m_selected = kept;
     notifyListeners();
 }

@@ -14,7 +14,10 @@
 #include "Screen/Posts/Posts_Details.h"
 #include "Screen/Posts/Posts_Show.h"
 #include "Services/FormWidget/CustomSlidingAppBar.h"
+#include "Screen/Posts/PostItem.h"
 #include "Services/SnackBar_Message.h"
+#include "Services/Text/ExpandableText.h"
+#include "Widget/CachedNetworkImage.h"
 #include "Services/Video/LikeButton.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "Widget/EmptyPage.h"
@@ -24,12 +27,14 @@
 #include "Widget/PullToRefresh.h"
 #include "TestMain.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -137,6 +142,116 @@ Posts_Details::Args detailsArgs(const QStringList& images, const QString& like =
     return args;
 }
 
+// count posts of every kind, ids from count down: short and long texts in
+// Arabic and English, none, one or three pictures, hashtags on some, every
+// other one liked by student 1001, every seventh written by that student.
+QByteArray mixedRowsBody(int count)
+{
+    Json rows = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const std::string id = std::to_string(count - i);
+        const std::string text = i % 4 == 0 ? "قصير " + id
+            : i % 4 == 1                    ? "School week " + id + ": trips, clubs and reading hours for everyone"
+                                            : "منشور رقم " + id + " عن نشاطات المدرسة هذا الاسبوع وما بعده";
+        rows.push_back({{"id", id},
+                        {"post_id", id},
+                        {"post_title", text},
+                        {"post_date", "2025-12-01 07:30:00"},
+                        {"post_dateupdate", nullptr},
+                        {"user", i % 7 == 0 ? "1001" : "0"},
+                        {"fullname", "مدرسة فيلمورا"},
+                        {"username", "school"},
+                        {"image1", nullptr},
+                        {"img", i % 3 == 0 ? "post-1.jpg" : i % 3 == 1 ? "a-" + id + ".jpg,b.jpg,c.jpg" : ""},
+                        {"hashtag", i % 5 == 0 ? "رياضة, مدرسة" : ""},
+                        {"total_likes", i % 2 == 0 ? "5" : "0"},
+                        {"total_comments", std::to_string(i % 9)},
+                        {"like", i % 2 == 0 ? Json("1001") : Json()}});
+    }
+    return json::dump(rows);
+}
+
+// What a card shows that does not belong to its row; empty when it shows its
+// row and nothing else (the pieces it let go are deleted first).
+QString mismatchOf(PostCard* card, const Post_Provider& provider)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const Json row = provider.itemAt(card->row());
+    const QString where = QStringLiteral("row %1: ").arg(card->row());
+    const QString title = json::field(row, "post_title", QString());
+    auto* shortText = card->findChild<QLabel*>(QStringLiteral("postShortText"));
+    auto* longText = card->findChild<ExpandableText*>();
+    const bool shortShown = shortText && shortText->isVisibleTo(card);
+    const bool longShown = longText && longText->isVisibleTo(card);
+    if (post::isShortText(title)) {
+        if (!shortShown || longShown || !shortText->text().contains(title))
+            return where + QStringLiteral("short text");
+    } else {
+        if (!longShown || shortShown || longText->text() != title)
+            return where + QStringLiteral("long text");
+        if (longText->isExpanded() != provider.isSelected(card->row()))
+            return where + QStringLiteral("expanded state");
+    }
+    const bool liked = post::isLiked(row);
+    if (card->likeButton()->isLiked() != liked
+        || card->likeButton()->count() != std::max(liked ? 1 : 0, post::likeCount(row)))
+        return where + QStringLiteral("like");
+    const QStringList images = post::images(row);
+    QList<CachedNetworkImage*> tiles;
+    for (QWidget* tile : card->findChildren<QWidget*>(QStringLiteral("postTile"))) {
+        if (tile->isVisibleTo(card))
+            tiles.append(tile->findChild<CachedNetworkImage*>());
+    }
+    if (tiles.size() != post::gridFor(int(images.size())).tiles)
+        return where + QStringLiteral("%1 pictures").arg(tiles.size());
+    for (CachedNetworkImage* tile : std::as_const(tiles)) {
+        const int index = tile->parentWidget()->property("tileIndex").toInt();
+        if (tile->url() != post::imageUrl(row, images.value(index)))
+            return where + QStringLiteral("picture %1").arg(index);
+    }
+    int chips = 0;
+    for (QWidget* chip : card->findChildren<QWidget*>(QStringLiteral("postHashtag")))
+        chips += chip->isVisibleTo(card) ? 1 : 0;
+    if (chips != post::hashtags(row).size())
+        return where + QStringLiteral("hashtags");
+    const QList<QAction*> menu = card->findChildren<QAction*>(QStringLiteral("postMenuAction"));
+    if (menu.size() != 1 || menu.first()->data().toString() != (post::isOwnPost(row) ? "delete" : "report"))
+        return where + QStringLiteral("menu");
+    if (card->findChild<QToolButton*>(QStringLiteral("postComments"))->text() != json::field(row, "total_comments", QString()))
+        return where + QStringLiteral("comments");
+    return {};
+}
+
+// Every shown card shows its row.
+bool cardsShowTheirRows(Posts_Show* feed, QString* mismatch)
+{
+    const Post_Provider& provider = ProviderList::get<Post_Provider>();
+    for (PostCard* card : cardsOf(feed)) {
+        *mismatch = mismatchOf(card, provider);
+        if (!mismatch->isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// Keeps count of the cards ever made under a feed.
+struct CardCount {
+    QSet<QObject*> alive;
+    int made = 0;
+    // The connections go with the count.
+    QObject context;
+    void look(Posts_Show* feed)
+    {
+        for (PostCard* card : feed->findChildren<PostCard*>()) {
+            if (alive.contains(card))
+                continue;
+            alive.insert(card);
+            ++made;
+            QObject::connect(card, &QObject::destroyed, &context, [this, card] { alive.remove(card); });
+        }
+    }
+};
+
 class TestPostsFeed : public QObject {
     Q_OBJECT
 private slots:
@@ -154,6 +269,9 @@ private slots:
     void viewerDecidesRequestAndHearts();
     void longFeedBuildsOnlyCardsNearViewport();
     void expandedTextMovesTheCardsBelow();
+    void scrollingFarReusesAFewCards();
+    void reboundCardsShowOnlyTheirNewRow();
+    void removedRowsCardShowsTheRowThatTookItsPlace();
 
     void detailsArgsFromRow_data();
     void detailsArgsFromRow();
@@ -527,6 +645,103 @@ void TestPostsFeed::expandedTextMovesTheCardsBelow()
     more->click();
     QTRY_COMPARE(first->height(), folded);
     QTRY_COMPARE(second->y() - first->geometry().bottom(), gap);
+}
+
+void TestPostsFeed::scrollingFarReusesAFewCards()
+{
+    QVERIFY(start(QStringLiteral("guest")));
+    m_world->server().setFault(kPostsPath, Fault{.status = 200, .body = rowsBody(2000), .times = 1});
+    Posts_Show* feed = showFeed();
+    QVERIFY(waitForRows(feed, 2000));
+    QScrollBar* bar = listBar(feed);
+    const int page = feed->listArea()->viewport()->height();
+    CardCount cards;
+    cards.look(feed);
+    // Down through some 150 rows a screenful at a time, then a step at a time.
+    for (int step = 0; step < 70; ++step) {
+        bar->setValue(bar->value() + (step < 60 ? page : 120));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cards.look(feed);
+    }
+    QVERIFY(cardsOf(feed).first()->row() > 100);
+    // The cards that left took the rows that came: a few cards made in all.
+    QVERIFY2(cards.made <= 20, qPrintable(QString::number(cards.made)));
+    QVERIFY(int(feed->findChildren<PostCard*>().size()) <= 20);
+}
+
+void TestPostsFeed::reboundCardsShowOnlyTheirNewRow()
+{
+    QVERIFY(start(QStringLiteral("student")));
+    m_world->server().setFault(kPostsPath, Fault{.status = 200, .body = mixedRowsBody(2000), .times = 1});
+    Posts_Show* feed = showFeed();
+    QVERIFY(waitForRows(feed, 2000));
+    Post_Provider& provider = ProviderList::get<Post_Provider>();
+    QString mismatch;
+    QVERIFY2(cardsShowTheirRows(feed, &mismatch), qPrintable(mismatch));
+
+    // Every long text on screen opened.
+    QHash<PostCard*, int> first;
+    for (PostCard* card : cardsOf(feed)) {
+        first.insert(card, card->row());
+        if (auto* text = card->findChild<ExpandableText*>(); text && text->isVisibleTo(card))
+            text->button()->click();
+    }
+    QVERIFY(provider.isSelected(1));
+
+    // Far down and back up a screenful at a time: the cards made for the
+    // first rows show others.
+    QScrollBar* bar = listBar(feed);
+    const int page = feed->listArea()->viewport()->height();
+    bool reused = false;
+    for (int step = 0; step < 24; ++step) {
+        bar->setValue(bar->value() + (step < 16 ? page : -page));
+        QVERIFY2(cardsShowTheirRows(feed, &mismatch), qPrintable(mismatch));
+        for (PostCard* card : cardsOf(feed))
+            reused = reused || (first.contains(card) && first.value(card) != card->row());
+    }
+    QVERIFY(reused);
+    bar->setValue(0);
+    QVERIFY2(cardsShowTheirRows(feed, &mismatch), qPrintable(mismatch));
+}
+
+void TestPostsFeed::removedRowsCardShowsTheRowThatTookItsPlace()
+{
+    QVERIFY(start(QStringLiteral("student")));
+    m_world->server().setFault(kPostsPath, Fault{.status = 200, .body = mixedRowsBody(2000), .times = 1});
+    Posts_Show* feed = showFeed();
+    QVERIFY(waitForRows(feed, 2000));
+    Post_Provider& provider = ProviderList::get<Post_Provider>();
+    QScrollBar* bar = listBar(feed);
+    const int page = feed->listArea()->viewport()->height();
+    for (int step = 0; step < 12; ++step)
+        bar->setValue(bar->value() + page);
+    // A shown row followed by a long text, whose expanded flag moves up with it.
+    int row = -1;
+    for (PostCard* card : cardsOf(feed)) {
+        if (!post::isShortText(json::field(provider.itemAt(card->row() + 1), "post_title", QString()))) {
+            row = card->row();
+            break;
+        }
+    }
+    QVERIFY(row >= 0);
+    const QString next = postIdOf(provider.itemAt(row + 1));
+    provider.setSelected(row + 1, true);
+    CardCount cards;
+    cards.look(feed);
+    const int made = cards.made;
+
+    provider.removePost(postIdOf(provider.itemAt(row)));
+    QCOMPARE(postIdOf(provider.itemAt(row)), next);
+    QVERIFY(provider.isSelected(row));
+    // The cards there are bound to the rows now there, none made anew.
+    cards.look(feed);
+    QCOMPARE(cards.made, made);
+    const QList<PostCard*> now = cardsOf(feed);
+    const auto at = std::find_if(now.cbegin(), now.cend(), [row](PostCard* c) { return c->row() == row; });
+    QVERIFY(at != now.cend());
+    QString mismatch;
+    QVERIFY2(cardsShowTheirRows(feed, &mismatch), qPrintable(mismatch));
+    QVERIFY((*at)->findChild<ExpandableText*>()->isExpanded());
 }
 
 void TestPostsFeed::detailsArgsFromRow_data()

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -45,6 +47,34 @@ struct Host {
     QWidget widget;
     AppScope* scope = nullptr;
 };
+
+// The card's look drawn at once over its whole height: its shadow layers in
+// the light theme, the rounded shape and, in the light theme, its outline.
+QImage cardDrawnAtOnce(const Card& card, const QColor& page)
+{
+    const ThemeData& theme = AppScope::themeOf(&card);
+    QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(page);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = theme.cardCornerRadius;
+    const QRectF area = QRectF(card.rect()).adjusted(3, 2, -3, -4);
+    if (theme.cardElevation > 0) {
+        for (int i = 1; i <= 2; ++i) {
+            QPainterPath shadow;
+            shadow.addRoundedRect(area.adjusted(-i * 0.5, i * 0.5, i * 0.5, i * 1.0), radius + i, radius + i);
+            painter.fillPath(shadow, QColor(0, 0, 0, 14));
+        }
+    }
+    QPainterPath path;
+    path.addRoundedRect(area, radius, radius);
+    painter.fillPath(path, card.background());
+    if (!theme.isDark()) {
+        painter.setPen(QPen(theme.scheme->outlineVariant, 0.8));
+        painter.drawPath(path);
+    }
+    return image;
+}
 
 } // namespace designtest
 
@@ -74,6 +104,8 @@ private slots:
     void filledButtonTextContrast();
     void pageFrameIsOpaqueAndGoesBack();
     void chipGrowsWhenSelected();
+    void cardPaintsItsWholeShape_data();
+    void cardPaintsItsWholeShape();
     void galleryOfPieces();
 
 private:
@@ -329,6 +361,32 @@ void TestDesign::filledButtonTextContrast()
         QVERIFY(button->sizeHint().width() > button->fontMetrics().horizontalAdvance(button->text()));
         QVERIFY(button->sizeHint().height() >= button->fontMetrics().height() + 8);
     }
+}
+
+void TestDesign::cardPaintsItsWholeShape_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("light, post card") << false << QSize(624, 437);
+    QTest::newRow("light, short") << false << QSize(300, 41);
+    QTest::newRow("dark, post card") << true << QSize(624, 437);
+    QTest::newRow("dark, tall") << true << QSize(501, 1203);
+}
+
+void TestDesign::cardPaintsItsWholeShape()
+{
+    // However the card divides its painting, every pixel is the one of the
+    // shape drawn at once.
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    Host host(dark, Qt::RightToLeft);
+    auto* card = new Card(&host.widget);
+    card->resize(size);
+    const QColor page = AppScope::themeOf(card).pageBackground;
+    QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(page);
+    card->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+    QCOMPARE(shown, designtest::cardDrawnAtOnce(*card, page));
 }
 
 void TestDesign::pageFrameIsOpaqueAndGoesBack()

@@ -35,6 +35,8 @@ private slots:
     void expandableTextKeepsItsOwnState();
     void expandableTextDirection_data();
     void expandableTextDirection();
+    void readMoreSwitchLooksAsAPlainTextButton_data();
+    void readMoreSwitchLooksAsAPlainTextButton();
     void noMoreDataBanner();
     void slidingBarsSlideOutAndIn();
     void contactContainerOpensOnlySafeLinks_data();
@@ -119,6 +121,58 @@ void TestSharedControls::expandableTextDirection()
     QCOMPARE(control.label()->layoutDirection(), direction);
     QVERIFY(control.label()->alignment() & Qt::AlignJustify);
     QCOMPARE(control.button()->text(), Languages::of(screenLanguage).readMore());
+}
+
+void TestSharedControls::readMoreSwitchLooksAsAPlainTextButton_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("right to left, folded") << Qt::RightToLeft << false << false << false;
+    QTest::newRow("right to left, open, pressed") << Qt::RightToLeft << true << true << false;
+    QTest::newRow("left to right, folded, focused") << Qt::LeftToRight << false << false << true;
+    QTest::newRow("left to right, open, pressed, focused") << Qt::LeftToRight << true << true << true;
+}
+
+void TestSharedControls::readMoreSwitchLooksAsAPlainTextButton()
+{
+    // The switch looks and measures as a flat button whose text alone shows,
+    // 2 px above and below, without frame or background.
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, expanded);
+    QFETCH(bool, down);
+    QFETCH(bool, focused);
+    session().lang = QStringLiteral("ar");
+    QWidget window;
+    window.setLayoutDirection(direction);
+    window.resize(400, 200);
+    auto* control = new ExpandableText(QStringLiteral("نص طويل للتجربة"), expanded, {}, &window);
+    auto* plain = new QPushButton(control->button()->text(), &window);
+    plain->setFlat(true);
+    plain->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 0; }"));
+    plain->setPalette(control->button()->palette());
+    plain->move(0, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(control->button()->sizeHint(), plain->sizeHint());
+    QCOMPARE(control->button()->minimumSizeHint(), plain->minimumSizeHint());
+    const QSize size = control->button()->sizeHint() + QSize(12, 6);
+    for (QPushButton* button : {control->button(), plain}) {
+        button->resize(size);
+        button->setDown(down);
+    }
+    QList<QImage> looks;
+    for (QPushButton* button : {control->button(), plain}) {
+        if (focused) {
+            window.activateWindow();
+            button->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(button->hasFocus());
+        }
+        looks.append(button->grab().toImage());
+    }
+    QVERIFY(!looks.first().isNull());
+    QCOMPARE(looks.first(), looks.last());
 }
 
 void TestSharedControls::noMoreDataBanner()

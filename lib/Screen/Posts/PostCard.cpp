@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
@@ -141,6 +142,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Hide) {
+            // A press on the text shown before never counts for the next.
+            m_pressed = false;
+            return false;
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             m_pressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
             return false;
@@ -193,97 +199,22 @@ PostCard::PostCard(Post_Provider* provider, int row, std::shared_ptr<ReportChoic
 {
     setObjectName(QStringLiteral("postCard"));
     setCursor(Qt::PointingHandCursor);
-    const QWidget* themeContext = parent ? parent : this;
-    const QColor grey = greyOf(themeContext);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 6, 8, 6);
-    auto* card = new Card(this);
-    outer->addWidget(card);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 12, 12, 8);
-    column->setSpacing(8);
+    m_card = new Card(this);
+    outer->addWidget(m_card);
+    m_column = new QVBoxLayout(m_card);
+    m_column->setContentsMargins(12, 12, 12, 8);
+    m_column->setSpacing(8);
 
-    // 1. The header.
-    column->addWidget(buildPostUpBar(m_built, m_choices, card));
-
-    // 2. The text.
-    const QString text = json::field(m_built, "post_title", QString());
-    const bool arabic = isArabic(text);
-    if (post::isShortText(text)) {
-        auto* label = new QLabel(card);
-        label->setObjectName(QStringLiteral("postShortText"));
-        label->setTextFormat(Qt::RichText);
-        label->setText(post::linkifyShortText(text, kLinkBlue));
-        label->setOpenExternalLinks(false);
-        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-        label->setWordWrap(true);
-        label->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-        label->setAlignment(Qt::AlignAbsolute | Qt::AlignTop | (arabic ? Qt::AlignRight : Qt::AlignLeft));
-        connect(label, &QLabel::linkActivated, this, [](const QString& link) {
-            if (!openExternalLink(link))
-                qWarning().noquote() << QStringLiteral("Could not launch ") + link;
-        });
-        new TapThrough(label, [this] { openDetails(); });
-        column->addWidget(label);
-    } else {
-        QPointer<Post_Provider> held(provider);
-        const int at = row;
-        auto* expandable = new ExpandableText(text, provider && provider->isSelected(row), [held, at](bool expanded) {
-            if (held)
-                held->setSelected(at, expanded);
-        }, card);
-        column->addWidget(expandable);
-    }
-
-    // 3. The hashtags.
-    const auto openHashtag = [this](const QString& tag) {
-        push(screens::make(QStringLiteral("Hashtag"),
-                           {{QStringLiteral("tag"), tag}, {QStringLiteral("type"), QStringLiteral("Post")}}));
-    };
-    if (QWidget* chips = postpieces::hashtagChips(post::hashtags(m_built), QStringLiteral("postHashtags"),
-                                                  QStringLiteral("postHashtag"), card, openHashtag))
-        column->addWidget(chips);
-
-    // 4. The pictures.
-    const QStringList images = post::images(m_built);
-    const post::Grid grid = post::gridFor(int(images.size()));
-    if (grid.tiles > 0) {
-        auto* area = new TileArea(grid, card);
-        Json files = Json::array();
-        for (const QString& image : images)
-            files.push_back(json::toStd(image));
-        const QString base = post::imageBase(m_built);
-        for (int index = 0; index < grid.tiles; ++index) {
-            const int more = index == kMaxTiles - 1 ? grid.more : 0;
-            std::function<void()> onTap;
-            if (more > 0) {
-                onTap = [this] { openDetails(); };
-            } else {
-                onTap = [this, files, index, base] {
-                    if (Navigator* navigator = Navigator::of(this))
-                        navigator->pushMade([files, index, base]() -> QWidget* {
-                            return new GalleryPhotosWidget(files, index, QStringLiteral("Post"), QStringLiteral("img"), base);
-                        });
-                };
-            }
-            auto* tile = new Tile(post::imageUrl(m_built, images.at(index)), more, std::move(onTap), area);
-            tile->setProperty("tileIndex", index);
-            area->addTile(tile);
-        }
-        column->addWidget(area);
-    }
-
-    // 5. The actions.
+    // The row's pieces (header, text, hashtags, pictures) go above the
+    // actions, which every row has.
     auto* actions = new QHBoxLayout;
     actions->setSpacing(16);
-    m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 24, card);
+    m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 24, m_card);
     m_like->setObjectName(QStringLiteral("postLike"));
-    // The count in the text colour of wherever the card is shown: it is built
-    // before it joins the themed page.
-    m_like->setColors(grey, QColor());
     m_like->setCountText([](int count) { return post::likeCounterText(count); });
-    m_like->setState(post::isLiked(m_built), post::likeCount(m_built));
     m_like->setOnTap([this](bool liked) { return onLikeTap(liked); });
     connect(m_like, &LikeButton::longPressed, this, [this] {
         push(screens::make(QStringLiteral("LikesShowUsers"), {{QStringLiteral("id"), m_postId},
@@ -292,25 +223,202 @@ PostCard::PostCard(Post_Provider* provider, int row, std::shared_ptr<ReportChoic
     });
     actions->addWidget(m_like);
 
-    QToolButton* comments = actionButton(QStringLiteral("chat_bubble"), json::field(m_built, "total_comments", QStringLiteral("0")),
-                                         grey, card);
-    comments->setObjectName(QStringLiteral("postComments"));
-    const QString author = json::field(m_built, "user", QString());
-    connect(comments, &QToolButton::clicked, this, [this, author] {
+    m_comments = actionButton(QString(), QStringLiteral("0"), QColor(), m_card);
+    m_comments->setObjectName(QStringLiteral("postComments"));
+    connect(m_comments, &QToolButton::clicked, this, [this] {
         push(screens::make(QStringLiteral("Comments"), {{QStringLiteral("id"), m_postId},
                                                         {QStringLiteral("type"), QStringLiteral("Post")},
-                                                        {QStringLiteral("author"), author}}));
+                                                        {QStringLiteral("author"), json::field(m_built, "user", QString())}}));
     });
-    actions->addWidget(comments);
+    actions->addWidget(m_comments);
 
     // Disabled: a tap on it reaches the card.
-    QToolButton* share = actionButton(QStringLiteral("share"), QString(), grey, card);
-    share->setObjectName(QStringLiteral("postShare"));
-    share->setEnabled(false);
-    share->setAttribute(Qt::WA_TransparentForMouseEvents);
-    actions->addWidget(share);
+    m_share = actionButton(QString(), QString(), QColor(), m_card);
+    m_share->setObjectName(QStringLiteral("postShare"));
+    m_share->setEnabled(false);
+    m_share->setAttribute(Qt::WA_TransparentForMouseEvents);
+    actions->addWidget(m_share);
     actions->addStretch(1);
-    column->addLayout(actions);
+    m_column->addLayout(actions);
+    fill();
+}
+
+void PostCard::bind(int row)
+{
+    ++m_binding;
+    m_row = row;
+    m_built = m_provider ? m_provider->itemAt(row) : Json();
+    m_postId = postIdOf(m_built);
+    m_likePending = false;
+    m_pressed = false;
+    fill();
+    // Measured at once, as a new card would be: no size kept by a layout
+    // from the row shown before counts.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->updateGeometry();
+    for (QLayout* layout : findChildren<QLayout*>())
+        layout->invalidate();
+    updateGeometry();
+}
+
+void PostCard::setPiece(QWidget*& piece, QWidget* replacement)
+{
+    if (piece == replacement)
+        return;
+    if (piece) {
+        m_column->removeWidget(piece);
+        for (QMenu* menu : piece->findChildren<QMenu*>())
+            menu->close();
+        // It may be in the middle of its own event (a deletion from its menu).
+        piece->hide();
+        piece->deleteLater();
+    }
+    piece = replacement;
+}
+
+void PostCard::fill()
+{
+    // The theme's grey of wherever the card is shown: it may be built before
+    // it joins the themed page, and the theme may have changed since the
+    // last row.
+    const QColor grey = greyOf(parentWidget() ? parentWidget() : this);
+    if (grey != m_grey) {
+        m_grey = grey;
+        m_like->setColors(grey, QColor());
+        m_comments->setIcon(assets::icon(QStringLiteral("chat_bubble"), grey));
+        m_share->setIcon(assets::icon(QStringLiteral("share"), grey));
+    }
+    for (QWidget* piece : {m_header, static_cast<QWidget*>(m_shortText), static_cast<QWidget*>(m_longText), m_tags, m_grid}) {
+        if (piece)
+            m_column->removeWidget(piece);
+    }
+    QList<QWidget*> pieces;
+
+    // 1. The header.
+    if (m_header)
+        static_cast<PostHeader*>(m_header)->setRow(m_built);
+    else
+        m_header = buildPostUpBar(m_built, m_choices, m_card);
+    pieces.append(m_header);
+
+    // 2. The text.
+    const QString text = json::field(m_built, "post_title", QString());
+    const bool arabic = isArabic(text);
+    if (post::isShortText(text)) {
+        if (!m_shortText) {
+            m_shortText = new QLabel(m_card);
+            m_shortText->setObjectName(QStringLiteral("postShortText"));
+            m_shortText->setTextFormat(Qt::RichText);
+            m_shortText->setOpenExternalLinks(false);
+            m_shortText->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+            m_shortText->setWordWrap(true);
+            connect(m_shortText, &QLabel::linkActivated, this, [](const QString& link) {
+                if (!openExternalLink(link))
+                    qWarning().noquote() << QStringLiteral("Could not launch ") + link;
+            });
+            new TapThrough(m_shortText, [this] { openDetails(); });
+        }
+        m_shortText->setText(post::linkifyShortText(text, kLinkBlue));
+        m_shortText->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        m_shortText->setAlignment(Qt::AlignAbsolute | Qt::AlignTop | (arabic ? Qt::AlignRight : Qt::AlignLeft));
+        pieces.append(m_shortText);
+        if (m_longText)
+            m_longText->hide();
+    } else {
+        const bool expanded = m_provider && m_provider->isSelected(m_row);
+        if (!m_longText) {
+            QPointer<Post_Provider> held(m_provider);
+            m_longText = new ExpandableText(text, expanded, [this, held](bool open) {
+                if (held)
+                    held->setSelected(m_row, open);
+            }, m_card);
+        } else {
+            m_longText->setText(text, expanded);
+        }
+        pieces.append(m_longText);
+        if (m_shortText)
+            m_shortText->hide();
+    }
+
+    // 3. The hashtags; the same tags keep their chips.
+    const QStringList tags = post::hashtags(m_built);
+    if (!m_tags || tags != m_tagNames) {
+        m_tagNames = tags;
+        const auto openHashtag = [this](const QString& tag) {
+            push(screens::make(QStringLiteral("Hashtag"),
+                               {{QStringLiteral("tag"), tag}, {QStringLiteral("type"), QStringLiteral("Post")}}));
+        };
+        setPiece(m_tags, postpieces::hashtagChips(tags, QStringLiteral("postHashtags"), QStringLiteral("postHashtag"),
+                                                  m_card, openHashtag));
+    }
+    if (m_tags)
+        pieces.append(m_tags);
+
+    // 4. The pictures; the same pictures keep their grid.
+    const QStringList images = post::images(m_built);
+    const QString base = post::imageBase(m_built);
+    QStringList urls{base};
+    for (const QString& image : images)
+        urls.append(post::imageUrl(m_built, image));
+    if (!m_grid || urls != m_gridUrls) {
+        m_gridUrls = urls;
+        setPiece(m_grid, buildGrid(images, base));
+    }
+    if (m_grid)
+        pieces.append(m_grid);
+
+    for (int index = 0; index < pieces.size(); ++index) {
+        m_column->insertWidget(index, pieces.at(index));
+        pieces.at(index)->show();
+    }
+    // The keyboard goes through the pieces in their order, then the actions.
+    QList<QWidget*> order;
+    for (QWidget* piece : std::as_const(pieces)) {
+        if (piece->focusPolicy() & Qt::TabFocus)
+            order.append(piece);
+        for (QWidget* child : piece->findChildren<QWidget*>()) {
+            if (child->focusPolicy() & Qt::TabFocus)
+                order.append(child);
+        }
+    }
+    order << m_comments << m_share;
+    for (qsizetype index = 1; index < order.size(); ++index)
+        QWidget::setTabOrder(order.at(index - 1), order.at(index));
+
+    // 5. The actions.
+    m_like->showAfresh(post::isLiked(m_built), post::likeCount(m_built));
+    const QString comments = json::field(m_built, "total_comments", QStringLiteral("0"));
+    m_comments->setText(comments);
+    m_comments->setToolButtonStyle(comments.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+}
+
+QWidget* PostCard::buildGrid(const QStringList& images, const QString& base)
+{
+    const post::Grid grid = post::gridFor(int(images.size()));
+    if (grid.tiles <= 0)
+        return nullptr;
+    auto* area = new TileArea(grid, m_card);
+    Json files = Json::array();
+    for (const QString& image : images)
+        files.push_back(json::toStd(image));
+    for (int index = 0; index < grid.tiles; ++index) {
+        const int more = index == kMaxTiles - 1 ? grid.more : 0;
+        std::function<void()> onTap;
+        if (more > 0) {
+            onTap = [this] { openDetails(); };
+        } else {
+            onTap = [this, files, index, base] {
+                if (Navigator* navigator = Navigator::of(this))
+                    navigator->pushMade([files, index, base]() -> QWidget* {
+                        return new GalleryPhotosWidget(files, index, QStringLiteral("Post"), QStringLiteral("img"), base);
+                    });
+            };
+        }
+        auto* tile = new Tile(post::imageUrl(m_built, images.at(index)), more, std::move(onTap), area);
+        tile->setProperty("tileIndex", index);
+        area->addTile(tile);
+    }
+    return area;
 }
 
 PostCard::~PostCard() = default;
@@ -338,19 +446,22 @@ bool PostCard::onLikeTap(bool liked)
     QPointer<Post_Provider> provider(m_provider);
     const int at = m_row;
     const QString postId = m_postId;
+    const quint64 binding = m_binding;
     // The provider carries the request, so it ends even when the card leaves
     // the screen; the card only shows its outcome.
     const bool sent = post::sendPostLike(
         postId, json::field(row, "user", QString()), rowLiked, post::LikeSender::Feed, m_provider,
-        [self, provider, at, postId, liked, previousLike, previousCount](bool accepted) {
-            if (self)
+        [self, provider, at, postId, binding, liked, previousLike, previousCount](bool accepted) {
+            // The card may show another row by now: that row's heart stays.
+            const bool same = self && self->m_binding == binding;
+            if (same)
                 self->m_likePending = false;
             if (accepted)
                 return;
             // Not taken by the server: the row and the heart go back.
             if (provider && postIdOf(provider->itemAt(at)) == postId)
                 provider->setLike(at, previousLike);
-            if (self)
+            if (same)
                 self->m_like->setState(liked, previousCount);
         });
     if (!sent) {

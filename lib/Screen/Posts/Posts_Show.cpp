@@ -358,6 +358,7 @@ private:
             layOutOnce();
         } while (m_layAgain && ++passes < 8);
         m_laying = false;
+        trimSpare();
     }
 
     void layOutOnce()
@@ -403,8 +404,7 @@ private:
             auto it = m_entries.find(index);
             if (it == m_entries.end()) {
                 Entry entry;
-                entry.card = new PostCard(m_provider, index, m_choices, this);
-                entry.card->installEventFilter(this);
+                entry.card = cardFor(index);
                 entry.row = rows[index];
                 entry.id = postIdOf(entry.row);
                 it = m_entries.insert(index, entry);
@@ -450,7 +450,21 @@ private:
         return cards;
     }
 
-    // Cards already taken out of the map.
+    // A card for row index: a spare one bound to it, else a new one.
+    PostCard* cardFor(int index)
+    {
+        if (!m_spare.isEmpty()) {
+            PostCard* card = m_spare.takeLast();
+            card->bind(index);
+            return card;
+        }
+        auto* card = new PostCard(m_provider, index, m_choices, this);
+        card->installEventFilter(this);
+        return card;
+    }
+
+    // Cards already taken out of the map: kept hidden for other rows (up to
+    // a few once the pass is over).
     void dropAll(const QList<PostCard*>& cards)
     {
         for (PostCard* card : cards) {
@@ -458,10 +472,20 @@ private:
             // scrolling) to another card.
             if (QWidget* focused = QApplication::focusWidget(); focused && card->isAncestorOf(focused))
                 m_area->setFocus(Qt::OtherFocusReason);
-            card->removeEventFilter(this);
             // It may be in the middle of its own event (a drag that
-            // scrolled it away).
+            // scrolled it away): a rebound card lets its replaced pieces go
+            // later, and a card too many is deleted later.
             card->hide();
+            m_spare.append(card);
+        }
+    }
+
+    // The spare cards a pass did not use, beyond a few.
+    void trimSpare()
+    {
+        while (m_spare.size() > Posts_Show::kSpareCards) {
+            PostCard* card = m_spare.takeFirst();
+            card->removeEventFilter(this);
             card->deleteLater();
         }
     }
@@ -471,6 +495,8 @@ private:
     QScrollArea* m_area;
     EmptyFeed* m_empty = nullptr;
     QHash<int, Entry> m_entries;
+    // Hidden cards waiting for a row.
+    QList<PostCard*> m_spare;
     QList<int> m_heights;
     QList<int> m_offsets;
     QHash<QString, int> m_measured;

@@ -32,6 +32,9 @@ public:
     static constexpr qreal kPlaceholderOpacity = 0.6;
     // Cards are built only this far (in viewport heights) around the viewport.
     static constexpr qreal kBuildMargin = 1.0;
+    // Cards that left the built range are kept, up to this many, for the
+    // rows that come next.
+    static constexpr int kSpareCards = 6;
 
     explicit Posts_Show(QWidget* parent = nullptr);
     ~Posts_Show() override;

@@ -193,67 +193,96 @@ QString ReportChoices::reportType() const
 
 PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent, PostHeaderUse use)
     : QWidget(parent)
-    , m_postId(json::field(row, "post_id", QString()))
-    , m_author(json::field(row, "user", QString()))
-    , m_images(imagesText(row))
     , m_choices(choices ? std::move(choices) : std::make_shared<ReportChoices>())
+    , m_use(use)
 {
     setObjectName(QStringLiteral("postHeader"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
 
-    CachedNetworkImage* avatar = buildCachedNetworkImage(post::avatarUrl(row), this);
-    avatar->setObjectName(QStringLiteral("postAvatar"));
-    avatar->setFixedSize(kAvatarSize, kAvatarSize);
-    avatar->setCornerRadius(kAvatarSize / 2.0);
-    avatar->setPlaceholderAsset(QStringLiteral("assets/images/icon.png"));
-    layout->addWidget(avatar, 0, Qt::AlignTop);
+    m_avatar = buildCachedNetworkImage(post::avatarUrl(row), this);
+    m_avatar->setObjectName(QStringLiteral("postAvatar"));
+    m_avatar->setFixedSize(kAvatarSize, kAvatarSize);
+    m_avatar->setCornerRadius(kAvatarSize / 2.0);
+    m_avatar->setPlaceholderAsset(QStringLiteral("assets/images/icon.png"));
+    layout->addWidget(m_avatar, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->setSpacing(4);
-    QLabel* name = plainLabel(post_up_bar::shownNameLine(row), this);
-    name->setObjectName(QStringLiteral("postName"));
-    QFont bold = name->font();
+    m_nameRow = new QHBoxLayout;
+    m_nameRow->setSpacing(4);
+    m_name = plainLabel(QString(), this);
+    m_name->setObjectName(QStringLiteral("postName"));
+    QFont bold = m_name->font();
     bold.setBold(true);
-    name->setFont(bold);
-    nameRow->addWidget(name);
-    if (use == PostHeaderUse::Feed && post::isSchoolAccount(row)) {
-        auto* mark = new QLabel(this);
-        mark->setObjectName(QStringLiteral("postVerified"));
-        mark->setPixmap(assets::iconPixmap(QStringLiteral("verified"), kVerifiedBlue, 16, devicePixelRatioF()));
-        nameRow->addWidget(mark);
-    }
-    nameRow->addStretch(1);
-    column->addLayout(nameRow);
+    m_name->setFont(bold);
+    m_nameRow->addWidget(m_name);
+    m_nameRow->addStretch(1);
+    column->addLayout(m_nameRow);
 
-    QPalette grey = palette();
-    grey.setColor(QPalette::WindowText, postpieces::greyText(parent ? parent : this));
-    QLabel* time = plainLabel(home::relativeTime(row, "post_date"), this);
-    time->setObjectName(QStringLiteral("postTime"));
-    time->setPalette(grey);
-    column->addWidget(time);
-    if (const std::optional<QString> stamp = post::shownEditStamp(row)) {
-        QLabel* edited = plainLabel(*stamp, this);
-        edited->setObjectName(QStringLiteral("postEdited"));
-        edited->setPalette(grey);
-        column->addWidget(edited);
-    }
+    m_time = plainLabel(QString(), this);
+    m_time->setObjectName(QStringLiteral("postTime"));
+    column->addWidget(m_time);
+    m_column = column;
     layout->addLayout(column, 1);
 
-    // The one entry is decided now, from the row as it was when built.
-    const bool deletes = use == PostHeaderUse::Moderation || post::isOwnPost(row);
-    auto* action = new QAction(deletes ? QStringLiteral("حذف") : QStringLiteral("أبلاغ"), this);
-    action->setObjectName(QStringLiteral("postMenuAction"));
-    action->setData(deletes ? QStringLiteral("delete") : QStringLiteral("report"));
-    connect(action, &QAction::triggered, this, &PostHeader::triggerMenuAction);
+    m_action = new QAction(this);
+    m_action->setObjectName(QStringLiteral("postMenuAction"));
+    connect(m_action, &QAction::triggered, this, &PostHeader::triggerMenuAction);
+    m_grey = postpieces::greyText(parent ? parent : this);
+    m_menuButton = postpieces::oneEntryMenu(m_action, QStringLiteral("more_vert"), m_grey,
+                                            QStringLiteral("postMenuButton"), this);
+    layout->addWidget(m_menuButton, 0, Qt::AlignTop);
+    setRow(row);
+}
 
-    QToolButton* menuButton = postpieces::oneEntryMenu(action, QStringLiteral("more_vert"),
-                                                       postpieces::greyText(parent ? parent : this),
-                                                       QStringLiteral("postMenuButton"), this);
-    layout->addWidget(menuButton, 0, Qt::AlignTop);
+void PostHeader::setRow(const Json& row)
+{
+    m_postId = json::field(row, "post_id", QString());
+    m_author = json::field(row, "user", QString());
+    m_images = imagesText(row);
+    // A menu of the post shown before closes.
+    for (QMenu* menu : m_menuButton->findChildren<QMenu*>())
+        menu->close();
+    const QColor grey = postpieces::greyText(parentWidget() ? parentWidget() : this);
+    if (grey != m_grey) {
+        m_grey = grey;
+        m_menuButton->setIcon(assets::icon(QStringLiteral("more_vert"), grey));
+    }
+
+    m_avatar->setUrl(post::avatarUrl(row));
+    m_name->setText(post_up_bar::shownNameLine(row));
+    const bool marked = m_use == PostHeaderUse::Feed && post::isSchoolAccount(row);
+    if (marked && !m_mark) {
+        m_mark = new QLabel(this);
+        m_mark->setObjectName(QStringLiteral("postVerified"));
+        m_mark->setPixmap(assets::iconPixmap(QStringLiteral("verified"), kVerifiedBlue, 16, devicePixelRatioF()));
+        m_nameRow->insertWidget(1, m_mark);
+    }
+    if (m_mark)
+        m_mark->setVisible(marked);
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, grey);
+    m_time->setText(home::relativeTime(row, "post_date"));
+    m_time->setPalette(palette);
+    const std::optional<QString> stamp = post::shownEditStamp(row);
+    if (stamp && !m_edited) {
+        m_edited = plainLabel(QString(), this);
+        m_edited->setObjectName(QStringLiteral("postEdited"));
+        m_column->addWidget(m_edited);
+    }
+    if (m_edited) {
+        m_edited->setText(stamp.value_or(QString()));
+        m_edited->setPalette(palette);
+        m_edited->setVisible(stamp.has_value());
+    }
+
+    // The one entry is decided now, from the row as it was when shown.
+    const bool deletes = m_use == PostHeaderUse::Moderation || post::isOwnPost(row);
+    m_action->setText(deletes ? QStringLiteral("حذف") : QStringLiteral("أبلاغ"));
+    m_action->setData(deletes ? QStringLiteral("delete") : QStringLiteral("report"));
 }
 
 PostHeader::~PostHeader() = default;

@@ -7,10 +7,18 @@
 
 #include "Services/Network/Json.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+
+class CachedNetworkImage;
+class QAction;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
 
 // The three report reasons, kept by the feed so they survive the sheet.
 struct ReportChoices {
@@ -34,6 +42,8 @@ public:
                PostHeaderUse use = PostHeaderUse::Feed);
     ~PostHeader() override;
     const QString& postId() const { return m_postId; }
+    // Shows another row as a header built for it would (a reused feed card).
+    void setRow(const Json& row);
     // Opens the menu's one action as a tap on it does (tests).
     void triggerMenuAction();
 
@@ -42,6 +52,17 @@ private:
     QString m_author;
     QString m_images;
     std::shared_ptr<ReportChoices> m_choices;
+    PostHeaderUse m_use;
+    QColor m_grey;
+    CachedNetworkImage* m_avatar = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_mark = nullptr;
+    QLabel* m_time = nullptr;
+    QLabel* m_edited = nullptr;
+    QHBoxLayout* m_nameRow = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QAction* m_action = nullptr;
+    QToolButton* m_menuButton = nullptr;
 };
 
 PostHeader* buildPostUpBar(const Json& row, std::shared_ptr<ReportChoices> choices, QWidget* parent = nullptr,

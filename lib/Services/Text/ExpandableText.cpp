@@ -8,7 +8,50 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
+
+namespace {
+
+// The switch: its text alone, 2 px above and below, no frame or background
+// in any state. Painted here rather than by a style sheet of its own, whose
+// polish dominated the cost of building a feed card.
+class ReadMoreButton : public QPushButton {
+public:
+    static constexpr int kPadding = 2;
+
+    explicit ReadMoreButton(QWidget* parent) : QPushButton(parent) { setFlat(true); }
+
+    QSize sizeHint() const override
+    {
+        ensurePolished();
+        const QString shown = text().isEmpty() ? QStringLiteral("XXXX") : text();
+        return fontMetrics().size(Qt::TextShowMnemonic, shown) + QSize(0, 2 * kPadding);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        uint flags = Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextShowMnemonic;
+        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+            flags |= Qt::TextHideMnemonic;
+        const QRect contents = rect().adjusted(0, kPadding, 0, -kPadding);
+        style()->drawItemText(&painter, contents, int(flags), option.palette, isEnabled(), text(), QPalette::ButtonText);
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.rect = rect();
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+};
+
+} // namespace
 
 ExpandableText::ExpandableText(const QString& text, bool expanded, Changed onChanged, QWidget* parent)
     : QWidget(parent)
@@ -19,22 +62,33 @@ ExpandableText::ExpandableText(const QString& text, bool expanded, Changed onCha
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    m_label = new QLabel(text, this);
+    m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("expandableLabel"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
+    showText(text);
+    column->addWidget(m_label);
+    m_button = new ReadMoreButton(this);
+    m_button->setObjectName(QStringLiteral("readMoreButton"));
+    m_button->setCursor(Qt::PointingHandCursor);
+    connect(m_button, &QPushButton::clicked, this, &ExpandableText::toggle);
+    column->addWidget(m_button, 0, Qt::AlignLeading);
+    apply();
+}
+
+void ExpandableText::showText(const QString& text)
+{
+    m_label->setText(text);
     const bool rtl = isArabic(text);
     m_label->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     // Justified, starting at the text's own reading side.
     m_label->setAlignment(Qt::AlignJustify | Qt::AlignTop | (rtl ? Qt::AlignRight : Qt::AlignLeft));
-    column->addWidget(m_label);
-    m_button = new QPushButton(this);
-    m_button->setObjectName(QStringLiteral("readMoreButton"));
-    m_button->setFlat(true);
-    m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 0; }"));
-    connect(m_button, &QPushButton::clicked, this, &ExpandableText::toggle);
-    column->addWidget(m_button, 0, Qt::AlignLeading);
+}
+
+void ExpandableText::setText(const QString& text, bool expanded)
+{
+    showText(text);
+    m_expanded = expanded;
     apply();
 }
 

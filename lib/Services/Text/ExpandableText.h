@@ -23,6 +23,9 @@ public:
     static constexpr int kCollapsedLines = 2;
 
     bool isExpanded() const { return m_expanded; }
+    // Another text in its own state, as a new control would show it (the
+    // change is not reported).
+    void setText(const QString& text, bool expanded);
     void toggle();
     QString text() const;
     QLabel* label() const { return m_label; }
@@ -35,6 +38,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void showText(const QString& text);
     void apply();
 
     bool m_expanded;

@@ -58,6 +58,19 @@ void LikeButton::setState(bool liked, int count)
     update();
 }
 
+void LikeButton::showAfresh(bool liked, int count)
+{
+    m_pulseAnimation->stop();
+    m_rollAnimation->stop();
+    m_longPress->stop();
+    m_longPressFired = false;
+    m_pulse = 0.0;
+    m_roll = 1.0;
+    setState(liked, count);
+    m_previousCount = m_count;
+    updateGeometry();
+}
+
 bool LikeButton::isAnimating() const
 {
     return m_pulseAnimation->state() == QAbstractAnimation::Running

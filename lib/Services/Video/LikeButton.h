@@ -33,6 +33,9 @@ public:
     void setCountText(std::function<QString(int count)> format) { m_countText = std::move(format); update(); }
     // Shows state without animating (the row's values after a rebuild).
     void setState(bool liked, int count);
+    // Shows state as a fresh button would: an animation or a press under way
+    // (of what it showed before) ends at once.
+    void showAfresh(bool liked, int count);
     bool isLiked() const { return m_liked; }
     int count() const { return m_count; }
     bool isAnimating() const;
