@@ -14,10 +14,17 @@
 
 namespace {
 
-// Every effect takes a frame on each beat of the shared clock, the ticker's
-// 40 a second: the moving ones move under 2 pixels a frame at that rate, and
-// all of them share the wake-ups of the ticker.
-constexpr int kFrameMs = FrameClock::kBeatMs;
+// Effects that move the text take 60 frames a second (a letter of the wave
+// rises and falls within a quarter of a second); those that only change its
+// colour or opacity look the same at 40 and take them on the beats of the
+// shared clock, the ticker's, so they share its wake-ups.
+constexpr int kFrameMs = 16;
+constexpr int kSlowFrameMs = FrameClock::kBeatMs;
+
+bool moves(TitleEffect effect)
+{
+    return effect == TitleEffect::Rotate || effect == TitleEffect::Scale || effect == TitleEffect::Wave;
+}
 
 } // namespace
 
@@ -120,7 +127,7 @@ void AnimatedSchoolTitle::tick()
     // The whole text rests during a pause: wake up when it ends.
     const int next = m_sequence.pausing()
         ? std::max(kFrameMs, int(std::ceil(qreal(m_sequence.pauseRemainingMs()) * scale)))
-        : kFrameMs;
+        : moves(m_sequence.current().effect) ? kFrameMs : kSlowFrameMs;
     FrameClock::shared().setInterval(this, next);
 }
 

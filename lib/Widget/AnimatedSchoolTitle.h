@@ -11,10 +11,11 @@
 
 class OnScreenWatch;
 
-// Frames come from the shared frame clock at 40 a second, on the same beats
-// as the news ticker's, and only while the title can be seen; a frame that
-// would look like the last one is not painted, only the text's end of the
-// bar is repainted, and the clock sleeps through the pauses.
+// Frames come from the shared frame clock, only while the title can be
+// seen: 60 a second while an effect moves the text, 40 on the news ticker's
+// beats while it only changes its colour or opacity; a frame that would
+// look like the last one is not painted, only the text's end of the bar is
+// repainted, and the clock sleeps through the pauses.
 class AnimatedSchoolTitle : public QWidget {
     Q_OBJECT
 public:
