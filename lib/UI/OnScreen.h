@@ -1,7 +1,8 @@
 #pragma once
 // Whether a widget can be seen: shown, in a window that is neither minimised
-// nor wholly covered by other windows, and on a navigator page that no page
-// pushed over it covers. Endless animations follow it, so that they neither
+// nor reported not exposed by the windowing system (wholly covered, where
+// the system tells), and on a navigator page that no page pushed over it
+// covers. Endless animations follow it, so that they neither
 // draw nor wake the process while nobody can see them, and go on when they
 // can be seen again.
 
