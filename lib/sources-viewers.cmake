@@ -52,3 +52,9 @@ target_sources(appgui PRIVATE
   Widget/Admin/ShowPDF.cpp Widget/Admin/ShowPDF.h
   Widget/NoMoreData.cpp Widget/NoMoreData.h
 )
+# The endless animations' shared frame clock and the watch that tells them
+# whether they can be seen.
+target_sources(appgui PRIVATE
+  UI/FrameClock.cpp UI/FrameClock.h
+  UI/OnScreen.cpp UI/OnScreen.h
+)

@@ -3,6 +3,8 @@
 #include "Services/ArabicTextCheck.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "UI/FrameClock.h"
+#include "UI/OnScreen.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -99,12 +101,17 @@ TickerText::TickerText(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // It fills its whole box: nothing under it is painted again per frame.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_frames.setTimerType(Qt::PreciseTimer);
-    m_frames.setInterval(kFrameMs);
-    connect(&m_frames, &QTimer::timeout, this, &TickerText::tick);
+    m_watch = new OnScreenWatch(this);
+    connect(m_watch, &OnScreenWatch::changed, this, &TickerText::updateRunning);
 }
 
-TickerText::~TickerText() = default;
+TickerText::~TickerText()
+{
+    // A window the widget is the top of closes after this part has gone:
+    // the watch must not report it to this part.
+    delete m_watch;
+    FrameClock::shared().stop(this);
+}
 
 QFont TickerText::tickerFont() const
 {
@@ -128,11 +135,12 @@ void TickerText::dropLayout()
     m_line = QPixmap();
 }
 
-const QPixmap& TickerText::linePicture(const QColor& color) const
+const QPixmap& TickerText::linePicture(const QColor& color, const QColor& background) const
 {
     const qreal ratio = devicePixelRatioF();
     const QSize size(int(std::ceil((textWidth() + 1) * ratio)), int(std::ceil(height() * ratio)));
-    if (!m_line.isNull() && m_lineColor == color && m_line.size() == size && m_line.devicePixelRatio() == ratio)
+    if (!m_line.isNull() && m_lineColor == color && m_lineBackground == background && m_line.size() == size
+        && m_line.devicePixelRatio() == ratio)
         return m_line;
     m_line = QPixmap();
     // Pictures this wide cost more than they save (and may not be made).
@@ -141,7 +149,9 @@ const QPixmap& TickerText::linePicture(const QColor& color) const
         return m_line;
     QPixmap picture(size);
     picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
+    // On its own background the picture is opaque: each frame copies it
+    // instead of blending it.
+    picture.fill(background);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(tickerFont());
@@ -152,6 +162,7 @@ const QPixmap& TickerText::linePicture(const QColor& color) const
     painter.end();
     m_line = picture;
     m_lineColor = color;
+    m_lineBackground = background;
     return m_line;
 }
 
@@ -164,14 +175,14 @@ void TickerText::setText(const QString& text)
     m_rightToLeft = isArabic(text);
     setAccessibleName(text);
     m_elapsed = 0;
-    m_frames.stop();
+    FrameClock::shared().stop(this);
     updateRunning();
     update();
 }
 
 bool TickerText::isScrolling() const
 {
-    return m_frames.isActive();
+    return FrameClock::shared().isRunning(this);
 }
 
 void TickerText::setElapsed(qint64 ms)
@@ -221,13 +232,13 @@ qreal TickerText::leadingEdge() const
 
 void TickerText::updateRunning()
 {
-    const bool run = isVisible() && !m_text.isEmpty() && animation::enabled();
-    if (run && !m_frames.isActive()) {
+    const bool run = m_watch->isOnScreen() && !m_text.isEmpty() && animation::enabled();
+    if (run && !isScrolling()) {
         // Each start plays the motion from its beginning.
         m_clock.start();
-        m_frames.start();
-    } else if (!run && m_frames.isActive()) {
-        m_frames.stop();
+        FrameClock::shared().start(this, kFrameMs, [this] { tick(); });
+    } else if (!run && isScrolling()) {
+        FrameClock::shared().stop(this);
     }
 }
 
@@ -249,7 +260,7 @@ void TickerText::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         dropLayout();
         // The pass length follows the text's width.
-        m_frames.stop();
+        FrameClock::shared().stop(this);
         updateRunning();
     }
 }
@@ -271,7 +282,7 @@ void TickerText::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), theme.scheme->primary);
     if (m_text.isEmpty())
         return;
-    const QPixmap& line = linePicture(theme.scheme->onPrimary);
+    const QPixmap& line = linePicture(theme.scheme->onPrimary, theme.scheme->primary);
     if (line.isNull()) {
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(tickerFont());
@@ -295,11 +306,17 @@ LiveDot::LiveDot(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("liveDot"));
     setFixedSize(kRowHeight, kRowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_frames.setInterval(kFrameMs);
-    connect(&m_frames, &QTimer::timeout, this, &LiveDot::tick);
+    m_watch = new OnScreenWatch(this);
+    connect(m_watch, &OnScreenWatch::changed, this, &LiveDot::updateRunning);
 }
 
-LiveDot::~LiveDot() = default;
+LiveDot::~LiveDot()
+{
+    // A window the widget is the top of closes after this part has gone:
+    // the watch must not report it to this part.
+    delete m_watch;
+    FrameClock::shared().stop(this);
+}
 
 qreal LiveDot::fadeAt(qint64 ms)
 {
@@ -310,7 +327,7 @@ qreal LiveDot::fadeAt(qint64 ms)
 
 bool LiveDot::isPulsing() const
 {
-    return m_frames.isActive();
+    return FrameClock::shared().isRunning(this);
 }
 
 void LiveDot::tick()
@@ -319,20 +336,29 @@ void LiveDot::tick()
     update(dotRect().toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
+void LiveDot::updateRunning()
+{
+    const bool run = m_watch->isOnScreen() && animation::enabled();
+    if (run && !isPulsing()) {
+        m_clock.start();
+        m_fade = fadeAt(0);
+        update(dotRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+        FrameClock::shared().start(this, kFrameMs, [this] { tick(); });
+    } else if (!run && isPulsing()) {
+        FrameClock::shared().stop(this);
+    }
+}
+
 void LiveDot::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (animation::enabled()) {
-        m_clock.start();
-        m_fade = fadeAt(0);
-        m_frames.start();
-    }
+    updateRunning();
 }
 
 void LiveDot::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_frames.stop();
+    updateRunning();
 }
 
 QRectF LiveDot::dotRect() const

@@ -8,9 +8,9 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
+class OnScreenWatch;
 class QLabel;
 
 namespace news_panel {
@@ -52,7 +52,8 @@ private:
 // The endless scrolling line of the ticker's titles, right to left when the
 // text holds Arabic. The line is laid out once into a picture that each
 // frame only moves; frames come 40 times a second (2 pixels a frame at full
-// speed) and only when the line has moved by a whole pixel.
+// speed) from the shared frame clock, only while the line can be seen, and
+// repaint only when the line has moved by a whole pixel.
 class TickerText : public QWidget {
     Q_OBJECT
 public:
@@ -90,23 +91,25 @@ private:
     QList<int> drawnPositions() const;
     // The text laid out once: every frame only moves this picture. Null when
     // the line is too long for one picture.
-    const QPixmap& linePicture(const QColor& color) const;
+    const QPixmap& linePicture(const QColor& color, const QColor& background) const;
     void dropLayout();
 
     QString m_text;
     bool m_rightToLeft = false;
     qint64 m_elapsed = 0;
-    QTimer m_frames;
+    OnScreenWatch* m_watch = nullptr;
     QElapsedTimer m_clock;  // since the motion (re)started
     QList<int> m_shownPositions;
     mutable qreal m_textWidth = -1;
     mutable QPixmap m_line;
     mutable QColor m_lineColor;
+    mutable QColor m_lineBackground;
 };
 
 // A green dot whose opacity swings between 0.3 and 1.0, 900 ms each way, in
 // a 36 by 36 square of the primary colour. A slow fade of a small dot, where
-// 20 frames a second look like more: each repaints only the dot.
+// 20 frames a second look like more: each repaints only the dot, and frames
+// come only while the dot can be seen.
 class LiveDot : public QWidget {
     Q_OBJECT
 public:
@@ -130,9 +133,10 @@ protected:
 private:
     QRectF dotRect() const;
     void tick();
+    void updateRunning();
 
     qreal m_fade = 1.0;
-    QTimer m_frames;
+    OnScreenWatch* m_watch = nullptr;
     QElapsedTimer m_clock;
 };
 

@@ -8,6 +8,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
+#include "UI/OnScreen.h"
 #include "UI/ProviderList.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
@@ -209,13 +210,24 @@ SliderBlock::SliderBlock(QWidget* parent) : QWidget(parent)
 
     ProviderList::listen<Slider_Provider>(this, [this] { refresh(); });
     refresh();
+    m_watch = new OnScreenWatch(this);
+    connect(m_watch, &OnScreenWatch::changed, this, [this](bool onScreen) {
+        if (m_provider)
+            m_provider->setHeld(!onScreen);
+    });
+    provider.setHeld(!m_watch->isOnScreen());
     provider.getData();
 }
 
 SliderBlock::~SliderBlock()
 {
-    if (m_provider)
+    delete m_watch;
+    if (m_provider) {
         m_provider->close();
+        // A band made since holds the movement for itself.
+        if (m_provider->pageController() == m_controller)
+            m_provider->setHeld(false);
+    }
 }
 
 bool SliderBlock::isShowingPlaceholder() const

@@ -3,6 +3,8 @@
 // school's slider pictures that turns to the next picture every 7 s, with a
 // page indicator of expanding dots. A tap opens the pictures in the gallery;
 // a long press (or a right click) switches the automatic turning off or on.
+// The turning waits while the band cannot be seen (the window minimised or
+// hidden, or a page pushed over the explore page).
 // The pictures, the turning and its timer belong to Slider_Provider; the
 // band makes the pager's controller, hands it over and closes the provider's
 // timer when it goes.
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class OnScreenWatch;
 class PageController;
 class QTimer;
 class QVariantAnimation;
@@ -96,6 +99,7 @@ private:
     void placeIndicator();
 
     QPointer<Slider_Provider> m_provider;
+    OnScreenWatch* m_watch = nullptr;
     PageController* m_controller = nullptr;
     QWidget* m_placeholder = nullptr;
     stack_slider::SliderPager* m_pager = nullptr;

@@ -33,9 +33,27 @@ void Slider_Provider::setScheduler(std::shared_ptr<Scheduler> scheduler)
         arm(ProviderTimings::current().sliderPlaceholderMs);
 }
 
+void Slider_Provider::setHeld(bool held)
+{
+    if (held == m_held)
+        return;
+    m_held = held;
+    if (m_timer != Timer::Moving)
+        return;
+    if (held) {
+        ++m_timerGeneration;
+        m_tickContext.reset();
+    } else {
+        arm(ProviderTimings::current().sliderStepMs);
+    }
+}
+
 void Slider_Provider::arm(int delayMs)
 {
     const quint64 generation = ++m_timerGeneration;
+    m_tickContext.reset();
+    if (m_held && m_timer == Timer::Moving)
+        return;
     m_tickContext = std::make_unique<QObject>();
     m_scheduler->singleShot(delayMs, m_tickContext.get(), [this, generation] {
         if (generation != m_timerGeneration)

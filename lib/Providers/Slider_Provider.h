@@ -41,6 +41,11 @@ public:
     // Whether the timer runs at all (the idle placeholder included).
     bool isTimerActive() const { return m_timer != Timer::Stopped; }
 
+    // While held (its band cannot be seen) the movement waits without a
+    // tick due; released, the next turn comes a whole period later.
+    void setHeld(bool held);
+    bool isHeld() const { return m_held; }
+
     // The clock of the timer: the run's real time unless a test hands in
     // another. A running timer starts its period afresh on the new clock.
     void setScheduler(std::shared_ptr<Scheduler> scheduler);
@@ -70,6 +75,7 @@ private:
     QPointer<PageController> m_pageController;
     std::shared_ptr<Scheduler> m_scheduler;
     Timer m_timer = Timer::Stopped;
+    bool m_held = false;
     // Each start or stop begins a new generation: a tick of an earlier one
     // does nothing, so one chain of ticks runs at a time.
     quint64 m_timerGeneration = 0;

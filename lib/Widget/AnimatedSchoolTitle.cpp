@@ -1,6 +1,8 @@
 #include "Widget/AnimatedSchoolTitle.h"
 
 #include "UI/AnimationTiming.h"
+#include "UI/FrameClock.h"
+#include "UI/OnScreen.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -12,9 +14,12 @@
 
 namespace {
 
+// Effects that move the text take 60 frames a second (a letter of the wave
+// rises and falls within a quarter of a second); those that only change its
+// colour or opacity look the same at 40 and take them on the beats of the
+// shared clock, the ticker's, so they share its wake-ups.
 constexpr int kFrameMs = 16;
-// Effects that only change colour or opacity look the same at half the rate.
-constexpr int kSlowFrameMs = 33;
+constexpr int kSlowFrameMs = FrameClock::kBeatMs;
 
 bool moves(TitleEffect effect)
 {
@@ -29,10 +34,23 @@ AnimatedSchoolTitle::AnimatedSchoolTitle(QList<TitleStep> steps, QWidget* parent
     setObjectName(QStringLiteral("animatedSchoolTitle"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_timer.setInterval(kFrameMs);
-    connect(&m_timer, &QTimer::timeout, this, &AnimatedSchoolTitle::tick);
+    m_watch = new OnScreenWatch(this);
+    connect(m_watch, &OnScreenWatch::changed, this, &AnimatedSchoolTitle::updateRunning);
     if (!animation::enabled())
         m_sequence.finish();
+}
+
+AnimatedSchoolTitle::~AnimatedSchoolTitle()
+{
+    // A window the widget is the top of closes after this part has gone:
+    // the watch must not report it to this part.
+    delete m_watch;
+    FrameClock::shared().stop(this);
+}
+
+bool AnimatedSchoolTitle::isAnimating() const
+{
+    return FrameClock::shared().isRunning(this);
 }
 
 void AnimatedSchoolTitle::setColor(const QColor& color)
@@ -66,20 +84,37 @@ QFont AnimatedSchoolTitle::fontFor(const TitleStep& step) const
     return f;
 }
 
+void AnimatedSchoolTitle::updateRunning()
+{
+    // While it cannot be seen the script waits where it is.
+    const bool run = m_watch->isOnScreen() && !m_sequence.finished() && animation::enabled();
+    if (run && !isAnimating()) {
+        m_shown = Look();
+        update();
+        m_clock.start();
+        FrameClock::shared().start(this, kFrameMs, [this] { tick(); });
+    } else if (!run && isAnimating()) {
+        FrameClock::shared().stop(this);
+    }
+}
+
+void AnimatedSchoolTitle::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_spanStep = -1;
+}
+
 void AnimatedSchoolTitle::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_shown = Look();
-    if (!m_sequence.finished() && animation::enabled()) {
-        m_clock.start();
-        m_timer.start(kFrameMs);
-    }
+    updateRunning();
 }
 
 void AnimatedSchoolTitle::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_timer.stop();
+    updateRunning();
 }
 
 void AnimatedSchoolTitle::tick()
@@ -87,21 +122,20 @@ void AnimatedSchoolTitle::tick()
     const qreal scale = std::max(animation::durationScale(), 0.001);
     const qint64 elapsed = m_clock.restart();
     advance(qint64(elapsed / scale));
-    if (!m_timer.isActive())
+    if (!isAnimating())
         return;
     // The whole text rests during a pause: wake up when it ends.
     const int next = m_sequence.pausing()
         ? std::max(kFrameMs, int(std::ceil(qreal(m_sequence.pauseRemainingMs()) * scale)))
         : moves(m_sequence.current().effect) ? kFrameMs : kSlowFrameMs;
-    if (m_timer.interval() != next)
-        m_timer.start(next);
+    FrameClock::shared().setInterval(this, next);
 }
 
 void AnimatedSchoolTitle::advance(qint64 ms)
 {
     m_sequence.advance(ms);
     if (m_sequence.finished())
-        m_timer.stop();
+        FrameClock::shared().stop(this);
     repaintIfChanged();
 }
 
@@ -109,8 +143,8 @@ void AnimatedSchoolTitle::mousePressEvent(QMouseEvent* event)
 {
     m_sequence.tap();
     repaintIfChanged();
-    // The pause that follows starts now: the timer sleeps through it.
-    if (m_timer.isActive())
+    // The pause that follows starts now: the clock sleeps through it.
+    if (isAnimating())
         tick();
     event->accept();
 }
@@ -154,8 +188,13 @@ QRegion AnimatedSchoolTitle::effectArea() const
     // reading-start end, where the text is drawn.
     if (step.effect == TitleEffect::Scale || m_sequence.pausing() || m_sequence.finished())
         return rect();
-    const QFontMetrics metrics(fontFor(step));
-    const int span = std::min(width(), metrics.horizontalAdvance(step.text) + 2 * metrics.height());
+    // Measuring the text lays it out: once a step, not every frame.
+    if (m_spanStep != m_sequence.stepIndex()) {
+        const QFontMetrics metrics(fontFor(step));
+        m_span = metrics.horizontalAdvance(step.text) + 2 * metrics.height();
+        m_spanStep = m_sequence.stepIndex();
+    }
+    const int span = std::min(width(), m_span);
     if (layoutDirection() == Qt::RightToLeft)
         return QRegion(width() - span, 0, span, height());
     return QRegion(0, 0, span, height());

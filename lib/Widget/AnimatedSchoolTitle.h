@@ -7,17 +7,20 @@
 
 #include <QElapsedTimer>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
 
-// Frames come at 60 a second while an effect moves the text (30 while it
-// only changes its colour or opacity); a frame that would look like the
-// last one is not painted, only the text's end of the bar is repainted, and
-// the timer sleeps through the pauses.
+class OnScreenWatch;
+
+// Frames come from the shared frame clock, only while the title can be
+// seen: 60 a second while an effect moves the text, 40 on the news ticker's
+// beats while it only changes its colour or opacity; a frame that would
+// look like the last one is not painted, only the text's end of the bar is
+// repainted, and the clock sleeps through the pauses.
 class AnimatedSchoolTitle : public QWidget {
     Q_OBJECT
 public:
     AnimatedSchoolTitle(QList<TitleStep> steps, QWidget* parent = nullptr);
+    ~AnimatedSchoolTitle() override;
 
     const TitleSequence& sequence() const { return m_sequence; }
     // Moves the script on by ms of animation time (the widget's timer calls
@@ -25,6 +28,8 @@ public:
     void advance(qint64 ms);
     QString currentText() const { return m_sequence.current().text; }
     void setColor(const QColor& color);
+    // Whether frames are being asked for.
+    bool isAnimating() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // What a frame shows, reduced to what tells two frames apart.
@@ -46,6 +52,7 @@ private:
     };
 
     void tick();
+    void updateRunning();
     QFont fontFor(const TitleStep& step) const;
     Look look() const;
     // How the text is aligned in the widget (before the painter turns it
@@ -57,8 +64,11 @@ private:
     void repaintIfChanged();
 
     TitleSequence m_sequence;
-    QTimer m_timer;
+    OnScreenWatch* m_watch = nullptr;
     QElapsedTimer m_clock;
     QColor m_color;
     Look m_shown;
+    // The text's span of the step it was measured for.
+    mutable int m_spanStep = -1;
+    mutable int m_span = 0;
 };

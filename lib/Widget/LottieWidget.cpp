@@ -2,6 +2,8 @@
 
 #include "UI/AnimationTiming.h"
 #include "UI/Assets.h"
+#include "UI/FrameClock.h"
+#include "UI/OnScreen.h"
 
 #include <QPainter>
 
@@ -18,10 +20,22 @@ LottieWidget::LottieWidget(const QString& assetName, QWidget* parent)
     if (!data.isEmpty())
         m_animation = rlottie::Animation::loadFromData(data.toStdString(), assetName.toStdString(), std::string(),
                                                        false);
-    connect(&m_frames, &QTimer::timeout, this, &LottieWidget::tick);
+    m_watch = new OnScreenWatch(this);
+    connect(m_watch, &OnScreenWatch::changed, this, &LottieWidget::updateRunning);
 }
 
-LottieWidget::~LottieWidget() = default;
+LottieWidget::~LottieWidget()
+{
+    // A window the widget is the top of closes after this part has gone:
+    // the watch must not report it to this part.
+    delete m_watch;
+    FrameClock::shared().stop(this);
+}
+
+bool LottieWidget::isPlaying() const
+{
+    return FrameClock::shared().isRunning(this);
+}
 
 int LottieWidget::frameCount() const
 {
@@ -71,16 +85,14 @@ int LottieWidget::frameMs() const
 
 void LottieWidget::tick()
 {
-    // Scrolled out of view, or covered: nothing to draw, and it only looks
-    // a few times a second whether it has come back; a paint (it is in view
-    // again) brings the frame rate back at once.
+    // Scrolled out of view: nothing to draw. Coming back into view paints
+    // it, and the paint asks for frames again.
     if (visibleRegion().isEmpty()) {
-        if (m_frames.interval() != kOutOfViewMs)
-            m_frames.start(kOutOfViewMs);
+        m_outOfView = true;
+        FrameClock::shared().stop(this);
         return;
     }
-    if (m_frames.interval() != frameMs())
-        m_frames.start(frameMs());
+    FrameClock::shared().setInterval(this, frameMs());
     const int frame = frameNow();
     if (frame == m_frame)
         return;
@@ -96,10 +108,13 @@ void LottieWidget::paintEvent(QPaintEvent*)
     QSize target = natural.scaled(size(), Qt::KeepAspectRatio);
     if (target.isEmpty())
         return;
-    if (m_frames.isActive()) {
+    if (m_outOfView && m_watch->isOnScreen()) {
+        m_outOfView = false;
+        startFrames();
+    }
+    if (isPlaying()) {
         m_frame = frameNow();
-        if (m_frames.interval() != frameMs())
-            m_frames.start(frameMs());
+        FrameClock::shared().setInterval(this, frameMs());
     }
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(target) * ratio).toSize();
@@ -114,23 +129,38 @@ void LottieWidget::paintEvent(QPaintEvent*)
     painter.drawImage(origin, m_image);
 }
 
+void LottieWidget::startFrames()
+{
+    if (frameCount() > 1 && animation::scaled(durationMs()) > 0)
+        FrameClock::shared().start(this, frameMs(), [this] { tick(); });
+}
+
+void LottieWidget::updateRunning()
+{
+    if (m_watch->isOnScreen() == isPlaying())
+        return;
+    if (m_watch->isOnScreen()) {
+        // Each start plays from the first frame, one wake-up a frame.
+        m_frame = 0;
+        m_outOfView = false;
+        m_clock.start();
+        startFrames();
+        update();
+    } else {
+        FrameClock::shared().stop(this);
+    }
+}
+
 void LottieWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    const int count = frameCount();
-    const int duration = animation::scaled(durationMs());
-    if (count > 1 && duration > 0) {
-        // Each start plays from the first frame, one wake-up a frame.
-        m_frame = 0;
-        m_clock.start();
-        m_frames.start(frameMs());
-    }
+    updateRunning();
 }
 
 void LottieWidget::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_frames.stop();
+    updateRunning();
     // The picture goes with the widget's view; it is rendered again when
     // shown.
     m_image = QImage();

@@ -26,6 +26,7 @@
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "UI/FrameClock.h"
 #include "UI/ShellContext.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PullToRefresh.h"
@@ -124,6 +125,70 @@ QString shownMessage(QWidget* context)
     return text ? text->text() : QString();
 }
 
+// Counts the events of one type a widget receives.
+class EventCount : public QObject {
+public:
+    EventCount(QWidget* widget, QEvent::Type type) : QObject(widget), m_type(type) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+// Makes a shown page unseen in one of the ways a user does, and seen again.
+enum class Unseen { Minimised, Hidden, Covered };
+
+void makeUnseen(Unseen how, QWidget* window, Navigator* navigator)
+{
+    switch (how) {
+    case Unseen::Minimised:
+        window->showMinimized();
+        break;
+    case Unseen::Hidden:
+        window->hide();
+        break;
+    case Unseen::Covered: {
+        auto* cover = new QWidget;
+        cover->setAutoFillBackground(true);
+        navigator->push(SlideRightRoute(cover));
+        navigator->finishTransition();
+        break;
+    }
+    }
+}
+
+void makeSeen(Unseen how, QWidget* window, Navigator* navigator)
+{
+    switch (how) {
+    case Unseen::Minimised:
+        window->showNormal();
+        break;
+    case Unseen::Hidden:
+        window->show();
+        break;
+    case Unseen::Covered:
+        navigator->pop();
+        navigator->finishTransition();
+        break;
+    }
+}
+
+void addUnseenRows()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("window minimised") << int(Unseen::Minimised);
+    QTest::newRow("window hidden") << int(Unseen::Hidden);
+    QTest::newRow("page pushed over it") << int(Unseen::Covered);
+}
+
 } // namespace explore_test
 
 using namespace explore_test;
@@ -148,6 +213,9 @@ private slots:
     void tickerRedrawsAChangedLine();
     void tickerAndDotMoveOnlyWhileShown_data();
     void tickerAndDotMoveOnlyWhileShown();
+    void tickerAndDotWaitWhileUnseen_data();
+    void tickerAndDotWaitWhileUnseen();
+    void tickerRepaintsOnlyItsStrip();
 
     void notificationSectionOnlyForAStudent_data();
     void notificationSectionOnlyForAStudent();
@@ -158,6 +226,8 @@ private slots:
     void dotTapLeavesTheTurningsCounter();
     void longPressSwitchesTheTurning();
     void leavingStopsTheTimer();
+    void sliderWaitsWhileUnseen_data();
+    void sliderWaitsWhileUnseen();
     void tapOpensTheGalleryOnThatSlide();
 
     void headersFollowTheLanguage_data();
@@ -509,6 +579,88 @@ void TestExplore::tickerAndDotMoveOnlyWhileShown()
     QTRY_VERIFY(ticker->leadingEdge() < news_panel::TickerMotion::kStartInset - 2);
 }
 
+// The ticker and the dot draw and wake the process only while they can be
+// seen: not while the window is minimised or hidden, nor while a page pushed
+// over the home page covers them (the home page itself stays shown through
+// the navigator's top inset), and they move again when seen.
+void TestExplore::tickerAndDotWaitWhileUnseen_data()
+{
+    addUnseenRows();
+}
+
+void TestExplore::tickerAndDotWaitWhileUnseen()
+{
+    QFETCH(int, how);
+    animation::setDurationScale(1.0);
+    const auto restore = qScopeGuard([] { animation::setDurationScale(0.0); });
+    QWidget window;
+    window.resize(600, 300);
+    auto* navigator = new Navigator(&window);
+    navigator->setGeometry(window.rect());
+    navigator->setTopInset(40);
+    auto* home = new QWidget;
+    NewsPanel* panel = buildNewsPanal(false, QStringLiteral("يوم مفتوح للعائلات • بدء التسجيل للفصل الثاني"), home);
+    panel->setGeometry(0, 120, 600, news_panel::kRowHeight);
+    navigator->push(SlideRightRoute(home));
+    navigator->finishTransition();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    news_panel::TickerText* ticker = panel->ticker();
+    news_panel::LiveDot* dot = panel->liveDot();
+    QTRY_VERIFY(ticker->isScrolling() && dot->isPulsing());
+    auto* tickerPaints = new EventCount(ticker, QEvent::Paint);
+    auto* dotPaints = new EventCount(dot, QEvent::Paint);
+    QTRY_VERIFY(tickerPaints->count > 2 && dotPaints->count > 2);
+
+    makeUnseen(Unseen(how), &window, navigator);
+    QTRY_VERIFY(!ticker->isScrolling());
+    QVERIFY(!dot->isPulsing());
+    // A frame asked for before they stopped may still be on its way out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (Unseen(how) == Unseen::Covered)
+        QVERIFY(home->isVisible());
+    // Over many of their frames: nothing asks the clock for frames, it does
+    // not wake, and neither is painted.
+    QCOMPARE(FrameClock::shared().clientCount(), 0);
+    const quint64 wakeUps = FrameClock::shared().wakeUps();
+    tickerPaints->count = 0;
+    dotPaints->count = 0;
+    QTest::qWait(10 * news_panel::LiveDot::kFrameMs);
+    QCOMPARE(FrameClock::shared().wakeUps(), wakeUps);
+    QCOMPARE(tickerPaints->count, 0);
+    QCOMPARE(dotPaints->count, 0);
+
+    makeSeen(Unseen(how), &window, navigator);
+    QTRY_VERIFY(ticker->isScrolling() && dot->isPulsing());
+    QTRY_VERIFY(tickerPaints->count > 2 && dotPaints->count > 2);
+    QTRY_VERIFY(ticker->leadingEdge() < news_panel::TickerMotion::kStartInset - 2);
+}
+
+// A frame of the ticker repaints the ticker alone: neither its row, nor the
+// badge, nor the window behind.
+void TestExplore::tickerRepaintsOnlyItsStrip()
+{
+    animation::setDurationScale(1.0);
+    const auto restore = qScopeGuard([] { animation::setDurationScale(0.0); });
+    QWidget window;
+    window.resize(600, 200);
+    NewsPanel* panel = buildNewsPanal(false, QStringLiteral("Open day for families • Registration for the second term"),
+                                      &window);
+    panel->setGeometry(0, 80, 600, news_panel::kRowHeight);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Once the first full paint is out, count.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    auto* tickerPaints = new EventCount(panel->ticker(), QEvent::Paint);
+    const QList<QWidget*> others{&window, panel, panel->badge(), panel->badge()->label()};
+    QList<EventCount*> otherPaints;
+    for (QWidget* other : others)
+        otherPaints.append(new EventCount(other, QEvent::Paint));
+    QTRY_VERIFY(tickerPaints->count > 5);
+    for (qsizetype i = 0; i < others.size(); ++i)
+        QVERIFY2(otherPaints[i]->count == 0, qPrintable(others[i]->objectName()));
+}
+
 // ---- notifications ---------------------------------------------------------------
 
 void TestExplore::notificationSectionOnlyForAStudent_data()
@@ -708,6 +860,43 @@ void TestExplore::leavingStopsTheTimer()
     QCOMPARE(m_clock->pendingCount(), 1);
     m_clock->advance(7000);
     QCOMPARE(page->slider()->pager()->currentPage(), 1);
+}
+
+// While the explore page cannot be seen, the slider does not turn and no
+// tick of it is due; seen again, it turns a whole period later.
+void TestExplore::sliderWaitsWhileUnseen_data()
+{
+    addUnseenRows();
+}
+
+void TestExplore::sliderWaitsWhileUnseen()
+{
+    QFETCH(int, how);
+    start(QStringLiteral("guest"));
+    useManualClock();
+    openExplore();
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    Slider_Provider& slider = ProviderList::get<Slider_Provider>();
+    QTRY_VERIFY(!slider.isLoading());
+    QTRY_VERIFY(!slider.isHeld());
+    QCOMPARE(m_clock->pendingCount(), 1);
+    m_clock->advance(7000);
+    QCOMPARE(slider.currentIndex(), 1);
+
+    makeUnseen(Unseen(how), m_world->window.get(), m_world->navigator);
+    QTRY_VERIFY(slider.isHeld());
+    QVERIFY(slider.isMoving());
+    QCOMPARE(m_clock->pendingCount(), 0);
+    m_clock->advance(21000);
+    QCOMPARE(slider.currentIndex(), 1);
+
+    makeSeen(Unseen(how), m_world->window.get(), m_world->navigator);
+    QTRY_VERIFY(!slider.isHeld());
+    QCOMPARE(m_clock->pendingCount(), 1);
+    m_clock->advance(6999);
+    QCOMPARE(slider.currentIndex(), 1);
+    m_clock->advance(1);
+    QCOMPARE(slider.currentIndex(), 2);
 }
 
 void TestExplore::tapOpensTheGalleryOnThatSlide()

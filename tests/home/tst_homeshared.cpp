@@ -895,10 +895,11 @@ void TestHomeShared::lottieMovesOnlyInView()
     dots->show();
     QVERIFY(dots->isPlaying());
 
-    // Out of view it stands still, for a good many of its frames.
+    // Out of view it stands still, for a good many of its frames, and asks
+    // for no frames at all until it is painted again.
     area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
     QTRY_VERIFY(dots->visibleRegion().isEmpty());
-    QTest::qWait(100);
+    QTRY_VERIFY(!dots->isPlaying());
     const int held = dots->currentFrame();
     const int renderedHeld = dots->renderedFrames();
     QTest::qWait(std::max(300, 10 * dots->durationMs() / dots->frameCount()));
@@ -907,6 +908,7 @@ void TestHomeShared::lottieMovesOnlyInView()
 
     // Back in view it moves on.
     area.verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(dots->isPlaying());
     QTRY_VERIFY(dots->currentFrame() != held);
     QTRY_VERIFY(dots->renderedFrames() > renderedHeld + 1);
 }

@@ -11,6 +11,8 @@
 #include "UI/Design/BackButton.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ToolTipPlacement.h"
+#include "UI/FrameClock.h"
+#include "UI/Navigator.h"
 #include "UI/Theme/AppTheme.h"
 #include "Widget/AnimatedSchoolTitle.h"
 #include "Widget/StudentFabMenu.h"
@@ -24,6 +26,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolTip>
@@ -141,6 +144,8 @@ private slots:
     void titlePaintsOnlyChangedFrames();
     void titleRepaintsOnlyWhereItsTextIs_data();
     void titleRepaintsOnlyWhereItsTextIs();
+    void titleWaitsWhileUnseen_data();
+    void titleWaitsWhileUnseen();
     void placeholderPagesSpeakTheInterfacesLanguage_data();
     void placeholderPagesSpeakTheInterfacesLanguage();
     void emptyMainPageShowsTheEmptyState();
@@ -345,6 +350,78 @@ void TestShellWidgets::titleRepaintsOnlyWhereItsTextIs()
         }
     }
     QVERIFY(inked > 0);
+}
+
+void TestShellWidgets::titleWaitsWhileUnseen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("window minimised") << QStringLiteral("minimised");
+    QTest::newRow("window hidden") << QStringLiteral("hidden");
+    QTest::newRow("page pushed over it") << QStringLiteral("covered");
+}
+
+// The title's script plays only while it can be seen: minimised, hidden or
+// under a page pushed over the home page (which stays shown through the
+// navigator's top inset), it neither paints nor wakes the process, and its
+// script waits where it was; seen again, it goes on from there.
+void TestShellWidgets::titleWaitsWhileUnseen()
+{
+    QFETCH(QString, how);
+    animation::setDurationScale(1);
+    const auto restore = qScopeGuard([] { animation::setDurationScale(0); });
+    QWidget window;
+    window.resize(480, 300);
+    auto* navigator = new Navigator(&window);
+    navigator->setGeometry(window.rect());
+    navigator->setTopInset(30);
+    auto* home = new QWidget;
+    auto* title = new AnimatedSchoolTitle({{TitleEffect::Fade, QStringLiteral("VPS"), 60000, 0, false}}, home);
+    title->setColor(Qt::black);
+    title->setGeometry(0, 80, 480, 60);
+    navigator->push(SlideRightRoute(home));
+    navigator->finishTransition();
+    auto* paints = new EventCounter(QEvent::Paint, title);
+    title->installEventFilter(paints);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(title->isAnimating());
+    const qreal started = title->sequence().progress();
+    QTRY_VERIFY(paints->count() > 3 && title->sequence().progress() > started);
+
+    if (how == QLatin1String("minimised")) {
+        window.showMinimized();
+    } else if (how == QLatin1String("hidden")) {
+        window.hide();
+    } else {
+        auto* cover = new QWidget;
+        cover->setAutoFillBackground(true);
+        navigator->push(SlideRightRoute(cover));
+        navigator->finishTransition();
+    }
+    QTRY_VERIFY(!title->isAnimating());
+    // A frame asked for before it stopped may still be on its way out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (how == QLatin1String("covered"))
+        QVERIFY(title->isVisible());
+    QCOMPARE(FrameClock::shared().clientCount(), 0);
+    const quint64 wakeUps = FrameClock::shared().wakeUps();
+    const int painted = paints->count();
+    const qreal held = title->sequence().progress();
+    QTest::qWait(250);
+    QCOMPARE(FrameClock::shared().wakeUps(), wakeUps);
+    QCOMPARE(paints->count(), painted);
+    QCOMPARE(title->sequence().progress(), held);
+
+    if (how == QLatin1String("minimised")) {
+        window.showNormal();
+    } else if (how == QLatin1String("hidden")) {
+        window.show();
+    } else {
+        navigator->pop();
+        navigator->finishTransition();
+    }
+    QTRY_VERIFY(title->isAnimating());
+    QTRY_VERIFY(paints->count() > painted + 3 && title->sequence().progress() > held);
 }
 
 void TestShellWidgets::colourSweepTakes200msACharacter()
