@@ -135,6 +135,10 @@ private slots:
         const QByteArray mappedLater = maps.readAll();
         for (const char* decoder : {"libqtiff", "libqtga", "libqicns", "libqwbmp", "libqmng", "libqico"})
             QVERIFY2(!mappedLater.contains(decoder), decoder);
+        // Signed out, the home page writes nothing: the writes' HTTP library
+        // (and the TLS stack it brings) is opened with the first write.
+        for (const char* library : {"libcurl", "libgnutls"})
+            QVERIFY2(!mappedLater.contains(library), library);
 
         app.terminate();
         QVERIFY(app.waitForFinished(10000));

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cstring>
@@ -45,6 +46,8 @@ bool RequestBody::appendFile(const QString& path)
 }
 
 namespace {
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
 
 std::atomic<qint64> g_writeLimitMs{qint64(kDefaultWriteLimit.count())};
 
@@ -198,10 +201,71 @@ QByteArray pemOf(const QList<QSslCertificate>& certificates)
     return pem;
 }
 
-void initialiseCurl()
+// libcurl, opened with the first write: a start that writes nothing maps
+// neither it nor the libraries it brings (a second TLS stack, LDAP, SSH),
+// some megabytes of memory. Null when it cannot be opened; the write then
+// fails unsent.
+struct Curl {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+template <class Function>
+bool resolve(void* library, const char* name, Function& function)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const Curl* openCurl()
+{
+    static Curl curl;
+    void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        qWarning().noquote() << "Writes are unavailable: cannot open" << kCurlLibrary << dlerror();
+        return nullptr;
+    }
+    const bool complete = resolve(library, "curl_global_init", curl.global_init)
+        && resolve(library, "curl_easy_init", curl.easy_init) && resolve(library, "curl_easy_setopt", curl.easy_setopt)
+        && resolve(library, "curl_easy_getinfo", curl.easy_getinfo)
+        && resolve(library, "curl_easy_cleanup", curl.easy_cleanup) && resolve(library, "curl_multi_init", curl.multi_init)
+        && resolve(library, "curl_multi_add_handle", curl.multi_add_handle)
+        && resolve(library, "curl_multi_remove_handle", curl.multi_remove_handle)
+        && resolve(library, "curl_multi_perform", curl.multi_perform)
+        && resolve(library, "curl_multi_poll", curl.multi_poll)
+        && resolve(library, "curl_multi_info_read", curl.multi_info_read)
+        && resolve(library, "curl_multi_cleanup", curl.multi_cleanup)
+        && resolve(library, "curl_slist_append", curl.slist_append)
+        && resolve(library, "curl_slist_free_all", curl.slist_free_all);
+    // Stays open: its global state lives until the process ends.
+    if (!complete) {
+        qWarning().noquote() << "Writes are unavailable:" << kCurlLibrary << "lacks a function this application uses";
+        return nullptr;
+    }
+    if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        qWarning().noquote() << "Writes are unavailable: libcurl did not start";
+        return nullptr;
+    }
+    return &curl;
+}
+
+// Opened once, on the first write's worker thread.
+const Curl* curlLibrary()
+{
+    static const Curl* const opened = openCurl();
+    return opened;
 }
 
 // The writes' own threads; at exit the writes still running are stopped
@@ -259,14 +323,16 @@ std::atomic<int> g_inFlight{0};
 Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& progress)
 {
     Reply reply;
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    const Curl* curl = curlLibrary();
+    CURL* easy = curl ? curl->easy_init() : nullptr;
+    CURLM* multi = curl ? curl->multi_init() : nullptr;
     if (!easy || !multi) {
         if (easy)
-            curl_easy_cleanup(easy);
+            curl->easy_cleanup(easy);
         if (multi)
-            curl_multi_cleanup(multi);
+            curl->multi_cleanup(multi);
         reply.error = QNetworkReply::UnknownNetworkError;
+        reply.errorString = errorKind(reply.error);
         return reply;
     }
 
@@ -274,11 +340,11 @@ Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& pro
     const QByteArray url = QUrl(request.url, QUrl::TolerantMode).toEncoded();
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers)
-        headers = curl_slist_append(headers, QByteArray(name + ": " + value).constData());
+        headers = curl->slist_append(headers, QByteArray(name + ": " + value).constData());
     if (!request.contentType.isEmpty())
-        headers = curl_slist_append(headers, QByteArray("Content-Type: " + request.contentType).constData());
+        headers = curl->slist_append(headers, QByteArray("Content-Type: " + request.contentType).constData());
     // No "Expect: 100-continue" pause before the body.
-    headers = curl_slist_append(headers, "Expect:");
+    headers = curl->slist_append(headers, "Expect:");
 
     BodyReader reader;
     reader.pieces = &request.body.pieces();
@@ -288,43 +354,43 @@ Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& pro
     if (progress)
         activity.progress = [&progress, total](qint64 sent, qint64) { progress(sent, total); };
 
-    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl->easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     // A connection of its own, never reused: libcurl sends a request again
     // only over a reused connection that turned out to be closed.
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(total));
-    curl_easy_setopt(easy, CURLOPT_READFUNCTION, &BodyReader::callback);
-    curl_easy_setopt(easy, CURLOPT_READDATA, &reader);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collectAnswer);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &watchActivity);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &activity);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl->easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easy_setopt(easy, CURLOPT_POST, 1L);
+    curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(total));
+    curl->easy_setopt(easy, CURLOPT_READFUNCTION, &BodyReader::callback);
+    curl->easy_setopt(easy, CURLOPT_READDATA, &reader);
+    curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collectAnswer);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
+    curl->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &watchActivity);
+    curl->easy_setopt(easy, CURLOPT_XFERINFODATA, &activity);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caBundle = pemOf(transfer.certificates);
     curl_blob ca{};
     if (!caBundle.isEmpty()) {
         ca.data = const_cast<char*>(caBundle.constData());
         ca.len = size_t(caBundle.size());
         ca.flags = CURL_BLOB_NOCOPY;
-        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &ca);
+        curl->easy_setopt(easy, CURLOPT_CAINFO_BLOB, &ca);
     }
 
-    curl_multi_add_handle(multi, easy);
+    curl->multi_add_handle(multi, easy);
     CURLcode result = CURLE_OK;
     bool stopped = false;
     bool timedOut = false;
     int running = 1;
     while (running) {
-        curl_multi_perform(multi, &running);
+        curl->multi_perform(multi, &running);
         if (!running)
             break;
         if (transfer.cancelled) {
@@ -335,11 +401,11 @@ Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& pro
             timedOut = true;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        curl->multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     if (!stopped && !timedOut) {
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl->multi_info_read(multi, &left)) {
             if (message->msg == CURLMSG_DONE)
                 result = message->data.result;
         }
@@ -348,9 +414,9 @@ Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& pro
     curl_off_t uploaded = 0;
     long requestBytes = 0;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl->easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (progress && uploaded > activity.uploaded)
         progress(qint64(uploaded), total);
     // Every byte of the request left this computer: the server may have it.
@@ -369,10 +435,10 @@ Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& pro
     }
     reply.errorString = errorKind(reply.error);
 
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
-    curl_slist_free_all(headers);
+    curl->multi_remove_handle(multi, easy);
+    curl->easy_cleanup(easy);
+    curl->multi_cleanup(multi);
+    curl->slist_free_all(headers);
     return reply;
 }
 
@@ -408,7 +474,6 @@ int writesInFlight()
 WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handler, ProgressHandler progress,
                      std::chrono::milliseconds limit)
 {
-    initialiseCurl();
     qDebug().noquote() << logLine(QStringLiteral("POST"), request.url);
 
     auto transfer = std::make_shared<Transfer>();
