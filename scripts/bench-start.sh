@@ -15,8 +15,10 @@
 #     frame painted after the splash handed over, less the time the splash
 #     held the window (a fixed delay); for the bare window, process start to
 #     its first painted frame,
-# and their ratios; for comparison also against the bare window with its TLS
-# backend readied (--tls), since the application talks HTTPS from the start.
+# and their ratios against the floor: the bare window that made one HTTPS
+# request to the same local server (--https), as the application talks HTTPS
+# from the start; for comparison also against the bare window alone and with
+# its TLS backend readied only (--tls).
 # Everything it starts is stopped when it ends, and the run is bounded by
 # VELMORA_BENCH_TIMEOUT seconds (default 300).
 #
@@ -142,13 +144,15 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$tmp/app" ; : >"$tmp/bare" ; : >"$tmp/tls"
+: >"$tmp/app" ; : >"$tmp/bare" ; : >"$tmp/tls" ; : >"$tmp/https"
 show() { tail -n1 "$1" | awk '{ printf "%d ms, %.1f MB, idle %.1f %%", $1, $2 / 1024, $3 }'; }
 for ((run = 1; run <= runs; run++)); do
   measure first-main-page-ms app "$build/velmora" >>"$tmp/app"
   measure first-frame-ms bare "$build/bench/bench_bare_window" >>"$tmp/bare"
   measure first-frame-ms tls "$build/bench/bench_bare_window" --tls >>"$tmp/tls"
-  echo "run $run: application $(show "$tmp/app"); bare window $(show "$tmp/bare"); with TLS $(show "$tmp/tls")"
+  measure first-frame-ms https "$build/bench/bench_bare_window" --tls --https >>"$tmp/https"
+  echo "run $run: application $(show "$tmp/app"); floor (one HTTPS request) $(show "$tmp/https");" \
+    "bare window $(show "$tmp/bare"); with TLS readied $(show "$tmp/tls")"
 done
 
 app_ms=$(awk '{ print $1 }' "$tmp/app" | median)
@@ -157,19 +161,23 @@ bare_ms=$(awk '{ print $1 }' "$tmp/bare" | median)
 bare_kb=$(awk '{ print $2 }' "$tmp/bare" | median)
 tls_ms=$(awk '{ print $1 }' "$tmp/tls" | median)
 tls_kb=$(awk '{ print $2 }' "$tmp/tls" | median)
+https_ms=$(awk '{ print $1 }' "$tmp/https" | median)
+https_kb=$(awk '{ print $2 }' "$tmp/https" | median)
 app_idle=$(awk '{ print $3 }' "$tmp/app" | median)
-bare_idle=$(awk '{ print $3 }' "$tmp/bare" | median)
+bare_idle=$(awk '{ print $3 }' "$tmp/https" | median)
 
 awk -v am="$app_ms" -v ak="$app_kb" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$tls_ms" -v tk="$tls_kb" \
+    -v hm="$https_ms" -v hk="$https_kb" \
     -v n="$runs" -v b="$build" -v s="$settle" -v ai="$app_idle" -v bi="$bare_idle" -v iw="$idle" 'BEGIN {
   printf "\nMedians of %d runs (build: %s)\n", n, b
+  printf "floor: a bare window of the same size that made one HTTPS request to the same server\n"
   printf "peak resident memory (VmHWM, %ds after the first frame):\n", s
-  printf "  application %.1f MB, bare window %.1f MB, ratio %.2f (aim <= 1.5)\n", ak / 1024, bk / 1024, ak / bk
+  printf "  application %.1f MB, floor %.1f MB, ratio %.2f (aim <= 1.5)\n", ak / 1024, hk / 1024, ak / hk
   printf "time to first frame (from process start; the application: first frame after the\n"
   printf "splash hand-over, less the splash hold):\n"
-  printf "  application %d ms, bare window %d ms, ratio %.2f (aim <= 1.5)\n", am, bm, am / bm
-  printf "for comparison, the bare window with its TLS backend readied (the application talks\n"
-  printf "HTTPS from the start): %.1f MB, %d ms; ratios %.2f and %.2f\n", tk / 1024, tm, ak / tk, am / tm
+  printf "  application %d ms, floor %d ms, ratio %.2f (aim <= 1.5)\n", am, hm, am / hm
+  printf "for comparison, the bare window alone: %.1f MB, %d ms (ratios %.2f and %.2f);\n", bk / 1024, bm, ak / bk, am / bm
+  printf "with its TLS backend readied only: %.1f MB, %d ms (ratios %.2f and %.2f)\n", tk / 1024, tm, ak / tk, am / tm
   printf "processor time of the idle page (%d s after the memory was read, %% of one core):\n", iw
-  printf "  application %.1f %%, bare window %.1f %% (aim <= 1)\n", ai, bi
+  printf "  application %.1f %%, floor %.1f %% (aim <= 1)\n", ai, bi
 }'
