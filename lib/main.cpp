@@ -73,6 +73,7 @@
 #include "Screen/Profile/ProfileUser.h"
 #include "Screen/Social/SocialScreens.h"
 #include "Services/AppServices.h"
+#include "Services/Data/Preferences.h"
 #include "Services/Data/PrivateStorage.h"
 #include "Services/Data/SessionRestore.h"
 #include "Services/Network/FormBody.h"
@@ -105,6 +106,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -446,10 +448,40 @@ void updateFcmTokenAndCheckSession(std::function<void()> done)
     }, /*sharedHeaders=*/false);
 }
 
-void restoreSessionAndCheck(std::function<void()> restored, std::function<void(bool started)> checkDone)
+namespace {
+
+// Preferences: whether the keychain may hold a session of this application.
+const QString kSecureStoreUsedKey = QStringLiteral("secure_store_used");
+
+} // namespace
+
+bool secureStoreMayHoldSession(bool earlierRun)
 {
-    installSecureStore([restored = std::move(restored), checkDone = std::move(checkDone)](bool) mutable {
+    const Preferences& preferences = services().preferences();
+    if (preferences.contains(kSecureStoreUsedKey))
+        return preferences.flag(kSecureStoreUsedKey, true);
+    // Unmarked: a first run has stored nothing; an earlier version may have.
+    return earlierRun;
+}
+
+void restoreSessionAndCheck(std::function<void()> restored, std::function<void(bool started)> checkDone,
+                            bool storeMayHoldSession)
+{
+    auto store = std::make_shared<DeferredSecureStore>(
+        [](std::function<void(std::shared_ptr<SecureStoreBackend>)> opened) {
+            openSecureStore([opened = std::move(opened)](std::shared_ptr<SecureStoreBackend> store, bool) {
+                opened(std::move(store));
+            });
+        },
+        [](bool stored) { services().preferences().setValue(kSecureStoreUsedKey, stored); },
+        storeMayHoldSession);
+    services().setSecureStore(store);
+
+    auto restore = [restored = std::move(restored), checkDone = std::move(checkDone)]() mutable {
         restoreSession([restored = std::move(restored), checkDone = std::move(checkDone)]() mutable {
+            Preferences& preferences = services().preferences();
+            if (!preferences.contains(kSecureStoreUsedKey))
+                preferences.setValue(kSecureStoreUsedKey, session().anyRole());
             if (session().anyRole()) {
                 updateFcmTokenAndCheckSession([checkDone] {
                     if (checkDone)
@@ -463,7 +495,13 @@ void restoreSessionAndCheck(std::function<void()> restored, std::function<void(b
             if (restored)
                 restored();
         });
-    });
+    };
+    // Without a stored session the keychain (and the libraries behind it)
+    // is opened with the first write, not at start.
+    if (storeMayHoldSession)
+        store->open(std::move(restore));
+    else
+        restore();
 }
 
 void windowReadyStep()
@@ -526,6 +564,7 @@ int main(corvel::EngineContext& context)
     // become the owner's only; then the response cache store is opened once,
     // before anything reads.
     privatestorage::secureApplicationFolders();
+    const bool storeMayHoldSession = secureStoreMayHoldSession(QFileInfo::exists(CacheHelper::defaultPath()));
     if (!CacheHelper::open(CacheHelper::defaultPath()))
         qWarning() << "The response cache is unavailable for this run";
 
@@ -558,7 +597,7 @@ int main(corvel::EngineContext& context)
             qDebug().noquote() << "🚀 initialAction (cold start): " + NotificationController::payloadText(action->payload);
             NotificationController::onActionReceivedImplementationMethod(*action);
         });
-    });
+    }, {}, storeMayHoldSession);
     return 0;
 }
 

@@ -139,6 +139,10 @@ private slots:
         // (and the TLS stack it brings) is opened with the first write.
         for (const char* library : {"libcurl", "libgnutls"})
             QVERIFY2(!mappedLater.contains(library), library);
+        // Nor, with no session ever stored, the keychain's libraries: the
+        // keychain is opened with the first write to it.
+        for (const char* library : {"libsecret", "libgio"})
+            QVERIFY2(!mappedLater.contains(library), library);
 
         app.terminate();
         QVERIFY(app.waitForFinished(10000));
