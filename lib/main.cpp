@@ -74,6 +74,7 @@
 #include "Screen/Social/SocialScreens.h"
 #include "Services/AppServices.h"
 #include "Services/Diagnostics/FirstPaintReport.h"
+#include "Services/Data/Preferences.h"
 #include "Services/Data/PrivateStorage.h"
 #include "Services/Data/SessionRestore.h"
 #include "Services/Network/FormBody.h"
@@ -107,6 +108,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -464,11 +466,42 @@ void updateFcmTokenAndCheckSession(std::function<void()> done)
     }, /*sharedHeaders=*/false);
 }
 
-void restoreSessionAndCheck(std::function<void()> restored, std::function<void(bool started)> checkDone)
+namespace {
+
+// Preferences: whether the keychain may hold a session of this application.
+const QString kSecureStoreUsedKey = QStringLiteral("secure_store_used");
+
+} // namespace
+
+bool secureStoreMayHoldSession(bool earlierRun)
 {
-    installSecureStore([restored = std::move(restored), checkDone = std::move(checkDone)](bool) mutable {
+    const Preferences& preferences = services().preferences();
+    if (preferences.contains(kSecureStoreUsedKey))
+        return preferences.flag(kSecureStoreUsedKey, true);
+    // Unmarked: a first run has stored nothing; an earlier version may have.
+    return earlierRun;
+}
+
+void restoreSessionAndCheck(std::function<void()> restored, std::function<void(bool started)> checkDone,
+                            bool storeMayHoldSession)
+{
+    auto store = std::make_shared<DeferredSecureStore>(
+        [](std::function<void(std::shared_ptr<SecureStoreBackend>)> opened) {
+            openSecureStore([opened = std::move(opened)](std::shared_ptr<SecureStoreBackend> store, bool) {
+                opened(std::move(store));
+            });
+        },
+        [](bool stored) { services().preferences().setValue(kSecureStoreUsedKey, stored); },
+        storeMayHoldSession);
+    services().setSecureStore(store);
+
+    auto restore = [restored = std::move(restored), checkDone = std::move(checkDone)]() mutable {
+        // The keychain answered, or is left closed until the first write.
         diagnostics::startMark("keychain-probed");
         restoreSession([restored = std::move(restored), checkDone = std::move(checkDone)]() mutable {
+            Preferences& preferences = services().preferences();
+            if (!preferences.contains(kSecureStoreUsedKey))
+                preferences.setValue(kSecureStoreUsedKey, session().anyRole());
             if (session().anyRole()) {
                 updateFcmTokenAndCheckSession([checkDone] {
                     if (checkDone)
@@ -482,7 +515,13 @@ void restoreSessionAndCheck(std::function<void()> restored, std::function<void(b
             if (restored)
                 restored();
         });
-    });
+    };
+    // Without a stored session the keychain (and the libraries behind it)
+    // is opened with the first write, not at start.
+    if (storeMayHoldSession)
+        store->open(std::move(restore));
+    else
+        restore();
 }
 
 void windowReadyStep()
@@ -549,6 +588,9 @@ int main(corvel::EngineContext& context)
     // Folders and files left by earlier runs (or made under a wider umask)
     // become the owner's only.
     privatestorage::secureApplicationFolders();
+    // Read before the response cache file is made: whether the keychain may
+    // hold a session decides if it is opened at start.
+    const bool storeMayHoldSession = secureStoreMayHoldSession(QFileInfo::exists(CacheHelper::defaultPath()));
     installSignOutHandler();
 
     // The root first, so the splash shows at once: the keychain and the
@@ -575,7 +617,7 @@ int main(corvel::EngineContext& context)
     });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProviderList::takeDownRun(); });
 
-    QTimer::singleShot(0, qApp, [shell] {
+    QTimer::singleShot(0, qApp, [shell, storeMayHoldSession] {
         // Before any request: the first ones go out once the session is
         // restored.
         if (!trustCertificates(appSettings().caCertificates)) {
@@ -598,7 +640,7 @@ int main(corvel::EngineContext& context)
                 qDebug().noquote() << "🚀 initialAction (cold start): " + NotificationController::payloadText(action->payload);
                 NotificationController::onActionReceivedImplementationMethod(*action);
             });
-        });
+        }, {}, storeMayHoldSession);
     });
     diagnostics::startMark("main-returns");
     return 0;

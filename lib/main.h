@@ -35,8 +35,17 @@ bool handleVersionState(const Json& state);
 // answers), the session values from it, the session check for any signed-in
 // role (started, not awaited), the language and the time-zone offset.
 // restored runs when the values are in place; checkDone, when given, when
-// the check is over (false when none was started).
-void restoreSessionAndCheck(std::function<void()> restored, std::function<void(bool started)> checkDone = {});
+// the check is over (false when none was started). When storeMayHoldSession
+// is false the keychain is not opened: the person is a guest, and the store
+// opens with its first write.
+void restoreSessionAndCheck(std::function<void()> restored, std::function<void(bool started)> checkDone = {},
+                            bool storeMayHoldSession = true);
+
+// Whether the keychain may hold a session: as marked in the preferences
+// (set with the first write to it, cleared when it is emptied); unmarked,
+// whether an earlier run left its files (an older version may have stored
+// one).
+bool secureStoreMayHoldSession(bool earlierRun);
 
 // The window's ready step: frameless with the window buttons, out of full
 // screen, maximized and minimized states, centred on the screen under the

@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    LimitAllocatorArenas();
     const QStringList arguments = CollectLaunchArguments(argc, argv);
     corvel::Toolkit toolkit(argc, argv);
 

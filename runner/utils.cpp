@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <malloc.h>
+
 QStringList CollectLaunchArguments(int argc, char** argv)
 {
     QStringList arguments;
@@ -11,4 +13,11 @@ QStringList CollectLaunchArguments(int argc, char** argv)
         arguments << (decoder.hasError() ? QString() : text);
     }
     return arguments;
+}
+
+void LimitAllocatorArenas()
+{
+    // The window's thread does nearly all the work; the few helper threads
+    // (X events, network, picture decoding) share the second arena.
+    mallopt(M_ARENA_MAX, 2);
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace assets {
@@ -121,6 +122,28 @@ QImage image(const QString& assetName, const QSize& pixels, Qt::AspectRatioMode 
     if (!pixels.isValid() || pixels.isEmpty())
         return {};
     return decode(assetName, pixels, mode);
+}
+
+QImage coverImage(const QString& assetName, const QSize& pixels)
+{
+    if (!pixels.isValid() || pixels.isEmpty())
+        return {};
+    const QString file = path(assetName);
+    const QByteArray format = formatOf(file);
+    QImageReader reader(file, format);
+    useOnlyDecoderOf(reader, format);
+    const QSize natural = reader.size();
+    if (natural.isValid() && !natural.isEmpty()) {
+        // The centred part with the box's shape, then scaled down (never up)
+        // to the box; the reader cuts before it scales.
+        const qreal scale = std::max(pixels.width() / qreal(natural.width()), pixels.height() / qreal(natural.height()));
+        const int width = std::clamp(int(std::lround(pixels.width() / scale)), 1, natural.width());
+        const int height = std::clamp(int(std::lround(pixels.height() / scale)), 1, natural.height());
+        reader.setClipRect(QRect((natural.width() - width) / 2, (natural.height() - height) / 2, width, height));
+        if (pixels.width() < width && pixels.height() < height)
+            reader.setScaledSize(pixels);
+    }
+    return toDrawingFormat(reader.read());
 }
 
 QPixmap pixmap(const QString& assetName, const QSizeF& logicalSize, qreal devicePixelRatio, Qt::AspectRatioMode mode)

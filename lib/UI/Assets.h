@@ -37,6 +37,10 @@ QSize pixelSize(const QString& assetName);
 // (Qt::KeepAspectRatioByExpanding), in a drawing format. Read through the
 // decoder of its own format only. Not kept anywhere.
 QImage image(const QString& assetName, const QSize& pixels, Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
+// The part of the picture that covers pixels, cut around its centre, decoded
+// at most at pixels: only that part is ever held in memory, never the whole
+// picture (a wide placeholder behind a narrower box). Not kept anywhere.
+QImage coverImage(const QString& assetName, const QSize& pixels);
 // The same as a pixmap for a box of logicalSize at devicePixelRatio (the
 // pixmap carries that ratio). Small results are kept in a bounded shared
 // cache, since logos are asked for on every paint.

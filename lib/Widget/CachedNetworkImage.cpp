@@ -440,7 +440,7 @@ bool CachedNetworkImage::paintLook(QPainter& painter, const QSize& size, qreal d
         key.source = QStringLiteral("placeholder:") + assets::path(m_placeholder);
         const QPixmap* shown = shared.display.object(key);
         if (!shown) {
-            const QImage source = assets::image(m_placeholder, pixels, Qt::KeepAspectRatioByExpanding);
+            const QImage source = assets::coverImage(m_placeholder, pixels);
             if (!source.isNull())
                 shown = cachedpicture::remember(key, cachedpicture::compose(source, key));
         }

@@ -74,6 +74,8 @@ private slots:
     void picture();
     void pictureAtItsDrawnSize_data();
     void pictureAtItsDrawnSize();
+    void coverPictureHoldsOnlyThePartShown_data();
+    void coverPictureHoldsOnlyThePartShown();
     void icon_data();
     void icon();
 };
@@ -220,6 +222,56 @@ void TestHomeAssets::pictureAtItsDrawnSize()
     const QPixmap crisp = assets::pixmap(asset, QSizeF(box) / 2, 2.0, aspect);
     QCOMPARE(crisp.size(), expected);
     QCOMPARE(crisp.devicePixelRatio(), 2.0);
+}
+
+// A placeholder covering a box is decoded as the centred part the box shows,
+// at most at the box's size: never the whole picture first.
+void TestHomeAssets::coverPictureHoldsOnlyThePartShown_data()
+{
+    QTest::addColumn<QString>("asset");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("expected");
+
+    // loading_slider.jpg is 1280x480.
+    QTest::newRow("low band, scaled down") << "assets/images/loading_slider.jpg" << QSize(640, 160) << QSize(640, 160);
+    QTest::newRow("square, sides cut") << "assets/images/loading_slider.jpg" << QSize(300, 300) << QSize(300, 300);
+    QTest::newRow("taller than the picture, not scaled up")
+        << "assets/images/loading_slider.jpg" << QSize(1000, 500) << QSize(960, 480);
+    QTest::newRow("the picture's own shape") << "assets/images/loading.jpg" << QSize(240, 180) << QSize(240, 180);
+}
+
+void TestHomeAssets::coverPictureHoldsOnlyThePartShown()
+{
+    QFETCH(QString, asset);
+    QFETCH(QSize, box);
+    QFETCH(QSize, expected);
+
+    const QImage whole(assets::path(asset));
+    QVERIFY(!whole.isNull());
+    const QImage part = assets::coverImage(asset, box);
+    QCOMPARE(part.size(), expected);
+    QVERIFY(!part.hasAlphaChannel() || part.format() == QImage::Format_ARGB32_Premultiplied);
+
+    // The same pixels as the whole picture scaled to cover the box and cut
+    // around its centre.
+    const QSize covering = whole.size().scaled(expected, Qt::KeepAspectRatioByExpanding);
+    const QImage scaled = whole.convertToFormat(part.format())
+                              .scaled(covering, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage reference = scaled.copy((covering.width() - expected.width()) / 2,
+                                         (covering.height() - expected.height()) / 2, expected.width(),
+                                         expected.height());
+    double sum = 0;
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb a = part.pixel(x, y);
+            const QRgb b = reference.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    const double mean = sum / (3.0 * part.width() * part.height());
+    QVERIFY2(mean < 6, qPrintable(QString::number(mean)));
+
+    QVERIFY(assets::coverImage(asset, QSize()).isNull());
 }
 
 void TestHomeAssets::icon_data()

@@ -1,5 +1,6 @@
 // Writes the arguments it receives to $VELMORA_PROBE_OUT as JSON, checks that
-// it sits in a visible window, then closes that window.
+// it sits in a visible window, counts the allocator's arenas once several
+// threads have allocated at the same time, then closes that window.
 
 #include <corvel/app_entry.h>
 
@@ -11,6 +12,52 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The allocator's arenas after six threads, all alive at once, allocated.
+int arenasAfterThreads()
+{
+    constexpr int kThreads = 6;
+    std::atomic<int> allocated{0};
+    std::atomic<bool> release{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&] {
+            void* block = std::malloc(4096);
+            ++allocated;
+            while (!release)
+                std::this_thread::yield();
+            std::free(block);
+        });
+    }
+    while (allocated < kThreads)
+        std::this_thread::yield();
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&text, &size);
+    int heaps = -1;
+    if (stream) {
+        malloc_info(0, stream);
+        std::fclose(stream);
+        heaps = QByteArray(text, qsizetype(size)).count("<heap nr=");
+        std::free(text);
+    }
+    release = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    return heaps;
+}
+
+} // namespace
+
 extern "C" __attribute__((visibility("default"))) int corvel_main(corvel::EngineContext* context)
 {
     QJsonObject record;
@@ -18,6 +65,7 @@ extern "C" __attribute__((visibility("default"))) int corvel_main(corvel::Engine
     record.insert(QStringLiteral("windowTitle"), context->window()->windowTitle());
     record.insert(QStringLiteral("windowVisible"), context->window()->isVisible());
     record.insert(QStringLiteral("plugins"), QJsonArray::fromStringList(context->registeredPlugins()));
+    record.insert(QStringLiteral("mallocArenas"), arenasAfterThreads());
     QFile out(qEnvironmentVariable("VELMORA_PROBE_OUT"));
     if (!out.open(QIODevice::WriteOnly))
         return 3;

@@ -75,6 +75,23 @@ private slots:
         QCOMPARE(plugins.last().toString(), QStringLiteral("single_instance"));
     }
 
+    // Every thread that allocates would get an arena of its own, each
+    // keeping freed memory apart; the host caps them before threads start.
+    void allocatorArenasAreCappedBeforeThreadsStart()
+    {
+        QTemporaryDir dir;
+        QVERIFY(layOut(dir, true));
+        QProcess host;
+        host.setProcessEnvironment(environment(dir));
+        host.start(dir.filePath(QStringLiteral("velmora")), {});
+        QVERIFY(host.waitForFinished(30000));
+        QCOMPARE(host.exitCode(), 0);
+        QFile out(dir.filePath(QStringLiteral("probe.json")));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const int arenas = QJsonDocument::fromJson(out.readAll()).object().value(QStringLiteral("mallocArenas")).toInt();
+        QVERIFY2(arenas >= 1 && arenas <= 2, qPrintable(QString::number(arenas)));
+    }
+
     void missingApplicationLibraryExitsWithOne()
     {
         QTemporaryDir dir;

@@ -147,6 +147,14 @@ private slots:
         const QByteArray mappedLater = maps.readAll();
         for (const char* decoder : {"libqtiff", "libqtga", "libqicns", "libqwbmp", "libqmng", "libqico"})
             QVERIFY2(!mappedLater.contains(decoder), decoder);
+        // Signed out, the home page writes nothing: the writes' HTTP library
+        // (and the TLS stack it brings) is opened with the first write.
+        for (const char* library : {"libcurl", "libgnutls"})
+            QVERIFY2(!mappedLater.contains(library), library);
+        // Nor, with no session ever stored, the keychain's libraries: the
+        // keychain is opened with the first write to it.
+        for (const char* library : {"libsecret", "libgio"})
+            QVERIFY2(!mappedLater.contains(library), library);
 
         app.terminate();
         QVERIFY(app.waitForFinished(10000));

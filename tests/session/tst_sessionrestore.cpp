@@ -309,6 +309,77 @@ private slots:
         QCOMPARE(store->service(), QStringLiteral("velmora"));
     }
 
+    // Without a stored session the keychain is not opened: reads find
+    // nothing and removals succeed. The first write marks the preferences,
+    // then opens the store once; what was asked meanwhile runs on it in order.
+    void deferredStoreOpensWithTheFirstWrite_data()
+    {
+        QTest::addColumn<bool>("markedStored");
+        QTest::newRow("never stored") << false;
+        QTest::newRow("marked, opened at start") << true;
+    }
+    void deferredStoreOpensWithTheFirstWrite()
+    {
+        QFETCH(bool, markedStored);
+        auto backing = std::make_shared<RecordingStore>();
+        backing->memory.write(QStringLiteral("login_state"), QStringLiteral("true"), [](bool, const QString&) {});
+        int opens = 0;
+        QStringList events;
+        DeferredSecureStore::Opener opener = [&](std::function<void(std::shared_ptr<SecureStoreBackend>)> opened) {
+            ++opens;
+            events.append(QStringLiteral("open"));
+            QTimer::singleShot(0, [opened, backing] { opened(backing); });
+        };
+        DeferredSecureStore store(opener, [&](bool stored) { events.append(stored ? "stored" : "emptied"); },
+                                  markedStored);
+        if (markedStored) {
+            bool open = false;
+            store.open([&] { open = true; });
+            QTRY_VERIFY(open);
+            QCOMPARE(store.opened(), backing.get());
+        }
+
+        std::optional<std::optional<QString>> before;
+        store.read(QStringLiteral("login_state"), [&](std::optional<QString> v, const QString&) { before = v; });
+        std::optional<bool> removed;
+        store.removeAll([&](bool ok, const QString&) { removed = ok; });
+        QTRY_VERIFY(before.has_value() && removed.has_value());
+        QVERIFY(*removed);
+        if (!markedStored) {
+            // Known empty: the keychain was never asked.
+            QCOMPARE(opens, 0);
+            QVERIFY(!store.opened());
+            QVERIFY(!before->has_value());
+            QVERIFY(backing->reads.isEmpty());
+            QVERIFY(events.isEmpty());
+        } else {
+            QCOMPARE(*before, std::optional<QString>(QStringLiteral("true")));
+            QCOMPARE(events, QStringList({"open", "emptied"}));
+            events.clear();
+        }
+
+        std::optional<bool> written;
+        store.write(QStringLiteral("user_login_id"), QStringLiteral("1001"), [&](bool ok, const QString&) { written = ok; });
+        std::optional<std::optional<QString>> after;
+        store.read(QStringLiteral("user_login_id"), [&](std::optional<QString> v, const QString&) { after = v; });
+        QTRY_VERIFY(written.has_value() && after.has_value());
+        QVERIFY(*written);
+        QCOMPARE(*after, std::optional<QString>(QStringLiteral("1001")));
+        QCOMPARE(opens, 1);
+        QCOMPARE(store.opened(), backing.get());
+        // Marked before the keychain is even opened.
+        QCOMPARE(events, markedStored ? QStringList({"stored"}) : QStringList({"stored", "open"}));
+
+        // Emptied, then written again at once: the mark stays.
+        events.clear();
+        std::optional<bool> emptied;
+        store.removeAll([&](bool ok, const QString&) { emptied = ok; });
+        store.write(QStringLiteral("login_state"), QStringLiteral("true"), [](bool, const QString&) {});
+        QTRY_VERIFY(emptied.has_value());
+        QVERIFY(events.isEmpty());
+        QCOMPARE(backing->memory.values().value(QStringLiteral("login_state")), QStringLiteral("true"));
+    }
+
     void ageUsesTheLocalYear_data()
     {
         QTest::addColumn<QDateTime>("now");

@@ -176,7 +176,9 @@ private slots:
         std::optional<bool> started;
         velmora::restoreSessionAndCheck([&] { restored = true; }, [&](bool s) { started = s; });
         QVERIFY(QTest::qWaitFor([&] { return restored && started.has_value(); }, 20000));
-        QVERIFY(dynamic_cast<KeychainSecureStore*>(&services().secureStore()));
+        auto* store = dynamic_cast<DeferredSecureStore*>(&services().secureStore());
+        QVERIFY(store);
+        QVERIFY(dynamic_cast<KeychainSecureStore*>(store->opened()));
 
         QCOMPARE(restoreSnapshot(session()), want);
         QCOMPARE(*started, checkStarted);
@@ -212,6 +214,71 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return value.has_value(); }, 10000));
             QVERIFY2(!value->has_value(), key);
         }
+    }
+
+    // Whether start-up opens the keychain: as marked, or, unmarked, whether
+    // an earlier run left its files.
+    void storeMayHoldSession_data()
+    {
+        QTest::addColumn<QVariant>("mark");
+        QTest::addColumn<bool>("earlierRun");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("first run") << QVariant() << false << false;
+        QTest::newRow("run of an earlier version") << QVariant() << true << true;
+        QTest::newRow("marked stored") << QVariant(true) << false << true;
+        QTest::newRow("marked empty") << QVariant(false) << true << false;
+    }
+    void storeMayHoldSession()
+    {
+        QFETCH(QVariant, mark);
+        QFETCH(bool, earlierRun);
+        QFETCH(bool, expected);
+        QTemporaryDir dir;
+        services().setPreferences(std::make_shared<Preferences>(dir.filePath("preferences.ini")));
+        if (mark.isValid())
+            services().preferences().setValue("secure_store_used", mark);
+        QCOMPARE(velmora::secureStoreMayHoldSession(earlierRun), expected);
+        services().setPreferences(nullptr);
+    }
+
+    // A start with no session stored leaves the keychain closed; a sign-in
+    // then opens it, and the next start finds the person.
+    void signedInPersonFoundAfterAStartWithoutKeychain()
+    {
+        QTemporaryDir dir;
+        services().setPreferences(std::make_shared<Preferences>(dir.filePath("preferences.ini")));
+        // Left by an unrelated run: never read while nothing is marked.
+        KeychainSecureStore keychain;
+        QCOMPARE(keychainDone([&](auto done) { keychain.write("login_state", "true", std::move(done)); }), QString());
+
+        std::optional<bool> started;
+        velmora::restoreSessionAndCheck({}, [&](bool s) { started = s; }, velmora::secureStoreMayHoldSession(false));
+        QVERIFY(QTest::qWaitFor([&] { return started.has_value(); }, 20000));
+        QVERIFY(!*started);
+        QVERIFY(!session().anyRole());
+        auto* store = dynamic_cast<DeferredSecureStore*>(&services().secureStore());
+        QVERIFY(store);
+        QVERIFY(!store->opened());
+        QCOMPARE(services().preferences().value("secure_store_used"), QVariant(false));
+
+        // The sign-in's writes open the keychain and mark the preferences.
+        for (const auto& [key, value] : QList<QPair<QString, QString>>{
+                 {"login_state", "true"}, {"user_login_id", "1001"}, {"user_SeasonCode", "25-26"}})
+            QCOMPARE(keychainDone([&](auto done) { services().secureStore().write(key, value, std::move(done)); }),
+                     QString());
+        QVERIFY(dynamic_cast<KeychainSecureStore*>(store->opened()));
+        QCOMPARE(services().preferences().value("secure_store_used").toBool(), true);
+
+        // The next start opens it and finds the student.
+        session() = SessionValues();
+        started.reset();
+        QVERIFY(velmora::secureStoreMayHoldSession(true));
+        velmora::restoreSessionAndCheck({}, [&](bool s) { started = s; }, velmora::secureStoreMayHoldSession(true));
+        QVERIFY(QTest::qWaitFor([&] { return started.has_value(); }, 20000));
+        QVERIFY(*started);
+        QVERIFY(session().loginState);
+        QCOMPARE(session().userLoginId, QStringLiteral("1001"));
+        services().setPreferences(nullptr);
     }
 };
 

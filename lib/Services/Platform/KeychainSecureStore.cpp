@@ -9,6 +9,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -201,8 +202,8 @@ void KeychainSecureStore::probe(ProbeCallback done, std::chrono::milliseconds ti
     });
 }
 
-void installSecureStore(std::function<void(bool keychain)> done, std::chrono::milliseconds timeout,
-                        SecureStoreProbe probe)
+void openSecureStore(std::function<void(std::shared_ptr<SecureStoreBackend> store, bool keychain)> done,
+                     std::chrono::milliseconds timeout, SecureStoreProbe probe)
 {
     if (!probe) {
         probe = [](KeychainSecureStore::ProbeCallback answer, std::chrono::milliseconds limit) {
@@ -211,16 +212,174 @@ void installSecureStore(std::function<void(bool keychain)> done, std::chrono::mi
     }
     probe(
         [done = std::move(done)](bool available, const QString& error) {
+            std::shared_ptr<SecureStoreBackend> store;
             if (available) {
-                services().setSecureStore(std::make_shared<KeychainSecureStore>());
+                store = std::make_shared<KeychainSecureStore>();
             } else {
                 qCWarning(lcStore).noquote()
                     << "No keychain is available (" + error
                            + "): the sign-in is kept in memory for this run only and will not be remembered.";
-                services().setSecureStore(std::make_shared<MemorySecureStore>());
+                store = std::make_shared<MemorySecureStore>();
             }
             if (done)
-                done(available);
+                done(std::move(store), available);
         },
         timeout);
+}
+
+void installSecureStore(std::function<void(bool keychain)> done, std::chrono::milliseconds timeout,
+                        SecureStoreProbe probe)
+{
+    openSecureStore(
+        [done = std::move(done)](std::shared_ptr<SecureStoreBackend> store, bool keychain) {
+            services().setSecureStore(std::move(store));
+            if (done)
+                done(keychain);
+        },
+        timeout, std::move(probe));
+}
+
+// ---------------------------------------------------------------------------
+// DeferredSecureStore
+
+struct DeferredSecureStore::State {
+    Opener opener;
+    std::function<void(bool)> noteStored;
+    bool markedStored = false;
+    quint64 writes = 0;
+    bool opening = false;
+    std::shared_ptr<SecureStoreBackend> store;
+    QList<std::function<void(SecureStoreBackend&)>> waiting;
+    QList<std::function<void()>> openDone;
+
+    // Runs operation on the opened store, opening it first when needed.
+    static void whenOpen(const std::shared_ptr<State>& state, std::function<void(SecureStoreBackend&)> operation)
+    {
+        if (state->store) {
+            operation(*state->store);
+            return;
+        }
+        state->waiting.append(std::move(operation));
+        start(state);
+    }
+
+    static void start(const std::shared_ptr<State>& state)
+    {
+        if (state->opening || state->store)
+            return;
+        state->opening = true;
+        std::weak_ptr<State> weak = state;
+        state->opener([weak](std::shared_ptr<SecureStoreBackend> store) {
+            const std::shared_ptr<State> state = weak.lock();
+            if (!state)
+                return;
+            state->store = std::move(store);
+            state->opening = false;
+            const auto waiting = std::exchange(state->waiting, {});
+            for (const auto& operation : waiting)
+                operation(*state->store);
+            const auto done = std::exchange(state->openDone, {});
+            for (const auto& callback : done)
+                callback();
+        });
+    }
+
+    // Nothing stored and not opening: the answer is known without the store.
+    bool knownEmpty() const { return !store && !opening; }
+};
+
+DeferredSecureStore::DeferredSecureStore(Opener opener, std::function<void(bool stored)> noteStored,
+                                         bool markedStored)
+    : m_state(std::make_shared<State>())
+{
+    m_state->opener = std::move(opener);
+    m_state->noteStored = std::move(noteStored);
+    m_state->markedStored = markedStored;
+}
+
+DeferredSecureStore::~DeferredSecureStore() = default;
+
+void DeferredSecureStore::read(const QString& key, ReadCallback done)
+{
+    if (m_state->knownEmpty()) {
+        QTimer::singleShot(0, [done = std::move(done)] {
+            if (done)
+                done(std::nullopt, {});
+        });
+        return;
+    }
+    State::whenOpen(m_state, [key, done = std::move(done)](SecureStoreBackend& store) mutable {
+        store.read(key, std::move(done));
+    });
+}
+
+void DeferredSecureStore::write(const QString& key, const QString& value, DoneCallback done)
+{
+    // Marked first: a start after this one must open the store to find it.
+    ++m_state->writes;
+    if (!m_state->markedStored) {
+        m_state->markedStored = true;
+        if (m_state->noteStored)
+            m_state->noteStored(true);
+    }
+    State::whenOpen(m_state, [key, value, done = std::move(done)](SecureStoreBackend& store) mutable {
+        store.write(key, value, std::move(done));
+    });
+}
+
+void DeferredSecureStore::remove(const QString& key, DoneCallback done)
+{
+    if (m_state->knownEmpty()) {
+        QTimer::singleShot(0, [done = std::move(done)] {
+            if (done)
+                done(true, {});
+        });
+        return;
+    }
+    State::whenOpen(m_state, [key, done = std::move(done)](SecureStoreBackend& store) mutable {
+        store.remove(key, std::move(done));
+    });
+}
+
+void DeferredSecureStore::removeAll(DoneCallback done)
+{
+    if (m_state->knownEmpty()) {
+        QTimer::singleShot(0, [done = std::move(done)] {
+            if (done)
+                done(true, {});
+        });
+        return;
+    }
+    std::weak_ptr<State> weak = m_state;
+    const quint64 writesBefore = m_state->writes;
+    State::whenOpen(m_state, [weak, writesBefore, done = std::move(done)](SecureStoreBackend& store) mutable {
+        store.removeAll([weak, writesBefore, done = std::move(done)](bool ok, const QString& error) {
+            const std::shared_ptr<State> state = weak.lock();
+            // A write asked for after the removal keeps the mark.
+            if (ok && state && state->markedStored && state->writes == writesBefore) {
+                state->markedStored = false;
+                if (state->noteStored)
+                    state->noteStored(false);
+            }
+            if (done)
+                done(ok, error);
+        });
+    });
+}
+
+void DeferredSecureStore::open(std::function<void()> done)
+{
+    if (m_state->store) {
+        if (done)
+            done();
+        return;
+    }
+    if (done)
+        m_state->openDone.append(std::move(done));
+    State::start(m_state);
+}
+
+SecureStoreBackend* DeferredSecureStore::opened() const
+{
+    return m_state->store.get();
 }

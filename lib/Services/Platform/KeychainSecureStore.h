@@ -9,11 +9,13 @@
 
 #include "Services/Platform/SecureStoreBackend.h"
 
+#include <QList>
 #include <QSet>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class KeychainSecureStore final : public SecureStoreBackend {
 public:
@@ -53,3 +55,37 @@ using SecureStoreProbe =
     std::function<void(KeychainSecureStore::ProbeCallback done, std::chrono::milliseconds timeout)>;
 void installSecureStore(std::function<void(bool keychain)> done,
                         std::chrono::milliseconds timeout = std::chrono::seconds(5), SecureStoreProbe probe = {});
+
+// The start-up store over the keychain, opened only when needed: until the
+// first write it holds nothing of this application (no session was stored),
+// so reads find nothing and removals succeed without touching the keychain
+// and the libraries behind it. The first write, or open(), opens the store
+// (opener: the keychain, or memory when none answers); operations asked for
+// meanwhile run on it in order. noteStored(true) runs before a write while
+// the mark is not set, noteStored(false) after every key was removed.
+class DeferredSecureStore final : public SecureStoreBackend {
+public:
+    using Opener = std::function<void(std::function<void(std::shared_ptr<SecureStoreBackend>)> opened)>;
+    DeferredSecureStore(Opener opener, std::function<void(bool stored)> noteStored, bool markedStored);
+    ~DeferredSecureStore() override;
+
+    void read(const QString& key, ReadCallback done) override;
+    void write(const QString& key, const QString& value, DoneCallback done) override;
+    void remove(const QString& key, DoneCallback done) override;
+    void removeAll(DoneCallback done) override;
+
+    // Opens the store now; done runs once it is open.
+    void open(std::function<void()> done = {});
+    // The opened store; null before.
+    SecureStoreBackend* opened() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+// The opener of start-up: probes the keychain as installSecureStore does and
+// hands over KeychainSecureStore, or MemorySecureStore with the same warning.
+void openSecureStore(std::function<void(std::shared_ptr<SecureStoreBackend> store, bool keychain)> done,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5), SecureStoreProbe probe = {});
