@@ -565,7 +565,9 @@ void TestAttendanceSheet::dateChangedDuringSave()
         QCOMPARE(request.formValue(QStringLiteral("date")), kDay);
         QCOMPARE(request.formValue(QStringLiteral("a_type")), QStringLiteral("مجاز"));
     }
-    QVERIFY(loaded.size() >= 1);
+    // The new date's sheet was asked for during the save; on a loaded
+    // machine its answer may come after the save's.
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.size() >= 1, kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), kTimeoutMs);
     // The new date's marks are untouched and shown.
     QCOMPARE(counter(screen, "Absent"), 3);
