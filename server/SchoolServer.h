@@ -86,6 +86,7 @@ struct Fault {
     // when a rule cannot be read.
     static QList<QPair<QString, Fault>> parseRules(const QString& text, QString* error);
 };
+Q_DECLARE_METATYPE(Fault)
 
 class SchoolServer : public QObject {
     Q_OBJECT

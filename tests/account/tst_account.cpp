@@ -28,7 +28,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(Fault)
 
 namespace account_test {
 

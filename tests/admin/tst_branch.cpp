@@ -46,6 +46,13 @@ struct ServerFault {
     Fault fault;
 };
 
+} // namespace branch_test
+
+// Declared before the tables below use it.
+Q_DECLARE_METATYPE(branch_test::ServerFault)
+
+namespace branch_test {
+
 const QString kBranchPath = QStringLiteral("API/Admin_kw/Branch/staff_branch");
 const QString kNotificationPath = QStringLiteral("API/Admin_kw/Notification/Notification.php");
 const QString kPostsPath = QStringLiteral("API/Post/Post_Show.php");
@@ -789,8 +796,6 @@ void tst_Branch::openingKeepsThePage()
 }
 
 } // namespace branch_test
-
-Q_DECLARE_METATYPE(branch_test::ServerFault)
 
 using branch_test::tst_Branch;
 VELMORA_TEST_MAIN(tst_Branch)

@@ -24,8 +24,6 @@
 #include <algorithm>
 #include <memory>
 
-Q_DECLARE_METATYPE(Fault)
-
 namespace dashboard_test {
 
 const QString kTotals = QStringLiteral("API/Admin_kw/Total/Total.php");

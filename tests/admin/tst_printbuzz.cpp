@@ -55,7 +55,6 @@ QList<QStringList> columns(const QList<SubjectGroup>& groups)
 
 } // namespace printbuzz_test
 
-Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(QList<BuzzCell>)
 
 class TestPrintBuzz : public QObject {

@@ -31,7 +31,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(Fault)
 
 namespace adsproviders_test {
 
