@@ -3,22 +3,14 @@
 #include "Services/Video/MediaPlugin.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 
 namespace pdfplugin {
 
 namespace {
 
-struct PluginState {
-    QString path;
-    bool tried = false;
-    pdf::Backend* backend = nullptr;
-};
-
-PluginState& state()
+mediaplugin::PluginSlot<pdf::Backend>& plugin()
 {
-    static PluginState instance;
+    static mediaplugin::PluginSlot<pdf::Backend> instance("pdfsupport.so", "PDF");
     return instance;
 }
 
@@ -26,34 +18,20 @@ PluginState& state()
 
 QString pluginPath()
 {
-    PluginState& s = state();
-    if (s.path.isEmpty())
-        return QDir(mediaplugin::libraryFolder()).filePath(QStringLiteral("pdfsupport.so"));
-    return s.path;
+    return plugin().path();
 }
 
 void setPluginPath(const QString& path)
 {
-    PluginState& s = state();
-    s.path = path;
-    s.tried = false;
-    s.backend = nullptr;
+    plugin().setPath(path);
 }
 
 pdf::Backend* backend()
 {
-    PluginState& s = state();
-    if (s.tried)
-        return s.backend;
-    s.tried = true;
-    const QString path = pluginPath();
-    if (!QFileInfo::exists(path)) {
-        qWarning().noquote() << "No PDF plug-in at" << path << "- documents cannot be shown or printed";
-        return nullptr;
-    }
     // Never unloaded: the documents and views it made are its own classes.
-    s.backend = mediaplugin::instanceOf<pdf::Backend>(path, "PDF");
-    return s.backend;
+    return plugin().instance([](const QString& path) {
+        qWarning().noquote() << "No PDF plug-in at" << path << "- documents cannot be shown or printed";
+    });
 }
 
 } // namespace pdfplugin

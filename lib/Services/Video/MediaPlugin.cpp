@@ -20,9 +20,7 @@ namespace mediaplugin {
 namespace {
 
 struct PluginState {
-    QString path;
-    bool tried = false;
-    media::Backend* backend = nullptr;
+    PluginSlot<media::Backend> plugin{"videomedia.so", "Media"};
     // The shared objects mapped before the first plug-in was loaded.
     QSet<QByteArray> earlierLibraries;
     bool librariesNoted = false;
@@ -100,7 +98,7 @@ void noteEarlierLibraries(PluginState& s)
 void releaseIdleBackend()
 {
     PluginState& s = state();
-    if (!s.backend || s.backend->liveObjects() > 0)
+    if (!s.plugin.loaded() || s.plugin.loaded()->liveObjects() > 0)
         return;
     qint64 bytes = 0;
 #ifdef Q_OS_LINUX
@@ -159,41 +157,26 @@ QString libraryFolder()
 
 QString pluginPath()
 {
-    PluginState& s = state();
-    if (s.path.isEmpty())
-        return QDir(libraryFolder()).filePath(QStringLiteral("videomedia.so"));
-    return s.path;
+    return state().plugin.path();
 }
 
 void setPluginPath(const QString& path)
 {
-    PluginState& s = state();
-    s.path = path;
-    s.tried = false;
-    s.backend = nullptr;
+    state().plugin.setPath(path);
 }
 
 media::Backend* backend()
 {
     PluginState& s = state();
-    if (s.tried)
-        return s.backend;
-    s.tried = true;
-    const QString path = pluginPath();
-    if (!QFileInfo::exists(path)) {
-        qWarning().noquote() << "No media plug-in at" << path << "- videos cannot be played";
-        return nullptr;
-    }
     // Never unloaded: Qt Multimedia keeps its back end (and the decoders'
     // threads) for the rest of the process once it has started, and loads
     // it so that it cannot be unloaded, so the plug-in's code must stay.
     // What a video holds goes with its player; what the back end holds is
     // released once it is idle.
-    noteEarlierLibraries(s);
-    s.backend = instanceOf<media::Backend>(path, "Media");
-    if (s.backend)
-        s.backend->setIdleListener(&scheduleRelease);
-    return s.backend;
+    return s.plugin.instance(
+        [](const QString& path) { qWarning().noquote() << "No media plug-in at" << path << "- videos cannot be played"; },
+        [&s] { noteEarlierLibraries(s); },
+        [](media::Backend& loaded) { loaded.setIdleListener(&scheduleRelease); });
 }
 
 } // namespace mediaplugin

@@ -7,8 +7,12 @@
 #include "Services/Video/MediaBackend.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QPluginLoader>
 #include <QString>
+
+#include <functional>
 
 namespace mediaplugin {
 
@@ -51,5 +55,58 @@ Interface* instanceOf(const QString& path, const char* what)
                              << (instance ? QStringLiteral("another kind of plug-in") : loader.errorString());
     return typed;
 }
+
+// One plug-in file, by default beside the library, loaded on first use and
+// kept; after setPath the next use tries the new file.
+template <class Interface>
+class PluginSlot {
+public:
+    PluginSlot(const char* fileName, const char* what) : m_fileName(fileName), m_what(what) {}
+
+    QString path() const
+    {
+        return m_path.isEmpty() ? QDir(libraryFolder()).filePath(QString::fromLatin1(m_fileName)) : m_path;
+    }
+
+    void setPath(const QString& path)
+    {
+        m_path = path;
+        m_tried = false;
+        m_instance = nullptr;
+    }
+
+    // The plug-in once loaded, else nullptr; never loads it.
+    Interface* loaded() const { return m_instance; }
+
+    // The plug-in, loaded on the first call only: when no file is there,
+    // missing(path) says so; prepare runs right before loading, and
+    // onLoaded once with what was loaded.
+    Interface* instance(const std::function<void(const QString& path)>& missing,
+                        const std::function<void()>& prepare = {},
+                        const std::function<void(Interface&)>& onLoaded = {})
+    {
+        if (m_tried)
+            return m_instance;
+        m_tried = true;
+        const QString file = path();
+        if (!QFileInfo::exists(file)) {
+            missing(file);
+            return nullptr;
+        }
+        if (prepare)
+            prepare();
+        m_instance = instanceOf<Interface>(file, m_what);
+        if (m_instance && onLoaded)
+            onLoaded(*m_instance);
+        return m_instance;
+    }
+
+private:
+    const char* m_fileName;
+    const char* m_what;
+    QString m_path;
+    bool m_tried = false;
+    Interface* m_instance = nullptr;
+};
 
 } // namespace mediaplugin

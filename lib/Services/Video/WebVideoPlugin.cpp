@@ -23,15 +23,9 @@ namespace webvideo {
 
 namespace {
 
-struct PluginState {
-    QString path;
-    bool tried = false;
-    WebVideoViewFactory* factory = nullptr;
-};
-
-PluginState& state()
+mediaplugin::PluginSlot<WebVideoViewFactory>& plugin()
 {
-    static PluginState instance;
+    static mediaplugin::PluginSlot<WebVideoViewFactory> instance("webvideo.so", "Web video");
     return instance;
 }
 
@@ -54,36 +48,23 @@ void provideSharedOpenGlContext()
 
 QString pluginPath()
 {
-    PluginState& s = state();
-    if (s.path.isEmpty())
-        s.path = QDir(mediaplugin::libraryFolder()).filePath(QStringLiteral("webvideo.so"));
-    return s.path;
+    return plugin().path();
 }
 
 void setPluginPath(const QString& path)
 {
-    PluginState& s = state();
-    s.path = path;
-    s.tried = false;
-    s.factory = nullptr;
+    plugin().setPath(path);
 }
 
 WebVideoViewFactory* viewFactory()
 {
-    PluginState& s = state();
-    if (s.tried)
-        return s.factory;
-    s.tried = true;
-    const QString path = pluginPath();
-    if (!QFileInfo::exists(path)) {
-        qInfo().noquote() << "No web video plug-in at" << path << "- hosted videos open in the browser";
-        return nullptr;
-    }
-    provideSharedOpenGlContext();
     // Never unloaded: the web engine does not support it, and views made by
     // the plug-in may live until the process ends.
-    s.factory = mediaplugin::instanceOf<WebVideoViewFactory>(path, "Web video");
-    return s.factory;
+    return plugin().instance(
+        [](const QString& path) {
+            qInfo().noquote() << "No web video plug-in at" << path << "- hosted videos open in the browser";
+        },
+        &provideSharedOpenGlContext);
 }
 
 bool openElsewhere(const QUrl& url)
