@@ -115,44 +115,58 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace velmora {
 
 namespace {
 
+// A CA file the settings name, as read before the splash.
+struct HeldCertificate {
+    QString path;
+    QByteArray pem;
+};
+
+void reportNoCertificate(const QString& path)
+{
+    std::fprintf(stderr, "velmora: the setting \"caCertificates\" names a file without a PEM certificate: %s\n",
+                 qUtf8Printable(path));
+}
+
+// Reads the CA files the settings name and checks, as text only, that each
+// holds a PEM certificate: the check before the splash, which leaves loading
+// the TLS backend (parsing them, trustCertificates) until the splash is up.
+std::optional<QList<HeldCertificate>> holdPemCertificates(const QStringList& paths)
+{
+    QList<HeldCertificate> held;
+    for (const QString& path : paths) {
+        QFile file(path);
+        QByteArray pem = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!pem.contains("-----BEGIN CERTIFICATE-----")) {
+            reportNoCertificate(path);
+            return std::nullopt;
+        }
+        held.append({path, std::move(pem)});
+    }
+    return held;
+}
+
 // Trusts the extra CA certificates the settings name (the local school
 // server's); the system's own CAs stay trusted and verification stays on.
-bool trustCertificates(const QStringList& paths)
+bool trustCertificates(const QList<HeldCertificate>& held)
 {
-    if (paths.isEmpty())
+    if (held.isEmpty())
         return true;
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    for (const QString& path : paths) {
-        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(path, QSsl::Pem);
+    for (const HeldCertificate& file : held) {
+        const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.pem, QSsl::Pem);
         if (certificates.isEmpty()) {
-            std::fprintf(stderr, "velmora: the setting \"caCertificates\" names a file without a PEM certificate: %s\n",
-                         qUtf8Printable(path));
+            reportNoCertificate(file.path);
             return false;
         }
         configuration.addCaCertificates(certificates);
     }
     QSslConfiguration::setDefaultConfiguration(configuration);
-    return true;
-}
-
-// Whether every file names a PEM certificate, read as text: the check
-// before the splash, which leaves loading the TLS backend (and parsing the
-// certificates, trustCertificates) until the splash is up.
-bool holdPemCertificates(const QStringList& paths)
-{
-    for (const QString& path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("-----BEGIN CERTIFICATE-----")) {
-            std::fprintf(stderr, "velmora: the setting \"caCertificates\" names a file without a PEM certificate: %s\n",
-                         qUtf8Printable(path));
-            return false;
-        }
-    }
     return true;
 }
 
@@ -557,7 +571,8 @@ int main(corvel::EngineContext& context)
         std::fprintf(stderr, "velmora: warning: %s\n", qUtf8Printable(warning));
     services().setSettings(std::move(*loaded.settings));
     diagnostics::startMark("settings");
-    if (!holdPemCertificates(appSettings().caCertificates))
+    std::optional<QList<HeldCertificate>> certificates = holdPemCertificates(appSettings().caCertificates);
+    if (!certificates)
         return 2;
     diagnostics::startMark("certificates");
 
@@ -617,10 +632,10 @@ int main(corvel::EngineContext& context)
     });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProviderList::takeDownRun(); });
 
-    QTimer::singleShot(0, qApp, [shell, storeMayHoldSession] {
+    QTimer::singleShot(0, qApp, [shell, storeMayHoldSession, certificates = std::move(*certificates)] {
         // Before any request: the first ones go out once the session is
         // restored.
-        if (!trustCertificates(appSettings().caCertificates)) {
+        if (!trustCertificates(certificates)) {
             QCoreApplication::exit(2);
             return;
         }
