@@ -81,12 +81,6 @@ bool FrameClock::isRunning(const QObject* owner) const
     return find(owner) >= 0;
 }
 
-int FrameClock::intervalOf(const QObject* owner) const
-{
-    const qsizetype at = find(owner);
-    return at >= 0 ? m_clients[at].intervalMs : 0;
-}
-
 int FrameClock::clientCount() const
 {
     return int(m_clients.size());

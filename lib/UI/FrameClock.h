@@ -35,7 +35,6 @@ public:
     void setInterval(QObject* owner, int intervalMs);
     void stop(QObject* owner);
     bool isRunning(const QObject* owner) const;
-    int intervalOf(const QObject* owner) const;
     // Owners with frames asked for.
     int clientCount() const;
     // Times the clock has woken to serve frames, over the run.
