@@ -18,9 +18,15 @@
 # and their ratios against the floor: the bare window that made one HTTPS
 # request to the same local server (--https), as the application talks HTTPS
 # from the start; for comparison also against the bare window alone and with
-# its TLS backend readied only (--tls).
+# its TLS backend readied only (--tls). For the idle page the floor also
+# scrolls one ticker line as the home page does (--ticker): a line moving at
+# 40 frames a second costs that much whatever draws it.
 # Everything it starts is stopped when it ends, and the run is bounded by
-# VELMORA_BENCH_TIMEOUT seconds (default 300).
+# VELMORA_BENCH_TIMEOUT seconds (by default enough for the runs asked).
+#
+# VELMORA_BENCH_SETTLE (seconds, default 3) is how long each page stays up
+# before its memory is read and its idle time measured: 45 measures the home
+# page after its title has played its opening script.
 #
 # VELMORA_BUILD_DIR picks the build folder (default build/, configured as the
 # run command does when missing); VELMORA_BENCH_NO_BUILD=1 skips building.
@@ -28,12 +34,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VELMORA_BUILD_DIR:-$root/build}"
 runs="${1:-3}"
-limit="${VELMORA_BENCH_TIMEOUT:-300}"
-settle=3          # seconds a page stays up before its memory is read
+settle="${VELMORA_BENCH_SETTLE:-3}"  # seconds a page stays up before its memory is read
 idle=10           # seconds then measured for the processor time of the idle page
 first_paint_wait=60
 
 case "$runs" in ''|*[!0-9]*|0) echo "usage: $0 [runs]" >&2; exit 2 ;; esac
+case "$settle" in ''|*[!0-9]*) echo "VELMORA_BENCH_SETTLE: whole seconds" >&2; exit 2 ;; esac
+# Each run starts five programs, each up for the settle and idle spans.
+limit="${VELMORA_BENCH_TIMEOUT:-$((60 + runs * 5 * (settle + 18)))}"
 
 if [ -z "${VELMORA_BENCH_BOUNDED:-}" ]; then
   if [ "${VELMORA_BENCH_NO_BUILD:-}" != 1 ]; then
@@ -148,15 +156,16 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$tmp/app" ; : >"$tmp/bare" ; : >"$tmp/tls" ; : >"$tmp/https"
+: >"$tmp/app" ; : >"$tmp/bare" ; : >"$tmp/tls" ; : >"$tmp/https" ; : >"$tmp/ticker"
 show() { tail -n1 "$1" | awk '{ printf "%d ms (processor %d ms), %.1f MB, idle %.1f %%", $1, $4, $2 / 1024, $3 }'; }
 for ((run = 1; run <= runs; run++)); do
   measure first-main-page-ms app "$build/velmora" >>"$tmp/app"
   measure first-frame-ms bare "$build/bench/bench_bare_window" >>"$tmp/bare"
   measure first-frame-ms tls "$build/bench/bench_bare_window" --tls >>"$tmp/tls"
   measure first-frame-ms https "$build/bench/bench_bare_window" --tls --https >>"$tmp/https"
+  measure first-frame-ms ticker "$build/bench/bench_bare_window" --tls --https --ticker >>"$tmp/ticker"
   echo "run $run: application $(show "$tmp/app"); floor (one HTTPS request) $(show "$tmp/https");" \
-    "bare window $(show "$tmp/bare"); with TLS readied $(show "$tmp/tls")"
+    "bare window $(show "$tmp/bare"); with TLS readied $(show "$tmp/tls"); with a ticker line $(show "$tmp/ticker")"
 done
 
 app_ms=$(awk '{ print $1 }' "$tmp/app" | median)
@@ -174,10 +183,11 @@ tls_cpu=$(awk '{ print $4 }' "$tmp/tls" | median)
 https_cpu=$(awk '{ print $4 }' "$tmp/https" | median)
 app_build=$(awk '{ print $5 }' "$tmp/app" | median)
 bare_idle=$(awk '{ print $3 }' "$tmp/https" | median)
+ticker_idle=$(awk '{ print $3 }' "$tmp/ticker" | median)
 
 awk -v am="$app_ms" -v ak="$app_kb" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$tls_ms" -v tk="$tls_kb" \
     -v hm="$https_ms" -v hk="$https_kb" \
-    -v n="$runs" -v b="$build" -v s="$settle" -v ai="$app_idle" -v bi="$bare_idle" -v iw="$idle" \
+    -v n="$runs" -v b="$build" -v s="$settle" -v ai="$app_idle" -v bi="$bare_idle" -v ti="$ticker_idle" -v iw="$idle" \
     -v ac="$app_cpu" -v bc="$bare_cpu" -v tc="$tls_cpu" -v hc="$https_cpu" -v ab="$app_build" 'BEGIN {
   printf "\nMedians of %d runs (build: %s)\n", n, b
   printf "floor: a bare window of the same size that made one HTTPS request to the same server\n"
@@ -195,4 +205,5 @@ awk -v am="$app_ms" -v ak="$app_kb" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$tl
     printf "the build of the main page, inside the splash hold (not counted above): %d ms\n", ab
   printf "processor time of the idle page (%d s after the memory was read, %% of one core):\n", iw
   printf "  application %.1f %%, floor %.1f %% (aim <= 1)\n", ai, bi
+  printf "  the floor scrolling one ticker line at 40 frames a second: %.1f %%\n", ti
 }'
