@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Writes lib/start-order.txt, the functions of data/app.so that run from
+# process start until the home page has been shown for a while, signed out.
+# The release link of app.so places them together at the front of its code,
+# so the start touches a few hundred kilobytes of it instead of pages spread
+# over all of it (each touched page brings its neighbours into memory).
+#
+#   bash scripts/start-order.sh
+#
+# Run it by hand after large changes to the start path or the home page; a
+# list that has aged only costs memory (names no longer found are skipped,
+# new start-up functions stay where the compiler put them). It runs the
+# release build under valgrind's callgrind in a private virtual X server
+# against the local school server; VELMORA_BUILD_DIR picks the build folder
+# (default build-rel/, configured and built when missing).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${VELMORA_BUILD_DIR:-$root/build-rel}"
+out="$root/lib/start-order.txt"
+shown=15   # seconds the home page stays up after its first frame
+
+for tool in valgrind Xvfb nm; do
+  command -v "$tool" >/dev/null || { echo "start-order: $tool is needed" >&2; exit 1; }
+done
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" --parallel --target velmora app school-server
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill -TERM "${pids[i]}" 2>/dev/null || true; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "start-order: the virtual X server did not start" >&2; exit 1; }
+
+bash "$root/scripts/make-cert.sh" "$tmp/certs" >/dev/null
+"$build/server/school-server" --port 0 \
+  --cert "$tmp/certs/server.pem" --key "$tmp/certs/server.key" --ca "$tmp/certs/ca.pem" \
+  --settings-out "$tmp/settings.json" >"$tmp/server.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$tmp/settings.json" ] && break; sleep 0.1; done
+[ -s "$tmp/settings.json" ] || { echo "start-order: the local school server did not start" >&2; exit 1; }
+
+home="$tmp/home"
+mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run"
+chmod 700 "$home/run"
+# Mangled names, as the linker knows them.
+env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY=":$(head -n1 "$tmp/display")" QT_QPA_PLATFORM=xcb \
+  HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+  XDG_RUNTIME_DIR="$home/run" DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/no-bus" \
+  VELMORA_SETTINGS="$tmp/settings.json" VELMORA_REPORT_FIRST_PAINT=1 \
+  valgrind --tool=callgrind --demangle=no --dump-instr=no --callgrind-out-file="$tmp/calls" \
+  "$build/velmora" >/dev/null 2>"$tmp/app.log" &
+app=$!
+pids+=($app)
+for _ in $(seq 1 600); do
+  grep -q '^first-main-page-ms ' "$tmp/app.log" && break
+  kill -0 "$app" 2>/dev/null || { echo "start-order: the application ended early" >&2; tail -n 5 "$tmp/app.log" >&2; exit 1; }
+  sleep 0.5
+done
+grep -q '^first-main-page-ms ' "$tmp/app.log" || { echo "start-order: no main page within 5 minutes" >&2; exit 1; }
+sleep "$shown"
+kill -TERM "$app"
+wait "$app" 2>/dev/null || true
+
+# The functions that cost anything, of app.so's object: callgrind names each
+# object and function once, by number, and refers to the number after that.
+awk '
+  /^c?(ob|fn)=\([0-9]+\)/ {
+    kind = substr($0, 1, index($0, "=") - 1)
+    rest = substr($0, index($0, "(") + 1)
+    id = substr(rest, 1, index(rest, ")") - 1)
+    name = substr(rest, index(rest, ")") + 2)
+    if (kind ~ /ob$/) { if (name != "") obs[id] = name; if (kind == "ob") object = obs[id] }
+    else { if (name != "") fns[id] = name; if (kind == "fn" && object ~ /\/app\.so$/) ran[fns[id]] = 1 }
+  }
+  END { for (f in ran) { sub(/'\''[0-9]+$/, "", f); print f } }' "$tmp/calls" | sort -u >"$tmp/ran"
+# Only names app.so defines as code.
+nm --defined-only "$build/data/app.so" | awk '$2 ~ /^[tTwW]$/ { print $3 }' | sort -u >"$tmp/defined"
+{
+  echo "# The functions of app.so that run at start, written by scripts/start-order.sh;"
+  echo "# the release link places them first."
+  comm -12 "$tmp/ran" "$tmp/defined"
+} >"$out"
+echo "start-order: $(($(wc -l <"$out") - 2)) functions written to lib/start-order.txt"
