@@ -24,6 +24,9 @@ target_sources(appgui PRIVATE
   login/QrImageReader.cpp login/QrImageReader.h
   login/new_login.cpp login/new_login.h
 )
+# QR codes (the QR sign-in, the receipt check) are read by a plug-in loaded
+# with the first code read.
+target_sources(appcore PRIVATE Services/Qr/QrBackend.h Services/Qr/QrPlugin.cpp Services/Qr/QrPlugin.h)
 # Windows: the installer's signature check and the notification area, plain
 # Win32 units under the launcher and the notification service.
 target_sources(appcore PRIVATE Services/Platform/InstallerTrust.h)

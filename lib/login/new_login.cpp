@@ -4,6 +4,7 @@
 #include "Services/Network/Json.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/Qr/QrPlugin.h"
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
@@ -244,6 +245,13 @@ void Login::pickAndDecodeQrImage(std::function<void()> done)
 {
     FilePicker* picker = platform().filePicker();
     if (!picker || m_loading) {
+        if (done)
+            done();
+        return;
+    }
+    // Said before a picture is asked for that cannot be read.
+    if (!qrplugin::available()) {
+        tell(qrplugin::missingText(AppScope::textsOf(this)));
         if (done)
             done();
         return;

@@ -11,9 +11,11 @@
 #include "Model/SessionValues.h"
 #include "Services/Network/Json.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/Qr/QrPlugin.h"
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
+#include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -143,6 +145,8 @@ private slots:
     void cameraReadsFirstCode();
     void cameraLongPressSwitches();
     void withoutCamera();
+    void withoutTheReader_data();
+    void withoutTheReader();
     void registeredByName();
 
 private:
@@ -177,6 +181,7 @@ private:
     std::shared_ptr<admintest::PresetPicker> m_picker;
     std::unique_ptr<QTemporaryDir> m_files;
     ManualScheduler m_scheduler;
+    QString m_builtReader;
     std::optional<QVariantMap> m_details;
     std::optional<QVariantMap> m_multiple;
 };
@@ -185,6 +190,7 @@ void tst_PayCheck::initTestCase()
 {
     m_files = std::make_unique<QTemporaryDir>();
     QVERIFY(m_files->isValid());
+    m_builtReader = qrplugin::pluginPath();
 }
 
 void tst_PayCheck::init()
@@ -213,6 +219,7 @@ void tst_PayCheck::init()
 
 void tst_PayCheck::cleanup()
 {
+    qrplugin::setPluginPath(m_builtReader);
     qrscan::setSourceFactory({});
     m_world.reset();
     platform().setFilePicker(nullptr);
@@ -569,6 +576,50 @@ void tst_PayCheck::withoutCamera()
     QCOMPARE(admintest::shownMessage(page), PayCheck::noCameraText());
     QCOMPARE(m_world->navigator->depth(), depth);
     QVERIFY(!page->isBusy());
+}
+
+void tst_PayCheck::withoutTheReader_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<bool>("camera");
+    for (const char* reader : {"qrreader.so", "text.so"}) {
+        const QString name = QString::fromLatin1(reader) == QLatin1String("text.so") ? QStringLiteral("not a library")
+                                                                                      : QStringLiteral("missing");
+        QTest::newRow(qPrintable(name + QStringLiteral(", camera"))) << QString::fromLatin1(reader) << true;
+        QTest::newRow(qPrintable(name + QStringLiteral(", picture"))) << QString::fromLatin1(reader) << false;
+    }
+}
+
+// Without a usable QR reader neither the camera nor a picture is asked for:
+// the page says why at once and sends nothing.
+void tst_PayCheck::withoutTheReader()
+{
+    QFETCH(QString, reader);
+    QFETCH(bool, camera);
+    QFile text(m_files->filePath(QStringLiteral("text.so")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a library\n");
+    text.close();
+    qrplugin::setPluginPath(m_files->filePath(reader));
+    int sources = 0;
+    qrscan::setSourceFactory([&sources]() -> std::unique_ptr<QrFrameSource> {
+        ++sources;
+        return std::make_unique<tst_paycheck::FakeFrameSource>();
+    });
+    m_picker->next = savePicture(tst_paycheck::qrPicture("1001"), QStringLiteral("reader.png"));
+    PayCheck* page = openPage();
+    QVERIFY(page);
+    const int depth = m_world->navigator->depth();
+    hometest::tap(camera ? page->cameraButton() : page->pictureButton());
+    QCOMPARE(admintest::shownMessage(page), qrplugin::missingText(AppScope::textsOf(page)));
+    QCOMPARE(sources, 0);
+    QCOMPARE(m_picker->asked, 0);
+    QCOMPARE(m_world->navigator->depth(), depth);
+    QVERIFY(!page->isBusy());
+    QTest::qWait(20);
+    QVERIFY(server().requestsTo(tst_paycheck::kCheckPath).isEmpty());
+    // What the page would have read is still unreadable here.
+    QCOMPARE(qrscan::decode(tst_paycheck::qrPicture("1001")).found, false);
 }
 
 void tst_PayCheck::registeredByName()

@@ -131,10 +131,11 @@ private slots:
         QVERIFY(mapped.contains("/data/app.so"));
         QVERIFY(mapped.contains("libQt6Widgets"));
         QVERIFY2(!mapped.contains("libQt6WebEngine"), "the web engine was loaded at start");
-        // Nor PDFs, printing or videos: they come with their plug-ins on first
-        // use; nor libcurl, which only writes use (a guest's start sends none).
+        // Nor PDFs, printing, videos or QR codes: they come with their
+        // plug-ins on first use; nor libcurl, which only writes use (a
+        // guest's start sends none).
         for (const char* library : {"libQt6Pdf", "libQt6PrintSupport", "libQt6Multimedia", "pdfsupport.so", "videomedia.so",
-                                    "libcurl"})
+                                    "libZXing", "qrreader.so", "libcurl"})
             QVERIFY2(!mapped.contains(library), library);
         // The first main page is the home page: its explore tab reads the
         // slider, the ticker, the announcements and the latest news and events.
@@ -154,6 +155,9 @@ private slots:
         // Nor, with no session ever stored, the keychain's libraries: the
         // keychain is opened with the first write to it.
         for (const char* library : {"libsecret", "libgio"})
+            QVERIFY2(!mappedLater.contains(library), library);
+        // The home page reads no QR code: the barcode library waits for one.
+        for (const char* library : {"libZXing", "qrreader.so"})
             QVERIFY2(!mappedLater.contains(library), library);
 
         app.terminate();

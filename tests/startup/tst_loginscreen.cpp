@@ -8,6 +8,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/Qr/QrPlugin.h"
 #include "Services/Scheduler.h"
 #include "localization/Languages.h"
 #include "UI/Navigator.h"
@@ -60,6 +61,7 @@ class TestLoginScreen : public QObject {
     QTemporaryDir m_dir;
     QStringList m_messages;
     ManualScheduler m_scheduler;
+    QString m_builtReader;
 
     QString save(const QImage& image, const QString& name)
     {
@@ -74,6 +76,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        m_builtReader = qrplugin::pluginPath();
         Login::setMessageSink([this](const QString& text, QWidget*) { m_messages << text; });
         Login::setScheduler(&m_scheduler);
     }
@@ -88,6 +91,7 @@ private slots:
     }
     void cleanup()
     {
+        qrplugin::setPluginPath(m_builtReader);
         platform().reset();
         m_school.reset();
     }
@@ -242,6 +246,49 @@ private slots:
         QCOMPARE(m_messages, messages);
         QVERIFY(!login.isLoading());
         QVERIFY(logins().isEmpty());
+    }
+
+    // Without a usable QR reader the screen says so at once, asks for no
+    // picture and sends nothing; the reader coming back reads cards again.
+    void qrSignInWithoutTheReader_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("missing") << QStringLiteral("qrreader.so");
+        QTest::newRow("not a library") << QStringLiteral("text.so");
+    }
+    void qrSignInWithoutTheReader()
+    {
+        QFETCH(QString, reader);
+        QFile text(m_dir.filePath(QStringLiteral("text.so")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a library\n");
+        text.close();
+        qrplugin::setPluginPath(m_dir.filePath(reader));
+        const QByteArray payload("{\"username\":\"student2\",\"password\":\"كلمة-سر-2\",\"system\":\"Qr\"}");
+        TestSecrets::add(QString::fromUtf8(payload), QStringLiteral("QR payload"));
+        m_picker->next = save(qrImage(payload), QStringLiteral("card.png"));
+        {
+            Login login;
+            bool done = false;
+            login.pickAndDecodeQrImage([&] { done = true; });
+            QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+            QCOMPARE(m_messages, QStringList{qrplugin::missingText(Languages::of())});
+            QCOMPARE(m_picker->asked, 0);
+            QVERIFY(!login.isLoading());
+            QVERIFY(login.findChild<QPushButton*>("qrImageButton")->isEnabled());
+            QTest::qWait(20);
+            QVERIFY(logins().isEmpty());
+        }
+
+        m_messages.clear();
+        qrplugin::setPluginPath(m_builtReader);
+        Login login;
+        bool done = false;
+        login.pickAndDecodeQrImage([&] { done = true; });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 15000));
+        QCOMPARE(m_picker->asked, 1);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("تم تسجيل الدخول بنجاح")});
+        QCOMPARE(logins().size(), 1);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include "Services/Pdf/PdfPlugin.h"
+#include "Services/Qr/QrPlugin.h"
 #include "Services/Video/MediaPlugin.h"
 
 #include <cstdio>
@@ -64,10 +65,11 @@ int main(int argc, char** argv)
     for (const RegisteredTest& test : registeredTests()) {
         if (test.name != wanted && test.className != wanted)
             continue;
-        // The media and PDF plug-ins are found beside app.so; a test
+        // The media, PDF and QR plug-ins are found beside app.so; a test
         // executable is elsewhere in the build folder.
         mediaplugin::setPluginPath(QStringLiteral(VELMORA_BINARY_DIR "/data/videomedia.so"));
         pdfplugin::setPluginPath(QStringLiteral(VELMORA_BINARY_DIR "/data/pdfsupport.so"));
+        qrplugin::setPluginPath(QStringLiteral(VELMORA_BINARY_DIR "/data/qrreader.so"));
         // QTest sees the program name and the arguments after the test's name.
         std::vector<char*> arguments{argv[0]};
         arguments.insert(arguments.end(), argv + 2, argv + argc);

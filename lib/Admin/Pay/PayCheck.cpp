@@ -9,6 +9,7 @@
 #include "Services/Network/Network.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/Qr/QrPlugin.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
@@ -139,6 +140,11 @@ void PayCheck::openScanner()
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
+    // Without a reader the camera would show codes it never reads.
+    if (!qrplugin::available()) {
+        showMessage(qrplugin::missingText(AppScope::textsOf(this)), this);
+        return;
+    }
     std::unique_ptr<QrFrameSource> source = qrscan::makeSource();
     if (!source) {
         showMessage(noCameraText(), this);
@@ -168,6 +174,11 @@ void PayCheck::pickAndDecodeQrImage()
     FilePicker* picker = platform().filePicker();
     if (!picker || m_busy)
         return;
+    // Said before a picture is asked for that cannot be read.
+    if (!qrplugin::available()) {
+        showMessage(qrplugin::missingText(AppScope::textsOf(this)), this);
+        return;
+    }
     QPointer<PayCheck> self(this);
     picker->pickFile(pictureText(), imageFilters(), [self](std::optional<QString> path) {
         // A cancelled dialog leaves the screen as it was.

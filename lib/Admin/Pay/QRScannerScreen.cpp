@@ -1,11 +1,9 @@
 #include "Admin/Pay/QRScannerScreen.h"
 
+#include "Services/Qr/QrPlugin.h"
 #include "Services/Video/MediaPlugin.h"
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
-
-#include <ZXing/DecodeHints.h>
-#include <ZXing/ReadBarcode.h>
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -91,28 +89,20 @@ Decoded decode(const QImage& source)
         decoded.error = QStringLiteral("empty image");
         return decoded;
     }
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    // Each pixel is the word (a << 24 | r << 16 | g << 8 | b); in memory that
-    // word is B, G, R, A on little-endian machines and A, R, G, B otherwise.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    constexpr ZXing::ImageFormat kLayout = ZXing::ImageFormat::BGRX;
-#else
-    constexpr ZXing::ImageFormat kLayout = ZXing::ImageFormat::XRGB;
-#endif
-    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), kLayout, int(image.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setBinarizer(ZXing::Binarizer::LocalAverage);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid()) {
-        decoded.error = result.error() ? QString::fromStdString(ZXing::ToString(result.error()))
-                                       : QStringLiteral("no QR code found");
+    // The first picture read loads the QR plug-in.
+    const qr::Reader* reader = qrplugin::reader();
+    if (!reader) {
+        decoded.error = QStringLiteral("no QR reader installed");
+        return decoded;
+    }
+    const qr::Result result = reader->readQr(source, qr::Options{});
+    if (!result.found) {
+        decoded.error = result.error;
         return decoded;
     }
     decoded.found = true;
     // Receipt texts are plain ASCII; the raw bytes are read as UTF-8.
-    const ZXing::ByteArray& bytes = result.bytes();
-    decoded.text = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    decoded.text = QString::fromUtf8(result.bytes);
     return decoded;
 }
 

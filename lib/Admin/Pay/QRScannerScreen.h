@@ -41,7 +41,7 @@ struct Decoded {
 };
 
 // Reads QR symbols only, with the hybrid binarizer, from the picture's
-// 32-bit ARGB pixels.
+// 32-bit ARGB pixels, through the QR plug-in (found is false without it).
 Decoded decode(const QImage& image);
 
 using SourceFactory = std::function<std::unique_ptr<QrFrameSource>()>;
