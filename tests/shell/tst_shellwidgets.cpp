@@ -1,8 +1,9 @@
 // The shell's widgets as they are drawn: handles and numbers keep their order
 // inside Arabic lines, the student menu elides a name at its end, the title's
-// colour sweep crosses one character every 200 ms, placeholder pages speak
-// the interface's language and show the empty state, tooltips stay clear of
-// the next item, and Qt's file dialog follows the language.
+// colour sweep crosses one character every 200 ms and its frames never show
+// text laid out for an older font, direction, width or step, placeholder
+// pages speak the interface's language and show the empty state, tooltips
+// stay clear of the next item, and Qt's file dialog follows the language.
 
 #include "ShellTestSupport.h"
 
@@ -449,10 +450,10 @@ void TestShellWidgets::titleFrameMatchesAFreshTitle_data()
 
 // A title that has drawn frames and then had its font, direction (its own or
 // the application's), colour or width changed, or moved on to the next
-// step's text, draws each later frame
-// (within the effect and in the pause after it, where the text is elided)
-// exactly as a title made with the new settings and moved straight to the
-// same moment: nothing laid out for an earlier frame is drawn stale.
+// step's text, draws each later frame (within the effect and in the pause
+// after it, where the text is elided) exactly as a title made with the new
+// settings and moved straight to the same moment: nothing laid out for an
+// earlier frame is drawn stale.
 void TestShellWidgets::titleFrameMatchesAFreshTitle()
 {
     QFETCH(int, effect);
