@@ -9,6 +9,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <memory>
+
 class OnScreenWatch;
 
 // Frames come from the shared frame clock, only while the title can be
@@ -40,8 +42,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The step's text as laid out for drawing, kept between frames (a frame
+    // would otherwise shape it again).
+    struct TextCache;
+
     // What a frame shows, reduced to what tells two frames apart.
     struct Look {
         int step = -1;
@@ -71,4 +78,5 @@ private:
     // The text's span of the step it was measured for.
     mutable int m_spanStep = -1;
     mutable int m_span = 0;
+    std::unique_ptr<TextCache> m_text;
 };

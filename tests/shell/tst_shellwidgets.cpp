@@ -1,8 +1,9 @@
 // The shell's widgets as they are drawn: handles and numbers keep their order
 // inside Arabic lines, the student menu elides a name at its end, the title's
-// colour sweep crosses one character every 200 ms, placeholder pages speak
-// the interface's language and show the empty state, tooltips stay clear of
-// the next item, and Qt's file dialog follows the language.
+// colour sweep crosses one character every 200 ms and its frames never show
+// text laid out for an older font, direction, width or step, placeholder
+// pages speak the interface's language and show the empty state, tooltips
+// stay clear of the next item, and Qt's file dialog follows the language.
 
 #include "ShellTestSupport.h"
 
@@ -146,6 +147,8 @@ private slots:
     void titleRepaintsOnlyWhereItsTextIs();
     void titleWaitsWhileUnseen_data();
     void titleWaitsWhileUnseen();
+    void titleFrameMatchesAFreshTitle_data();
+    void titleFrameMatchesAFreshTitle();
     void placeholderPagesSpeakTheInterfacesLanguage_data();
     void placeholderPagesSpeakTheInterfacesLanguage();
     void emptyMainPageShowsTheEmptyState();
@@ -423,6 +426,153 @@ void TestShellWidgets::titleWaitsWhileUnseen()
     QTRY_VERIFY(title->isAnimating());
     QTRY_VERIFY(paints->count() > painted + 3 && title->sequence().progress() > held);
 }
+
+void TestShellWidgets::titleFrameMatchesAFreshTitle_data()
+{
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("change");
+
+    const QList<std::pair<TitleEffect, const char*>> effects = {
+        {TitleEffect::Fade, "fade"},     {TitleEffect::Colorize, "colour sweep"},
+        {TitleEffect::Flicker, "flicker"}, {TitleEffect::Rotate, "rise and fall"},
+        {TitleEffect::Typing, "typing"}, {TitleEffect::Scale, "scale"},
+        {TitleEffect::Wave, "wave"},     {TitleEffect::Typewriter, "typewriter"},
+    };
+    for (const auto& [effect, name] : effects) {
+        for (const bool rtl : {true, false}) {
+            for (const char* change : {"font", "direction", "application direction", "colour", "width", "next step"})
+                QTest::addRow("%s, %s, %s", name, rtl ? "Arabic" : "English", change) << int(effect) << rtl
+                                                                                     << QString::fromLatin1(change);
+        }
+    }
+}
+
+// A title that has drawn frames and then had its font, direction (its own or
+// the application's), colour or width changed, or moved on to the next
+// step's text, draws each later frame (within the effect and in the pause
+// after it, where the text is elided) exactly as a title made with the new
+// settings and moved straight to the same moment: nothing laid out for an
+// earlier frame is drawn stale.
+void TestShellWidgets::titleFrameMatchesAFreshTitle()
+{
+    QFETCH(int, effect);
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, change);
+
+    // Each text mixes both directions, so the paragraph's direction changes
+    // where its parts go.
+    const QString first = rightToLeft ? QStringLiteral("مدارس فيلمورا VPS الأهلية") : QStringLiteral("Velmora Schools مدارس");
+    const QString second = rightToLeft ? QStringLiteral("ثانوية النخيل 12") : QStringLiteral("Palm High (12) ثانوية");
+    const auto stepOf = [&](const QString& text) {
+        const int characters = int(text.size());
+        const TitleEffect e = TitleEffect(effect);
+        const int duration = e == TitleEffect::Typing       ? 40 * characters
+                             : e == TitleEffect::Colorize   ? 200 * characters
+                             : e == TitleEffect::Wave       ? 300 * characters
+                             : e == TitleEffect::Typewriter ? 200 * characters
+                                                            : 2000;
+        return TitleStep{e, text, duration, 0, false};
+    };
+    const QList<TitleStep> steps{stepOf(first), stepOf(second), {TitleEffect::Fade, first, 2000, 0, false}};
+
+    struct Look {
+        QFont font;
+        Qt::LayoutDirection direction;
+        QColor colour;
+        int width;
+    };
+    QFont base(QStringLiteral("Noto Sans"));
+    base.setPointSize(11);
+    QFont larger(QStringLiteral("DejaVu Sans"));
+    larger.setPointSize(14);
+    const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    // The painter lays text out in the application's direction.
+    const Qt::LayoutDirection applicationDirection = QGuiApplication::layoutDirection();
+    const auto restore = qScopeGuard([=] { QGuiApplication::setLayoutDirection(applicationDirection); });
+    const bool applicationTurns = change == QLatin1String("application direction");
+    const Qt::LayoutDirection applicationBefore = !applicationTurns ? applicationDirection
+                                                  : rightToLeft      ? Qt::LeftToRight
+                                                                     : Qt::RightToLeft;
+    const Qt::LayoutDirection applicationAfter = applicationTurns ? direction : applicationDirection;
+    const Look after{base, direction, QColor(0x1B, 0x5E, 0x20), 150};
+    Look before = after;
+    if (change == QLatin1String("font"))
+        before.font = larger;
+    else if (change == QLatin1String("direction"))
+        before.direction = rightToLeft ? Qt::LeftToRight : Qt::RightToLeft;
+    else if (change == QLatin1String("colour"))
+        before.colour = QColor(0x8E, 0x24, 0xAA);
+    else if (change == QLatin1String("width"))
+        before.width = 480;
+
+    const auto makeTitle = [&](const Look& look) {
+        animation::setDurationScale(1);
+        auto title = std::make_unique<AnimatedSchoolTitle>(steps);
+        animation::setDurationScale(0);
+        title->setFont(look.font);
+        title->setLayoutDirection(look.direction);
+        title->setColor(look.colour);
+        title->resize(look.width, 60);
+        return title;
+    };
+    const auto frame = [](AnimatedSchoolTitle& title) { return title.grab().toImage(); };
+
+    // The moments compared, in the step the change is seen in, and what the
+    // played title drew before the change.
+    const bool nextStep = change == QLatin1String("next step");
+    const int pause = TitleSequence::kPauseMs;
+    const int firstLength = steps[0].durationMs;
+    const int start = nextStep ? firstLength + pause : 0;
+    const int length = steps[nextStep ? 1 : 0].durationMs;
+    struct Moment {
+        int drawnBefore;
+        int compared;
+    };
+    QList<Moment> moments;
+    for (const qreal at : {0.3, 0.6, 0.9})
+        moments << Moment{nextStep ? firstLength / 2 : int(length * 0.15), start + int(length * at)};
+    // The whole text, elided, in the pause after the effect.
+    moments << Moment{nextStep ? firstLength + pause / 2 : length + pause / 4, start + length + pause / 2};
+
+    for (const Moment& moment : moments) {
+        QGuiApplication::setLayoutDirection(applicationBefore);
+        const auto played = makeTitle(before);
+        // Frames drawn with the settings before the change, one of them at
+        // the very text the compared frame shows when nothing changes.
+        played->advance(moment.drawnBefore / 2);
+        QVERIFY(!frame(*played).isNull());
+        played->advance(moment.drawnBefore - moment.drawnBefore / 2);
+        QVERIFY(!frame(*played).isNull());
+        if (change == QLatin1String("font"))
+            played->setFont(after.font);
+        else if (change == QLatin1String("direction"))
+            played->setLayoutDirection(after.direction);
+        else if (change == QLatin1String("colour"))
+            played->setColor(after.colour);
+        else if (change == QLatin1String("width"))
+            played->resize(after.width, 60);
+        QGuiApplication::setLayoutDirection(applicationAfter);
+        played->advance(moment.compared - moment.drawnBefore);
+
+        const auto fresh = makeTitle(after);
+        fresh->advance(moment.compared);
+        QCOMPARE(played->sequence().stepIndex(), fresh->sequence().stepIndex());
+        QCOMPARE(played->sequence().progress(), fresh->sequence().progress());
+        QCOMPARE(played->sequence().pausing(), fresh->sequence().pausing());
+        const QImage expected = frame(*fresh);
+        // Something is drawn, so equal frames say something.
+        const QRgb background = expected.pixel(0, 0);
+        bool inked = false;
+        for (int y = 0; y < expected.height() && !inked; ++y) {
+            for (int x = 0; x < expected.width() && !inked; ++x)
+                inked = expected.pixel(x, y) != background;
+        }
+        QVERIFY2(inked, qPrintable(QStringLiteral("blank frame at %1 ms").arg(moment.compared)));
+        QVERIFY2(frame(*played) == expected, qPrintable(QStringLiteral("frames differ at %1 ms").arg(moment.compared)));
+    }
+}
+
 
 void TestShellWidgets::colourSweepTakes200msACharacter()
 {
