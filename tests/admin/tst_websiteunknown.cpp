@@ -103,6 +103,20 @@ bool hasGallery(const Photos_Provider& provider, const QString& name)
     return false;
 }
 
+// Whether photos of ids are listed, each of them under gallery.
+bool filedUnder(const Photos_Provider& provider, const QStringList& ids, const QString& gallery)
+{
+    qsizetype found = 0;
+    for (const Json& row : provider.items()) {
+        if (!ids.contains(json::field(row, "id")))
+            continue;
+        if (json::field(row, "gallery") != gallery)
+            return false;
+        ++found;
+    }
+    return found > 0;
+}
+
 } // namespace tst_websiteunknown
 
 Q_DECLARE_METATYPE(tst_websiteunknown::Write)
@@ -427,11 +441,10 @@ private slots:
             break;
         case Write::PhotosFile:
             QTRY_VERIFY_WITH_TIMEOUT(hasGallery(photos(), kNewGallery), kTimeout());
-            QTRY_VERIFY_WITH_TIMEOUT(!photos().isFirstLoadRunning(), kTimeout());
-            for (const Json& row : photos().items()) {
-                if (screen.chosen.contains(json::field(row, "id")))
-                    QCOMPARE(json::field(row, "gallery"), kNewGallery);
-            }
+            // The list shows its stored rows first and the server's after
+            // them: wait for the server's.
+            QTRY_VERIFY_WITH_TIMEOUT(!photos().isFirstLoadRunning() && filedUnder(photos(), screen.chosen, kNewGallery),
+                                     kTimeout());
             break;
         case Write::PhotosDelete:
             QTRY_VERIFY_WITH_TIMEOUT(!photos().isFirstLoadRunning() && !photos().items().isEmpty()
