@@ -14,6 +14,7 @@
 #include "Services/Qr/QrPlugin.h"
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
+#include "QrPicture.h"
 #include "TestMain.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
@@ -45,20 +46,7 @@ constexpr int kTimeoutMs = 20000;
 // four-module quiet zone on white.
 QImage qrPicture(const QByteArray& text, int module = 8)
 {
-    const loginqr::QrMatrix matrix = loginqr::encodeQr(text);
-    if (matrix.isNull())
-        return {};
-    const int side = (matrix.width + 8) * module;
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    for (int y = 0; y < matrix.width; ++y) {
-        for (int x = 0; x < matrix.width; ++x) {
-            if (matrix.dark(x, y))
-                painter.fillRect((x + 4) * module, (y + 4) * module, module, module, Qt::black);
-        }
-    }
-    return image;
+    return testqr::picture(text, module);
 }
 
 // The code scaled by factor and turned by degrees on a larger white page.

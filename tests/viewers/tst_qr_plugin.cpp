@@ -4,6 +4,7 @@
 // sign-in's picture reader and the receipt check's reader read the codes
 // they read before, through it.
 
+#include "QrPicture.h"
 #include "TestMain.h"
 #include "ViewerTestSupport.h"
 
@@ -30,23 +31,10 @@ bool mapped(const QByteArray& part)
 // its quiet zone, turned by degrees on a larger white page when not zero.
 QImage code(const QByteArray& bytes, int module = 6, qreal degrees = 0)
 {
-    const loginqr::QrMatrix matrix = loginqr::encodeQr(bytes);
-    if (matrix.isNull())
-        return {};
-    const int side = (matrix.width + 8) * module;
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        for (int y = 0; y < matrix.width; ++y) {
-            for (int x = 0; x < matrix.width; ++x) {
-                if (matrix.dark(x, y))
-                    painter.fillRect((x + 4) * module, (y + 4) * module, module, module, Qt::black);
-            }
-        }
-    }
-    if (degrees == 0)
+    const QImage image = testqr::picture(bytes, module);
+    if (image.isNull() || degrees == 0)
         return image;
+    const int side = image.width();
     QImage page(side * 2, side * 2, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
