@@ -58,7 +58,10 @@ protected:
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (QSizeF(size()) * ratio).toSize();
         if (m_hasPicture && m_pictureFor != pixels) {
-            m_picture = assets::pixmap(kLoadingAsset, size(), ratio, Qt::KeepAspectRatioByExpanding);
+            // Only the part the band shows is decoded (the whole picture
+            // scaled to cover the band would be nearly twice its size).
+            m_picture = QPixmap::fromImage(assets::coverImage(kLoadingAsset, pixels));
+            m_picture.setDevicePixelRatio(ratio);
             m_pictureFor = pixels;
         }
         if (m_picture.isNull()) {
@@ -66,10 +69,7 @@ protected:
             return;
         }
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF natural = assets::pixelSize(kLoadingAsset);
-        const QSizeF size = natural.scaled(QSizeF(this->size()), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(QPointF(width() - size.width(), height() - size.height()) / 2, size);
-        painter.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
+        painter.drawPixmap(rect(), m_picture);
     }
 
     void hideEvent(QHideEvent* event) override

@@ -102,6 +102,23 @@ QImage decodeFile(const QString& path)
     return assets::toDrawingFormat(reader.read());
 }
 
+// True when the file's header gives a picture small enough to be decoded
+// when first drawn. Only the header is read.
+bool decodesWhenDrawn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray format = formatOfContents(file.peek(12));
+    if (format.isEmpty())
+        return false;
+    QImageReader reader(&file, format);
+    assets::useOnlyDecoderOf(reader, format);
+    const QSize size = reader.size();
+    return size.isValid() && !size.isEmpty()
+        && qsizetype(size.width()) * size.height() * 4 <= CachedNetworkImage::kDecodeWhenDrawnBytes;
+}
+
 // The decoded picture of url from the file at path: at once when in memory,
 // otherwise decoded off the interface thread, one decode per address however
 // many ask. done never runs after context is gone.
@@ -283,8 +300,37 @@ QImage CachedNetworkImage::image() const
 {
     if (m_state != State::Ready)
         return {};
-    const QImage* decoded = cachedpicture::store().decoded.object(m_url);
-    return decoded ? *decoded : QImage();
+    return decoded();
+}
+
+QImage CachedNetworkImage::decoded() const
+{
+    cachedpicture::Store& shared = cachedpicture::store();
+    if (const QImage* hit = shared.decoded.object(m_url))
+        return *hit;
+    if (m_file.isEmpty())
+        return {};
+    QImage image = cachedpicture::decodeFile(m_file);
+    if (image.isNull()) {
+        // The file went with the file cache (it is fetched again, see
+        // redecode) or cannot be read (the picture fails).
+        const bool unreadable = QFile::exists(m_file);
+        m_file.clear();
+        if (unreadable) {
+            const quint64 generation = m_generation;
+            auto* self = const_cast<CachedNetworkImage*>(this);
+            QMetaObject::invokeMethod(
+                self,
+                [self, generation] {
+                    if (generation == self->m_generation && self->m_state == State::Ready)
+                        self->fail();
+                },
+                Qt::QueuedConnection);
+        }
+        return {};
+    }
+    shared.decoded.insert(m_url, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+    return image;
 }
 
 void CachedNetworkImage::load()
@@ -296,6 +342,7 @@ void CachedNetworkImage::load()
     m_redecoding = false;
     m_redecodedPixels = {};
     m_lastPixels = {};
+    m_file.clear();
     if (m_url.isEmpty()) {
         fail();
         return;
@@ -313,6 +360,11 @@ void CachedNetworkImage::load()
             return;
         if (path.isEmpty()) {
             fail();
+            return;
+        }
+        if (!cachedpicture::store().decoded.object(m_url) && cachedpicture::decodesWhenDrawn(path)) {
+            m_file = path;
+            finish();
             return;
         }
         cachedpicture::decode(m_url, path, this, [this, generation](const QImage& image) {
@@ -351,11 +403,12 @@ void CachedNetworkImage::finish(const QImage& image)
     } else {
         m_opacity = 1.0;
     }
-    // The picture may already be evicted when memory is tight: draw this one
-    // at the current size now so the first paint does not decode again.
+    // A picture decoded off-thread may already be evicted when memory is
+    // tight: draw it at the current size now so the first paint does not
+    // decode it again.
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (!cachedpicture::store().decoded.object(m_url) && !pixels.isEmpty() && isVisible()) {
+    if (!image.isNull() && !cachedpicture::store().decoded.object(m_url) && !pixels.isEmpty() && isVisible()) {
         const cachedpicture::DisplayKey key{m_url, pixels, qRound(dpr * 100), qRound(m_radius * 100),
                                             m_topOnly, m_overlay};
         cachedpicture::remember(key, cachedpicture::compose(image, key));
@@ -468,21 +521,18 @@ bool CachedNetworkImage::paintLook(QPainter& painter, const QSize& size, qreal d
 
     key.source = m_url;
     const QPixmap* shown = shared.display.object(key);
-    if (!shown && m_live) {
-        if (const QImage* decoded = shared.decoded.object(m_url)) {
-            if (m_opacity < 1.0)
-                drawPlaceholder();
-            const qreal before = painter.opacity();
-            painter.setOpacity(before * m_opacity);
-            paintLive(painter, *decoded, size, dpr);
-            painter.setOpacity(before);
-            return true;
-        }
+    const QImage picture = shown ? QImage() : decoded();
+    if (!shown && m_live && !picture.isNull()) {
+        if (m_opacity < 1.0)
+            drawPlaceholder();
+        const qreal before = painter.opacity();
+        painter.setOpacity(before * m_opacity);
+        paintLive(painter, picture, size, dpr);
+        painter.setOpacity(before);
+        return true;
     }
-    if (!shown) {
-        if (const QImage* decoded = shared.decoded.object(m_url))
-            shown = cachedpicture::remember(key, cachedpicture::compose(*decoded, key));
-    }
+    if (!shown && !picture.isNull())
+        shown = cachedpicture::remember(key, cachedpicture::compose(picture, key));
     bool found = shown != nullptr;
     if (!shown && m_lastPixels.isValid()) {
         // The size changed while the picture is out of memory: the copy of
@@ -552,8 +602,8 @@ bool CachedNetworkImage::isOpaque() const
 {
     if (m_state != State::Ready || m_opacity < 1.0)
         return false;
-    const QImage* decoded = cachedpicture::store().decoded.object(m_url);
-    return decoded != nullptr && !decoded->hasAlphaChannel();
+    const QImage picture = decoded();
+    return !picture.isNull() && !picture.hasAlphaChannel();
 }
 
 void CachedNetworkImage::paintEvent(QPaintEvent*)

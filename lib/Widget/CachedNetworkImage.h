@@ -12,6 +12,10 @@
 // first. Decoded pictures and the pictures scaled for display live in shared
 // caches of bounded size, never in the widget, so a long list keeps its
 // memory bounded; a widget whose picture was evicted decodes it again.
+// A small picture is ready once its file is there and is decoded when first
+// drawn or asked for (a millisecond or so, on the interface thread): those
+// below the fold or on hidden pages take no memory until they are seen.
+// Larger ones are decoded off the interface thread before they are ready.
 
 #include <QImage>
 #include <QPixmap>
@@ -53,7 +57,8 @@ public:
     bool isOpaque() const;
 
     State state() const { return m_state; }
-    // The decoded picture (null until ready, or while evicted from memory).
+    // The decoded picture, decoded now when need be (null until ready, or
+    // when it can no longer be read).
     QImage image() const;
     // What the widget shows now, for the picture flight.
     QPixmap snapshot() const;
@@ -69,6 +74,8 @@ public:
     // first when it is full.
     static constexpr qsizetype kMemoryCacheBytes = 160LL * 1024 * 1024;
     static void setMemoryCacheLimit(qsizetype bytes);
+    // Pictures up to this many bytes decoded are decoded when first drawn.
+    static constexpr qsizetype kDecodeWhenDrawnBytes = 512 * 1024;
 
 signals:
     void ready();
@@ -79,7 +86,11 @@ protected:
 
 private:
     void load();
-    void finish(const QImage& image);
+    // image: the picture decoded off-thread, null for one decoded when drawn.
+    void finish(const QImage& image = {});
+    // The decoded picture from the memory cache, or decoded now from the
+    // file of a picture decoded when drawn; null when neither has it.
+    QImage decoded() const;
     void fail();
     void announce(State state);
     void redecode(const QSize& pixels);
@@ -90,6 +101,8 @@ private:
     void paintLive(QPainter& painter, const QImage& decoded, const QSize& size, qreal dpr) const;
 
     QString m_url;
+    // The cached file of a small picture, decoded when first drawn.
+    mutable QString m_file;
     QString m_placeholder;
     bool m_hasPlaceholder = false;
     // The device size the picture was last drawn at: that display copy is

@@ -197,6 +197,7 @@ void TestSettings::fillStores()
     auto* picture = new CachedNetworkImage(m_world->school().url(QStringLiteral("uploads/Events/0.jpg")),
                                            m_world->window.get());
     QTRY_COMPARE(picture->state(), CachedNetworkImage::State::Ready);
+    QVERIFY(!picture->image().isNull());  // decoded into memory
     delete picture;
     QVERIFY(CachedNetworkImage::memoryCacheCount() > 0);
 

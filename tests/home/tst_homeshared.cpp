@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QScroller>
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest>
@@ -206,6 +207,7 @@ private slots:
     void destroyedPictureIsNeverCalledBack();
     void clearCacheEmptiesBothCaches();
     void evictedPictureIsDecodedAgain();
+    void smallPictureIsDecodedWhenDrawn();
 
     void adaptorAsksForNextPageNearTheEnd_data();
     void adaptorAsksForNextPageNearTheEnd();
@@ -478,6 +480,7 @@ void TestHomeShared::urlChangeDropsTheOldAnswer()
     // Once the first address has come, the picture still shows the second.
     auto* witness = new CachedNetworkImage(urlOf(newsFile(2)), m_world->window.get());
     QTRY_COMPARE(witness->state(), CachedNetworkImage::State::Ready);
+    QCOMPARE(witness->image(), sourcePicture(newsFile(2)));
     QTRY_COMPARE(CachedNetworkImage::memoryCacheCount(), 2);
     QCOMPARE(picture->url(), urlOf(newsFile(3)));
     QCOMPARE(picture->image(), sourcePicture(newsFile(3)));
@@ -505,6 +508,7 @@ void TestHomeShared::clearCacheEmptiesBothCaches()
     const QString url = urlOf(newsFile(1));
     auto* picture = buildCachedNetworkImage(url, m_world->window.get());
     QTRY_COMPARE(picture->state(), CachedNetworkImage::State::Ready);
+    QVERIFY(!picture->image().isNull());
     QCOMPARE(CachedNetworkImage::memoryCacheCount(), 1);
     QVERIFY(fileCache().freshFile(url).has_value());
 
@@ -516,7 +520,50 @@ void TestHomeShared::clearCacheEmptiesBothCaches()
     QCOMPARE(again->state(), CachedNetworkImage::State::Loading);
     QTRY_COMPARE(again->state(), CachedNetworkImage::State::Ready);
     QCOMPARE(requestsTo(newsFile(1)), 2);
+    QVERIFY(!again->image().isNull());
     QCOMPARE(CachedNetworkImage::memoryCacheCount(), 1);
+}
+
+void TestHomeShared::smallPictureIsDecodedWhenDrawn()
+{
+    // Ready once its file is there; decoded by the first paint, not before.
+    m_world->window->show();
+    auto* small = new CachedNetworkImage(urlOf(newsFile(3)), m_world->window.get());
+    small->resize(160, 90);
+    QTRY_COMPARE(small->state(), CachedNetworkImage::State::Ready);
+    QCOMPARE(CachedNetworkImage::memoryCacheCount(), 0);
+    QVERIFY(matches(snapshotOf(small), coverOf(sourcePicture(newsFile(3)), small->size())));
+    QCOMPARE(CachedNetworkImage::memoryCacheCount(), 1);
+
+    // A picture too large for that is decoded before it is ready.
+    QImage large(800, 600, QImage::Format_RGB32);
+    large.fill(QColor(0x20, 0x60, 0xA0));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(large.save(&buffer, "PNG"));
+    }
+    QVERIFY(qsizetype(large.sizeInBytes()) > CachedNetworkImage::kDecodeWhenDrawnBytes);
+    m_world->school().data().putFile(QStringLiteral("uploads/News/large.png"), bytes);
+    auto* big = new CachedNetworkImage(urlOf(QStringLiteral("uploads/News/large.png")), m_world->window.get());
+    QTRY_COMPARE(big->state(), CachedNetworkImage::State::Ready);
+    QCOMPARE(CachedNetworkImage::memoryCacheCount(), 2);
+
+    // A small picture whose file went from the file cache before it was
+    // drawn is fetched again when drawn.
+    const QString url = urlOf(newsFile(4));
+    auto* later = new CachedNetworkImage(url, m_world->window.get());
+    later->resize(160, 90);
+    later->hide();
+    QTRY_COMPARE(later->state(), CachedNetworkImage::State::Ready);
+    QCOMPARE(CachedNetworkImage::memoryCacheCount(), 2);
+    QVERIFY(QFile::remove(fileCache().pathFor(url)));
+    const QImage expected = coverOf(sourcePicture(newsFile(4)), later->size());
+    later->show();
+    QTRY_VERIFY(matches(snapshotOf(later), expected));
+    QCOMPARE(requestsTo(newsFile(4)), 2);
+    QCOMPARE(later->state(), CachedNetworkImage::State::Ready);
 }
 
 void TestHomeShared::evictedPictureIsDecodedAgain()
@@ -530,8 +577,10 @@ void TestHomeShared::evictedPictureIsDecodedAgain()
     picture->show();
     QTRY_COMPARE(picture->state(), CachedNetworkImage::State::Ready);
     QCOMPARE(CachedNetworkImage::memoryCacheCount(), 0);
-    QVERIFY(picture->image().isNull());
     QVERIFY(matches(snapshotOf(picture), coverOf(sourcePicture(newsFile(2)), picture->size())));
+    // Asked for, it is decoded again and still not kept.
+    QCOMPARE(picture->image(), sourcePicture(newsFile(2)));
+    QCOMPARE(CachedNetworkImage::memoryCacheCount(), 0);
 
     picture->resize(90, 160);
     QTRY_VERIFY(matches(snapshotOf(picture), coverOf(sourcePicture(newsFile(2)), picture->size())));
