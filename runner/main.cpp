@@ -11,6 +11,7 @@
 int main(int argc, char** argv)
 {
     LimitAllocatorArenas();
+    ReturnGLibSlicesToAllocator();
     const QStringList arguments = CollectLaunchArguments(argc, argv);
     corvel::Toolkit toolkit(argc, argv);
 

@@ -21,3 +21,13 @@ void LimitAllocatorArenas()
     // (X events, network, picture decoding) share the second arena.
     mallopt(M_ARENA_MAX, 2);
 }
+
+void ReturnGLibSlicesToAllocator()
+{
+    // The slice allocator of older GLib keeps every freed slice in caches of
+    // its own for the rest of the run. The video back end frees thousands of
+    // them when its pages close; through malloc they go back to the heap. A
+    // G_SLICE set for debugging wins.
+    if (!qEnvironmentVariableIsSet("G_SLICE"))
+        qputenv("G_SLICE", "always-malloc");
+}

@@ -66,6 +66,7 @@ extern "C" __attribute__((visibility("default"))) int corvel_main(corvel::Engine
     record.insert(QStringLiteral("windowVisible"), context->window()->isVisible());
     record.insert(QStringLiteral("plugins"), QJsonArray::fromStringList(context->registeredPlugins()));
     record.insert(QStringLiteral("mallocArenas"), arenasAfterThreads());
+    record.insert(QStringLiteral("gSlice"), qEnvironmentVariable("G_SLICE"));
     QFile out(qEnvironmentVariable("VELMORA_PROBE_OUT"));
     if (!out.open(QIODevice::WriteOnly))
         return 3;

@@ -92,6 +92,34 @@ private slots:
         QVERIFY2(arenas >= 1 && arenas <= 2, qPrintable(QString::number(arenas)));
     }
 
+    // GLib's own slice caches would keep what the video back end frees.
+    void glibSlicesGoThroughTheAllocator_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("unset") << QString() << QStringLiteral("always-malloc");
+        QTest::newRow("set for debugging") << QStringLiteral("debug-blocks") << QStringLiteral("debug-blocks");
+    }
+    void glibSlicesGoThroughTheAllocator()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, seen);
+        QTemporaryDir dir;
+        QVERIFY(layOut(dir, true));
+        QProcessEnvironment env = environment(dir);
+        env.remove(QStringLiteral("G_SLICE"));
+        if (!preset.isEmpty())
+            env.insert(QStringLiteral("G_SLICE"), preset);
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(dir.filePath(QStringLiteral("velmora")), {});
+        QVERIFY(host.waitForFinished(30000));
+        QCOMPARE(host.exitCode(), 0);
+        QFile out(dir.filePath(QStringLiteral("probe.json")));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(out.readAll()).object().value(QStringLiteral("gSlice")).toString(), seen);
+    }
+
     void missingApplicationLibraryExitsWithOne()
     {
         QTemporaryDir dir;
