@@ -60,7 +60,6 @@ constexpr int kFabSize = FloatingButton::kSize;
 constexpr int kFabMargin = 16;
 
 const char* const kLoadingAnimation = "assets/images/Animation/video.json";
-const char* const kLogo = "assets/images/velmora.png";
 
 QString descriptionLine(const Json& row)
 {
@@ -74,14 +73,6 @@ QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Nor
     font.setPixelSize(pixels);
     font.setWeight(weight);
     return font;
-}
-
-// The logo while a poster loads; the one from the players when the asset
-// of the school is missing.
-QString logoAsset()
-{
-    return assets::pixelSize(QString::fromLatin1(kLogo)).isValid() ? QString::fromLatin1(kLogo)
-                                                                   : QStringLiteral("assets/images/icon.png");
 }
 
 // At most two lines of text, the second cut with an ellipsis.
@@ -170,14 +161,14 @@ public:
         setProperty("videoId", home::displayText(row, "id"));
         if (poster == QLatin1String("null")) {
             // No still of its own: the school's logo, drawn by the card itself.
-            m_logo = schoolLogo();
+            m_drawsLogo = true;
             setProperty("posterUrl", QString());
         } else {
             const QString url = net::apiAddress(QStringLiteral("uploads/VideoPoster/") + poster);
             setProperty("posterUrl", url);
             m_picture = buildCachedNetworkImage(url, this);
             m_picture->setObjectName(QStringLiteral("videoPoster"));
-            m_picture->setPlaceholderAsset(logoAsset());
+            m_picture->setPlaceholderAsset(schoolLogoAsset());
             m_picture->setCornerRadius(AppScope::themeOf(parent).cardCornerRadius - 2);
             m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
@@ -205,10 +196,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (!m_logo.isNull()) {
-            const QRect area = pictureRect();
-            const QSize fitted = m_logo.size().scaled(area.size() * 0.6, Qt::KeepAspectRatio);
-            painter.drawPixmap(QRect(area.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted), m_logo);
+        if (m_drawsLogo) {
+            const QRectF area = pictureRect();
+            QRectF box(QPointF(), area.size() * 0.6);
+            box.moveCenter(area.center());
+            drawSchoolLogo(painter, box, devicePixelRatioF());
         }
         if (hasFocus()) {
             const qreal radius = AppScope::themeOf(this).cardCornerRadius;
@@ -248,7 +240,7 @@ private:
     Json m_row;
     int m_index;
     CachedNetworkImage* m_picture = nullptr;
-    QPixmap m_logo;
+    bool m_drawsLogo = false;
     TapTracker m_tap;
 };
 

@@ -12,14 +12,19 @@
 #include "Services/Video/VideoSurface.h"
 #include "TestSchoolServer.h"
 #include "UI/AppScope.h"
+#include "UI/Assets.h"
 #include "localization/Languages.h"
 #include "TestMain.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace viewertest;
 
@@ -51,6 +56,8 @@ private slots:
     void leavingWhileDownloadingReleasesEverything();
     void unplayableVideoKeepsTheLoadingLook();
     void shortVideoPageTogglesPlayback();
+    void schoolLogoIsDrawnFittedAndCentred_data();
+    void schoolLogoIsDrawnFittedAndCentred();
 
 private:
     // Waits until the surface is ready or failed; the reason to skip when
@@ -217,4 +224,70 @@ void TestVideoPlayer::shortVideoPageTogglesPlayback()
 }
 
 VELMORA_TEST_MAIN(TestVideoPlayer)
+// The loading looks draw the logo from a copy decoded at the drawn size; it
+// must look as the whole picture scaled into the box did.
+void TestVideoPlayer::schoolLogoIsDrawnFittedAndCentred_data()
+{
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("small square") << QRectF(10, 20, 120, 120) << 1.0;
+    QTest::newRow("wide video box") << QRectF(0, 0, 320, 180) << 1.0;
+    QTest::newRow("tall box") << QRectF(5, 5, 90, 200) << 1.0;
+    QTest::newRow("larger than the picture") << QRectF(0, 0, 900, 700) << 1.0;
+    QTest::newRow("high density") << QRectF(0, 0, 160, 90) << 2.0;
+}
+
+void TestVideoPlayer::schoolLogoIsDrawnFittedAndCentred()
+{
+    QFETCH(QRectF, box);
+    QFETCH(qreal, ratio);
+    const QImage whole(assets::path(schoolLogoAsset()));
+    QVERIFY(!whole.isNull());
+    const QSize canvas(int(std::ceil(box.right())) + 10, int(std::ceil(box.bottom())) + 10);
+    QImage drawn(canvas * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawSchoolLogo(painter, box, ratio);
+    }
+    QSizeF fitted = QSizeF(whole.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), fitted);
+    target.moveCenter(box.center());
+    // The reference: the whole picture scaled into the same place.
+    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.setDevicePixelRatio(ratio);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, whole);
+    }
+    int worst = 0;
+    qint64 total = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            worst = std::max(worst, d);
+            total += d;
+        }
+    }
+    // Scaling filters differ at edges; the picture and its place may not.
+    const double mean = double(total) / (qint64(drawn.width()) * drawn.height());
+    QVERIFY2(mean < 6.0, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
+    QVERIFY2(worst < 160, qPrintable(QStringLiteral("worst difference %1").arg(worst)));
+    // Nothing is drawn outside the box.
+    const QRect outside = QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect();
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (!outside.adjusted(-1, -1, 1, 1).contains(x, y))
+                QCOMPARE(qAlpha(drawn.pixel(x, y)), 0);
+        }
+    }
+}
+
 #include "tst_video_player.moc"

@@ -18,12 +18,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QPixmap schoolLogo()
+QString schoolLogoAsset()
 {
-    QPixmap logo = assets::pixmap(QStringLiteral("assets/images/velmora.png"));
+    const QString school = QStringLiteral("assets/images/velmora.png");
+    return assets::pixelSize(school).isValid() ? school : QStringLiteral("assets/images/icon.png");
+}
+
+void drawSchoolLogo(QPainter& painter, const QRectF& box, qreal devicePixelRatio)
+{
+    const QString asset = schoolLogoAsset();
+    const QSize natural = assets::pixelSize(asset);
+    if (!natural.isValid() || box.isEmpty())
+        return;
+    const QSizeF fitted = QSizeF(natural).scaled(box.size(), Qt::KeepAspectRatio);
+    const QPixmap logo = assets::pixmap(asset, fitted, devicePixelRatio);
     if (logo.isNull())
-        logo = assets::pixmap(QStringLiteral("assets/images/icon.png"));
-    return logo;
+        return;
+    QRectF target(QPointF(), fitted);
+    target.moveCenter(box.center());
+    // Drawn into the fitted box: a box larger than the picture scales it up.
+    painter.drawPixmap(target, logo, QRectF(logo.rect()));
 }
 
 namespace {
@@ -45,11 +59,7 @@ protected:
             box = QSize(height() * 16 / 9, height());
         const QRect area((width() - box.width()) / 2, (height() - box.height()) / 2, box.width(), box.height());
         painter.fillRect(area, Qt::white);
-        const QPixmap logo = schoolLogo();
-        if (!logo.isNull()) {
-            const QSize fitted = logo.size().scaled(area.size(), Qt::KeepAspectRatio);
-            painter.drawPixmap(QRect(area.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted), logo);
-        }
+        drawSchoolLogo(painter, area, devicePixelRatioF());
         QLinearGradient shade(area.topLeft(), area.bottomLeft());
         shade.setColorAt(0.0, QColor(0, 0, 0, 0));
         shade.setColorAt(0.33, QColor(0, 0, 0, 31));

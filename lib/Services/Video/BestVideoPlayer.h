@@ -9,6 +9,8 @@
 
 class QComboBox;
 class QLabel;
+class QPainter;
+class QRectF;
 class QSlider;
 class QStackedWidget;
 class QToolButton;
@@ -47,5 +49,9 @@ private:
     bool m_scrubbing = false;
 };
 
-// The logo of the school for the players' loading looks.
-QPixmap schoolLogo();
+// The school's logo asset ("assets/images/icon.png" when it is missing).
+QString schoolLogoAsset();
+// Draws the school's logo as large as fits into box, centred, from a copy
+// decoded at that size (kept in the assets' bounded cache, never the whole
+// picture).
+void drawSchoolLogo(QPainter& painter, const QRectF& box, qreal devicePixelRatio);

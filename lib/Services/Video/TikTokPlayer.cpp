@@ -111,9 +111,8 @@ protected:
         painter.fillRect(rect(), Qt::white);
         const int side = std::min(width(), height()) / 3;
         const QRect logoRect((width() - side) / 2, (height() - side) / 2 - 30, side, side);
-        const QPixmap logo = schoolLogo();
-        if (!logo.isNull())
-            painter.drawPixmap(logoRect, logo.scaled(logoRect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawSchoolLogo(painter, logoRect, devicePixelRatioF());
         QFont font = painter.font();
         font.setPointSize(33);
         painter.setFont(font);
@@ -133,7 +132,7 @@ private:
     qreal m_t = 0.0;
 };
 
-QPixmap circular(const QPixmap& source, int size)
+QPixmap circular(const QImage& source, int size)
 {
     QPixmap result(size, size);
     result.fill(Qt::transparent);
@@ -142,7 +141,7 @@ QPixmap circular(const QPixmap& source, int size)
     QPainterPath clip;
     clip.addEllipse(0, 0, size, size);
     painter.setClipPath(clip);
-    painter.drawPixmap(0, 0, source.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    painter.drawImage(0, 0, source.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     return result;
 }
 
@@ -239,7 +238,9 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     author->setIconSize(QSize(40, 40));
     author->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; border: none; text-align: left; }"));
     fileCache().getFile(avatarUrl(), author, [author](const QString& path, const QString&) {
-        const QPixmap picture(path);
+        // Read as an image: a pixmap read from a file stays in Qt's pixmap
+        // cache after the player goes.
+        const QImage picture(path);
         if (!picture.isNull())
             author->setIcon(QIcon(circular(picture, 80)));
     });
