@@ -11,7 +11,6 @@
 int main(int argc, char** argv)
 {
     LimitAllocatorArenas();
-    ReturnGLibSlicesToAllocator();
     const QStringList arguments = CollectLaunchArguments(argc, argv);
     corvel::Toolkit toolkit(argc, argv);
 

@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include <cstring>
+
+#include <glib.h>
 #include <malloc.h>
 
 QStringList CollectLaunchArguments(int argc, char** argv)
@@ -22,12 +25,28 @@ void LimitAllocatorArenas()
     mallopt(M_ARENA_MAX, 2);
 }
 
-void ReturnGLibSlicesToAllocator()
+namespace {
+
+// GLib's slice allocator (before GLib 2.76) keeps every freed slice in caches
+// of its own for the rest of the run, and the video back end frees thousands
+// when its pages close; through malloc they go back to the heap, as later
+// GLib does anyway. GLib settles this at its first allocation, which its own
+// constructor already makes, so it is set from the program's
+// pre-initialisation array, before any library's constructor (an
+// environment variable set there would be lost: the C library's own start
+// resets the environment). A G_SLICE set for debugging wins.
+void useMallocForGLibSlices(int, char**, char** environment)
 {
-    // The slice allocator of older GLib keeps every freed slice in caches of
-    // its own for the rest of the run. The video back end frees thousands of
-    // them when its pages close; through malloc they go back to the heap. A
-    // G_SLICE set for debugging wins.
-    if (!qEnvironmentVariableIsSet("G_SLICE"))
-        qputenv("G_SLICE", "always-malloc");
+    for (char** entry = environment; entry && *entry; ++entry) {
+        if (std::strncmp(*entry, "G_SLICE=", 8) == 0)
+            return;
+    }
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    g_slice_set_config(G_SLICE_CONFIG_ALWAYS_MALLOC, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
+
+__attribute__((section(".preinit_array"), used)) void (*const kUseMallocForGLibSlices)(int, char**, char**) =
+    useMallocForGLibSlices;
+
+} // namespace

@@ -10,7 +10,3 @@ QStringList CollectLaunchArguments(int argc, char** argv);
 // eight per core, each keeping its own free memory); called before any
 // thread starts.
 void LimitAllocatorArenas();
-
-// Makes GLib's slice allocator hand its blocks to malloc (as GLib does from
-// 2.76 on), unless G_SLICE is set already; called before GLib allocates.
-void ReturnGLibSlicesToAllocator();

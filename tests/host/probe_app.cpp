@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <glib.h>
 #include <malloc.h>
 
 #include <atomic>
@@ -56,6 +57,14 @@ int arenasAfterThreads()
     return heaps;
 }
 
+// What GLib's slice allocator decided when it first allocated.
+bool sliceAlwaysMalloc()
+{
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    return g_slice_get_config(G_SLICE_CONFIG_ALWAYS_MALLOC) != 0;
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int corvel_main(corvel::EngineContext* context)
@@ -66,7 +75,12 @@ extern "C" __attribute__((visibility("default"))) int corvel_main(corvel::Engine
     record.insert(QStringLiteral("windowVisible"), context->window()->isVisible());
     record.insert(QStringLiteral("plugins"), QJsonArray::fromStringList(context->registeredPlugins()));
     record.insert(QStringLiteral("mallocArenas"), arenasAfterThreads());
-    record.insert(QStringLiteral("gSlice"), qEnvironmentVariable("G_SLICE"));
+    // GLib 2.76 and later always allocate slices with malloc and no longer
+    // report a setting.
+    if (!glib_check_version(2, 76, 0))
+        record.insert(QStringLiteral("gSliceAlwaysMalloc"), QStringLiteral("GLib 2.76"));
+    else
+        record.insert(QStringLiteral("gSliceAlwaysMalloc"), sliceAlwaysMalloc());
     QFile out(qEnvironmentVariable("VELMORA_PROBE_OUT"));
     if (!out.open(QIODevice::WriteOnly))
         return 3;

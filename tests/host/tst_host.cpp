@@ -96,14 +96,14 @@ private slots:
     void glibSlicesGoThroughTheAllocator_data()
     {
         QTest::addColumn<QString>("preset");
-        QTest::addColumn<QString>("seen");
-        QTest::newRow("unset") << QString() << QStringLiteral("always-malloc");
-        QTest::newRow("set for debugging") << QStringLiteral("debug-blocks") << QStringLiteral("debug-blocks");
+        QTest::addColumn<bool>("alwaysMalloc");
+        QTest::newRow("unset") << QString() << true;
+        QTest::newRow("set for debugging") << QStringLiteral("debug-blocks") << false;
     }
     void glibSlicesGoThroughTheAllocator()
     {
         QFETCH(QString, preset);
-        QFETCH(QString, seen);
+        QFETCH(bool, alwaysMalloc);
         QTemporaryDir dir;
         QVERIFY(layOut(dir, true));
         QProcessEnvironment env = environment(dir);
@@ -117,7 +117,12 @@ private slots:
         QCOMPARE(host.exitCode(), 0);
         QFile out(dir.filePath(QStringLiteral("probe.json")));
         QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(QJsonDocument::fromJson(out.readAll()).object().value(QStringLiteral("gSlice")).toString(), seen);
+        const QJsonObject record = QJsonDocument::fromJson(out.readAll()).object();
+        // GLib settles it at its first allocation, before main.
+        const QJsonValue taken = record.value(QStringLiteral("gSliceAlwaysMalloc"));
+        if (taken.isString())
+            QSKIP("GLib 2.76 and later always use malloc for slices");
+        QCOMPARE(taken.toBool(), alwaysMalloc);
     }
 
     void missingApplicationLibraryExitsWithOne()
