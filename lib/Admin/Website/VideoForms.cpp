@@ -8,6 +8,7 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/Video/BestVideoPlayer.h"
 #include "Services/Video/VideoFrameExtractor.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -47,7 +48,6 @@ namespace video_forms {
 namespace video_forms_detail {
 
 constexpr int kDescriptionIcon = 22;
-const char* const kAppImage = "assets/images/velmora.png";
 
 } // namespace video_forms_detail
 
@@ -135,10 +135,11 @@ void PosterBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage shown = m_image.isNull() ? assets::pixmap(QString::fromLatin1(video_forms_detail::kAppImage)).toImage()
-                                          : m_image;
-    if (shown.isNull())
+    if (m_image.isNull()) {
+        drawSchoolLogo(painter, rect(), devicePixelRatioF());
         return;
+    }
+    const QImage& shown = m_image;
     // The whole picture, centred in the box.
     const QSize fitted = shown.size().scaled(size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);

@@ -129,7 +129,6 @@ public:
         setObjectName(QStringLiteral("videoPoster"));
         setFixedSize(_VideoCard::kPosterSide, _VideoCard::kPosterSide);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_app = assets::pixmap(kAppPicture);
         m_overlay = new Overlay(this);
         m_overlay->setGeometry(rect());
     }
@@ -165,9 +164,11 @@ protected:
         clip.addRoundedRect(QRectF(rect()), kPosterRadius, kPosterRadius);
         painter.setClipPath(clip);
         painter.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
-        if (!m_app.isNull()) {
-            const QPixmap cover = m_app.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            painter.drawPixmap((width() - cover.width()) / 2, (height() - cover.height()) / 2, cover);
+        // The app's picture covering the square, decoded at that size.
+        const QPixmap cover = assets::pixmap(kAppPicture, size(), devicePixelRatioF(), Qt::KeepAspectRatioByExpanding);
+        if (!cover.isNull()) {
+            const QSizeF shown = cover.deviceIndependentSize();
+            painter.drawPixmap(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), cover);
         }
     }
 
@@ -193,7 +194,6 @@ private:
     };
 
     QString m_url;
-    QPixmap m_app;
     Overlay* m_overlay = nullptr;
     CachedNetworkImage* m_picture = nullptr;
 };

@@ -306,11 +306,13 @@ QWidget* Hashtag::buildVideoRow(const Json& row, QWidget* parent)
     QWidget* poster = nullptr;
     if (posterUrl.isEmpty()) {
         auto* logo = new QLabel(card);
-        QPixmap picture = assets::pixmap(QString::fromLatin1(kLogo));
+        // Decoded at the poster's size, not whole.
+        const QSizeF box(kPosterWidth, kPosterHeight);
+        QPixmap picture = assets::pixmap(QString::fromLatin1(kLogo), box, card->devicePixelRatioF());
         if (picture.isNull())
-            picture = assets::pixmap(QString::fromLatin1(kFallbackLogo));
+            picture = assets::pixmap(QString::fromLatin1(kFallbackLogo), box, card->devicePixelRatioF());
         if (!picture.isNull())
-            logo->setPixmap(picture.scaled(kPosterWidth, kPosterHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            logo->setPixmap(picture);
         logo->setAlignment(Qt::AlignCenter);
         poster = logo;
     } else {
