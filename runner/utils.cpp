@@ -23,6 +23,13 @@ void LimitAllocatorArenas()
     // The window's thread does nearly all the work; the few helper threads
     // (X events, network, picture decoding) share the second arena.
     mallopt(M_ARENA_MAX, 2);
+    // Fixed thresholds instead of glibc's moving ones. Freeing a mapped
+    // block (a video frame) raises the trim threshold to twice its size, and
+    // a helper arena gives back its free end only past that threshold
+    // (malloc_trim leaves a helper arena's end alone): after the video
+    // pages several megabytes stayed resident that way.
+    mallopt(M_MMAP_THRESHOLD, kAllocatorMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, 2 * kAllocatorMmapThreshold);
 }
 
 namespace {

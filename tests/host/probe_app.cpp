@@ -57,6 +57,20 @@ int arenasAfterThreads()
     return heaps;
 }
 
+// Whether a block of bytes is mapped on its own after a larger mapped block
+// was freed (glibc's moving threshold would then take it from the heap).
+bool mappedAfterLargerFree(size_t bytes)
+{
+    // Through volatile pointers, so that the compiler keeps both blocks.
+    void* volatile larger = std::malloc(bytes * 4);
+    std::free(larger);
+    void* volatile block = std::malloc(bytes);
+    // glibc marks a mapped block in the size word just before it.
+    const bool mapped = block && (static_cast<const size_t*>(block)[-1] & 0x2) != 0;
+    std::free(block);
+    return mapped;
+}
+
 // What GLib's slice allocator decided when it first allocated.
 bool sliceAlwaysMalloc()
 {
@@ -75,6 +89,7 @@ extern "C" __attribute__((visibility("default"))) int corvel_main(corvel::Engine
     record.insert(QStringLiteral("windowVisible"), context->window()->isVisible());
     record.insert(QStringLiteral("plugins"), QJsonArray::fromStringList(context->registeredPlugins()));
     record.insert(QStringLiteral("mallocArenas"), arenasAfterThreads());
+    record.insert(QStringLiteral("mappedAfterLargerFree"), mappedAfterLargerFree(2 * 1024 * 1024));
     // GLib 2.76 and later always allocate slices with malloc and no longer
     // report a setting.
     if (!glib_check_version(2, 76, 0))

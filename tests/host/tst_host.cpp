@@ -76,7 +76,8 @@ private slots:
     }
 
     // Every thread that allocates would get an arena of its own, each
-    // keeping freed memory apart; the host caps them before threads start.
+    // keeping freed memory apart; the host caps them before threads start
+    // and fixes the thresholds at which memory goes back to the system.
     void allocatorArenasAreCappedBeforeThreadsStart()
     {
         QTemporaryDir dir;
@@ -88,8 +89,12 @@ private slots:
         QCOMPARE(host.exitCode(), 0);
         QFile out(dir.filePath(QStringLiteral("probe.json")));
         QVERIFY(out.open(QIODevice::ReadOnly));
-        const int arenas = QJsonDocument::fromJson(out.readAll()).object().value(QStringLiteral("mallocArenas")).toInt();
+        const QJsonObject record = QJsonDocument::fromJson(out.readAll()).object();
+        const int arenas = record.value(QStringLiteral("mallocArenas")).toInt();
         QVERIFY2(arenas >= 1 && arenas <= 2, qPrintable(QString::number(arenas)));
+        // Fixed thresholds: a large block is still mapped (and so given back
+        // when freed) after a larger one was freed.
+        QVERIFY(record.value(QStringLiteral("mappedAfterLargerFree")).toBool());
     }
 
     // GLib's own slice caches would keep what the video back end frees.
