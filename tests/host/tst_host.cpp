@@ -38,6 +38,22 @@ private:
         return env;
     }
 
+    // Runs the host laid out in dir with env and reads what the probe
+    // recorded; false when it did not end with 0 or left no record.
+    static bool runProbe(const QTemporaryDir& dir, const QProcessEnvironment& env, QJsonObject* record)
+    {
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(dir.filePath(QStringLiteral("velmora")), {});
+        if (!host.waitForFinished(30000) || host.exitStatus() != QProcess::NormalExit || host.exitCode() != 0)
+            return false;
+        QFile out(dir.filePath(QStringLiteral("probe.json")));
+        if (!out.open(QIODevice::ReadOnly))
+            return false;
+        *record = QJsonDocument::fromJson(out.readAll()).object();
+        return true;
+    }
+
 private slots:
     void passesArgumentsAndExitsWhenWindowCloses_data()
     {
@@ -82,14 +98,8 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(layOut(dir, true));
-        QProcess host;
-        host.setProcessEnvironment(environment(dir));
-        host.start(dir.filePath(QStringLiteral("velmora")), {});
-        QVERIFY(host.waitForFinished(30000));
-        QCOMPARE(host.exitCode(), 0);
-        QFile out(dir.filePath(QStringLiteral("probe.json")));
-        QVERIFY(out.open(QIODevice::ReadOnly));
-        const QJsonObject record = QJsonDocument::fromJson(out.readAll()).object();
+        QJsonObject record;
+        QVERIFY(runProbe(dir, environment(dir), &record));
         const int arenas = record.value(QStringLiteral("mallocArenas")).toInt();
         QVERIFY2(arenas >= 1 && arenas <= 2, qPrintable(QString::number(arenas)));
         // Fixed thresholds: a large block is still mapped (and so given back
@@ -115,14 +125,8 @@ private slots:
         env.remove(QStringLiteral("G_SLICE"));
         if (!preset.isEmpty())
             env.insert(QStringLiteral("G_SLICE"), preset);
-        QProcess host;
-        host.setProcessEnvironment(env);
-        host.start(dir.filePath(QStringLiteral("velmora")), {});
-        QVERIFY(host.waitForFinished(30000));
-        QCOMPARE(host.exitCode(), 0);
-        QFile out(dir.filePath(QStringLiteral("probe.json")));
-        QVERIFY(out.open(QIODevice::ReadOnly));
-        const QJsonObject record = QJsonDocument::fromJson(out.readAll()).object();
+        QJsonObject record;
+        QVERIFY(runProbe(dir, env, &record));
         // GLib settles it at its first allocation, before main.
         const QJsonValue taken = record.value(QStringLiteral("gSliceAlwaysMalloc"));
         if (taken.isString())
