@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qtkeychain-qt6-dev libsodium-dev libqrencode-dev libzxing-dev librlottie-dev
-  nlohmann-json3-dev libbenchmark-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libbenchmark-dev libcurl4-openssl-dev libglib2.0-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-kacst fonts-hosny-amiri
   gnome-keyring dbus dbus-x11 libsecret-tools xvfb xauth xdotool openssl imagemagick poppler-utils
   mingw-w64 wine wine64 osslsigncode
