@@ -8,6 +8,7 @@
 #include "Services/ArabicTextCheck.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/UrlOpener.h"
+#include "Services/Video/BestVideoPlayer.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -39,8 +40,6 @@ constexpr int kPosterWidth = 128;
 constexpr int kPosterHeight = 72;
 const QColor kAmber(0xFF, 0xC1, 0x07);
 const QColor kLinkBlue(0x1E, 0x88, 0xE5);
-const char* const kLogo = "assets/images/velmora.png";
-const char* const kFallbackLogo = "assets/images/icon.png";
 
 QColor greyOf(const QWidget* context)
 {
@@ -308,16 +307,14 @@ QWidget* Hashtag::buildVideoRow(const Json& row, QWidget* parent)
         auto* logo = new QLabel(card);
         // Decoded at the poster's size, not whole.
         const QSizeF box(kPosterWidth, kPosterHeight);
-        QPixmap picture = assets::pixmap(QString::fromLatin1(kLogo), box, card->devicePixelRatioF());
-        if (picture.isNull())
-            picture = assets::pixmap(QString::fromLatin1(kFallbackLogo), box, card->devicePixelRatioF());
+        const QPixmap picture = assets::pixmap(schoolLogoAsset(), box, card->devicePixelRatioF());
         if (!picture.isNull())
             logo->setPixmap(picture);
         logo->setAlignment(Qt::AlignCenter);
         poster = logo;
     } else {
         auto* image = buildCachedNetworkImage(posterUrl, card);
-        image->setPlaceholderAsset(QString::fromLatin1(kLogo));
+        image->setPlaceholderAsset(schoolLogoAsset());
         image->setCornerRadius(6);
         poster = image;
     }
