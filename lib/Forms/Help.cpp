@@ -41,7 +41,7 @@ constexpr int kArrowSize = 24;
 class RoundedPicture final : public QWidget {
 public:
     RoundedPicture(const QString& assetPath, QWidget* parent)
-        : QWidget(parent), m_picture(assets::pixmap(assetPath))
+        : QWidget(parent), m_asset(assetPath), m_natural(assets::pixelSize(assetPath))
     {
         setObjectName(QStringLiteral("helpPicture"));
         setProperty("asset", assetPath);
@@ -50,15 +50,15 @@ public:
         setSizePolicy(policy);
     }
 
-    bool isLoaded() const { return !m_picture.isNull(); }
+    bool isLoaded() const { return m_natural.isValid() && !m_natural.isEmpty(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
         const int shown = qMin(kPictureMaxWidth, width - 2 * kPictureInset);
-        if (shown <= 0 || m_picture.isNull())
+        if (shown <= 0 || !isLoaded())
             return 2 * kPictureInset;
-        return 2 * kPictureInset + shown * m_picture.height() / qMax(1, m_picture.width());
+        return 2 * kPictureInset + shown * m_natural.height() / qMax(1, m_natural.width());
     }
     QSize sizeHint() const override
     {
@@ -70,13 +70,21 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (m_picture.isNull())
+        if (!isLoaded())
             return;
         const int shown = qMin(kPictureMaxWidth, width() - 2 * kPictureInset);
         if (shown <= 0)
             return;
-        const int height = shown * m_picture.height() / qMax(1, m_picture.width());
+        const int height = shown * m_natural.height() / qMax(1, m_natural.width());
         const QRectF area((width() - shown) / 2.0, kPictureInset, shown, height);
+        // Decoded at the size it is shown, once per size.
+        const qreal ratio = devicePixelRatioF();
+        if (m_pictureFor != area.size() * ratio) {
+            m_picture = assets::coverPixmap(m_asset, area.size(), ratio);
+            m_pictureFor = area.size() * ratio;
+        }
+        if (m_picture.isNull())
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -84,11 +92,14 @@ protected:
         clip.addRoundedRect(area, kPictureRadius, kPictureRadius);
         painter.setClipPath(clip);
         painter.setOpacity(kPictureOpacity);
-        painter.drawPixmap(area, m_picture, QRectF(m_picture.rect()));
+        painter.drawPixmap(area.topLeft(), m_picture);
     }
 
 private:
+    QString m_asset;
+    QSize m_natural;
     QPixmap m_picture;
+    QSizeF m_pictureFor;  // device pixels the picture was made for
 };
 
 // A thin rule across the card.

@@ -694,11 +694,13 @@ QWidget* Explore::_buildFooter()
     title->setFont(explore_page::sizedFont(title->font(), 13, QFont::ExtraBold));
     title->setWordWrap(true);
     top->addWidget(title, 1);
-    const QPixmap logo = assets::pixmap(QStringLiteral("assets/images/pyp.png"));
+    // Decoded at the 56 high it is shown, never at the file's size.
+    const QPixmap logo = assets::pixmap(QStringLiteral("assets/images/pyp.png"), QSizeF(QWIDGETSIZE_MAX, 56),
+                                        card->devicePixelRatioF());
     if (!logo.isNull()) {
         auto* picture = new QLabel(card);
         picture->setObjectName(QStringLiteral("programmeLogo"));
-        picture->setPixmap(logo.scaledToHeight(56, Qt::SmoothTransformation));
+        picture->setPixmap(logo);
         top->addWidget(picture, 0, Qt::AlignVCenter);
     }
     inside->addLayout(top);

@@ -63,17 +63,22 @@ void boxBlur(QImage& image, int r, bool horizontal)
 }
 
 // The picture covering size, Gaussian-blurred by sigma: three box blurs
-// (close to a Gaussian) on a quarter-size copy, stretched back smoothly.
-QImage blurredCover(const QPixmap& picture, const QSize& size, qreal sigma)
+// (close to a Gaussian) on a quarter-size copy, stretched back smoothly. Only
+// that copy is ever decoded.
+QImage blurredCover(const QString& assetName, const QSize& size, qreal sigma)
 {
-    if (picture.isNull() || size.isEmpty())
+    const QSize natural = assets::pixelSize(assetName);
+    if (!natural.isValid() || natural.isEmpty() || size.isEmpty())
         return {};
     constexpr int kShrink = 4;
-    const QSize cover = picture.size().scaled(size, Qt::KeepAspectRatioByExpanding);
+    const QSize cover = natural.scaled(size, Qt::KeepAspectRatioByExpanding);
     const QSize small(std::max(1, cover.width() / kShrink), std::max(1, cover.height() / kShrink));
-    QImage image = picture.toImage()
-                       .scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image = assets::image(assetName, small, Qt::IgnoreAspectRatio);
+    if (image.isNull())
+        return {};
+    if (image.size() != small)
+        image = image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Box width for three passes matching sigma at the small scale.
     const qreal smallSigma = sigma / kShrink;
     const int radius = std::max(1, int(std::lround((std::sqrt(4.0 * smallSigma * smallSigma + 1.0) - 1.0) / 2.0)));
@@ -94,10 +99,10 @@ public:
     {
         setObjectName(QStringLiteral("libraryDetailsBackdrop"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_picture = assets::pixmap(QString::fromLatin1(kPictureAsset));
+        m_hasPicture = assets::pixelSize(QString::fromLatin1(kPictureAsset)).isValid();
     }
 
-    bool hasPicture() const { return !m_picture.isNull(); }
+    bool hasPicture() const { return m_hasPicture; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -109,21 +114,23 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        if (m_picture.isNull()) {
+        if (m_hasPicture && !size().isEmpty() && m_cache.size() != size()) {
+            m_cache = blurredCover(QString::fromLatin1(kPictureAsset), size(), kBlur);
+            m_hasPicture = !m_cache.isNull();  // a broken file is not read again on every paint
+        }
+        if (!m_hasPicture) {
             QLinearGradient fill(0, 0, width() * 0.4, height());
             fill.setColorAt(0, QColor(0x2B, 0x32, 0x45));
             fill.setColorAt(1, QColor(0x10, 0x13, 0x1C));
             painter.fillRect(rect(), fill);
         } else {
-            if (m_cache.size() != size())
-                m_cache = blurredCover(m_picture, size(), kBlur);
             painter.drawImage(0, 0, m_cache);
         }
         painter.fillRect(rect(), kVeil);
     }
 
 private:
-    QPixmap m_picture;
+    bool m_hasPicture = false;
     QImage m_cache;
 };
 

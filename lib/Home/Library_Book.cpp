@@ -132,10 +132,10 @@ public:
     {
         setObjectName(QStringLiteral("booksHeader"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_picture = assets::pixmap(QString::fromLatin1(kPictureAsset));
+        m_hasPicture = assets::pixelSize(QString::fromLatin1(kPictureAsset)).isValid();
     }
 
-    bool hasPicture() const { return !m_picture.isNull(); }
+    bool hasPicture() const { return m_hasPicture; }
 
     // The picture's box inside the header.
     QRect pictureRect() const
@@ -192,12 +192,12 @@ private:
         QPainterPath clip;
         clip.addRoundedRect(box, kPictureRadius, kPictureRadius);
         painter.setClipPath(clip);
-        if (!m_picture.isNull()) {
-            // Cropped to fill the box.
-            const QSizeF cover = QSizeF(m_picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-            const QRectF target(box.center().x() - cover.width() / 2, box.center().y() - cover.height() / 2,
-                                cover.width(), cover.height());
-            painter.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
+        // Cropped to fill the box; only that part is decoded, and only
+        // while the header is drawn.
+        const QPixmap picture =
+            m_hasPicture ? assets::coverPixmap(QString::fromLatin1(kPictureAsset), box.size(), ratio) : QPixmap();
+        if (!picture.isNull()) {
+            painter.drawPixmap(box.topLeft(), picture);
         } else {
             // No picture: a calm tinted box with the book mark, never a hole.
             const ThemeData& theme = AppScope::themeOf(this);
@@ -214,7 +214,7 @@ private:
         }
     }
 
-    QPixmap m_picture;
+    bool m_hasPicture = false;
     QPixmap m_cache;
 };
 

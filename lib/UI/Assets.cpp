@@ -146,6 +146,20 @@ QImage coverImage(const QString& assetName, const QSize& pixels)
     return toDrawingFormat(reader.read());
 }
 
+QPixmap coverPixmap(const QString& assetName, const QSizeF& logicalSize, qreal devicePixelRatio)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const QSize pixels(int(std::ceil(logicalSize.width() * ratio)), int(std::ceil(logicalSize.height() * ratio)));
+    QImage part = coverImage(assetName, pixels);
+    if (part.isNull())
+        return {};
+    if (part.size() != pixels)
+        part = part.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap made = QPixmap::fromImage(std::move(part));
+    made.setDevicePixelRatio(ratio);
+    return made;
+}
+
 QPixmap pixmap(const QString& assetName, const QSizeF& logicalSize, qreal devicePixelRatio, Qt::AspectRatioMode mode)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;

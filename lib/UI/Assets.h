@@ -41,6 +41,11 @@ QImage image(const QString& assetName, const QSize& pixels, Qt::AspectRatioMode 
 // at most at pixels: only that part is ever held in memory, never the whole
 // picture (a wide placeholder behind a narrower box). Not kept anywhere.
 QImage coverImage(const QString& assetName, const QSize& pixels);
+// The picture covering a box of logicalSize at devicePixelRatio, exactly the
+// box's pixels (the part shown, scaled up only when the file is smaller than
+// the box) and carrying that ratio: a page's full-size picture, decoded as
+// shown. Not kept anywhere; null when the file cannot be read.
+QPixmap coverPixmap(const QString& assetName, const QSizeF& logicalSize, qreal devicePixelRatio);
 // The same as a pixmap for a box of logicalSize at devicePixelRatio (the
 // pixmap carries that ratio). Small results are kept in a bounded shared
 // cache, since logos are asked for on every paint.

@@ -272,6 +272,30 @@ void TestHomeAssets::coverPictureHoldsOnlyThePartShown()
     QVERIFY2(mean < 6, qPrintable(QString::number(mean)));
 
     QVERIFY(assets::coverImage(asset, QSize()).isNull());
+
+    // A page's picture fills its box exactly at any ratio, scaled up where
+    // the file is smaller, and still shows the centred part.
+    const QPixmap page = assets::coverPixmap(asset, QSizeF(box) / 2, 2.0);
+    QCOMPARE(page.size(), box);
+    QCOMPARE(page.devicePixelRatio(), 2.0);
+    const QSize boxCovering = whole.size().scaled(box, Qt::KeepAspectRatioByExpanding);
+    const QImage boxReference =
+        whole.convertToFormat(part.format())
+            .scaled(boxCovering, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .copy((boxCovering.width() - box.width()) / 2, (boxCovering.height() - box.height()) / 2, box.width(),
+                  box.height());
+    const QImage shown = page.toImage().convertToFormat(part.format());
+    double pageSum = 0;
+    for (int y = 0; y < box.height(); y += 3) {
+        for (int x = 0; x < box.width(); x += 3) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = boxReference.pixel(x, y);
+            pageSum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    const double pageMean = pageSum / (3.0 * ((box.width() + 2) / 3) * ((box.height() + 2) / 3));
+    QVERIFY2(pageMean < 6, qPrintable(QString::number(pageMean)));
+    QVERIFY(assets::coverPixmap(QStringLiteral("assets/images/no-such-picture.jpg"), QSizeF(box), 1.0).isNull());
 }
 
 void TestHomeAssets::icon_data()

@@ -98,7 +98,8 @@ QList<Data> introductionPages(const QString& title)
 // ---- PageView ----------------------------------------------------------------
 
 PageView::PageView(const Data& data, const QString& fontFamily, QWidget* parent)
-    : QWidget(parent), m_data(data), m_fontFamily(fontFamily), m_picture(assets::pixmap(data.image))
+    : QWidget(parent), m_data(data), m_fontFamily(fontFamily),
+      m_hasPicture(assets::pixelSize(data.image).isValid())
 {
     setObjectName(QStringLiteral("onboardingPage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -185,22 +186,20 @@ void PageView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    // The picture covers the page, cropped around its centre.
-    if (m_picture.isNull()) {
+    // The picture covers the page, cropped around its centre; only that part
+    // is decoded, at the page's size.
+    const qreal ratio = devicePixelRatioF();
+    if (m_hasPicture && !size().isEmpty() && m_coverFor != QSizeF(size()) * ratio) {
+        m_cover = assets::coverPixmap(m_data.image, size(), ratio);
+        m_coverFor = QSizeF(size()) * ratio;
+        m_hasPicture = !m_cover.isNull();  // a broken file is not read again on every frame
+    }
+    if (m_cover.isNull()) {
         QLinearGradient fallback(0, 0, 0, height());
         fallback.setColorAt(0, QColor(0x1A, 0x23, 0x7E));
         fallback.setColorAt(1, QColor(0x31, 0x1B, 0x92));
         painter.fillRect(rect(), fallback);
     } else {
-        const qreal ratio = devicePixelRatioF();
-        const QSize wanted = (QSizeF(size()) * ratio).toSize();
-        if (m_cover.isNull() || m_cover.size() != wanted) {
-            const QPixmap scaled =
-                m_picture.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            m_cover = scaled.copy((scaled.width() - wanted.width()) / 2, (scaled.height() - wanted.height()) / 2,
-                                  wanted.width(), wanted.height());
-            m_cover.setDevicePixelRatio(ratio);
-        }
         painter.drawPixmap(0, 0, m_cover);
     }
 

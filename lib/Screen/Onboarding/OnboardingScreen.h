@@ -48,7 +48,7 @@ public:
     PageView(const Data& data, const QString& fontFamily, QWidget* parent = nullptr);
 
     const Data& data() const { return m_data; }
-    bool hasPicture() const { return !m_picture.isNull(); }
+    bool hasPicture() const { return m_hasPicture; }
     // 0 before the entrance, 1 once it has ended.
     qreal entrance() const { return m_entrance; }
     // Where the column draws its parts, without the entrance's offsets.
@@ -68,8 +68,9 @@ private:
 
     Data m_data;
     QString m_fontFamily;
-    QPixmap m_picture;
-    QPixmap m_cover;
+    bool m_hasPicture = false;
+    QPixmap m_cover;  // the part of the picture the page shows, at its size
+    QSizeF m_coverFor;  // device pixels it was made for
     QVariantAnimation* m_entranceAnimation = nullptr;
     qreal m_entrance = 0;
     bool m_entered = false;
