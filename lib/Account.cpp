@@ -136,13 +136,10 @@ QLabel* assetAvatar(int size, const QString& objectName, QWidget* parent)
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setFixedSize(size, size);
-    const QPixmap picture = assets::pixmap(QString::fromLatin1(kAvatarAsset));
-    if (!picture.isNull()) {
-        const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
-        QPixmap scaled = picture.scaled(QSize(size, size) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(dpr);
-        label->setPixmap(scaled);
-    }
+    const QPixmap picture = assets::pixmap(QString::fromLatin1(kAvatarAsset), QSizeF(size, size),
+                                           parent ? parent->devicePixelRatioF() : 1.0);
+    if (!picture.isNull())
+        label->setPixmap(picture);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }

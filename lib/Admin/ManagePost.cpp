@@ -361,9 +361,10 @@ QLabel* iconLabel(int side, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setFixedSize(side, side);
-    const QPixmap icon = assets::pixmap(QStringLiteral("assets/images/icon.png"));
+    const QPixmap icon =
+        assets::pixmap(QStringLiteral("assets/images/icon.png"), QSizeF(side, side), label->devicePixelRatioF());
     if (!icon.isNull())
-        label->setPixmap(icon.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        label->setPixmap(icon);
     return label;
 }
 

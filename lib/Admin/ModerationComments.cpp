@@ -463,9 +463,10 @@ OverlayDialog* openDeleteCommentDialog(QWidget* context, std::function<void()> o
     texts->addStretch(1);
     row->addLayout(texts, 1);
     auto* icon = new QLabel(band);
-    const QPixmap picture = assets::pixmap(QStringLiteral("assets/images/icon.png"));
+    const QPixmap picture =
+        assets::pixmap(QStringLiteral("assets/images/icon.png"), QSizeF(40, 40), band->devicePixelRatioF());
     if (!picture.isNull())
-        icon->setPixmap(picture.scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon->setPixmap(picture);
     icon->setFixedSize(40, 40);
     row->addWidget(icon, 0, Qt::AlignVCenter);
     dialog->setContent(band);

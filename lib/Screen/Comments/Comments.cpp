@@ -699,9 +699,10 @@ void Comments::openDeleteDialog(const Json& row)
     dialog->setTitle(QStringLiteral("تاكيد عملية الحذف"), true);
     dialog->setText(QStringLiteral("هل انت متاكد من حذف هذا التعليق؟"));
     auto* icon = new QLabel(dialog);
-    const QPixmap picture = assets::pixmap(QStringLiteral("assets/images/icon.png"));
+    const QPixmap picture = assets::pixmap(QStringLiteral("assets/images/icon.png"), QSizeF(48, 48),
+                                           dialog->devicePixelRatioF());
     if (!picture.isNull())
-        icon->setPixmap(picture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon->setPixmap(picture);
     icon->setAlignment(Qt::AlignCenter);
     dialog->setContent(icon);
     const QString id = json::field(row, "id");

@@ -66,9 +66,9 @@ void prepareArea(QScrollArea* area)
 QLabel* iconLabel(int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    const QPixmap icon = assets::pixmap(QString::fromUtf8(kIcon));
+    const QPixmap icon = assets::pixmap(QString::fromUtf8(kIcon), QSizeF(size, size), label->devicePixelRatioF());
     if (!icon.isNull())
-        label->setPixmap(icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        label->setPixmap(icon);
     label->setFixedSize(size, size);
     label->setAlignment(Qt::AlignCenter);
     return label;
