@@ -48,12 +48,14 @@ struct Host {
     AppScope* scope = nullptr;
 };
 
-// The card's look drawn at once over its whole height: its shadow layers in
-// the light theme, the rounded shape and, in the light theme, its outline.
-QImage cardDrawnAtOnce(const Card& card, const QColor& page)
+// The card's look drawn at once over its whole height, at ratio device
+// pixels per pixel: its shadow layers in the light theme, the rounded shape
+// and, in the light theme, its outline.
+QImage cardDrawnAtOnce(const Card& card, const QColor& page, qreal ratio)
 {
     const ThemeData& theme = AppScope::themeOf(&card);
-    QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image((QSizeF(card.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(page);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -367,26 +369,52 @@ void TestDesign::cardPaintsItsWholeShape_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("light, post card") << false << QSize(624, 437);
-    QTest::newRow("light, short") << false << QSize(300, 41);
-    QTest::newRow("dark, post card") << true << QSize(624, 437);
-    QTest::newRow("dark, tall") << true << QSize(501, 1203);
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("light, post card") << false << QSize(624, 437) << 1.0;
+    QTest::newRow("light, post card, ratio 2") << false << QSize(624, 437) << 2.0;
+    QTest::newRow("light, post card, ratio 1.5") << false << QSize(624, 437) << 1.5;
+    QTest::newRow("light, short") << false << QSize(300, 41) << 1.0;
+    QTest::newRow("light, just tall enough") << false << QSize(300, 49) << 1.0;
+    QTest::newRow("light, narrow") << false << QSize(48, 200) << 1.0;
+    QTest::newRow("dark, post card") << true << QSize(624, 437) << 1.0;
+    QTest::newRow("dark, tall") << true << QSize(501, 1203) << 1.0;
+    QTest::newRow("dark, tall, ratio 2") << true << QSize(501, 1203) << 2.0;
 }
 
 void TestDesign::cardPaintsItsWholeShape()
 {
-    // However the card divides its painting, every pixel is the one of the
-    // shape drawn at once.
+    // However the card divides its painting, it shows the shape drawn at
+    // once: every pixel of the page around it and of its inside exactly,
+    // and its edges within the rounding of its faint shadow's layers.
     QFETCH(bool, dark);
     QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
     Host host(dark, Qt::RightToLeft);
     auto* card = new Card(&host.widget);
     card->resize(size);
     const QColor page = AppScope::themeOf(card).pageBackground;
-    QImage shown(size, QImage::Format_ARGB32_Premultiplied);
-    shown.fill(page);
-    card->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
-    QCOMPARE(shown, designtest::cardDrawnAtOnce(*card, page));
+    const QImage drawn = designtest::cardDrawnAtOnce(*card, page, ratio);
+    // Twice: the second paint comes from what the first one kept.
+    for (int pass = 0; pass < 2; ++pass) {
+        QImage shown(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(page);
+        card->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QRgb solid[] = {page.rgba(), card->background().rgba()};
+        QString wrong;
+        for (int y = 0; y < drawn.height() && wrong.isEmpty(); ++y) {
+            for (int x = 0; x < drawn.width() && wrong.isEmpty(); ++x) {
+                const QRgb want = drawn.pixel(x, y);
+                const QRgb got = shown.pixel(x, y);
+                const int off = std::max({std::abs(qRed(want) - qRed(got)), std::abs(qGreen(want) - qGreen(got)),
+                                          std::abs(qBlue(want) - qBlue(got)), std::abs(qAlpha(want) - qAlpha(got))});
+                const bool isSolid = std::find(std::begin(solid), std::end(solid), want) != std::end(solid);
+                if (off > (isSolid ? 0 : 2))
+                    wrong = QStringLiteral("pass %1: pixel %2,%3 off by %4").arg(pass).arg(x).arg(y).arg(off);
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
 }
 
 void TestDesign::pageFrameIsOpaqueAndGoesBack()
