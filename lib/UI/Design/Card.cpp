@@ -69,13 +69,27 @@ struct CardPatch {
     QColor centre;
 };
 
+// What a patch is made from.
+struct PatchKey {
+    QRgb fill = 0;
+    QRgb outline = 0;
+    bool hasOutline = false;
+    bool shadow = false;
+    qreal radius = 0;
+    int ratio = 1;
+    bool operator==(const PatchKey&) const = default;
+};
+
+size_t qHash(const PatchKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.fill, key.outline, key.hasOutline, key.shadow, key.radius, key.ratio);
+}
+
 const CardPatch& cardPatch(const CardLook& look, int ratio)
 {
-    static QHash<QString, CardPatch> patches;
-    const QString key = QString::number(look.fill.rgba(), 16) + QLatin1Char('|')
-        + (look.outline.isValid() ? QString::number(look.outline.rgba(), 16) : QString()) + QLatin1Char('|')
-        + QString::number(int(look.shadow)) + QLatin1Char('|') + QString::number(look.radius) + QLatin1Char('|')
-        + QString::number(ratio);
+    static QHash<PatchKey, CardPatch> patches;
+    const PatchKey key{look.fill.rgba(), look.outline.isValid() ? look.outline.rgba() : 0u, look.outline.isValid(),
+                       look.shadow, look.radius, ratio};
     if (const auto it = patches.constFind(key); it != patches.constEnd())
         return *it;
     if (patches.size() >= 16)
@@ -111,9 +125,7 @@ int wholePixelRatio(const QPainter& painter)
 Card::Card(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground, false);
-    const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
     setContentsMargins(kCardShadowRoom, kCardShadowRoom, kCardShadowRoom, kCardShadowRoom);
-    Q_UNUSED(tokens);
 }
 
 QColor Card::background() const
