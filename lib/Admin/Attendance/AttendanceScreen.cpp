@@ -996,9 +996,18 @@ void AttendanceScreen::loadMarks(const Json& roster, quint64 generation)
     ApiService::attendanceList(m_course.courseId, date, this, [this, roster, generation](const Json& answer) {
         if (generation != m_loadGeneration)
             return;
-        // Without the stored marks every student shows unmarked.
+        // Unread marks would show every stored absence as unmarked, and a
+        // save would send them as present: the sheet fails instead, with
+        // nothing to save, until the stored marks are read.
         const Json* data = attendance::isDone(answer) ? json::member(answer, "data") : nullptr;
-        m_rows = mergeRows(roster, data && data->is_array() ? *data : Json::array());
+        const bool whole = data && data->is_array()
+            && std::all_of(data->begin(), data->end(), [](const Json& row) { return json::isRow(row); });
+        if (!whole) {
+            m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
+            m_rows.clear();
+        } else {
+            m_rows = mergeRows(roster, *data);
+        }
         ++m_rowsGeneration;
         m_loading = false;
         finishLoad();
@@ -1191,7 +1200,7 @@ void AttendanceScreen::openDate(const QDate& date)
 void AttendanceScreen::saveAll()
 {
     using namespace attendance_sheet;
-    if (isSaving() || m_loading || m_rows.isEmpty() || !canEdit())
+    if (isSaving() || m_deleting || m_loading || m_rows.isEmpty() || !canEdit())
         return;
     const int unmarked = countOf(AttendanceMark::None);
     if (unmarked == 0) {
@@ -1211,8 +1220,9 @@ void AttendanceScreen::saveAll()
 void AttendanceScreen::startSave()
 {
     using namespace attendance_sheet;
-    // The sheet may have changed while the question was open.
-    if (isSaving() || m_loading || m_rows.isEmpty() || !canEdit())
+    // The sheet may have changed while the question was open; a save over a
+    // deletion still running would be undone by it, or undo it.
+    if (isSaving() || m_deleting || m_loading || m_rows.isEmpty() || !canEdit())
         return;
     auto* run = new SaveRun(this, dateText(), m_rows, m_rowsGeneration);
     run->onEnd = [](AttendanceScreen* screen, int failures, int sent, int unknown) {
@@ -1253,7 +1263,7 @@ void AttendanceScreen::finishSave(int failures, int sent, int unknown)
 void AttendanceScreen::deleteDay()
 {
     using namespace attendance_sheet;
-    if (isSaving() || m_loading || !canEdit())
+    if (isSaving() || m_deleting || m_loading || !canEdit())
         return;
     OverlayDialog* dialog = question(this, QStringLiteral("attendanceDeleteDialog"), QStringLiteral("حذف حضور اليوم"),
                                      QStringLiteral("سيتم حذف كل سجلات الحضور المسجّلة بتاريخ ")
@@ -1274,9 +1284,13 @@ void AttendanceScreen::sendDelete()
         attendance_ui::showSnack(this, QStringLiteral("لا يمكن حذف الحضور أثناء الحفظ"), false);
         return;
     }
-    if (m_loading || !canEdit())
+    if (m_deleting || m_loading || !canEdit())
         return;
+    m_deleting = true;
+    refresh();
     ApiService::attendanceDeleteByClass(m_course.courseId, dateText(), this, [this](const Json& answer) {
+        m_deleting = false;
+        refresh();
         const bool deleted = attendance::isDone(answer);
         if (deleted) {
             const QString count = attendance::optionalText(answer, "deleted").value_or(QString());
@@ -1364,9 +1378,9 @@ void AttendanceScreen::refreshButtons()
     m_dateButton->setEnabled(!saving);
     // Deleting the day while its marks are being sent would remove what the
     // save has already stored and leave it reporting success.
-    m_deleteButton->setEnabled(!saving && !m_loading && canEdit());
+    m_deleteButton->setEnabled(!saving && !m_deleting && !m_loading && canEdit());
     m_markAllButton->setEnabled(canEdit());
-    m_saveButton->setEnabled(!saving && !m_loading && !m_rows.isEmpty() && canEdit());
+    m_saveButton->setEnabled(!saving && !m_deleting && !m_loading && !m_rows.isEmpty() && canEdit());
     m_saveButton->setText(saving ? QStringLiteral("جارِ الحفظ...") : QStringLiteral("حفظ الحضور"));
     m_saveButton->setIconName(saving ? QString() : QStringLiteral("save"));
     if (saving) {

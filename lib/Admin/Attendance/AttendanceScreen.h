@@ -53,6 +53,8 @@ public:
     QString dateText() const;
     bool isLoading() const { return m_loading; }
     bool isSaving() const { return !m_saveRun.isNull(); }
+    // The day's deletion was sent and is not answered yet.
+    bool isDeleting() const { return m_deleting; }
     std::optional<QString> loadError() const { return m_loadError; }
     // The sheet, in name order.
     const QList<StudentAttendance>& rows() const { return m_rows; }
@@ -145,6 +147,7 @@ private:
     QString m_searchText;
     Body m_body = Body::Loading;
     QPointer<attendance_sheet::SaveRun> m_saveRun;
+    bool m_deleting = false;
     quint64 m_loadGeneration = 0;
     quint64 m_rowsGeneration = 0;  // counts the times the rows were replaced
     quint64 m_cardsGeneration = 0;
