@@ -15,7 +15,7 @@ QString textOf(const Json& row, std::string_view key)
 
 StaffEdit::StaffEdit(const QString& name, const QString& description, const QString& username, const QString& password,
                      const QString& image, const QString& id, const QString& type, QWidget* parent)
-    : StaffForm(Mode::Edit, Start{name, description, username, password, image, id, type}, parent)
+    : StaffForm(Mode::Edit, Start{name, description, username, password, image, id, type, std::nullopt}, parent)
 {
 }
 
@@ -28,11 +28,19 @@ StaffForm::Start StaffEdit::startOf(const Json& row)
     using staff_edit::textOf;
     const Json* password = json::member(row, "password");
     const QString type = textOf(row, "type");
-    return Start{textOf(row, "name"),
-                 textOf(row, "description"),
-                 textOf(row, "username"),
-                 password ? EncryptData::decryptSalsa20(*password) : QString(),
-                 textOf(row, "image1"),
-                 textOf(row, "id"),
-                 type.isEmpty() ? QStringLiteral("staff") : type};
+    Start start{textOf(row, "name"),
+                textOf(row, "description"),
+                textOf(row, "username"),
+                QString(),
+                textOf(row, "image1"),
+                textOf(row, "id"),
+                type.isEmpty() ? QStringLiteral("staff") : type,
+                std::nullopt};
+    // A value that does not decrypt is never shown as the password.
+    const QString stored = password && !password->is_null() ? json::textOf(*password) : QString();
+    if (const std::optional<QString> plain = EncryptData::tryDecryptSalsa20(stored))
+        start.password = *plain;
+    else
+        start.keptPassword = stored;
+    return start;
 }

@@ -71,15 +71,16 @@ QString labelOf(const QString& type)
     return type;
 }
 
-std::optional<QString> validateInputs(const Inputs& inputs, const QString& keptType)
+std::optional<QString> validateInputs(const Inputs& inputs, const QString& keptType, bool passwordKept)
 {
     if (inputs.name.trimmed().isEmpty())
         return QStringLiteral("يرجى إدخال اسم الأستاذ");
     if (inputs.username.trimmed().isEmpty())
         return QStringLiteral("يرجى إدخال اسم المستخدم");
-    if (inputs.password.trimmed().isEmpty())
+    const bool keep = passwordKept && inputs.password.isEmpty();
+    if (!keep && inputs.password.trimmed().isEmpty())
         return QStringLiteral("يرجى إدخال كلمة المرور");
-    if (inputs.password.size() < kMinPasswordLength)
+    if (!keep && inputs.password.size() < kMinPasswordLength)
         return QStringLiteral("كلمة المرور يجب أن تكون 6 أحرف على الأقل");
     if (!isLabelledType(inputs.type) && (keptType.isEmpty() || inputs.type != keptType))
         return QStringLiteral("يرجى اختيار نوع الكادر");
@@ -382,6 +383,8 @@ StaffForm::StaffForm(Mode mode, const Start& start, QWidget* parent) : QWidget(p
         m_description->setPlainText(start.description);
         m_username->setText(start.username);
         m_password->setText(start.password);
+        if (start.keptPassword)
+            m_password->setPlaceholderText(QStringLiteral("كلمة المرور المحفوظة لا يمكن عرضها، وتبقى كما هي ما لم تكتب كلمة جديدة"));
         if (staffform::isLabelledType(start.type)) {
             setType(start.type);
         } else if (!start.type.isEmpty()) {
@@ -456,7 +459,8 @@ void StaffForm::tell(const QString& text)
 
 bool StaffForm::_validateInputs()
 {
-    if (const std::optional<QString> failure = staffform::validateInputs(inputs(), m_keptType)) {
+    if (const std::optional<QString> failure =
+            staffform::validateInputs(inputs(), m_keptType, m_start.keptPassword.has_value())) {
         tell(*failure);
         return false;
     }
@@ -569,7 +573,11 @@ void StaffForm::sendAdd(const staffform::Inputs& values)
 void StaffForm::sendEdit(const staffform::Inputs& values)
 {
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Staff/Staff_Edit"));
-    const std::optional<QString> password = EncryptData::encryptSalsa20(values.password);
+    // A stored password that does not decrypt goes back as it was read,
+    // unless a new one was typed.
+    const bool keep = m_start.keptPassword && values.password.isEmpty();
+    const std::optional<QString> password =
+        keep ? m_start.keptPassword : EncryptData::encryptSalsa20(values.password);
     if (!password || m_unreadablePhoto) {
         qWarning().noquote() << net::logLine(QStringLiteral("POST"), url)
                              << (password ? "not sent: the picked photo cannot be read" : "not sent: encryption unavailable");
@@ -583,7 +591,7 @@ void StaffForm::sendEdit(const staffform::Inputs& values)
         .addText(QStringLiteral("desc"), values.description)
         .addText(QStringLiteral("username"), values.username)
         .addSeasonCode()
-        .addText(QStringLiteral("password"), password->trimmed())
+        .addText(QStringLiteral("password"), keep ? *password : password->trimmed())
         .addText(QStringLiteral("type"), values.type)
         .addText(QStringLiteral("old_img"), m_start.image);
     if (m_photo)

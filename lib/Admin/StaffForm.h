@@ -50,7 +50,9 @@ struct Inputs {
 // may be sent. In order: name, user name, password (each trimmed), the
 // password's untrimmed length, the type. keptType is an account's own type
 // that the form keeps unchanged (an owner's), accepted as well.
-std::optional<QString> validateInputs(const Inputs& inputs, const QString& keptType = {});
+// passwordKept: an empty password keeps the stored one (it does not
+// decrypt, so it cannot be shown), and is not checked.
+std::optional<QString> validateInputs(const Inputs& inputs, const QString& keptType = {}, bool passwordKept = false);
 
 inline constexpr int kMinPasswordLength = 6;
 inline constexpr int kUsernameRandomLength = 6;
@@ -96,6 +98,9 @@ public:
         QString image;      // the current photo's file name, empty when none
         QString id;
         QString type;
+        // The stored password as read, when it does not decrypt: sent back
+        // unchanged while the password field stays empty.
+        std::optional<QString> keptPassword;
     };
 
     ~StaffForm() override;

@@ -25,7 +25,11 @@ StudentForm::Values rowStudent(const QString& id, const QString& name, const QSt
     values.birthday = birthday;
     values.gender = gender;
     values.username = username;
-    values.password = EncryptData::decryptSalsa20(storedPassword);
+    // A value that does not decrypt is never shown as the password.
+    if (const std::optional<QString> plain = EncryptData::tryDecryptSalsa20(storedPassword))
+        values.password = *plain;
+    else
+        values.keptPassword = storedPassword;
     values.feesComplete = state == QLatin1String("1");
     return values;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The form that changes one student of the list, its payment state included.
-// It starts from the row's values with the stored password decrypted; the
+// It starts from the row's values with the stored password decrypted (one
+// that does not decrypt is not shown and goes back as stored); the
 // student's own user name counts as free, so an unchanged name saves without
 // a check.
 

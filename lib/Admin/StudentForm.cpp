@@ -148,6 +148,7 @@ StudentForm::StudentForm(Kind kind, const Values& start, QWidget* parent)
       m_kind(kind),
       m_studentId(start.id),
       m_openedUsername(start.username),
+      m_keptPassword(start.keptPassword),
       m_classId(start.classId),
       m_genderValue(start.gender),
       m_usernameFree(kind == Kind::Edit)
@@ -259,7 +260,7 @@ void StudentForm::buildForm(QWidget* page, const Values& start)
     passwordRow->setSpacing(tokens.spaceS);
     m_password = new TextField(holder);
     m_password->setObjectName(QStringLiteral("studentPasswordField"));
-    m_password->setPlaceholderText(passwordHint());
+    m_password->setPlaceholderText(start.keptPassword ? keptPasswordHint() : passwordHint());
     m_password->setText(start.password);
     passwordRow->addWidget(m_password, 1);
     QToolButton* passwordGenerator =
@@ -427,7 +428,11 @@ void StudentForm::save()
 {
     using namespace student_form_screen;
     const Values values = currentValues();
-    const std::optional<QString> password = EncryptData::encryptSalsa20(values.password);
+    // A stored password that does not decrypt goes back as it was read,
+    // unless a new one was typed.
+    const std::optional<QString> password = m_keptPassword && values.password.isEmpty()
+        ? m_keptPassword
+        : EncryptData::encryptSalsa20(values.password);
     if (!password) {
         // Passwords leave only encrypted; without the cipher nothing is sent.
         showMessage(m_kind == Kind::Add ? StudentAdd::failedPrefix() + QStringLiteral("cipher unavailable")

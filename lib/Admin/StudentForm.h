@@ -66,6 +66,9 @@ public:
         QString username;
         QString password;
         bool feesComplete = false;
+        // The stored password as read, when it does not decrypt: it is sent
+        // back unchanged while the password field stays empty.
+        std::optional<QString> keptPassword;
     };
 
     static QString genderMale() { return QStringLiteral("ذكر"); }
@@ -83,6 +86,10 @@ public:
     static QString usernameMissingText() { return QStringLiteral("أدخل اسم المستخدم"); }
     static QString connectionText() { return QStringLiteral("تاكد من الاتصال بالانترنيت"); }
     static QString paymentPrefix() { return QStringLiteral("حالة الدفع: "); }
+    static QString keptPasswordHint()
+    {
+        return QStringLiteral("كلمة المرور المحفوظة لا يمكن عرضها، وتبقى كما هي ما لم تكتب كلمة جديدة");
+    }
 
     ~StudentForm() override;
 
@@ -131,6 +138,7 @@ private:
     const Kind m_kind;
     const QString m_studentId;
     const QString m_openedUsername;
+    const std::optional<QString> m_keptPassword;
 
     PageFrame* m_frame = nullptr;
     QStackedWidget* m_states = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QLoggingCategory>
+#include <QStringDecoder>
 
 #include <sodium.h>
 
@@ -111,4 +112,29 @@ QString EncryptData::decryptSalsa20(const std::optional<QString>& value)
 QString EncryptData::decryptSalsa20(const Json& value)
 {
     return value.is_null() ? QString() : decryptSalsa20(json::textOf(value));
+}
+
+std::optional<QString> EncryptData::tryDecryptSalsa20(const QString& value)
+{
+    if (value.isEmpty())
+        return QString();
+    const std::optional<QByteArray> cipher = fromBase64(value);
+    // A text with other fill bits or line breaks decodes too, but is not
+    // what encrypting would give: it was not written by this cipher.
+    if (!cipher || QString::fromLatin1(cipher->toBase64()) != value)
+        return std::nullopt;
+    Wiped plain{QByteArray()};
+    if (!runSalsa20(*cipher, plain.bytes()))
+        return std::nullopt;
+    // The stream cipher has no tag: under the wrong key it yields noise,
+    // which is almost never valid UTF-8 free of control characters.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(plain.bytes());
+    if (decoder.hasError())
+        return std::nullopt;
+    for (const QChar c : std::as_const(text)) {
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+            return std::nullopt;
+    }
+    return text;
 }

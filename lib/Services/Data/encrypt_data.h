@@ -23,4 +23,11 @@ public:
     static QString decryptSalsa20(const std::optional<QString>& value);
     // A server value: null counts as none, others by their text form.
     static QString decryptSalsa20(const Json& value);
+
+    // The decrypted text, or none when value is not a password encrypted
+    // under the configured key: not canonical Base64, the cipher cannot run,
+    // or the bytes are not UTF-8 text without control characters (a legacy
+    // plain value or a changed key gives such bytes). The empty text is the
+    // empty password.
+    static std::optional<QString> tryDecryptSalsa20(const QString& value);
 };
