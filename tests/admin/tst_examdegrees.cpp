@@ -653,8 +653,10 @@ void TestExamDegrees::emptyRoster()
     // A class with students, unless the answer fails.
     ExamDegreesScreen* screen = open(makeExam(20, {}, fault == 0 ? QList<RosterRow>{} : fixtureRoster()));
     QVERIFY(screen);
-    QCOMPARE(screen->shownBody(), ExamDegreesScreen::Body::NoStudents);
-    auto* state = screen->findChild<QWidget*>(QStringLiteral("examDegreesNoStudents"));
+    // A roster that could not be read is a failure, never an empty class.
+    QCOMPARE(screen->shownBody(), fault == 0 ? ExamDegreesScreen::Body::NoStudents : ExamDegreesScreen::Body::Failure);
+    auto* state = screen->findChild<QWidget*>(fault == 0 ? QStringLiteral("examDegreesNoStudents")
+                                                         : QStringLiteral("examDegreesFailure"));
     QVERIFY(state);
     QTRY_VERIFY(state->isVisible());
     QVERIFY(!screen->saveButton()->isVisible());

@@ -388,8 +388,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("malformed");
         QTest::newRow("empty season") << examsAnswer({}) << false;
-        QTest::newRow("error answer") << QByteArray(R"({"status":"error","message":"x"})") << false;
-        QTest::newRow("not JSON") << QByteArray() << true;
+        // An error answer or one that is not JSON is a failure, not an empty
+        // season (tst_failedloadsave).
     }
 
     void noExamsAtAll()

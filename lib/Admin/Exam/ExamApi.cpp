@@ -145,7 +145,8 @@ QString ExamApi::messageOf(const Json& answer)
     return json::textOf(*message);
 }
 
-void ExamApi::getExams(std::optional<int> classId, std::optional<int> subject, QObject* context, exams::ExamsDone done)
+void ExamApi::getExams(std::optional<int> classId, std::optional<int> subject, QObject* context, exams::ExamsDone done,
+                       exams::Failed failed)
 {
     using namespace exam_api;
     const QString code = session().seasonCodeText();
@@ -155,9 +156,15 @@ void ExamApi::getExams(std::optional<int> classId, std::optional<int> subject, Q
     if (subject)
         form.add(QStringLiteral("subject"), QString::number(*subject));
     form.add(QStringLiteral("code"), code);
-    net::postForm(withCodeQuery(kExams, code), form, context, [done = std::move(done)](const net::Reply& reply) {
+    net::postForm(withCodeQuery(kExams, code), form, context,
+                  [done = std::move(done), failed = std::move(failed)](const net::Reply& reply) {
         QList<StudentExam> exams;
-        if (const std::optional<Json> data = successData(reply)) {
+        const std::optional<Json> data = successData(reply);
+        if (!data && failed) {
+            failed();
+            return;
+        }
+        if (data) {
             for (const Json& row : *data)
                 exams.append(StudentExam::fromJson(row));
         }
@@ -165,25 +172,35 @@ void ExamApi::getExams(std::optional<int> classId, std::optional<int> subject, Q
     });
 }
 
-void ExamApi::getStudentDegreesByExam(int examId, QObject* context, exams::DegreesDone done)
+void ExamApi::getStudentDegreesByExam(int examId, QObject* context, exams::DegreesDone done, exams::Failed failed)
 {
     // fetchDegrees fails before sending when no season code is known.
     fetchDegrees(FormBody{{QStringLiteral("exam_id"), QString::number(examId)},
                           {QStringLiteral("code"), session().seasonCodeText()}},
-                 context, std::move(done));
+                 context, std::move(done), std::move(failed));
 }
 
-void ExamApi::fetchDegrees(const FormBody& form, QObject* context, exams::DegreesDone done)
+void ExamApi::fetchDegrees(const FormBody& form, QObject* context, exams::DegreesDone done, exams::Failed failed)
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("POST"), kDegrees)) {
-        failLater(context, [done = std::move(done)] { done({}); });
+        failLater(context, [done = std::move(done), failed = std::move(failed)] {
+            if (failed)
+                failed();
+            else
+                done({});
+        });
         return;
     }
     net::postForm(withCodeQuery(kDegrees, *session().seasonCode), form, context,
-                  [done = std::move(done)](const net::Reply& reply) {
+                  [done = std::move(done), failed = std::move(failed)](const net::Reply& reply) {
         QList<StudentDegree> degrees;
-        if (const std::optional<Json> data = successData(reply)) {
+        const std::optional<Json> data = successData(reply);
+        if (!data && failed) {
+            failed();
+            return;
+        }
+        if (data) {
             for (const Json& row : *data)
                 degrees.append(StudentDegree::fromJson(row));
         }

@@ -2,7 +2,9 @@
 // The exam area's requests: the season's exams, one exam's marks, the staff
 // list for the exam form, exam add/edit/delete and the one-batch mark save.
 // URL-encoded form posts (the staff list is a GET), all with the shared
-// headers. Reads resolve to an empty list on any failure; writes to the
+// headers. Reads resolve to an empty list on any failure, or call failed
+// instead when the caller gives it (a caller that writes over what it read
+// must tell an empty answer from none); writes to the
 // server's answer object, or to {"status": "error", "message": "فشل الاتصال: "
 // + reason}; a write sent whole without an answer carries net::unknownText as
 // its message, since the change may be stored. Nothing is thrown, cached or shared between calls. Callbacks
@@ -41,6 +43,7 @@ using ExamsDone = std::function<void(const QList<StudentExam>& exams)>;
 using DegreesDone = std::function<void(const QList<StudentDegree>& degrees)>;
 using StaffDone = std::function<void(const QList<StaffEntry>& staff)>;
 using AnswerDone = std::function<void(const Json& answer)>;
+using Failed = std::function<void()>;
 
 } // namespace exams
 
@@ -49,8 +52,9 @@ public:
     // Filters are sent only when given; the season code goes out as its text,
     // "null" when none is known.
     static void getExams(std::optional<int> classId, std::optional<int> subject, QObject* context,
-                         exams::ExamsDone done);
-    static void getStudentDegreesByExam(int examId, QObject* context, exams::DegreesDone done);
+                         exams::ExamsDone done, exams::Failed failed = {});
+    static void getStudentDegreesByExam(int examId, QObject* context, exams::DegreesDone done,
+                                        exams::Failed failed = {});
     static void fetchStaffList(QObject* context, exams::StaffDone done);
 
     // Texts are trimmed by the caller. "branch" is always "1" on add.
@@ -76,7 +80,7 @@ public:
     static QString messageOf(const Json& answer);
 
 private:
-    static void fetchDegrees(const FormBody& form, QObject* context, exams::DegreesDone done);
+    static void fetchDegrees(const FormBody& form, QObject* context, exams::DegreesDone done, exams::Failed failed);
     static void postToExam(const FormBody& form, QObject* context, exams::AnswerDone done);
     static void postToDegree(const FormBody& form, QObject* context, exams::AnswerDone done);
 };

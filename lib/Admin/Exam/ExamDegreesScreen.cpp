@@ -568,6 +568,12 @@ ExamDegreesScreen::ExamDegreesScreen(const StudentExam& exam, QWidget* parent)
             focused->clearFocus();
     });
     m_stack->addWidget(m_area);
+    m_failure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر تحميل الطلاب أو الدرجات"),
+                                        QStringLiteral("لم تُقرأ الدرجات المحفوظة لهذا الامتحان، فلا يمكن إدخال الدرجات "
+                                                       "الآن. تحقق من الاتصال ثم أعد المحاولة."),
+                                        QStringLiteral("إعادة المحاولة"), [this] { reload(); }, m_stack);
+    m_failure->setObjectName(QStringLiteral("examDegreesFailure"));
+    m_stack->addWidget(m_failure);
     body()->addWidget(m_stack, 1);
 
     m_saveBar = new QWidget(bodyWidget());
@@ -669,6 +675,8 @@ ExamDegreesScreen::Body ExamDegreesScreen::shownBody() const
 {
     if (isLoading())
         return Body::Loading;
+    if (m_rosterFailed || m_marksFailed)
+        return Body::Failure;
     return m_students.isEmpty() ? Body::NoStudents : Body::Rows;
 }
 
@@ -685,6 +693,8 @@ void ExamDegreesScreen::loadStudents()
         m_stream->deleteLater();
     }
     m_rosterLoading = true;
+    m_rosterRead = false;
+    m_rosterFailed = false;
     refresh();
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Student/Student_Show.php?code=")
                                         + providers::seasonCode() + QStringLiteral("&class=")
@@ -699,6 +709,7 @@ void ExamDegreesScreen::loadStudents()
             if (!value.is_array()) {
                 // Like a failed read: the roster stays as it was.
                 qWarning().noquote() << "Class roster answer is not a list";
+                m_rosterFailed = !m_rosterRead;
                 m_rosterLoading = false;
                 endLoadStep();
                 return;
@@ -712,6 +723,8 @@ void ExamDegreesScreen::loadStudents()
         [this, stream](const ApiException&) {
             if (m_stream != stream)
                 return;
+            // An earlier answer of this load (the cached one) still stands.
+            m_rosterFailed = !m_rosterRead;
             m_rosterLoading = false;
             endLoadStep();
         },
@@ -729,6 +742,8 @@ void ExamDegreesScreen::loadStudents()
 void ExamDegreesScreen::takeRoster(const QList<Student>& roster)
 {
     m_students = roster;
+    m_rosterRead = true;
+    m_rosterFailed = false;
     ++m_rosterGeneration;
     m_rosterLoading = false;
     filterRows();
@@ -738,8 +753,9 @@ void ExamDegreesScreen::takeRoster(const QList<Student>& roster)
 void ExamDegreesScreen::loadDegrees()
 {
     m_marksLoading = true;
+    m_marksFailed = false;
     refresh();
-    ExamApi::getStudentDegreesByExam(m_exam.examId, this, [this](const QList<StudentDegree>& degrees) {
+    auto taken = [this](const QList<StudentDegree>& degrees) {
         for (const StudentDegree& degree : degrees) {
             // A stored mark that cannot be read is shown as such, never as
             // 0: its field stays empty, so a save leaves it alone unless the
@@ -753,7 +769,15 @@ void ExamDegreesScreen::loadDegrees()
         }
         m_marksLoading = false;
         endLoadStep();
-    });
+    };
+    // Marks that could not be read are not shown as none: entry waits for
+    // a read that succeeds.
+    auto failed = [this] {
+        m_marksFailed = true;
+        m_marksLoading = false;
+        endLoadStep();
+    };
+    ExamApi::getStudentDegreesByExam(m_exam.examId, this, std::move(taken), std::move(failed));
 }
 
 void ExamDegreesScreen::endLoadStep()
@@ -851,7 +875,10 @@ void ExamDegreesScreen::filterRows()
 void ExamDegreesScreen::refresh()
 {
     const Body body = shownBody();
-    m_stack->setCurrentIndex(body == Body::Loading ? 0 : body == Body::NoStudents ? 1 : 2);
+    m_stack->setCurrentIndex(body == Body::Loading      ? 0
+                             : body == Body::NoStudents ? 1
+                             : body == Body::Rows       ? 2
+                                                        : 3);
     m_list->rebuild();
     refreshHeader();
     refreshSaveBar();
@@ -891,7 +918,8 @@ void ExamDegreesScreen::refreshSaveBar()
 
 void ExamDegreesScreen::saveAll()
 {
-    if (m_saving)
+    // Marks typed over stored ones that were never read would replace them.
+    if (m_saving || shownBody() != Body::Rows)
         return;
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();

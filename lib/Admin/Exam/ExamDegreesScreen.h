@@ -42,7 +42,9 @@ public:
         std::optional<int> studentId;
         QString name;
     };
-    enum class Body { Loading, NoStudents, Rows };
+    // Failure: the roster or the stored marks could not be read; nothing can
+    // be entered or saved over marks nobody has seen.
+    enum class Body { Loading, Failure, NoStudents, Rows };
 
     explicit ExamDegreesScreen(const StudentExam& exam, QWidget* parent = nullptr);
     ~ExamDegreesScreen() override;
@@ -117,6 +119,9 @@ private:
     const StudentExam m_exam;
     bool m_rosterLoading = true;
     bool m_marksLoading = true;
+    bool m_rosterRead = false;    // a roster came in the current load
+    bool m_rosterFailed = false;  // the current load ended without a roster
+    bool m_marksFailed = false;
     bool m_saving = false;
     QList<Student> m_students;
     quint64 m_rosterGeneration = 0;
@@ -131,6 +136,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     ProgressRing* m_loadingRing = nullptr;
     exam_ui::EmptyState* m_noStudents = nullptr;
+    exam_ui::EmptyState* m_failure = nullptr;
     QScrollArea* m_area = nullptr;
     exam_degrees::RowList* m_list = nullptr;
     QWidget* m_header = nullptr;

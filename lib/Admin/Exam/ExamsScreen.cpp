@@ -306,6 +306,12 @@ void ExamsScreen::buildBody()
     loadingRow->addWidget(ring, 0, Qt::AlignHCenter);
     column->addWidget(m_loadingBox);
 
+    m_failure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر تحميل الامتحانات"),
+                                        QStringLiteral("لم تُقرأ امتحانات الموسم. تحقق من الاتصال ثم أعد المحاولة."),
+                                        QStringLiteral("إعادة المحاولة"), [this] { reload(); }, page);
+    m_failure->setObjectName(QStringLiteral("examsFailureState"));
+    column->addWidget(m_failure);
+
     m_noExams = new exam_ui::EmptyState(QStringLiteral("assignment"), QStringLiteral("لا توجد امتحانات بعد"),
                                         QStringLiteral("أضف أول امتحان ثم أدخل درجات الطلاب."),
                                         QStringLiteral("إضافة امتحان"), [this] { openExamForm(); }, page);
@@ -369,6 +375,8 @@ ExamsScreen::Body ExamsScreen::shownBody() const
 {
     if (m_loading)
         return Body::Loading;
+    if (m_failed)
+        return Body::Failure;
     if (m_exams.isEmpty())
         return Body::NoExams;
     return filtered().isEmpty() ? Body::NoMatches : Body::Cards;
@@ -406,10 +414,13 @@ void ExamsScreen::reload()
     refreshBody();
     // Overlapping loads (a pull during a load): only the latest answer counts.
     const quint64 generation = ++m_generation;
-    ExamApi::getExams(std::nullopt, std::nullopt, this, [this, generation](const QList<StudentExam>& exams) {
+    auto apply = [this, generation](const std::optional<QList<StudentExam>>& exams) {
         if (generation != m_generation)
             return;
-        m_exams = exams;
+        // A failed read is not "no exams yet": that would invite adding
+        // again the exams already stored.
+        m_failed = !exams;
+        m_exams = exams.value_or(QList<StudentExam>());
         if (m_selectedType && !types().contains(*m_selectedType))
             m_selectedType.reset();
         m_loading = false;
@@ -418,7 +429,10 @@ void ExamsScreen::reload()
         if (m_refreshDone)
             std::exchange(m_refreshDone, nullptr)();
         emit loadFinished();
-    });
+    };
+    ExamApi::getExams(
+        std::nullopt, std::nullopt, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
+        [apply] { apply(std::nullopt); });
 }
 
 void ExamsScreen::refreshChips()
@@ -466,6 +480,7 @@ void ExamsScreen::refreshBody()
     clearCards();
     const Body body = shownBody();
     m_loadingBox->setVisible(body == Body::Loading);
+    m_failure->setVisible(body == Body::Failure);
     m_noExams->setVisible(body == Body::NoExams);
     m_noMatches->setVisible(body == Body::NoMatches);
     m_cardBox->setVisible(body == Body::Cards);
@@ -487,6 +502,7 @@ void ExamsScreen::sizeEmptyStates()
         return;
     // Sized on the screen's height so the pull works over them too.
     m_noExams->setMinimumHeight(height() / 2);
+    m_failure->setMinimumHeight(height() / 2);
     m_noMatches->setMinimumHeight(height() * 2 / 5);
 }
 

@@ -32,7 +32,7 @@ class TypeChip;
 class ExamsScreen : public PageFrame {
     Q_OBJECT
 public:
-    enum class Body { Loading, NoExams, Cards, NoMatches };
+    enum class Body { Loading, Failure, NoExams, Cards, NoMatches };
 
     explicit ExamsScreen(QWidget* parent = nullptr);
     ~ExamsScreen() override;
@@ -94,6 +94,8 @@ private:
 
     QList<StudentExam> m_exams;
     bool m_loading = true;
+    // The latest load got no list: nothing is said about the exams stored.
+    bool m_failed = false;
     QString m_searchText;
     std::optional<QString> m_selectedType;
     quint64 m_generation = 0;
@@ -107,6 +109,7 @@ private:
     QScrollArea* m_area = nullptr;
     PullToRefresh* m_pull = nullptr;
     QWidget* m_loadingBox = nullptr;
+    exam_ui::EmptyState* m_failure = nullptr;
     exam_ui::EmptyState* m_noExams = nullptr;
     exam_ui::EmptyState* m_noMatches = nullptr;
     QWidget* m_cardBox = nullptr;
