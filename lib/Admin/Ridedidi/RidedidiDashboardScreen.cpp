@@ -2,6 +2,7 @@
 
 #include "Admin/Attendance/AttendanceSnack.h"
 #include "Admin/Ridedidi/PlanListParts.h"
+#include "Admin/Ridedidi/Template/TemplateEnums.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "UI/AppScope.h"
@@ -468,12 +469,17 @@ std::optional<int> RidedidiDashboardScreen::periodDays(const QString& label)
 
 QString RidedidiDashboardScreen::typeLabel(const QString& templateType)
 {
-    if (templateType == QLatin1String("rating_report"))
-        return QStringLiteral("تقرير تقييم");
-    if (templateType == QLatin1String("buzz_flat"))
-        return QStringLiteral("Buzz مسطّح");
-    if (templateType == QLatin1String("buzz_grouped"))
-        return QStringLiteral("Buzz مجمّع");
+    // The types' one rule: any letter case; an unknown type shows as sent.
+    if (const std::optional<TemplateType> type = plan_enums::knownTemplateType(templateType)) {
+        switch (*type) {
+        case TemplateType::ratingReport:
+            return QStringLiteral("تقرير تقييم");
+        case TemplateType::buzzFlat:
+            return QStringLiteral("Buzz مسطّح");
+        case TemplateType::buzzGrouped:
+            return QStringLiteral("Buzz مجمّع");
+        }
+    }
     return templateType;
 }
 

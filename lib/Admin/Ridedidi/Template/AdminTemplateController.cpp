@@ -218,7 +218,8 @@ Json AdminTemplateController::updateBody(const plans::TemplateUpdate& request)
     body["name_en"] = json::toStd(request.nameEn);
     body["description"] = json::toStd(request.description);
     body["created_by"] = json::toStd(request.createdBy);
-    body["template_type"] = json::toStd(plan_enums::templateTypeJson(request.templateType));
+    body["template_type"] = request.typeAsRead ? *request.typeAsRead
+                                               : Json(json::toStd(plan_enums::templateTypeJson(request.templateType)));
     body["sections"] = sectionsJson(request.sections);
     // Untouched values are left out, so the server keeps the saved ones.
     if (request.deadlineChanged)

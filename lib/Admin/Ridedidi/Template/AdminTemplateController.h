@@ -83,6 +83,9 @@ struct TemplateUpdate {
     QList<SectionDraft> sections;
     int templateId = 0;
     TemplateType templateType = TemplateType::ratingReport;
+    // The type exactly as the stored template holds it, sent in place of
+    // templateType when the edit did not change it.
+    std::optional<Json> typeAsRead;
     std::optional<QDate> weekStartDate;
     bool weekStartDateChanged = false;
 };

@@ -23,6 +23,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RoundedBox.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
@@ -286,6 +287,7 @@ struct LoadedTemplate {
     QString name;
     QString description;
     TemplateType type = TemplateType::ratingReport;
+    std::optional<Json> typeAsRead;  // the stored text or null; none when absent
     bool typeRead = false;
     std::optional<int> classId;
     std::optional<QDateTime> deadline;
@@ -369,6 +371,8 @@ LoadedTemplate readTemplate(const Json& answer, bool asCopy)
         loaded.error = QStringLiteral("template_type: not a text");
         return loaded;
     }
+    if (const Json* type = json::member(t, "template_type"))
+        loaded.typeAsRead = *type;
     loaded.typeRead = true;
     const Json* classId = json::member(t, "class_id");
     if (classId && classId->is_number_integer())
@@ -597,6 +601,14 @@ void CreateTemplateScreen::buildForm()
     pageColumn->addWidget(area, 1);
     m_stack->addWidget(formPage);
 
+    m_loadFailure = new StateView(m_stack);
+    m_loadFailure->setObjectName(QStringLiteral("templateLoadFailure"));
+    connect(m_loadFailure, &StateView::retryRequested, this, [this] {
+        if (m_editId && !m_loading)
+            loadTemplateInto(*m_editId, false);
+    });
+    m_stack->addWidget(m_loadFailure);
+
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("editorHolder"));
     auto* centre = new QHBoxLayout(holder);
@@ -816,7 +828,11 @@ void CreateTemplateScreen::refreshHeader()
     }
     if (isEditMode()) {
         m_typePicker->clear();
-        m_typePicker->addItem(typeLabel(m_state.templateType), int(m_state.templateType));
+        // A type this version does not know shows as stored, never as another.
+        const bool unknown = m_readType && m_readType->is_string()
+            && !plan_enums::knownTemplateType(json::fromStd(m_readType->get<std::string>()));
+        m_typePicker->addItem(unknown ? json::fromStd(m_readType->get<std::string>()) : typeLabel(m_state.templateType),
+                              int(m_state.templateType));
         m_typePicker->setCurrentIndex(0);
     } else {
         m_typePicker->setCurrentIndex(m_typePicker->findData(int(m_state.templateType)));
@@ -848,7 +864,7 @@ void CreateTemplateScreen::refreshDates()
 
 void CreateTemplateScreen::refreshSaveButton()
 {
-    m_saveButton->setEnabled(!m_saving);
+    m_saveButton->setEnabled(!m_saving && !m_loadFailed);
     m_saveButton->setText(m_saving ? QString()
                                    : (isEditMode() ? QStringLiteral("حفظ التعديلات") : QStringLiteral("حفظ ونشر")));
     m_saveButton->setIconName(m_saving ? QString() : QStringLiteral("save"));
@@ -1557,6 +1573,7 @@ void CreateTemplateScreen::loadTemplateInto(int templateId, bool asCopy)
             }
             if (loaded.typeRead) {
                 m_state.templateType = loaded.type;
+                m_readType = asCopy ? std::nullopt : loaded.typeAsRead;
                 m_classId = loaded.classId;
                 if (asCopy) {
                     m_deadline.reset();
@@ -1579,10 +1596,17 @@ void CreateTemplateScreen::loadTemplateInto(int templateId, bool asCopy)
             qWarning() << "template load failed";
         }
         m_loading = false;
-        m_stack->setCurrentIndex(1);
+        // A template edited from a failed or partial read would replace the
+        // stored sections with what little was read: the failure stays on
+        // screen, with a retry, instead of the form.
+        m_loadFailed = !ok && !asCopy;
+        if (m_loadFailed)
+            m_loadFailure->showFailure(QStringLiteral("فشل تحميل القالب: ") + failure.toString());
+        m_stack->setCurrentIndex(m_loadFailed ? 2 : 1);
         refreshHeader();
         refreshDates();
         rebuildSections();
+        refreshSaveButton();
         if (!ok)
             showMessage(QStringLiteral("فشل تحميل القالب: ") + failure.toString(), true);
         emit templateLoaded(ok);
@@ -1681,7 +1705,7 @@ void CreateTemplateScreen::previewTemplate()
 
 void CreateTemplateScreen::save()
 {
-    if (m_saving || m_loading)
+    if (m_saving || m_loading || m_loadFailed)
         return;
     if (!isEditMode() && !m_classId) {
         showMessage(QStringLiteral("اختر الصف / المرحلة أولاً"), true);
@@ -1762,6 +1786,14 @@ void CreateTemplateScreen::save()
         request.sections = drafts;
         request.templateId = *m_editId;
         request.templateType = m_state.templateType;
+        // The stored type goes back as it was read (letter case, null or a
+        // type this version does not know) unless another was chosen.
+        if (m_readType) {
+            bool readable = true;
+            const TemplateType asRead = plan_enums::templateTypeFromJson(&*m_readType, readable);
+            if (asRead == m_state.templateType)
+                request.typeAsRead = m_readType;
+        }
         request.weekStartDate = m_weekStartDate;
         request.weekStartDateChanged = m_weekStartDateChanged;
         AdminTemplateController::updateTemplate(request, qApp, std::move(answered));

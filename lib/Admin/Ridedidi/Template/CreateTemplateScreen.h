@@ -27,6 +27,7 @@ class QLabel;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class StateView;
 class TextField;
 
 class CreateTemplateScreen : public PageFrame {
@@ -41,6 +42,9 @@ public:
     bool isEditMode() const { return m_editId.has_value(); }
     bool isCopyMode() const { return !m_editId && m_copyId.has_value(); }
     bool isLoading() const { return m_loading; }
+    // The template being edited could not be read whole: the failure is
+    // shown with a retry, and nothing can be saved over it.
+    bool loadFailed() const { return m_loadFailed; }
     bool isSaving() const { return m_saving; }
     bool isBusy() const { return m_busy; }
     bool isStaffLoading() const { return m_staffLoading; }
@@ -170,6 +174,10 @@ private:
     template_catalog::EditorState m_state;
     bool m_saving = false;
     bool m_loading = false;
+    bool m_loadFailed = false;
+    // The type as the stored template holds it (text or null), sent back
+    // unchanged unless another type is chosen; none when it had no type.
+    std::optional<Json> m_readType;
     bool m_busy = false;
     std::optional<int> m_classId;
     QList<StaffOption> m_staff;
@@ -184,6 +192,7 @@ private:
     quint64 m_buildGeneration = 0;
 
     QStackedWidget* m_stack = nullptr;
+    StateView* m_loadFailure = nullptr;
     TextField* m_nameField = nullptr;
     TextField* m_descriptionField = nullptr;
     DropDown* m_classPicker = nullptr;

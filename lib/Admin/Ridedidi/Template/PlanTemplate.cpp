@@ -77,7 +77,7 @@ std::optional<TemplateSection> TemplateSection::fromJson(const Json& object, QSt
 
 bool PlanTemplate::requiresStudent() const
 {
-    return templateType == QLatin1String("rating_report");
+    return plan_enums::knownTemplateType(templateType) == TemplateType::ratingReport;
 }
 
 bool PlanTemplate::isWeeklyBuzz() const
@@ -85,14 +85,16 @@ bool PlanTemplate::isWeeklyBuzz() const
     return isBuzzType(templateType);
 }
 
+// The types' one rule (plan_enums::knownTemplateType): any letter case.
 bool PlanTemplate::isBuzzType(const QString& templateType)
 {
-    return templateType.toLower().startsWith(QLatin1String("buzz"));
+    const std::optional<TemplateType> type = plan_enums::knownTemplateType(templateType);
+    return type == TemplateType::buzzFlat || type == TemplateType::buzzGrouped;
 }
 
 bool PlanTemplate::isGroupedBuzzType(const QString& templateType)
 {
-    return templateType.toLower() == QLatin1String("buzz_grouped");
+    return plan_enums::knownTemplateType(templateType) == TemplateType::buzzGrouped;
 }
 
 bool PlanTemplate::isExpired(const QDateTime& now) const

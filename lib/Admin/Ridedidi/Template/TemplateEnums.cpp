@@ -2,6 +2,16 @@
 
 namespace plan_enums {
 
+std::optional<TemplateType> knownTemplateType(const QString& text)
+{
+    // The printouts read the type in any letter case; so does everything else.
+    for (TemplateType type : {TemplateType::ratingReport, TemplateType::buzzFlat, TemplateType::buzzGrouped}) {
+        if (text.compare(templateTypeJson(type), Qt::CaseInsensitive) == 0)
+            return type;
+    }
+    return std::nullopt;
+}
+
 TemplateType templateTypeFromJson(const Json* value, bool& ok)
 {
     if (!value || value->is_null())
@@ -10,12 +20,7 @@ TemplateType templateTypeFromJson(const Json* value, bool& ok)
         ok = false;
         return TemplateType::ratingReport;
     }
-    const std::string& text = value->get_ref<const std::string&>();
-    if (text == "buzz_flat")
-        return TemplateType::buzzFlat;
-    if (text == "buzz_grouped")
-        return TemplateType::buzzGrouped;
-    return TemplateType::ratingReport;
+    return knownTemplateType(json::fromStd(value->get_ref<const std::string&>())).value_or(TemplateType::ratingReport);
 }
 
 QString templateTypeJson(TemplateType type)

@@ -6,15 +6,20 @@
 
 #include <QString>
 
+#include <optional>
+
 // In this order.
 enum class TemplateType { ratingReport, buzzFlat, buzzGrouped };
 enum class CompletionStatus { incomplete, completed };
 
 namespace plan_enums {
 
-// "buzz_flat" and "buzz_grouped" give their values; absent, null and any
-// other text (another letter case included) give ratingReport; a value that
-// is not a text clears ok.
+// The one rule for a type's text, in any letter case: "rating_report",
+// "buzz_flat" or "buzz_grouped"; none for any other text.
+std::optional<TemplateType> knownTemplateType(const QString& text);
+// By knownTemplateType; absent, null and a text it does not know give
+// ratingReport (an editor keeps the value as read); a value that is not a
+// text clears ok.
 TemplateType templateTypeFromJson(const Json* value, bool& ok);
 // "rating_report", "buzz_flat" or "buzz_grouped".
 QString templateTypeJson(TemplateType type);
