@@ -375,6 +375,7 @@ void DynamicPlanFormScreen::loadTemplateAndPlan()
     const quint64 generation = ++m_loadGeneration;
     ++m_planGeneration;
     m_loading = true;
+    m_planPending = false;
     m_error.reset();
     refreshPage();
     auto answered = [this, generation](const plans::Outcome<PlanTemplate>& result) {
@@ -502,28 +503,47 @@ void DynamicPlanFormScreen::loadSharedPlan()
         return;
     const quint64 generation = ++m_planGeneration;
     const std::optional<int> student = needsStudent() ? m_selectedStudentId : std::nullopt;
+    m_planPending = true;
+    refreshSaveButton();
     auto answered = [this, generation](const plans::Outcome<Json>& result) {
         // Only the plan of the student chosen last counts.
         if (generation != m_planGeneration || !m_controller) {
             emit stalePlanDropped();
             return;
         }
-        if (!result.ok()) {
+        const Json* answer = result.ok() ? &*result.value : nullptr;
+        if (!answer || !plan_form_screen::planAnswerReadable(*answer)) {
+            // An empty form over a plan that could not be read would let a
+            // teacher type over what colleagues stored: the failure shows,
+            // with a retry, and nothing can be sent.
             qWarning().noquote() << QStringLiteral("e(plan form shared plan)=")
-                                        + result.error.kindName();
+                                        + (answer ? QStringLiteral("unreadable") : result.error.kindName());
+            m_error = QStringLiteral("تعذر قراءة الخطة المحفوظة: ")
+                + (answer ? plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}
+                          : result.error)
+                      .toString();
+            if (needsStudent()) {
+                // The student is chosen again after the retry, which reads
+                // his plan again.
+                m_selectedStudentId.reset();
+                m_selectedStudentName.reset();
+            }
+            refreshAll();
+            emit planLoaded();
             return;
         }
-        const Json& answer = *result.value;
+        m_planPending = false;
         m_controller->reset();
-        const Json* planId = json::member(answer, "plan_id");
+        const Json* planId = json::member(*answer, "plan_id");
         if (planId && !planId->is_null())
-            m_controller->loadFromPlanData(answer);
+            m_controller->loadFromPlanData(*answer);
         // A period the teacher typed stays.
-        const std::optional<QString> period = plan_form_screen::textOrNone(answer, "period_label");
+        const std::optional<QString> period = plan_form_screen::textOrNone(*answer, "period_label");
         if (period && m_periodField->text().trimmed().isEmpty())
             m_periodField->setText(*period);
         ++m_formVersion;
         rebuildFields();
+        refreshSaveButton();
         emit planLoaded();
     };
     PlanFormController::fetchSharedPlan(student, m_templateId, this, std::move(answered));
@@ -637,6 +657,7 @@ void DynamicPlanFormScreen::clearStudent()
     m_selectedStudentName.reset();
     // A plan still on its way belongs to the student just cleared.
     ++m_planGeneration;
+    m_planPending = false;
     if (m_controller)
         m_controller->reset();
     ++m_formVersion;
@@ -648,7 +669,8 @@ void DynamicPlanFormScreen::clearStudent()
 void DynamicPlanFormScreen::submit()
 {
     const TemplateSection* section = selectedSection();
-    if (m_submitting || !m_controller || !section || (needsStudent() && !m_selectedStudentId))
+    if (m_submitting || m_planPending || m_error || !m_controller || !section
+        || (needsStudent() && !m_selectedStudentId))
         return;
     m_submitting = true;
     refreshSaveButton();
@@ -836,7 +858,8 @@ void DynamicPlanFormScreen::rebuildFields()
 
 void DynamicPlanFormScreen::refreshSaveButton()
 {
-    const bool ready = !m_submitting && selectedSection() && (!needsStudent() || m_selectedStudentId.has_value());
+    const bool ready = !m_submitting && !m_planPending && !m_error && selectedSection()
+        && (!needsStudent() || m_selectedStudentId.has_value());
     m_saveButton->setEnabled(ready);
     m_saveButton->setText(m_submitting ? QString() : QStringLiteral("إرسال للمراجعة"));
     m_saveButton->setIconName(m_submitting ? QString() : QStringLiteral("send"));

@@ -47,6 +47,9 @@ public:
     // The failed load's text, shown after "خطأ: "; none while there is none.
     std::optional<QString> errorText() const { return m_error; }
     bool isSubmitting() const { return m_submitting; }
+    // The stored plan the form fills (shared, or the chosen student's) is
+    // asked for and not read yet: nothing can be sent over it.
+    bool isPlanPending() const { return m_planPending; }
     // The template's sections this teacher may fill, in its order.
     const QList<TemplateSection>& sections() const { return m_sections; }
     std::optional<int> selectedSectionId() const { return m_selectedSection; }
@@ -88,7 +91,8 @@ public:
 signals:
     // The template load ended, in the form or in the error state.
     void loadFinished();
-    // A plan answer (shared, or the chosen student's) was applied.
+    // A plan answer (shared, or the chosen student's) was taken: applied, or
+    // shown as the failure it is.
     void planLoaded();
     // A plan answer arrived for a student no longer chosen and was dropped.
     void stalePlanDropped();
@@ -134,6 +138,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     bool m_submitting = false;
+    bool m_planPending = false;
     std::optional<int> m_selectedStudentId;
     std::optional<QString> m_selectedStudentName;
     int m_formVersion = 0;
