@@ -4,6 +4,7 @@
 // follows an edit.
 
 #include "Admin/UnitForm.h"
+#include "Services/Network/Json.h"
 
 class UnitEdit : public UnitForm {
     Q_OBJECT
@@ -15,7 +16,13 @@ public:
     UnitEdit(const QString& id, const QString& title, const QString& pdf, const QString& year, const QString& classId,
              const QString& type, const QString& subjectId, QWidget* parent = nullptr);
 
+    // The form for a row of the unit list: a value the row does not carry
+    // (absent or null) is left out of the edit until the user sets it.
+    static UnitEdit* fromRow(const Json& row, QWidget* parent = nullptr);
+
 private:
+    UnitEdit(const QString& id, const QString& pdf, const Values& values, QWidget* parent);
+
     static Values valuesOf(const QString& title, const QString& classId, const QString& year, const QString& type,
                            const QString& subjectId);
 };

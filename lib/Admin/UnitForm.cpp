@@ -124,16 +124,20 @@ FormBody addForm(const QString& title, const QByteArray& pdf, const QString& cla
 
 FormBody editForm(const QString& id, const QString& title, const QString& oldPdf, const QString& classId,
                   const QString& year, const QString& type, const QString& subjectId,
-                  const std::optional<QByteArray>& pdf)
+                  const std::optional<QByteArray>& pdf, const QStringList& omitted)
 {
     FormBody form;
-    form.add(QStringLiteral("id"), id)
-        .add(QStringLiteral("title"), title)
-        .add(QStringLiteral("old"), oldPdf)
-        .add(QStringLiteral("class"), classId)
-        .add(QStringLiteral("year"), year)
-        .add(QStringLiteral("type"), type)
-        .add(QStringLiteral("subjectID"), subjectId);
+    auto addRead = [&form, &omitted](const QString& key, const QString& value) {
+        if (!omitted.contains(key))
+            form.add(key, value);
+    };
+    form.add(QStringLiteral("id"), id);
+    addRead(QStringLiteral("title"), title);
+    form.add(QStringLiteral("old"), oldPdf);
+    addRead(QStringLiteral("class"), classId);
+    addRead(QStringLiteral("year"), year);
+    addRead(QStringLiteral("type"), type);
+    addRead(QStringLiteral("subjectID"), subjectId);
     if (pdf) {
         form.addBase64(QStringLiteral("pdf"), *pdf);
         form.add(QStringLiteral("hasNewFile"), QStringLiteral("true"));
@@ -315,6 +319,7 @@ void UnitForm::pickSubject(int subjectId)
 {
     m_values.subject = subjectId;
     m_values.givenSubject.reset();
+    m_values.unread.removeAll(QStringLiteral("subjectID"));
     unitform::showValue(m_subjectPicker, subjectId);
 }
 
@@ -330,18 +335,21 @@ void UnitForm::pickClass(const QString& classId)
         refreshTypePicker();
     }
     m_values.classId = classId;
+    m_values.unread.removeAll(QStringLiteral("class"));
     unitform::showValue(m_classPicker, classId);
 }
 
 void UnitForm::pickYear(const QString& year)
 {
     m_values.year = year;
+    m_values.unread.removeAll(QStringLiteral("year"));
     unitform::showValue(m_yearPicker, year);
 }
 
 void UnitForm::pickType(const QString& type)
 {
     m_values.type = type;
+    m_values.unread.removeAll(QStringLiteral("type"));
     refreshTypePicker();
 }
 
@@ -372,8 +380,11 @@ void UnitForm::save()
     if (m_saving)
         return;
     if (m_kind == Kind::Edit) {
+        QStringList omitted = m_values.unread;
+        if (!m_titleField->text().isEmpty())
+            omitted.removeAll(QStringLiteral("title"));
         EditUnit_Code(m_unitId, m_titleField->text(), m_values.classId.value_or(QString()), m_values.year,
-                      m_values.type, subjectText());
+                      m_values.type, subjectText(), omitted);
         return;
     }
     if (!m_fileChosen)
@@ -491,14 +502,14 @@ void UnitForm::SendNotification(const QString& unitId, const QString& classId, c
 }
 
 void UnitForm::EditUnit_Code(const QString& id, const QString& title, const QString& classId, const QString& year,
-                             const QString& type, const QString& subject)
+                             const QString& type, const QString& subject, const QStringList& omitted)
 {
     setSaving(true);
     QPointer<UnitForm> self(this);
     // As for an added unit, the new file is read and encoded off the
     // window's thread.
     const std::optional<QString> path = m_fileChosen ? std::optional<QString>(m_chosenPath) : std::nullopt;
-    unitform::buildInWorker([path, id, title, oldPdf = m_oldPdf, classId, year, type, subject] {
+    unitform::buildInWorker([path, id, title, oldPdf = m_oldPdf, classId, year, type, subject, omitted] {
         unitform::BuiltForm built;
         std::optional<QByteArray> pdf;
         if (path) {
@@ -506,7 +517,7 @@ void UnitForm::EditUnit_Code(const QString& id, const QString& title, const QStr
             if (!pdf)
                 return built;
         }
-        built.form = unitform::editForm(id, title, oldPdf, classId, year, type, subject, pdf).encodeNow();
+        built.form = unitform::editForm(id, title, oldPdf, classId, year, type, subject, pdf, omitted).encodeNow();
         return built;
     }, this, [this, self](const unitform::BuiltForm& built) {
         if (!built.form) {

@@ -57,10 +57,12 @@ void buildInWorker(std::function<BuiltForm()> build, QObject* context, std::func
 // The add form, in the server's key order.
 FormBody addForm(const QString& title, const QByteArray& pdf, const QString& classId, const QString& year,
                  const QString& type, const QString& subjectId, const QString& code);
-// The edit form; pdf none when no new file goes with it.
+// The edit form; pdf none when no new file goes with it. The keys of
+// omitted ("title", "class", "year", "type", "subjectID") are left out: the
+// stored values stay.
 FormBody editForm(const QString& id, const QString& title, const QString& oldPdf, const QString& classId,
                   const QString& year, const QString& type, const QString& subjectId,
-                  const std::optional<QByteArray>& pdf);
+                  const std::optional<QByteArray>& pdf, const QStringList& omitted = {});
 
 } // namespace unitform
 
@@ -79,6 +81,10 @@ public:
         // whole number: shown as no choice and sent as given until another
         // subject is picked, so an edit never overwrites it with 0.
         std::optional<QString> givenSubject;
+        // The edit's keys (as editForm names them) that the list row did not
+        // carry: left out of the request until the user sets them, never
+        // sent as empty.
+        QStringList unread;
     };
 
     const Values& values() const { return m_values; }
@@ -125,7 +131,7 @@ private:
     void SendNotification(const QString& unitId, const QString& classId, const QString& type,
                           std::function<void()> proceed);
     void EditUnit_Code(const QString& id, const QString& title, const QString& classId, const QString& year,
-                       const QString& type, const QString& subject);
+                       const QString& type, const QString& subject, const QStringList& omitted = {});
     // The subject as sent: the given text, or the picked id.
     QString subjectText() const;
     void finishSaving();

@@ -442,16 +442,13 @@ void Unit_Manage::view(const Json& row)
 
 void Unit_Manage::edit(const Json& row)
 {
-    using unit_manage::text;
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
     // The subject goes as the row gives it: one that is not a whole number
     // is kept, never replaced by "Unspecified".
-    navigator->push(SlideRightRoute([row]() -> QWidget* {
-        return new UnitEdit(text(row, "id"), text(row, "title"), text(row, "pdf"), text(row, "year"),
-                            unit_manage::classIdOf(row), text(row, "type"), text(row, "subjectID"));
-    }, QStringLiteral("UnitEdit")));
+    // A value the row does not carry is not sent as empty.
+    navigator->push(SlideRightRoute([row]() -> QWidget* { return UnitEdit::fromRow(row); }, QStringLiteral("UnitEdit")));
 }
 
 void Unit_Manage::UnitDelete(const QString& title, const QString& id, const QString& pdf, const QString& type,
@@ -592,8 +589,6 @@ void registerUnitAdminScreens()
         const std::optional<Json> row = json::parse(arguments.value(QStringLiteral("rowJson")).toString());
         if (!row || !row->is_object())
             return nullptr;
-        using unit_manage::text;
-        return new UnitEdit(text(*row, "id"), text(*row, "title"), text(*row, "pdf"), text(*row, "year"),
-                            unit_manage::classIdOf(*row), text(*row, "type"), text(*row, "subjectID"));
+        return UnitEdit::fromRow(*row);
     });
 }
