@@ -552,8 +552,9 @@ void tst_PayDetails::savedEditClosesDetails()
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
     PayDetails* details = openDetails(sampleRow());
     details->findChild<AppButton*>(QStringLiteral("payEditButton"))->click();
+    // The form opens once the payment is read again.
+    QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 3, kWaitMs);
     m_world->navigator->finishTransition();
-    QCOMPARE(m_world->navigator->depth(), 3);
     auto* edit = qobject_cast<PayEdit*>(m_world->navigator->topPage());
     QVERIFY(edit);
     QCOMPARE(pay::payId(edit->payment()), QStringLiteral("1001"));
@@ -569,8 +570,8 @@ void tst_PayDetails::editGoneBackKeepsDetails()
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
     PayDetails* details = openDetails(paydetails_test::sampleRow());
     details->openEdit();
+    QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 3, paydetails_test::kWaitMs);
     m_world->navigator->finishTransition();
-    QCOMPARE(m_world->navigator->depth(), 3);
     QVERIFY(m_world->navigator->pop());
     m_world->navigator->finishTransition();
     QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 2, paydetails_test::kWaitMs);

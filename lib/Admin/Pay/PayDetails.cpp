@@ -240,15 +240,46 @@ QString PayDetails::lineText(int n) const
 
 void PayDetails::openEdit()
 {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator)
+    if (m_openingEdit || !Navigator::of(this))
         return;
+    const QString id = pay::payId(m_payment);
     QPointer<PayDetails> self(this);
-    SlideRightRoute route([payment = m_payment]() -> QWidget* { return new PayEdit(payment); });
-    route.name = QStringLiteral("PayEdit");
-    navigator->push(route, [self](const QVariant& result) {
-        if (self && result.typeId() == QMetaType::Bool && result.toBool())
-            self->closeSelf();
+    auto open = [self](const Json& payment) {
+        Navigator* navigator = self ? Navigator::of(self) : nullptr;
+        if (!navigator)
+            return;
+        SlideRightRoute route([payment]() -> QWidget* { return new PayEdit(payment); });
+        route.name = QStringLiteral("PayEdit");
+        navigator->push(route, [self](const QVariant& result) {
+            if (self && result.typeId() == QMetaType::Bool && result.toBool())
+                self->closeSelf();
+        });
+    };
+    if (id.isEmpty()) {
+        // Nothing to read it again by; the form cannot save such a row either.
+        open(m_payment);
+        return;
+    }
+    // The list's copy may be stale: the form re-sends every field, and would
+    // undo a change made elsewhere since the list was read.
+    m_openingEdit = true;
+    m_edit->setEnabled(false);
+    pay::readCurrentRows({id}, this, [self, id, open](const std::optional<QList<Json>>& rows, const QString& failure) {
+        if (!self)
+            return;
+        self->m_openingEdit = false;
+        self->m_edit->setEnabled(!self->m_busy);
+        if (!rows) {
+            showMessage(failure, self);
+            return;
+        }
+        const auto current = std::find_if(rows->cbegin(), rows->cend(),
+                                          [&id](const Json& row) { return pay::payId(row) == id; });
+        if (current == rows->cend()) {
+            showMessage(editGoneText(), self);
+            return;
+        }
+        open(*current);
     });
 }
 

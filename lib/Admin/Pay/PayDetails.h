@@ -37,6 +37,7 @@ public:
     static QString notDeletedText() { return QStringLiteral("لم يتم حذف بنجاح"); }
     static QString badRowText() { return QStringLiteral("تعذر عرض بيانات الدفعة"); }
     static QString goneText() { return QStringLiteral("هذه الدفعة لم تعد موجودة، فلم يُطبع وصلها"); }
+    static QString editGoneText() { return QStringLiteral("هذه الدفعة لم تعد موجودة، فلا يمكن تعديلها"); }
     static QString changedText() { return QStringLiteral("تغيّرت بيانات الدفعة منذ فتحها: طُبع الوصل كما يحفظها الخادم الآن"); }
 
     explicit PayDetails(const Json& payment, QWidget* parent = nullptr);
@@ -56,8 +57,12 @@ public:
     QString lineText(int n) const;
     AdminSheet* sheet() const { return m_sheet.data(); }
 
-    // Pushes the edit form; closes the details when it reports a save.
+    // Reads the payment again and pushes the edit form over the server's copy
+    // (none when the payment is gone or cannot be read: what the form would
+    // send back must be what the server holds now); closes the details when
+    // the form reports a save.
     void openEdit();
+    bool isOpeningEdit() const { return m_openingEdit; }
     // The confirmation sheet of the deletion.
     AdminSheet* PayDelete(const QString& title, const QString& payId);
     // Sends the deletion; done tells the sheet whether it goes.
@@ -86,6 +91,7 @@ private:
     AdminSheet::Done m_pendingDone;
     bool m_busy = false;
     bool m_printing = false;
+    bool m_openingEdit = false;
 };
 
 // Makes the screen known to the screen registry as "PayDetails" ("paymentJson":
