@@ -8,6 +8,7 @@
 #include "Services/Platform/WindowManager.h"
 #include "Services/Update/AppUpdate.h"
 #include "UI/AppScope.h"
+#include "UI/Design/MenuPlacement.h"
 #include "UI/Navigator.h"
 #include "Widget/OverlayDialog.h"
 #include "localization/Languages.h"
@@ -37,6 +38,8 @@ MyHomePageWindows::Options& MyHomePageWindows::options()
 MyHomePageWindows::MyHomePageWindows(QWidget* frame, QWidget* parent) : QWidget(parent), m_frame(frame)
 {
     setObjectName(QStringLiteral("myHomePageWindows"));
+    // Every menu of the window opens inside it.
+    design::keepMenusInsideWindows();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -19,5 +19,6 @@ target_sources(appgui PRIVATE
   UI/Design/RefreshNotice.cpp UI/Design/RefreshNotice.h
   UI/Design/TextField.cpp UI/Design/TextField.h
   UI/Design/ThinScrollBars.cpp UI/Design/ThinScrollBars.h
+  UI/Design/MenuPlacement.cpp UI/Design/MenuPlacement.h
   UI/Design/ToolTipPlacement.cpp UI/Design/ToolTipPlacement.h
 )

@@ -40,6 +40,7 @@ target_sources(appgui PRIVATE
   Widget/CountBadge.cpp Widget/CountBadge.h
   Widget/CustomWindowTitleBar.cpp Widget/CustomWindowTitleBar.h
   Widget/ElidedLabel.cpp Widget/ElidedLabel.h
+  Widget/RelativeTime.cpp Widget/RelativeTime.h
   Widget/EmptyPage.cpp Widget/EmptyPage.h
   Widget/LottieWidget.cpp Widget/LottieWidget.h
   Widget/NavigationButton.cpp Widget/NavigationButton.h

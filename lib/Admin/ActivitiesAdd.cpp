@@ -1,6 +1,7 @@
 #include "Admin/ActivitiesAdd.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
@@ -194,6 +195,8 @@ ActivitiesAdd::ActivitiesAdd(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("activitiesAdd"));
     // The form's texts are Arabic.
     setLayoutDirection(Qt::RightToLeft);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(QStringLiteral("أضافة فعاليات جديد"), this);
@@ -301,8 +304,11 @@ void ActivitiesAdd::AddActivities_Code(const QString& title)
             } else {
                 PushRequest::activityAdded(*image, title).send(qApp, {});
             }
-            if (self)
+            if (self) {
+                if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
+                    guard->markClean();
                 showMessage(QStringLiteral("تم الرفع بنجاح"), self);
+            }
         } else if (answer.outcome == net::AnswerOutcome::Unknown && self) {
             // Sent whole, no answer: the activity may be stored; no push is sent.
             showMessage(net::unknownText(answer.url), self);

@@ -3,6 +3,7 @@
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/Activities_Images.h"
 #include "Admin/AdminCards.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -36,6 +37,8 @@ ActivitiesEdit::ActivitiesEdit(const QString& id, const QString& title, const QS
     setObjectName(QStringLiteral("activitiesEdit"));
     // The form's texts are Arabic.
     setLayoutDirection(Qt::RightToLeft);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(QStringLiteral("تعديل فعاليات الطلبة"), this);

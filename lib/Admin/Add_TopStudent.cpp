@@ -1,6 +1,7 @@
 #include "Admin/Add_TopStudent.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/Design/FormPieces.h"
 #include "Admin/Top_Student.h"
 #include "Model/SessionValues.h"
@@ -48,6 +49,8 @@ Add_TopStudent::Add_TopStudent(const QString& openMode, const QString& targetStu
     using namespace add_top_student;
     setObjectName(QStringLiteral("addTopStudent"));
     setLayoutDirection(Qt::RightToLeft);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(QStringLiteral("أضافة طالب متميز جديد"), this);
@@ -111,7 +114,10 @@ Add_TopStudent::Add_TopStudent(const QString& openMode, const QString& targetStu
     caption(QStringLiteral("اختر النوع :"), 14, QFont::DemiBold);
     m_type = new DropDown(form);
     m_type->setObjectName(QStringLiteral("topTypePicker"));
-    m_type->addItems({QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("year")});
+    // Arabic words on the Arabic page; the code is what is sent.
+    m_type->addItem(QStringLiteral("أسبوعي"), QStringLiteral("week"));
+    m_type->addItem(QStringLiteral("شهري"), QStringLiteral("month"));
+    m_type->addItem(QStringLiteral("سنوي"), QStringLiteral("year"));
     m_type->setCurrentIndex(2);
     column->addWidget(m_type);
 
@@ -171,7 +177,7 @@ QString Add_TopStudent::year() const
 
 QString Add_TopStudent::type() const
 {
-    return m_type->currentText();
+    return m_type->currentData().toString();
 }
 
 void Add_TopStudent::loadStudents()

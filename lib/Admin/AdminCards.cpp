@@ -19,6 +19,7 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,6 +101,35 @@ QColor withAlpha(QColor colour, qreal alpha)
 {
     colour.setAlphaF(float(alpha));
     return colour;
+}
+
+namespace {
+
+class WidthFit : public QObject {
+public:
+    WidthFit(QLabel* label, std::function<QString(int)> fit) : QObject(label), m_label(label), m_fit(std::move(fit))
+    {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Resize)
+            m_label->setText(m_fit(qMax(1, m_label->width())));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel* m_label;
+    std::function<QString(int)> m_fit;
+};
+
+} // namespace
+
+void fitToWidth(QLabel* label, std::function<QString(int width)> fit)
+{
+    new WidthFit(label, std::move(fit));
 }
 
 QToolButton* iconButton(QWidget* parent, const QString& objectName, int iconSide)

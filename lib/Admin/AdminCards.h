@@ -58,6 +58,11 @@ QWidget* themeDivider(QWidget* parent, const QString& objectName);
 
 QColor withAlpha(QColor colour, qreal alpha);
 
+// Gives label the text fit(width) at each of its own resizes, so a text cut
+// to the label's width is cut to the width the label really got (a card's
+// own resize comes before its layout has placed the label).
+void fitToWidth(QLabel* label, std::function<QString(int width)> fit);
+
 // A flat icon button of an app bar or a card.
 QToolButton* iconButton(QWidget* parent, const QString& objectName, int iconSide);
 

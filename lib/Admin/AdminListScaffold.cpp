@@ -2,6 +2,7 @@
 
 #include "Providers/PagedListProvider.h"
 #include "Providers/ScrollController.h"
+#include "Services/Network/StoredWrites.h"
 #include "UI/AppScope.h"
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
@@ -15,6 +16,7 @@
 #include "localization/Languages.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QScrollArea>
@@ -166,6 +168,36 @@ private:
     int m_roomBelow = 0;
 };
 
+// Reads the list again when it shows after a change was stored while it was
+// covered (by the form that added or edited a row): the new row shows
+// without a reload by hand.
+class ReloadWhenStored : public QObject {
+public:
+    explicit ReloadWhenStored(AdminListScaffold* list) : QObject(list), m_list(list)
+    {
+        setObjectName(QStringLiteral("reloadWhenStored"));
+        list->installEventFilter(this);
+        connect(&net::storedWrites(), &net::StoredWrites::stored, this, [this] {
+            if (!m_list->isVisible())
+                m_stale = true;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list && event->type() == QEvent::Show && m_stale) {
+            m_stale = false;
+            m_list->reload();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    AdminListScaffold* m_list;
+    bool m_stale = false;
+};
+
 } // namespace admin_scaffold
 
 AdminListScaffold::AdminListScaffold(PagedListProvider& provider, Cards cards, QWidget* parent)
@@ -273,6 +305,8 @@ void AdminListScaffold::open()
         return;
     m_opened = true;
     m_failed = false;
+    if (!findChild<QObject*>(QStringLiteral("reloadWhenStored"), Qt::FindDirectChildrenOnly))
+        new admin_scaffold::ReloadWhenStored(this);
     m_provider->firstLoad();
     handController();
     refresh();

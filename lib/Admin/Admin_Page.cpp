@@ -54,6 +54,8 @@ constexpr int kActionSize = 44;
 QString refusedText() { return QStringLiteral("غير مسموح لك بلتحكم بالتطبيق"); }
 QString acceptedText() { return QStringLiteral("تم التحقق منك بنجاح , مسموح لك بالتحكم"); }
 QString connectionText() { return QStringLiteral("تاكد من الاتصال بالانترنيت"); }
+// The floating message bar's height (at least 48) and its gap above the edge.
+constexpr int kMessageRoom = 48 + 10;
 
 // The roles a block is shown to, as a set of bits.
 enum Role : unsigned { Owner = 1U, Admin = 2U, Staff = 4U, Employee = 8U };
@@ -460,7 +462,9 @@ void Admin_Page::buildSections()
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("adminSectionsContent"));
     auto* centre = new QHBoxLayout(content);
-    centre->setContentsMargins(kSideMargin, tokens.spaceS, kSideMargin, tokens.spaceL);
+    // Room under the last row for the message bar that floats over the
+    // page's foot (the check's own message shows as the hub opens).
+    centre->setContentsMargins(kSideMargin, tokens.spaceS, kSideMargin, tokens.spaceL + kMessageRoom);
     auto* columnWidget = new QWidget(content);
     columnWidget->setObjectName(QStringLiteral("adminSectionsColumn"));
     columnWidget->setMaximumWidth(kColumnMaxWidth);

@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,20 @@ const QStringList& audienceChoices()
 {
     static const QStringList choices{QStringLiteral("all"), QStringLiteral("class")};
     return choices;
+}
+
+// What the drop-downs show for a category or audience code (the code itself
+// is what is sent).
+QString choiceWord(const QString& code)
+{
+    static const QHash<QString, QString> words{
+        {QStringLiteral("ads"), QStringLiteral("إعلان")},
+        {QStringLiteral("homework"), QStringLiteral("واجب")},
+        {QStringLiteral("Schedule"), QStringLiteral("جدول")},
+        {QStringLiteral("all"), QStringLiteral("لكل طلاب المدرسة")},
+        {QStringLiteral("class"), QStringLiteral("لصف واحد")},
+    };
+    return words.value(code, code);
 }
 
 std::optional<qint64> parseStudentId(const QString& text)
@@ -369,7 +384,7 @@ void AdsForm::buildAudienceSection(QWidget* column, const QString& targetStudent
     m_categoryPicker = new DropDown(column);
     m_categoryPicker->setObjectName(QStringLiteral("adsCategoryPicker"));
     for (const QString& category : adsform::categoryChoices())
-        m_categoryPicker->addItem(category, category);
+        m_categoryPicker->addItem(adsform::choiceWord(category), category);
     connect(m_categoryPicker, &QComboBox::activated, this,
             [this](int index) { setCategory(m_categoryPicker->itemData(index).toString()); });
     pickerRow(QStringLiteral("أختر النوع : "), m_categoryPicker);
@@ -377,7 +392,7 @@ void AdsForm::buildAudienceSection(QWidget* column, const QString& targetStudent
     m_audiencePicker = new DropDown(column);
     m_audiencePicker->setObjectName(QStringLiteral("adsAudiencePicker"));
     for (const QString& audience : adsform::audienceChoices())
-        m_audiencePicker->addItem(audience, audience);
+        m_audiencePicker->addItem(adsform::choiceWord(audience), audience);
     connect(m_audiencePicker, &QComboBox::activated, this,
             [this](int index) { setAudience(m_audiencePicker->itemData(index).toString()); });
     pickerRow(QStringLiteral("أختر نوع الاعلان : "), m_audiencePicker);

@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace staff_files_manage {
 
 constexpr int kCardHeight = 206;
@@ -173,6 +175,14 @@ public:
 
         showDeleting(screen->isDeleting());
         connect(screen, &AdsStaff_Manage::deletingChanged, this, [this](bool deleting) { showDeleting(deleting); });
+        // One line each, cut to the width each label gets; the details sheet
+        // shows them whole.
+        admin_cards::fitToWidth(m_title, [this](int width) {
+            return m_title->fontMetrics().elidedText(textOf(m_row, "ads_title"), Qt::ElideRight, width);
+        });
+        admin_cards::fitToWidth(m_description, [this](int width) {
+            return m_description->fontMetrics().elidedText(textOf(m_row, "ads_desc"), Qt::ElideRight, width);
+        });
         applyTheme();
     }
 
@@ -182,16 +192,6 @@ protected:
         Card::changeEvent(event);
         if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && !m_theming)
             applyTheme();
-    }
-
-    void resizeEvent(QResizeEvent* event) override
-    {
-        Card::resizeEvent(event);
-        // One line each; the details sheet shows them whole.
-        m_title->setText(m_title->fontMetrics().elidedText(textOf(m_row, "ads_title"), Qt::ElideRight,
-                                                           qMax(1, m_title->width())));
-        m_description->setText(m_description->fontMetrics().elidedText(textOf(m_row, "ads_desc"), Qt::ElideRight,
-                                                                       qMax(1, m_description->width())));
     }
 
 private:
@@ -240,6 +240,15 @@ void showFilter(DropDown* selector, const std::optional<QString>& value)
     const int index = value && !value->isEmpty() ? selector->findData(*value) : -1;
     if (selector->currentIndex() != index)
         selector->setCurrentIndex(index);
+}
+
+// The filters' width on a page that wide: their full width where the app bar
+// has room, narrower on a narrow window so that the title keeps its place
+// beside them (at 500 pixels the class filter went under the title).
+int filterWidthFor(int pageWidth)
+{
+    constexpr int kTitleRoom = 300;  // the back button, the title and the bar's margins
+    return std::clamp((pageWidth - kTitleRoom) / 2, 90, kFilterWidth);
 }
 
 DropDown* filterSelector(const QString& name, const QString& hint, QWidget* parent)
@@ -405,7 +414,7 @@ void AdsStaff_Manage::followStaff()
         return;
     const bool loading = m_staff->isLoading();
     m_staffGroup->setCurrentIndex(loading ? 0 : 1);
-    m_staffGroup->setFixedWidth(loading ? 32 : staff_files_manage::kFilterWidth);
+    m_staffGroup->setFixedWidth(loading ? 32 : staff_files_manage::filterWidthFor(width()));
     if (loading)
         return;
     m_staffSelector->clear();
@@ -544,6 +553,11 @@ bool AdsStaff_Manage::event(QEvent* event)
 void AdsStaff_Manage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const int filterWidth = staff_files_manage::filterWidthFor(width());
+    m_classSelector->setFixedWidth(filterWidth);
+    m_staffSelector->setFixedWidth(filterWidth);
+    if (m_staffGroup->currentIndex() == 1)
+        m_staffGroup->setFixedWidth(filterWidth);
     placeAddButton();
 }
 

@@ -97,6 +97,9 @@ public:
         m_totalLabel->setMinimumWidth(1);
         m_totalLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         column->addWidget(m_totalLabel);
+        admin_cards::fitToWidth(m_totalLabel, [this](int width) {
+            return m_totalLabel->fontMetrics().elidedText(m_total, Qt::ElideRight, width);
+        });
         applyTheme();
     }
 
@@ -106,12 +109,6 @@ protected:
         Card::changeEvent(event);
         if (event->type() == QEvent::PaletteChange && !m_theming)
             applyTheme();
-    }
-
-    void resizeEvent(QResizeEvent* event) override
-    {
-        Card::resizeEvent(event);
-        m_totalLabel->setText(m_totalLabel->fontMetrics().elidedText(m_total, Qt::ElideRight, qMax(1, m_totalLabel->width())));
     }
 
 private:

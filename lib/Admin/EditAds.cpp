@@ -1,6 +1,7 @@
 #include "Admin/EditAds.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/Design/FormPieces.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
@@ -66,6 +67,8 @@ EditAds::EditAds(const QString& path, const QString& objectName, const QString& 
     using namespace edit_ads;
     setObjectName(objectName);
     setLayoutDirection(Qt::RightToLeft);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(QStringLiteral("تعديل بيانات ألاعلان"), this);

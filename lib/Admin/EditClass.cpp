@@ -1,6 +1,7 @@
 #include "Admin/EditClass.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/Design/FormPieces.h"
 #include "Admin/Class_Manage.h"
 #include "Model/SessionValues.h"
@@ -65,6 +66,8 @@ EditClass::EditClass(const QString& title, const QString& cost, const QString& c
     using namespace edit_class;
     setObjectName(QStringLiteral("editClass"));
     setLayoutDirection(Qt::RightToLeft);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(QStringLiteral("تعديل المراحل الدراسية"), this);

@@ -11,6 +11,7 @@
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/MultipartForm.h"
@@ -164,6 +165,8 @@ GradeForm::GradeForm(Family family, bool editForm, QWidget* parent)
 {
     // Every text of the form is Arabic.
     setLayoutDirection(Qt::RightToLeft);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     const FamilyTexts& texts = textsOf(family);
@@ -604,6 +607,9 @@ void GradeAddForm::AddDegree_Code(const QString& title, const QString& student, 
         keeper->deleteLater();
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:
+            // Stored: leaving the form loses nothing now.
+            if (UnsavedChangesGuard* guard = self ? UnsavedChangesGuard::of(self) : nullptr)
+                guard->markClean();
             if (const std::optional<QString> id = PushRequest::newItemId(answer.body, "degree_id")) {
                 // A failed push is only logged: the file is stored.
                 if (self)
@@ -660,6 +666,9 @@ void GradeAddForm::AddReport_Code(const QString& title, const QString& student, 
         keeper->deleteLater();
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:
+            // Stored: leaving the form loses nothing now.
+            if (UnsavedChangesGuard* guard = self ? UnsavedChangesGuard::of(self) : nullptr)
+                guard->markClean();
             if (const std::optional<QString> id = PushRequest::newItemId(answer.body, "id", true)) {
                 // The report is stored whatever becomes of its push: a failed
                 // push is only logged, so nobody uploads it twice.

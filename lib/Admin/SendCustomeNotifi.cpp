@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Model/PushRequest.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -36,6 +37,8 @@ SendCustomeNotifi::SendCustomeNotifi(QWidget* parent) : QWidget(parent)
     using namespace send_custom_notifi;
     setObjectName(QStringLiteral("sendCustomeNotifi"));
     setLayoutDirection(Qt::RightToLeft);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(QStringLiteral("أرسال أشعار مخصص لكل الطلاب"), this);
@@ -107,6 +110,8 @@ void SendCustomeNotifi::SendNotification()
     // screen is there to show it.
     PushRequest::freeText(content).send(this, [this](const net::Reply& reply) {
         const bool sent = reply.status == 200 && readPushAnswer(reply).accepted;
+        if (UnsavedChangesGuard* guard = sent ? UnsavedChangesGuard::of(this) : nullptr)
+            guard->markClean();
         // Sent whole without an answer: it may have gone out to everyone.
         showMessage(sent ? sentText()
                          : net::failureText(reply, net::apiAddress(QStringLiteral("API/Notification/Notification")), failedText()),

@@ -5,6 +5,7 @@
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -177,6 +178,8 @@ UnitForm::UnitForm(Kind kind, Values values, QString unitId, QString oldPdf, QWi
     setObjectName(adding ? QStringLiteral("unitAdd") : QStringLiteral("unitEdit"));
     // The form's texts are Arabic.
     setLayoutDirection(Qt::RightToLeft);
+    // Typed, unsaved input (and a chosen file) is not left without a question.
+    new UnsavedChangesGuard(this);
     if (!adding)
         m_typeChoices = unitTypes();
     else
@@ -369,8 +372,11 @@ void UnitForm::chosePDF()
         if (!self)
             return;
         // A cancelled picker leaves the form as if no file had been chosen.
+        const QString before = self->m_chosenPath;
         self->m_fileChosen = path.has_value() && !path->isEmpty();
         self->m_chosenPath = self->m_fileChosen ? *path : QString();
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
+            guard->noteChoice(QStringLiteral("unitFile"), before, self->m_chosenPath);
         self->refreshFile();
     });
 }
@@ -450,6 +456,9 @@ void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const 
                 report(net::unknownText(answer.url));
                 break;
             case net::AnswerOutcome::Success:
+                // The unit is stored: leaving the form loses nothing now.
+                if (UnsavedChangesGuard* guard = self ? UnsavedChangesGuard::of(self) : nullptr)
+                    guard->markClean();
                 if (const std::optional<QString> id = PushRequest::newItemId(answer.body, "id")) {
                     const auto proceed = [self] {
                         if (!self)

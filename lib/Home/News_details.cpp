@@ -259,16 +259,34 @@ class FrostedPanel : public QWidget {
 public:
     explicit FrostedPanel(QWidget* parent) : QWidget(parent) {}
 
+    // The panel hides the picture behind it (the page's colour under its
+    // fill): people's comments read on a plain surface, not over a faint
+    // copy of the picture.
+    void setSolid(bool solid)
+    {
+        m_solid = solid;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const Look look = lookOf(this);
+        const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_solid) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(look.page);
+            painter.drawRoundedRect(shape, kCardRadius, kCardRadius);
+        }
         painter.setPen(QPen(look.panelBorder, 1));
         painter.setBrush(look.panelFill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+        painter.drawRoundedRect(shape, kCardRadius, kCardRadius);
     }
+
+private:
+    bool m_solid = false;
 };
 
 // The full-screen mark on the picture: an icon in a circle of black at 40 %.
@@ -534,6 +552,7 @@ News_details::News_details(const QString& id, const QString& title, const QStrin
 
     auto* comments = new news_details::FrostedPanel(m_column);
     comments->setObjectName(QStringLiteral("newsCommentsBox"));
+    comments->setSolid(true);
     comments->setFixedHeight(kCommentsHeight);
     auto* commentsColumn = new QVBoxLayout(comments);
     commentsColumn->setContentsMargins(8, 8, 8, 8);

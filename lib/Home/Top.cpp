@@ -225,9 +225,14 @@ public:
         star->setObjectName(QStringLiteral("topStar"));
         chipRow->addWidget(star, 0, Qt::AlignVCenter);
         row->addWidget(chip, 0, Qt::AlignVCenter);
+        // A student without a score gets no chip: a star alone reads as a
+        // score that failed to show.
+        const bool scored = !score->text().trimmed().isEmpty();
+        chip->setVisible(scored);
 
-        setAccessibleName(QStringLiteral("%1. %2, %3, %4")
-                              .arg(QString::number(rank), name->text(), group->text(), score->text()));
+        setAccessibleName(scored ? QStringLiteral("%1. %2, %3, %4")
+                                       .arg(QString::number(rank), name->text(), group->text(), score->text())
+                                 : QStringLiteral("%1. %2, %3").arg(QString::number(rank), name->text(), group->text()));
     }
 };
 

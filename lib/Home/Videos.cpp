@@ -21,6 +21,7 @@
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
 #include "Widget/TapTracker.h"
@@ -270,7 +271,10 @@ public:
         m_description->setText(description, direction);
         column->addWidget(m_description);
 
-        m_time = new QLabel(home::relativeTime(row, "date"), card);
+        m_time = new QLabel(card);
+        // The age follows the clock: a card kept from an earlier read would
+        // show the age it had then.
+        relative_time::follow(m_time, row, "date");
         m_time->setObjectName(QStringLiteral("videoTime"));
         m_time->setFont(pixelFont(font(), kTimePixels));
         m_time->setLayoutDirection(direction);

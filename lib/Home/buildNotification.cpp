@@ -39,6 +39,7 @@ namespace {
 constexpr int kContentInset = 14;
 constexpr int kBodyLines = 3;
 constexpr qreal kBodyLineHeight = 1.45;
+constexpr int kTapSize = 14;
 
 QColor whiteAt(qreal alpha)
 {
@@ -175,6 +176,76 @@ bool GlassNotificationCard::titleFits() const
             return false;
     }
     return true;
+}
+
+// Where the front's body goes under the title pill and its fading line.
+struct GlassNotificationCard::BodyPlan {
+    qreal lineY = 0;        // the fading line under the pill
+    QRectF box;             // the lines are drawn and clipped in it
+    qreal lineHeight = 0;
+    int maxLines = 1;
+    QFont font;
+};
+
+GlassNotificationCard::BodyPlan GlassNotificationCard::bodyPlan(const QRectF& content) const
+{
+    BodyPlan plan;
+    const QFontMetricsF titleMetrics(pillFont(font()));
+    const qreal pillHeight = kPillHeight + (titleLines().size() - 1) * titleMetrics.height();
+    plan.lineY = content.top() + pillHeight + 10;
+    plan.font = font();
+    plan.font.setPixelSize(12);
+    plan.font.setWeight(QFont::Medium);
+    const QFontMetricsF bodyMetrics(plan.font);
+    plan.lineHeight = bodyMetrics.height() * kBodyLineHeight;
+    qreal top = plan.lineY + 11;
+    qreal bottom = content.bottom() - kTapSize;
+    qreal width = content.width();
+    // Under a two-line title one line with its leading no longer fits: the
+    // line loses its leading, then comes closer to the fading line, then
+    // runs down beside the tap mark; cut through its letters it was
+    // unreadable.
+    if (bottom - top < plan.lineHeight) {
+        plan.lineHeight = bodyMetrics.height();
+        top = plan.lineY + 5;
+    }
+    if (bottom - top < plan.lineHeight) {
+        bottom = content.bottom();
+        width -= kTapSize + 4;
+    }
+    // The tap mark sits at the bottom right: a narrowed line keeps clear of it.
+    plan.box = QRectF(content.left(), top, width, bottom - top);
+    plan.maxLines = std::clamp(int(plan.box.height() / plan.lineHeight), 1, kBodyLines);
+    return plan;
+}
+
+QRectF GlassNotificationCard::bodyBox() const
+{
+    return bodyPlan(QRectF(rect()).adjusted(kContentInset, kContentInset, -kContentInset, -kContentInset)).box;
+}
+
+QRectF GlassNotificationCard::bodyLinesRect() const
+{
+    const BodyPlan plan = bodyPlan(QRectF(rect()).adjusted(kContentInset, kContentInset, -kContentInset, -kContentInset));
+    if (m_body.isEmpty())
+        return {};
+    QTextLayout layout(m_body, plan.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    while (lines < plan.maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(plan.box.width());
+        ++lines;
+    }
+    layout.endLayout();
+    const QFontMetricsF metrics(plan.font);
+    const qreal top = plan.box.top() + (plan.lineHeight - metrics.height()) / 2;
+    return QRectF(plan.box.left(), top, plan.box.width(), (lines - 1) * plan.lineHeight + metrics.height());
 }
 
 QString GlassNotificationCard::backText() const
@@ -318,21 +389,20 @@ void GlassNotificationCard::paintFront(QPainter& painter, const QRectF& content)
     }
 
     // A line fading out in the reading direction.
-    const qreal lineY = pill.bottom() + 10;
+    const BodyPlan plan = bodyPlan(content);
+    const qreal lineY = plan.lineY;
     QLinearGradient fade(rtl ? content.right() : content.left(), 0, rtl ? content.left() : content.right(), 0);
     fade.setColorAt(0, whiteAt(0.6));
     fade.setColorAt(1, whiteAt(0));
     painter.fillRect(QRectF(content.left(), lineY, content.width(), 1), fade);
 
     // The body: at most three lines; the last one fades out when cut.
-    QFont bodyFont = font();
-    bodyFont.setPixelSize(12);
-    bodyFont.setWeight(QFont::Medium);
+    const QFont& bodyFont = plan.font;
     const QFontMetricsF bodyMetrics(bodyFont);
-    const qreal lineHeight = bodyMetrics.height() * kBodyLineHeight;
-    constexpr int tapSize = 14;
-    const QRectF bodyBox(content.left(), lineY + 1 + 10, content.width(), content.bottom() - tapSize - (lineY + 11));
-    const int maxLines = std::clamp(int(bodyBox.height() / lineHeight), 1, kBodyLines);
+    const qreal lineHeight = plan.lineHeight;
+    constexpr int tapSize = kTapSize;
+    const QRectF bodyBox = plan.box;
+    const int maxLines = plan.maxLines;
     const Qt::LayoutDirection bodyDirection = directionOf(m_body, pageDirection);
     QTextLayout layout(m_body, bodyFont);
     QTextOption option;

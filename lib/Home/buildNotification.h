@@ -47,6 +47,12 @@ public:
     QStringList titleLines() const;
     // Whether the pill shows the whole title, nothing cut or elided.
     bool titleFits() const;
+    // The front's body, in the card's coordinates: the box its lines are
+    // drawn (and clipped) in, and the rectangle its shown lines take at
+    // their font's full height. Under a two-line title the box still holds
+    // a whole line.
+    QRectF bodyBox() const;
+    QRectF bodyLinesRect() const;
     // The side that is up (or turning up).
     bool isFrontUp() const { return m_frontUp; }
     // The back's text: the relative time of "date", or of now when there is
@@ -73,6 +79,8 @@ private:
     void paintFace(QPainter& painter, bool front) const;
     void paintFront(QPainter& painter, const QRectF& content) const;
     void paintBack(QPainter& painter, const QRectF& content) const;
+    struct BodyPlan;
+    BodyPlan bodyPlan(const QRectF& content) const;
 
     Json m_notification;
     int m_position = 0;

@@ -5,14 +5,38 @@
 #include "Providers/ProviderQuery.h"
 #include "Providers/ProviderTimings.h"
 #include "Services/Data/SessionIdentity.h"
+#include "Services/Network/StoredWrites.h"
 
 #include <QStringList>
 
 using namespace providers;
 
+namespace {
+
+// Whether a change stored at url alters what the explore page shows: a
+// ticker line, a news item, an event or an announcement.
+bool changesExplore(const QString& url)
+{
+    for (const char* folder : {"/NewsPanel/", "/News/", "/Event/", "/Ads/"}) {
+        if (url.contains(QLatin1String(folder)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 Explore_Provider::Explore_Provider(QObject* parent) : ChangeNotifier(parent)
 {
     connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, &Explore_Provider::onSessionChanged);
+    // What this run stores shows without a restart: a load already made is
+    // made again.
+    connect(&net::storedWrites(), &net::StoredWrites::stored, this, [this](const QString& url) {
+        if (m_needsLoad || !changesExplore(url))
+            return;
+        m_needsLoad = true;
+        getData();
+    });
 }
 
 void Explore_Provider::onSessionChanged()

@@ -11,8 +11,12 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -20,7 +24,18 @@ class MessageBar : public QWidget {
 public:
     MessageBar(QWidget* parent, const QColor& background) : QWidget(parent), m_background(background) {}
 
+    // A press on the bar (beside its action) puts it away at once, so the
+    // next press reaches what it covered.
+    std::function<void()> onPress;
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QWidget::mousePressEvent(event);
+        if (onPress)
+            onPress();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -117,6 +132,11 @@ void MessageHost::show(const QString& text)
         if (m_bar == bar)
             hideCurrent();
     });
+    QPointer<MessageHost> self(this);
+    bar->onPress = [self, bar] {
+        if (self && self->m_bar == bar)
+            self->hideCurrent();
+    };
     place();
     bar->show();
     bar->raise();
@@ -136,6 +156,10 @@ void MessageHost::hideCurrent()
     if (!bar)
         return;
     m_bar = nullptr;
+    // Fading out, it no longer takes the presses meant for what is under it.
+    bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* child : bar->findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
     fadeOpacity(bar, 1.0, 0.0, kFadeMs, [bar] {
         bar->hide();
         bar->deleteLater();

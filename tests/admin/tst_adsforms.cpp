@@ -235,12 +235,16 @@ private slots:
         QVERIFY(form->titleField()->text().isEmpty());
         QVERIFY(form->descriptionEdit()->toPlainText().isEmpty());
         QVERIFY(form->linkField()->text().isEmpty());
-        // The pickers show the raw values; "all" says so instead of a class list.
+        // The pickers show words and hold the codes they send; "all" says so
+        // instead of a class list. Before: the raw codes "ads" and "all".
         QCOMPARE(form->categoryPicker()->count(), 3);
-        QCOMPARE(form->categoryPicker()->itemText(2), QStringLiteral("Schedule"));
-        QCOMPARE(form->categoryPicker()->currentText(), QStringLiteral("ads"));
+        QCOMPARE(form->categoryPicker()->itemText(2), QStringLiteral("جدول"));
+        QCOMPARE(form->categoryPicker()->itemData(2).toString(), QStringLiteral("Schedule"));
+        QCOMPARE(form->categoryPicker()->currentText(), QStringLiteral("إعلان"));
+        QCOMPARE(form->categoryPicker()->currentData().toString(), QStringLiteral("ads"));
         QCOMPARE(form->audiencePicker()->count(), 2);
-        QCOMPARE(form->audiencePicker()->currentText(), QStringLiteral("all"));
+        QCOMPARE(form->audiencePicker()->currentText(), QStringLiteral("لكل طلاب المدرسة"));
+        QCOMPARE(form->audiencePicker()->currentData().toString(), QStringLiteral("all"));
         QVERIFY(form->allAudienceLabel()->isVisibleTo(form));
         QCOMPARE(form->allAudienceLabel()->text(), QStringLiteral("سيتم ارسال الاعلان للكل"));
         QVERIFY(!form->classList()->isVisibleTo(form));

@@ -450,10 +450,14 @@ private slots:
         m_world->navigator->finishTransition();
         QCoreApplication::processEvents();
         if (!acts) {
-            // Nothing at all: no page, no dialog, no message, no request.
+            // No page, no dialog, no request; its card offers no edit or
+            // delete, and a tap says why (before: the menu offered both and
+            // nothing was said).
             QCOMPARE(m_world->navigator->depth(), depth);
             QVERIFY(OverlayDialog::openDialogs(screen).isEmpty());
-            QCOMPARE(exam_ui::toastText(screen), QString());
+            QVERIFY(!card->findChild<QToolButton*>(QStringLiteral("examMenuButton"))->isVisibleTo(card));
+            QCOMPARE(exam_ui::toastText(screen),
+                     action == QLatin1String("open") ? ExamsScreen::notOwnText() : QString());
             QCOMPARE(examReads(), reads);
             QVERIFY(server().requestsTo(kAddExamPath).isEmpty());
             return;

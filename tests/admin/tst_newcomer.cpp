@@ -23,20 +23,29 @@
 #include "FakeWindowManager.h"
 #include "RenderedContrast.h"
 
+#include "Admin/ActivitiesAdd.h"
 #include "Admin/Activities_Manage.h"
+#include "Admin/Add_TopStudent.h"
 #include "Admin/AdsAdd.h"
 #include "Admin/Ads_Manage.h"
 #include "Admin/Class_Manage.h"
+#include "Admin/DegreeAdd.h"
+#include "Admin/EditAds.h"
+#include "Admin/EditClass.h"
 #include "Admin/Exam/ExamsScreen.h"
 #include "Admin/GradeForms.h"
 #include "Admin/ManageCalender.h"
 #include "Admin/ManageComments.h"
 #include "Admin/ManagePost.h"
+#include "Admin/SendCustomeNotifi.h"
 #include "Admin/Notifications.h"
 #include "Admin/Staff_Manage.h"
 #include "Admin/Top_Student.h"
+#include "Admin/UnitAdd.h"
 #include "Admin/Unit_Manage.h"
+#include "Admin/Website/NewsPanel_Add.h"
 #include "Admin/Website/NewsPanel_Manage.h"
+#include "Admin/Website/Photos_Add.h"
 #include "Admin/Website/Photos_Manage.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/CalenderAdd.h"
@@ -60,8 +69,12 @@
 #include "Home/News_details.h"
 #include "Home/Notifications.h"
 #include "MyHomePageWindows.h"
+#include "Providers/Comment_Provider.h"
+#include "Providers/Comment_reply_Provider.h"
 #include "Providers/Provider_Check_of_Update.h"
 #include "Providers/Video_Tiktok_Provider.h"
+#include "Screen/Comments/Comments.h"
+#include "Screen/Comments/Comments_reply.h"
 #include "Screen/Posts/Post_Add.h"
 #include "Screen/Posts/Posts_Show.h"
 #include "Services/Messages/ConfirmationDialog.h"
@@ -82,6 +95,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/TextField.h"
+#include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/OverlayDialog.h"
@@ -564,6 +578,21 @@ void tst_newcomer::leavingATypedFormAsks_data()
     // The window's close button.
     QTest::newRow("news, window closed") << "admin" << "news" << "text" << "close";
     QTest::newRow("student drop-down, window closed") << "admin" << "student" << "choice" << "close";
+    // A preset picked, a comment or reply typed into its sheet and the sheet
+    // closed unsent, and the forms that had no guard before.
+    QTest::newRow("exam, type chip") << "staff" << "exam" << "chip" << "back";
+    QTest::newRow("news comment") << "student" << "newsComment" << "comment" << "escape";
+    QTest::newRow("post comment") << "student" << "postComment" << "comment" << "back";
+    QTest::newRow("reply") << "student" << "reply" << "comment" << "back";
+    QTest::newRow("ticker line") << "admin" << "ticker" << "text" << "back";
+    QTest::newRow("teaching unit") << "admin" << "unit" << "text" << "back";
+    QTest::newRow("top student") << "admin" << "topStudent" << "text" << "back";
+    QTest::newRow("free-text push") << "admin" << "push" << "text" << "back";
+    QTest::newRow("class edit") << "admin" << "classEdit" << "text" << "back";
+    QTest::newRow("photo folder") << "admin" << "photos" << "text" << "back";
+    QTest::newRow("activity") << "admin" << "activity" << "text" << "back";
+    QTest::newRow("grade file") << "admin" << "gradeFile" << "text" << "escape";
+    QTest::newRow("announcement edit") << "admin" << "adsEdit" << "text" << "back";
 }
 
 // Before: typing into a form and pressing back left at once and the typed
@@ -610,7 +639,37 @@ void tst_newcomer::leavingATypedFormAsks()
         {QStringLiteral("template"), [] { return new CreateTemplateScreen; }},
         {QStringLiteral("contact"), [] { return new ContactUs; }},
         {QStringLiteral("post"), [] { return new Post_Add(QStringLiteral("1")); }},
+        {QStringLiteral("newsComment"),
+         [] {
+             return new News_details(QStringLiteral("42"), QStringLiteral("رحلة إلى المتحف"), QStringLiteral("A trip."),
+                                     QStringLiteral("رحلة مدرسية."), QStringLiteral("1 hour ago"), QString());
+         }},
+        {QStringLiteral("postComment"),
+         [] { return new Comments(QStringLiteral("300"), QStringLiteral("Post"), QStringLiteral("1001")); }},
+        {QStringLiteral("reply"),
+         [] {
+             return new Comments_reply(Json{{"id", "1"}, {"user", "1001"}, {"post", "300"}, {"comment", "مبارك للجميع"},
+                                            {"fullname", "أحمد علي حسن"}, {"image1", "null"},
+                                            {"date", "2025-12-10 09:00:00"}},
+                                       QStringLiteral("Post"));
+         }},
+        {QStringLiteral("ticker"), [] { return new NewsPanel_Add; }},
+        {QStringLiteral("unit"), [] { return new UnitAdd; }},
+        {QStringLiteral("topStudent"), [] { return new Add_TopStudent(QString(), QString(), QString()); }},
+        {QStringLiteral("push"), [] { return new SendCustomeNotifi; }},
+        {QStringLiteral("classEdit"),
+         [] {
+             return new EditClass(QStringLiteral("الأول"), QStringLiteral("100"), QStringLiteral("10"),
+                                  QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("3"));
+         }},
+        {QStringLiteral("photos"), [] { return new Photos_Add; }},
+        {QStringLiteral("activity"), [] { return new ActivitiesAdd; }},
+        {QStringLiteral("gradeFile"), [] { return new DegreeAdd(QString(), QString(), QString()); }},
+        {QStringLiteral("adsEdit"),
+         [] { return new EditAds(QStringLiteral("1"), QStringLiteral("عطلة"), QStringLiteral("عطلة رسمية")); }},
     };
+    if (input == QLatin1String("comment"))
+        registerCommentScreens();
     QWidget* page = admintest::pushOver(*m_world, makers.value(form)());
     QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
     QVERIFY(!UnsavedChangesGuard::changedIn(page));
@@ -648,6 +707,46 @@ void tst_newcomer::leavingATypedFormAsks()
         QTest::keyClick(box, Qt::Key_Space);
         QVERIFY(box->isChecked() != before);
         shown = [box] { return QVariant(box->isChecked()); };
+    } else if (input == QLatin1String("chip")) {
+        // A preset only: nothing typed, the type field set by the chip.
+        QAbstractButton* chip = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((chip = firstInput<QAbstractButton>(page, [](const QAbstractButton* button) {
+                                      return button->inherits("exam_ui::TypeChip");
+                                  })) != nullptr,
+                                 kNewcomerWaitMs);
+        chip->click();
+        auto* type = page->findChild<TextField*>(QStringLiteral("examTypeField"));
+        QVERIFY(type);
+        QVERIFY(!type->text().isEmpty());
+        shown = [type] { return QVariant(type->text()); };
+    } else if (input == QLatin1String("comment")) {
+        // Typed into the add sheet, which is then closed without sending:
+        // the text waits in the list's provider for the sheet's next opening.
+        QAbstractButton* add = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((add = firstInput<QAbstractButton>(page, [](const QAbstractButton* button) {
+                                      return button->objectName() == QLatin1String("commentsAdd")
+                                             || button->objectName() == QLatin1String("replyAdd");
+                                  })) != nullptr && add->isVisible(),
+                                 kNewcomerWaitMs);
+        add->click();
+        QPlainTextEdit* field = nullptr;
+        QTRY_VERIFY((field = firstInput<QPlainTextEdit>(m_world->window.get(), [](const QPlainTextEdit* edit) {
+                         return edit->isVisible();
+                     })) != nullptr);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("12"));
+        OverlayDialog* sheet = nullptr;
+        for (QWidget* up = field->parentWidget(); up && !sheet; up = up->parentWidget())
+            sheet = qobject_cast<OverlayDialog*>(up);
+        QVERIFY(sheet);
+        sheet->reject();
+        QTRY_VERIFY(OverlayDialog::openDialogs(page).isEmpty());
+        const bool reply = form == QLatin1String("reply");
+        shown = [reply] {
+            return QVariant(reply ? ProviderList::get<Comment_reply_Provider>().commentText()
+                                  : ProviderList::get<Comment_Provider>().commentText());
+        };
+        QCOMPARE(shown().toString(), QStringLiteral("12"));
     } else {
         auto* calendar = qobject_cast<CalenderForm*>(page);
         QVERIFY(calendar);

@@ -236,6 +236,8 @@ private slots:
     void websiteChipOpensTheSchoolSite();
     void notificationChipsFitAt500_data();
     void notificationChipsFitAt500();
+    void notificationBodyClearsATwoLineTitle_data();
+    void notificationBodyClearsATwoLineTitle();
 
 private:
     void start(const QString& role, const QString& language = QStringLiteral("ar"));
@@ -1081,4 +1083,50 @@ void TestExplore::notificationChipsFitAt500()
 }
 
 VELMORA_TEST_MAIN(TestExplore)
+void TestExplore::notificationBodyClearsATwoLineTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("Arabic") << QStringLiteral("تنبيه مهم من إدارة المدرسة إلى أولياء الأمور")
+                            << QStringLiteral("الدوام غداً عادي") << true;
+    QTest::newRow("English") << QStringLiteral("An important notice from the school office")
+                             << QStringLiteral("School is open tomorrow") << false;
+    QTest::newRow("Arabic, long body") << QStringLiteral("تنبيه مهم من إدارة المدرسة إلى أولياء الأمور")
+                                       << QStringLiteral("يرجى مراجعة إدارة المدرسة لاستلام نتائج الامتحانات "
+                                                         "النصفية قبل نهاية الأسبوع الحالي")
+                                       << true;
+}
+
+// Before: under a two-line title the one-line body's box was shorter than
+// its line, and the clip cut through its letters. Now the box holds every
+// line it shows, inside the card's content.
+void TestExplore::notificationBodyClearsATwoLineTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, body);
+    QFETCH(bool, rtl);
+    QWidget holder;
+    holder.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    Json row = Json::object();
+    row["title"] = json::toStd(title);
+    row["body"] = json::toStd(body);
+    row["date"] = "2025-12-10 09:00:00";
+    auto* card = new notification_strip::GlassNotificationCard(row, 0, &holder);
+    QCOMPARE(card->titleLines().size(), 2);
+    const QRectF content = QRectF(card->rect()).adjusted(14, 14, -14, -14);
+    const QRectF box = card->bodyBox();
+    const QRectF lines = card->bodyLinesRect();
+    const auto where = [&] {
+        return QStringLiteral("box %1,%2 %3x%4, lines %5,%6 %7x%8")
+            .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+            .arg(lines.x()).arg(lines.y()).arg(lines.width()).arg(lines.height());
+    };
+    QVERIFY2(!lines.isEmpty(), qPrintable(where()));
+    QVERIFY2(content.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box), qPrintable(where()));
+    QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(lines), qPrintable(where()));
+    // And it paints.
+    QVERIFY(!card->grab().isNull());
+}
+
 #include "tst_explore.moc"

@@ -164,8 +164,13 @@ QWidget* ExamFormScreen::buildInfoSection()
     chipRow->setContentsMargins(0, 0, 0, 0);
     for (const QString& type : presetTypes()) {
         auto* chip = new exam_ui::TypeChip(type, type, exam_text::typeColor(type), chips);
-        // A preset replaces whatever the type field held.
-        connect(chip, &QAbstractButton::clicked, this, [this, type] { m_type->setText(type); });
+        // A preset replaces whatever the type field held; picking one is a
+        // change of the form as typing is (setText clears the typed mark).
+        connect(chip, &QAbstractButton::clicked, this, [this, type] {
+            if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+                guard->noteChoice(QStringLiteral("examType"), m_type->text(), type);
+            m_type->setText(type);
+        });
         chipRow->addWidget(chip);
         m_chips.append(chip);
     }

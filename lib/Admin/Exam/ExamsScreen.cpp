@@ -58,7 +58,9 @@ const QColor kPillGrey{0x54, 0x6E, 0x7A};
 class ExamCard : public QWidget {
     Q_OBJECT
 public:
-    ExamCard(const StudentExam& exam, QWidget* parent) : QWidget(parent), m_exam(exam)
+    // own: the signed-in teacher's exam; another teacher's offers no edit or
+    // delete (a tap says why).
+    ExamCard(const StudentExam& exam, bool own, QWidget* parent) : QWidget(parent), m_exam(exam)
     {
         setObjectName(QStringLiteral("examCard"));
         setProperty("examId", exam.examId);
@@ -131,6 +133,7 @@ public:
         connect(edit, &QAction::triggered, this, &ExamCard::editRequested);
         connect(remove, &QAction::triggered, this, &ExamCard::deleteRequested);
         row->addWidget(m_menuButton, 0, Qt::AlignTop);
+        m_menuButton->setVisible(own);
     }
 
     const StudentExam& exam() const { return m_exam; }
@@ -486,7 +489,7 @@ void ExamsScreen::refreshBody()
     m_cardBox->setVisible(body == Body::Cards);
     if (body == Body::Cards) {
         for (const StudentExam& exam : filtered()) {
-            auto* card = new exam_list::ExamCard(exam, m_cardBox);
+            auto* card = new exam_list::ExamCard(exam, isOwn(exam), m_cardBox);
             connect(card, &exam_list::ExamCard::openRequested, this, [this, exam] { openExam(exam); });
             connect(card, &exam_list::ExamCard::editRequested, this, [this, exam] { editExam(exam); });
             connect(card, &exam_list::ExamCard::deleteRequested, this, [this, exam] { deleteExam(exam); });
@@ -508,8 +511,10 @@ void ExamsScreen::sizeEmptyStates()
 
 void ExamsScreen::openExam(const StudentExam& exam)
 {
-    if (!isOwn(exam))
+    if (!isOwn(exam)) {
+        exam_ui::showToast(this, notOwnText());
         return;
+    }
     // The mark entry reports nothing back: the list stays as it is.
     if (Navigator* navigator = Navigator::of(this))
         navigator->push(SlideRightRoute([exam]() -> QWidget* { return new ExamDegreesScreen(exam); },

@@ -50,6 +50,11 @@ public:
 
     // Whether the signed-in user is the exam's teacher.
     static bool isOwn(const StudentExam& exam);
+    // Told when another teacher's exam is tapped.
+    static QString notOwnText()
+    {
+        return QStringLiteral("هذا الامتحان لمدرّس آخر: يمكنك عرضه فقط، وإدخال الدرجات والتعديل والحذف لمدرّسه.");
+    }
 
     void setSearchText(const QString& text);
     // None selects every type.

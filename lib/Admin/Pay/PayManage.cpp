@@ -209,15 +209,22 @@ private:
 
 // Lays the filter card's fields out in two columns where both fit side by
 // side at their natural widths, otherwise one under the other, so that a
-// narrow window clips no caption and no chosen value.
+// narrow window clips no caption and no chosen value. One under the other
+// they would take most of a small window above the list they filter: there
+// they fold behind a button that opens them, and the search stays.
 class FilterReflow : public QObject {
     static constexpr int kWindowSideMargin = 12;
 
 public:
-    FilterReflow(QWidget* card, QGridLayout* grid, QList<QWidget*> pairs, QWidget* wide)
-        : QObject(card), m_card(card), m_grid(grid), m_pairs(std::move(pairs)), m_wide(wide)
+    FilterReflow(QWidget* card, QGridLayout* grid, QList<QWidget*> pairs, QWidget* wide, AppButton* fold)
+        : QObject(card), m_card(card), m_grid(grid), m_pairs(std::move(pairs)), m_wide(wide), m_fold(fold)
     {
         card->installEventFilter(this);
+        connect(fold, &QAbstractButton::clicked, this, [this] {
+            m_open = !m_open;
+            m_placed.reset();
+            place(false);
+        });
         place(true);
     }
 
@@ -252,13 +259,21 @@ private:
         for (QWidget* field : std::as_const(m_pairs))
             m_grid->removeWidget(field);
         m_grid->removeWidget(m_wide);
+        m_grid->removeWidget(m_fold);
+        m_fold->setVisible(!two);
+        m_fold->setText(m_open ? QStringLiteral("إخفاء خيارات التصفية") : QStringLiteral("خيارات التصفية"));
+        m_fold->setIconName(m_open ? QStringLiteral("filter_alt_off") : QStringLiteral("filter_alt"));
+        const int first = two ? 0 : 1;
+        if (!two)
+            m_grid->addWidget(m_fold, 0, 0);
         for (int i = 0; i < m_pairs.size(); ++i) {
+            m_pairs[i]->setVisible(two || m_open);
             if (two)
                 m_grid->addWidget(m_pairs[i], i / 2, i % 2);
             else
-                m_grid->addWidget(m_pairs[i], i, 0);
+                m_grid->addWidget(m_pairs[i], first + i, 0);
         }
-        const int rows = two ? int(m_pairs.size() + 1) / 2 : int(m_pairs.size());
+        const int rows = two ? int(m_pairs.size() + 1) / 2 : first + int(m_pairs.size());
         m_grid->addWidget(m_wide, rows, 0, 1, two ? 2 : 1);
         m_grid->setColumnStretch(0, 1);
         m_grid->setColumnStretch(1, two ? 1 : 0);
@@ -268,6 +283,8 @@ private:
     QGridLayout* m_grid;
     QList<QWidget*> m_pairs;
     QWidget* m_wide;
+    AppButton* m_fold;
+    bool m_open = false;
     std::optional<bool> m_placed;
 };
 
@@ -516,7 +533,10 @@ void PayManage::buildFilters(QVBoxLayout* column, QWidget* parent)
 
     // Two columns, read from the right: the fee type, then the year; the
     // class, then its student. One column where they would not fit.
-    new FilterReflow(card, grid, {fee, year, classField, studentField}, searchBox);
+    auto* fold = new AppButton(AppButton::Text, QString(), card);
+    fold->setObjectName(QStringLiteral("payFiltersFold"));
+    fold->setKeepsCase(true);
+    new FilterReflow(card, grid, {fee, year, classField, studentField}, searchBox, fold);
     column->addWidget(card);
 }
 

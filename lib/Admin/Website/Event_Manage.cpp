@@ -50,7 +50,9 @@ constexpr qreal kShadowOffset = 1.5;
 const char* const kFirstLoadAnimation = "assets/images/Animation/event-scrolling.json";
 const QString kPosterFolder = QStringLiteral("uploads/Events/Posters/");
 const QString kDefaultPicture = QStringLiteral("uploads/Events/0.jpg");
-const QColor kTitleColour(0x60, 0x7D, 0x8B);
+// White inside the four dark shadows: a blue-grey title read as a hollow
+// outline on a light poster (and on the "no picture" box).
+const QColor kTitleColour(Qt::white);
 
 using admin_cards::textOf;
 

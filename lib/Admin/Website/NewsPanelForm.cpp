@@ -1,6 +1,7 @@
 #include "Admin/Website/NewsPanelForm.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -30,6 +31,8 @@ NewsPanelForm::NewsPanelForm(const Texts& texts, const QString& start, QWidget* 
 {
     // The ticker's screens are Arabic only.
     setLayoutDirection(Qt::RightToLeft);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(texts.title, this);

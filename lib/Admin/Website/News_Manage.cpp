@@ -18,6 +18,7 @@
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -96,8 +97,8 @@ public:
             | (parent && parent->layoutDirection() == Qt::LeftToRight ? Qt::AlignLeft : Qt::AlignRight);
         m_title = styledLabel(QString(), QStringLiteral("newsTitle"), kTitlePixels, QFont::Bold, tile);
         m_title->setToolTip(plainToolTip(textOf(row, "title")));
-        m_age = styledLabel(home::relativeTime(row, "creationdate"), QStringLiteral("newsAge"), kAgePixels,
-                            QFont::Normal, tile);
+        m_age = styledLabel(QString(), QStringLiteral("newsAge"), kAgePixels, QFont::Normal, tile);
+        relative_time::follow(m_age, row, "creationdate");
         for (QLabel* label : {m_title, m_age}) {
             label->setMinimumWidth(1);
             label->setAlignment(start | Qt::AlignVCenter);
@@ -122,6 +123,17 @@ public:
         });
         column->addLayout(m_actions.row);
 
+        // Cut to the width each label gets.
+        admin_cards::fitToWidth(m_title, [this](int width) {
+            return m_title->fontMetrics().elidedText(textOf(m_row, "title"), Qt::ElideRight, width);
+        });
+        admin_cards::fitToWidth(m_english, [this](int width) {
+            return withinLines(textOf(m_row, "description_en"), m_english->font(), width, kTextLines);
+        });
+        admin_cards::fitToWidth(m_arabic, [this](int width) {
+            return withinLines(textOf(m_row, "description_ar"), m_arabic->font(), width, kTextLines);
+        });
+
         m_actions.showDeleting(screen->isDeleting());
         connect(screen, &News_Manage::deletingChanged, this,
                 [this](bool deleting) { m_actions.showDeleting(deleting); });
@@ -134,17 +146,6 @@ protected:
         Card::changeEvent(event);
         if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && !m_theming)
             applyTheme();
-    }
-
-    void resizeEvent(QResizeEvent* event) override
-    {
-        Card::resizeEvent(event);
-        m_title->setText(m_title->fontMetrics().elidedText(textOf(m_row, "title"), Qt::ElideRight,
-                                                           qMax(1, m_title->width())));
-        m_english->setText(withinLines(textOf(m_row, "description_en"), m_english->font(), qMax(1, m_english->width()),
-                                       kTextLines));
-        m_arabic->setText(withinLines(textOf(m_row, "description_ar"), m_arabic->font(), qMax(1, m_arabic->width()),
-                                      kTextLines));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Admin/PhotoUpload.h"
 #include "Admin/Website/Photos_Manage.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -37,6 +38,8 @@ Photos_Add::Photos_Add(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("photosAdd"));
     // The screen's texts are Arabic.
     setLayoutDirection(Qt::RightToLeft);
+    // Typed, unsaved input is not left without a question.
+    new UnsavedChangesGuard(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(QStringLiteral("أضافة صور جديدة"), this);

@@ -29,6 +29,7 @@
 #include "Widget/FlowLayout.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -248,7 +249,8 @@ _VideoCard::_VideoCard(const Json& item, bool isDeleting, Actions actions, QWidg
     const QFont factFont = withPixelSize(font(), 12);
     m_clock = smallIcon(this, QStringLiteral("videoClockIcon"));
     facts->addWidget(m_clock);
-    m_time = plainLabel(home::relativeTime(item, "date"), this);
+    m_time = plainLabel(QString(), this);
+    relative_time::follow(m_time, item, "date");
     m_time->setObjectName(QStringLiteral("videoTime"));
     m_time->setFont(factFont);
     facts->addWidget(m_time);
@@ -578,7 +580,8 @@ void Video_Manage::_openHashtag(const QString& tag)
 
 void Video_Manage::openAdd()
 {
-    // Nothing is reloaded when the upload screen returns.
+    // A video the upload stored shows when the list is back (the list reads
+    // its rows again after a stored change).
     openAdminScreen(this, QStringLiteral("VideoAdd"), QStringLiteral("إضافة فيديو"));
 }
 

@@ -6,6 +6,7 @@
 #include "Screen/Posts/PostItem.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
 #include "Services/TimeDate/convertToAgo.h"
@@ -451,6 +452,12 @@ Comments::Comments(const QString& id, const QString& type, const QString& author
             m_gotList = true;
     });
     connect(&provider, &JsonListModel::changed, this, [this] { refresh(); });
+    // A comment typed and not sent yet lives in the provider until this page
+    // goes: leaving with it asks first. A sent (or dropped) comment clears it.
+    auto* guard = new UnsavedChangesGuard(this);
+    connect(&provider, &CommentListProvider::commentTextChanged, guard, [guard](const QString& text) {
+        guard->noteChoice(QStringLiteral("comment"), QString(), text);
+    });
     takeProvider();
 }
 
@@ -641,6 +648,8 @@ void Comments::openAddSheet()
     connect(field, &QPlainTextEdit::textChanged, this, [this, field] {
         if (m_provider)
             m_provider->setCommentText(field->toPlainText());
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+            guard->noteChoice(QStringLiteral("comment"), QString(), field->toPlainText().trimmed());
     });
     connect(send, &QToolButton::clicked, sheet, [this, sheet] {
         if (m_provider && holdsProvider() && signedIn() && !m_provider->commentText().isEmpty())

@@ -6,6 +6,7 @@
 #include "Screen/Posts/buildPostUpBar.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
 #include "Services/Video/LikeButton.h"
@@ -413,6 +414,12 @@ Comments_reply::Comments_reply(const Json& comment, const QString& type, QWidget
             m_listIsOwn = true;
     });
     ProviderList::listen<Comment_reply_Provider>(this, [this] { refresh(); });
+    // A reply typed and not sent yet lives in the provider until this page
+    // goes: leaving with it asks first. A sent (or dropped) reply clears it.
+    auto* guard = new UnsavedChangesGuard(this);
+    connect(&provider, &CommentListProvider::commentTextChanged, guard, [guard](const QString& text) {
+        guard->noteChoice(QStringLiteral("reply"), QString(), text);
+    });
     startOwnLoad();
 }
 
@@ -530,9 +537,12 @@ OverlayDialog* Comments_reply::openAddSheet()
     sheet->setContent(content);
 
     QPointer<Comment_reply_Provider> provider(m_provider);
-    connect(field, &QPlainTextEdit::textChanged, sheet, [provider, field] {
+    QPointer<UnsavedChangesGuard> guard(UnsavedChangesGuard::of(this));
+    connect(field, &QPlainTextEdit::textChanged, sheet, [provider, field, guard] {
         if (provider)
             provider->setCommentText(field->toPlainText());
+        if (guard)
+            guard->noteChoice(QStringLiteral("reply"), QString(), field->toPlainText().trimmed());
     });
     const QString author = m_commentAuthor;
     connect(send, &QToolButton::clicked, sheet, [this, sheet, provider, author] {

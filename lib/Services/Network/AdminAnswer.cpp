@@ -1,5 +1,7 @@
 #include "Services/Network/AdminAnswer.h"
 
+#include "Services/Network/StoredWrites.h"
+
 #include <QDebug>
 #include <QUrl>
 
@@ -222,6 +224,8 @@ QObject* postFormAnswer(const QString& url, const FormBody& form, QObject* conte
         AdminAnswer answer = readAnswer(reply, rule);
         answer.url = url;
         logAnswer(QStringLiteral("POST"), url, answer);
+        if (answer.outcome == AnswerOutcome::Success || answer.outcome == AnswerOutcome::Unknown)
+            announceStored(url);
         if (handler)
             handler(answer);
     });

@@ -1,6 +1,7 @@
 #include "Services/Network/MultipartForm.h"
 
 #include "Services/AppServices.h"
+#include "Services/Network/StoredWrites.h"
 #include "Services/Network/WriteTransport.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,8 @@ QObject* MultipartForm::post(const QString& url, QObject* context, net::AnswerRu
             answer.url = url;
             if (*sent)
                 net::logAnswer(QStringLiteral("POST"), url, answer);
+            if (answer.outcome == net::AnswerOutcome::Success || answer.outcome == net::AnswerOutcome::Unknown)
+                net::announceStored(url);
             if (handler)
                 handler(answer);
         },

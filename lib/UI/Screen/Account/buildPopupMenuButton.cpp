@@ -4,6 +4,7 @@
 #include "Services/Platform/UrlOpener.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/MenuPlacement.h"
 #include "UI/Navigator.h"
 #include "UI/Screen/Account/WhatsNewDialog.h"
 #include "localization/Languages.h"
@@ -55,6 +56,8 @@ QToolButton* buildPopupMenuButton(QWidget* context)
 
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("accountMenu"));
+    // At the right end of an English app bar it would open past the window.
+    design::keepMenusInsideWindows();
     // Sizes only: the colours are the theme's, which every menu takes when it opens.
     menu->setStyleSheet(QStringLiteral("QMenu { padding: 8px; } QMenu::item { min-height: 48px; padding: 0 16px; }"));
     QPointer<QWidget> screen(context);

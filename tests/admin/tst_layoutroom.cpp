@@ -1,0 +1,248 @@
+// Room on narrow and wide windows, measured from the widgets' geometry: the
+// staff files' filters keep beside the title at 500 pixels; a list's
+// floating button leaves the last card's actions clear once scrolled to the
+// end; the account menu opens inside the window in English; the message bar
+// lets go of the presses meant for what it covered.
+
+#include "AdminTestSupport.h"
+
+#include "Admin/AdsStaff_Manage.h"
+#include "Admin/Ads_Manage.h"
+#include "Admin/Pay/PayManage.h"
+#include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
+#include "Services/Scheduler.h"
+#include "Services/SnackBar_Message.h"
+#include "TestMain.h"
+#include "UI/Design/MenuPlacement.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/Screen/Account/buildPopupMenuButton.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace layout_room {
+
+constexpr int kWaitMs = 15000;
+
+// widget's rectangle in window's coordinates.
+QRect inWindow(const QWidget* widget, const QWidget* window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+QString text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace layout_room
+
+class tst_layoutroom : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+
+    bool start(const QString& role, QSize size, const QString& language = QStringLiteral("ar"))
+    {
+        m_world = std::make_unique<hometest::World>(role, language, size);
+        return m_world->ready;
+    }
+
+private slots:
+    void cleanup() { m_world.reset(); }
+
+    void staffFileFiltersBesideTheTitleAt500();
+    void paymentFiltersFoldAt500();
+    void floatingButtonClearsTheLastCard_data();
+    void floatingButtonClearsTheLastCard();
+    void menuStaysInsideTheWindow_data();
+    void menuStaysInsideTheWindow();
+    void accountMenuOpensInsideAnEnglishWindow();
+    void messageBarLetsGoOfPresses();
+};
+
+// Before: at 500 pixels the two 160-pixel filters pushed the class filter
+// under the title.
+void tst_layoutroom::staffFileFiltersBesideTheTitleAt500()
+{
+    using namespace layout_room;
+    QVERIFY(start(QStringLiteral("admin"), {500, 720}));
+    auto* page = admintest::pushOver(*m_world, new AdsStaff_Manage);
+    m_world->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    auto* frame = page->findChild<PageFrame*>();
+    QVERIFY(frame);
+    QWidget* window = m_world->window.get();
+    const QRect bar = inWindow(frame->appBar(), window);
+    const QRect title = inWindow(frame->titleLabel(), window);
+    for (const char* name : {"staffFileClassFilter", "staffFileClearFilters"}) {
+        auto* filter = page->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY(filter);
+        QTRY_VERIFY(filter->isVisible());
+        const QRect shown = inWindow(filter, window);
+        QVERIFY2(bar.contains(shown), qPrintable(QStringLiteral("%1 %2 outside the bar %3").arg(QLatin1String(name), text(shown), text(bar))));
+        QVERIFY2(!shown.intersects(title),
+                 qPrintable(QStringLiteral("%1 %2 under the title %3").arg(QLatin1String(name), text(shown), text(title))));
+    }
+}
+
+// Before: at 500 by 720 the pinned filter card took 440 pixels above the
+// payments it filters. Folded, it leaves most of the window to the list; its
+// button opens every field.
+void tst_layoutroom::paymentFiltersFoldAt500()
+{
+    QVERIFY(start(QStringLiteral("admin"), {500, 720}));
+    auto* page = admintest::pushOver(*m_world, new PayManage(false));
+    m_world->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    auto* card = page->findChild<QWidget*>(QStringLiteral("payFilterCard"));
+    auto* fold = page->findChild<QAbstractButton*>(QStringLiteral("payFiltersFold"));
+    auto* fee = page->findChild<QWidget*>(QStringLiteral("payFeePicker"));
+    auto* search = page->findChild<QWidget*>(QStringLiteral("paySearchField"));
+    QVERIFY(card && fold && fee && search);
+    QTRY_VERIFY(card->isVisible() && fold->isVisible());
+    QVERIFY(search->isVisible());
+    QVERIFY(!fee->isVisible());
+    QVERIFY2(card->height() <= 720 / 4, qPrintable(QString::number(card->height())));
+    fold->click();
+    QTRY_VERIFY(fee->isVisible());
+    for (const char* name : {"payYearPicker", "payClassPicker", "payStudentPicker"})
+        QVERIFY2(page->findChild<QWidget*>(QLatin1String(name))->isVisible(), name);
+    fold->click();
+    QTRY_VERIFY(!fee->isVisible());
+    // Wide: two columns, no fold.
+    m_world->window->resize(1280, 720);
+    m_world->navigator->setGeometry(m_world->window->rect());
+    QTRY_VERIFY(fee->isVisible());
+    QVERIFY(!fold->isVisible());
+}
+
+void tst_layoutroom::floatingButtonClearsTheLastCard_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("card");
+    QTest::newRow("templates, 500") << "templates" << QSize(500, 720) << "newTemplateButton" << "templateCard";
+    QTest::newRow("templates, 1280") << "templates" << QSize(1280, 720) << "newTemplateButton" << "templateCard";
+    QTest::newRow("announcements, 1280") << "ads" << QSize(1280, 720) << "adsAddButton" << "adCard";
+    QTest::newRow("announcements, 500") << "ads" << QSize(500, 720) << "adsAddButton" << "adCard";
+}
+
+// Before: scrolled to the end, the floating button still covered the last
+// card's actions (templates at 500 pixels, announcements at 1280).
+void tst_layoutroom::floatingButtonClearsTheLastCard()
+{
+    using namespace layout_room;
+    QFETCH(QString, screen);
+    QFETCH(QSize, size);
+    QFETCH(QString, button);
+    QFETCH(QString, card);
+    QVERIFY(start(QStringLiteral("admin"), size));
+    QWidget* page = screen == QLatin1String("templates") ? static_cast<QWidget*>(new ManageTemplatesScreen)
+                                                         : static_cast<QWidget*>(new Ads_Manage);
+    admintest::pushOver(*m_world, page);
+    m_world->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->findChildren<QWidget*>(card).isEmpty(), kWaitMs);
+    QTest::qWait(50);
+    auto* floating = page->findChild<QAbstractButton*>(button);
+    QVERIFY(floating && floating->isVisible());
+    // Every scroll area of the page at its end.
+    for (QScrollArea* area : page->findChildren<QScrollArea*>())
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QTest::qWait(50);
+    QWidget* window = m_world->window.get();
+    const QRect buttonRect = inWindow(floating, window);
+    // The last card on screen: the one lowest down among those shown.
+    QWidget* last = nullptr;
+    for (QWidget* each : page->findChildren<QWidget*>(card)) {
+        if (each->isVisible() && (!last || inWindow(each, window).bottom() > inWindow(last, window).bottom()))
+            last = each;
+    }
+    QVERIFY(last);
+    int actions = 0;
+    for (QAbstractButton* action : last->findChildren<QAbstractButton*>()) {
+        if (!action->isVisible())
+            continue;
+        ++actions;
+        const QRect actionRect = inWindow(action, window);
+        QVERIFY2(!actionRect.intersects(buttonRect),
+                 qPrintable(QStringLiteral("%1 %2 under the button %3")
+                                .arg(action->objectName(), text(actionRect), text(buttonRect))));
+    }
+    QVERIFY(actions > 0);
+}
+
+void tst_layoutroom::menuStaysInsideTheWindow_data()
+{
+    QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QRect>("expected");
+    const QRect window(100, 50, 500, 400);
+    QTest::newRow("past the right edge") << QRect(520, 80, 200, 150) << QRect(400, 80, 200, 150);
+    QTest::newRow("past the bottom") << QRect(150, 400, 200, 150) << QRect(150, 300, 200, 150);
+    QTest::newRow("past the left edge") << QRect(60, 80, 200, 150) << QRect(100, 80, 200, 150);
+    QTest::newRow("inside stays") << QRect(150, 80, 200, 150) << QRect(150, 80, 200, 150);
+    QTest::newRow("wider than the window keeps its start") << QRect(90, 80, 600, 150) << QRect(100, 80, 600, 150);
+}
+
+void tst_layoutroom::menuStaysInsideTheWindow()
+{
+    QFETCH(QRect, wanted);
+    QFETCH(QRect, expected);
+    QCOMPARE(design::menuRectInside(wanted, QRect(100, 50, 500, 400)), expected);
+}
+
+// Before: the ⋮ button at the right end of the English app bar opened its
+// menu from its left side, past the window's right edge.
+void tst_layoutroom::accountMenuOpensInsideAnEnglishWindow()
+{
+    using namespace layout_room;
+    QVERIFY(start(QStringLiteral("student"), {700, 500}, QStringLiteral("en")));
+    QWidget* window = m_world->window.get();
+    auto* bar = new QWidget;
+    bar->setLayoutDirection(Qt::LeftToRight);
+    admintest::pushOver(*m_world, bar);
+    QToolButton* button = buildPopupMenuButton(bar);
+    button->resize(40, 40);
+    button->move(bar->width() - button->width(), 0);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QMenu* menu = button->menu();
+    QVERIFY(menu);
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    QTRY_VERIFY(menu->isVisible());
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    QVERIFY2(inside.contains(menu->geometry()),
+             qPrintable(QStringLiteral("menu %1 window %2").arg(text(menu->geometry()), text(inside))));
+    menu->hide();
+}
+
+// Before: the bar took every press on it for its three seconds and its
+// fade; now a press puts it away and the fading bar lets presses through.
+void tst_layoutroom::messageBarLetsGoOfPresses()
+{
+    QVERIFY(start(QStringLiteral("admin"), {500, 720}));
+    ManualScheduler scheduler;
+    auto* host = new MessageHost(m_world->window.get(), &scheduler);
+    m_world->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    host->show(QStringLiteral("تم التحقق منك بنجاح , مسموح لك بالتحكم"));
+    QWidget* bar = host->currentBar();
+    QVERIFY(bar && bar->isVisible());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(10, bar->height() / 2));
+    QVERIFY(!host->currentBar());
+    QVERIFY(bar->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTRY_VERIFY(!bar->isVisible());
+}
+
+VELMORA_TEST_MAIN(tst_layoutroom)
+#include "tst_layoutroom.moc"
