@@ -630,7 +630,11 @@ int main(corvel::EngineContext& context)
         if (messageContext)
             showMessage(text, messageContext.data());
     });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProviderList::takeDownRun(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        ProviderList::takeDownRun();
+        // Folds the response cache's side log back into its store.
+        CacheHelper::close();
+    });
 
     QTimer::singleShot(0, qApp, [shell, storeMayHoldSession, certificates = std::move(*certificates)] {
         // Before any request: the first ones go out once the session is

@@ -11,6 +11,8 @@
 #include "TestMain.h"
 
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -422,6 +424,116 @@ private slots:
         QCOMPARE(modeOf(Preferences::defaultPath()), 0600);
         QCOMPARE(modeOf(settings), 0644);
         QCOMPARE(modeOf(outside), 0644);
+    }
+
+    // A thousand distinct searches (every prefix typed into the library's
+    // search is an address of its own) keep the store under its bound: the
+    // least recently used entries leave first, so a search the reader keeps
+    // coming back to stays and an early one goes; the side log is cut back
+    // as it goes, and the store's file stays near the bound.
+    void thousandSearchesStayUnderTheBound()
+    {
+        const CacheHelper::Limits saved = CacheHelper::limits();
+        const auto restore = qScopeGuard([saved] { CacheHelper::setLimits(saved); });
+        const QString database = QDir(m_school->storeDirectory()).filePath(QStringLiteral("response-cache.sqlite"));
+        const auto search = [this](int i) {
+            return m_school->url(QStringLiteral("API/library_show.php?code=1&s=%1&_page=0&_limit=20").arg(i));
+        };
+        const QString kept = search(0);
+        const qint64 bound = 16 * 1024;
+        CacheHelper::setLimits({bound, saved.maxAgeSeconds});
+        const Outcome first = run(kept);
+        QVERIFY(first.finished && !first.error);
+
+        qint64 written = 0;
+        qint64 largest = 0;
+        qint64 largestLog = 0;
+        for (int i = 1; i < 1000; ++i) {
+            const Outcome outcome = run(search(i));
+            QVERIFY2(outcome.finished && !outcome.error && outcome.values.size() == 1, qPrintable(QString::number(i)));
+            written += search(i).toUtf8().size() + json::dump(outcome.values.first()).size();
+            if (i % 10 == 0)
+                QVERIFY2(CacheHelper().read(kept), qPrintable(QString::number(i)));
+            largest = std::max(largest, CacheHelper::storedBytes().value_or(-1));
+            largestLog = std::max(largestLog, QFileInfo(database + QStringLiteral("-wal")).size());
+        }
+        // The searches wrote many times what the bound holds.
+        QVERIFY2(written > 4 * bound, qPrintable(QString::number(written)));
+        QVERIFY2(largest <= bound, qPrintable(QStringLiteral("%1 bytes stored, bound %2").arg(largest).arg(bound)));
+        QVERIFY(CacheHelper::rawText(kept));
+        QVERIFY(CacheHelper::rawText(search(999)));
+        QVERIFY(!CacheHelper::rawText(search(1)));
+        QVERIFY2(largestLog <= 1280 * 1024, qPrintable(QStringLiteral("side log grew to %1 bytes").arg(largestLog)));
+
+        // Closed, the side log is folded back and the file holds the bound's
+        // bytes twice at most (rows and key index) and a few pages more.
+        CacheHelper::close();
+        QVERIFY(QFileInfo(database + QStringLiteral("-wal")).size() == 0);
+        QVERIFY2(QFileInfo(database).size() <= 2 * bound + 16 * 4096,
+                 qPrintable(QStringLiteral("store file of %1 bytes").arg(QFileInfo(database).size())));
+        QVERIFY(CacheHelper::open(database));
+        QVERIFY(CacheHelper().read(kept));
+    }
+
+    // An entry not used (read or written) for longer than the age bound is
+    // gone; one read within it stays.
+    void entriesUnusedPastTheAgeGo()
+    {
+        const CacheHelper::Limits saved = CacheHelper::limits();
+        qint64 now = QDateTime::currentMSecsSinceEpoch();
+        CacheHelper::setClock([&now] { return now; });
+        const auto restore = qScopeGuard([saved] {
+            CacheHelper::setLimits(saved);
+            CacheHelper::setClock({});
+        });
+        CacheHelper::setLimits({saved.maxBytes, 30LL * 24 * 3600});
+        const qint64 day = 24LL * 3600 * 1000;
+        const QString old = m_school->url(QStringLiteral("API/library_show.php?code=1&s=old"));
+        const QString read = m_school->url(QStringLiteral("API/library_show.php?code=1&s=read"));
+        const QString later = m_school->url(QStringLiteral("API/library_show.php?code=1&s=later"));
+        CacheHelper().write(old, list({"1"}));
+        CacheHelper().write(read, list({"2"}));
+        now += 20 * day;
+        QVERIFY(CacheHelper().read(read));
+        CacheHelper().write(later, list({"3"}));
+        QVERIFY(CacheHelper::rawText(old));
+
+        now += 15 * day;
+        CacheHelper().write(m_school->url(QStringLiteral("API/library_show.php?code=1&s=now")), list({"4"}));
+        QVERIFY(!CacheHelper::rawText(old));
+        QVERIFY(CacheHelper::rawText(read));
+        QVERIFY(CacheHelper::rawText(later));
+        QCOMPARE(CacheHelper::storedBytes().value_or(-1),
+                 qint64(3 * json::dump(list({"2"})).size()) + read.toUtf8().size() + later.toUtf8().size()
+                     + m_school->url(QStringLiteral("API/library_show.php?code=1&s=now")).toUtf8().size());
+    }
+
+    // A store left by an earlier version (key and value only) keeps its
+    // entries, which count towards the bound from then on.
+    void earlierStoreKeepsItsEntries()
+    {
+        QTemporaryDir home;
+        const QString database = home.filePath(QStringLiteral("response-cache.sqlite"));
+        const QString key = m_school->url(kPath);
+        const QByteArray value = json::dump(list({"1", "2"}));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier-store"));
+            db.setDatabaseName(database);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE response_cache (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)")));
+            QVERIFY(query.prepare(QStringLiteral("INSERT INTO response_cache (key, value) VALUES (?, ?)")));
+            query.addBindValue(key);
+            query.addBindValue(value);
+            QVERIFY(query.exec());
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("earlier-store"));
+        QVERIFY(CacheHelper::open(database));
+        QCOMPARE(CacheHelper().read(key), std::optional<Json>(list({"1", "2"})));
+        QCOMPARE(CacheHelper::storedBytes(), std::optional<qint64>(key.toUtf8().size() + value.size()));
+        CacheHelper::close();
     }
 
 private:

@@ -4,7 +4,9 @@
 #include "Services/Data/PrivateStorage.h"
 #include "Services/Network/Network.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -14,10 +16,42 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString kConnection = QStringLiteral("velmora-response-cache");
 int g_timeoutMs = 20000;
+
+// What the store of this run knows about itself. The total is counted once
+// (at the first write) and then kept by each write; a removal or a clear
+// makes it count again.
+struct CacheState {
+    CacheHelper::Limits limits;
+    std::function<qint64()> clock;
+    std::optional<qint64> bytes;        // the entries' sizes summed
+    qint64 lastUsed = 0;                // the newest use stamped in this run
+    qint64 lastAgePurge = 0;            // when old entries were last dropped
+    // Reads since the last write: their use is stamped with the next write
+    // (or at close), so a read never writes on its own.
+    QHash<QString, qint64> touched;
+};
+
+CacheState& state()
+{
+    static CacheState s;
+    return s;
+}
+
+// The side log is folded back into the store once it holds this many
+// pages (of 4 KiB), and is cut back to this size then.
+constexpr int kCheckpointPages = 256;
+constexpr qint64 kSideLogBytes = 1024 * 1024;
+// Old entries are looked for at most this often.
+constexpr qint64 kAgePurgeIntervalMs = 60LL * 60 * 1000;
+// An eviction frees down to this share of the bound, so the next writes
+// do not each evict again.
+constexpr qint64 kEvictToPercent = 90;
 
 QSqlDatabase cacheDatabase()
 {
@@ -28,6 +62,168 @@ void restrictSideFiles(const QString& databasePath)
 {
     for (const char* suffix : {"-wal", "-shm", "-journal"})
         privatestorage::restrictFile(databasePath + QLatin1String(suffix));
+}
+
+qint64 wallClockMs()
+{
+    const CacheState& s = state();
+    return s.clock ? s.clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+// A stamp for a use now, later than every earlier one of this run: entries
+// used within the same millisecond still leave in the order they were used.
+qint64 useStamp()
+{
+    CacheState& s = state();
+    s.lastUsed = std::max(wallClockMs(), s.lastUsed + 1);
+    return s.lastUsed;
+}
+
+qint64 entrySize(const QString& key, const QByteArray& value)
+{
+    return qint64(key.toUtf8().size()) + value.size();
+}
+
+void logQueryFailure(const char* operation, const QSqlQuery& query)
+{
+    qWarning().noquote() << QStringLiteral("Error during %1 operation:").arg(QLatin1String(operation))
+                         << query.lastError().text();
+}
+
+bool hasColumn(QSqlDatabase& db, const QString& column)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA table_info(response_cache)")))
+        return false;
+    while (query.next()) {
+        if (query.value(1).toString() == column)
+            return true;
+    }
+    return false;
+}
+
+// Stores of earlier versions hold key and value only: their entries get a
+// size and count as used now, so an update keeps what was cached.
+bool addBookkeeping(QSqlDatabase& db)
+{
+    if (hasColumn(db, QStringLiteral("used")))
+        return true;
+    if (!db.transaction())
+        return false;
+    QSqlQuery query(db);
+    bool ok = query.exec(QStringLiteral("ALTER TABLE response_cache ADD COLUMN size INTEGER NOT NULL DEFAULT 0"))
+              && query.exec(QStringLiteral("ALTER TABLE response_cache ADD COLUMN used INTEGER NOT NULL DEFAULT 0"));
+    if (ok) {
+        ok = query.prepare(QStringLiteral("UPDATE response_cache SET size = length(CAST(key AS BLOB)) + length(value), "
+                                          "used = ?"));
+        query.addBindValue(useStamp());
+        ok = ok && query.exec();
+    }
+    if (!ok) {
+        logQueryFailure("prepare", query);
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
+// Stamps the uses of the entries read since the last write (inside the
+// caller's transaction).
+bool stampTouched(QSqlDatabase& db)
+{
+    CacheState& s = state();
+    if (s.touched.isEmpty())
+        return true;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE response_cache SET used = ? WHERE key = ?"));
+    for (auto it = s.touched.cbegin(); it != s.touched.cend(); ++it) {
+        query.addBindValue(it.value());
+        query.addBindValue(it.key());
+        if (!query.exec()) {
+            logQueryFailure("write", query);
+            return false;
+        }
+    }
+    s.touched.clear();
+    return true;
+}
+
+std::optional<qint64> countBytes(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT COALESCE(SUM(size), 0) FROM response_cache")) || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+// Drops the entries not used within the age bound (at most once an hour),
+// and counts the total when it is not known.
+void keepBooks(QSqlDatabase& db)
+{
+    CacheState& s = state();
+    const qint64 now = wallClockMs();
+    if (s.lastAgePurge == 0 || now - s.lastAgePurge >= kAgePurgeIntervalMs || now < s.lastAgePurge) {
+        s.lastAgePurge = now;
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("DELETE FROM response_cache WHERE used < ?"));
+        query.addBindValue(now - s.limits.maxAgeSeconds * 1000);
+        if (!query.exec())
+            logQueryFailure("clean-up", query);
+        else if (query.numRowsAffected() > 0)
+            s.bytes.reset();
+    }
+    if (!s.bytes)
+        s.bytes = countBytes(db);
+}
+
+// Least recently used out first, until the entries take at most 90% of the
+// bound.
+void evict(QSqlDatabase& db)
+{
+    CacheState& s = state();
+    if (!s.bytes || *s.bytes <= s.limits.maxBytes)
+        return;
+    const qint64 target = s.limits.maxBytes * kEvictToPercent / 100;
+    QStringList keys;
+    qint64 freed = 0;
+    {
+        QSqlQuery oldest(db);
+        oldest.setForwardOnly(true);
+        if (!oldest.exec(QStringLiteral("SELECT key, size FROM response_cache ORDER BY used ASC"))) {
+            logQueryFailure("clean-up", oldest);
+            return;
+        }
+        while (*s.bytes - freed > target && oldest.next()) {
+            keys.append(oldest.value(0).toString());
+            freed += oldest.value(1).toLongLong();
+        }
+    }
+    if (!db.transaction())
+        return;
+    QSqlQuery remove(db);
+    remove.prepare(QStringLiteral("DELETE FROM response_cache WHERE key = ?"));
+    for (const QString& key : std::as_const(keys)) {
+        remove.addBindValue(key);
+        if (!remove.exec()) {
+            logQueryFailure("clean-up", remove);
+            db.rollback();
+            s.bytes.reset();
+            return;
+        }
+    }
+    if (!db.commit()) {
+        s.bytes.reset();
+        return;
+    }
+    *s.bytes -= freed;
+}
+
+// Folds the side log back into the store and empties it.
+void checkpoint(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        logQueryFailure("checkpoint", query);
 }
 
 } // namespace
@@ -65,9 +261,16 @@ bool CacheHelper::open(const QString& databasePath)
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     // Answers removed at log-out are overwritten, not left in free pages.
     query.exec(QStringLiteral("PRAGMA secure_delete=ON"));
+    // Every write adds whole pages to the side log: it is folded back and cut
+    // short often, so it never holds more than a megabyte or so.
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(kCheckpointPages));
+    query.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kSideLogBytes));
     restrictSideFiles(databasePath);
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS response_cache ("
-                                   "key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"))) {
+                                   "key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL, "
+                                   "size INTEGER NOT NULL DEFAULT 0, used INTEGER NOT NULL DEFAULT 0)"))
+        || !addBookkeeping(db)
+        || !query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS response_cache_used ON response_cache (used)"))) {
         qWarning().noquote() << "Response cache cannot be prepared:" << query.lastError().text();
         return false;
     }
@@ -79,11 +282,26 @@ void CacheHelper::close()
     if (QSqlDatabase::contains(kConnection)) {
         {
             QSqlDatabase db = cacheDatabase();
-            if (db.isOpen())
+            if (db.isOpen()) {
+                // What was read since the last write keeps its place, and
+                // the side log leaves nothing behind.
+                if (!state().touched.isEmpty() && db.transaction()) {
+                    if (stampTouched(db))
+                        db.commit();
+                    else
+                        db.rollback();
+                }
+                checkpoint(db);
                 db.close();
+            }
         }
         QSqlDatabase::removeDatabase(kConnection);
     }
+    CacheState& s = state();
+    s.bytes.reset();
+    s.touched.clear();
+    s.lastAgePurge = 0;
+    s.lastUsed = 0;
 }
 
 bool CacheHelper::isOpen()
@@ -96,6 +314,29 @@ QString CacheHelper::defaultPath()
     return QDir(privatestorage::dataDirectory()).filePath(QStringLiteral("response-cache.sqlite"));
 }
 
+void CacheHelper::setLimits(const Limits& limits)
+{
+    state().limits = limits;
+}
+
+CacheHelper::Limits CacheHelper::limits()
+{
+    return state().limits;
+}
+
+void CacheHelper::setClock(std::function<qint64()> msSinceEpoch)
+{
+    state().clock = std::move(msSinceEpoch);
+}
+
+std::optional<qint64> CacheHelper::storedBytes()
+{
+    if (!isOpen())
+        return std::nullopt;
+    QSqlDatabase db = cacheDatabase();
+    return countBytes(db);
+}
+
 std::optional<QByteArray> CacheHelper::rawText(const QString& key)
 {
     if (!isOpen())
@@ -105,6 +346,7 @@ std::optional<QByteArray> CacheHelper::rawText(const QString& key)
     query.addBindValue(key);
     if (!query.exec() || !query.next())
         return std::nullopt;
+    state().touched.insert(key, useStamp());
     return query.value(0).toByteArray();
 }
 
@@ -112,12 +354,41 @@ void CacheHelper::writeRaw(const QString& key, const QByteArray& text)
 {
     if (!isOpen())
         return;
-    QSqlQuery query(cacheDatabase());
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO response_cache (key, value) VALUES (?, ?)"));
+    QSqlDatabase db = cacheDatabase();
+    CacheState& s = state();
+    keepBooks(db);
+    const qint64 size = entrySize(key, text);
+    qint64 replaced = 0;
+    if (!db.transaction()) {
+        qWarning().noquote() << "Error during write operation:" << db.lastError().text();
+        return;
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT size FROM response_cache WHERE key = ?"));
+    query.addBindValue(key);
+    if (query.exec() && query.next())
+        replaced = query.value(0).toLongLong();
+    query.finish();
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO response_cache (key, value, size, used) VALUES (?, ?, ?, ?)"));
     query.addBindValue(key);
     query.addBindValue(text);
-    if (!query.exec())
-        qWarning().noquote() << "Error during write operation:" << query.lastError().text();
+    query.addBindValue(size);
+    query.addBindValue(useStamp());
+    s.touched.remove(key);
+    if (!query.exec() || !stampTouched(db)) {
+        logQueryFailure("write", query);
+        db.rollback();
+        s.bytes.reset();
+        return;
+    }
+    if (!db.commit()) {
+        qWarning().noquote() << "Error during write operation:" << db.lastError().text();
+        s.bytes.reset();
+        return;
+    }
+    if (s.bytes)
+        *s.bytes += size - replaced;
+    evict(db);
 }
 
 std::optional<Json> CacheHelper::read(const QString& key)
@@ -148,20 +419,24 @@ void CacheHelper::remove(const QString& key)
     query.addBindValue(key);
     if (!query.exec())
         qWarning().noquote() << "Error during remove operation:" << query.lastError().text();
+    state().touched.remove(key);
+    state().bytes.reset();
 }
 
 void CacheHelper::clearStorage()
 {
     if (!isOpen())
         return;
+    state().touched.clear();
+    state().bytes.reset();
     QSqlQuery query(cacheDatabase());
     if (!query.exec(QStringLiteral("DELETE FROM response_cache"))) {
         qWarning().noquote() << "Error during clear operation:" << query.lastError().text();
         return;
     }
     // The write-ahead log still holds the old pages until it is folded back.
-    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
-        qWarning().noquote() << "Error during clear operation:" << query.lastError().text();
+    QSqlDatabase db = cacheDatabase();
+    checkpoint(db);
 }
 
 // ---------------------------------------------------------------------------

@@ -31,8 +31,17 @@ public:
 };
 
 // The response cache: JSON text of each cached answer under its full address.
+// It is bounded: the entries (key and value bytes) take at most maxBytes, the
+// least recently used (read or written) leave first, and an entry not used
+// for maxAgeSeconds goes. Its side log is folded back once it holds about a
+// megabyte, and emptied at close.
 class CacheHelper {
 public:
+    struct Limits {
+        qint64 maxBytes = 8 * 1024 * 1024;
+        qint64 maxAgeSeconds = 30LL * 24 * 60 * 60;
+    };
+
     // Opens the store once for the run (start-up); false when it cannot be
     // opened, in which case reads find nothing and writes are dropped. The
     // store, its side files and its folder are made owner-only (0600/0700).
@@ -47,6 +56,15 @@ public:
     void remove(const QString& key);
     // Erases every entry (settings page, log-out).
     void clearStorage();
+
+    // The bounds of this run (tests narrow them).
+    static void setLimits(const Limits& limits);
+    static Limits limits();
+    // The time the entries' uses are stamped with; empty: the system clock
+    // (tests move it on).
+    static void setClock(std::function<qint64()> msSinceEpoch);
+    // What the entries take now, key and value bytes; none when closed.
+    static std::optional<qint64> storedBytes();
 
     // The stored text under key, unparsed (tests, benchmark).
     static std::optional<QByteArray> rawText(const QString& key);
