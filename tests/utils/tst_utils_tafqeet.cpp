@@ -5,8 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
-// Receipts print these words as they are, stray blanks included, so every
-// expectation is compared character for character.
+// Receipts print these words as they are, so every expectation is compared
+// character for character: one blank between words, none at the ends.
 class TestTafqeet : public QObject {
     Q_OBJECT
 
@@ -40,44 +40,45 @@ void TestTafqeet::convert_data()
     QTest::newRow("21") << u"21"_s << u"واحد وعشرون"_s;
     QTest::newRow("99") << u"99"_s << u"تسعة وتسعون"_s;
 
-    // Hundreds: a zero remainder leaves a trailing blank, a zero unit inside
-    // the tens leaves two blanks in a row.
-    QTest::newRow("100 trailing blank") << u"100"_s << u"مائة "_s;
+    // Hundreds: a dropped zero word leaves no blank behind.
+    QTest::newRow("100") << u"100"_s << u"مائة"_s;
     QTest::newRow("101") << u"101"_s << u"مائة وواحد"_s;
     QTest::newRow("112") << u"112"_s << u"مائة واثنى عشر"_s;
-    QTest::newRow("250 two blanks") << u"250"_s << u"مئتان  وخمسون"_s;
-    QTest::newRow("300") << u"300"_s << u"ثلاثمائة "_s;
+    QTest::newRow("250") << u"250"_s << u"مئتان وخمسون"_s;
+    QTest::newRow("300") << u"300"_s << u"ثلاثمائة"_s;
     QTest::newRow("305") << u"305"_s << u"ثلاثمائة وخمسة"_s;
     QTest::newRow("012 leading zero") << u"012"_s << u"اثنى عشر"_s;
 
     // Thousands: one, dual, plural (3 to 10), singular accusative (11+).
-    QTest::newRow("1000") << u"1000"_s << u"ألف "_s;
+    QTest::newRow("1000") << u"1000"_s << u"ألف"_s;
     QTest::newRow("1001") << u"1001"_s << u"ألف وواحد"_s;
     QTest::newRow("1050 remainder without zeros") << u"1050"_s << u"ألف وخمسون"_s;
-    QTest::newRow("2000 dual") << u"2000"_s << u"ألفان "_s;
-    QTest::newRow("2500") << u"2500"_s << u"ألفان وخمسمائة "_s;
-    QTest::newRow("3000 plural") << u"3000"_s << u"ثلاثة آلاف "_s;
-    QTest::newRow("10000 plural") << u"10000"_s << u"عشرة آلاف "_s;
-    QTest::newRow("11000 singular") << u"11000"_s << u"أحد عشر ألفًا "_s;
-    QTest::newRow("20000") << u"20000"_s << u"عشرون ألفًا "_s;
-    QTest::newRow("100000") << u"100000"_s << u"مائة  ألف "_s;
-    QTest::newRow("101000") << u"101000"_s << u"مائة وواحد ألفًا "_s;
-    QTest::newRow("200000") << u"200000"_s << u"مئتان  ألف "_s;
+    QTest::newRow("2000 dual") << u"2000"_s << u"ألفان"_s;
+    QTest::newRow("2500") << u"2500"_s << u"ألفان وخمسمائة"_s;
+    QTest::newRow("3000 plural") << u"3000"_s << u"ثلاثة آلاف"_s;
+    QTest::newRow("10000 plural") << u"10000"_s << u"عشرة آلاف"_s;
+    QTest::newRow("11000 singular") << u"11000"_s << u"أحد عشر ألفًا"_s;
+    QTest::newRow("20000") << u"20000"_s << u"عشرون ألفًا"_s;
+    QTest::newRow("100000") << u"100000"_s << u"مائة ألف"_s;
+    QTest::newRow("101000") << u"101000"_s << u"مائة وواحد ألفًا"_s;
+    QTest::newRow("200000") << u"200000"_s << u"مئتان ألف"_s;
+    QTest::newRow("205000 plural after hundreds") << u"205000"_s << u"مئتان وخمسة آلاف"_s;
+    QTest::newRow("510000 plural after hundreds") << u"510000"_s << u"خمسمائة وعشرة آلاف"_s;
 
     // Millions, billions, trillions.
     QTest::newRow("1000001") << u"1000001"_s << u"مليون وواحد"_s;
-    QTest::newRow("1250000") << u"1250000"_s << u"مليون ومئتان  وخمسون ألفًا "_s;
-    QTest::newRow("2000000 dual") << u"2000000"_s << u"مليونان "_s;
-    QTest::newRow("5000000 plural") << u"5000000"_s << u"خمسة ملايين "_s;
-    QTest::newRow("12000000") << u"12000000"_s << u"اثنى عشر مليونًا "_s;
-    QTest::newRow("1000000000") << u"1000000000"_s << u"مليار "_s;
-    QTest::newRow("3000000000") << u"3000000000"_s << u"ثلاثة مليارات "_s;
+    QTest::newRow("1250000") << u"1250000"_s << u"مليون ومئتان وخمسون ألفًا"_s;
+    QTest::newRow("2000000 dual") << u"2000000"_s << u"مليونان"_s;
+    QTest::newRow("5000000 plural") << u"5000000"_s << u"خمسة ملايين"_s;
+    QTest::newRow("12000000") << u"12000000"_s << u"اثنى عشر مليونًا"_s;
+    QTest::newRow("1000000000") << u"1000000000"_s << u"مليار"_s;
+    QTest::newRow("3000000000") << u"3000000000"_s << u"ثلاثة مليارات"_s;
     QTest::newRow("999999999999")
         << u"999999999999"_s
         << u"تسعمائة وتسعة وتسعون مليارًا وتسعمائة وتسعة وتسعون مليونًا وتسعمائة وتسعة وتسعون ألفًا وتسعمائة وتسعة وتسعون"_s;
-    QTest::newRow("1000000000000 (13 digits)") << u"1000000000000"_s << u"تريليون "_s;
-    QTest::newRow("2000000000000") << u"2000000000000"_s << u"تريليونان "_s;
-    QTest::newRow("10000000000000 (14 digits)") << u"10000000000000"_s << u"عشرة تريليونات "_s;
+    QTest::newRow("1000000000000 (13 digits)") << u"1000000000000"_s << u"تريليون"_s;
+    QTest::newRow("2000000000000") << u"2000000000000"_s << u"تريليونان"_s;
+    QTest::newRow("10000000000000 (14 digits)") << u"10000000000000"_s << u"عشرة تريليونات"_s;
 }
 
 void TestTafqeet::convert()

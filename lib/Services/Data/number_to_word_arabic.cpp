@@ -153,9 +153,17 @@ QString Options::thousandsTrillions(const QString& digits, int offset)
         const qint64 t = leading.left(2).toLongLong();
         result = oneTen(t) + u' ' + text(t == 10 ? words.plural : words.single);
     } else if (leadingDigits == 3) {
+        // The counted word follows the number nearest to it: a round hundred
+        // takes the singular ("مائة ألف"), a hundred and three to ten the
+        // plural ("مئتان وخمسة آلاف"), any other the accusative singular.
         const QString h = leading.left(3);
-        const bool roundHundred = getNth(h, 1) == 0 && getNth(h, 2) == 0;
-        result = hundred(h) + u' ' + text(roundHundred ? words.one : words.single);
+        const int lastTwo = getNth(h, 1) * 10 + getNth(h, 2);
+        const char16_t* word = words.single;
+        if (lastTwo == 0)
+            word = words.one;
+        else if (lastTwo >= 3 && lastTwo <= 10)
+            word = words.plural;
+        result = hundred(h) + u' ' + text(word);
     } else {
         // Leading zeros made the value shorter than the text.
         return {};
@@ -199,5 +207,7 @@ QString Tafqeet::convert(const QString& text)
         words = Options::billion(text);
     else
         words = Options::trillion(text);
-    return Options::cleanUp(words);
+    // A dropped zero word leaves its blanks behind ("مئتان  وخمسون", "مائة "):
+    // one blank between words, none at the ends.
+    return Options::cleanUp(words).simplified();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Whole amounts in Arabic words, as printed on payment receipts beside the
-// digits. The output keeps the blanks left where a zero word was dropped
-// ("مائة " for 100): printed receipts are compared as they are.
+// digits: one blank between words, none at the ends ("مائة" for 100).
 
 #include <QString>
 
@@ -46,7 +45,8 @@ public:
     // The last count characters of the text (all of it when shorter).
     static QString getNthReverse(const QString& digits, qsizetype count);
 
-    // Drops the zero words; the blanks beside them stay.
+    // Drops the zero words; the blanks beside them stay until convert
+    // tidies the whole.
     static QString cleanUp(QString words);
 };
 
