@@ -128,6 +128,7 @@ void MessageHost::show(const QString& text)
         if (m_bar == bar)
             hideCurrent();
     });
+    emit shown(text);
 }
 
 void MessageHost::hideCurrent()
