@@ -77,6 +77,7 @@
 #include "Services/Data/Preferences.h"
 #include "Services/Data/PrivateStorage.h"
 #include "Services/Data/SessionRestore.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
@@ -626,6 +627,8 @@ int main(corvel::EngineContext& context)
     context.setRootWidget(root);
     // Providers report results without widgets; the shell shows them.
     QPointer<QWidget> messageContext(root);
+    // Writes whose page was left tell their outcome on the root, not the page.
+    write_notice::setHost(root);
     ProviderList::run().setMessageSink([messageContext](const QString& text) {
         if (messageContext)
             showMessage(text, messageContext.data());

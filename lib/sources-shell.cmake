@@ -22,7 +22,9 @@ target_sources(appgui PRIVATE
   myApp.cpp myApp.h
   Services/CustomShowDialog.cpp Services/CustomShowDialog.h
   Services/Messages/ConfirmationDialog.cpp Services/Messages/ConfirmationDialog.h
+  Services/Messages/SendLatch.cpp Services/Messages/SendLatch.h
   Services/Messages/UnsavedChangesGuard.cpp Services/Messages/UnsavedChangesGuard.h
+  Services/Messages/WriteNotice.cpp Services/Messages/WriteNotice.h
   Services/Platform/WindowManager.cpp Services/Platform/WindowManager.h
   Services/SnackBar_Message.cpp Services/SnackBar_Message.h
   UI/AppRouter.cpp UI/AppRouter.h

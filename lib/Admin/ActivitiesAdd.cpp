@@ -1,7 +1,9 @@
 #include "Admin/ActivitiesAdd.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
@@ -316,7 +318,12 @@ void ActivitiesAdd::AddActivities_Code(const QString& title)
         // A refusal or failure is only logged (by the answer's reader).
         if (self) {
             self->setSaving(false);
+            // Published: the same activity is not sent again until something changes.
+            if (answer.succeeded())
+                SendLatch::hold(self, self->m_saveButton);
             emit self->saveFinished();
+        } else {
+            write_notice::tell(answer);
         }
     });
 }

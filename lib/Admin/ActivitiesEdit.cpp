@@ -4,6 +4,7 @@
 #include "Admin/Activities_Images.h"
 #include "Admin/AdminCards.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -130,9 +131,11 @@ void ActivitiesEdit::EditActivities_Code(const QString& title)
         .add(QStringLiteral("img"), *cover)
         .add(QStringLiteral("old"), m_oldImage);
     QPointer<ActivitiesEdit> self(this);
-    net::postFormAnswer(url, form, this, net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
-        if (!self)
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         const bool stored =
             admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"), activities_edit::kNotSaved);
         self->setSaving(false);

@@ -7,6 +7,7 @@
 #include "Admin/AdminListScaffold.h"
 #include "Admin/Admin_Page.h"
 #include "Providers/Library/Activities_Provider.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -405,8 +406,10 @@ void Activities_Manage::ActivitiesDelete_Code(const QString& id, const QString& 
         // The card leaves at once rather than staying until the next reload.
         if (answer.succeeded() && provider)
             provider->removeRowsWithId(id);
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         const bool closeSheet =
             admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح"));
         self->m_deleting = false;

@@ -1,7 +1,9 @@
 #include "Admin/Add_TopStudent.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
 #include "Admin/Top_Student.h"
 #include "Model/SessionValues.h"
@@ -241,14 +243,19 @@ void Add_TopStudent::save()
     form.add(QStringLiteral("score"), m_score->text());
     form.add(QStringLiteral("code"), session().seasonCodeText());
     QPointer<Add_TopStudent> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Top/Add_Top")), form, this, net::AnswerRule::Plain,
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Top/Add_Top")), form, nullptr, net::AnswerRule::Plain,
                         [self](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         qDebug().noquote() << "res.statusCode=" << answer.status;
-        admin_cards::reportAnswer(answer, self, QStringLiteral("تم ألاضافة بنجاح"),
-                                  QStringLiteral("لم يتم حفظ بنجاح\n ") + answer.reason);
+        const bool added = admin_cards::reportAnswer(answer, self, QStringLiteral("تم ألاضافة بنجاح"),
+                                                     QStringLiteral("لم يتم حفظ بنجاح\n ") + answer.reason);
         self->setSaving(false);
+        // Added: the same student is not added again until something changes.
+        if (added)
+            SendLatch::hold(self, self->m_save);
         emit self->saveFinished();
     });
 }

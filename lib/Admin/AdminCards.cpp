@@ -4,6 +4,7 @@
 #include "Admin/AdminSheet.h"
 #include "Services/Data/AppSettings.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -144,6 +145,10 @@ QToolButton* iconButton(QWidget* parent, const QString& objectName, int iconSide
 
 bool reportAnswer(const net::AdminAnswer& answer, QWidget* context, const QString& success, const QString& failure)
 {
+    if (!context) {
+        write_notice::tell(answer);
+        return answer.succeeded();
+    }
     switch (answer.outcome) {
     case net::AnswerOutcome::Success:
         // What the form held is saved: leaving it loses nothing now.

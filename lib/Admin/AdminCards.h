@@ -68,7 +68,8 @@ QToolButton* iconButton(QWidget* parent, const QString& objectName, int iconSide
 
 // Tells the user how a change went: success on a success, nothing on a
 // refusal (the change may be tried again), the connection hint on another
-// status and failure otherwise. True on a success.
+// status and failure otherwise. True on a success. A null context is a page
+// the user has left: the outcome goes to the application's notice instead.
 bool reportAnswer(const net::AdminAnswer& answer, QWidget* context, const QString& success, const QString& failure);
 
 // A form column on a page frame's body: a scroll area holding the form,

@@ -1,7 +1,9 @@
 #include "Admin/AdsForm.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
@@ -741,28 +743,40 @@ void AdsForm::AddAds_Code()
             if (twin->pushes) {
                 if (const std::optional<QString> id = PushRequest::newItemId(answer.body, "ads_id")) {
                     // The announcement is stored whatever becomes of its push.
-                    if (self)
-                        self->SendNotification(*id, sent, [self] { finish(self, addedText()); });
-                    else
+                    if (self) {
+                        self->SendNotification(*id, sent, [self] { finishAdded(self); });
+                    } else {
                         pushFor(*id, sent).send(nullptr);
+                        write_notice::tell(answer);
+                    }
                     return;
                 }
             }
             if (UnsavedChangesGuard* guard = self ? UnsavedChangesGuard::of(self) : nullptr)
                 guard->markClean();
-            finish(self, addedText());
+            if (!self)
+                write_notice::tell(answer);
+            finishAdded(self);
             return;
         case net::AnswerOutcome::Refused:
+            if (!self)
+                write_notice::tell(answer);
             finish(self, std::nullopt);
             return;
         case net::AnswerOutcome::OtherStatus:
+            if (!self)
+                write_notice::tell(answer);
             finish(self, connectionText());
             return;
         case net::AnswerOutcome::Failure:
+            if (!self)
+                write_notice::tell(answer);
             finish(self, notSavedText());
             return;
         case net::AnswerOutcome::Unknown:
             // No push: the announcement may not exist.
+            if (!self)
+                write_notice::tell(answer);
             finish(self, net::unknownText(answer.url));
             return;
         }
@@ -797,6 +811,14 @@ void AdsForm::finish(const QPointer<AdsForm>& form, const std::optional<QString>
 {
     if (form)
         form->finishSaving(message);
+}
+
+void AdsForm::finishAdded(const QPointer<AdsForm>& form)
+{
+    finish(form, adsform_view::addedText());
+    // Published: a second press does not publish the same announcement again.
+    if (form)
+        SendLatch::hold(form, form->m_saveButton);
 }
 
 void AdsForm::finishSaving(const std::optional<QString>& message)

@@ -176,6 +176,7 @@ private:
     void setSaving(bool saving);
     void finishSaving(const std::optional<QString>& message);
     static void finish(const QPointer<AdsForm>& form, const std::optional<QString>& message);
+    static void finishAdded(const QPointer<AdsForm>& form);
     void refreshAudience();
     void refreshClasses();
     void refreshKind();

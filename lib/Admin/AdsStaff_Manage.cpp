@@ -13,6 +13,7 @@
 #include "Providers/Admin_Staff_Provider.h"
 #include "Services/AppServices.h"
 #include "Services/Data/convertSizefile.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -523,10 +524,12 @@ void AdsStaff_Manage::AdsDelete_Code(const QString& id, const QString& files)
     setDeleting(true);
     const FormBody form{{QStringLiteral("ads_id"), id}, {QStringLiteral("img"), files}};
     QPointer<AdsStaff_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Delete")), form, this,
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Delete")), form, nullptr,
                         net::AnswerRule::Plain, [self, notDeleted](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), notDeleted))
             self->_refreshProducts();
         self->setDeleting(false);

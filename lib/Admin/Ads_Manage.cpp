@@ -9,6 +9,7 @@
 #include "Admin/EditAds.h"
 #include "Model/PushRequest.h"
 #include "Providers/Admin_AdsShow_Provider.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -280,8 +281,10 @@ void Ads_Manage::AdsDelete_Code(const QString& id, const QString& title, const Q
                         [self, id, title, type, description, audience](const net::AdminAnswer& answer) {
         if (answer.succeeded())
             DeleteNotification(id, type, description, audience, title);
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         if (answer.succeeded())
             self->m_list->reload();
         admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), ads_manage::kNotDeleted);

@@ -1,7 +1,9 @@
 #include "Admin/CalenderForm.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
@@ -340,6 +342,7 @@ void CalenderForm::pickDate(QDate CalenderForm::*date)
                               self->*date, *picked);
         self->*date = *picked;
         self->showDates();
+        self->choiceMade();
         emit self->datesChanged();
     });
 }
@@ -359,7 +362,15 @@ void CalenderForm::pickTime(TextField* field)
         target->setText(calenderform::timeText(*picked));
         if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
             guard->noteChoice(target->objectName(), before, target->text());
+        self->choiceMade();
     });
+}
+
+void CalenderForm::choiceMade()
+{
+    // A date or time picked outside the form's inputs is a change too.
+    if (SendLatch* latch = SendLatch::of(m_sendButton))
+        latch->release();
 }
 
 bool CalenderForm::validate()
@@ -393,10 +404,12 @@ void CalenderForm::AddcCalender_Code(const QString& title, const QString& start,
                                 : QStringLiteral("API/Admin_kw/Calender/Edit_Calender");
     const QString success = textsFor(m_kind).success;
     QPointer<CalenderForm> self(this);
-    net::postFormAnswer(net::apiAddress(path), form, this, net::AnswerRule::Plain,
+    net::postFormAnswer(net::apiAddress(path), form, nullptr, net::AnswerRule::Plain,
                         [self, success](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:
             if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
@@ -419,6 +432,9 @@ void CalenderForm::AddcCalender_Code(const QString& title, const QString& start,
             break;
         }
         self->setSaving(false);
+        // Added: the same event is not sent again until something changes.
+        if (answer.succeeded() && self->m_kind == Kind::Add)
+            SendLatch::hold(self, self->m_sendButton);
         emit self->saveFinished();
     });
 }

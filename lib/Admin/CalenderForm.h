@@ -89,6 +89,7 @@ private:
     bool validate();
     void pickDate(QDate CalenderForm::*date);
     void pickTime(TextField* field);
+    void choiceMade();
     void showDates();
     void setSaving(bool saving);
     void applyTheme();

@@ -4,6 +4,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -272,14 +273,19 @@ void ClassStudentChange::changeClassAll(const QString& targetClass, const QStrin
                         {QStringLiteral("change_type"), QStringLiteral("all")},
                         {QStringLiteral("code"), session().seasonCodeText()}};
     const QString url = net::apiAddress(class_transfer_screen::kTransferPath);
-    net::postFormAnswer(url, form, this, net::AnswerRule::Plain,
-                        [this, heldDialog, setConfirmEnabled](const net::AdminAnswer& answer) {
-        if (admin_cards::reportAnswer(answer, this, savedText(), failedText()) && heldDialog)
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::Plain,
+                        [self = QPointer<ClassStudentChange>(this), heldDialog, setConfirmEnabled](
+                            const net::AdminAnswer& answer) {
+        if (!self) {
+            write_notice::tell(answer);
+            return;
+        }
+        if (admin_cards::reportAnswer(answer, self, savedText(), failedText()) && heldDialog)
             heldDialog->reject();
-        m_sending = false;
+        self->m_sending = false;
         setConfirmEnabled(true);
-        refresh();
-        emit transferFinished();
+        self->refresh();
+        emit self->transferFinished();
     });
 }
 

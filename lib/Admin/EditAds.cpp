@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
@@ -140,10 +141,12 @@ void EditAds::EditClass_Code()
     form.add(QStringLiteral("ads_title"), m_title->text());
     form.add(QStringLiteral("ads_desc"), m_description->toPlainText());
     QPointer<EditAds> self(this);
-    net::postFormAnswer(net::apiAddress(m_path), form, this, net::AnswerRule::Plain,
+    net::postFormAnswer(net::apiAddress(m_path), form, nullptr, net::AnswerRule::Plain,
                         [self](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         if (answer.outcome == net::AnswerOutcome::Failure)
             qDebug().noquote() << QStringLiteral("Ex=") + answer.reason;
         admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"), QStringLiteral("لم يتم حفظ بنجاح"));

@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
 #include "Admin/Class_Manage.h"
 #include "Model/SessionValues.h"
@@ -130,10 +131,12 @@ void EditClass::EditClass_Code(const QString& classId)
     form.add(QStringLiteral("subj_id"), classId);
     form.add(QStringLiteral("code"), session().seasonCodeText());
     QPointer<EditClass> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Class/Class_Edit")), form, this,
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Class/Class_Edit")), form, nullptr,
                         net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"), QStringLiteral("لم يتم حفظ التعديلات"));
         self->setSaving(false);
         emit self->saveFinished();

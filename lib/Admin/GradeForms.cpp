@@ -11,7 +11,9 @@
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/MultipartForm.h"
@@ -562,6 +564,14 @@ void GradeAddForm::finishUpload(const QPointer<GradeAddForm>& form, const QStrin
     emit form->saveFinished();
 }
 
+void GradeAddForm::finishAdded(const QPointer<GradeAddForm>& form)
+{
+    finishUpload(form, QStringLiteral("تم الرفع بنجاح"));
+    // Uploaded: the same file is not uploaded again until something changes.
+    if (form)
+        SendLatch::hold(form, form->actionButton());
+}
+
 void GradeAddForm::SendNotification(const QString& fileId, const QString& student, std::function<void()> then)
 {
     const PushRequest push = family() == Family::Degree ? PushRequest::degreeAdded(fileId, student)
@@ -605,6 +615,9 @@ void GradeAddForm::AddDegree_Code(const QString& title, const QString& student, 
     net::postFormAnswer(net::apiAddress(textsOf(Family::Degree).addPath), form, keeper, net::AnswerRule::Plain,
                         [self, keeper, student](const net::AdminAnswer& answer) {
         keeper->deleteLater();
+        // Once the form is gone the application tells how the upload went.
+        if (!self)
+            write_notice::tell(answer);
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:
             // Stored: leaving the form loses nothing now.
@@ -613,12 +626,12 @@ void GradeAddForm::AddDegree_Code(const QString& title, const QString& student, 
             if (const std::optional<QString> id = PushRequest::newItemId(answer.body, "degree_id")) {
                 // A failed push is only logged: the file is stored.
                 if (self)
-                    self->SendNotification(*id, student, [self] { finishUpload(self, QStringLiteral("تم الرفع بنجاح")); });
+                    self->SendNotification(*id, student, [self] { finishAdded(self); });
                 else
                     PushRequest::degreeAdded(*id, student).send(nullptr);
                 return;
             }
-            finishUpload(self, QStringLiteral("تم الرفع بنجاح"));
+            finishAdded(self);
             return;
         case net::AnswerOutcome::Refused:
             finishUpload(self, answer.message.value_or(QStringLiteral("حدث خطأ أثناء الرفع")));
@@ -664,6 +677,8 @@ void GradeAddForm::AddReport_Code(const QString& title, const QString& student, 
     form.post(net::apiAddress(textsOf(Family::Report).addPath), keeper, net::AnswerRule::MultipartAnySuccess,
               [self, keeper, student, failureText](const net::AdminAnswer& answer) {
         keeper->deleteLater();
+        if (!self)
+            write_notice::tell(answer);
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:
             // Stored: leaving the form loses nothing now.
@@ -673,12 +688,12 @@ void GradeAddForm::AddReport_Code(const QString& title, const QString& student, 
                 // The report is stored whatever becomes of its push: a failed
                 // push is only logged, so nobody uploads it twice.
                 if (self)
-                    self->SendNotification(*id, student, [self] { finishUpload(self, QStringLiteral("تم الرفع بنجاح")); });
+                    self->SendNotification(*id, student, [self] { finishAdded(self); });
                 else
                     PushRequest::reportAdded(*id, student).send(nullptr);
                 return;
             }
-            finishUpload(self, QStringLiteral("تم الرفع بنجاح"));
+            finishAdded(self);
             return;
         case net::AnswerOutcome::Refused:
             finishUpload(self, answer.message.value_or(QStringLiteral("حدث خطأ أثناء الرفع")));
@@ -783,8 +798,12 @@ void GradeEditForm::edit(const QString& fileId, const QString& title, const QStr
     form.add(QStringLiteral("student"), student);
     form.add(QStringLiteral("year"), year);
     form.add(QStringLiteral("pdf"), QString::fromLatin1(*pdf));
-    net::postFormAnswer(net::apiAddress(textsOf(family()).editPath), form, this, net::AnswerRule::Plain,
+    net::postFormAnswer(net::apiAddress(textsOf(family()).editPath), form, nullptr, net::AnswerRule::Plain,
                         [self, finish](const net::AdminAnswer& answer) {
+        if (!self) {
+            write_notice::tell(answer);
+            return;
+        }
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:
             finish(self, QStringLiteral("تم تعديل بنجاح"), true);
@@ -857,8 +876,10 @@ void gradeforms::deleteFile(Family family, const QString& fileId, const QString&
                         [guard, done = std::move(done), deleted = std::move(deleted)](const net::AdminAnswer& answer) {
         if (answer.succeeded() && deleted)
             deleted();
-        if (!guard)
+        if (!guard) {
+            write_notice::tell(answer);
             return;
+        }
         const bool gone = admin_cards::reportAnswer(answer, guard, QStringLiteral("تم الحذف بنجاح"),
                                                     QStringLiteral("لم يتم حذف بنجاح"));
         if (done)

@@ -229,6 +229,7 @@ private:
     // The end of an upload: the message (none once the form went) and the
     // saving state cleared.
     static void finishUpload(const QPointer<GradeAddForm>& form, const QString& message);
+    static void finishAdded(const QPointer<GradeAddForm>& form);
 
     bool m_studentMode = false;
     QString m_targetName;

@@ -8,6 +8,7 @@
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderQuery.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -379,10 +380,12 @@ void ManageCalender::CalenderDelete_Code(const QString& id, AdminSheet::Done don
     m_deleting = true;
     const FormBody form{{QStringLiteral("id"), id}};
     QPointer<ManageCalender> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Calender/Delete_Calender")), form, this,
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Calender/Delete_Calender")), form, nullptr,
                         net::AnswerRule::Plain, [self, done](const net::AdminAnswer& answer) {
         if (self)
             self->finishDelete(answer, done);
+        else
+            write_notice::tell(answer);
     });
 }
 
@@ -400,10 +403,12 @@ void ManageCalender::CalenderDelete_CodeALL(AdminSheet::Done done)
     m_deleting = true;
     const FormBody form{{QStringLiteral("code"), session().seasonCodeText()}};
     QPointer<ManageCalender> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Calender/Delete_All_Calender")), form, this,
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Calender/Delete_All_Calender")), form, nullptr,
                         net::AnswerRule::Plain, [self, done](const net::AdminAnswer& answer) {
         if (self)
             self->finishDelete(answer, done);
+        else
+            write_notice::tell(answer);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/AdminCards.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -292,11 +293,15 @@ void PhotoSetScreen::upload()
         .addNumberedFiles(m_images);
     setUploading(true);
     QPointer<PhotoSetScreen> self(this);
+    // The upload goes on when the screen closes; its outcome is then told by
+    // the application.
     form.post(
-        net::apiAddress(m_look.updatePath), m_look.outlivesScreen ? nullptr : this, net::AnswerRule::Multipart,
+        net::apiAddress(m_look.updatePath), nullptr, net::AnswerRule::Multipart,
         [self, failure](const net::AdminAnswer& answer) {
-            if (!self)
+            if (!self) {
+                write_notice::tell(answer);
                 return;
+            }
             admin_cards::reportAnswer(answer, self, QStringLiteral("تم اضافة الصور بنجاح"), failure);
             self->finishUpload();
         },

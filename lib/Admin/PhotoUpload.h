@@ -136,9 +136,6 @@ struct PhotoSetLook {
     bool textPick = false;
     // Refuse the upload when a chosen file does not decode as a picture.
     bool picturesOnly = false;
-    // The upload goes on when the screen is closed (its result is then not
-    // shown).
-    bool outlivesScreen = false;
 };
 
 // The photo set of one record: pictures chosen several at a time, shown in

@@ -5,6 +5,7 @@
 #include "Admin/AdminListScaffold.h"
 #include "Home/HomeRecords.h"
 #include "Providers/Admin_Season_Provider.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -393,18 +394,22 @@ void Season_Manage::sendChange(Change change, const QString& id, AdminSheet::Don
     const QString path = change == Change::End ? QStringLiteral("API/Admin_kw/Season/Season_Kill")
                                                : QStringLiteral("API/Admin_kw/Season/Season_Delete");
     net::postFormAnswer(
-        net::apiAddress(path), FormBody{{QStringLiteral("id"), id}}, this, net::AnswerRule::Plain,
-        [this, change, done](const net::AdminAnswer& answer) {
+        net::apiAddress(path), FormBody{{QStringLiteral("id"), id}}, nullptr, net::AnswerRule::Plain,
+        [self = QPointer<Season_Manage>(this), change, done](const net::AdminAnswer& answer) {
+            if (!self) {
+                write_notice::tell(answer);
+                return;
+            }
             const bool closeSheet = admin_cards::reportAnswer(
-                answer, this,
+                answer, self,
                 change == Change::End ? QStringLiteral("تم ألانهاء بنجاح") : QStringLiteral("تم الحذف بنجاح"),
                 QStringLiteral("لم يتم حذف بنجاح"));
             if (closeSheet)
-                refreshProducts();
-            m_busy = false;
+                self->refreshProducts();
+            self->m_busy = false;
             if (done)
                 done(closeSheet);
-            emit changeFinished();
+            emit self->changeFinished();
         });
 }
 

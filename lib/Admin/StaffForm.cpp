@@ -1,6 +1,8 @@
 #include "Admin/StaffForm.h"
 
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
 #include "Admin/StaffAdd.h"
 #include "Admin/StaffEdit.h"
@@ -543,9 +545,11 @@ void StaffForm::sendAdd(const staffform::Inputs& values)
         .add(QStringLiteral("code"), session().seasonCodeText());
     QPointer<StaffForm> self(this);
     const QString label = staffform::labelOf(values.type);
-    net::postFormAnswer(url, form, this, net::AnswerRule::Plain, [self, label](const net::AdminAnswer& answer) {
-        if (!self)
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::Plain, [self, label](const net::AdminAnswer& answer) {
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:
             self->tell(QStringLiteral("تم اضافة ") + label + QStringLiteral(" بنجاح"));
@@ -566,6 +570,9 @@ void StaffForm::sendAdd(const staffform::Inputs& values)
             break;
         }
         self->setSaving(false);
+        // Added: the emptied form sends nothing until the next account is typed.
+        if (answer.succeeded())
+            SendLatch::hold(self, self->m_action);
         emit self->saveFinished();
     });
 }
@@ -598,9 +605,11 @@ void StaffForm::sendEdit(const staffform::Inputs& values)
         form.addBytes(QStringLiteral("image"), m_photo->bytes, m_photo->fileName, QByteArrayLiteral("application/octet-stream"));
     QPointer<StaffForm> self(this);
     // Answered as a plain post: every status is an answer.
-    form.post(url, this, net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
-        if (!self)
+    form.post(url, nullptr, net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         bool close = false;
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:

@@ -10,6 +10,7 @@
 #include "Services/AppServices.h"
 #include "Services/Data/AppSettings.h"
 #include "Services/Data/encrypt_data.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -718,10 +719,12 @@ void Staff_Manage::StaffDelete_Code(const QString& id, const QString& image, Adm
         form.add(QStringLiteral("img"), image);
     form.add(QStringLiteral("code"), session().seasonCodeText());
     QPointer<Staff_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Staff/Staff_Delete")), form, this,
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Staff/Staff_Delete")), form, nullptr,
                         net::AnswerRule::DecodeFirst, [self, done](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         const bool closeSheet = admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"),
                                                           QStringLiteral("لم يتم الحذف بنجاح"));
         if (closeSheet)

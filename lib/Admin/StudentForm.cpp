@@ -6,7 +6,9 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Data/encrypt_data.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
@@ -467,21 +469,35 @@ void StudentForm::save()
 
     m_saving = true;
     refresh();
-    net::postFormAnswer(url, form, this, net::AnswerRule::Plain, [this](const net::AdminAnswer& answer) {
-        const bool adding = m_kind == Kind::Add;
-        const bool saved = admin_cards::reportAnswer(
-            answer, this, adding ? StudentAdd::savedText() : StudentEdit::savedText(),
-            adding ? StudentAdd::failedPrefix() + answer.reason : StudentEdit::failedText());
-        if (saved && adding) {
-            // Ready for the next student of the same class.
-            m_name->setText(QString());
-            m_username->setText(QString());
-            m_password->setText(QString());
-            m_usernameFree = false;
-            m_answeredName.reset();
+    // Not tied to the form: a save sent runs to its end, and once the form
+    // is gone the application tells how it went.
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::Plain,
+                        [self = QPointer<StudentForm>(this)](const net::AdminAnswer& answer) {
+        if (!self) {
+            write_notice::tell(answer);
+            return;
         }
-        finishSave();
+        self->readSaveAnswer(answer);
     });
+}
+
+void StudentForm::readSaveAnswer(const net::AdminAnswer& answer)
+{
+    const bool adding = m_kind == Kind::Add;
+    const bool saved = admin_cards::reportAnswer(
+        answer, this, adding ? StudentAdd::savedText() : StudentEdit::savedText(),
+        adding ? StudentAdd::failedPrefix() + answer.reason : StudentEdit::failedText());
+    if (saved && adding) {
+        // Ready for the next student of the same class.
+        m_name->setText(QString());
+        m_username->setText(QString());
+        m_password->setText(QString());
+        m_usernameFree = false;
+        m_answeredName.reset();
+    }
+    finishSave();
+    if (saved && adding)
+        SendLatch::hold(this, m_save);
 }
 
 void StudentForm::finishSave()

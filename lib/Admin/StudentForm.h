@@ -8,6 +8,7 @@
 // Plain passwords stay in the form's fields: they reach the server only as
 // EncryptData::encryptSalsa20 text and never a log.
 
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 
 #include <QRandomGenerator>
@@ -129,6 +130,7 @@ private:
     void buildForm(QWidget* page, const Values& start);
     QWidget* buildUsernameBlock(QWidget* parent);
     void save();
+    void readSaveAnswer(const net::AdminAnswer& answer);
     void finishSave();
     void refresh();
     void applyTheme();

@@ -9,6 +9,7 @@
 #include "Admin/StudentItem.h"
 #include "Home/HomeRecords.h"
 #include "Providers/Admin_Student_Provider.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -829,8 +830,10 @@ void Student_Manage::StudentDelete_Code(const QString& id, const QString& photo)
             // when the screen has closed meanwhile.
             if (answer.succeeded() && provider)
                 provider->removeStudent(id);
-            if (!self)
+            if (!self) {
+                write_notice::tell(answer);
                 return;
+            }
             const bool closeSheet = admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"),
                                                               QStringLiteral("لم يتم حذف بنجاح"));
             self->setDeleting(false);

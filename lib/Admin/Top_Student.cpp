@@ -6,6 +6,7 @@
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -348,10 +349,12 @@ void Top_Student::deleteEntry(const QString& topId)
     FormBody form;
     form.add(QStringLiteral("top_id"), topId);
     QPointer<Top_Student> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Top/Delete_Top")), form, this,
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Top/Delete_Top")), form, nullptr,
                         net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح")))
             self->load();
         emit self->deleteFinished();

@@ -5,7 +5,9 @@
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -437,6 +439,9 @@ void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const 
         // only the messages need the form.
         net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Add")), form, qApp,
                             net::AnswerRule::Plain, [self, classId, type](const net::AdminAnswer& answer) {
+            // Once the form is gone the application tells how the upload went.
+            if (!self)
+                write_notice::tell(answer);
             const auto report = [self](const QString& text) {
                 if (self)
                     showMessage(text, self);
@@ -465,6 +470,7 @@ void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const 
                             return;
                         showMessage(QStringLiteral("تم الرفع بنجاح"), self);
                         self->finishSaving();
+                        self->holdSend();
                     };
                     if (self) {
                         self->SendNotification(*id, classId, type, proceed);
@@ -476,7 +482,11 @@ void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const 
                     return;
                 }
                 report(QStringLiteral("تم الرفع بنجاح"));
-                break;
+                if (self) {
+                    self->finishSaving();
+                    self->holdSend();
+                }
+                return;
             }
             if (self)
                 self->finishSaving();
@@ -536,14 +546,22 @@ void UnitForm::EditUnit_Code(const QString& id, const QString& title, const QStr
             return;
         }
         const FormBody& form = *built.form;
-        net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Edit")), form, this,
+        net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Edit")), form, nullptr,
                             net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
-            if (!self)
+            if (!self) {
+                write_notice::tell(answer);
                 return;
+            }
             admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"), QStringLiteral("لم يتم حفظ التعديلات"));
             self->finishSaving();
         });
     });
+}
+
+void UnitForm::holdSend()
+{
+    // Uploaded: the same file is not uploaded again until something changes.
+    SendLatch::hold(this, m_saveButton);
 }
 
 void UnitForm::finishSaving()

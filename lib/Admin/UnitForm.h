@@ -135,6 +135,7 @@ private:
     // The subject as sent: the given text, or the picked id.
     QString subjectText() const;
     void finishSaving();
+    void holdSend();
     void setSaving(bool saving);
     void refreshTypePicker();
     void refreshFile();

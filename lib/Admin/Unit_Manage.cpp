@@ -9,6 +9,7 @@
 #include "Providers/Admin_Unit_Manage_Provider.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -488,8 +489,10 @@ void Unit_Manage::UnitDelete_Code(const QString& id, const QString& pdf, const Q
             if (provider)
                 provider->removeUnit(id);
         }
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         const bool closeSheet =
             admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), unit_manage::kNotDeleted);
         self->setDeleting(false);
@@ -529,10 +532,12 @@ void Unit_Manage::UnitDeleteAll_Code(ConfirmationDialog* dialog)
     const FormBody form{{QStringLiteral("code"), session().seasonCodeText()}};
     QPointer<Unit_Manage> self(this);
     QPointer<ConfirmationDialog> shown(dialog);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Delete_All")), form, this,
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/Unit/Unit_Delete_All")), form, nullptr,
                         net::AnswerRule::Plain, [self, shown](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         // No withdrawal: the loaded rows are not all the units deleted.
         if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف الكل بنجاح"), unit_manage::kNotDeleted)) {
             if (shown)

@@ -148,6 +148,7 @@ void MessageHost::show(const QString& text)
         if (m_bar == bar)
             hideCurrent();
     });
+    emit shown(text);
 }
 
 void MessageHost::hideCurrent()

@@ -35,6 +35,10 @@ public:
     QWidget* currentBar() const { return m_bar.data(); }
     void hideCurrent();
 
+signals:
+    // A bar with text has been shown.
+    void shown(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

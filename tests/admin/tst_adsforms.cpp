@@ -926,8 +926,13 @@ private slots:
         QCOMPARE(form->pushMessage(), pushedId.isEmpty() ? QStringLiteral("0") : QStringLiteral("تم"));
         QCOMPARE(form->pushLabel()->isVisibleTo(form), !pushedId.isEmpty());
 
-        // Pressing again sends again.
+        // Pressing again sends again; after a stored add only once the user
+        // changed something (the same announcement is not published twice).
         server().clearFaults();
+        const bool stored = message == ads::kAdded;
+        QCOMPARE(form->saveButton()->isEnabled(), !stored);
+        if (stored)
+            QTest::keyClicks(form->titleField()->lineEdit(), QStringLiteral(" 2"));
         QVERIFY(saved(form));
         QTRY_COMPARE(admintest::shownMessage(form), ads::kAdded);
     }
@@ -1003,7 +1008,10 @@ private slots:
         QTRY_COMPARE(admintest::shownMessage(form), ads::kAdded);
         expectIdle(form, QStringLiteral("عنوان"), QStringLiteral("وصف"),
                    samples({QStringLiteral("a.jpg"), QStringLiteral("b.png")}));
-        // The next upload starts from nothing.
+        // The next upload (after a change: the same one is not sent twice)
+        // starts from nothing.
+        QVERIFY(!form->saveButton()->isEnabled());
+        QTest::keyClicks(form->titleField()->lineEdit(), QStringLiteral(" 2"));
         server().setFault(ads::kAdsPath, admintest::slow(2000));
         form->saveButton()->click();
         QCOMPARE(form->progressLabel()->text(), QStringLiteral("0% / 100%"));

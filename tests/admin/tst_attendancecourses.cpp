@@ -314,7 +314,7 @@ private slots:
         QVERIFY(state->isVisible());
         QCOMPARE(state->mode(), course_parts::ListState::Mode::Failure);
         QCOMPARE(state->titleLabel()->text(), QStringLiteral("تعذّر تحميل الحصص"));
-        QCOMPARE(state->detailLabel()->text(), QStringLiteral("empty_response"));
+        QCOMPARE(state->detailLabel()->text(), QStringLiteral("لم يرسل الخادم أي بيانات"));
         QVERIFY(state->retryButton()->isVisible());
 
         // A chip still works and retries with its day.
@@ -334,13 +334,13 @@ private slots:
         QVERIFY(!screen->loadError());
         QCOMPARE(screen->courses().size(), 1);
 
-        // A server state other than "done" is shown as it is.
+        // A server state other than "done" is told in words, never as it is.
         m_world->server().setFault(kCoursesPath, admintest::answer(R"({"state":"db_down"})"));
         reloadAndWait(screen, [&] { screen->reload(); });
-        QCOMPARE(state->detailLabel()->text(), QStringLiteral("db_down"));
+        QCOMPARE(state->detailLabel()->text(), QStringLiteral("لم ينفّذ الخادم الطلب"));
         m_world->server().setFault(kCoursesPath, admintest::answer(R"({"data":[]})"));
         reloadAndWait(screen, [&] { screen->reload(); });
-        QCOMPARE(state->detailLabel()->text(), QStringLiteral("خطأ غير معروف"));
+        QCOMPARE(state->detailLabel()->text(), QStringLiteral("تعذّرت قراءة رد الخادم"));
     }
 
     // ------------------------------------------------------------------
@@ -698,13 +698,13 @@ private slots:
         QTest::addColumn<QString>("operation");  // "add", "edit" or "delete"
         QTest::addColumn<QString>("kind");       // "drop" or the answer's body
         QTest::addColumn<QString>("message");
-        QTest::newRow("add refused") << "add" << R"({"state":"missing_fields"})" << "خطأ: missing_fields";
+        QTest::newRow("add refused") << "add" << R"({"state":"missing_fields"})" << "خطأ: رأى الخادم أن الطلب ناقص";
         // Sent whole without an answer: the change may have been stored.
         const QString unknown = net::unknownText(QStringLiteral("/API/Admin_kw/Attendance/courses.php"));
         QTest::newRow("add without an answer") << "add" << "drop" << unknown;
-        QTest::newRow("edit not an object") << "edit" << "[1]" << "خطأ: unexpected_format";
-        QTest::newRow("edit without state") << "edit" << "{}" << "خطأ: خطأ غير معروف";
-        QTest::newRow("delete refused") << "delete" << R"({"state":"not_found"})" << "فشل الحذف: not_found";
+        QTest::newRow("edit not an object") << "edit" << "[1]" << "خطأ: تعذّرت قراءة رد الخادم";
+        QTest::newRow("edit without state") << "edit" << "{}" << "خطأ: تعذّرت قراءة رد الخادم";
+        QTest::newRow("delete refused") << "delete" << R"({"state":"not_found"})" << "فشل الحذف: لم يُعثر على السجل في الخادم";
         QTest::newRow("delete without an answer") << "delete" << "drop" << unknown;
     }
 
@@ -769,7 +769,7 @@ private slots:
         auto* state = screen->findChild<course_parts::ListState*>();
         QVERIFY(state->isVisible());
         QCOMPARE(state->titleLabel()->text(), QStringLiteral("تعذّر تحميل الكورسات"));
-        QCOMPARE(state->detailLabel()->text(), QStringLiteral("network_error"));
+        QCOMPARE(state->detailLabel()->text(), QStringLiteral("تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت"));
         // The add button stays available.
         QVERIFY(screen->addButton()->isVisible());
         m_world->server().clearFaults();

@@ -688,26 +688,26 @@ private slots:
         const Json summary = {{"total", 1}};
         QTest::newRow("student: data not a list")
             << int(ReportScreen::StudentTab) << bodyOf({{"state", "done"}, {"summary", summary}, {"data", {{"a", 1}}}})
-            << "خطأ: unexpected_format";
+            << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("student: summary not a map")
             << int(ReportScreen::StudentTab) << bodyOf({{"state", "done"}, {"summary", Json::array()}, {"data", Json::array()}})
-            << "خطأ: unexpected_format";
+            << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("student: server state") << int(ReportScreen::StudentTab) << bodyOf({{"state", "not_found"}})
-                                               << "خطأ: not_found";
+                                               << "خطأ: لم يُعثر على السجل في الخادم";
         QTest::newRow("student: no state") << int(ReportScreen::StudentTab) << bodyOf({{"data", Json::array()}}) << "";
         QTest::newRow("course: data a map") << int(ReportScreen::CourseTab) << bodyOf({{"state", "done"}, {"data", summary}})
-                                            << "خطأ: unexpected_format";
+                                            << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("course: data missing") << int(ReportScreen::CourseTab) << bodyOf({{"state", "done"}})
-                                              << "خطأ: unexpected_format";
+                                              << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("course: a list answer") << int(ReportScreen::CourseTab) << QByteArray("[]")
-                                               << "خطأ: unexpected_format";
-        QTest::newRow("course: not JSON") << int(ReportScreen::CourseTab) << QByteArray("oops") << "خطأ: parse_error";
+                                               << "خطأ: تعذّرت قراءة رد الخادم";
+        QTest::newRow("course: not JSON") << int(ReportScreen::CourseTab) << QByteArray("oops") << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("teacher: data a text") << int(ReportScreen::TeacherTab)
-                                              << bodyOf({{"state", "done"}, {"data", "rows"}}) << "خطأ: unexpected_format";
+                                              << bodyOf({{"state", "done"}, {"data", "rows"}}) << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("teacher: summary a number")
             << int(ReportScreen::TeacherTab) << bodyOf({{"state", "done"}, {"summary", 5}, {"data", Json::array()}})
-            << "خطأ: unexpected_format";
-        QTest::newRow("teacher: dropped") << int(ReportScreen::TeacherTab) << QByteArray() << "خطأ: network_error";
+            << "خطأ: تعذّرت قراءة رد الخادم";
+        QTest::newRow("teacher: dropped") << int(ReportScreen::TeacherTab) << QByteArray() << "خطأ: تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت";
     }
 
     void reportFailures()
@@ -760,10 +760,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("server state") << bodyOf({{"state", "denied"}}) << "تعذّر تحميل الكورسات: denied";
-        QTest::newRow("no state") << bodyOf({{"data", Json::array()}}) << "تعذّر تحميل الكورسات: خطأ غير معروف";
+        QTest::newRow("server state") << bodyOf({{"state", "denied"}}) << "تعذّر تحميل الكورسات: لم ينفّذ الخادم الطلب";
+        QTest::newRow("no state") << bodyOf({{"data", Json::array()}}) << "تعذّر تحميل الكورسات: تعذّرت قراءة رد الخادم";
         QTest::newRow("data not a list") << bodyOf({{"state", "done"}, {"data", 3}})
-                                         << "تعذّر تحميل الكورسات: unexpected_format";
+                                         << "تعذّر تحميل الكورسات: تعذّرت قراءة رد الخادم";
     }
 
     void courseListFailure()

@@ -230,6 +230,20 @@ void TestAttendanceService::failures()
         QVERIFY(answer.contains("error"));
     if (state == QLatin1String("db_error"))
         QCOMPARE(json::field(answer, "message"), QStringLiteral("x"));
+
+    // What the user reads names neither the client's code nor the server's
+    // state, in either language; the English words are not the Arabic ones.
+    const QString language = session().lang;
+    QStringList told;
+    for (const char* shown : {"ar", "en"}) {
+        session().lang = QString::fromLatin1(shown);
+        const QString words = attendance::failureWords(attendance::stateText(answer));
+        QVERIFY(!words.isEmpty());
+        QVERIFY2(!words.contains(state) && !words.contains(QLatin1Char('_')), qPrintable(words));
+        told.append(words);
+    }
+    session().lang = language;
+    QVERIFY(told.first() != told.last());
 }
 
 void TestAttendanceService::courseRows_data()

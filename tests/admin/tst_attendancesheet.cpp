@@ -664,7 +664,7 @@ void TestAttendanceSheet::deleteDayRefused()
     QVERIFY(deleted.wait(kTimeoutMs));
     QVERIFY(!deleted.first().first().toBool());
     QCOMPARE(requestsOf(server(), kAttendancePath, QStringLiteral("delete_by_class")).size(), 1);
-    QCOMPARE(attendance_ui::snackText(screen), QStringLiteral("فشل الحذف: not_allowed"));
+    QCOMPARE(attendance_ui::snackText(screen), QStringLiteral("فشل الحذف: لم ينفّذ الخادم الطلب"));
     QVERIFY(!attendance_ui::snackIsSuccess(screen));
     QCOMPARE(requestsOf(server(), kReportPath, QStringLiteral("course_report")).size(), 1);
     QCOMPARE(counter(screen, "Present"), 1);
@@ -674,10 +674,13 @@ void TestAttendanceSheet::failedLoad_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("error");
-    QTest::newRow("a refusal") << QByteArray(R"({"state":"db_down"})") << "db_down";
-    QTest::newRow("data not a list") << QByteArray(R"({"state":"done","data":{"stud_id":"1"}})") << "unexpected_format";
-    QTest::newRow("no state") << QByteArray(R"({"data":[]})") << "خطأ غير معروف";
-    QTest::newRow("not JSON") << QByteArray("<html>oops</html>") << "parse_error";
+    QTest::addColumn<QString>("words");  // what the user reads: never the code or the server's state
+    const QString unreadable = QStringLiteral("تعذّرت قراءة رد الخادم");
+    QTest::newRow("a refusal") << QByteArray(R"({"state":"db_down"})") << "db_down" << "لم ينفّذ الخادم الطلب";
+    QTest::newRow("data not a list") << QByteArray(R"({"state":"done","data":{"stud_id":"1"}})") << "unexpected_format"
+                                     << unreadable;
+    QTest::newRow("no state") << QByteArray(R"({"data":[]})") << "خطأ غير معروف" << unreadable;
+    QTest::newRow("not JSON") << QByteArray("<html>oops</html>") << "parse_error" << unreadable;
 }
 
 // A roster that does not load clears the rows of the date before: nothing
@@ -686,6 +689,7 @@ void TestAttendanceSheet::failedLoad()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, error);
+    QFETCH(QString, words);
     QVERIFY(makeWorld(QStringLiteral("staff"), {{"7701", "Amal"}, {"7702", "Badr"}}));
     AttendanceScreen* screen = openSheet();
     QVERIFY(screen);
@@ -700,7 +704,7 @@ void TestAttendanceSheet::failedLoad()
     QCOMPARE(counter(screen, "None"), 0);
     QVERIFY(!screen->saveButton()->isEnabled());
     QCOMPARE(screen->shownBody(), AttendanceScreen::Body::Failure);
-    QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("attendanceStateText"))->text(), QStringLiteral("خطأ: ") + error);
+    QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("attendanceStateText"))->text(), QStringLiteral("خطأ: ") + words);
     // The stored marks are not asked for without a roster.
     QCOMPARE(requestsOf(server(), kAttendancePath, QStringLiteral("list")).size(), 1);
 

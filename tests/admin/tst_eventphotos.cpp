@@ -11,6 +11,7 @@
 #include "Admin/Website/Event_Images.h"
 #include "Admin/Website/Slider_Manage.h"
 #include "Admin/Website/WebsiteUploads.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Platform/PlatformServices.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
@@ -361,9 +362,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(ep_test::kUpdatePath).size(), 1, ep_test::kTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(int(storedPhotos().size()), 2, ep_test::kTimeoutMs);
         QCOMPARE(server().requestsTo(ep_test::kUpdatePath).first().parts.size(), 4);
-        // Its result is not shown on the page left behind.
-        QTest::qWait(500);
-        QVERIFY(admintest::shownMessage(below).isEmpty());
+        // The page left behind shows no text of the screen's own; the
+        // application tells the outcome once.
+        QTRY_COMPARE(admintest::shownMessage(below),
+                     write_notice::text(write_notice::Outcome::Done, net::apiAddress(ep_test::kUpdatePath)));
     }
 
     void openedByName()

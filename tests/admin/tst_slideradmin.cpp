@@ -5,6 +5,7 @@
 // pictures only, and an upload that goes on when the screen is closed.
 
 #include "AdminTestSupport.h"
+#include "Services/Messages/WriteNotice.h"
 #include "UploadTestSupport.h"
 
 #include "Admin/Admin_Page.h"
@@ -394,8 +395,10 @@ private slots:
         QTRY_VERIFY(!guard);
         QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(sl_test::kSliderPath).size(), 1, sl_test::kTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(int(server().data().value("slider").size()), 1, sl_test::kTimeoutMs);
-        QTest::qWait(500);
-        QVERIFY(admintest::shownMessage(below).isEmpty());
+        // The page left behind shows no text of the screen's own; the
+        // application tells the outcome once.
+        QTRY_COMPARE(admintest::shownMessage(below),
+                     write_notice::text(write_notice::Outcome::Done, net::apiAddress(sl_test::kSliderPath)));
     }
 
     void openedFromTheHub()

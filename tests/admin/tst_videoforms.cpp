@@ -492,11 +492,16 @@ private slots:
         QVERIFY(!vf_test::text(first, "video").contains(QStringLiteral("Sports")));
         QVERIFY(vf_test::text(first, "poster").endsWith(QStringLiteral(".jpg")));
 
-        // The form keeps its content; pressing again sends the same again,
-        // its percentage starting where the last upload ended.
+        // The form keeps its content, but pressing again publishes nothing
+        // until the user changes something; then the upload goes again, its
+        // percentage starting where the last upload ended.
         QCOMPARE(add->description(), QStringLiteral("  حفل التخرج 2025  "));
         QCOMPARE(add->hashtags(), tags);
         QCOMPARE(add->videoPath(), std::optional<QString>(path));
+        QVERIFY(!add->publishButton()->isEnabled());
+        add->publishButton()->click();
+        QVERIFY(!add->isUploading());
+        type(add->descriptionEdit(), QStringLiteral("!"));
         server().setFault(vf_test::kAddPath, admintest::slow(300));
         add->publishButton()->click();
         QCOMPARE(add->progressView()->label()->text(), QStringLiteral("100% / 100%"));

@@ -9,6 +9,7 @@
 #include "Admin/Website/VideoText.h"
 #include "Admin/Website/Video_Manage.h"
 #include "Providers/Admin_Video_Provider.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/Network.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "TestMain.h"
@@ -438,8 +439,12 @@ private slots:
         m_world->navigator->pop();
         m_world->navigator->finishTransition();
         QTRY_VERIFY(!held);
-        QTest::qWait(1200);
-        QCOMPARE(admintest::shownMessage(m_world->navigator), QString());
+        // The list's own "deleted" text is not shown over the page below;
+        // the application tells the outcome once.
+        QTRY_COMPARE_WITH_TIMEOUT(admintest::shownMessage(m_world->navigator),
+                                  write_notice::text(write_notice::Outcome::Done,
+                                                     net::apiAddress(tst_videomanage::kDeletePath)),
+                                  tst_videomanage::kTimeoutMs);
     }
 
     void editVideoUpdatesThePoster()

@@ -9,11 +9,45 @@
 //   write completes and what it changes outside the page (the stored picture
 //   name, the like's push) matches the server;
 // - nothing listens at the address: failed, nothing recorded.
+//
+// Then one table over the administration's add forms:
+// - the page is left while the answer is on its way: the write is sent
+//   once, the page shows nothing of its own and opens nothing (no receipt
+//   over the screen the user went to); the application tells the outcome
+//   (done, failed, or may have been saved with the list to check);
+// - a second press after a stored add sends nothing until the user changes
+//   something on the form.
+// And the "may have been saved" text names the list of each write's kind.
 
+#include "../admin/AdminTestSupport.h"
 #include "TestMain.h"
 #include "TestSchoolServer.h"
 
+#include "Admin/AdsAdd.h"
+#include "Admin/AdsStaffAdd.h"
+#include "Admin/CalenderAdd.h"
+#include "Admin/DegreeAdd.h"
+#include "Admin/Pay/PayManage.h"
+#include "Admin/Pay/Pay_Add.h"
+#include "Admin/ReportAdd.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
+#include "Admin/StaffAdd.h"
+#include "Admin/StudentAdd.h"
+#include "Admin/UnitAdd.h"
+#include "Admin/Website/BilingualFields.h"
+#include "Admin/Website/Event_Add.h"
+#include "Admin/Website/News_add.h"
+#include "Admin/Website/Photos_Add.h"
+#include "Admin/Website/VideoAdd.h"
+#include "Services/Messages/SendLatch.h"
+#include "Services/Messages/WriteNotice.h"
+#include "Services/Platform/PlatformServices.h"
+#include "Services/Video/VideoFrameExtractor.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Design/TextField.h"
+#include "UI/ScreenRegistry.h"
+#include "utils/lookup_lists.h"
 #include "Forms/AccountActions.h"
 #include "Screen/Posts/LikeRequest.h"
 #include "Services/AppServices.h"
@@ -24,6 +58,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -72,9 +109,93 @@ std::pair<QString, QString> otherPost(TestSchoolServer& school)
     return {};
 }
 
+// The add forms of the administration.
+enum class Form {
+    Video, News, Event, Photos, Announcement, StaffFile, Unit, GradeFile, Report, Calendar, Payment, Student, Staff
+};
+
+const std::pair<Form, const char*> kForms[] = {
+    {Form::Video, "video"},        {Form::News, "news"},          {Form::Event, "event"},
+    {Form::Photos, "photos"},      {Form::Announcement, "announcement"}, {Form::StaffFile, "staff file"},
+    {Form::Unit, "unit"},          {Form::GradeFile, "grade file"}, {Form::Report, "report"},
+    {Form::Calendar, "calendar"},  {Form::Payment, "payment"},    {Form::Student, "student"},
+    {Form::Staff, "staff"}};
+
+QString addPathOf(Form form)
+{
+    switch (form) {
+    case Form::Video: return QStringLiteral("API/Admin_kw/Videos/Video_Add");
+    case Form::News: return QStringLiteral("API/Admin_kw/News/News_Add");
+    case Form::Event: return QStringLiteral("API/Admin_kw/Event/Event_Add");
+    case Form::Photos: return QStringLiteral("API/Admin_kw/Photos/Photos_Add");
+    case Form::Announcement: return QStringLiteral("API/Admin_kw/Ads/Ads_Add");
+    case Form::StaffFile: return QStringLiteral("API/Admin_kw/AdsStaff/Ads_Add");
+    case Form::Unit: return QStringLiteral("API/Admin_kw/Unit/Unit_Add");
+    case Form::GradeFile: return QStringLiteral("API/Admin_kw/Degree/Degree_Add");
+    case Form::Report: return QStringLiteral("API/Admin_kw/Report/Report_Add");
+    case Form::Calendar: return QStringLiteral("API/Admin_kw/Calender/Add_Calender");
+    case Form::Payment: return QStringLiteral("API/Admin_kw/Pay/addPay");
+    case Form::Student: return QStringLiteral("API/Admin_kw/Student/Student_Add");
+    case Form::Staff: return QStringLiteral("API/Admin_kw/Staff/Staff_Add");
+    }
+    return {};
+}
+
+const QString kSamplePdf = QStringLiteral(VELMORA_SOURCE_DIR "/server/files/uploads/activities/unit-plus-slash.pdf");
+
+// A frame service that writes one still picture for any video, a turn of
+// the event loop later.
+class StillFrames final : public VideoFrameExtractor {
+public:
+    explicit StillFrames(QString folder) : m_folder(std::move(folder)) {}
+    void extract(const QString&, QObject* context, Done done) override
+    {
+        const QString path = m_folder + QStringLiteral("/frame-%1.jpg").arg(++m_count);
+        QTimer::singleShot(0, context, [path, done = std::move(done)] {
+            QImage frame(64, 36, QImage::Format_RGB32);
+            frame.fill(Qt::darkGreen);
+            if (frame.save(path, "JPEG"))
+                done(VideoFrame{path, QString()});
+            else
+                done(VideoFrame{std::nullopt, QStringLiteral("not written")});
+        });
+    }
+
+private:
+    QString m_folder;
+    int m_count = 0;
+};
+
+// Types text at the end of edit one key event per letter, as the keyboard does.
+void typeKeys(QWidget* edit, const QString& text)
+{
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+        QCoreApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
+        QCoreApplication::sendEvent(edit, &release);
+    }
+}
+
+// The first input of page the user types into.
+QWidget* firstTypingInput(QWidget* page)
+{
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isEnabled())
+            continue;
+        if (auto* line = qobject_cast<QLineEdit*>(widget); line && !line->isReadOnly())
+            return line;
+        if (auto* text = qobject_cast<QPlainTextEdit*>(widget); text && !text->isReadOnly())
+            return text;
+    }
+    return nullptr;
+}
+
 } // namespace writefaults_test
 
 Q_DECLARE_METATYPE(writefaults_test::Kind)
+Q_DECLARE_METATYPE(writefaults_test::Form)
+Q_DECLARE_METATYPE(write_notice::Outcome)
 Q_DECLARE_METATYPE(writefaults_test::Scenario)
 Q_DECLARE_METATYPE(writefaults_test::Outcome)
 
@@ -136,9 +257,205 @@ class TestWriteFaults : public QObject {
 
     int postsCount() { return int(m_school->data().value("posts").size()); }
 
+    // An add form made ready to send: its page, its send button and the
+    // signal its write's end raises.
+    struct Prepared {
+        QPointer<QWidget> page;
+        QPointer<QAbstractButton> send;
+        const char* finished = nullptr;
+    };
+
+    std::unique_ptr<hometest::World> m_world;
+    std::shared_ptr<admintest::PresetPicker> m_picker;
+
+    // The add form of form, pushed over a first page and filled as a user
+    // fills it, up to the press on send.
+    Prepared prepare(writefaults_test::Form form)
+    {
+        using namespace writefaults_test;
+        hometest::World& world = *m_world;
+        const auto picked = [this](int answered, const std::function<bool()>& done) {
+            return QTest::qWaitFor([&] { return m_picker->answered > answered && done(); }, kWaitMs);
+        };
+        switch (form) {
+        case Form::Video: {
+            auto* add = admintest::pushOver(world, new VideoAdd);
+            QSignalSpy settled(add, &VideoAdd::frameSettled);
+            m_picker->next = videoFile();
+            add->pickVideo();
+            if (!settled.wait(kWaitMs))
+                return {};
+            add->descriptionEdit()->setPlainText(QStringLiteral("حفل التخرج"));
+            return {add, add->publishButton(), SIGNAL(uploadFinished())};
+        }
+        case Form::News:
+        case Form::Event: {
+            WebsiteForm* add = nullptr;
+            if (form == Form::News)
+                add = admintest::pushOver(world, new News_add);
+            else
+                add = admintest::pushOver(world, new Event_Add);
+            add->fields()->titleEdit()->setPlainText(QStringLiteral("يوم العلوم"));
+            add->fields()->englishEdit()->setPlainText(QStringLiteral("Science day"));
+            add->fields()->arabicEdit()->setPlainText(QStringLiteral("يوم العلوم في المدرسة"));
+            m_picker->next = pngFile(m_files);
+            const int answered = m_picker->answered;
+            add->chooseImage();
+            if (!picked(answered, [add] { return add->pictureChosen(); }))
+                return {};
+            return {add, add->saveButton(), SIGNAL(saveFinished())};
+        }
+        case Form::Photos: {
+            auto* add = admintest::pushOver(world, new Photos_Add);
+            m_picker->nextFiles = QStringList{pngFile(m_files)};
+            const int answered = m_picker->answered;
+            add->pickButton()->click();
+            if (!picked(answered, [add] { return !add->files().isEmpty(); }))
+                return {};
+            typeKeys(add->galleryField()->lineEdit(), QStringLiteral("رحلة الربيع"));
+            return {add, add->addButton(), SIGNAL(uploadFinished())};
+        }
+        case Form::Announcement:
+        case Form::StaffFile: {
+            AdsForm* add = nullptr;
+            if (form == Form::Announcement)
+                add = admintest::pushOver(world, new AdsAdd(QStringLiteral("all"), QString(), QString()));
+            else
+                add = admintest::pushOver(world, new AdsStaffAdd);
+            add->titleField()->setText(QStringLiteral("اجتماع أولياء الأمور"));
+            add->descriptionEdit()->setPlainText(QStringLiteral("يوم الخميس في القاعة"));
+            return {add, add->saveButton(), SIGNAL(saveFinished())};
+        }
+        case Form::Unit: {
+            auto* add = admintest::pushOver(world, new UnitAdd);
+            for (const LookupRow& row : classesList()) {
+                if (row.title == QLatin1String("KG2"))
+                    add->pickClass(row.idText());
+            }
+            m_picker->next = kSamplePdf;
+            const int answered = m_picker->answered;
+            add->chosePDF();
+            if (!picked(answered, [add] { return add->fileChosen(); }))
+                return {};
+            return {add, add->saveButton(), SIGNAL(saveFinished())};
+        }
+        case Form::GradeFile:
+        case Form::Report: {
+            GradeAddForm* add = nullptr;
+            const QString name = QStringLiteral("Sara Kareem");
+            const QString id = QStringLiteral("1002");
+            if (form == Form::GradeFile)
+                add = admintest::pushOver(world, new DegreeAdd(QStringLiteral("Student"), name, id));
+            else
+                add = admintest::pushOver(world, new ReportAdd(QStringLiteral("Student"), name, id));
+            add->titleField()->setText(QStringLiteral("الفصل الأول"));
+            m_picker->next = kSamplePdf;
+            QSignalSpy chosen(add, &GradeForm::fileChosen);
+            add->fileButton()->click();
+            if (chosen.isEmpty() && !chosen.wait(kWaitMs))
+                return {};
+            return {add, add->actionButton(), SIGNAL(saveFinished())};
+        }
+        case Form::Calendar: {
+            auto* add = admintest::pushOver(world, new CalenderAdd);
+            add->titleField()->setText(QStringLiteral("رحلة"));
+            add->startTimeField()->setText(QStringLiteral("08:00:00"));
+            add->endTimeField()->setText(QStringLiteral("09:00:00"));
+            return {add, add->sendButton(), SIGNAL(saveFinished())};
+        }
+        case Form::Payment: {
+            // From the student's payments, as the user goes.
+            auto* list = admintest::pushOver(world, new PayManage(true, QStringLiteral("5"), QStringLiteral("1001"),
+                                                                  QStringLiteral("أحمد علي حسن")));
+            if (!QTest::qWaitFor([list] { return !list->isLoading(); }, kWaitMs))
+                return {};
+            admintest::press(list->addForStudentButton());
+            world.navigator->finishTransition();
+            auto* add = qobject_cast<Pay_Add*>(world.navigator->topPage());
+            if (!add || !add->amountField(QStringLiteral("tuition")))
+                return {};
+            typeKeys(add->amountField(QStringLiteral("tuition"))->lineEdit(), QStringLiteral("125000"));
+            return {add, add->findChild<QAbstractButton*>(QStringLiteral("paySaveButton")), SIGNAL(saveFinished())};
+        }
+        case Form::Student: {
+            auto* add = admintest::pushOver(world, new StudentAdd);
+            add->findChild<TextField*>(QStringLiteral("studentNameField"))->lineEdit()->insert(QStringLiteral("سارة علي"));
+            QTest::keyClicks(add->findChild<TextField*>(QStringLiteral("studentBirthField"))->lineEdit(),
+                             QStringLiteral("2012"));
+            add->generatePassword();
+            QSignalSpy checked(add, &StudentForm::checkFinished);
+            add->generateUsername();
+            if (!QTest::qWaitFor([&] { return !checked.isEmpty() && !add->isChecking(); }, kWaitMs)
+                || !add->isUsernameFree())
+                return {};
+            auto* classes = add->findChild<DropDown*>(QStringLiteral("studentClassChoice"));
+            const int index = classes->findData(QStringLiteral("5"));
+            classes->setCurrentIndex(index);
+            emit classes->activated(index);
+            return {add, add->findChild<AppButton*>(QStringLiteral("saveStudentButton")), SIGNAL(saveFinished())};
+        }
+        case Form::Staff: {
+            auto* add = admintest::pushOver(world, new StaffAdd);
+            add->nameField()->lineEdit()->setText(QStringLiteral("سارة علي"));
+            add->usernameField()->lineEdit()->setText(QStringLiteral("user_abc123"));
+            add->passwordField()->lineEdit()->setText(QStringLiteral("123456"));
+            return {add, add->actionButton(), SIGNAL(saveFinished())};
+        }
+        }
+        return {};
+    }
+
+    // Stand-in bytes for a video: the frame service is a fake, and the
+    // upload sends the bytes as they are.
+    QString videoFile()
+    {
+        const QString path = m_files.filePath(QStringLiteral("Sports Day.mp4"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        QByteArray bytes;
+        for (int i = 0; i < 4096; ++i)
+            bytes.append(char((i * 7) % 251));
+        file.write(bytes);
+        return path;
+    }
+
+    static void formRows()
+    {
+        QTest::addColumn<writefaults_test::Form>("form");
+        for (const auto& [form, name] : writefaults_test::kForms)
+            QTest::newRow(name) << form;
+    }
+
+    bool usesForms() const
+    {
+        const QByteArray name = QTest::currentTestFunction();
+        return name == "closedPageSpeaksThroughTheApplication" || name == "secondPressSendsNothing";
+    }
+
 private slots:
+    void initTestCase()
+    {
+        // The payment list opens its entry form by name.
+        registerPaymentEntry();
+    }
+    void cleanupTestCase()
+    {
+        screens::unregisterScreen(QStringLiteral("Pay_Add"));
+        screens::unregisterScreen(QStringLiteral("PayDetailsMultiple"));
+    }
+
     void init()
     {
+        if (usesForms()) {
+            m_picker = std::make_shared<admintest::PresetPicker>();
+            platform().setFilePicker(m_picker);
+            videoframes::install(std::make_shared<writefaults_test::StillFrames>(m_files.path()));
+            m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+            QVERIFY2(m_world->ready, qPrintable(m_world->error));
+            write_notice::setHost(m_world->window.get());
+            return;
+        }
         m_school = std::make_unique<TestSchoolServer>();
         QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
         SessionValues& values = session();
@@ -154,6 +471,145 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, writefaults_test::kWaitMs);
         net::setReadTimeoutMs(0);
         m_school.reset();
+        if (m_world) {
+            write_notice::setHost(nullptr);
+            m_world.reset();
+            platform().reset();
+            videoframes::install(nullptr);
+            m_picker.reset();
+        }
+    }
+
+    // A page left while its write's answer is on its way: the write is sent
+    // once and ends; the page shows nothing and opens nothing (the payment's
+    // details stay closed), and the application tells the outcome.
+    void closedPageSpeaksThroughTheApplication_data()
+    {
+        using namespace writefaults_test;
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<write_notice::Outcome>("outcome");
+        const std::pair<write_notice::Outcome, const char*> outcomes[] = {
+            {write_notice::Outcome::Done, "done"},
+            {write_notice::Outcome::Failed, "failed"},
+            {write_notice::Outcome::Unknown, "may have been saved"}};
+        for (const auto& [form, formName] : kForms) {
+            for (const auto& [outcome, outcomeName] : outcomes)
+                QTest::addRow("%s: %s", formName, outcomeName) << form << outcome;
+        }
+    }
+    void closedPageSpeaksThroughTheApplication()
+    {
+        using namespace writefaults_test;
+        QFETCH(Form, form);
+        QFETCH(write_notice::Outcome, outcome);
+        const QString path = addPathOf(form);
+        Fault late;
+        late.delayMs = 600;
+        late.times = 1;
+        if (outcome == write_notice::Outcome::Failed) {
+            late.status = 500;
+            late.body = QByteArrayLiteral(R"({"error":true})");
+        } else if (outcome == write_notice::Outcome::Unknown) {
+            late.closeAfterRequest = true;
+        }
+        m_world->server().setFault(path, late);
+
+        const Prepared prepared = prepare(form);
+        QVERIFY(prepared.page && prepared.send);
+        Navigator* navigator = m_world->navigator;
+        const int depth = navigator->depth();
+        const QPointer<QWidget> below = navigator->pageAt(depth - 2);
+        QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
+        prepared.send->click();
+
+        // The user leaves once the server has the request, before its answer.
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->server().requestsTo(path).size(), 1, kWaitMs);
+        navigator->pop();
+        navigator->finishTransition();
+        QTRY_VERIFY_WITH_TIMEOUT(!prepared.page, kWaitMs);
+        QVERIFY(told.isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        QTest::qWait(200);  // a text or a page of the form's own would be there by now
+        QStringList texts;
+        for (const QList<QVariant>& shown : std::as_const(told))
+            texts.append(shown.at(0).toString());
+        QCOMPARE(texts, QStringList{write_notice::text(outcome, net::apiAddress(path))});
+        QCOMPARE(m_world->server().requestsTo(path).size(), 1);
+        QCOMPARE(navigator->depth(), depth - 1);
+        QCOMPARE(navigator->topPage(), below.data());
+    }
+
+    // After a stored add a second press publishes nothing; a change of the
+    // user's makes the form ready to send again.
+    void secondPressSendsNothing_data() { formRows(); }
+    void secondPressSendsNothing()
+    {
+        using namespace writefaults_test;
+        QFETCH(Form, form);
+        const QString path = addPathOf(form);
+        const Prepared prepared = prepare(form);
+        QVERIFY(prepared.page && prepared.send);
+        QSignalSpy finished(prepared.page.data(), prepared.finished);
+        QVERIFY(finished.isValid());
+        prepared.send->click();
+        QVERIFY(!finished.isEmpty() || finished.wait(kWaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        QCOMPARE(m_world->server().requestsTo(path).size(), 1);
+
+        QVERIFY(!prepared.send->isEnabled());
+        prepared.send->click();
+        QTest::qWait(300);  // a second upload would have reached the server by now
+        QCOMPARE(net::writesInFlight(), 0);
+        QCOMPARE(m_world->server().requestsTo(path).size(), 1);
+
+        QWidget* input = firstTypingInput(prepared.page);
+        QVERIFY(input);
+        typeKeys(input, QStringLiteral("x"));
+        QVERIFY(prepared.send->isEnabled());
+    }
+
+    // The "may have been saved" text names the list where each kind of
+    // write shows.
+    void unknownTextNamesTheList_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("place");
+        const std::pair<const char*, const char*> rows[] = {
+            {"API/Admin_kw/AdsStaff/Ads_Add", "الملفات المرفوعة"},
+            {"API/Admin_kw/AdsStaff/Ads_Edit", "الملفات المرفوعة"},
+            {"API/Admin_kw/AdsStaff/Ads_Delete", "الملفات المرفوعة"},
+            {"API/Admin_kw/Staff/Staff_Edit", "قائمة الكادر"},
+            {"API/Admin_kw/Exam/add_degree.php", "درجات الامتحان"},
+            {"API/Admin_kw/Exam/add_exam.php", "قائمة الامتحانات"},
+            {"API/Admin_kw/Degree/Degree_Edit", "درجات الطلاب"},
+            {"API/Admin_kw/Report/Report_Add", "تقارير الطلاب"},
+            {"API/Admin_kw/Report/Report_Edit", "تقارير الطلاب"},
+            {"API/Post/Report/Post_Report", "المنشورات"},
+            {"API/Admin_kw/NewsPanel/Add_news_panel", "شريط الأخبار"},
+            {"API/Admin_kw/News/News_Add", "قائمة الأخبار"},
+            {"API/Admin_kw/Attendance/courses.php", "الكورس الدراسي"},
+            {"API/Admin_kw/Attendance/attendance.php", "سجل الحضور"},
+            {"API/Admin_kw/Pay/addPay", "قائمة الدفعات"},
+            {"API/Admin_kw/Student/Student_Add", "قائمة الطلاب"},
+            {"API/Admin_kw/Videos/Video_Add", "قائمة الفيديوهات"},
+            {"API/Admin_kw/Photos/Photos_Add", "معرض الصور"},
+            {"API/Admin_kw/Unit/Unit_Add", "قائمة الوحدات"},
+            {"API/Admin_kw/Calender/Add_Calender", "التقويم"},
+            {"API/Admin_kw/Event/Event_Add", "قائمة الفعاليات"},
+            {"API/Admin_kw/Ads/Ads_Add", "قائمة التبليغات"},
+            {"API/Ridedidi/save_plan", "قائمة الخطط"},
+        };
+        for (const auto& [path, place] : rows)
+            QTest::newRow(path) << QString::fromUtf8(path) << QString::fromUtf8(place);
+    }
+    void unknownTextNamesTheList()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, place);
+        const QString text = net::unknownText(net::apiAddress(path));
+        QVERIFY2(text.contains(QStringLiteral("تحقق من ") + place + QStringLiteral(" قبل")), qPrintable(text));
     }
 
     void writeFaults_data()

@@ -4,6 +4,8 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 
+#include <QDebug>
+#include <QRegularExpression>
 #include <QUrl>
 
 
@@ -40,6 +42,17 @@ Json failure(const char* state, std::initializer_list<std::pair<const char*, Jso
     for (const auto& [key, value] : details)
         answer[key] = value;
     return answer;
+}
+
+// The state of an answer that is not "done", for the log: a code of the
+// server's ("not_found") as it is, anything else only by its length.
+void logState(const QString& path, const Json& answer)
+{
+    const Json* state = json::member(answer, "state");
+    const QString text = state && state->is_string() ? json::textOf(*state) : QString();
+    static const QRegularExpression code(QStringLiteral("^[a-z_]{1,40}$"));
+    qInfo().noquote() << net::logLine(QStringLiteral("POST"), path) << "state"
+                      << (code.match(text).hasMatch() ? text : QStringLiteral("not a code (%1 characters)").arg(text.size()));
 }
 
 } // namespace
@@ -101,6 +114,8 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
             done(failure("unexpected_format", {{"raw", *decoded}}));
             return;
         }
+        if (!isDone(*decoded))
+            logState(path, *decoded);
         done(*decoded);
     });
 }
@@ -205,6 +220,28 @@ QString stateText(const Json& answer)
     return json::textOf(*state);
 }
 
+QString failureWords(const QString& state)
+{
+    const bool english = session().lang == QLatin1String("en");
+    const auto choose = [english](const char* en, const char* ar) {
+        return english ? QString::fromUtf8(en) : QString::fromUtf8(ar);
+    };
+    if (state == QLatin1String("network_error"))
+        return choose("Could not reach the server. Check the internet connection.",
+                      "تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت");
+    if (state == QLatin1String("empty_response"))
+        return choose("The server sent an empty answer.", "لم يرسل الخادم أي بيانات");
+    // No state at all (stateText's own words) is an answer that could not be read.
+    if (state == QLatin1String("unexpected_format") || state == QLatin1String("parse_error") || state.isEmpty()
+        || state == QStringLiteral("خطأ غير معروف"))
+        return choose("The server's answer could not be read.", "تعذّرت قراءة رد الخادم");
+    if (state == QLatin1String("not_found"))
+        return choose("The record was not found on the server.", "لم يُعثر على السجل في الخادم");
+    if (state == QLatin1String("missing_fields") || state == QLatin1String("missing_code"))
+        return choose("The server found the request incomplete.", "رأى الخادم أن الطلب ناقص");
+    return choose("The server did not carry out the request.", "لم ينفّذ الخادم الطلب");
+}
+
 QString changeFailureText(const Json& answer, const QString& prefix)
 {
     const Json* sent = json::member(answer, "sent");
@@ -212,7 +249,7 @@ QString changeFailureText(const Json& answer, const QString& prefix)
         const Json* path = json::member(answer, "path");
         return net::unknownText(path && path->is_string() ? json::textOf(*path) : QString());
     }
-    return prefix + stateText(answer);
+    return prefix + failureWords(stateText(answer));
 }
 
 } // namespace attendance

@@ -62,8 +62,15 @@ public:
 bool isDone(const Json& answer);
 // The answer's "state" as callers show it, "خطأ غير معروف" when it has none.
 QString stateText(const Json& answer);
-// What a failed change tells: prefix and the state, or, when the request went
-// out whole without an answer, that the change may have been stored.
+// What a user reads for a failure state: the client's own codes
+// ("network_error", "empty_response", "unexpected_format", "parse_error")
+// and the server's states in words, in the interface language; any other
+// state (a server's text) as a refusal. The state itself goes to the log
+// only.
+QString failureWords(const QString& state);
+// What a failed change tells: prefix and the failure in words, or, when the
+// request went out whole without an answer, that the change may have been
+// stored.
 QString changeFailureText(const Json& answer, const QString& prefix);
 
 } // namespace attendance

@@ -1317,7 +1317,7 @@ void AttendanceScreen::refresh()
         m_state->showLoading();
     } else if (m_loadError) {
         m_body = Body::Failure;
-        m_state->showSign(QStringLiteral("error_outline"), theme.scheme->error, QStringLiteral("خطأ: ") + *m_loadError,
+        m_state->showSign(QStringLiteral("error_outline"), theme.scheme->error, QStringLiteral("خطأ: ") + attendance::failureWords(*m_loadError),
                           true);
     } else if (m_rows.isEmpty()) {
         m_body = Body::NoStudents;

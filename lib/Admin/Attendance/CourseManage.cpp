@@ -166,7 +166,7 @@ void CourseManage::load()
         m_courses = std::move(read.read.courses);
         m_rows = std::move(read.read.rows);
         if (m_loadError)
-            m_state->showFailure(QStringLiteral("تعذّر تحميل الكورسات"), *m_loadError);
+            m_state->showFailure(QStringLiteral("تعذّر تحميل الكورسات"), attendance::failureWords(*m_loadError));
         else
             m_state->showEmpty(QStringLiteral("class"), QStringLiteral("لا توجد كورسات بعد"),
                                QStringLiteral("اضغط على \"إضافة كورس\" للبدء"));

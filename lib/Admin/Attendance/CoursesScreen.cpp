@@ -217,7 +217,7 @@ void CoursesScreen::load()
         m_courses = std::move(read.read.courses);
         m_rows = std::move(read.read.rows);
         if (m_loadError)
-            m_state->showFailure(QStringLiteral("تعذّر تحميل الحصص"), *m_loadError);
+            m_state->showFailure(QStringLiteral("تعذّر تحميل الحصص"), attendance::failureWords(*m_loadError));
         else
             m_state->showEmpty(QStringLiteral("event"), QStringLiteral("لا توجد حصص لهذا اليوم"));
         buildCards();

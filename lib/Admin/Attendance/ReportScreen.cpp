@@ -168,7 +168,7 @@ void ReportScreen::load()
         }
         if (m_loadError) {
             // The courses read before stay; the tabs come back with them after a retry.
-            m_failure->setText(QStringLiteral("تعذّر تحميل الكورسات: ") + *m_loadError);
+            m_failure->setText(QStringLiteral("تعذّر تحميل الكورسات: ") + attendance::failureWords(*m_loadError));
             m_states->setCurrentWidget(m_failureView);
         } else {
             showTabPage();

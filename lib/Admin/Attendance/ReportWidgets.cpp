@@ -271,7 +271,7 @@ ErrorBox::ErrorBox(QWidget* parent) : QLabel(parent)
 
 void ErrorBox::setError(const std::optional<QString>& error)
 {
-    setText(error ? QStringLiteral("خطأ: ") + *error : QString());
+    setText(error ? QStringLiteral("خطأ: ") + attendance::failureWords(*error) : QString());
     setVisible(error.has_value());
 }
 

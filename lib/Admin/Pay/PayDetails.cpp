@@ -7,6 +7,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Data/number_to_word_arabic.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/SnackBar_Message.h"
@@ -309,10 +310,12 @@ void PayDetails::PayDelete_Code(const QString& payId, AdminSheet::Done done)
     m_pendingDone = done;
     const FormBody form{{QStringLiteral("id"), payId}, {QStringLiteral("code"), session().seasonCodeText()}};
     QPointer<PayDetails> self(this);
-    net::postFormAnswer(net::apiAddress(kDeletePath), form, this, net::AnswerRule::Plain,
+    net::postFormAnswer(net::apiAddress(kDeletePath), form, nullptr, net::AnswerRule::Plain,
                         [self, done](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         const bool deleted = admin_cards::reportAnswer(answer, self, deletedText(), notDeletedText());
         self->setBusy(false);
         self->m_pendingDone = {};

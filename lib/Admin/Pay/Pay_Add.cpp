@@ -5,7 +5,9 @@
 #include "Admin/Pay/PaymentItem.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
@@ -489,6 +491,8 @@ void Pay_Add::_submitData()
             stored();
         if (self)
             self->readAddAnswer(answer);
+        else
+            write_notice::tell(answer);  // no receipt page over whatever the user does now
     });
 }
 
@@ -520,13 +524,17 @@ void Pay_Add::readAddAnswer(const net::AdminAnswer& answer)
     }
     m_saving = false;
     refresh();
+    // Stored: the same payment is not sent again until something changes.
+    if (answer.succeeded())
+        SendLatch::hold(this, m_save);
     emit saveFinished();
 }
 
 void Pay_Add::openDetails(const QStringList& payIds)
 {
     Navigator* navigator = Navigator::of(this);
-    if (!navigator)
+    // Only over the form itself: a form the user has left behind opens nothing.
+    if (!navigator || navigator->topPage() != this)
         return;
     SlideRightRoute route([payIds]() -> QWidget* { return new PayDetailsMultiple(payIds); });
     route.name = QStringLiteral("PayDetailsMultiple");

@@ -6,6 +6,7 @@
 #include "Admin/Website/VideoText.h"
 #include "Admin/Website/Video_Poster_Edit.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -136,8 +137,10 @@ void EditVideo::updateVideo()
     form.post(
         net::apiAddress(edit_video::kEditPath), nullptr, net::AnswerRule::Multipart,
         [self](const net::AdminAnswer& answer) {
-            if (!self)
+            if (!self) {
+                write_notice::tell(answer);
                 return;
+            }
             const bool saved = video_forms::reportUpload(answer, self, QStringLiteral("تم تعديل الفيديو بنجاح"));
             self->setUploading(false);
             emit self->updateFinished();

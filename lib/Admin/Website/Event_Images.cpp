@@ -11,7 +11,6 @@ photo_upload::PhotoSetLook look()
     look.updatePath = QStringLiteral("API/Admin_kw/Event/Event_image_Update");
     look.textPick = true;
     look.picturesOnly = true;
-    look.outlivesScreen = true;
     return look;
 }
 

@@ -6,6 +6,7 @@
 #include "Home/Event_details.h"
 #include "Model/PushRequest.h"
 #include "Providers/Events_Provider.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -429,8 +430,10 @@ void Event_Manage::EventDelete_Code(const QString& id, const QString& title, con
             if (provider)
                 provider->removeRowsWithId(id);
         }
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح")))
             self->m_list->reload();
         self->setDeleting(false);

@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -90,10 +91,12 @@ void NewsPanelForm::send(const QString& path, const FormBody& form,
 {
     setSaving(true);
     QPointer<NewsPanelForm> self(this);
-    net::postFormAnswer(net::apiAddress(path), form, this, net::AnswerRule::Plain,
+    net::postFormAnswer(net::apiAddress(path), form, nullptr, net::AnswerRule::Plain,
                         [self, failure = std::move(failure)](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         admin_cards::reportAnswer(answer, self, self->m_success, failure(answer.reason));
         self->setSaving(false);
         emit self->saveFinished();

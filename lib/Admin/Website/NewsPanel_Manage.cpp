@@ -5,6 +5,7 @@
 #include "Admin/Website/NewsPanel_Edit.h"
 #include "Providers/ProviderQuery.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -326,10 +327,12 @@ void NewsPanel_Manage::NewsPanelDelete_Code(const QString& id, AdminSheet::Done 
     setDeleting(true);
     const FormBody form{{QStringLiteral("id"), id}};
     QPointer<NewsPanel_Manage> self(this);
-    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/NewsPanel/Delete_news_panel")), form, this,
+    net::postFormAnswer(net::apiAddress(QStringLiteral("API/Admin_kw/NewsPanel/Delete_news_panel")), form, nullptr,
                         net::AnswerRule::Plain, [self, id, done](const net::AdminAnswer& answer) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         const bool closeSheet = admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"),
                                                           QStringLiteral("لم يتم حذف بنجاح"));
         if (closeSheet) {

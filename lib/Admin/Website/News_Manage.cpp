@@ -6,6 +6,7 @@
 #include "Home/HomeRecords.h"
 #include "Home/News_details.h"
 #include "Providers/News_Provider.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -280,8 +281,10 @@ void News_Manage::NewsDelete_Code(const QString& id, const QString& image, Admin
         // The card leaves at once: kept until a refresh, it invites a second deletion.
         if (answer.succeeded() && provider)
             provider->removeRowsWithId(id);
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         const bool deleted =
             admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح"));
         self->setDeleting(false);

@@ -3,7 +3,9 @@
 #include "Admin/AdminCards.h"
 #include "Admin/PhotoUpload.h"
 #include "Admin/Website/Photos_Manage.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -178,11 +180,15 @@ void Photos_Add::AddPhotos_Code()
         if (!self) {
             if (answer.succeeded())
                 Photos_Manage::reread(provider);
+            write_notice::tell(answer);
             return;
         }
-        admin_cards::reportAnswer(answer, self, QStringLiteral("تم اضافة الصور بنجاح"),
-                                  QStringLiteral("لم يتم حفظ بنجاح"));
+        const bool added = admin_cards::reportAnswer(answer, self, QStringLiteral("تم اضافة الصور بنجاح"),
+                                                     QStringLiteral("لم يتم حفظ بنجاح"));
         self->setUploading(false);
+        // Uploaded: the same photos are not sent again until something changes.
+        if (added)
+            SendLatch::hold(self, self->addButton());
         emit self->uploadFinished();
     };
     if (!allDecode) {

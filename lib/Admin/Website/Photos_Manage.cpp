@@ -7,6 +7,7 @@
 #include "Home/Photos.h"
 #include "Providers/Photos_Provider.h"
 #include "Providers/ScrollController.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -783,6 +784,7 @@ void Photos_Manage::Edit_Code(const QString& gallery)
         if (!self) {
             if (answer.succeeded())
                 reread(provider);
+            write_notice::tell(answer);
             return;
         }
         if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم تعديل بنجاح"),
@@ -830,6 +832,7 @@ void Photos_Manage::PhotosDelete_Code(const std::function<void()>& done)
         if (!self) {
             if (answer.succeeded())
                 reread(provider);
+            write_notice::tell(answer);
             return;
         }
         if (admin_cards::reportAnswer(answer, self, QStringLiteral("تم الحذف بنجاح"), QStringLiteral("لم يتم حذف بنجاح")))

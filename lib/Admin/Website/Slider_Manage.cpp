@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Admin/PhotoUpload.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -303,8 +304,13 @@ void Slider_Manage::upload()
             const Outcome outcome = outcomeOf(reply);
             if (outcome == Outcome::Failed && *sent)
                 net::logFailure(QStringLiteral("POST"), url, reply.status, slider_manage::failureReason(reply));
-            if (!self)
+            if (!self) {
+                write_notice::tell(outcome == Outcome::Saved ? write_notice::Outcome::Done
+                                   : reply.unknown()         ? write_notice::Outcome::Unknown
+                                                             : write_notice::Outcome::Failed,
+                                   url);
                 return;
+            }
             if (outcome == Outcome::Saved) {
                 // The chosen set replaced the slider's.
                 self->m_liveCount = int(self->m_images.size());

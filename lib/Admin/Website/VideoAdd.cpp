@@ -3,7 +3,9 @@
 #include "Admin/AdminCards.h"
 #include "Admin/Website/HashtagField.h"
 #include "Admin/Website/VideoForms.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -150,10 +152,15 @@ void VideoAdd::upload()
     form.post(
         net::apiAddress(video_add::kAddPath), nullptr, net::AnswerRule::BelowServerError,
         [self](const net::AdminAnswer& answer) {
-            if (!self)
+            if (!self) {
+                write_notice::tell(answer);
                 return;
-            video_forms::reportUpload(answer, self, QStringLiteral("تم نشر الفيديو بنجاح"));
+            }
+            const bool published = video_forms::reportUpload(answer, self, QStringLiteral("تم نشر الفيديو بنجاح"));
             self->setUploading(false);
+            // Published: a second press does not publish the same video again.
+            if (published)
+                SendLatch::hold(self, self->m_send.button);
             emit self->uploadFinished();
         },
         m_send.progressReport(this));

@@ -10,6 +10,7 @@
 #include "Services/AppServices.h"
 #include "Providers/Admin_Video_Provider.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -648,8 +649,10 @@ void Video_Manage::_deleteVideo(const QString& id, const QString& video, const Q
                         net::AnswerRule::Plain, [self, provider, id](const net::AdminAnswer& answer) {
         if (answer.succeeded() && provider)
             provider->removeRowsWithId(id);  // gone from the server: its card goes now
-        if (!self)
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         switch (answer.outcome) {
         case net::AnswerOutcome::Success:
             showMessage(QStringLiteral("تم الحذف بنجاح"), self);

@@ -4,6 +4,7 @@
 #include "Admin/AdminCards.h"
 #include "Admin/Website/VideoForms.h"
 #include "Providers/Admin_Video_Provider.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/MultipartForm.h"
@@ -188,8 +189,10 @@ void Video_Poster_Edit::upload()
             // screen is still there to say so.
             if (newPoster)
                 ProviderList::get<Admin_Video_Provider>().editVideo(*newPoster, id);
-            if (!self)
+            if (!self) {
+                write_notice::tell(answer);
                 return;
+            }
             if (newPoster)
                 self->m_poster = *newPoster;
             video_forms::reportUpload(answer, self, QStringLiteral("تم التحديث بنجاح"));

@@ -9,7 +9,9 @@
 #include "Admin/Website/News_edit.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/FilePicker.h"
@@ -167,6 +169,8 @@ void WebsiteForm::send(const QString& path, const FormBody& form, net::AnswerRul
                                                           website_form::notSavedText(answer.reason));
                                 self->setSaving(false);
                                 emit self->saveFinished();
+                            } else {
+                                write_notice::tell(answer);
                             }
                             if (answer.succeeded() && succeeded)
                                 succeeded(answer);
@@ -259,6 +263,9 @@ void WebsiteAddForm::add()
     QPointer<WebsiteAddForm> self(this);
     send(m_setup.path, form, m_setup.rule, m_setup.savedText,
          [self, push = m_setup.push, title, english, arabic](const net::AdminAnswer& answer) {
+             // Published: the same item is not sent again until something changes.
+             if (self)
+                 SendLatch::hold(self, self->saveButton());
              const Json* stored = json::member(answer.body, "img");
              if (!stored || !stored->is_string() || stored->get<std::string>().empty()) {
                  // Stored all the same; only the announcement cannot point at it.

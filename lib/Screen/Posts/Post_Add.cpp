@@ -1,6 +1,7 @@
 #include "Screen/Posts/Post_Add.h"
 
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Services/AppServices.h"
@@ -368,8 +369,10 @@ void Post_Add::_uploadImages()
                 return;
             }
             net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            if (!self)
+            if (!self) {
+                write_notice::tell(reply.unknown() ? write_notice::Outcome::Unknown : write_notice::Outcome::Failed, url);
                 return;
+            }
             if (reply.unknown())
                 showMessage(net::unknownText(url), self);
             else
@@ -391,8 +394,10 @@ void Post_Add::_finishAccepted(QPointer<Post_Add> self, const QByteArray& body, 
     const Json* error = answer ? json::member(*answer, "error") : nullptr;
     if (!error || !error->is_boolean()) {
         net::logFailure(QStringLiteral("POST"), url, 200, QStringLiteral("unreadable answer"));
-        if (!self)
+        if (!self) {
+            write_notice::tell(write_notice::Outcome::Failed, url);
             return;
+        }
         showMessage(failedText(answer ? QStringLiteral("رد الخادم بلا حالة الحفظ")
                                       : QStringLiteral("رد الخادم غير مقروء")),
                     self);
@@ -402,8 +407,10 @@ void Post_Add::_finishAccepted(QPointer<Post_Add> self, const QByteArray& body, 
     if (error->get<bool>()) {
         // A refused post is not announced; the content stays for another try.
         net::logFailure(QStringLiteral("POST"), url, 200, QStringLiteral("refused"));
-        if (!self)
+        if (!self) {
+            write_notice::tell(write_notice::Outcome::Failed, url);
             return;
+        }
         const Json* message = json::member(*answer, "msg");
         if (message && message->is_string() && !message->get_ref<const std::string&>().empty())
             showMessage(json::fromStd(message->get<std::string>()), self);
@@ -428,8 +435,10 @@ void Post_Add::_sendPushThenClose(QPointer<Post_Add> self, const QString& title,
     push.order = PushRequest::KeyOrder::TitleFirst;
     // The page waits for the push; closing it does not cut the push off.
     push.send(nullptr, [self](const net::Reply&) {
-        if (!self)
+        if (!self) {
+            write_notice::tell(write_notice::Outcome::Done, net::apiAddress(QStringLiteral("API/Post/Post_Add")));
             return;
+        }
         showMessage(QStringLiteral("تم نشر المنشور بنجاح"), self);
         self->setUploading(false);
         if (Navigator* navigator = Navigator::of(self))

@@ -145,7 +145,14 @@ QString unknownText(const QString& url)
         const char* fragment;
         const char* place;
     };
+    // More specific fragments come before the ones they hold ("AdsStaff"
+    // before "Staff", the exam's marks before the grade files).
     static constexpr Place places[] = {
+        {"/AdsStaff/", "الملفات المرفوعة"},
+        {"/Exam/add_degree", "درجات الامتحان"},
+        {"/Attendance/courses", "الكورس الدراسي"},
+        {"/Admin_kw/Report/", "تقارير الطلاب"},
+        {"/NewsPanel/", "شريط الأخبار"},
         {"/Pay/", "قائمة الدفعات"},
         {"addPay", "قائمة الدفعات"},
         {"Student_", "قائمة الطلاب"},

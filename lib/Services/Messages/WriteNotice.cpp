@@ -1,0 +1,86 @@
+#include "Services/Messages/WriteNotice.h"
+
+#include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
+#include "localization/Languages.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace write_notice {
+
+namespace {
+
+QPointer<QWidget>& hostSlot()
+{
+    static QPointer<QWidget> host;
+    return host;
+}
+
+QWidget* currentHost()
+{
+    if (QWidget* host = hostSlot().data())
+        return host;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->isWindow() && !(top->windowFlags() & Qt::Popup)
+            && top->windowType() != Qt::ToolTip)
+            return top;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Outcome outcomeOf(const net::AdminAnswer& answer)
+{
+    switch (answer.outcome) {
+    case net::AnswerOutcome::Success:
+        return Outcome::Done;
+    case net::AnswerOutcome::Unknown:
+        return Outcome::Unknown;
+    case net::AnswerOutcome::Refused:
+    case net::AnswerOutcome::OtherStatus:
+    case net::AnswerOutcome::Failure:
+        break;
+    }
+    return Outcome::Failed;
+}
+
+QString text(Outcome outcome, const QString& url)
+{
+    const Languages& texts = AppScope::textsOf(currentHost());
+    switch (outcome) {
+    case Outcome::Done:
+        return texts.choose(QStringLiteral("The change sent from a page you left was saved."),
+                            QStringLiteral("تم حفظ التغيير الذي أرسلته من صفحة غادرتها."));
+    case Outcome::Failed:
+        return texts.choose(QStringLiteral("The change sent from a page you left was not saved."),
+                            QStringLiteral("لم يُحفظ التغيير الذي أرسلته من صفحة غادرتها."));
+    case Outcome::Unknown:
+        break;
+    }
+    return net::unknownText(url);
+}
+
+void tell(Outcome outcome, const QString& url)
+{
+    QWidget* host = currentHost();
+    if (!host)
+        return;
+    showMessage(text(outcome, url), host);
+}
+
+void tell(const net::AdminAnswer& answer)
+{
+    tell(outcomeOf(answer), answer.url);
+}
+
+void setHost(QWidget* host)
+{
+    hostSlot() = host;
+}
+
+} // namespace write_notice
