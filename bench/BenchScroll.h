@@ -3,7 +3,9 @@
 // school server and a private picture cache, a list grown page by page as a
 // reader scrolling down would grow it, one scroll frame, and the main.
 
+#include "BenchCertificates.h"
 #include "BenchEventLoop.h"
+#include "BenchTimes.h"
 #include "TestSchoolServer.h"
 
 #include "Services/AppServices.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -83,16 +86,63 @@ QString growList(Provider& provider, QScrollBar* bar, qsizetype rows)
     return {};
 }
 
+// The yardstick of the scrolling benchmarks: a plain QListWidget of rows
+// text rows filling a window of size, moved by move pixels a frame, each
+// frame made by frame(bar, window, move) as the benchmark's own frames are.
+template <class Frame>
+void plainListFrames(benchmark::State& state, QSize size, int rows, int move, Frame frame)
+{
+    QWidget window;
+    window.resize(size);
+    auto* list = new QListWidget(&window);
+    list->setGeometry(window.rect());
+    for (int i = 0; i < rows; ++i)
+        list->addItem(QStringLiteral("خبر رقم %1: افتتاح المعرض العلمي السنوي").arg(i));
+    window.show();
+    settle(200);
+    for (auto _ : state)
+        frame(list->verticalScrollBar(), &window, move);
+    state.counters["rows"] = double(list->count());
+}
+
+// Runs the benchmarks on the offscreen platform, the local school server's
+// certificates in a temporary folder; with a yardstick (an exact benchmark
+// name), then prints every other figure beside it, running it when a filter
+// left it out.
+inline int runWidgetBenchmarks(int argc, char** argv, const char* yardstick)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const TemporaryCertificates certificates;
+    benchmark::Initialize(&argc, argv);
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (yardstick && !reporter.times().empty()) {
+        reporter.ensureRan(yardstick);
+        std::printf("\nagainst the yardstick (medians when repeated):\n");
+        const std::map<std::string, Timing> times = reporter.times();
+        for (const auto& entry : times) {
+            if (entry.first != yardstick)
+                reporter.printRatio(entry.first, yardstick);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace bench
 
-// The main of a benchmark of widgets, on the offscreen platform.
-#define VELMORA_WIDGET_BENCHMARK_MAIN()                  \
-    int main(int argc, char** argv)                      \
-    {                                                    \
-        qputenv("QT_QPA_PLATFORM", "offscreen");         \
-        QApplication app(argc, argv);                    \
-        benchmark::Initialize(&argc, argv);              \
-        benchmark::RunSpecifiedBenchmarks();             \
-        benchmark::Shutdown();                           \
-        return 0;                                        \
+// The main of a benchmark of widgets.
+#define VELMORA_WIDGET_BENCHMARK_MAIN()                              \
+    int main(int argc, char** argv)                                  \
+    {                                                                \
+        return bench::runWidgetBenchmarks(argc, argv, nullptr);      \
+    }
+
+// The main of a benchmark of widgets whose figures are printed beside the
+// yardstick benchmark named.
+#define VELMORA_WIDGET_BENCHMARK_MAIN_AGAINST(yardstick)             \
+    int main(int argc, char** argv)                                  \
+    {                                                                \
+        return bench::runWidgetBenchmarks(argc, argv, yardstick);    \
     }

@@ -8,6 +8,7 @@
 // can keep a 10,000-row feed cheap. The append runs first, in a fresh
 // process, so the resident size is not hidden by memory freed before.
 
+#include "BenchCertificates.h"
 #include "TestSchoolServer.h"
 
 #include "Providers/Post_Provider.h"
@@ -174,6 +175,7 @@ BENCHMARK(BM_FeedPageFromServer)->Iterations(kPages)->Unit(benchmark::kMicroseco
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const bench::TemporaryCertificates certificates;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

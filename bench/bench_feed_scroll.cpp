@@ -5,6 +5,10 @@
 //    new) and the repaint.
 // Both report the post cards alive, which must not grow with the rows, and
 // the paints of the list per frame (one: what a running loop paints).
+//  - BM_PlainListScreenful: the yardstick, a plain QListWidget of 2,000 text
+//    rows in the same window, moved a window height a frame the same way;
+//    after the table every figure is printed against it (it runs even when
+//    --benchmark_filter leaves it out), so machines compare.
 
 #include "BenchScroll.h"
 
@@ -27,6 +31,17 @@ struct PaintCount : QObject {
         return false;
     }
 };
+
+// One frame: the bar moves by move (back to the top at the end), then one
+// turn of the loop, as after a wheel step: the cards are laid out and the
+// window paints what changed, once. (A repaint of the whole window on top of
+// that painted every frame twice.)
+void loopFrame(QScrollBar* bar, QWidget*, int move)
+{
+    bar->setValue(bar->value() + move > bar->maximum() ? 0 : bar->value() + move);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 struct Feed : bench::ScreenWorld {
     QScrollBar* bar = nullptr;
@@ -70,13 +85,7 @@ void scrollFeed(benchmark::State& state, int step)
     PaintCount paints;
     feed.viewport->installEventFilter(&paints);
     for (auto _ : state) {
-        QScrollBar* bar = feed.bar;
-        bar->setValue(bar->value() + move > bar->maximum() ? 0 : bar->value() + move);
-        // One turn of the loop, as after a wheel step: the cards are laid
-        // out and the window paints what changed, once. (A repaint of the
-        // whole window on top of that painted every frame twice.)
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        loopFrame(feed.bar, &feed.window, move);
         maxAlive = std::max(maxAlive, feed.cardsAlive());
     }
     state.counters["rows"] = double(feed.provider->size());
@@ -95,9 +104,16 @@ void BM_FeedScreenful(benchmark::State& state)
     scrollFeed(state, 0);
 }
 
+void BM_PlainListScreenful(benchmark::State& state)
+{
+    const QSize size(640, 1000);
+    bench::plainListFrames(state, size, 2000, size.height(), loopFrame);
+}
+
 } // namespace
 
 BENCHMARK(BM_FeedScrollStep)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeedScreenful)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainListScreenful)->Unit(benchmark::kMillisecond);
 
-VELMORA_WIDGET_BENCHMARK_MAIN()
+VELMORA_WIDGET_BENCHMARK_MAIN_AGAINST("BM_PlainListScreenful")

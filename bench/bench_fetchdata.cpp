@@ -5,6 +5,8 @@
 #include "Services/AppServices.h"
 #include "Services/Network/HavloCacheHelper.h"
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -80,17 +82,6 @@ void BM_RawReadAndParse(benchmark::State& state)
 }
 BENCHMARK(BM_RawReadAndParse)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,10 +93,13 @@ int main(int argc, char** argv)
     CacheHelper().write(kUrl, makeList(1024 * 1024));
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double fetch = reporter.times["BM_FetchDataFirstYield"];
-    const double floor = reporter.times["BM_RawReadAndParse"];
+    // The floor runs even when a filter left it out.
+    if (!reporter.times().empty())
+        reporter.ensureRan("BM_RawReadAndParse");
+    const double fetch = reporter.time("BM_FetchDataFirstYield").wall;
+    const double floor = reporter.time("BM_RawReadAndParse").wall;
     if (floor > 0)
         std::printf("fetchData first yield / raw read + parse = %.2f (aim: <= 1.5)\n", fetch / floor);
     CacheHelper::close();

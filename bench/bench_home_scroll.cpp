@@ -4,7 +4,9 @@
 //  - BM_CarouselSwipeFrame: the explore news carousel moved by a tenth of a
 //    page while half way between two cards;
 //  - BM_PlainListFrame: a plain QListWidget of 1,000 text rows, the yardstick.
-// Aim: each frame at most 8 ms. Runs on the offscreen platform.
+// Aim: each frame at most 8 ms. Runs on the offscreen platform; after the
+// table each frame is printed against the yardstick (which runs even when
+// --benchmark_filter leaves it out), so machines compare.
 
 #include "BenchScroll.h"
 
@@ -14,7 +16,6 @@
 #include "Providers/ScrollController.h"
 
 #include <QAbstractScrollArea>
-#include <QListWidget>
 #include <QScrollBar>
 
 #include <memory>
@@ -80,16 +81,7 @@ void BM_CarouselSwipeFrame(benchmark::State& state)
 
 void BM_PlainListFrame(benchmark::State& state)
 {
-    QWidget window;
-    window.resize(1280, 720);
-    auto* list = new QListWidget(&window);
-    list->setGeometry(window.rect());
-    for (int i = 0; i < kRows; ++i)
-        list->addItem(QStringLiteral("خبر رقم %1: افتتاح المعرض العلمي السنوي").arg(i));
-    window.show();
-    bench::settle(200);
-    for (auto _ : state)
-        bench::scrollFrame(list->verticalScrollBar(), &window, 60);
+    bench::plainListFrames(state, QSize(1280, 720), kRows, 60, bench::scrollFrame);
 }
 
 } // namespace
@@ -98,4 +90,4 @@ BENCHMARK(BM_NewsListFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarouselSwipeFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainListFrame)->Unit(benchmark::kMillisecond);
 
-VELMORA_WIDGET_BENCHMARK_MAIN()
+VELMORA_WIDGET_BENCHMARK_MAIN_AGAINST("BM_PlainListFrame")

@@ -7,6 +7,8 @@
 #include "Admin/Pay/PayDashboardModel.h"
 #include "Services/Network/Json.h"
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -80,17 +82,6 @@ void BM_PlainParse(benchmark::State& state)
 }
 BENCHMARK(BM_PlainParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace bench_paydashboard
 
 int main(int argc, char** argv)
@@ -99,12 +90,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::printf("answer: %d classes, %lld bytes\n", kClasses, static_cast<long long>(text().size()));
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The floor runs even when a filter left it out.
+    if (!reporter.times().empty())
+        reporter.ensureRan("BM_PlainParse");
     benchmark::Shutdown();
-    const double floor = reporter.times["BM_PlainParse"];
+    const double floor = reporter.time("BM_PlainParse").wall;
     if (floor > 0)
         std::printf("dashboard (parse, totals, cards) / plain JSON parse = %.2f (aim <= 2)\n",
-                    reporter.times["BM_Dashboard"] / floor);
+                    reporter.time("BM_Dashboard").wall / floor);
     return 0;
 }

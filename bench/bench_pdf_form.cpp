@@ -6,6 +6,8 @@
 #include "Admin/UnitForm.h"
 #include "Services/Network/FormBody.h"
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -79,17 +81,6 @@ void BM_Base64Only(benchmark::State& state)
 }
 BENCHMARK(BM_Base64Only)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace bench_pdf_form
 
 int main(int argc, char** argv)
@@ -105,14 +96,13 @@ int main(int argc, char** argv)
     file.close();
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double body = reporter.times["BM_UnitFormBody"];
-    const double floor = reporter.times["BM_Base64Only"];
-    const double asText = reporter.times["BM_UnitFormBodyAsText"];
-    if (floor > 0) {
-        std::printf("unit form body (read + Base64 + form encoding) / Base64 alone = %.2f\n", body / floor);
-        std::printf("the former text path / Base64 alone = %.2f\n", asText / floor);
-    }
+    // The floor runs even when a filter left it out.
+    if (!reporter.times().empty())
+        reporter.ensureRan("BM_Base64Only");
+    // Medians when repeated (--benchmark_repetitions), aggregates shown or not.
+    reporter.printRatio("BM_UnitFormBody", "BM_Base64Only", "unit form body (read + Base64 + form encoding)");
+    reporter.printRatio("BM_UnitFormBodyAsText", "BM_Base64Only", "the former text path");
     return 0;
 }

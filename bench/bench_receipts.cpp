@@ -10,6 +10,8 @@
 #include "Services/AppServices.h"
 #include "UI/Assets.h"
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -135,17 +137,6 @@ void BM_PlainPage(benchmark::State& state)
 }
 BENCHMARK(BM_PlainPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace bench_receipts
 
 int main(int argc, char** argv)
@@ -162,14 +153,17 @@ int main(int argc, char** argv)
     session().thePhone = QStringLiteral("07701234567");
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The floor runs even when a filter left it out.
+    if (!reporter.times().empty())
+        reporter.ensureRan("BM_PlainPage");
     benchmark::Shutdown();
-    const double floor = reporter.times["BM_PlainPage"];
+    const double floor = reporter.time("BM_PlainPage").wall;
     if (floor > 0) {
-        std::printf("single receipt / plain page = %.2f\n", reporter.times["BM_SingleReceipt"] / floor);
+        std::printf("single receipt / plain page = %.2f\n", reporter.time("BM_SingleReceipt").wall / floor);
         std::printf("combined receipt (%d rows) / plain page (%d lines + QR) = %.2f (aim <= 2)\n", kRows, kTextLines,
-                    reporter.times["BM_CombinedReceipt"] / floor);
+                    reporter.time("BM_CombinedReceipt").wall / floor);
     }
     return 0;
 }

@@ -28,6 +28,19 @@
 # before its memory is read and its idle time measured: 45 measures the home
 # page after its title has played its opening script.
 #
+# VELMORA_BENCH_SIGNED_IN=student measures the application signed in as the
+# local server's student1 (its session stored in the keychain of a private
+# session bus with an unlocked keyring, as a signed-in run leaves it; needs
+# dbus-daemon and gnome-keyring-daemon); by default it starts signed out with
+# no session bus. VELMORA_BENCH_WARM=1 starts the application once before
+# each measured start with the same home, so the measured one shows the home
+# page from the response cache (a warm start); by default every start is
+# cold. The floor is the same either way.
+#
+# VELMORA_BENCH_DISPLAY (":99" or "99") fixes the display number of the
+# private virtual X server (by default any free one is taken); the run
+# stops when that display is taken.
+#
 # VELMORA_BUILD_DIR picks the build folder (default build/, configured as the
 # run command does when missing); VELMORA_BENCH_NO_BUILD=1 skips building.
 set -euo pipefail
@@ -39,7 +52,16 @@ idle=10           # seconds then measured for the processor time of the idle pag
 first_paint_wait=60
 
 case "$runs" in ''|*[!0-9]*|0) echo "usage: $0 [runs]" >&2; exit 2 ;; esac
+# VELMORA_BENCH_DISPLAY (":99" or "99") fixes the virtual X server's display.
+fixed_display="${VELMORA_BENCH_DISPLAY:-}"
+fixed_display="${fixed_display#:}"
+case "$fixed_display" in *[!0-9]*) echo "VELMORA_BENCH_DISPLAY: a display number such as :99" >&2; exit 2 ;; esac
 case "$settle" in ''|*[!0-9]*) echo "VELMORA_BENCH_SETTLE: whole seconds" >&2; exit 2 ;; esac
+signed_in="${VELMORA_BENCH_SIGNED_IN:-}"
+case "$signed_in" in ''|student) ;; *) echo "VELMORA_BENCH_SIGNED_IN: student (or unset)" >&2; exit 2 ;; esac
+warm="${VELMORA_BENCH_WARM:-}"
+case "$warm" in ''|0|1) ;; *) echo "VELMORA_BENCH_WARM: 1 (or unset)" >&2; exit 2 ;; esac
+[ "$warm" = 0 ] && warm=""
 # Each run starts five programs, each up for the settle and idle spans.
 limit="${VELMORA_BENCH_TIMEOUT:-$((60 + runs * 5 * (settle + 18)))}"
 
@@ -50,7 +72,7 @@ if [ -z "${VELMORA_BENCH_BOUNDED:-}" ]; then
     else
       cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_BENCHMARKS=ON
     fi
-    cmake --build "$build" --parallel --target velmora app school-server bench_bare_window
+    cmake --build "$build" --parallel --target velmora app school-server bench_bare_window bench_store_session
   fi
   # The measuring part runs again under a time bound; on its end it stops
   # everything it started.
@@ -60,6 +82,12 @@ for f in "$build/velmora" "$build/data/app.so" "$build/server/school-server" "$b
   [ -x "$f" ] || [ -f "$f" ] || { echo "missing: $f (build it first)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is needed (scripts/setup.sh installs it)" >&2; exit 1; }
+if [ -n "$signed_in" ]; then
+  [ -x "$build/bench/bench_store_session" ] || { echo "missing: $build/bench/bench_store_session (build it first)" >&2; exit 1; }
+  for tool in dbus-daemon gnome-keyring-daemon dbus-send; do
+    command -v "$tool" >/dev/null || { echo "$tool is needed for a signed-in run" >&2; exit 1; }
+  done
+fi
 
 tmp=$(mktemp -d)
 pids=()       # the X server and the school server
@@ -84,14 +112,15 @@ trap 'echo "bench-start: stopped (time bound ${limit}s or a signal)" >&2; exit 1
 
 fail() { echo "bench-start: $*" >&2; exit 1; }
 
-# A private virtual X server on a free display.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+# A private virtual X server, on the display VELMORA_BENCH_DISPLAY names or
+# else on a free one.
+Xvfb ${fixed_display:+":$fixed_display"} -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do
   [ -s "$tmp/display" ] && break
   sleep 0.1
 done
-[ -s "$tmp/display" ] || fail "the virtual X server did not start"
+[ -s "$tmp/display" ] || fail "the virtual X server did not start${fixed_display:+ on :$fixed_display (is it taken?)}"
 display=":$(head -n1 "$tmp/display")"
 
 # The local school server with its own certificate and settings.
@@ -108,9 +137,63 @@ for _ in $(seq 1 100); do
 done
 [ -s "$tmp/settings.json" ] || fail "the local school server did not start in time"
 
+# Signed in: a private session bus with an unlocked keyring for the
+# application's runs (the floor keeps having no bus).
+bus="unix:path=$tmp/no-bus"
+if [ -n "$signed_in" ]; then
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$tmp/bus" >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 1 100); do
+    [ -s "$tmp/bus" ] && break
+    sleep 0.1
+  done
+  [ -s "$tmp/bus" ] || fail "the private session bus did not start"
+  bus=$(head -n1 "$tmp/bus")
+  mkdir -p "$tmp/keyring/run" && chmod 700 "$tmp/keyring/run"
+  printf bench | env -i PATH="$PATH" HOME="$tmp/keyring" XDG_DATA_HOME="$tmp/keyring/data" \
+    XDG_RUNTIME_DIR="$tmp/keyring/run" DBUS_SESSION_BUS_ADDRESS="$bus" \
+    gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || fail "gnome-keyring-daemon did not start"
+  keyring=""
+  for _ in $(seq 1 50); do
+    keyring=$(DBUS_SESSION_BUS_ADDRESS="$bus" dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+                /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets \
+                2>/dev/null | awk '{ print $2 }') || keyring=""
+    [ -n "$keyring" ] && break
+    sleep 0.1
+  done
+  [ -n "$keyring" ] || fail "no keyring answered on the private bus"
+  pids+=("$keyring")
+fi
+
+# Runs a program with the home $1 on the session bus $2 (the rest: the
+# command), its standard error into $home/stderr.log; prints its pid.
+start_in() {
+  local home=$1 on_bus=$2
+  shift 2
+  env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run" \
+    DBUS_SESSION_BUS_ADDRESS="$on_bus" \
+    VELMORA_SETTINGS="$tmp/settings.json" VELMORA_REPORT_FIRST_PAINT=1 \
+    "$@" >/dev/null 2>"$home/stderr.log" &
+  echo $!
+}
+
+# Waits until the program $1 writes a line starting with $2 into $3.
+wait_first_frame() {
+  local pid=$1 marker=$2 log=$3 name=$4
+  local deadline=$((SECONDS + first_paint_wait))
+  until grep -q "^$marker " "$log"; do
+    kill -0 "$pid" 2>/dev/null || fail "$name ended before its first frame: $(tail -n 5 "$log")"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$name painted no first frame within ${first_paint_wait}s"
+    sleep 0.05
+  done
+}
+
 # Runs one program with a fresh home until it reports its first frame (the
 # line starting with $1), lets it settle, reads its peak memory and stops it.
-# Prints "<ms> <peak kB>".
+# The application ($2 = app) is signed in first and started once before
+# when asked. Prints "<ms> <peak kB>".
 measure() {
   local marker=$1 name=$2
   shift 2
@@ -119,22 +202,29 @@ measure() {
   mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run"
   chmod 700 "$home/run"
   local log="$home/stderr.log"
-  # No session bus: the keychain is unreachable (the session stays in memory)
-  # and nothing starts a bus on demand.
-  env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run" \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/no-bus" \
-    VELMORA_SETTINGS="$tmp/settings.json" VELMORA_REPORT_FIRST_PAINT=1 \
-    "$@" >/dev/null 2>"$log" &
-  local pid=$!
+  # Without a session bus the keychain is unreachable (the session stays in
+  # memory) and nothing starts a bus on demand.
+  local on_bus="unix:path=$tmp/no-bus"
+  if [ "$name" = app ] && [ -n "$signed_in" ]; then
+    on_bus=$bus
+    start_in "$home" "$on_bus" "$build/bench/bench_store_session" >"$tmp/pid"
+    wait "$(cat "$tmp/pid")" || fail "signing in failed: $(tail -n 5 "$log")"
+  fi
+  if [ "$name" = app ] && [ -n "$warm" ]; then
+    # The first start fills the response cache; it ends as a user closes it.
+    start_in "$home" "$on_bus" "$@" >"$tmp/pid"
+    current=$(cat "$tmp/pid")
+    wait_first_frame "$current" "$marker" "$log" "$name (cache-filling start)"
+    sleep "$settle"
+    kill -TERM "$current" 2>/dev/null || true
+    wait "$current" 2>/dev/null || true
+    current=""
+  fi
+  start_in "$home" "$on_bus" "$@" >"$tmp/pid"
+  local pid
+  pid=$(cat "$tmp/pid")
   current=$pid
-  local deadline=$((SECONDS + first_paint_wait))
-  until grep -q "^$marker " "$log"; do
-    kill -0 "$pid" 2>/dev/null || fail "$name ended before its first frame: $(tail -n 5 "$log")"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$name painted no first frame within ${first_paint_wait}s"
-    sleep 0.05
-  done
+  wait_first_frame "$pid" "$marker" "$log" "$name"
   sleep "$settle"
   local peak
   peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
@@ -147,11 +237,14 @@ measure() {
   wait "$pid" 2>/dev/null || true
   current=""
   # Also the processor time of the same span ("cpu-ms") and, for the
-  # application, the build of its main page inside the hold ("build-ms").
+  # application, the build of its main page inside the hold ("build-ms") and
+  # the time the splash held the window ("splash-ms").
   awk -v m="$marker" -v kb="$peak" -v t="$((ticks1 - ticks0))" -v hz="$(getconf CLK_TCK)" -v s="$idle" \
-    '$1 == m { cpu = -1; build = -1
-               for (i = 3; i < NF; i++) { if ($i == "cpu-ms") cpu = $(i + 1); if ($i == "build-ms") build = $(i + 1) }
-               print $2, kb, 100 * t / hz / s, cpu, build; exit }' "$log"
+    '$1 == m { cpu = -1; build = -1; hold = -1
+               for (i = 3; i < NF; i++) {
+                 if ($i == "cpu-ms") cpu = $(i + 1); if ($i == "build-ms") build = $(i + 1); if ($i == "splash-ms") hold = $(i + 1)
+               }
+               print $2, kb, 100 * t / hz / s, cpu, build, hold; exit }' "$log"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -182,14 +275,18 @@ bare_cpu=$(awk '{ print $4 }' "$tmp/bare" | median)
 tls_cpu=$(awk '{ print $4 }' "$tmp/tls" | median)
 https_cpu=$(awk '{ print $4 }' "$tmp/https" | median)
 app_build=$(awk '{ print $5 }' "$tmp/app" | median)
+app_hold=$(awk '{ print $6 }' "$tmp/app" | median)
 bare_idle=$(awk '{ print $3 }' "$tmp/https" | median)
 ticker_idle=$(awk '{ print $3 }' "$tmp/ticker" | median)
 
 awk -v am="$app_ms" -v ak="$app_kb" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$tls_ms" -v tk="$tls_kb" \
     -v hm="$https_ms" -v hk="$https_kb" \
     -v n="$runs" -v b="$build" -v s="$settle" -v ai="$app_idle" -v bi="$bare_idle" -v ti="$ticker_idle" -v iw="$idle" \
-    -v ac="$app_cpu" -v bc="$bare_cpu" -v tc="$tls_cpu" -v hc="$https_cpu" -v ab="$app_build" 'BEGIN {
-  printf "\nMedians of %d runs (build: %s)\n", n, b
+    -v ac="$app_cpu" -v bc="$bare_cpu" -v tc="$tls_cpu" -v hc="$https_cpu" -v ab="$app_build" -v ah="$app_hold" \
+    -v who="${signed_in:+signed in as a student}" -v how="${warm:+warm (cached home)}" 'BEGIN {
+  if (who == "") who = "signed out"
+  if (how == "") how = "cold"
+  printf "\nMedians of %d runs (build: %s); the application %s, %s start\n", n, b, who, how
   printf "floor: a bare window of the same size that made one HTTPS request to the same server\n"
   printf "peak resident memory (VmHWM, %ds after the first frame):\n", s
   printf "  application %.1f MB, floor %.1f MB, ratio %.2f (aim <= 1.5)\n", ak / 1024, hk / 1024, ak / hk
@@ -203,6 +300,8 @@ awk -v am="$app_ms" -v ak="$app_kb" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$tl
   printf "  application %d ms, floor %d ms, ratio %.2f; bare window alone %d ms, with TLS readied %d ms\n", ac, hc, (hc > 0 ? ac / hc : 0), bc, tc
   if (ab >= 0)
     printf "the build of the main page, inside the splash hold (not counted above): %d ms\n", ab
+  if (ah >= 0)
+    printf "the time the splash held the window (application): %d ms\n", ah
   printf "processor time of the idle page (%d s after the memory was read, %% of one core):\n", iw
   printf "  application %.1f %%, floor %.1f %% (aim <= 1)\n", ai, bi
   printf "  the floor scrolling one ticker line at 40 frames a second: %.1f %%\n", ti

@@ -13,6 +13,10 @@
 # the ratio of the last to the first (aim: <= 1.2). The pages are chosen by
 # clicking the navigation bar (xdotool, scripts/setup.sh installs it).
 #
+# VELMORA_BENCH_DISPLAY (":99" or "99") fixes the display number of the
+# private virtual X server (by default any free one is taken); the run
+# stops when that display is taken.
+#
 # VELMORA_BUILD_DIR picks the build folder (default build/, configured as the
 # run command does when missing); VELMORA_BENCH_NO_BUILD=1 skips building.
 set -euo pipefail
@@ -25,6 +29,10 @@ play=8            # seconds the short videos play
 first_paint_wait=60
 
 case "$runs" in ''|*[!0-9]*|0) echo "usage: $0 [runs]" >&2; exit 2 ;; esac
+# VELMORA_BENCH_DISPLAY (":99" or "99") fixes the virtual X server's display.
+fixed_display="${VELMORA_BENCH_DISPLAY:-}"
+fixed_display="${fixed_display#:}"
+case "$fixed_display" in *[!0-9]*) echo "VELMORA_BENCH_DISPLAY: a display number such as :99" >&2; exit 2 ;; esac
 
 if [ -z "${VELMORA_BENCH_BOUNDED:-}" ]; then
   if [ "${VELMORA_BENCH_NO_BUILD:-}" != 1 ]; then
@@ -64,13 +72,15 @@ trap cleanup EXIT
 trap 'echo "bench-video-memory: stopped (time bound ${limit}s or a signal)" >&2; exit 130' INT TERM
 fail() { echo "bench-video-memory: $*" >&2; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+# A private virtual X server, on the display VELMORA_BENCH_DISPLAY names or
+# else on a free one.
+Xvfb ${fixed_display:+":$fixed_display"} -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do
   [ -s "$tmp/display" ] && break
   sleep 0.1
 done
-[ -s "$tmp/display" ] || fail "the virtual X server did not start"
+[ -s "$tmp/display" ] || fail "the virtual X server did not start${fixed_display:+ on :$fixed_display (is it taken?)}"
 display=":$(head -n1 "$tmp/display")"
 
 bash "$root/scripts/make-cert.sh" "$tmp/certs" >/dev/null

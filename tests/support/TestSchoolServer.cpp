@@ -87,9 +87,25 @@ TestSchoolServer::~TestSchoolServer()
     resetMyHeaders();
 }
 
+namespace {
+
+QString& chosenCertificateDirectory()
+{
+    static QString directory;
+    return directory;
+}
+
+} // namespace
+
 QString TestSchoolServer::certificateDirectory()
 {
-    return ServerCertificates::defaultDirectory();
+    const QString& chosen = chosenCertificateDirectory();
+    return chosen.isEmpty() ? ServerCertificates::defaultDirectory() : chosen;
+}
+
+void TestSchoolServer::setCertificateDirectory(const QString& directory)
+{
+    chosenCertificateDirectory() = directory;
 }
 
 QString TestSchoolServer::caCertificatePath()

@@ -52,9 +52,14 @@ public:
     // and writable by the owner only (as the application demands).
     bool writeSettingsFile(const QString& path, QString* error = nullptr) const;
 
-    // The build's certificates folder and its CA certificate.
+    // The build's certificates folder (or the one set below) and its CA
+    // certificate.
     static QString certificateDirectory();
     static QString caCertificatePath();
+    // Servers started from now on make and use their certificates in
+    // directory (empty: the build's folder again); benchmarks pass a
+    // temporary one, so they leave nothing in the build folder.
+    static void setCertificateDirectory(const QString& directory);
 
 private:
     bool setUp();
