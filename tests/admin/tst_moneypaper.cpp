@@ -183,8 +183,20 @@ private slots:
         using moneypaper_test::Payment;
         const QList<Json> rows{moneypaper_test::row(Payment{"1043", "علي حسين كاظم", "الأول أ", "60000"}),
                                moneypaper_test::row(Payment{"1044", "علي حسين كاظم", "الخامس ب", "450000"})};
+        // Whoever asks, no receipt sums them (a receipt built anyway is kept
+        // among the artifacts to be seen).
+        QString error;
+        const std::optional<QByteArray> pdf = pay::combinedReceiptPdf(rows, &error);
+        if (pdf)
+            moneypaper_test::receiptText(*pdf, QStringLiteral("moneypaper-namesakes"));
+        QVERIFY(!pdf);
+        QCOMPARE(error, pay::mixedRowsText());
+
         PayDetailsMultiple* page = combinedPage(rows);
         QVERIFY(page);
+        // The page as laid out, among the artifacts.
+        QTest::qWait(100);
+        page->grab().save(QDir(hometest::artifactsDir()).filePath(QStringLiteral("moneypaper-namesakes-page.png")));
         QCOMPARE(page->rows().size(), 2);
         QVERIFY(!page->canCombine());
         QCOMPARE(page->refusalText(), pay::mixedRowsText());
@@ -198,15 +210,6 @@ private slots:
         QCOMPARE(moneypaper_test::visibleTexts(page, QStringLiteral("combinedRowStudent")).size(), 2);
         QVERIFY(moneypaper_test::visibleTexts(page, QStringLiteral("combinedStudent")).isEmpty());
         QVERIFY(moneypaper_test::visibleTexts(page, QStringLiteral("combinedClass")).isEmpty());
-        page->grab().save(QDir(hometest::artifactsDir()).filePath(QStringLiteral("moneypaper-namesakes-page.png")));
-
-        // Whoever asks, no receipt sums them.
-        QString error;
-        const std::optional<QByteArray> pdf = pay::combinedReceiptPdf(rows, &error);
-        if (pdf)
-            moneypaper_test::receiptText(*pdf, QStringLiteral("moneypaper-namesakes"));
-        QVERIFY(!pdf);
-        QCOMPARE(error, pay::mixedRowsText());
     }
 
     // What tells students apart: the name, the class and an id the server sends.
