@@ -216,6 +216,7 @@ private slots:
     void oneStudentOrRefused_data()
     {
         QTest::addColumn<QList<Json>>("rows");
+        QTest::addColumn<QString>("readFor");  // the student the list was read for, empty: all
         QTest::addColumn<bool>("combined");
         using moneypaper_test::Payment;
         using moneypaper_test::row;
@@ -225,28 +226,39 @@ private slots:
         };
         QTest::newRow("same name, same class") << QList<Json>{row(Payment{"1", "سارة", "الأول", "10"}),
                                                               row(Payment{"2", "سارة", "الأول", "20"})}
-                                               << true;
+                                               << QString() << true;
         QTest::newRow("same name, other class") << QList<Json>{row(Payment{"1", "سارة", "الأول", "10"}),
                                                                row(Payment{"2", "سارة", "الثاني", "20"})}
-                                                << false;
+                                                << QString() << false;
         QTest::newRow("same name and class, other id")
             << QList<Json>{withId(row(Payment{"1", "سارة", "الأول", "10"}), "7"),
                            withId(row(Payment{"2", "سارة", "الأول", "20"}), "8")}
-            << false;
+            << QString() << false;
         QTest::newRow("one id sent, one not") << QList<Json>{withId(row(Payment{"1", "سارة", "الأول", "10"}), "7"),
                                                              row(Payment{"2", "سارة", "الأول", "20"})}
-                                              << false;
+                                              << QString() << false;
         QTest::newRow("same id across a change of class")
             << QList<Json>{withId(row(Payment{"1", "سارة", "الأول", "10"}), "7"),
                            withId(row(Payment{"2", "سارة", "الثاني", "20"}), "7")}
-            << true;
+            << QString() << true;
+        // Rows read for one chosen student are that student's, across a change
+        // of class; an id the server sends still has to be that student's.
+        QTest::newRow("read for one student, other class")
+            << QList<Json>{row(Payment{"1", "سارة", "الأول", "10"}), row(Payment{"2", "سارة", "الثاني", "20"})}
+            << QStringLiteral("7") << true;
+        QTest::newRow("read for one student, another's id")
+            << QList<Json>{withId(row(Payment{"1", "سارة", "الأول", "10"}), "7"),
+                           withId(row(Payment{"2", "سارة", "الأول", "20"}), "8")}
+            << QStringLiteral("7") << false;
     }
+
     void oneStudentOrRefused()
     {
         QFETCH(QList<Json>, rows);
+        QFETCH(QString, readFor);
         QFETCH(bool, combined);
         QString error;
-        const std::optional<QByteArray> pdf = pay::combinedReceiptPdf(rows, &error);
+        const std::optional<QByteArray> pdf = pay::combinedReceiptPdf(rows, &error, readFor);
         QCOMPARE(pdf.has_value(), combined);
         QCOMPARE(error, combined ? QString() : pay::mixedRowsText());
     }
