@@ -674,7 +674,7 @@ void GradeAddForm::AddReport_Code(const QString& title, const QString& student, 
     auto* keeper = new QObject(QCoreApplication::instance());
     // Any 2xx with a readable body is a stored report: calling it a failure
     // would have the user upload it again.
-    form.post(net::apiAddress(textsOf(Family::Report).addPath), keeper, net::AnswerRule::MultipartAnySuccess,
+    form.post(net::apiAddress(textsOf(Family::Report).addPath), keeper, net::AnswerRule::Multipart,
               [self, keeper, student, failureText](const net::AdminAnswer& answer) {
         keeper->deleteLater();
         if (!self)

@@ -300,8 +300,14 @@ void print(const QList<Json>& rows, QWidget* context, CardKind kind)
     if (!navigator)
         return;
     const QByteArray bytes = *pdf;
-    navigator->push(SlideRightRoute([bytes]() -> QWidget* { return new ShowPDF(bytes, QString::fromLatin1(kPreviewFileName)); },
-                                    QStringLiteral("ShowPDF")));
+    navigator->push(SlideRightRoute(
+                        [bytes]() -> QWidget* {
+                            auto* preview = new ShowPDF(bytes, QString::fromLatin1(kPreviewFileName));
+                            // The cards carry passwords.
+                            preview->setHoldsSecrets(true);
+                            return preview;
+                        },
+                        QStringLiteral("ShowPDF")));
 }
 
 QToolButton* menuButton(const QList<Json>& rows, QWidget* context, CardKind kind)

@@ -1,5 +1,6 @@
 #include "Admin/SecretClipboard.h"
 
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Scheduler.h"
 
 #include <QClipboard>
@@ -50,6 +51,10 @@ void copy(const QString& text, Scheduler* scheduler)
     if (!held.watchingQuit) {
         held.watchingQuit = true;
         QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] { clearIfStillHeld(); });
+        // A sign-out (or another person signing in) ends the session the
+        // passwords were copied in: they do not wait out the minute.
+        QObject::connect(&SessionIdentity::instance(), &SessionIdentity::changed, application,
+                         [] { clearIfStillHeld(); });
     }
     // Tied to the application, not the screen: leaving it does not keep the
     // secret on the clipboard.

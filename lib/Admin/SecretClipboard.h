@@ -1,8 +1,8 @@
 #pragma once
 // Secrets on the system clipboard (the login texts with passwords): a copy
-// is cleared again after kClearAfterMs, and when the application quits, each
-// time only while the clipboard still holds that copy, so whatever the user
-// copied since stays.
+// is cleared again after kClearAfterMs, at sign-out (any change of the
+// signed-in person) and when the application quits, each time only while the
+// clipboard still holds that copy, so whatever the user copied since stays.
 
 #include <QString>
 

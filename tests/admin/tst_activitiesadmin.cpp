@@ -848,8 +848,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << 0 << QByteArray(R"({"error":true})") << 200 << QString();
+        // Any 2xx is a stored upload.
         QTest::newRow("status 201") << 0 << QByteArray(R"({"error":false})") << 201
-                                    << QStringLiteral("تاكد من الاتصال بالانترنيت");
+                                    << QStringLiteral("تم اضافة الصور بنجاح");
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500 << QStringLiteral("لم يتم حفظ بنجاح");
         QTest::newRow("plain text") << 0 << QByteArray("stored") << 200 << QStringLiteral("لم يتم حفظ بنجاح");
         QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_image_Update"));

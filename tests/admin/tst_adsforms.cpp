@@ -871,8 +871,9 @@ private slots:
                                           << QStringLiteral("77");
         QTest::newRow("add, refused") << int(ads::Add) << 0 << QByteArray(R"({"error":true,"msg":"x"})") << 200 << QString()
                                       << QString();
-        QTest::newRow("add, 201") << int(ads::Add) << 0 << QByteArray(R"({"error":false,"ads_id":"5"})") << 201 << ads::kConnection
-                                  << QString();
+        // Any 2xx is a stored announcement, and its push goes out.
+        QTest::newRow("add, 201") << int(ads::Add) << 0 << QByteArray(R"({"error":false,"ads_id":"5"})") << 201 << ads::kAdded
+                                  << QStringLiteral("5");
         QTest::newRow("add, 500") << int(ads::Add) << 0 << QByteArray(R"({"error":false})") << 500 << ads::kNotSaved << QString();
         QTest::newRow("add, 404") << int(ads::Add) << 0 << QByteArray("not here") << 404 << ads::kNotSaved << QString();
         QTest::newRow("add, not JSON") << int(ads::Add) << 1 << QByteArray() << 200 << ads::kNotSaved << QString();
@@ -884,7 +885,9 @@ private slots:
                                        << QString();
         QTest::newRow("staff, refused") << int(ads::Staff) << 0 << QByteArray(R"({"error":true})") << 200 << QString()
                                         << QString();
-        QTest::newRow("staff, 204") << int(ads::Staff) << 0 << QByteArray() << 204 << ads::kConnection << QString();
+        // Done, without saying how: it may be stored.
+        QTest::newRow("staff, 204") << int(ads::Staff) << 0 << QByteArray() << 204
+                                    << net::unknownText(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Add")) << QString();
         QTest::newRow("staff, 503") << int(ads::Staff) << 0 << QByteArray(R"({"error":false})") << 503 << ads::kNotSaved << QString();
         QTest::newRow("staff, error missing") << int(ads::Staff) << 0 << QByteArray(R"({"ok":1})") << 200 << ads::kNotSaved
                                               << QString();

@@ -133,7 +133,7 @@ void TestPayDashboard::classCard_data()
     QTest::newRow("Nursery") << R"({"id":"6","title":"Nursery","total_students":"1","createdate":"2026-03-05"})"
         << qint64(1) << "0.0%" << false << 0.0 << int(ClassColour::Purple) << "Nursery" << "5/3/2026" << "0";
     QTest::newRow("title absent") << R"({"id":"7","createdate":"garbage","total_students":"12.0",
-        "total_required_amount":"abc","total_paid_amount":null})" << qint64(0) << "0.0%" << false << 0.0
+        "total_required_amount":"abc","total_paid_amount":null})" << qint64(0) << "غير مقروء" << false << 0.0
         << int(ClassColour::Grey) << "غير محدد" << "garbage" << "0";
     QTest::newRow("title null") << R"({"id":"8","title":null,"total_students":12.0,"total_required_amount":"1e2",
         "total_paid_amount":"-20"})" << qint64(0) << "-20.0%" << false << 0.0 << int(ClassColour::Grey)
@@ -233,10 +233,13 @@ void TestPayDashboard::totalsWithNegativeRemainder()
     QCOMPARE(cards->size(), 3);
     const pay_dashboard::Totals totals = pay_dashboard::totalsOf(*cards);
     QCOMPARE(totals.students, qint64(15));
-    QCOMPARE(totals.required.plainText(), QStringLiteral("1100.25"));
-    QCOMPARE(totals.paid.plainText(), QStringLiteral("2000.5"));
-    QCOMPARE(totals.remaining().plainText(), QStringLiteral("-900.25"));
-    QCOMPARE(admintest::plain(pay_dashboard::moneyText(totals.remaining())), QStringLiteral("-900"));
+    // "nan" and "abc" do not read: their classes are left out of the sums
+    // (never counted as 0) and counted.
+    QCOMPARE(totals.unreadableClasses, qint64(2));
+    QCOMPARE(totals.required.plainText(), QStringLiteral("1000.25"));
+    QCOMPARE(totals.paid.plainText(), QStringLiteral("2000.0"));
+    QCOMPARE(totals.remaining().plainText(), QStringLiteral("-999.75"));
+    QCOMPARE(admintest::plain(pay_dashboard::moneyText(totals.remaining())), QStringLiteral("-1,000"));
 }
 
 void TestPayDashboard::notAList()

@@ -830,7 +830,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("200 false") << 0 << QByteArray(R"({"error":false})") << 200 << QStringLiteral("تم اضافة الصور بنجاح");
         QTest::newRow("200 true") << 0 << QByteArray(R"({"error":true})") << 200 << QString();
-        QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << QStringLiteral("تاكد من الاتصال بالانترنيت");
+        // Any 2xx is a stored upload.
+        QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << QStringLiteral("تم اضافة الصور بنجاح");
         QTest::newRow("500") << 0 << QByteArray(R"({"error":false})") << 500 << QStringLiteral("لم يتم حفظ بنجاح");
         QTest::newRow("not json") << 0 << QByteArray("stored") << 200 << QStringLiteral("لم يتم حفظ بنجاح");
         QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Photos/Photos_Add"));

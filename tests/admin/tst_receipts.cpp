@@ -5,10 +5,12 @@
 // file and preview of a print.
 
 #include "AdminTestSupport.h"
+#include "Admin/Pay/PaymentItem.h"
 #include "Admin/Pay/PaymentReceipt.h"
 #include "Services/Data/PrivateStorage.h"
 #include "Services/Data/number_to_word_arabic.h"
 #include "TestMain.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/Admin/ShowPDF.h"
 
 #define ZX_USE_UTF8 1
@@ -291,9 +293,9 @@ private slots:
         QVERIFY2(holds(QStringLiteral("1043,1044,1045")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("05/03/2026")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("2:07 PM")), qPrintable(text));
-        // The first row's year.
+        // The years differ: each row's own.
         QVERIFY2(holds(QStringLiteral("2025-2026")), qPrintable(text));
-        QVERIFY(!holds(QStringLiteral("2026-2027")));
+        QVERIFY2(holds(QStringLiteral("2026-2027")), qPrintable(text));
         // The unknown code and the tuition row both read as tuition.
         QCOMPARE(text.count(tst_receipts::normalised(QStringLiteral("قسط دراسي"))), 2);
     }
@@ -363,14 +365,20 @@ private slots:
         QString error;
         QVERIFY(!pay::singleReceiptPdf(row, &error));
         QVERIFY(!error.isEmpty());
-        // A combined receipt reads every row's money but only the first row's date.
-        QCOMPARE(pay::combinedReceiptPdf({tst_receipts::paymentRow(1044, QStringLiteral("5")), row}).has_value(),
-                 !badMoney);
+        // A combined receipt reads every row's money and every row's date,
+        // and names the payment whose one does not read.
+        error.clear();
+        QVERIFY(!pay::combinedReceiptPdf({tst_receipts::paymentRow(1044, QStringLiteral("5")), row}, &error));
+        QCOMPARE(error, badMoney ? pay::unreadableAmountText(QStringLiteral("1043"))
+                                 : QStringLiteral("تاريخ الدفعة رقم ") + bidi::isolate(QStringLiteral("1043"))
+                                       + QStringLiteral(" غير صالح"));
         error.clear();
         QVERIFY(!pay::combinedReceiptPdf({row, tst_receipts::paymentRow(1044, QStringLiteral("5"))}, &error));
         QVERIFY(!error.isEmpty());
 
         // Printing shows the failure and opens nothing.
+        error.clear();
+        QVERIFY(!pay::singleReceiptPdf(row, &error));
         QWidget* page = m_world->show(new QWidget);
         const int depth = m_world->navigator->depth();
         QVERIFY(!pay::printSingleReceipt(page, row));

@@ -323,7 +323,7 @@ private slots:
         QTest::newRow("200 error true") << 0 << QByteArray(R"({"error":true})") << 200 << saved;
         QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << saved;
         QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << failed;
-        QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << QString();
+        QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << saved;
         QTest::newRow("201 not JSON") << 0 << QByteArray("created") << 201 << failed;
         QTest::newRow("404 JSON") << 0 << QByteArray(R"({"error":false})") << 404 << failed;
         QTest::newRow("404 text") << 0 << QByteArray("not found") << 404 << failed;
@@ -363,7 +363,8 @@ private slots:
         QTest::newRow("200 map") << 200 << QByteArray(R"({"a":1})") << int(Slider_Manage::Outcome::Saved);
         QTest::newRow("200 list") << 200 << QByteArray("[]") << int(Slider_Manage::Outcome::Saved);
         QTest::newRow("200 empty") << 200 << QByteArray() << int(Slider_Manage::Outcome::Failed);
-        QTest::newRow("299 map") << 299 << QByteArray("{}") << int(Slider_Manage::Outcome::OtherStatus);
+        QTest::newRow("201 map") << 201 << QByteArray("{}") << int(Slider_Manage::Outcome::Saved);
+        QTest::newRow("299 map") << 299 << QByteArray("{}") << int(Slider_Manage::Outcome::Saved);
         QTest::newRow("300 map") << 300 << QByteArray("{}") << int(Slider_Manage::Outcome::Failed);
         QTest::newRow("199 map") << 199 << QByteArray("{}") << int(Slider_Manage::Outcome::Failed);
         QTest::newRow("no answer") << 0 << QByteArray("{}") << int(Slider_Manage::Outcome::Failed);

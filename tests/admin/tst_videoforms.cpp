@@ -634,7 +634,7 @@ private slots:
             {"200 false", add, poster, edit},
             {"200 true", QString(), QString(), QString()},
             {"200 false as text", vf_test::kSaved, vf_test::kSaved, vf_test::kSaved},
-            {"201", vf_test::kConnection, vf_test::kConnection, vf_test::kConnection},
+            {"201", add, poster, edit},
             {"301", vf_test::kConnection, vf_test::kConnection, vf_test::kSaved},
             {"404 json", vf_test::kConnection, vf_test::kConnection, vf_test::kSaved},
             {"404 not json", vf_test::kConnection, vf_test::kSaved, vf_test::kSaved},
@@ -719,8 +719,9 @@ private slots:
         } else {
             QTRY_COMPARE(message(), expected);
         }
-        // Only the edit's success closes its screen.
-        const bool closes = kind == QLatin1String("edit") && answer == QLatin1String("200 false");
+        // Only the edit's success (any 2xx) closes its screen.
+        const bool closes =
+            kind == QLatin1String("edit") && (answer == QLatin1String("200 false") || answer == QLatin1String("201"));
         QCOMPARE(m_world->navigator->topPage() == screen, !closes);
     }
 

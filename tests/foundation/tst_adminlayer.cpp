@@ -97,7 +97,7 @@ class TestAdminLayer : public QObject {
     {
         std::optional<net::AdminAnswer> answer;
         const auto handler = [&answer](const net::AdminAnswer& a) { answer = a; };
-        if (rule == net::AnswerRule::Multipart || rule == net::AnswerRule::MultipartAnySuccess) {
+        if (rule == net::AnswerRule::Multipart) {
             MultipartForm form;
             form.addSeasonCode().addText(QStringLiteral("id"), QStringLiteral("12"));
             form.post(m_school->url(path), this, rule, handler);
@@ -153,7 +153,8 @@ private slots:
         QTest::newRow("plain: not JSON") << R::Plain << notJson(200) << O::Failure << 200 << none;
         QTest::newRow("plain: 500") << R::Plain << answerWith(500, R"({"error": false})") << O::OtherStatus << 500 << none;
         QTest::newRow("plain: 500 not JSON") << R::Plain << notJson(500) << O::OtherStatus << 500 << none;
-        QTest::newRow("plain: 201") << R::Plain << answerWith(201, R"({"error": false})") << O::OtherStatus << 201 << none;
+        QTest::newRow("plain: 201") << R::Plain << answerWith(201, R"({"error": false})") << O::Success << 201 << none;
+        QTest::newRow("plain: 204 empty") << R::Plain << answerWith(204, "") << O::Unknown << 204 << none;
         QTest::newRow("plain: dropped") << R::Plain << dropped() << O::Unknown << 0 << none;
 
         // Staff deletion: decoded first, then the status, then "error".
@@ -194,7 +195,7 @@ private slots:
         QTest::newRow("status ignored: 200 not JSON") << R::StatusIgnored << notJson(200) << O::Failure << 200 << none;
         QTest::newRow("status field: dropped") << R::DecodeFirstStatusField << dropped() << O::Unknown << 0 << none;
 
-        // The multipart client: outside 200-299 a failure.
+        // The multipart client: outside 200-299 a failure, any 2xx read.
         QTest::newRow("multipart: error false")
             << R::Multipart << answerWith(200, R"({"error": false})") << O::Success << 200 << none;
         QTest::newRow("multipart: error true")
@@ -202,20 +203,13 @@ private slots:
         QTest::newRow("multipart: error as text")
             << R::Multipart << answerWith(200, R"({"error": "false"})") << O::Failure << 200 << none;
         QTest::newRow("multipart: not JSON") << R::Multipart << notJson(200) << O::Failure << 200 << none;
-        QTest::newRow("multipart: 201") << R::Multipart << answerWith(201, R"({"error": false})") << O::OtherStatus << 201 << none;
+        QTest::newRow("multipart: 201") << R::Multipart << answerWith(201, R"({"error": false})") << O::Success << 201 << none;
         QTest::newRow("multipart: 500") << R::Multipart << answerWith(500, R"({"error": false})") << O::Failure << 500 << none;
         QTest::newRow("multipart: 404") << R::Multipart << answerWith(404, R"({"error": false})") << O::Failure << 404 << none;
         QTest::newRow("multipart: dropped") << R::Multipart << dropped() << O::Unknown << 0 << none;
-
-        // The multipart client whose every 2xx is a stored upload.
-        QTest::newRow("multipart 2xx: 201 error false")
-            << R::MultipartAnySuccess << answerWith(201, R"({"error": false})") << O::Success << 201 << none;
         QTest::newRow("multipart 2xx: 203 error true")
-            << R::MultipartAnySuccess << answerWith(203, R"({"error": true, "msg": "x"})") << O::Refused << 203 << x;
-        QTest::newRow("multipart 2xx: 202 not JSON") << R::MultipartAnySuccess << notJson(202) << O::Failure << 202 << none;
-        QTest::newRow("multipart 2xx: 500")
-            << R::MultipartAnySuccess << answerWith(500, R"({"error": false})") << O::Failure << 500 << none;
-        QTest::newRow("multipart 2xx: dropped") << R::MultipartAnySuccess << dropped() << O::Unknown << 0 << none;
+            << R::Multipart << answerWith(203, R"({"error": true, "msg": "x"})") << O::Refused << 203 << x;
+        QTest::newRow("multipart 2xx: 202 not JSON") << R::Multipart << notJson(202) << O::Failure << 202 << none;
     }
     void answerRules()
     {

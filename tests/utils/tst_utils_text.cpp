@@ -52,7 +52,9 @@ void TestTextUtils::textMoney_data()
     QTest::newRow("negative") << u"-1500"_s << lrm + u"-1,500"_s;
     QTest::newRow("negative rounded") << u"-999.5"_s << lrm + u"-1,000"_s;
     QTest::newRow("negative rounding to zero") << u"-0.4"_s << u"0"_s;
-    QTest::newRow("beyond 64-bit") << u"12345678901234567890123"_s << u"12,345,678,901,234,567,741,440"_s;
+    // Exact: no digit is lost to a binary double.
+    QTest::newRow("beyond 64-bit") << u"12345678901234567890123"_s << u"12,345,678,901,234,567,890,123"_s;
+    QTest::newRow("just below half") << u"0.49999999999999999"_s << u"0"_s;
 }
 
 void TestTextUtils::textMoney()

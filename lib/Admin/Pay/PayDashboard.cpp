@@ -20,7 +20,6 @@
 #include "UI/Theme/color_scheme.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
-#include "Widget/TextMoney.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -44,8 +43,13 @@ QString currency() { return QStringLiteral(" د.ع"); }
 QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
 // Pairs and percentages read left to right ("0 / 3", "47.0%").
 QString ltr(const QString& text) { return bidi::isolateLtr(text); }
-// TextMoney of the amount rounded half away from zero.
-QString money(const pay::Money& amount) { return TextMoney(amount.roundedText()); }
+// The amount rounded half away from zero and grouped; "غير مقروء" for one
+// the server sent unreadable.
+QString money(const pay::Money& amount, bool read = true)
+{
+    return read ? amount.groupedText() : pay_dashboard::unreadableText();
+}
+QString withCurrency(const QString& amount, bool read) { return read ? amount + currency() : amount; }
 
 QColor tint(const QColor& colour, bool dark) { return dark ? QColor(colour.red(), colour.green(), colour.blue(), 46) : colour.lighter(185); }
 
@@ -224,15 +228,15 @@ QWidget* typeBox(const TypeSummary& type, bool dark, const QColor& text, QWidget
         line->addWidget(end, 1);
         column->addLayout(line);
     };
-    halfRow(label(QStringLiteral("السعر: ") + isolated(money(type.cost)), QStringLiteral("payTypeCost"), 12,
+    halfRow(label(QStringLiteral("السعر: ") + isolated(money(type.cost, type.costRead)), QStringLiteral("payTypeCost"), 12,
                   QFont::Normal, text, box),
             label(QStringLiteral("دفعوا: ") + ltr(QString::number(type.paidStudents) + QStringLiteral(" / ")
                                                       + QString::number(type.totalStudents)),
                   QStringLiteral("payTypePaidStudents"), 12, QFont::Normal, text, box));
     halfRow(label(QStringLiteral("لم يدفعوا: ") + isolated(QString::number(type.unpaidStudents)) + QStringLiteral(" طالب"),
                   QStringLiteral("payTypeUnpaidStudents"), 12, QFont::Normal, PayDashboard::owed(dark), box),
-            label(QStringLiteral("مدفوع: ") + ltr(money(type.paidAmount) + QStringLiteral(" / ")
-                                                       + money(type.requiredAmount)),
+            label(QStringLiteral("مدفوع: ") + ltr(isolated(money(type.paidAmount, type.paidRead)) + QStringLiteral(" / ")
+                                                       + isolated(money(type.requiredAmount, type.requiredRead))),
                   QStringLiteral("payTypePaidAmount"), 12, QFont::Normal, text, box));
     return box;
 }
@@ -280,11 +284,14 @@ QWidget* classCard(const ClassCard& data, const ThemeData& theme, QWidget* paren
     auto* detailColumn = new QVBoxLayout(details);
     detailColumn->setContentsMargins(16, 0, 16, 14);
     detailColumn->setSpacing(6);
-    detailColumn->addWidget(detailRow(QStringLiteral("المبلغ الكلي المطلوب"), money(data.required) + currency(),
+    detailColumn->addWidget(detailRow(QStringLiteral("المبلغ الكلي المطلوب"),
+                                      withCurrency(money(data.required, data.requiredRead), data.requiredRead),
                                       QStringLiteral("payDetailRequired"), PayDashboard::pending(dark), text, details));
-    detailColumn->addWidget(detailRow(QStringLiteral("المبلغ المدفوع"), money(data.paid) + currency(),
+    detailColumn->addWidget(detailRow(QStringLiteral("المبلغ المدفوع"),
+                                      withCurrency(money(data.paid, data.paidRead), data.paidRead),
                                       QStringLiteral("payDetailPaid"), PayDashboard::good(dark), text, details));
-    detailColumn->addWidget(detailRow(QStringLiteral("المبلغ المتبقي"), money(data.remaining()) + currency(),
+    detailColumn->addWidget(detailRow(QStringLiteral("المبلغ المتبقي"),
+                                      withCurrency(money(data.remaining(), data.amountsRead()), data.amountsRead()),
                                       QStringLiteral("payDetailRemaining"), PayDashboard::owed(dark), text, details));
     detailColumn->addWidget(detailRow(QStringLiteral("تاريخ الإنشاء"), formatDate(data.createDate),
                                       QStringLiteral("payDetailDate"), muted, text, details));
@@ -448,6 +455,13 @@ void PayDashboard::rebuild()
     bannerLine->addWidget(paid);
     bannerLine->addStretch(1);
     m_column->addWidget(banner);
+    // Classes whose amounts did not read are not in the sums above: say so.
+    if (sums.unreadableClasses > 0) {
+        QLabel* leftOut = label(pay_dashboard::leftOutText(sums.unreadableClasses), QStringLiteral("payLeftOut"), 13,
+                                QFont::DemiBold, owed(m_dark), holder);
+        leftOut->setWordWrap(true);
+        m_column->addWidget(leftOut);
+    }
     m_column->addSpacing(16 - m_column->spacing());
 
     for (const pay_dashboard::ClassCard& card : std::as_const(m_cards))

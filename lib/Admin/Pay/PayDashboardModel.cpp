@@ -1,5 +1,7 @@
 #include "Admin/Pay/PayDashboardModel.h"
 
+#include "UI/Theme/BidiText.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -37,6 +39,19 @@ QString unknownText()
     return QStringLiteral("غير محدد");
 }
 
+QString unreadableText()
+{
+    return QStringLiteral("غير مقروء");
+}
+
+QString leftOutText(qint64 classes)
+{
+    if (classes <= 0)
+        return {};
+    return QStringLiteral("لم تُحسب في المجاميع مبالغ ") + bidi::isolate(QString::number(classes))
+        + QStringLiteral(" من الصفوف تعذرت قراءتها");
+}
+
 qint64 wholeCount(const Json& row, const char* key)
 {
     const Json* value = json::member(row, key);
@@ -56,12 +71,17 @@ qint64 wholeCount(const Json& row, const char* key)
     return 0;
 }
 
-pay::Money amountOf(const Json& row, const char* key)
+std::optional<pay::Money> readAmount(const Json& row, const char* key)
 {
     const std::optional<QString> text = pay::valueText(row, key);
-    if (!text)
-        return {};
-    return pay::Money::parse(*text).value_or(pay::Money());
+    if (!text) {
+        // A list or a map in its place is no amount either.
+        const Json* value = json::member(row, key);
+        if (value && value->is_structured())
+            return std::nullopt;
+        return pay::Money();
+    }
+    return pay::Money::parse(*text);
 }
 
 bool isFullyPaid(const Json& value)
@@ -96,7 +116,7 @@ pay::Money ClassCard::remaining() const
 
 double ClassCard::paidPercent() const
 {
-    if (required.isZero() || required.isNegative())
+    if (!amountsRead() || required.isZero() || required.isNegative())
         return 0.0;
     const double r = required.plainText().toDouble();
     const double p = paid.plainText().toDouble();
@@ -110,6 +130,8 @@ double ClassCard::barFraction() const
 
 QString ClassCard::percentText() const
 {
+    if (!amountsRead())
+        return unreadableText();
     return QString::number(paidPercent(), 'f', 1) + QLatin1Char('%');
 }
 
@@ -167,8 +189,12 @@ ClassCard readClass(const Json& record)
     card.id = pay::textOf(record, "id");
     card.title = pay::valueText(record, "title");
     card.students = wholeCount(record, "total_students");
-    card.required = amountOf(record, "total_required_amount");
-    card.paid = amountOf(record, "total_paid_amount");
+    const std::optional<pay::Money> required = readAmount(record, "total_required_amount");
+    const std::optional<pay::Money> paid = readAmount(record, "total_paid_amount");
+    card.required = required.value_or(pay::Money());
+    card.paid = paid.value_or(pay::Money());
+    card.requiredRead = required.has_value();
+    card.paidRead = paid.has_value();
     card.createDate = pay::valueText(record, "createdate");
     const Json* types = json::member(record, "types");
     if (!types || !types->is_object())
@@ -184,9 +210,15 @@ ClassCard readClass(const Json& record)
         summary.totalStudents = wholeCount(*type, "total_students");
         summary.paidStudents = wholeCount(*type, "paid_students");
         summary.unpaidStudents = wholeCount(*type, "unpaid_students");
-        summary.cost = amountOf(*type, "cost");
-        summary.paidAmount = amountOf(*type, "total_paid_amount");
-        summary.requiredAmount = amountOf(*type, "total_required_amount");
+        const std::optional<pay::Money> cost = readAmount(*type, "cost");
+        const std::optional<pay::Money> typePaid = readAmount(*type, "total_paid_amount");
+        const std::optional<pay::Money> typeRequired = readAmount(*type, "total_required_amount");
+        summary.cost = cost.value_or(pay::Money());
+        summary.paidAmount = typePaid.value_or(pay::Money());
+        summary.requiredAmount = typeRequired.value_or(pay::Money());
+        summary.costRead = cost.has_value();
+        summary.paidRead = typePaid.has_value();
+        summary.requiredRead = typeRequired.has_value();
         const Json* fully = json::member(*type, "is_fully_paid");
         summary.fullyPaid = fully && isFullyPaid(*fully);
         card.types.append(summary);
@@ -212,6 +244,12 @@ Totals totalsOf(const QList<ClassCard>& cards)
     Totals totals;
     for (const ClassCard& card : cards) {
         totals.students += card.students;
+        // A class whose amount does not read is left out of both sums, so
+        // that the remaining amount stays the difference of what was read.
+        if (!card.amountsRead()) {
+            ++totals.unreadableClasses;
+            continue;
+        }
         totals.required += card.required;
         totals.paid += card.paid;
     }

@@ -2,7 +2,9 @@
 // The season's payment figures per class as the dashboard shows them: the
 // server's per-class summaries read into card models, their totals and the
 // derived percentages. Counts are whole numbers only ("12.0" counts 0) and
-// amounts exact decimals (pay::Money), so the totals never drift.
+// amounts exact decimals (pay::Money), so the totals never drift. An amount
+// the server sent that does not read is never taken for 0: it shows as
+// unreadable, and its class is left out of the sums, which say so.
 
 #include "Admin/Pay/PaymentItem.h"
 #include "Services/Network/Json.h"
@@ -28,6 +30,10 @@ struct TypeSummary {
     pay::Money paidAmount;
     pay::Money requiredAmount;
     bool fullyPaid = false;
+    // False when the server sent the amount but it does not read.
+    bool costRead = true;
+    bool paidRead = true;
+    bool requiredRead = true;
 };
 
 // One class card.
@@ -37,17 +43,22 @@ struct ClassCard {
     qint64 students = 0;
     pay::Money required;
     pay::Money paid;
+    // False when the server sent the amount but it does not read.
+    bool requiredRead = true;
+    bool paidRead = true;
     std::optional<QString> createDate;
     // Fee types in the vocabulary's order, only those the class holds.
     QList<TypeSummary> types;
 
+    // Both class amounts read: the card's figures and the sums may use them.
+    bool amountsRead() const { return requiredRead && paidRead; }
     // R − P; negative when the class paid more than required.
     pay::Money remaining() const;
-    // P / R × 100 when R > 0, else 0; may pass 100.
+    // P / R × 100 when R > 0 and both read, else 0; may pass 100.
     double paidPercent() const;
     // The bar's fill: paidPercent / 100 held to 0..1.
     double barFraction() const;
-    // "37.5%": one decimal.
+    // "37.5%": one decimal; unreadableText() when an amount does not read.
     QString percentText() const;
     // Green only above one half; exactly 50 is not.
     bool percentIsGood() const;
@@ -56,21 +67,27 @@ struct ClassCard {
     ClassColour colour() const;
 };
 
+// The sums of the classes whose amounts read; the others are counted.
 struct Totals {
     qint64 students = 0;
     pay::Money required;
     pay::Money paid;
+    qint64 unreadableClasses = 0;
     pay::Money remaining() const;
 };
 
 // The shown texts.
 QString unknownText();  // "غير محدد"
+QString unreadableText();  // "غير مقروء"
+// Under the sums when classes were left out of them; empty for none.
+QString leftOutText(qint64 classes);
 
 // A count read strictly as a whole number: a JSON integer or a text of digits
 // with an optional sign; anything else (12.0, "12.0", "abc", absent) is 0.
 qint64 wholeCount(const Json& row, const char* key);
-// An amount: a finite decimal number or text; anything else is 0.
-pay::Money amountOf(const Json& row, const char* key);
+// An amount that may be missing: absent or null is 0 (nothing paid yet);
+// a value that is not a finite decimal is none.
+std::optional<pay::Money> readAmount(const Json& row, const char* key);
 // True for the boolean true, the number 1 and the text "1".
 bool isFullyPaid(const Json& value);
 

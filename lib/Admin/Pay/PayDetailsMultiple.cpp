@@ -16,7 +16,6 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
-#include "Widget/TextMoney.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +35,9 @@ constexpr int kTotalPixels = 20;
 // direction of their own first letter (an amount reads as Arabic text).
 QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
 
-QWidget* rowCard(const Json& row, QWidget* parent)
+// ownStudent: the row names its student and class, when the rows are not
+// known to be one student's.
+QWidget* rowCard(const Json& row, bool ownStudent, QWidget* parent)
 {
     const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
     auto* card = new Card(parent);
@@ -45,6 +46,12 @@ QWidget* rowCard(const Json& row, QWidget* parent)
     line->setContentsMargins(tokens.spaceL, tokens.spaceM, tokens.spaceL, tokens.spaceM);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(tokens.spaceXs);
+    if (ownStudent) {
+        texts->addWidget(styledLabel(PayDetailsMultiple::studentPrefix() + pay::textOf(row, "student"),
+                                     QStringLiteral("combinedRowStudent"), tokens.textLabel, QFont::Bold, card));
+        texts->addWidget(styledLabel(PayDetailsMultiple::classPrefix() + pay::textOf(row, "title"),
+                                     QStringLiteral("combinedRowClass"), tokens.textBody, QFont::Normal, card));
+    }
     texts->addWidget(styledLabel(pay::feeLabelOf(row), QStringLiteral("combinedRowFee"), tokens.textLabel, QFont::Bold, card));
     texts->addWidget(styledLabel(PayDetailsMultiple::receiptPrefix() + isolated(pay::payId(row)),
                                  QStringLiteral("combinedRowReceipt"), tokens.textBody, QFont::Normal, card));
@@ -54,10 +61,21 @@ QWidget* rowCard(const Json& row, QWidget* parent)
     return card;
 }
 
+// The class of every row when they all have the same.
+std::optional<QString> sharedClass(const QList<Json>& rows)
+{
+    const QString title = pay::textOf(rows.constFirst(), "title");
+    for (const Json& row : rows) {
+        if (pay::textOf(row, "title") != title)
+            return std::nullopt;
+    }
+    return title;
+}
+
 } // namespace pay_combined_screen
 
-PayDetailsMultiple::PayDetailsMultiple(const QStringList& payIdList, QWidget* parent)
-    : QWidget(parent), m_payIds(payIdList)
+PayDetailsMultiple::PayDetailsMultiple(const QStringList& payIdList, const QString& studentId, QWidget* parent)
+    : QWidget(parent), m_payIds(payIdList), m_studentId(studentId)
 {
     using namespace pay_combined_screen;
     setObjectName(QStringLiteral("PayDetailsMultiple"));
@@ -156,14 +174,14 @@ QString PayDetailsMultiple::mixedText()
 
 bool PayDetailsMultiple::canCombine() const
 {
-    return !m_rows.isEmpty() && !pay::combinedRefusal(m_rows);
+    return !m_rows.isEmpty() && !pay::combinedRefusal(m_rows, m_studentId);
 }
 
 QString PayDetailsMultiple::refusalText() const
 {
     if (m_rows.isEmpty())
         return {};
-    return pay::combinedRefusal(m_rows).value_or(QString());
+    return pay::combinedRefusal(m_rows, m_studentId).value_or(QString());
 }
 
 QString PayDetailsMultiple::totalText() const
@@ -173,13 +191,13 @@ QString PayDetailsMultiple::totalText() const
     QStringList amounts;
     for (const Json& row : m_rows)
         amounts.append(pay::textOf(row, "money"));
-    return TextMoney(pay::sumOf(amounts).roundedText()) + QLatin1Char(' ') + pay::textOf(m_rows.first(), "currency");
+    return pay::sumOf(amounts).groupedText() + QLatin1Char(' ') + pay::textOf(m_rows.first(), "currency");
 }
 
 void PayDetailsMultiple::_generatePdf()
 {
     if (canCombine())
-        pay::printCombinedReceipt(this, m_rows);
+        pay::printCombinedReceipt(this, m_rows, m_studentId);
 }
 
 void PayDetailsMultiple::rebuild()
@@ -201,17 +219,23 @@ void PayDetailsMultiple::rebuild()
     m_content->show();
     QWidget* holder = m_column->parentWidget();
     const DesignTokens& tokens = AppScope::themeOf(this).tokens;
-    const Json& first = m_rows.first();
-    m_column->addWidget(styledLabel(studentPrefix() + pay::textOf(first, "student"), QStringLiteral("combinedStudent"),
-                                    tokens.textTitle, QFont::Bold, holder));
-    m_column->addSpacing(tokens.spaceS);
-    m_column->addWidget(styledLabel(classPrefix() + pay::textOf(first, "title"), QStringLiteral("combinedClass"),
-                                    tokens.textLabel + 1, QFont::Normal, holder));
-    m_column->addWidget(admin_cards::themeDivider(holder, QStringLiteral("combinedDivider")));
+    // Refused rows may be two students: no heading names one of them for all.
+    const bool combined = canCombine();
+    if (combined) {
+        const Json& first = m_rows.first();
+        m_column->addWidget(styledLabel(studentPrefix() + pay::textOf(first, "student"),
+                                        QStringLiteral("combinedStudent"), tokens.textTitle, QFont::Bold, holder));
+        m_column->addSpacing(tokens.spaceS);
+        if (const std::optional<QString> className = sharedClass(m_rows)) {
+            m_column->addWidget(styledLabel(classPrefix() + *className, QStringLiteral("combinedClass"),
+                                            tokens.textLabel + 1, QFont::Normal, holder));
+        }
+        m_column->addWidget(admin_cards::themeDivider(holder, QStringLiteral("combinedDivider")));
+    }
     for (const Json& row : std::as_const(m_rows))
-        m_column->addWidget(rowCard(row, holder));
+        m_column->addWidget(rowCard(row, !combined || !sharedClass(m_rows), holder));
     m_column->addWidget(admin_cards::themeDivider(holder, QStringLiteral("combinedDivider")));
-    if (canCombine()) {
+    if (combined) {
         m_column->addWidget(styledLabel(totalPrefix() + isolated(totalText()), QStringLiteral("combinedTotal"),
                                         kTotalPixels, QFont::Bold, holder));
         m_column->addSpacing(tokens.spaceXl);

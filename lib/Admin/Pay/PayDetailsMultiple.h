@@ -1,9 +1,10 @@
 #pragma once
 // Several payments of one student shown together from their receipt
 // numbers, as the server holds them now, with their total and the combined
-// receipt. Rows of more than one student or currency, or with an amount that
-// does not read, are listed without a total or a receipt, under why: one
-// receipt cannot honestly sum them.
+// receipt. Rows that cannot be known to be one student's, of more than one
+// currency, or with an amount that does not read, are listed without a total
+// or a receipt, each under its own student and class, under why: one receipt
+// cannot honestly sum them.
 
 #include "Services/Network/Json.h"
 
@@ -43,7 +44,9 @@ public:
     static QString connectionText() { return QStringLiteral("تأكد من الاتصال بالإنترنت"); }
     static QString failedText() { return QStringLiteral("حدث خطأ ما"); }
 
-    explicit PayDetailsMultiple(const QStringList& payIdList, QWidget* parent = nullptr);
+    // studentId: the student whose list the numbers were picked from, empty
+    // when they came from a list of all students (pay::combinedRefusal).
+    explicit PayDetailsMultiple(const QStringList& payIdList, const QString& studentId = {}, QWidget* parent = nullptr);
     ~PayDetailsMultiple() override;
 
     // The "payIds" value sent: the numbers trimmed, joined by "," without
@@ -73,6 +76,7 @@ private:
     void rebuild();
 
     QStringList m_payIds;
+    QString m_studentId;
     PageFrame* m_frame = nullptr;
     StateView* m_state = nullptr;
     QWidget* m_content = nullptr;

@@ -558,6 +558,7 @@ QList<Json> PayManage::selectedRows() const
 
 void PayManage::getData(bool showAll)
 {
+    m_loadingFor = showAll ? std::nullopt : m_studentId;
     startPaymentsLoad(showAll ? paymanage::showAllAddress(m_type)
                               : paymanage::studentAddress(m_year, m_studentId, m_classId, m_type));
 }
@@ -582,6 +583,7 @@ void PayManage::startPaymentsLoad(const QString& url)
                 return;
             }
             m_payments = paymanage::rowsOf(value);
+            m_listStudent = m_loadingFor;
             m_loading = false;
             m_failed = false;
             rebuildCards();
@@ -740,6 +742,7 @@ void PayManage::toggleSelectionMode()
     m_selecting = !m_selecting;
     m_selected.clear();
     m_selectedRows.clear();
+    m_selectedFor.clear();
     refreshSelection();
 }
 
@@ -748,9 +751,11 @@ void PayManage::toggleSelected(const Json& row)
     const QString id = pay::payId(row);
     if (m_selected.removeOne(id)) {
         m_selectedRows.remove(id);
+        m_selectedFor.remove(id);
     } else {
         m_selected.append(id);
         m_selectedRows.insert(id, row);
+        m_selectedFor.insert(id, m_listStudent.value_or(QString()));
     }
     refreshSelection();
 }
@@ -854,7 +859,14 @@ void PayManage::printSelected()
         return;
     // The ticked rows may have been edited or deleted since: the combined
     // screen reads them again from the server before anything prints.
-    SlideRightRoute route([selected = m_selected]() -> QWidget* { return new PayDetailsMultiple(selected); });
+    // Numbers all picked from one student's list are that student's.
+    QString student = m_selectedFor.value(m_selected.constFirst());
+    for (const QString& id : std::as_const(m_selected)) {
+        if (m_selectedFor.value(id) != student)
+            student.clear();
+    }
+    SlideRightRoute route(
+        [selected = m_selected, student]() -> QWidget* { return new PayDetailsMultiple(selected, student); });
     route.name = QStringLiteral("PayDetailsMultiple");
     navigator->push(route);
 }

@@ -177,6 +177,12 @@ private:
     // The rows of the selected numbers as last seen: a selection outlives
     // the list that showed it.
     QHash<QString, Json> m_selectedRows;
+    // The student whose list showed each selected number; empty for the
+    // list of all students.
+    QHash<QString, QString> m_selectedFor;
+    // The student the shown list / the list being read is for; none for all.
+    std::optional<QString> m_listStudent;
+    std::optional<QString> m_loadingFor;
     QString m_year;
     QString m_type = QStringLiteral("all");
     std::optional<QString> m_classId;

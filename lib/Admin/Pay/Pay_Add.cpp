@@ -486,17 +486,18 @@ void Pay_Add::_submitData()
     // Not tied to the form: a payment sent is stored or not whether the form
     // stays, and the list hears of a stored one either way.
     net::postFormAnswer(net::apiAddress(kAddPath), form, nullptr, net::AnswerRule::StatusIgnored,
-                        [self, stored = m_onStored](const net::AdminAnswer& answer) {
+                        [self, stored = m_onStored,
+                         student = m_studentId.value_or(QString())](const net::AdminAnswer& answer) {
         if (answer.succeeded() && stored)
             stored();
         if (self)
-            self->readAddAnswer(answer);
+            self->readAddAnswer(answer, student);
         else
             write_notice::tell(answer);  // no receipt page over whatever the user does now
     });
 }
 
-void Pay_Add::readAddAnswer(const net::AdminAnswer& answer)
+void Pay_Add::readAddAnswer(const net::AdminAnswer& answer, const QString& studentId)
 {
     using namespace pay_entry_screen;
     // The server explains a refusal in its "msg"; the rule reads it whatever the status.
@@ -520,7 +521,7 @@ void Pay_Add::readAddAnswer(const net::AdminAnswer& answer)
             }
         }
         if (!payIds.isEmpty())
-            openDetails(payIds);
+            openDetails(payIds, studentId);
     }
     m_saving = false;
     refresh();
@@ -530,13 +531,14 @@ void Pay_Add::readAddAnswer(const net::AdminAnswer& answer)
     emit saveFinished();
 }
 
-void Pay_Add::openDetails(const QStringList& payIds)
+void Pay_Add::openDetails(const QStringList& payIds, const QString& studentId)
 {
     Navigator* navigator = Navigator::of(this);
     // Only over the form itself: a form the user has left behind opens nothing.
     if (!navigator || navigator->topPage() != this)
         return;
-    SlideRightRoute route([payIds]() -> QWidget* { return new PayDetailsMultiple(payIds); });
+    // The payments were just stored for this one student.
+    SlideRightRoute route([payIds, studentId]() -> QWidget* { return new PayDetailsMultiple(payIds, studentId); });
     route.name = QStringLiteral("PayDetailsMultiple");
     navigator->push(route);
 }

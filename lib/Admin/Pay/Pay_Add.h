@@ -112,8 +112,9 @@ private:
     QWidget* buildPickerCard(QWidget* parent);
     QWidget* buildFeeCard(const QString& code, const QString& label, QWidget* parent);
     QWidget* buildDetailsCard(QWidget* parent);
-    void readAddAnswer(const net::AdminAnswer& answer);
-    void openDetails(const QStringList& payIds);
+    // studentId: the student the payments were sent for.
+    void readAddAnswer(const net::AdminAnswer& answer, const QString& studentId);
+    void openDetails(const QStringList& payIds, const QString& studentId);
     void fillStudentPicker();
     void refresh();
 

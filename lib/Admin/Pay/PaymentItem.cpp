@@ -338,16 +338,30 @@ QString unreadableAmountText(const QString& payId)
     return QStringLiteral("مبلغ الدفعة رقم ") + bidi::isolate(payId) + QStringLiteral(" غير مقروء");
 }
 
-std::optional<QString> combinedRefusal(const QList<Json>& rows)
+std::optional<QString> combinedRefusal(const QList<Json>& rows, const QString& studentId)
 {
     if (rows.isEmpty())
         return noRowsText();
     // A receipt is one student's money in one currency: summing anything
     // else prints a total nobody paid.
-    const QString student = textOf(rows.first(), "student");
-    const QString currency = textOf(rows.first(), "currency");
+    const Json& first = rows.first();
+    const QString student = textOf(first, "student");
+    const QString currency = textOf(first, "currency");
+    const QString title = textOf(first, "title");
+    const std::optional<QString> firstId = valueText(first, "stud_id");
     for (const Json& row : rows) {
-        if (textOf(row, "student") != student || textOf(row, "currency") != currency)
+        if (textOf(row, "currency") != currency || textOf(row, "student") != student)
+            return mixedRowsText();
+        // Where the server names the student by id, the ids decide.
+        const std::optional<QString> id = valueText(row, "stud_id");
+        if (id && ((!studentId.isEmpty() && *id != studentId) || (firstId && *id != *firstId)))
+            return mixedRowsText();
+        if (firstId.has_value() != id.has_value())
+            return mixedRowsText();
+        // Rows read for all students share a name with any namesake: only
+        // the class tells them apart. Rows read for one student may span a
+        // change of class; the receipt then prints each row's own.
+        if (studentId.isEmpty() && !id && textOf(row, "title") != title)
             return mixedRowsText();
     }
     // An amount that does not read would count as nothing in the total.

@@ -90,7 +90,13 @@ Money sumOf(const QStringList& amounts);
 // Why rows cannot be summed into one combined receipt: none, rows of more
 // than one student or currency, or an amount that does not read as a number
 // (the text names that payment). None when they can.
-std::optional<QString> combinedRefusal(const QList<Json>& rows);
+//
+// A row names its student by text only, and full names repeat in a school,
+// so one student is whatever is known to be one: rows read for one chosen
+// student (studentId, empty when they were not) whose "stud_id", where the
+// server sends one, is that student's; otherwise rows that agree on the name,
+// the class "title" and every "stud_id" sent. Anything less is refused.
+std::optional<QString> combinedRefusal(const QList<Json>& rows, const QString& studentId = {});
 // The refusal texts.
 QString noRowsText();
 QString mixedRowsText();

@@ -12,7 +12,6 @@
 #include "UI/Navigator.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/Admin/ShowPDF.h"
-#include "Widget/TextMoney.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -61,6 +60,12 @@ constexpr qreal kDividerSpace = 4;
 constexpr qreal kLogoSide = 44;
 constexpr qreal kLogoPadding = 4;
 constexpr qreal kQrSide = 65;
+
+QString classLabel() { return QStringLiteral("الصف"); }
+QString yearLabel() { return QStringLiteral("السنة الدراسية"); }
+QString methodLabel() { return QStringLiteral("طريقة الدفع"); }
+QString dateLabel() { return QStringLiteral("التاريخ"); }
+QString timeLabel() { return QStringLiteral("الوقت"); }
 
 QString failureText(const QString& why)
 {
@@ -364,16 +369,18 @@ struct AmountLine {
     bool divider = false;
 };
 
-// What both layouts print from a row set.
+// What both layouts print from a row set. A detail that is none is not
+// shared by every payment of the receipt: each payment's line carries its
+// own instead.
 struct ReceiptFacts {
     QString badge;
     QString student;
-    QString className;
-    QString year;
+    std::optional<QString> className;
+    std::optional<QString> year;
     QList<AmountLine> lines;  // between the class block and the method
-    QString method;
-    QString date;
-    QString time;
+    std::optional<QString> method;
+    std::optional<QString> date;
+    std::optional<QString> time;
     QString qrText;
     QString numberCaption;
 };
@@ -403,8 +410,10 @@ std::optional<QByteArray> build(const ReceiptFacts& facts, QString* error)
     page.badge(facts.badge);
     page.divider();
     page.infoLine(QStringLiteral("اسم الطالب"), facts.student, true);
-    page.infoLine(QStringLiteral("الصف"), facts.className);
-    page.infoLine(QStringLiteral("السنة الدراسية"), facts.year);
+    if (facts.className)
+        page.infoLine(classLabel(), *facts.className);
+    if (facts.year)
+        page.infoLine(yearLabel(), *facts.year);
     page.divider();
     for (const AmountLine& line : facts.lines) {
         if (line.divider)
@@ -412,9 +421,12 @@ std::optional<QByteArray> build(const ReceiptFacts& facts, QString* error)
         else
             page.infoLine(line.label, line.value, line.bold);
     }
-    page.infoLine(QStringLiteral("طريقة الدفع"), facts.method);
-    page.infoLine(QStringLiteral("التاريخ"), facts.date);
-    page.infoLine(QStringLiteral("الوقت"), facts.time);
+    if (facts.method)
+        page.infoLine(methodLabel(), *facts.method);
+    if (facts.date)
+        page.infoLine(dateLabel(), *facts.date);
+    if (facts.time)
+        page.infoLine(timeLabel(), *facts.time);
     page.divider();
     if (!page.qr(facts.qrText))
         return fail(QStringLiteral("تعذر إنشاء رمز QR للوصل"));
@@ -437,23 +449,47 @@ std::optional<QByteArray> build(const ReceiptFacts& facts, QString* error)
 
 // The row's date as the receipt prints it: "dd/MM/yyyy" and the time as the
 // en-US locale writes hours and minutes ("2:07 PM").
-bool setDateAndTime(ReceiptFacts& facts, const Json& row)
+struct PrintedTime {
+    QString date;
+    QString time;
+};
+std::optional<PrintedTime> printedTime(const Json& row)
 {
     const std::optional<QDateTime> when = paymentTime(textOf(row, "date"));
     if (!when || !when->isValid())
+        return std::nullopt;
+    return PrintedTime{when->toString(QStringLiteral("dd/MM/yyyy")),
+                       QLocale(QLocale::English, QLocale::UnitedStates).toString(when->time(), QStringLiteral("h:mm AP"))};
+}
+
+bool setDateAndTime(ReceiptFacts& facts, const Json& row)
+{
+    const std::optional<PrintedTime> when = printedTime(row);
+    if (!when)
         return false;
-    facts.date = when->toString(QStringLiteral("dd/MM/yyyy"));
-    facts.time = QLocale(QLocale::English, QLocale::UnitedStates).toString(when->time(), QStringLiteral("h:mm AP"));
+    facts.date = when->date;
+    facts.time = when->time;
     return true;
 }
 
+// The amount from its exact decimal, grouped; none when it does not read.
 std::optional<QString> moneyText(const QString& amount, const QString& currency)
 {
-    bool ok = false;
-    const QString digits = TextMoney(amount, &ok);
-    if (!ok)
+    const std::optional<Money> exact = Money::parse(amount);
+    if (!exact)
         return std::nullopt;
-    return digits + QLatin1Char(' ') + currency;
+    return exact->groupedText() + QLatin1Char(' ') + currency;
+}
+
+// One detail of every row of a combined receipt: the shared value when all
+// rows agree, none when they differ.
+std::optional<QString> shared(const QStringList& values)
+{
+    for (const QString& value : values) {
+        if (value != values.constFirst())
+            return std::nullopt;
+    }
+    return values.constFirst();
 }
 
 std::optional<QByteArray> guarded(const std::function<std::optional<QByteArray>()>& work, QString* error)
@@ -514,9 +550,8 @@ std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
             facts.student = textOf(row, "student");
             facts.className = textOf(row, "title");
             // The payment's own year; the configured one only when it has none.
-            facts.year = textOf(row, "year").trimmed();
-            if (facts.year.isEmpty())
-                facts.year = appSettings().academicYear;
+            const QString year = textOf(row, "year").trimmed();
+            facts.year = year.isEmpty() ? appSettings().academicYear : year;
             const QString money = textOf(row, "money");
             const std::optional<QString> amount = payment_receipt::moneyText(money, textOf(row, "currency"));
             if (!amount)
@@ -535,10 +570,10 @@ std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
         error);
 }
 
-std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error)
+std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error, const QString& studentId)
 {
     return payment_receipt::guarded(
-        [&rows, error]() -> std::optional<QByteArray> {
+        [&rows, error, &studentId]() -> std::optional<QByteArray> {
             const auto fail = [error](const QString& why) -> std::optional<QByteArray> {
                 if (error)
                     *error = why;
@@ -546,35 +581,65 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
             };
             // Rows of two students or currencies, or an amount that does not
             // read, make no receipt, whoever the caller is.
-            if (const std::optional<QString> refusal = combinedRefusal(rows))
+            if (const std::optional<QString> refusal = combinedRefusal(rows, studentId))
                 return fail(*refusal);
             const Json& first = rows.first();
             payment_receipt::ReceiptFacts facts;
             facts.badge = QStringLiteral("إيصال دفع مجمّع");
             facts.student = textOf(first, "student");
-            facts.className = textOf(first, "title");
-            facts.year = textOf(first, "year");
+            // Class, year, method, date and time print once when every
+            // payment has the same; otherwise under each payment its own.
+            QStringList classes, years, methods, dates, times;
+            for (const Json& row : rows) {
+                const std::optional<payment_receipt::PrintedTime> when = payment_receipt::printedTime(row);
+                if (!when)
+                    return fail(QStringLiteral("تاريخ الدفعة رقم ") + bidi::isolate(payId(row))
+                                + QStringLiteral(" غير صالح"));
+                classes << textOf(row, "title");
+                years << textOf(row, "year");
+                methods << textOf(row, "payment_method");
+                dates << when->date;
+                times << when->time;
+            }
+            facts.className = payment_receipt::shared(classes);
+            facts.year = payment_receipt::shared(years);
+            facts.method = payment_receipt::shared(methods);
+            facts.date = payment_receipt::shared(dates);
+            facts.time = payment_receipt::shared(times);
+            const bool ownDetails = !facts.className || !facts.year || !facts.method || !facts.date || !facts.time;
             QStringList amounts;
             QStringList ids;
-            for (const Json& row : rows) {
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                const Json& row = rows.at(i);
                 const QString money = textOf(row, "money");
                 const std::optional<QString> amount = payment_receipt::moneyText(money, textOf(row, "currency"));
                 if (!amount)
                     return fail(unreadableAmountText(payId(row)));
-                facts.lines << payment_receipt::AmountLine{feeLabelOf(row), *amount};
+                using payment_receipt::AmountLine;
+                if (ownDetails && i > 0)
+                    facts.lines << AmountLine{{}, {}, false, true};
+                facts.lines << AmountLine{feeLabelOf(row), *amount};
+                if (!facts.className)
+                    facts.lines << AmountLine{payment_receipt::classLabel(), classes.at(i)};
+                if (!facts.year)
+                    facts.lines << AmountLine{payment_receipt::yearLabel(), years.at(i)};
+                if (!facts.method)
+                    facts.lines << AmountLine{payment_receipt::methodLabel(), methods.at(i)};
+                if (!facts.date)
+                    facts.lines << AmountLine{payment_receipt::dateLabel(), dates.at(i)};
+                if (!facts.time)
+                    facts.lines << AmountLine{payment_receipt::timeLabel(), times.at(i)};
                 amounts << money;
                 ids << payId(row);
             }
-            const QString total = sumOf(amounts).roundedText();
-            const std::optional<QString> totalText = payment_receipt::moneyText(total, textOf(first, "currency"));
+            const Money total = sumOf(amounts);
+            const std::optional<QString> totalText =
+                payment_receipt::moneyText(total.roundedText(), textOf(first, "currency"));
             if (!totalText)
                 return fail(QStringLiteral("مبلغ الدفعة غير صالح"));
             facts.lines << payment_receipt::AmountLine{{}, {}, false, true};
             facts.lines << payment_receipt::AmountLine{QStringLiteral("الإجمالي"), *totalText, true};
-            facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), Tafqeet::convert(total)};
-            facts.method = textOf(first, "payment_method");
-            if (!payment_receipt::setDateAndTime(facts, first))
-                return fail(QStringLiteral("تاريخ الدفعة غير صالح"));
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), Tafqeet::convert(total.roundedText())};
             facts.qrText = ReceiptQrText(ids);
             facts.numberCaption = QStringLiteral("أرقام الوصولات: ") + bidi::isolateLtr(facts.qrText);
             return payment_receipt::build(facts, error);
@@ -591,10 +656,10 @@ bool printSingleReceipt(QWidget* from, const Json& row)
                                   student + QStringLiteral(".pdf"));
 }
 
-bool printCombinedReceipt(QWidget* from, const QList<Json>& rows)
+bool printCombinedReceipt(QWidget* from, const QList<Json>& rows, const QString& studentId)
 {
     QString error;
-    const std::optional<QByteArray> pdf = combinedReceiptPdf(rows, &error);
+    const std::optional<QByteArray> pdf = combinedReceiptPdf(rows, &error, studentId);
     const QString student = rows.isEmpty() ? QString() : textOf(rows.first(), "student");
     return payment_receipt::print(from, pdf, error, QStringLiteral("pay_multi_") + student + QStringLiteral(".pdf"),
                                   student + QStringLiteral("_multi.pdf"));

@@ -38,15 +38,20 @@ QString ReceiptQrText(const QStringList& payIds);
 // The single receipt prints the payment's own "year" (the configured
 // academic year only when the row has none) and the amount in words of the
 // money text as received (a decimal text such as "150000.00" has no words);
-// the combined one prints the first row's student, class, year, method and
-// date, one line per row and the total rounded half away from zero.
+// the combined one prints the student, one line per row and the total
+// rounded half away from zero. Its class, year, method, date and time print
+// once when every row has the same, and otherwise under each row its own:
+// no receipt states a detail one of its payments did not have. studentId:
+// the student the rows were read for, empty when not one (combinedRefusal).
+// Every amount is grouped from its exact decimal.
 std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error = nullptr);
-std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error = nullptr);
+std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error = nullptr,
+                                             const QString& studentId = {});
 
 // Writes the PDF to the private printout folder ("pay_" / "pay_multi_" +
 // safe student name + ".pdf"; removed when the preview goes) and opens the print preview ShowPDF over from;
 // false (and a message shown) when it cannot.
 bool printSingleReceipt(QWidget* from, const Json& row);
-bool printCombinedReceipt(QWidget* from, const QList<Json>& rows);
+bool printCombinedReceipt(QWidget* from, const QList<Json>& rows, const QString& studentId = {});
 
 } // namespace pay

@@ -197,7 +197,7 @@ Slider_Manage::Outcome Slider_Manage::outcomeOf(const net::Reply& reply)
     // The answer must be JSON; nothing in it is read.
     if (!json::parse(QByteArrayView(reply.body)))
         return Outcome::Failed;
-    return reply.status == 200 ? Outcome::Saved : Outcome::OtherStatus;
+    return Outcome::Saved;
 }
 
 Slider_Manage::Slider_Manage(QWidget* parent) : PictureUploadScreen(QStringLiteral("رفع الصور"), parent)
@@ -315,9 +315,9 @@ void Slider_Manage::upload()
                 // The chosen set replaced the slider's.
                 self->m_liveCount = int(self->m_images.size());
                 showMessage(QStringLiteral("تم تعديل الصور بنجاح"), self);
-            }
-            else if (outcome == Outcome::Failed)
+            } else {
                 showMessage(net::failureText(reply, url, failure), self);
+            }
             self->setUploading(false);
             emit self->uploadFinished();
         },

@@ -24,10 +24,10 @@ public:
     static constexpr int kGridHeight = 300;
     static constexpr int kPictureSide = 90;
 
-    // How an upload's answer reads: only a JSON answer with status 200 is a
-    // success, another status in 200-299 says nothing, and anything else
-    // (no answer, another status, a body that is not JSON) is a failure.
-    enum class Outcome { Saved, OtherStatus, Failed };
+    // How an upload's answer reads: a JSON answer with any status in 200-299
+    // is a stored upload, and anything else (no answer, another status, a
+    // body that is not JSON) is a failure.
+    enum class Outcome { Saved, Failed };
     static Outcome outcomeOf(const net::Reply& reply);
 
     explicit Slider_Manage(QWidget* parent = nullptr);

@@ -20,6 +20,7 @@
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
+#include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -343,7 +344,7 @@ void Post_Add::_uploadImages()
     for (int i = 0; i < m_images.size(); ++i) {
         QFile file(m_images.at(i));
         if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
-            const QString reason = QFileInfo(m_images.at(i)).fileName() + QStringLiteral(": ")
+            const QString reason = bidi::isolateLtr(QFileInfo(m_images.at(i)).fileName()) + QStringLiteral(": ")
                 + (file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("not a file"));
             qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(QStringLiteral("API/Post/Post_Add")))
                                  << "not sent: a picture could not be read";
@@ -364,7 +365,8 @@ void Post_Add::_uploadImages()
     form.send(
         url, nullptr,
         [self, url, title, author](const net::Reply& reply) {
-            if (reply.status == 200) {
+            // Any 2xx is a stored post: its body says whether it was accepted.
+            if (reply.answered() && reply.status >= 200 && reply.status <= 299) {
                 _finishAccepted(self, reply.body, title, author);
                 return;
             }

@@ -90,21 +90,29 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
         rule = rule == AnswerRule::BelowServerError ? AnswerRule::Plain : AnswerRule::DecodeFirst;
     }
 
+    // Every rule that reads the status reads any 2xx as it reads a 200: a
+    // change the server stored is never reported failed for its 201. A 2xx
+    // other than 200 with no body at all says it was done without saying
+    // how: the change may have been made.
+    const bool success = status >= 200 && status <= 299;
+    if (success && status != 200 && reply.body.isEmpty() && rule != AnswerRule::StatusIgnored
+        && rule != AnswerRule::DecodeFirstStatusField) {
+        AdminAnswer answer = failure(status, QStringLiteral("empty answer: outcome unknown"));
+        answer.outcome = AnswerOutcome::Unknown;
+        return answer;
+    }
+
     switch (rule) {
-    case AnswerRule::MultipartAnySuccess: {
-        if (status < 200 || status > 299)
+    case AnswerRule::Multipart: {
+        if (!success)
             return failure(status, QStringLiteral("status outside 200-299"));
         std::optional<Json> body = json::parse(QByteArrayView(reply.body));
         if (!body)
             return failure(status, QStringLiteral("answer not JSON"));
         return readErrorFlag(status, std::move(*body));
     }
-    case AnswerRule::Multipart:
-        if (status < 200 || status > 299)
-            return failure(status, QStringLiteral("status outside 200-299"));
-        [[fallthrough]];
     case AnswerRule::Plain: {
-        if (status != 200)
+        if (!success)
             return otherStatus(status);
         std::optional<Json> body = json::parse(QByteArrayView(reply.body));
         if (!body)
@@ -115,7 +123,7 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
         std::optional<Json> body = json::parse(QByteArrayView(reply.body));
         if (!body)
             return failure(status, QStringLiteral("answer not JSON"));
-        if (status != 200)
+        if (!success)
             return otherStatus(status);
         return readErrorFlag(status, std::move(*body));
     }

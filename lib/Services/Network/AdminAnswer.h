@@ -17,20 +17,23 @@ class QObject;
 
 namespace net {
 
+// Every rule that reads the status reads any 2xx as a 200 (a 2xx other than
+// 200 with an empty body is Unknown: done, but not said how).
 enum class AnswerRule {
-    // Form posts: every status is an answer, but only 200 is read: a JSON
+    // Form posts: every status is an answer, but only 2xx is read: a JSON
     // object whose "error" is a JSON boolean. "error" true is a refusal.
     Plain,
     // The body is decoded before the status is looked at: a body that is not
     // JSON is a failure whatever the status; a decoded body with a status
-    // other than 200 is another status; with 200 it is read as Plain.
+    // outside 200-299 is another status; with 2xx it is read as Plain.
     DecodeFirst,
     // The body is decoded whatever the status, and the status is never
     // looked at: an object whose "status" is "success" succeeds, any other
     // object is a refusal. Its "message" must be a text when present.
     DecodeFirstStatusField,
-    // The multipart client: a status outside 200-299 is a failure, 201-299
-    // another status, and 200 is read as Plain.
+    // The uploads, and every write whose success is read from its status:
+    // a status outside 200-299 is a failure, and any 2xx is read as Plain
+    // reads a 200 (a stored upload is never reported failed for its 201).
     Multipart,
     // The payment forms: the body is decoded whatever the status and the
     // status is never looked at; the answer is read as Plain reads a 200.
@@ -41,9 +44,6 @@ enum class AnswerRule {
     // The same, with the body decoded before the status is looked at, as
     // DecodeFirst: a body that is not JSON fails whatever the status.
     DecodeFirstBelowServerError,
-    // The multipart client whose every 2xx is a stored upload: a status
-    // outside 200-299 is a failure, any other is read as Plain reads a 200.
-    MultipartAnySuccess,
 };
 
 enum class AnswerOutcome {

@@ -2,6 +2,7 @@
 
 #include "Services/Data/PrivateStorage.h"
 #include "UI/Assets.h"
+#include "UI/Theme/BidiText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -916,15 +917,16 @@ SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, const QSt
 {
     const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString path = QDir::cleanPath(base + QLatin1Char('/') + fileName);
+    // Names and system texts keep their own order inside the Arabic line.
     if (fileName.isEmpty() || QFileInfo(path).absolutePath() != base)
-        return {{}, QStringLiteral("اسم الملف غير صالح: ") + fileName};
+        return {{}, QStringLiteral("اسم الملف غير صالح: ") + bidi::isolateLtr(fileName)};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return {{}, QStringLiteral("تعذر حفظ الملف المؤقت: ") + file.errorString()};
+        return {{}, QStringLiteral("تعذر حفظ الملف المؤقت: ") + bidi::isolateLtr(file.errorString())};
     // A new file is made readable by all (minus the umask): narrow it.
     if (!privatestorage::restrictFile(path)) {
         QFile::remove(path);
-        return {{}, QStringLiteral("تعذر حفظ الملف المؤقت: ") + fileName};
+        return {{}, QStringLiteral("تعذر حفظ الملف المؤقت: ") + bidi::isolateLtr(fileName)};
     }
     return {path, {}};
 }

@@ -238,7 +238,12 @@ void ShowPDF::saveCopy()
             if (!path || !self)
                 return;
             QSaveFile file(*path);
-            const bool ok = file.open(QIODevice::WriteOnly) && file.write(self->m_pdf) == self->m_pdf.size() && file.commit();
+            bool ok = file.open(QIODevice::WriteOnly);
+            // Narrowed before the copy is renamed into place: a file of
+            // passwords is never readable by others, not even for a moment.
+            if (ok && self->m_holdsSecrets)
+                ok = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            ok = ok && file.write(self->m_pdf) == self->m_pdf.size() && file.commit();
             const Languages& texts = AppScope::textsOf(self);
             showMessage(ok ? texts.choose(QStringLiteral("Copy saved"), QStringLiteral("تم حفظ النسخة"))
                            : texts.choose(QStringLiteral("The copy could not be saved"), QStringLiteral("تعذر حفظ النسخة")),

@@ -49,6 +49,11 @@ public:
     // The paper of the next printout.
     QPageLayout printLayout() const;
 
+    // A document that carries passwords (the login cards): every copy saved
+    // from the preview is readable by its owner only (0600).
+    void setHoldsSecrets(bool holds) { m_holdsSecrets = holds; }
+    bool holdsSecrets() const { return m_holdsSecrets; }
+
     void print();
     void saveCopy();
     void zoomBy(qreal factor);
@@ -70,6 +75,7 @@ private:
 
     QByteArray m_pdf;
     QString m_fileName;
+    bool m_holdsSecrets = false;
     QBuffer m_buffer;
     pdf::Document* m_document;
     pdf::View* m_view;

@@ -4,6 +4,7 @@
 #include "Admin/Ridedidi/Print/PrintoutTexts.h"
 #include "Services/Download/DownloadNaming.h"
 #include "Services/Pdf/PdfKit.h"
+#include "UI/Theme/BidiText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -519,7 +520,7 @@ SaveResult saveToTemporaryFolder(const QByteArray& pdf, const QString& fileName)
 {
     const QString safe = downloadnaming::safeFileName(fileName);
     if (safe.isEmpty())
-        return {{}, QStringLiteral("اسم الملف غير صالح: ") + fileName};
+        return {{}, QStringLiteral("اسم الملف غير صالح: ") + bidi::isolateLtr(fileName)};
     return pdfkit::savePrintout(pdf, safe);
 }
 
