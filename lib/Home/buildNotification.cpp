@@ -182,7 +182,8 @@ bool GlassNotificationCard::titleFits() const
 struct GlassNotificationCard::BodyPlan {
     qreal lineY = 0;        // the fading line under the pill
     QRectF box;             // the lines are drawn and clipped in it
-    qreal lineHeight = 0;
+    qreal lineHeight = 0;   // a line's step, with its leading
+    qreal natural = 0;      // a line's own height, the fallback fonts' glyphs included
     int maxLines = 1;
     QFont font;
 };
@@ -197,7 +198,16 @@ GlassNotificationCard::BodyPlan GlassNotificationCard::bodyPlan(const QRectF& co
     plan.font.setPixelSize(12);
     plan.font.setWeight(QFont::Medium);
     const QFontMetricsF bodyMetrics(plan.font);
-    plan.lineHeight = bodyMetrics.height() * kBodyLineHeight;
+    // An Arabic body is drawn in a fallback font taller than the font's own
+    // metrics: the laid-out line tells its real height.
+    QTextLayout probe(m_body.isEmpty() ? QStringLiteral(" ") : m_body, plan.font);
+    probe.beginLayout();
+    QTextLine first = probe.createLine();
+    if (first.isValid())
+        first.setLineWidth(content.width());
+    probe.endLayout();
+    plan.natural = std::max(bodyMetrics.height(), first.isValid() ? first.height() : 0.0);
+    plan.lineHeight = plan.natural * kBodyLineHeight;
     qreal top = plan.lineY + 11;
     qreal bottom = content.bottom() - kTapSize;
     qreal width = content.width();
@@ -206,7 +216,7 @@ GlassNotificationCard::BodyPlan GlassNotificationCard::bodyPlan(const QRectF& co
     // runs down beside the tap mark; cut through its letters it was
     // unreadable.
     if (bottom - top < plan.lineHeight) {
-        plan.lineHeight = bodyMetrics.height();
+        plan.lineHeight = plan.natural;
         top = plan.lineY + 5;
     }
     if (bottom - top < plan.lineHeight) {
@@ -229,23 +239,23 @@ QRectF GlassNotificationCard::bodyLinesRect() const
     const BodyPlan plan = bodyPlan(QRectF(rect()).adjusted(kContentInset, kContentInset, -kContentInset, -kContentInset));
     if (m_body.isEmpty())
         return {};
+    // Laid out and placed as the front paints them.
     QTextLayout layout(m_body, plan.font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    int lines = 0;
-    while (lines < plan.maxLines) {
+    QRectF taken;
+    for (int lines = 0; lines < plan.maxLines; ++lines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(plan.box.width());
-        ++lines;
+        const qreal y = plan.box.top() + lines * plan.lineHeight + (plan.lineHeight - plan.natural) / 2;
+        taken |= QRectF(plan.box.left(), y, plan.box.width(), line.height());
     }
     layout.endLayout();
-    const QFontMetricsF metrics(plan.font);
-    const qreal top = plan.box.top() + (plan.lineHeight - metrics.height()) / 2;
-    return QRectF(plan.box.left(), top, plan.box.width(), (lines - 1) * plan.lineHeight + metrics.height());
+    return taken;
 }
 
 QString GlassNotificationCard::backText() const
@@ -398,7 +408,6 @@ void GlassNotificationCard::paintFront(QPainter& painter, const QRectF& content)
 
     // The body: at most three lines; the last one fades out when cut.
     const QFont& bodyFont = plan.font;
-    const QFontMetricsF bodyMetrics(bodyFont);
     const qreal lineHeight = plan.lineHeight;
     constexpr int tapSize = kTapSize;
     const QRectF bodyBox = plan.box;
@@ -422,7 +431,7 @@ void GlassNotificationCard::paintFront(QPainter& painter, const QRectF& content)
             break;
         }
         line.setLineWidth(bodyBox.width());
-        line.setPosition(QPointF(0, lines * lineHeight + (lineHeight - bodyMetrics.height()) / 2));
+        line.setPosition(QPointF(0, lines * lineHeight + (lineHeight - plan.natural) / 2));
         ++lines;
     }
     layout.endLayout();

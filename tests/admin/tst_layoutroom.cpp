@@ -6,6 +6,7 @@
 
 #include "AdminTestSupport.h"
 
+#include "Admin/Admin_Page.h"
 #include "Admin/AdsStaff_Manage.h"
 #include "Admin/Ads_Manage.h"
 #include "Admin/Pay/PayManage.h"
@@ -67,6 +68,8 @@ private slots:
     void menuStaysInsideTheWindow();
     void accountMenuOpensInsideAnEnglishWindow();
     void messageBarLetsGoOfPresses();
+    void hubBottomRowClearsTheMessageBar_data();
+    void hubBottomRowClearsTheMessageBar();
 };
 
 // Before: at 500 pixels the two 160-pixel filters pushed the class filter
@@ -242,6 +245,46 @@ void tst_layoutroom::messageBarLetsGoOfPresses()
     QVERIFY(!host->currentBar());
     QVERIFY(bar->testAttribute(Qt::WA_TransparentForMouseEvents));
     QTRY_VERIFY(!bar->isVisible());
+}
+
+void tst_layoutroom::hubBottomRowClearsTheMessageBar_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("500") << QSize(500, 720);
+    QTest::newRow("1280") << QSize(1280, 720);
+}
+
+// Before: the check's message ("تم التحقق منك بنجاح ...") floated over the
+// hub's bottom row of buttons and took their presses; scrolled to its end,
+// the hub now leaves that row clear of the bar.
+void tst_layoutroom::hubBottomRowClearsTheMessageBar()
+{
+    using namespace layout_room;
+    QFETCH(QSize, size);
+    QVERIFY(start(QStringLiteral("owner"), size));
+    ManualScheduler scheduler;
+    auto* page = admintest::pushOver(*m_world, new Admin_Page(&scheduler));
+    m_world->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(page->sessionAccepted(), kWaitMs);
+    QWidget* bar = nullptr;
+    QTRY_VERIFY((bar = MessageHost::of(page)->currentBar()) != nullptr);
+    auto* area = page->findChild<QScrollArea*>(QStringLiteral("adminSections"));
+    QVERIFY(area);
+    QTest::qWait(50);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QTest::qWait(50);
+    QWidget* window = m_world->window.get();
+    const QRect barRect = inWindow(bar, window);
+    QAbstractButton* lowest = nullptr;
+    for (QAbstractButton* button : area->widget()->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && (!lowest || inWindow(button, window).bottom() > inWindow(lowest, window).bottom()))
+            lowest = button;
+    }
+    QVERIFY(lowest);
+    QVERIFY2(!inWindow(lowest, window).intersects(barRect),
+             qPrintable(QStringLiteral("%1 %2 under the bar %3")
+                            .arg(lowest->text(), text(inWindow(lowest, window)), text(barRect))));
 }
 
 VELMORA_TEST_MAIN(tst_layoutroom)

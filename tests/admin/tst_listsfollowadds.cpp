@@ -7,11 +7,13 @@
 
 #include "Admin/AdminListScaffold.h"
 #include "Admin/Website/Event_Add.h"
+#include "Admin/Website/EditVideo.h"
 #include "Admin/Website/Event_Manage.h"
 #include "Admin/Website/NewsPanelForm.h"
 #include "Admin/Website/NewsPanel_Add.h"
 #include "Admin/Website/News_Manage.h"
 #include "Admin/Website/News_add.h"
+#include "Admin/Website/Video_Manage.h"
 #include "Providers/Events_Provider.h"
 #include "Providers/Explore_Provider.h"
 #include "Providers/News_Provider.h"
@@ -21,6 +23,7 @@
 #include "UI/Design/TextField.h"
 #include "UI/ProviderList.h"
 
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 
 #include <functional>
@@ -80,6 +83,7 @@ private slots:
     void listShowsTheAddedRow_data();
     void listShowsTheAddedRow();
     void exploreTickerShowsTheAddedLine();
+    void videoListShowsTheEditedDescription();
 };
 
 void tst_listsfollowadds::listShowsTheAddedRow_data()
@@ -145,6 +149,38 @@ void tst_listsfollowadds::exploreTickerShowsTheAddedLine()
     QCOMPARE(m_fix.server().requestsTo(QStringLiteral("API/Admin_kw/NewsPanel/Add_news_panel")).size(), 1);
 
     QTRY_VERIFY_WITH_TIMEOUT(explore.tickerText().contains(line), webformtest::kTimeoutMs);
+}
+
+// The video administration follows a change stored by the page over it (its
+// edit form here; its upload form stores the same way).
+void tst_listsfollowadds::videoListShowsTheEditedDescription()
+{
+    auto* page = m_fix.open(new Video_Manage);
+    PagedListProvider* provider = page->list()->provider();
+    QTRY_VERIFY_WITH_TIMEOUT(!provider->isFirstLoadRunning() && !provider->items().isEmpty(), webformtest::kTimeoutMs);
+    const Json row = provider->items().first();
+    const QString id = json::field(row, "id");
+    const QString changed = QStringLiteral("حفل التخرج بعد التعديل");
+    QVERIFY(json::field(row, "description") != changed);
+
+    auto* form = m_fix.open(new EditVideo(id, json::field(row, "description"), QStringLiteral("null"), QStringLiteral("null")));
+    form->descriptionEdit()->setPlainText(changed);
+    QSignalSpy finished(form, &EditVideo::updateFinished);
+    form->updateButton()->click();
+    QVERIFY(finished.count() > 0 || finished.wait(webformtest::kTimeoutMs));
+    QCOMPARE(m_fix.server().requestsTo(QStringLiteral("API/Admin_kw/Videos/Video_Edit")).size(), 1);
+
+    if (m_fix.topPage() == form)
+        QVERIFY(m_fix.world->navigator->maybePop());
+    QCOMPARE(m_fix.topPage(), page);
+    const auto shows = [&] {
+        for (const Json& each : provider->items()) {
+            if (json::field(each, "id") == id)
+                return json::field(each, "description") == changed;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shows(), webformtest::kTimeoutMs);
 }
 
 VELMORA_TEST_MAIN(tst_listsfollowadds)

@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -1088,14 +1089,18 @@ void TestExplore::notificationBodyClearsATwoLineTitle_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
     QTest::addColumn<bool>("rtl");
-    QTest::newRow("Arabic") << QStringLiteral("تنبيه مهم من إدارة المدرسة إلى أولياء الأمور")
-                            << QStringLiteral("الدوام غداً عادي") << true;
-    QTest::newRow("English") << QStringLiteral("An important notice from the school office")
-                             << QStringLiteral("School is open tomorrow") << false;
-    QTest::newRow("Arabic, long body") << QStringLiteral("تنبيه مهم من إدارة المدرسة إلى أولياء الأمور")
-                                       << QStringLiteral("يرجى مراجعة إدارة المدرسة لاستلام نتائج الامتحانات "
-                                                         "النصفية قبل نهاية الأسبوع الحالي")
-                                       << true;
+    QTest::addColumn<QString>("family");  // the interface font a user may pick; empty: the default
+    const QString arabicTitle = QStringLiteral("تنبيه مهم من إدارة المدرسة إلى أولياء الأمور");
+    const QString longBody = QStringLiteral("يرجى مراجعة إدارة المدرسة لاستلام نتائج الامتحانات "
+                                            "النصفية قبل نهاية الأسبوع الحالي");
+    for (const QString& family : {QString(), QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans Arabic")}) {
+        const QByteArray tag = family.isEmpty() ? QByteArray("default font") : family.toUtf8();
+        QTest::addRow("Arabic, %s", tag.constData()) << arabicTitle << QStringLiteral("الدوام غداً عادي") << true << family;
+        QTest::addRow("English, %s", tag.constData())
+            << QStringLiteral("An important notice from the school office") << QStringLiteral("School is open tomorrow")
+            << false << family;
+        QTest::addRow("Arabic, long body, %s", tag.constData()) << arabicTitle << longBody << true << family;
+    }
 }
 
 // Before: under a two-line title the one-line body's box was shorter than
@@ -1106,8 +1111,16 @@ void TestExplore::notificationBodyClearsATwoLineTitle()
     QFETCH(QString, title);
     QFETCH(QString, body);
     QFETCH(bool, rtl);
+    QFETCH(QString, family);
+    if (!family.isEmpty() && !QFontDatabase::families().contains(family))
+        QSKIP("this system lacks the font");
     QWidget holder;
     holder.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    if (!family.isEmpty()) {
+        QFont chosen = holder.font();
+        chosen.setFamilies({family});
+        holder.setFont(chosen);
+    }
     Json row = Json::object();
     row["title"] = json::toStd(title);
     row["body"] = json::toStd(body);
