@@ -148,7 +148,32 @@ void decorateTexts(Json& value, bool hostileKey)
     }
 }
 
+void lengthen(Json& value, bool textKey, qsizetype characters)
+{
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            lengthen(it.value(), hostileKeys().count(it.key()) > 0, characters);
+    } else if (value.is_array()) {
+        for (Json& element : value)
+            lengthen(element, textKey, characters);
+    } else if (value.is_string() && textKey) {
+        const QString text = QString::fromStdString(value.get<std::string>());
+        if (keepsItsValue(text) || text.size() >= characters)
+            return;
+        const QString unit = text + QLatin1Char(' ');
+        QString longer = unit.repeated(characters / unit.size() + 1);
+        longer.truncate(characters);
+        value = longer.toStdString();
+    }
+}
+
 } // namespace
+
+void SampleData::lengthenTexts(Json& value, qsizetype characters)
+{
+    if (characters > 0)
+        lengthen(value, false, characters);
+}
 
 QString SampleData::decorate(const QString& text)
 {

@@ -59,6 +59,10 @@ public:
     bool hostileText() const { return m_plainDocuments.has_value(); }
     // The decorated form of a text: "<b>text</b> R&D <img src=x> " and U+202E.
     static QString decorate(const QString& text);
+    // Large texts: every human text of value (the keys hostile text
+    // decorates) that holds words is repeated up to characters characters,
+    // as an answer of a server that lets any length through would carry it.
+    static void lengthenTexts(Json& value, qsizetype characters);
 
     // Rows [page * limit, (page + 1) * limit) of a list; [] past the end or
     // when list is not a list.

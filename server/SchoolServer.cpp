@@ -671,6 +671,13 @@ void SchoolServer::dispatch(const QHttpServerRequest& httpRequest, QTcpSocket* s
             response = Response::error(fault.status, QStringLiteral("fault %1").arg(fault.status));
     } else if (!(faulty && fault.drop)) {
         response = answer(request);
+        if (m_largeTexts > 0 && request.method == QLatin1String("GET") && response.contentType.startsWith("application/json")) {
+            Json value = Json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
+            if (!value.is_discarded()) {
+                SampleData::lengthenTexts(value, m_largeTexts);
+                response.body = QByteArray::fromStdString(value.dump());
+            }
+        }
     }
 
     const bool drop = faulty && (fault.drop || fault.closeAfterRequest);

@@ -133,6 +133,11 @@ public:
     // Before start() it applies once the sample is loaded.
     void setHostileText(bool on);
     bool hostileText() const { return m_options.hostileText; }
+    // Large texts in every later JSON answer to a GET: each human text of the
+    // answer repeated up to characters characters (SampleData::lengthenTexts);
+    // 0 turns it off.
+    void setLargeTexts(qsizetype characters) { m_largeTexts = characters; }
+    qsizetype largeTexts() const { return m_largeTexts; }
 
     // A handler answers one path (without the leading "/"); registered by
     // the route files. Paths under a registered prefix ending in "/" go to
@@ -174,4 +179,5 @@ private:
     QList<RecordedRequest> m_requests;
     quint16 m_port = 0;
     QString m_error;
+    qsizetype m_largeTexts = 0;
 };

@@ -312,8 +312,10 @@ void openStudentProfile(QWidget* from, const Json& row)
                                   {QStringLiteral("mode"), QStringLiteral("other")}}));
 }
 
-QString withinLines(const QString& text, const QFont& font, int width, int lines, Qt::LayoutDirection direction)
+QString withinLines(const QString& whole, const QFont& font, int width, int lines, Qt::LayoutDirection direction)
 {
+    // A few lines never need more than a label shows: the rest is not laid out.
+    const QString text = shownText(whole);
     QTextLayout layout(text, font);
     QTextOption option;
     option.setTextDirection(direction);

@@ -55,6 +55,18 @@ public:
         sync();
     }
 
+    // Cards are measured and made from now on. Until then the column holds
+    // none, so nothing calls back into the screen while it is still being
+    // made (its callbacks may use the pointer the scaffold is returned into).
+    void start()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        m_measured = false;
+        sync();
+    }
+
     // Every card is made anew at the next pass.
     void rebuild()
     {
@@ -68,7 +80,7 @@ protected:
     // filters) would make cards for nothing.
     int entryCount() const override
     {
-        return m_provider && !m_provider->isFirstLoadRunning() ? int(m_provider->items().size()) : 0;
+        return m_started && m_provider && !m_provider->isFirstLoadRunning() ? int(m_provider->items().size()) : 0;
     }
 
     std::pair<int, int> entriesWithin(int top, int bottom) const override
@@ -138,7 +150,7 @@ protected:
 private:
     bool showsEmpty() const
     {
-        return m_provider && !m_provider->isFirstLoadRunning() && m_provider->items().isEmpty()
+        return m_started && m_provider && !m_provider->isFirstLoadRunning() && m_provider->items().isEmpty()
             && !m_empty->text().isEmpty();
     }
 
@@ -166,6 +178,7 @@ private:
     mutable QList<int> m_tops;
     mutable bool m_measured = false;
     int m_roomBelow = 0;
+    bool m_started = false;
 };
 
 // Reads the list again when it shows after a change was stored while it was
@@ -255,6 +268,20 @@ AdminListScaffold::AdminListScaffold(PagedListProvider& provider, Cards cards, Q
 
     connect(&provider, &PagedListProvider::changed, this, [this] { refresh(); });
     refresh();
+    // The cards start once the screen that makes this list holds it: when the
+    // list is first shown, or at the next turn of the event loop.
+    QMetaObject::invokeMethod(this, &AdminListScaffold::startCards, Qt::QueuedConnection);
+}
+
+void AdminListScaffold::startCards()
+{
+    m_column->start();
+}
+
+void AdminListScaffold::showEvent(QShowEvent* event)
+{
+    startCards();
+    QWidget::showEvent(event);
 }
 
 AdminListScaffold::~AdminListScaffold()

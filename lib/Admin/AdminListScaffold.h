@@ -52,6 +52,9 @@ public:
     static constexpr int kCardGap = 8;
     static constexpr int kSideMargin = 8;
 
+    // cards' functions are first called when the list is shown or at the next
+    // turn of the event loop, never from this constructor or open(): they may
+    // use what the screen sets once this returns.
     AdminListScaffold(PagedListProvider& provider, Cards cards, QWidget* parent = nullptr);
     // Closes the provider when the list was opened and still holds it (no
     // other screen took it over since).
@@ -92,7 +95,11 @@ signals:
     // The provider notified and the view has followed.
     void listChanged();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void startCards();
     void handController();
     void refresh();
 

@@ -248,10 +248,18 @@ void ContactUs::buildForm()
     m_sendingView->hide();
     form->addWidget(m_sendingView);
 
-    column->addWidget(m_form);
+    // The form between two stretches, which take the room past its
+    // maximum width in equal parts while the width is capped (the form's
+    // far greater stretch fills it up to its cap first).
+    m_formRow = new QHBoxLayout;
+    m_formRow->setContentsMargins(0, 0, 0, 0);
+    m_formRow->setSpacing(0);
+    m_formRow->addStretch(0);
+    m_formRow->addWidget(m_form, 1000);
+    m_formRow->addStretch(0);
+    column->addLayout(m_formRow);
     column->addStretch(1);
     m_scroll->setWidget(content);
-    content->installEventFilter(this);
     updateFormWidth();
     // Hidden until the entrance starts, so the first frame is not the end state.
     applyEntrance(animation::enabled() ? 0.0 : 1.0);
@@ -380,29 +388,20 @@ void ContactUs::fadeIn(QWidget* widget)
 
 void ContactUs::updateFormWidth()
 {
-    QWidget* content = m_scroll ? m_scroll->widget() : nullptr;
-    if (!content)
+    if (!m_form)
         return;
-    // The side margins centre the form; they grow on wide windows so that
-    // the form keeps its maximum width without setting a minimum on the page.
-    const DesignTokens& tokens = AppScope::themeOf(this).tokens;
-    int start = tokens.spaceL;
-    int end = tokens.spaceL;
-    if (window()->width() > kWideWindow && content->width() - 2 * tokens.spaceL > kFormMaxWidth) {
-        start = (content->width() - kFormMaxWidth) / 2;
-        end = content->width() - kFormMaxWidth - start;
-    }
-    QLayout* layout = content->layout();
-    const QMargins margins = layout->contentsMargins();
-    if (margins.left() != start || margins.right() != end)
-        layout->setContentsMargins(start, margins.top(), end, margins.bottom());
-}
-
-bool ContactUs::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_scroll && watched == m_scroll->widget() && event->type() == QEvent::Resize)
-        updateFormWidth();
-    return PageFrame::eventFilter(watched, event);
+    // On wide windows the form keeps its maximum width and the column centres
+    // it. Only the window's width decides, never the width the scroll area
+    // gives the column: that one changes with the scroll bar, which the
+    // form's height decides, and a cap following it could flip the bar on
+    // and off without end.
+    const bool capped = window()->width() > kWideWindow;
+    const int cap = capped ? kFormMaxWidth : QWIDGETSIZE_MAX;
+    if (m_form->maximumWidth() == cap)
+        return;
+    m_form->setMaximumWidth(cap);
+    m_formRow->setStretch(0, capped ? 1 : 0);
+    m_formRow->setStretch(2, capped ? 1 : 0);
 }
 
 void ContactUs::resizeEvent(QResizeEvent* event)

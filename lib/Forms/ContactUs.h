@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class AppButton;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
@@ -39,7 +40,6 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildSignInPanel();
@@ -59,6 +59,7 @@ private:
     bool m_entranceStarted = false;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_form = nullptr;
+    QHBoxLayout* m_formRow = nullptr;
     TextField* m_subject = nullptr;
     QPlainTextEdit* m_message = nullptr;
     form_pieces::EditBox* m_messageBox = nullptr;

@@ -1,16 +1,20 @@
 #include "Widget/ElidedLabel.h"
 
+#include "Widget/PlainLabel.h"
+
 #include <QPainter>
 #include <QStyle>
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
-    : QWidget(parent), m_text(text)
+    : QWidget(parent), m_text(::shownText(text))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-void ElidedLabel::setText(const QString& text)
+void ElidedLabel::setText(const QString& whole)
 {
+    // Eliding measures the whole text: a cut one keeps that short.
+    const QString text = ::shownText(whole);
     if (m_text == text)
         return;
     m_text = text;

@@ -15,11 +15,32 @@
 
 #include <initializer_list>
 
+// The most characters a label or a card lays out of one text: more than a
+// card, a tooltip or a page's label ever shows (some fifty lines of a wide
+// page), and few enough to lay out in well under a millisecond. Laying out
+// what a server sent whatever its length (a text of megabytes) would hold
+// the window for seconds, however little of it shows.
+inline constexpr qsizetype kShownTextLimit = 4000;
+
+// text cut to kShownTextLimit characters before any layout, with an
+// ellipsis; a shorter text as it is. The whole text stays with its row, for
+// the pages and forms that open it.
+inline QString shownText(const QString& text)
+{
+    if (text.size() <= kShownTextLimit)
+        return text;
+    qsizetype end = kShownTextLimit;
+    // Never half a surrogate pair.
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end) + QChar(0x2026);
+}
+
 inline QLabel* plainLabel(const QString& text, QWidget* parent = nullptr)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    label->setText(shownText(text));
     return label;
 }
 
@@ -28,7 +49,7 @@ inline QLabel* plainLabel(const QString& text, QWidget* parent = nullptr)
 inline void setPlainText(QLabel* label, const QString& text)
 {
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    label->setText(shownText(text));
 }
 
 // A tooltip that shows text literally. Qt renders a tooltip as rich text
@@ -39,7 +60,7 @@ inline QString plainToolTip(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    return Qt::convertFromPlainText(shownText(text), Qt::WhiteSpaceNormal);
 }
 
 inline void setPlainToolTip(QWidget* widget, const QString& text)

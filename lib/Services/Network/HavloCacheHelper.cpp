@@ -354,6 +354,9 @@ void CacheHelper::writeRaw(const QString& key, const QByteArray& text)
 {
     if (!isOpen())
         return;
+    // No answer a read would refuse is kept.
+    if (!net::withinAnswerLimit(text.size()))
+        return;
     QSqlDatabase db = cacheDatabase();
     CacheState& s = state();
     keepBooks(db);
@@ -514,6 +517,7 @@ void FetchStream::start()
     qDebug().noquote() << "url =" << net::logLine(QStringLiteral("GET"), m_url);
 
     m_reply = services().network().get(request);
+    net::limitAnswer(m_reply);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &FetchStream::restartTimer);
     connect(m_reply, &QNetworkReply::finished, this, &FetchStream::onReply);
     restartTimer();
@@ -538,6 +542,12 @@ void FetchStream::onReply()
     const std::optional<int> status = answer.answered() ? std::optional<int>(answer.status) : std::nullopt;
     const QByteArray& body = answer.body;
 
+    if (answer.tooLarge) {
+        // Refused unread; what was cached stays and nothing is stored.
+        failClient(std::nullopt, QStringLiteral("answer too large"),
+                   QStringLiteral("رد الخادم أكبر من أن يُعرض"));
+        return;
+    }
     if (!status || *status >= 500 || *status < 1) {
         QString kind = QStringLiteral("bad response");
         QString message;

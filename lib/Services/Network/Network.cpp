@@ -18,7 +18,38 @@ QString apiAddress(const QString& path)
 
 namespace {
 int g_readTimeoutMs = kTimeoutMs;
+qint64 g_answerLimit = kAnswerLimitBytes;
+const char* const kTooLargeProperty = "velmoraAnswerTooLarge";
 } // namespace
+
+qint64 answerLimit()
+{
+    return g_answerLimit;
+}
+
+void setAnswerLimit(qint64 bytes)
+{
+    g_answerLimit = bytes > 0 ? bytes : kAnswerLimitBytes;
+}
+
+bool withinAnswerLimit(qint64 bytes)
+{
+    return bytes <= g_answerLimit;
+}
+
+void limitAnswer(QNetworkReply* reply)
+{
+    // The announced length arrives with the first progress; a body without
+    // one (chunked, compressed) is stopped once its bytes pass the limit.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (reply->property(kTooLargeProperty).toBool() || (withinAnswerLimit(received) && withinAnswerLimit(total)))
+            return;
+        reply->setProperty(kTooLargeProperty, true);
+        qWarning().noquote() << logLine(QStringLiteral("GET"), reply->url().toString()) << "refused: the answer passes"
+                             << g_answerLimit << "bytes";
+        reply->abort();
+    });
+}
 
 int readTimeoutMs()
 {
@@ -84,6 +115,13 @@ bool isComplete(const QNetworkReply& reply, qint64 bodyBytes)
 Reply readReply(QNetworkReply& reply)
 {
     Reply result;
+    if (reply.property(kTooLargeProperty).toBool()) {
+        // Nothing of it is read: the bytes held so far are dropped with the reply.
+        result.tooLarge = true;
+        result.error = QNetworkReply::UnknownContentError;
+        result.errorString = QStringLiteral("answer too large");
+        return result;
+    }
     // An aborted reply is closed and has nothing more to read.
     if (reply.isOpen())
         result.body = reply.readAll();
@@ -123,6 +161,15 @@ void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler)
 }
 
 QNetworkReply* get(const QString& url, QObject* context, ReplyHandler handler, bool sharedHeaders)
+{
+    qDebug().noquote() << logLine(QStringLiteral("GET"), url);
+    QNetworkReply* reply = services().network().get(makeRequest(url, sharedHeaders));
+    limitAnswer(reply);
+    handle(reply, context, std::move(handler));
+    return reply;
+}
+
+QNetworkReply* getFile(const QString& url, QObject* context, ReplyHandler handler, bool sharedHeaders)
 {
     qDebug().noquote() << logLine(QStringLiteral("GET"), url);
     QNetworkReply* reply = services().network().get(makeRequest(url, sharedHeaders));

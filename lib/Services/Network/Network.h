@@ -28,6 +28,23 @@ int readTimeoutMs();
 // Tests shorten it; 0 or less restores kTimeoutMs.
 void setReadTimeoutMs(int timeoutMs);
 
+// The largest answer a read (GET) accepts, in bytes. A season's whole
+// payment list (about 370 bytes a payment) stays far below it; answers
+// carry file names, never files, and files and pictures come through
+// getFile and the downloads, which it does not bound. A larger answer is
+// refused as a failed load (tooLarge) as soon as its announced length or
+// the bytes received pass it, before it is read or cached, so an answer of
+// any size costs the window neither memory nor time.
+inline constexpr qint64 kAnswerLimitBytes = 16 * 1024 * 1024;
+qint64 answerLimit();
+// Tests lower it; 0 or less restores kAnswerLimitBytes.
+void setAnswerLimit(qint64 bytes);
+// Holds reply to answerLimit(): past it, the reply is aborted and readReply
+// gives no answer with tooLarge set.
+void limitAnswer(QNetworkReply* reply);
+// Whether a text of size bytes (a stored answer) is within answerLimit().
+bool withinAnswerLimit(qint64 bytes);
+
 struct Reply {
     int status = 0;                        // 0 unless a whole answer arrived (see readReply)
     QByteArray body;
@@ -37,6 +54,8 @@ struct Reply {
     // connection). Without a whole answer the server may have made the
     // change: the outcome is unknown and repeating it may make it twice.
     bool sent = false;
+    // A read's answer passed answerLimit() and was dropped unread.
+    bool tooLarge = false;
     bool ok() const { return status == 200; }
     // A whole answer arrived (any status), as opposed to a transport failure
     // or an answer that broke off.
@@ -61,7 +80,10 @@ bool isComplete(const QNetworkReply& reply, qint64 bodyBytes);
 Reply readReply(QNetworkReply& reply);
 
 // The reply is aborted when context is destroyed first; handler then never runs.
+// The answer is held to answerLimit().
 QNetworkReply* get(const QString& url, QObject* context, ReplyHandler handler, bool sharedHeaders = true);
+// A file or picture, of any size: as get, without answerLimit().
+QNetworkReply* getFile(const QString& url, QObject* context, ReplyHandler handler, bool sharedHeaders = true);
 // Writes: sent once, on their own connection, and not stopped when context
 // is destroyed (only handler is then dropped). The returned object lives
 // until the answer has been handled.

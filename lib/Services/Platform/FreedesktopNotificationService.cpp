@@ -163,7 +163,7 @@ void FreedesktopNotificationService::createNotification(const NotificationConten
         return;
     }
     // The picture comes first; without it the notification still shows.
-    net::get(content.bigPicture, this,
+    net::getFile(content.bigPicture, this,
              [this, content, done = std::move(done)](const net::Reply& reply) mutable {
                  QImage picture;
                  if (reply.ok())

@@ -86,7 +86,7 @@ void WindowsNotificationService::createNotification(const NotificationContent& c
         return;
     }
     // The picture comes first; without it the balloon still shows.
-    net::get(content.bigPicture, this,
+    net::getFile(content.bigPicture, this,
              [this, content, done = std::move(done)](const net::Reply& reply) mutable {
                  QImage picture;
                  if (reply.ok())

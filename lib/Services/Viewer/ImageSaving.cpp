@@ -68,7 +68,7 @@ Outcome writeImage(const QByteArray& bytes, const QString& folder)
 void downloadImage(const QString& url, QObject* context, std::function<void(const Outcome&)> done,
                    const QString& folder)
 {
-    net::get(url, context, [done = std::move(done), folder](const net::Reply& reply) {
+    net::getFile(url, context, [done = std::move(done), folder](const net::Reply& reply) {
         Outcome outcome;
         if (reply.status < 200 || reply.status > 299) {
             outcome = {Result::DownloadFailed, {},

@@ -1,0 +1,157 @@
+// Hostile large answers and the window's thread: each administration list
+// opens while the school server answers every human text of its reads at
+// 1.5 million characters (as a server letting any length through would).
+// The server runs in a thread of its own, so only the application's work
+// counts. A timer asking for a turn of the event loop every millisecond
+// records the longest time between two turns, from the screen's making
+// until the server has been quiet for a second: the longest block of the
+// window's thread, reported as the iteration's time (manual time) and as
+// the counter longest_block_ms. Aim: at most 100 ms.
+
+#include "../tests/home/HomeTestSupport.h"
+
+#include "BenchEventLoop.h"
+#include "Controllers.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellContext.h"
+#include "main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+namespace bench_large_answers {
+
+constexpr qsizetype kTextLength = 1500000;
+
+const QStringList kScreens{
+    QStringLiteral("Student_Manage"), QStringLiteral("Staff_Manage"),      QStringLiteral("Unit_Manage"),
+    QStringLiteral("Degree_Manage"),  QStringLiteral("Report_Manage"),     QStringLiteral("Ads_Manage"),
+    QStringLiteral("AdsStaff_Manage"), QStringLiteral("Activities_Manage"), QStringLiteral("Admin_Notifications"),
+    QStringLiteral("ManagePost"),     QStringLiteral("Season_Manage"),     QStringLiteral("PayManage"),
+    QStringLiteral("Users_Show"),     QStringLiteral("Contact_List"),      QStringLiteral("Video_Manage"),
+    QStringLiteral("News_Manage"),    QStringLiteral("Event_Manage"),      QStringLiteral("NewsPanel_Manage")};
+
+// The school server of the test world, served again from a thread of its own.
+class ServerThread {
+public:
+    explicit ServerThread(const SchoolServer::Options& options)
+    {
+        m_thread.start();
+        m_host.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(&m_host, [this, options] {
+            m_server = new SchoolServer(options);
+            if (m_server->start())
+                m_base = m_server->baseUrl();
+            m_server->setLargeTexts(kTextLength);
+            // Counted where they arrive, so the window's thread never waits on the server's.
+            QObject::connect(m_server, &SchoolServer::requestReceived, m_server, [this] { ++m_requests; });
+        }, Qt::BlockingQueuedConnection);
+    }
+    ~ServerThread()
+    {
+        QMetaObject::invokeMethod(&m_host, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QString baseUrl() const { return m_base; }
+    int requests() const { return m_requests.load(); }
+
+private:
+    QThread m_thread;
+    QObject m_host;
+    SchoolServer* m_server = nullptr;
+    QString m_base;
+    std::atomic<int> m_requests{0};
+};
+
+// The longest time between two turns of the event loop.
+class TurnWatch {
+public:
+    TurnWatch()
+    {
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_since.restart()); });
+        m_since.start();
+        m_tick.start();
+    }
+    // Includes the turn running now (a block not yet ended).
+    qint64 longest() const { return std::max(m_longest, m_since.elapsed()); }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+void BM_OpenOverLargeAnswers(benchmark::State& state, const QString& screen)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        hometest::World world(QStringLiteral("admin"));
+        if (!world.ready) {
+            state.SkipWithError(qPrintable(world.error));
+            return;
+        }
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        ServerThread server(world.server().options());
+        AppSettings settings = world.school().settings();
+        settings.apiBaseUrl = server.baseUrl();
+        services().setSettings(settings);
+        resetMyHeaders();
+        world.window->show();
+        bench::settle(50);
+        state.ResumeTiming();
+
+        TurnWatch watch;
+        QWidget* page = screens::make(screen);
+        world.show(page);
+        int seen = -1;
+        QElapsedTimer quiet;
+        QElapsedTimer total;
+        total.start();
+        while (total.elapsed() < 120000) {
+            bench::settle(50);
+            const int now = server.requests();
+            if (now != seen) {
+                seen = now;
+                quiet.restart();
+            } else if (quiet.elapsed() > 1000) {
+                break;
+            }
+        }
+        const qint64 longest = watch.longest();
+        state.SetIterationTime(double(longest) / 1000.0);
+        state.counters["longest_block_ms"] = double(longest);
+        state.counters["requests"] = seen;
+        delete page;
+        bench::settle(20);
+    }
+}
+
+} // namespace bench_large_answers
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const QString& screen : bench_large_answers::kScreens) {
+        benchmark::RegisterBenchmark(("BM_OpenOverLargeAnswers/" + screen.toStdString()).c_str(),
+                                     bench_large_answers::BM_OpenOverLargeAnswers, screen)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,333 @@
+// Answers of any size must not hold the window. Against the local school
+// server answering every human text of its reads at a great length:
+// - the shared reader refuses an answer past the limit as a failed load,
+//   reads and caches nothing of it, keeps what it had cached, and lets an
+//   answer within the limit through (and files and pictures of any size);
+// - each list screen over such answers ends as its failure view (answers
+//   past the limit) or as rows whose texts are cut before layout (answers
+//   within it), and the response cache holds nothing past the limit.
+
+#include "../home/HomeTestSupport.h"
+
+#include "Admin/AdminListScaffold.h"
+#include "Services/Network/HavloCacheHelper.h"
+#include "Services/Network/Network.h"
+#include "TestMain.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellContext.h"
+#include "Widget/ElidedLabel.h"
+#include "Widget/PlainLabel.h"
+#include "main.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace largeanswers {
+
+constexpr int kTimeoutMs = 20000;
+// The limit the screens are held to past it, so that such answers stay
+// quick to make: the rows' texts at kPastLimit characters pass it.
+constexpr qint64 kTestLimit = 256 * 1024;
+constexpr qsizetype kPastLimit = 300000;
+// Texts within the limit but far longer than a card shows.
+constexpr qsizetype kWithinLimit = 12000;
+
+const QString kContactsPath = QStringLiteral("API/Admin_kw/Contact/Contact_List.php");
+
+// Reads the reader refused as too large, as it logs them.
+int g_refusals = 0;
+QtMessageHandler g_previous = nullptr;
+
+void countRefusals(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("refused: the answer passes")))
+        ++g_refusals;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+// Lists whose cards still set some of their texts on labels of their own,
+// uncut: they are named here until their cards go through the shared
+// helpers (a list that passes then fails the check below as unexpected).
+const QStringList kCardsNotYetCut{QStringLiteral("Student_Manage"), QStringLiteral("Staff_Manage"),
+                                  QStringLiteral("Degree_Manage"),  QStringLiteral("Report_Manage"),
+                                  QStringLiteral("Ads_Manage"),     QStringLiteral("ManagePost"),
+                                  QStringLiteral("Users_Show")};
+
+// The label laying out the longest text under root, for the message.
+QString longestLabelName(const QWidget* root)
+{
+    const QLabel* longest = nullptr;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (!longest || label->text().size() > longest->text().size())
+            longest = label;
+    }
+    return longest ? longest->objectName() : QString();
+}
+
+// The longest text any label of root lays out.
+qsizetype longestShownText(const QWidget* root)
+{
+    qsizetype longest = 0;
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        longest = std::max(longest, label->text().size());
+    for (const ElidedLabel* label : root->findChildren<ElidedLabel*>())
+        longest = std::max(longest, label->text().size());
+    return longest;
+}
+
+// Entries of the response cache in the store folder, with their lengths.
+QList<std::pair<QString, qint64>> cacheEntries(const QString& storeDirectory)
+{
+    QList<std::pair<QString, qint64>> entries;
+    const QString name = QStringLiteral("largeanswers-check");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QDir(storeDirectory).filePath(QStringLiteral("response-cache.sqlite")));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT key, length(value) FROM response_cache"))) {
+                while (query.next())
+                    entries.append({query.value(0).toString(), query.value(1).toLongLong()});
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return entries;
+}
+
+// The administration lists that read rows with texts people wrote.
+const QStringList& listScreens()
+{
+    static const QStringList screens{
+        QStringLiteral("Student_Manage"),  QStringLiteral("Staff_Manage"),     QStringLiteral("Class_Manage"),
+        QStringLiteral("Unit_Manage"),     QStringLiteral("Degree_Manage"),    QStringLiteral("Report_Manage"),
+        QStringLiteral("Ads_Manage"),      QStringLiteral("AdsStaff_Manage"),  QStringLiteral("Activities_Manage"),
+        QStringLiteral("Admin_Notifications"), QStringLiteral("ManagePost"),   QStringLiteral("Season_Manage"),
+        QStringLiteral("Top_Student"),     QStringLiteral("ManageCalender"),   QStringLiteral("PayManage"),
+        QStringLiteral("Users_Show"),      QStringLiteral("Contact_List"),     QStringLiteral("Video_Manage"),
+        QStringLiteral("News_Manage"),     QStringLiteral("Event_Manage"),     QStringLiteral("NewsPanel_Manage"),
+        QStringLiteral("Photos_Manage"),   QStringLiteral("CourseManage"),     QStringLiteral("ExamsScreen")};
+    return screens;
+}
+
+} // namespace largeanswers
+
+class TestLargeAnswers : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+
+    void start()
+    {
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    }
+
+    // Until the server has been quiet for a while.
+    void settle(int quietMs = 300)
+    {
+        qsizetype seen = -1;
+        QElapsedTimer quiet;
+        QElapsedTimer total;
+        total.start();
+        while (total.elapsed() < kTimeoutMsTotal) {
+            QTest::qWait(25);
+            const qsizetype now = m_world->server().requests().size();
+            if (now != seen) {
+                seen = now;
+                quiet.restart();
+            } else if (quiet.elapsed() >= quietMs) {
+                break;
+            }
+        }
+    }
+    static constexpr int kTimeoutMsTotal = 30000;
+
+    // Every entry of the response cache is within the limit.
+    void verifyCacheWithinLimit()
+    {
+        for (const auto& [key, length] : largeanswers::cacheEntries(m_world->school().storeDirectory()))
+            QVERIFY2(net::withinAnswerLimit(length), qPrintable(QStringLiteral("%1 cached at %2 bytes")
+                                                                   .arg(net::logLine(QStringLiteral("GET"), key))
+                                                                   .arg(length)));
+    }
+
+private slots:
+    void initTestCase() { largeanswers::g_previous = qInstallMessageHandler(&largeanswers::countRefusals); }
+    void cleanupTestCase() { qInstallMessageHandler(largeanswers::g_previous); }
+
+    void cleanup()
+    {
+        net::setAnswerLimit(0);
+        m_world.reset();
+        services().setSecureStore(nullptr);
+    }
+
+    // The reader: past the limit a failed load, nothing read or cached; the
+    // cached rows stay; within it the answer comes and is cached.
+    void readerRefusesPastTheLimit()
+    {
+        start();
+        const QString url = m_world->school().url(largeanswers::kContactsPath + QStringLiteral("?code=25-26&_page=0&_limit=20"));
+        // A first, ordinary answer is cached.
+        {
+            HavloHelper helper;
+            std::unique_ptr<FetchStream> stream(helper.fetchData(url));
+            QSignalSpy data(stream.get(), &FetchStream::data);
+            QSignalSpy finished(stream.get(), &FetchStream::finished);
+            stream->listen();
+            QVERIFY(finished.wait(largeanswers::kTimeoutMs));
+            QCOMPARE(data.size(), 1);
+        }
+        const std::optional<QByteArray> ordinary = CacheHelper::rawText(url);
+        QVERIFY(ordinary);
+
+        net::setAnswerLimit(largeanswers::kTestLimit);
+        m_world->server().setLargeTexts(largeanswers::kPastLimit);
+        HavloHelper helper;
+        std::unique_ptr<FetchStream> stream(helper.fetchData(url));
+        QSignalSpy data(stream.get(), &FetchStream::data);
+        QSignalSpy refreshFailed(stream.get(), &FetchStream::refreshFailed);
+        QSignalSpy finished(stream.get(), &FetchStream::finished);
+        stream->listen();
+        QVERIFY(finished.wait(largeanswers::kTimeoutMs));
+        // Only the cached rows came; the refusal is the refresh's failure.
+        QCOMPARE(data.size(), 1);
+        QCOMPARE(refreshFailed.size(), 1);
+        QCOMPARE(CacheHelper::rawText(url), ordinary);
+
+        // Nothing cached: the refusal is the load's error.
+        CacheHelper().remove(url);
+        std::unique_ptr<FetchStream> fresh(helper.fetchData(url));
+        QSignalSpy freshData(fresh.get(), &FetchStream::data);
+        QSignalSpy error(fresh.get(), &FetchStream::error);
+        QSignalSpy freshFinished(fresh.get(), &FetchStream::finished);
+        fresh->listen();
+        QVERIFY(freshFinished.wait(largeanswers::kTimeoutMs));
+        QCOMPARE(freshData.size(), 0);
+        QCOMPARE(error.size(), 1);
+        QVERIFY(!CacheHelper::rawText(url));
+    }
+
+    // A plain read past the limit: no answer, marked too large; the same
+    // bytes as a file come whole; within the limit the answer comes.
+    void plainReadsAndFiles()
+    {
+        start();
+        net::setAnswerLimit(largeanswers::kTestLimit);
+        m_world->server().setLargeTexts(largeanswers::kPastLimit);
+        const QString url = m_world->school().url(largeanswers::kContactsPath + QStringLiteral("?code=25-26&_page=0&_limit=20"));
+        std::optional<net::Reply> read;
+        net::get(url, m_world->window.get(), [&read](const net::Reply& reply) { read = reply; });
+        QTRY_VERIFY_WITH_TIMEOUT(read.has_value(), largeanswers::kTimeoutMs);
+        QVERIFY(read->tooLarge);
+        QVERIFY(!read->answered());
+        QVERIFY(read->body.isEmpty());
+
+        std::optional<net::Reply> file;
+        net::getFile(url, m_world->window.get(), [&file](const net::Reply& reply) { file = reply; });
+        QTRY_VERIFY_WITH_TIMEOUT(file.has_value(), largeanswers::kTimeoutMs);
+        QVERIFY(!file->tooLarge);
+        QCOMPARE(file->status, 200);
+        QVERIFY(file->body.size() > largeanswers::kTestLimit);
+
+        m_world->server().setLargeTexts(0);
+        std::optional<net::Reply> small;
+        net::get(url, m_world->window.get(), [&small](const net::Reply& reply) { small = reply; });
+        QTRY_VERIFY_WITH_TIMEOUT(small.has_value(), largeanswers::kTimeoutMs);
+        QCOMPARE(small->status, 200);
+        QVERIFY(!small->tooLarge);
+    }
+
+    // The cache keeps nothing a read would refuse, whoever writes it.
+    void cacheRefusesPastTheLimit()
+    {
+        start();
+        net::setAnswerLimit(1000);
+        CacheHelper::writeRaw(QStringLiteral("small"), QByteArray(1000, 'x'));
+        CacheHelper::writeRaw(QStringLiteral("large"), QByteArray(1001, 'x'));
+        QVERIFY(CacheHelper::rawText(QStringLiteral("small")));
+        QVERIFY(!CacheHelper::rawText(QStringLiteral("large")));
+    }
+
+    void listScreens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("pastLimit");
+        for (const QString& screen : largeanswers::listScreens()) {
+            QTest::addRow("%s past the limit", qPrintable(screen)) << screen << true;
+            QTest::addRow("%s within the limit", qPrintable(screen)) << screen << false;
+        }
+    }
+
+    // Past the limit: the failure view (lists on the shared scaffold), and
+    // nothing of it cached; within: the rows, their texts cut.
+    void listScreens()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, pastLimit);
+        start();
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        // Within: the application's own limit.
+        if (pastLimit)
+            net::setAnswerLimit(largeanswers::kTestLimit);
+        m_world->server().setLargeTexts(pastLimit ? largeanswers::kPastLimit : largeanswers::kWithinLimit);
+        largeanswers::g_refusals = 0;
+        QPointer<QWidget> page = screens::make(screen);
+        QVERIFY(page);
+        m_world->show(page.data());
+        settle();
+        QVERIFY(!m_world->server().requests().isEmpty());
+        // Within the application's limit nothing is refused.
+        if (!pastLimit)
+            QCOMPARE(largeanswers::g_refusals, 0);
+
+        verifyCacheWithinLimit();
+        // A refused list shows its failure; an answer let through, its rows.
+        if (auto* list = page->findChild<AdminListScaffold*>()) {
+            if (largeanswers::g_refusals > 0)
+                QVERIFY(list->isShowingFailure());
+            else
+                QVERIFY(!list->isShowingFailure() && !list->isShowingLoading());
+        }
+        if (!pastLimit && largeanswers::kCardsNotYetCut.contains(screen))
+            QEXPECT_FAIL("", "cards that set texts on labels of their own", Continue);
+        QVERIFY2(largeanswers::longestShownText(page) <= kShownTextLimit + 1,
+                 qPrintable(QStringLiteral("%1 lays out %2 characters")
+                                .arg(largeanswers::longestLabelName(page))
+                                .arg(largeanswers::longestShownText(page))));
+        delete page;
+    }
+
+    // Within the limit the cards show their texts cut, not left out.
+    void cardsShowCutTexts()
+    {
+        start();
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        m_world->server().setLargeTexts(largeanswers::kWithinLimit);
+        QPointer<QWidget> page = screens::make(QStringLiteral("Contact_List"));
+        m_world->show(page.data());
+        auto* list = page->findChild<AdminListScaffold*>();
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isShowingLoading() && list->area()->findChild<QLabel*>(QStringLiteral("messageText")),
+                                 largeanswers::kTimeoutMs);
+        const QString shown = list->area()->findChild<QLabel*>(QStringLiteral("messageText"))->text();
+        QCOMPARE(shown.size(), kShownTextLimit + 1);
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        delete page;
+    }
+};
+
+VELMORA_TEST_MAIN(TestLargeAnswers)
+#include "tst_largeanswers.moc"

@@ -1,0 +1,518 @@
+// Every screen of the shell opened twice in a row against the school server,
+// the second time over the rows its provider kept from the first, in Arabic
+// and in English, at 1280×720, 1366×768, 900×600 and 500×700: no crash, no
+// layout that keeps asking for itself (a bounded count of layout requests, no
+// widget resized over and over within one turn of the event loop) and no
+// warning of Qt about a recursive repaint or layout. The screens are the
+// registered ones, the shell's own pages and the pages its builders push
+// (the account menu's contact form and settings).
+
+#include "../home/HomeTestSupport.h"
+#include "FakeWindowManager.h"
+
+#include "Forms/ContactUs.h"
+#include "Providers/Home_Provider.h"
+#include "SampleData.h"
+#include "Services/Scheduler.h"
+#include "TestMain.h"
+#include "UI/AnimationTiming.h"
+#include "UI/ScreenRegistry.h"
+#include "Forms/Setting.h"
+#include "UI/ShellBranding.h"
+#include "UI/ShellContext.h"
+#include "UI/SlideRightRoute.h"
+#include "Widget/CustomWindowTitleBar.h"
+#include "main.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+#include <QPointer>
+#include <QtTest>
+
+#include <utility>
+
+namespace everyscreen {
+
+const QList<QSize> kSizes{{1280, 720}, {1366, 768}, {900, 600}, {500, 700}};
+// Layout requests one opening may take, through its load and the four sizes;
+// a layout that asks for itself again goes far past it within the wait.
+constexpr int kMaxLayoutRequests = 4000;
+// Resizes of one widget within one turn of the event loop: a scroll area and
+// a layout that resize each other without end reach it at once.
+constexpr int kMaxResizesPerTurn = 200;
+
+// What Qt said about recursive repaints and layouts.
+QMutex g_warningsLock;
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+bool isLayoutWarning(const QString& message)
+{
+    static const QStringList marks{QStringLiteral("ecursive repaint"), QStringLiteral("ecursive layout"),
+                                   QStringLiteral("QWidget::repaint"),  QStringLiteral("QLayout"),
+                                   QStringLiteral("QBoxLayout"),        QStringLiteral("QGridLayout"),
+                                   QStringLiteral("QWidget::setLayout"), QStringLiteral("QStackedLayout")};
+    for (const QString& mark : marks) {
+        if (message.contains(mark))
+            return true;
+    }
+    return false;
+}
+
+void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && isLayoutWarning(message)) {
+        QMutexLocker lock(&g_warningsLock);
+        g_warnings.append(message);
+    }
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+QStringList takeWarnings()
+{
+    QMutexLocker lock(&g_warningsLock);
+    return std::exchange(g_warnings, {});
+}
+
+// Watches every event of the application: layout requests, and resizes of
+// one widget piling up within one turn of the event loop. A widget past the
+// bound gets no further resize events, so the loop ends and is reported
+// rather than overflowing the stack.
+class LayoutWatch : public QObject {
+public:
+    LayoutWatch()
+    {
+        qApp->installEventFilter(this);
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_resizes.clear(); });
+    }
+    ~LayoutWatch() override { qApp->removeEventFilter(this); }
+
+    int layoutRequests() const { return m_layoutRequests; }
+    const QStringList& loops() const { return m_loops; }
+    void reset()
+    {
+        m_layoutRequests = 0;
+        m_loops.clear();
+        m_resizes.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            ++m_layoutRequests;
+        } else if (event->type() == QEvent::Resize && watched->isWidgetType()) {
+            int& count = m_resizes[watched];
+            if (++count > kMaxResizesPerTurn) {
+                const QString name = QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('#')
+                    + watched->objectName();
+                if (!m_loops.contains(name))
+                    m_loops.append(name);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_layoutRequests = 0;
+    QStringList m_loops;
+    QHash<QObject*, int> m_resizes;
+};
+
+QString textOf(const Json& row, const char* key)
+{
+    const auto it = row.find(key);
+    if (it == row.end() || it->is_null())
+        return {};
+    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+}
+
+QString dump(const Json& row)
+{
+    return QString::fromStdString(row.dump());
+}
+
+// The role a screen is opened by: its users' (the student area and the
+// social screens: a student; the teacher's screens: staff; the rest: the
+// administration).
+QString roleFor(const QString& screen)
+{
+    static const QStringList student{
+        QStringLiteral("AdsShow"),       QStringLiteral("AdsHomework"),    QStringLiteral("Degrees"),
+        QStringLiteral("Report"),        QStringLiteral("Unit"),           QStringLiteral("Complaints"),
+        QStringLiteral("Comments"),      QStringLiteral("Comments_reply"), QStringLiteral("Posts_Details"),
+        QStringLiteral("ProfileUser"),   QStringLiteral("Hashtag"),        QStringLiteral("LikesShowUsers"),
+        QStringLiteral("VideosRunPlayer"), QStringLiteral("Help"),         QStringLiteral("Policies"),
+        QStringLiteral("About_App")};
+    static const QStringList staff{QStringLiteral("AttendanceManage"), QStringLiteral("AttendanceScreen"),
+                                   QStringLiteral("RidedidiHomeScreen"), QStringLiteral("SelectPlanToPrintScreen"),
+                                   QStringLiteral("DynamicPlanFormScreen"), QStringLiteral("PrintReportScreen"),
+                                   QStringLiteral("PrintWeeklyBuzzScreen")};
+    if (student.contains(screen))
+        return QStringLiteral("student");
+    if (staff.contains(screen))
+        return QStringLiteral("staff");
+    return QStringLiteral("admin");
+}
+
+// The arguments an opener passes, from the sample.
+QVariantMap argumentsFor(const QString& screen, SampleData& data)
+{
+    const Json& news = data.value("news")[0];
+    const Json& event = data.value("events")[0];
+    const Json& video = data.value("videos")[0];
+    const Json& post = data.value("posts")[0];
+    const Json& comment = data.value("comments")[0];
+    const Json& ad = data.value("ads")[0];
+    const Json& staff = data.value("admin_staff")[2];
+    const Json& pupil = data.value("admin_students")[0];
+    const Json& panel = data.value("news_panel")[0];
+    const Json& template0 = data.value("ridedidi")["templates"][0];
+    QVariantMap map;
+    auto set = [&map](const char* key, const QVariant& value) { map.insert(QString::fromLatin1(key), value); };
+    if (screen == QLatin1String("StudentEdit")) {
+        set("rowJson", dump(pupil));
+    } else if (screen == QLatin1String("StaffEdit") || screen == QLatin1String("StaffDetails_Show")) {
+        set("rowJson", dump(staff));
+    } else if (screen == QLatin1String("UnitEdit")) {
+        set("rowJson", dump(data.value("admin_units")[0]));
+    } else if (screen == QLatin1String("DegreeEdit")) {
+        set("rowJson", dump(data.value("admin_degrees")[0]));
+    } else if (screen == QLatin1String("ReportEdit")) {
+        set("rowJson", dump(data.value("admin_reports")[0]));
+    } else if (screen == QLatin1String("PayDetails")) {
+        set("paymentJson", dump(data.value("payments")[0]));
+    } else if (screen == QLatin1String("PayDetailsMultiple")) {
+        set("payIds", QStringList{textOf(data.value("payments")[0], "pay_id"), textOf(data.value("payments")[1], "pay_id")});
+    } else if (screen == QLatin1String("AttendanceScreen")) {
+        set("course", dump(data.value("attendance")["courses"][0]));
+    } else if (screen == QLatin1String("EditAds") || screen == QLatin1String("EditAdsStaff")) {
+        set("id", textOf(ad, "id"));
+        set("title", textOf(ad, "ads_title"));
+        set("description", textOf(ad, "ads_desc"));
+    } else if (screen == QLatin1String("Ads_Views")) {
+        set("id", textOf(ad, "id"));
+        set("viewCount", QStringLiteral("3"));
+    } else if (screen == QLatin1String("News_edit") || screen == QLatin1String("Event_Edit")) {
+        const Json& row = screen == QLatin1String("News_edit") ? news : event;
+        set("id", textOf(row, "id"));
+        set("title", textOf(row, "title"));
+        set("descriptionEn", textOf(row, "description_en"));
+        set("descriptionAr", textOf(row, "description_ar"));
+        set("poster", textOf(row, "Poster"));
+    } else if (screen == QLatin1String("Event_Images")) {
+        set("id", QStringLiteral("30"));
+    } else if (screen == QLatin1String("NewsPanel_Edit")) {
+        set("panelId", textOf(panel, "panel_id"));
+        set("panelTitle", textOf(panel, "panel_title"));
+    } else if (screen == QLatin1String("EditVideo") || screen == QLatin1String("Video_Poster_Edit")) {
+        set("id", textOf(video, "id"));
+        set("description", textOf(video, "description"));
+        set("hashtag", textOf(video, "hashtag"));
+        set("poster", textOf(video, "poster"));
+        set("video", textOf(video, "video"));
+    } else if (screen == QLatin1String("VideosRunPlayer")) {
+        set("video", QString());
+        set("hashtag", textOf(video, "hashtag"));
+        set("description", textOf(video, "description"));
+        set("date", textOf(video, "date"));
+    } else if (screen == QLatin1String("Share_Screen")) {
+        set("photo", textOf(pupil, "image1"));
+        set("image", textOf(pupil, "image1"));
+        set("name", textOf(pupil, "stud_name"));
+        set("level", QStringLiteral("5"));
+        set("username", textOf(pupil, "stud_username"));
+    } else if (screen == QLatin1String("SelectPlanToPrintScreen")) {
+        set("templateId", textOf(template0, "id"));
+        set("templateName", textOf(template0, "name_en"));
+    } else if (screen == QLatin1String("Comments")) {
+        set("id", textOf(comment, "post"));
+        set("type", textOf(comment, "type"));
+        set("author", QStringLiteral("0"));
+    } else if (screen == QLatin1String("Comments_reply")) {
+        set("comment", dump(comment));
+        set("type", textOf(comment, "type"));
+    } else if (screen == QLatin1String("Posts_Details")) {
+        set("images", QStringList{QStringLiteral("post-1.jpg")});
+        set("id", textOf(post, "id"));
+        set("author", textOf(post, "user"));
+        set("totalLikes", QStringLiteral("3"));
+        set("totalComments", QStringLiteral("2"));
+        set("like", QStringLiteral("null"));
+        set("text", textOf(post, "post_title"));
+        set("date", textOf(post, "post_date"));
+    } else if (screen == QLatin1String("ProfileUser")) {
+        set("user", textOf(comment, "user"));
+        set("fullName", textOf(comment, "fullname"));
+        set("image", textOf(comment, "image1"));
+        set("userName", textOf(comment, "username"));
+        set("mode", QStringLiteral("student"));
+    } else if (screen == QLatin1String("Hashtag")) {
+        set("tag", textOf(video, "hashtag").split(QLatin1Char(',')).first());
+        set("type", QStringLiteral("video"));
+    } else if (screen == QLatin1String("LikesShowUsers")) {
+        set("id", textOf(post, "id"));
+        set("type", QStringLiteral("Post"));
+        set("likeType", QStringLiteral("like"));
+    } else if (screen == QLatin1String("AdsShow")) {
+        set("type", QStringLiteral("All"));
+        set("embedded", false);
+    } else if (screen == QLatin1String("Unit")) {
+        set("type", QStringLiteral("unit"));
+        set("standalone", true);
+    } else if (screen == QLatin1String("Degrees") || screen == QLatin1String("Report")
+               || screen == QLatin1String("Unit_Admin")) {
+        set("standalone", true);
+    } else if (screen == QLatin1String("Complaints")) {
+        set("asset", QStringLiteral("complaints.pdf"));
+    } else if (screen == QLatin1String("Post_Add")) {
+        set("author", QStringLiteral("0"));
+    }
+    return map;
+}
+
+// Registered screens not opened here, and why.
+const QHash<QString, QString>& leftOut()
+{
+    static const QHash<QString, QString> left{
+        {QStringLiteral("DynamicPlanFormScreen"),
+         QStringLiteral("needs a plan made for the signed-in teacher; opened from RidedidiHomeScreen's lists")},
+        {QStringLiteral("PrintReportScreen"), QStringLiteral("a printout of a filled plan, drawn into a PDF")},
+        {QStringLiteral("PrintWeeklyBuzzScreen"), QStringLiteral("a printout of a filled plan, drawn into a PDF")},
+    };
+    return left;
+}
+
+// The registered names, as the shell registers them.
+QStringList registeredNames()
+{
+    ShellHooks hooks;
+    velmora::registerShellScreens(hooks);
+    QStringList names = screens::names();
+    for (auto it = leftOut().cbegin(); it != leftOut().cend(); ++it)
+        names.removeAll(it.key());
+    return names;
+}
+
+} // namespace everyscreen
+
+class TestEveryScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+    Home_Provider m_homeProvider;
+    std::unique_ptr<ShellContext> m_shell;
+    ShellHooks m_hooks;
+    std::unique_ptr<everyscreen::LayoutWatch> m_watch;
+
+    bool start(const QString& role)
+    {
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        m_world = std::make_unique<hometest::World>(role);
+        if (!m_world->ready)
+            return false;
+        m_hooks = {};
+        velmora::registerShellScreens(m_hooks);
+        m_shell = std::make_unique<ShellContext>(m_homeProvider, m_hooks, std::make_shared<ManualScheduler>(),
+                                                 std::make_shared<FakeWindowManager>(),
+                                                 ShellBranding::fromSettings(appSettings()));
+        return true;
+    }
+
+    void resizeTo(QSize size)
+    {
+        m_world->window->resize(size);
+        m_world->navigator->setGeometry(QRect(QPoint(0, 0), size));
+    }
+
+    // Lets the screen load: until the server has been quiet for a moment.
+    void settle(int quietMs = 120, int atMostMs = 3000)
+    {
+        qsizetype seen = -1;
+        QElapsedTimer quiet;
+        QElapsedTimer total;
+        total.start();
+        while (total.elapsed() < atMostMs) {
+            QTest::qWait(20);
+            const qsizetype now = m_world->server().requests().size();
+            if (now != seen) {
+                seen = now;
+                quiet.restart();
+            } else if (quiet.elapsed() >= quietMs) {
+                break;
+            }
+        }
+    }
+
+    // Lays the top page out at each size in turn.
+    void throughTheSizes()
+    {
+        for (const QSize& size : everyscreen::kSizes) {
+            resizeTo(size);
+            QTest::qWait(30);
+        }
+    }
+
+    // What went wrong since the watch was reset, empty when nothing did.
+    QStringList problems()
+    {
+        QStringList found;
+        if (m_watch->layoutRequests() > everyscreen::kMaxLayoutRequests)
+            found << QStringLiteral("%1 layout requests").arg(m_watch->layoutRequests());
+        if (!m_watch->loops().isEmpty())
+            found << QStringLiteral("resized without end: ") + m_watch->loops().join(QStringLiteral(", "));
+        if (const QStringList warnings = everyscreen::takeWarnings(); !warnings.isEmpty())
+            found << QStringLiteral("Qt warned: ") + warnings.join(QStringLiteral(" | "));
+        m_watch->reset();
+        return found;
+    }
+
+    // Opens the page make gives, then again over it while the first holds
+    // its provider's rows, each laid out at every size, and leaves both;
+    // what went wrong, empty when nothing did.
+    QString openTwice(const std::function<QWidget*()>& make, const QString& what)
+    {
+        m_watch->reset();
+        everyscreen::takeWarnings();
+        QStringList found;
+        for (int opening = 1; opening <= 2; ++opening) {
+            resizeTo(everyscreen::kSizes.first());
+            QPointer<QWidget> page = make();
+            if (!page)
+                return what + QStringLiteral(": no page was made");
+            m_world->navigator->push(SlideRightRoute(page.data()));
+            m_world->navigator->finishTransition();
+            m_world->window->show();
+            settle();
+            throughTheSizes();
+            for (const QString& problem : problems())
+                found << QStringLiteral("opening %1: %2").arg(opening).arg(problem);
+        }
+        // Leaving: back to the first page of the stack.
+        while (m_world->navigator->canPop()) {
+            m_world->navigator->pop();
+            m_world->navigator->finishTransition();
+        }
+        QTest::qWait(1);
+        return found.isEmpty() ? QString() : what + QStringLiteral(": ") + found.join(QStringLiteral("; "));
+    }
+
+    // Twice in Arabic, then twice in English, in one run of the providers.
+    void openTwiceInEachLanguage(const std::function<QWidget*()>& make, const QString& name)
+    {
+        // The first page of the stack, under the screen as the shell's page is.
+        auto* below = new QWidget;
+        m_world->show(below);
+        // Pages pushed over the first one leave the window's title bar in
+        // view, as in the application.
+        m_world->navigator->setTopInset(CustomWindowTitleBar::kHeight);
+        // The screens' own animations run (an entrance moves a form while the
+        // sizes change); the navigator's slides are ended at once.
+        animation::setDurationScale(1.0);
+        QStringList problems;
+        for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+            m_world->setLanguage(language);
+            const QString problem = openTwice(make, name + QLatin1Char(' ') + language);
+            if (!problem.isEmpty())
+                problems << problem;
+        }
+        animation::setDurationScale(0.0);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        everyscreen::g_previous = qInstallMessageHandler(&everyscreen::recordWarnings);
+        m_watch = std::make_unique<everyscreen::LayoutWatch>();
+    }
+
+    void cleanupTestCase()
+    {
+        m_watch.reset();
+        qInstallMessageHandler(everyscreen::g_previous);
+    }
+
+    void cleanup()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != (m_world ? m_world->window.get() : nullptr) && top->isVisible())
+                top->close();
+        }
+        m_shell.reset();
+        m_world.reset();
+        services().setSecureStore(nullptr);
+    }
+
+    void registeredScreens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const QString& name : everyscreen::registeredNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void registeredScreens()
+    {
+        QFETCH(QString, screen);
+        QVERIFY2(start(everyscreen::roleFor(screen)), qPrintable(m_world->error));
+        const QVariantMap arguments = everyscreen::argumentsFor(screen, m_world->server().data());
+        openTwiceInEachLanguage([screen, arguments] { return screens::make(screen, arguments); }, screen);
+    }
+
+    // The shell's own pages and what its builders push.
+    void shellPages_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        for (const QString& role : {QStringLiteral("student"), QStringLiteral("admin")}) {
+            for (int i = 0; i < 7; ++i)
+                QTest::addRow("%s main%d", qPrintable(role), i) << role << QStringLiteral("main%1").arg(i);
+            QTest::addRow("%s account", qPrintable(role)) << role << QStringLiteral("account");
+            QTest::addRow("%s contact form", qPrintable(role)) << role << QStringLiteral("contact");
+            QTest::addRow("%s settings", qPrintable(role)) << role << QStringLiteral("settings");
+        }
+        QTest::newRow("admin hub") << QStringLiteral("admin") << QStringLiteral("admin");
+        QTest::newRow("school notifications") << QStringLiteral("student") << QStringLiteral("notifications");
+        const QList<std::pair<const char*, RoutePage>> routes{
+            {"news", RoutePage::News},     {"event", RoutePage::Event},       {"activities", RoutePage::Activities},
+            {"ads", RoutePage::Ads},       {"homework", RoutePage::Homework}, {"degrees", RoutePage::Degrees},
+            {"report", RoutePage::Report}, {"unit", RoutePage::Unit},         {"schedule", RoutePage::Schedule}};
+        for (const auto& [name, route] : routes)
+            QTest::addRow("route %s", name) << QStringLiteral("student") << QStringLiteral("route:%1").arg(int(route));
+    }
+
+    void shellPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        QVERIFY2(start(role), qPrintable(m_world->error));
+        std::function<QWidget*()> make;
+        if (page.startsWith(QLatin1String("main")))
+            make = [this, index = page.mid(4).toInt()] { return m_hooks.mainPage(index); };
+        else if (page == QLatin1String("account"))
+            make = [this] { return m_hooks.accountPage(); };
+        else if (page == QLatin1String("admin"))
+            make = [this] { return m_hooks.adminPage(); };
+        else if (page == QLatin1String("notifications"))
+            make = [this] { return m_hooks.notificationsPage(QStringLiteral("school")); };
+        else if (page == QLatin1String("contact"))
+            make = [] { return new ContactUs; };
+        else if (page == QLatin1String("settings"))
+            make = [] { return new Setting; };
+        else if (page.startsWith(QLatin1String("route:")))
+            make = [this, route = RoutePage(page.mid(6).toInt())] {
+                return m_hooks.routePage(route, {{QStringLiteral("type"), QStringLiteral("All")}});
+            };
+        QVERIFY(make);
+        openTwiceInEachLanguage(make, page);
+    }
+};
+
+VELMORA_TEST_MAIN(TestEveryScreen)
+#include "tst_everyscreen.moc"
