@@ -50,7 +50,8 @@ constexpr qreal kShadowOffset = 1.5;
 const char* const kFirstLoadAnimation = "assets/images/Animation/event-scrolling.json";
 const QString kPosterFolder = QStringLiteral("uploads/Events/Posters/");
 const QString kDefaultPicture = QStringLiteral("uploads/Events/0.jpg");
-const QColor kTitleColour(0x60, 0x7D, 0x8B);
+// The blue-grey lightened as far as it reads on the dark shadow around it.
+const QColor kTitleColour = design::readableOn(QColor(0x60, 0x7D, 0x8B), Qt::black, Qt::black, 5.6);
 
 using admin_cards::textOf;
 

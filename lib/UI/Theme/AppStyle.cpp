@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionToolButton>
 
 namespace {
 
@@ -56,6 +57,21 @@ void fitPopup(QWidget* popup)
         }
     }
     popup->setLayoutDirection(owner->layoutDirection());
+    // A drop-down's list stays inside its window: a long list scrolls
+    // instead of reaching past the window's edges.
+    if (qobject_cast<QComboBox*>(owner)) {
+        const QWidget* window = owner->window();
+        const QRect bounds(window->mapToGlobal(QPoint(0, 0)), window->size());
+        QRect list = popup->geometry();
+        if (bounds.height() > 0 && list.height() > bounds.height())
+            list.setHeight(bounds.height());
+        if (list.bottom() > bounds.bottom())
+            list.moveBottom(bounds.bottom());
+        if (list.top() < bounds.top())
+            list.moveTop(bounds.top());
+        if (list != popup->geometry())
+            popup->setGeometry(list);
+    }
 }
 
 } // namespace
@@ -165,6 +181,28 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     }
     painter->drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, label);
     painter->restore();
+}
+
+int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                        QStyleHintReturn* returnData) const
+{
+    if (hint == SH_ComboBox_Popup)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        control == CC_ToolButton && tool && (tool->features & QStyleOptionToolButton::HasMenu)
+        && !(tool->features & (QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::PopupDelay))) {
+        QStyleOptionToolButton plain = *tool;
+        plain.features &= ~QStyleOptionToolButton::HasMenu;
+        QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
