@@ -463,6 +463,9 @@ private slots:
         hometest::save(list, QStringLiteral("dropdown-list-%1-%2.png").arg(language, theme));
         const QColor base = box->view()->palette().color(QPalette::Base);
         QCOMPARE(base.lightness() < 128, theme == QLatin1String("dark"));
+        // The slim bar of the pages, without arrow buttons.
+        QVERIFY2(box->view()->verticalScrollBar()->sizeHint().width() <= 10,
+                 qPrintable(QString::number(box->view()->verticalScrollBar()->sizeHint().width())));
         // The ink of an item that is not the current one lies on the start
         // side of its row.
         const QModelIndex item = box->model()->index(1, 0);

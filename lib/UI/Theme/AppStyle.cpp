@@ -1,6 +1,7 @@
 #include "UI/Theme/AppStyle.h"
 
 #include "UI/AppScope.h"
+#include "UI/Design/ThinScrollBars.h"
 #include "UI/MyCustomScrollBehavior.h"
 
 #include <QApplication>
@@ -99,6 +100,9 @@ void AppStyle::polish(QWidget* widget)
     // with the mouse. Text and table views keep the mouse for selecting.
     if ((qobject_cast<QScrollArea*>(widget) || qobject_cast<QListView*>(widget)) && AppScope::of(widget))
         MyCustomScrollBehavior::apply(static_cast<QAbstractScrollArea*>(widget));
+    // A drop-down's list scrolls with the slim themed bars of the pages.
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && box->view())
+        design::useThinScrollBars(box->view());
     if (widget->windowType() == Qt::Popup && !widget->property(kThemedPopup).isValid()) {
         widget->setProperty(kThemedPopup, true);
         widget->installEventFilter(this);
