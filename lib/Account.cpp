@@ -9,6 +9,7 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "UI/Design/ThinScrollBars.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
@@ -578,6 +579,8 @@ Account::Account(QWidget* parent)
     m_area->setWidgetResizable(true);
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The slim themed bar of the content pages, not the stock one with arrows.
+    design::useThinScrollBars(m_area);
     body()->addWidget(m_area);
     rebuild();
 }

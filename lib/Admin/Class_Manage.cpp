@@ -123,14 +123,15 @@ public:
         setTextColour(m_title, theme.scheme->onSurface);
         for (QLabel* line : m_lines)
             setTextColour(line, theme.scheme->onSurfaceVariant);
-        setTextColour(m_age, theme.scheme->outline);
+        setTextColour(m_age, theme.scheme->onSurfaceVariant);
         admin_cards::paintDivider(m_divider, theme.scheme->outlineVariant);
         const QColor orange = dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00);
         const QColor red = dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xD3, 0x2F, 0x2F);
         const QList<QPair<QToolButton*, QColor>> hues = {
             {m_view, orange}, {m_edit, theme.scheme->primary}, {m_delete, red}};
         for (const auto& [button, colour] : hues) {
-            QColor shown = colour;
+            // Each hue as deep (or as light) as its label needs on the card.
+            QColor shown = design::readableOn(colour, theme.cardColor, theme.pageBackground, 5.2);
             if (!button->isEnabled())
                 shown.setAlphaF(0.45f);
             button->setIcon(assets::icon(button->property("iconName").toString(), shown));

@@ -149,7 +149,9 @@ void FileButton::paintEvent(QPaintEvent*)
     painter.drawPixmap(icon, assets::iconPixmap(m_chosen ? QStringLiteral("check_circle") : QStringLiteral("upload"),
                                                 colour, 22, devicePixelRatioF()));
     painter.setFont(font);
-    painter.setPen(colour);
+    // The hue as deep (or as light, in the dark theme) as the label needs on
+    // its tint over the page.
+    painter.setPen(design::readableOn(colour, design::over(fill, AppScope::themeOf(this).pageBackground)));
     const QRect label(rtl ? start : start + 30, 0, qMax(0, content - 30), height());
     painter.drawText(label, Qt::AlignCenter, metrics.elidedText(text(), Qt::ElideRight, width() - 46));
 }

@@ -1,6 +1,8 @@
 #include "Admin/RisingSheet.h"
 
 #include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Theme/DesignTokens.h"
 
 #include <QLayout>
 #include <QPainter>
@@ -87,7 +89,10 @@ void RisingSheet::paintPanel(QWidget* panel, int radius, const QColor& fill, con
     QPainterPath path;
     path.addRoundedRect(QRectF(panel->rect()).adjusted(0, 0, 0, radius), radius, radius);
     painter.setClipRect(panel->rect());
-    painter.fillPath(path, fill);
+    // Opaque whatever the sheet's colour: a see-through panel lets the
+    // page's text run into the sheet's. A translucent fill is laid over the
+    // page's background as it would look over an empty page.
+    painter.fillPath(path, fill.alpha() == 255 ? fill : design::over(fill, AppScope::themeOf(panel).pageBackground));
     painter.setPen(Qt::NoPen);
     painter.setBrush(handle);
     painter.drawRoundedRect(QRectF((panel->width() - handleWidth) / 2.0, kHandleTop, handleWidth, kHandleHeight),

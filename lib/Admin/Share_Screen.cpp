@@ -217,7 +217,8 @@ QWidget* Share_Screen::buildCard()
     // "Student" for staff as well: the caption names the school's app.
     QLabel* caption = share_screen::centred(appSettings().schoolShortName + QStringLiteral(" Student"),
                                             QStringLiteral("shareCaption"), 14, card);
-    caption->setStyleSheet(QStringLiteral("color: grey;"));
+    // The theme's quiet text colour, which follows a change of theme.
+    caption->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(caption);
     column->addWidget(share_screen::divider(card));
     column->addWidget(share_screen::centred(QStringLiteral("Username: ") + bidi::isolate(m_details.username),

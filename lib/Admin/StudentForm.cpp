@@ -525,7 +525,9 @@ void StudentForm::refresh()
     const bool statusShown = !m_checking && answered && (m_kind == Kind::Add || name != m_openedUsername);
     m_status->setVisible(statusShown);
     m_status->setText(m_usernameFree ? freeText() : takenText());
-    setTextColour(m_status, m_usernameFree ? kFreeBlue : kTakenRed);
+    // The status hue, as deep (or as light, in the dark theme) as the page needs.
+    setTextColour(m_status, design::readableOn(m_usernameFree ? kFreeBlue : kTakenRed,
+                                               AppScope::themeOf(this).pageBackground));
     QPalette line = m_usernameLine->palette();
     line.setColor(QPalette::Window, m_usernameFree || !answered ? kFreeCyan : kTakenRed);
     m_usernameLine->setPalette(line);

@@ -26,7 +26,6 @@ namespace video_player_page {
 
 constexpr int kPlayerHeight = 500;
 constexpr int kMaxColumnWidth = 900;
-const QColor kDeepOrange(0xFF, 0x57, 0x22);
 
 QString schoolTitle()
 {
@@ -41,6 +40,32 @@ QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Nor
     font.setWeight(weight);
     return font;
 }
+
+// Gives a hashtag button the theme's text-button colour of the window it is
+// shown in, and again on a change of theme.
+class TagInk final : public QObject {
+public:
+    explicit TagInk(QPushButton* button) : QObject(button), m_button(button) { button->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QString sheet = QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 10px;"
+                                             " border-radius: 14px; background: transparent; }"
+                                             "QPushButton:hover { background: rgba(255, 87, 34, 30); }"
+                                             "QPushButton:focus { background: rgba(255, 87, 34, 45); }")
+                                  .arg(AppScope::themeOf(m_button).textButtonForeground.name());
+        if (m_button->styleSheet() != sheet)
+            m_button->setStyleSheet(sheet);
+    }
+    QPushButton* m_button;
+};
 
 } // namespace video_player_page
 
@@ -119,20 +144,15 @@ VideosRunPlayer::VideosRunPlayer(const QString& videoUrl, const QString& hashtag
         tagRow->setObjectName(QStringLiteral("videosPlayerTags"));
         auto* flow = new FlowLayout(tagRow, 4);
         flow->setContentsMargins(4, 0, 4, 0);
-        // The deep orange as far deepened as the page needs (3.2:1 on white).
-        const QColor page = AppScope::themeOf(this).pageBackground;
-        const QColor tagInk = design::readableOn(video_player_page::kDeepOrange, page, page, 4.8);
+        // In the theme's text-button colour, which follows the theme the
+        // page is shown in (the page is built before it joins the window).
         for (const QString& tag : tags) {
             auto* button = new QPushButton(buttonText(QLatin1Char('#') + tag), tagRow);
             button->setObjectName(QStringLiteral("videoTagButton"));
             button->setProperty("tag", tag);
             button->setCursor(Qt::PointingHandCursor);
             button->setFont(video_player_page::pixelFont(font(), 14, QFont::DemiBold));
-            button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 10px;"
-                                                 " border-radius: 14px; background: transparent; }"
-                                                 "QPushButton:hover { background: rgba(255, 87, 34, 30); }"
-                                                 "QPushButton:focus { background: rgba(255, 87, 34, 45); }")
-                                      .arg(tagInk.name()));
+            new video_player_page::TagInk(button);
             connect(button, &QPushButton::clicked, this, [this, tag] { openTag(tag); });
             flow->addWidget(button);
         }

@@ -43,6 +43,7 @@ LikeButton* makeButton(const QString& id, bool liked, const QString& likes, cons
 {
     auto* button = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 30, parent);
     button->setObjectName(QStringLiteral("activityLikeButton"));
+    button->setProperty("onCard", true);
     const std::optional<int> count = likeCount(likes);
     button->setProperty("showsCount", count.has_value());
     button->setState(liked, count.value_or(0));

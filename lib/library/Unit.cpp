@@ -551,7 +551,7 @@ void UnitsPane::styleTabs()
         QString border;
         QColor iconColour;
         if (m_options.look == Look::Admin) {
-            background = hex(selected ? kAdminSelected : kAdminOther);
+            background = hex(design::fillFor(selected ? kAdminSelected : kAdminOther));
             text = QStringLiteral("#ffffff");
             border = background;
             iconColour = Qt::white;

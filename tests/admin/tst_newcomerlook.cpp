@@ -10,7 +10,10 @@
 #include "FileModes.h"
 #include "PopplerSupport.h"
 
+#include "Account.h"
+#include "UI/Assets.h"
 #include "Admin/LoginCards.h"
+#include "Admin/RisingSheet.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/PaymentReceipt.h"
 #include "Home/News_details.h"
@@ -29,6 +32,8 @@
 #include "TestMain.h"
 #include "TestSecrets.h"
 #include "UI/Screen/Account/ContactContainer.h"
+#include "UI/Design/DropDown.h"
+#include "UI/Theme/AppTheme.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/Admin/ShowPDF.h"
 
@@ -40,7 +45,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -414,6 +422,266 @@ private slots:
         QCOMPARE(background.lightness() < 128, dark);
         QVERIFY(design::contrastRatio(ink, background) >= design::kMinTextContrast);
         menu->hide();
+    }
+
+    // A long drop-down list opens as the theme's list inside the window
+    // (scrolling, never past the window's edges), its items at the start
+    // of the line: the right in Arabic.
+    void dropDownListStaysInTheWindow_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("dark, Arabic") << QStringLiteral("dark") << QStringLiteral("ar");
+        QTest::newRow("light, Arabic") << QStringLiteral("light") << QStringLiteral("ar");
+        QTest::newRow("light, English") << QStringLiteral("light") << QStringLiteral("en");
+    }
+    void dropDownListStaysInTheWindow()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, language);
+        m_world->window->resize(500, 400);
+        m_world->navigator->setGeometry(m_world->window->rect());
+        m_world->setLanguage(language);
+        m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+        QWidget* page = m_world->show(new QWidget);
+        QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+        QComboBox* box = new DropDown(page);
+        for (int i = 1; i <= 60; ++i)
+            box->addItem(QStringLiteral("الصف %1").arg(i));
+        box->setGeometry(20, 20, 300, 52);
+        box->show();
+        box->showPopup();
+        QWidget* list = box->view()->window();
+        QTRY_VERIFY(list->isVisible());
+        QTest::qWait(50);
+        const QRect window(m_world->window->mapToGlobal(QPoint(0, 0)), m_world->window->size());
+        QVERIFY2(window.contains(list->geometry()),
+                 qPrintable(QStringLiteral("list %1,%2 %3x%4 in window %5,%6 %7x%8")
+                                .arg(list->x()).arg(list->y()).arg(list->width()).arg(list->height())
+                                .arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+        // For the record: the open list (in <build>/artifacts).
+        hometest::save(list, QStringLiteral("dropdown-list-%1-%2.png").arg(language, theme));
+        const QColor base = box->view()->palette().color(QPalette::Base);
+        QCOMPARE(base.lightness() < 128, theme == QLatin1String("dark"));
+        // The slim bar of the pages, without arrow buttons.
+        QVERIFY2(box->view()->verticalScrollBar()->sizeHint().width() <= 10,
+                 qPrintable(QString::number(box->view()->verticalScrollBar()->sizeHint().width())));
+        // The ink of an item that is not the current one lies on the start
+        // side of its row.
+        const QModelIndex item = box->model()->index(1, 0);
+        box->view()->scrollTo(item);
+        QApplication::processEvents();
+        const QRect row = box->view()->visualRect(item);
+        const QImage picture = box->view()->viewport()->grab(row).toImage();
+        int left = picture.width();
+        int right = -1;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (design::contrastRatio(picture.pixelColor(x, y), base) > 2.0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY2(right >= 0, "the item shows no text");
+        const int middle = picture.width() / 2;
+        if (language == QLatin1String("ar"))
+            QVERIFY2(left > middle, qPrintable(QStringLiteral("ink from %1 to %2 of %3").arg(left).arg(right).arg(picture.width())));
+        else
+            QVERIFY2(right < middle, qPrintable(QStringLiteral("ink from %1 to %2 of %3").arg(left).arg(right).arg(picture.width())));
+        box->hidePopup();
+    }
+
+    // The print preview's and the PDF viewer's app bars take the theme's
+    // app bar colours (dark in the dark theme) and set their title at the
+    // start of the line, whatever script it begins with.
+    void viewerBarsFollowTheTheme_data()
+    {
+        QTest::addColumn<QString>("viewer");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("language");
+        for (const char* viewer : {"pdf", "preview"}) {
+            QTest::addRow("%s, dark, Arabic", viewer) << QString::fromLatin1(viewer) << QStringLiteral("dark") << QStringLiteral("ar");
+            QTest::addRow("%s, light, Arabic", viewer) << QString::fromLatin1(viewer) << QStringLiteral("light") << QStringLiteral("ar");
+            QTest::addRow("%s, dark, English", viewer) << QString::fromLatin1(viewer) << QStringLiteral("dark") << QStringLiteral("en");
+        }
+    }
+    void viewerBarsFollowTheTheme()
+    {
+        QFETCH(QString, viewer);
+        QFETCH(QString, theme);
+        QFETCH(QString, language);
+        m_world->setLanguage(language);
+        m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+        m_world->show(new QWidget);
+        QWidget* page = viewer == QLatin1String("pdf")
+                            ? static_cast<QWidget*>(new PDFviewerPro(QStringLiteral("Grades - الدرجات"),
+                                                                     QStringLiteral("https://127.0.0.1:1/missing.pdf")))
+                            : new ShowPDF(onePage(QSizeF(595.28, 841.89)), QStringLiteral("a.pdf"));
+        m_world->navigator->push(SlideRightRoute(page));
+        m_world->navigator->finishTransition();
+        QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+        auto* bar = page->findChild<ViewerAppBar*>();
+        QVERIFY(bar);
+        hometest::save(m_world->window.get(), QStringLiteral("viewer-bar-%1-%2-%3.png").arg(viewer, language, theme));
+        const ThemeData& shown = AppScope::themeOf(page);
+        QCOMPARE(bar->foreground(), shown.appBarForeground);
+        const QImage picture = bar->grab().toImage();
+        QCOMPARE(picture.pixelColor(picture.width() / 2, 1).rgb(), shown.appBarBackground.rgb());
+        // The title's ink, on the start side of the bar.
+        QLabel* title = bar->titleLabel();
+        const QRect box(title->mapTo(bar, QPoint(0, 0)), title->size());
+        int left = picture.width();
+        int right = -1;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (design::contrastRatio(picture.pixelColor(x, y), shown.appBarBackground) > 3.0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY2(right >= 0, "the title shows no text");
+        if (language == QLatin1String("ar"))
+            QVERIFY2(right > box.right() - 12, qPrintable(QStringLiteral("title ink ends at %1 of %2").arg(right).arg(box.right())));
+        else
+            QVERIFY2(left < box.left() + 12, qPrintable(QStringLiteral("title ink starts at %1 of %2").arg(left).arg(box.left())));
+        // The PDF viewer's actions follow the bar's colour.
+        if (auto* download = page->findChild<QToolButton*>(QStringLiteral("downloadButton")))
+            QVERIFY(download->styleSheet().contains(shown.appBarForeground.name()));
+    }
+
+    // A button that only opens a menu (the ⋮ of comments, of the account
+    // page and of the PDF viewer) is drawn exactly as the same button
+    // without one: no arrow beside the dots.
+    void menuButtonsShowNoArrow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("plain tool button") << QStringLiteral("plain");
+        QTest::newRow("viewer icon button") << QStringLiteral("viewer");
+    }
+    void menuButtonsShowNoArrow()
+    {
+        QFETCH(QString, kind);
+        class Exposed : public QToolButton {
+        public:
+            using QToolButton::initStyleOption;
+            using QToolButton::QToolButton;
+        };
+        QWidget* page = m_world->show(new QWidget);
+        QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+        auto* button = new Exposed(page);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(24, 24));
+        button->setIcon(assets::icon(QStringLiteral("more_vert"), Qt::black));
+        if (kind == QLatin1String("viewer")) {
+            QToolButton* viewer = viewers::iconButton(QStringLiteral("more_vert"), Qt::black, 24, QString(), QString(), page);
+            button->setStyleSheet(viewer->styleSheet());
+        }
+        auto* menu = new QMenu(button);
+        menu->addAction(QStringLiteral("حذف"));
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setFixedSize(40, 40);
+        button->show();
+        QApplication::processEvents();
+        // The button as the style draws it with its menu, and without.
+        bool hadMenu = true;
+        const auto draw = [button, &hadMenu](bool withMenu) {
+            QStyleOptionToolButton option;
+            button->initStyleOption(&option);
+            hadMenu = hadMenu && (option.features & QStyleOptionToolButton::HasMenu);
+            option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+            if (!withMenu)
+                option.features &= ~QStyleOptionToolButton::HasMenu;
+            QImage picture(button->size(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            button->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, button);
+            painter.end();
+            return picture;
+        };
+        const QImage withMenu = draw(true);
+        const QImage withoutMenu = draw(false);
+        QVERIFY(hadMenu);
+        QCOMPARE(withMenu, withoutMenu);
+    }
+
+    // The account page scrolls with the slim themed bar of the content
+    // pages, not the stock bar with arrow buttons.
+    void accountPageHasTheSlimScrollBar()
+    {
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        auto* account = m_world->show(new Account);
+        auto* area = account->findChild<QScrollArea*>(QStringLiteral("accountScroll"));
+        QVERIFY(area);
+        QVERIFY2(area->verticalScrollBar()->sizeHint().width() <= 10,
+                 qPrintable(QString::number(area->verticalScrollBar()->sizeHint().width())));
+        m_world.reset();
+        services().setSecureStore(nullptr);
+    }
+
+    // Every bottom sheet's panel is opaque in both themes: the page's text
+    // under it never shows through, whatever colour the sheet asks for (the
+    // confirmation sheet's near-black, a dark card colour, a plain surface).
+    void sheetPanelsAreOpaque_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QColor>("fill");
+        for (const char* theme : {"light", "dark"}) {
+            QTest::addRow("near-black, %s", theme) << QString::fromLatin1(theme) << QColor(0x12, 0x12, 0x12, 225);
+            QTest::addRow("dark grey, %s", theme) << QString::fromLatin1(theme) << QColor(0x33, 0x33, 0x36, 240);
+            QTest::addRow("card, %s", theme) << QString::fromLatin1(theme)
+                                             << apptheme::themeFor(QString::fromLatin1(theme), QString(), true).cardColor;
+            QTest::addRow("surface, %s", theme) << QString::fromLatin1(theme) << QColor(Qt::white);
+        }
+    }
+    void sheetPanelsAreOpaque()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QColor, fill);
+        m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+        // A page of black and white stripes under the panel.
+        class Stripes : public QWidget {
+        public:
+            using QWidget::QWidget;
+
+        protected:
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter painter(this);
+                for (int y = 0; y < height(); y += 4)
+                    painter.fillRect(0, y, width(), 2, (y / 4) % 2 ? Qt::black : Qt::white);
+            }
+        };
+        class Panel : public QWidget {
+        public:
+            Panel(const QColor& fill, QWidget* parent) : QWidget(parent), m_fill(fill)
+            {
+                setAttribute(Qt::WA_TranslucentBackground);
+            }
+
+        protected:
+            void paintEvent(QPaintEvent*) override { RisingSheet::paintPanel(this, 16, m_fill, Qt::gray, 40); }
+
+        private:
+            QColor m_fill;
+        };
+        QWidget* page = m_world->show(new Stripes);
+        auto* panel = new Panel(fill, page);
+        panel->setGeometry(40, 100, 400, 300);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+        const QImage picture = m_world->window->grab(QRect(panel->mapTo(m_world->window.get(), QPoint(0, 0)), panel->size()))
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+        // Below the handle and clear of the rounded corners: one colour.
+        const QColor first = picture.pixelColor(30, 40);
+        for (int y = 40; y < picture.height() - 4; y += 3) {
+            for (int x = 30; x < picture.width() - 30; x += 7)
+                QVERIFY2(picture.pixelColor(x, y) == first,
+                         qPrintable(QStringLiteral("%1 at %2,%3 against %4").arg(picture.pixelColor(x, y).name()).arg(x).arg(y).arg(first.name())));
+        }
     }
 
     // The print button of a list prints at once: no menu of a single entry.

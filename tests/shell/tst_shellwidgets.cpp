@@ -23,6 +23,11 @@
 #include "TestMain.h"
 
 #include <QFileDialog>
+#include <QDir>
+#include <QAbstractItemView>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QGlyphRun>
 #include <QHelpEvent>
 #include <QLabel>
@@ -156,6 +161,9 @@ private slots:
     void toolTipRectStaysOffTheItem();
     void shownToolTipDoesNotCoverTheNextItem();
     void fileDialogFollowsTheLanguage();
+    void fileDialogTakesTheThemeAndReadsDatesLeftToRight();
+    void fileDialogStartsInAFolderThatExists_data();
+    void fileDialogStartsInAFolderThatExists();
 
 private:
     std::unique_ptr<ShellFixture> m_fixture;
@@ -779,6 +787,66 @@ void TestShellWidgets::fileDialogFollowsTheLanguage()
     QCOMPARE(dialog.layoutDirection(), Qt::LeftToRight);
     QApplication::processEvents();
     QCOMPARE(lookIn->text(), QStringLiteral("Look in:"));
+}
+
+// The dialog is Qt's own, in the app's theme (dark in the dark theme); its
+// file lists read left to right, so dates and sizes keep their order in an
+// Arabic dialog.
+void TestShellWidgets::fileDialogTakesTheThemeAndReadsDatesLeftToRight()
+{
+    ScopedHost arabic(QStringLiteral("ar"));
+    arabic.scope->setTheme(apptheme::buildDarkTheme(QStringLiteral("Noto Sans"), true));
+    QFileDialog dialog(nullptr, QStringLiteral("caption"));
+    localizeFileDialog(&dialog, &arabic.widget);
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(dialog.layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(dialog.palette().color(QPalette::Window), arabic.scope->theme().pageBackground);
+    int views = 0;
+    for (const char* name : {"listView", "treeView"}) {
+        auto* view = dialog.findChild<QAbstractItemView*>(QLatin1String(name));
+        QVERIFY2(view, name);
+        QCOMPARE(view->layoutDirection(), Qt::LeftToRight);
+        ++views;
+    }
+    QCOMPARE(views, 2);
+}
+
+// A dialog starts in the user's folder of its kind when there is one, else
+// in the home folder: never in the process's working folder, and never
+// offering a missing folder's name as the file name.
+void TestShellWidgets::fileDialogStartsInAFolderThatExists_data()
+{
+    QTest::addColumn<bool>("hasFolders");
+    QTest::newRow("Pictures and Documents exist") << true;
+    QTest::newRow("neither exists") << false;
+}
+
+void TestShellWidgets::fileDialogStartsInAFolderThatExists()
+{
+    QFETCH(bool, hasFolders);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (hasFolders) {
+        QVERIFY(QDir().mkpath(pictures));
+        QVERIFY(QDir().mkpath(documents));
+    }
+    const QString start = startFolder(QStandardPaths::PicturesLocation);
+    const QString save = startPath(QDir(documents).filePath(QStringLiteral("report.pdf")));
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    QVERIFY(QFileInfo(start).isDir());
+    QCOMPARE(start, hasFolders ? pictures : home.path());
+    QCOMPARE(save, QDir(hasFolders ? documents : home.path()).filePath(QStringLiteral("report.pdf")));
+    QVERIFY(QFileInfo(save).absoluteDir().exists());
 }
 
 VELMORA_TEST_MAIN(TestShellWidgets)

@@ -16,6 +16,7 @@
 // of an icon-only tool button (not drawn), and a box where nothing at all is
 // drawn (one colour throughout: the text lies under another widget).
 
+#include "UI/Design/DropDown.h"
 #include "UI/Theme/DesignTokens.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -161,6 +163,10 @@ inline std::pair<QRect, QString> textBox(QWidget* widget)
         option.initFrom(box);
         option.editable = false;
         QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        // The design's drop-down draws its text where it says, not in the
+        // style's field.
+        if (auto* drop = qobject_cast<DropDown*>(box))
+            field = drop->textRect();
         if (!field.isValid())
             field = box->rect().adjusted(4, 4, -4, -4);
         return {field, shown};
@@ -247,6 +253,9 @@ inline QList<Reading> readList(Pictures& pictures, QComboBox* box)
             continue;
         const QRect inPopup(view->viewport()->mapTo(popup, item.topLeft()), item.size());
         const QString text = index.data(Qt::DisplayRole).toString();
+        // An item without words (a blank first choice) has no text to read.
+        if (!hasWords(text))
+            continue;
         QFont font = view->font();
         if (const QVariant own = index.data(Qt::FontRole); own.canConvert<QFont>())
             font = own.value<QFont>();
@@ -500,6 +509,10 @@ inline QList<Reading> readAll(QWidget* root)
         // Only what is not clipped away by a scroll area or the window.
         const QRect shown = area & widget->visibleRegion().boundingRect();
         if (shown.isEmpty())
+            continue;
+        // A text cut by the edge of its scroll area or window shows less
+        // than a line: it is read once scrolled into view, not as a sliver.
+        if (shown.height() < std::min(area.height(), QFontMetrics(widget->font()).height()))
             continue;
         const QRect inWindow(widget->mapTo(window, shown.topLeft()), shown.size());
         if (auto reading = measure(pictures, window, inWindow & window->rect(), nameOf(widget, text), widget->font()))

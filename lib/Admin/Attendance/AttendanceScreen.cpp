@@ -158,6 +158,21 @@ public:
     int count() const { return m_count->text().toInt(); }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        // The mark's hue, as deep (or as light, in the dark theme) as the
+        // words need on the chip's tint; the theme is known once shown.
+        if (event->type() == QEvent::Show || event->type() == QEvent::PaletteChange) {
+            const ThemeData& theme = AppScope::themeOf(this);
+            const QColor ink = design::readableOn(
+                m_look.colour,
+                design::over(tint(m_look.colour, 0.12), design::over(theme.cardColor, theme.pageBackground)),
+                Qt::white, 5.5);
+            setTextColour(m_count, ink);
+            setTextColour(m_name, ink);
+        }
+        return design::RoundedBox::event(event);
+    }
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
@@ -249,7 +264,10 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint(m_colour, 0.15));
         painter.drawEllipse(QRectF(rect()));
-        painter.setPen(m_colour);
+        const ThemeData& theme = AppScope::themeOf(this);
+        painter.setPen(design::readableOn(
+            m_colour, design::over(tint(m_colour, 0.15), design::over(theme.cardColor, theme.pageBackground)), Qt::white,
+            4.8));
         painter.setFont(withPixelSize(font(), 17, QFont::Bold));
         painter.drawText(rect(), Qt::AlignCenter, m_text);
     }

@@ -25,7 +25,6 @@ namespace report_ui {
 
 namespace report_widgets {
 
-const QColor kGrey{0x9E, 0x9E, 0x9E};
 const QColor kErrorRed{0xC6, 0x28, 0x28};
 constexpr int kActionHeight = 50;
 constexpr int kSpinnerSide = 18;
@@ -34,6 +33,17 @@ constexpr int kMaxWidth = 760;
 QString rgba(const QColor& colour, int alpha)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
+}
+
+// colour, as deep (or as light, in the dark theme) as text needs on its own
+// tint of alpha (out of 255) over the card under parent.
+QColor readable(const QColor& colour, int alpha, const QWidget* parent)
+{
+    const ThemeData& theme = AppScope::themeOf(parent);
+    const QColor card = design::over(theme.cardColor, theme.pageBackground);
+    QColor tint = colour;
+    tint.setAlpha(alpha);
+    return design::readableOn(colour, design::over(tint, card));
 }
 
 QLabel* iconLabel(const QString& name, const QColor& colour, int side, QWidget* parent)
@@ -88,11 +98,11 @@ QWidget* stat(const QString& label, const QString& value, const QColor& colour, 
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    QLabel* shown = text(value, 22, QFont::Bold, box, colour);
+    QLabel* shown = text(value, 22, QFont::Bold, box, report_widgets::readable(colour, 0, parent));
     shown->setObjectName(QStringLiteral("reportStatValue"));
     shown->setAlignment(Qt::AlignCenter);
     column->addWidget(shown);
-    QLabel* caption = text(label, 12, QFont::Normal, box, report_widgets::kGrey);
+    QLabel* caption = text(label, 12, QFont::Normal, box, AppScope::themeOf(parent).scheme->onSurfaceVariant);
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
     return box;
@@ -100,10 +110,11 @@ QWidget* stat(const QString& label, const QString& value, const QColor& colour, 
 
 QLabel* tag(const QString& content, const QColor& colour, QWidget* parent)
 {
-    QLabel* pill = text(content, 12, QFont::DemiBold, parent, colour);
+    const QColor ink = report_widgets::readable(colour, 30, parent);
+    QLabel* pill = text(content, 12, QFont::DemiBold, parent, ink);
     pill->setObjectName(QStringLiteral("reportTag"));
     pill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px; padding: 2px 8px; }")
-                            .arg(report_widgets::rgba(colour, 30), colour.name()));
+                            .arg(report_widgets::rgba(colour, 30), ink.name()));
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return pill;
 }
@@ -122,11 +133,12 @@ QWidget* miniStat(const QString& label, const QString& value, const QString& ico
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(4);
     column->addWidget(report_widgets::iconLabel(iconName, colour, 24, box), 0, Qt::AlignHCenter);
-    QLabel* shown = text(value, 20, QFont::Bold, box, colour);
+    const QColor ink = report_widgets::readable(colour, 28, parent);
+    QLabel* shown = text(value, 20, QFont::Bold, box, ink);
     shown->setObjectName(QStringLiteral("reportMiniStatValue"));
     shown->setAlignment(Qt::AlignCenter);
     column->addWidget(shown);
-    QLabel* caption = text(label, 12, QFont::Normal, box, colour);
+    QLabel* caption = text(label, 12, QFont::Normal, box, ink);
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
     return box;
@@ -147,7 +159,7 @@ QLabel* badge(const QString& content, const QString& iconName, const QColor& col
     circle->setFixedSize(diameter, diameter);
     circle->setAlignment(Qt::AlignCenter);
     circle->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; }")
-                              .arg(report_widgets::rgba(colour, 36), colour.name())
+                              .arg(report_widgets::rgba(colour, 36), report_widgets::readable(colour, 36, parent).name())
                               .arg(diameter / 2));
     if (!iconName.isEmpty()) {
         circle->setPixmap(assets::iconPixmap(iconName, colour, diameter * 3 / 5,

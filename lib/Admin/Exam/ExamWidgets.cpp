@@ -149,9 +149,9 @@ QLabel* captionLabel(const QString& text, QWidget* parent)
     label->setObjectName(QStringLiteral("fieldLabel"));
     label->setTextFormat(Qt::PlainText);
     label->setFont(withPixelSize(label->font(), theme.tokens.textCaption, QFont::Medium));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme.scheme->onSurfaceVariant);
-    label->setPalette(palette);
+    // The theme's quiet text colour, as the theme the page is shown in has it
+    // (the field is often built before it joins the window).
+    label->setForegroundRole(QPalette::PlaceholderText);
     label->setContentsMargins(theme.tokens.spaceXs, 0, theme.tokens.spaceXs, 0);
     return label;
 }
@@ -288,6 +288,18 @@ constexpr int kPillPadV = 4;
 constexpr int kPillGap = 4;
 } // namespace exam_pill
 
+namespace {
+
+// The card under a pill, opaque (the dark theme's card colour is itself
+// laid over the page).
+QColor cardBehind(const QWidget* widget)
+{
+    const ThemeData& theme = AppScope::themeOf(widget);
+    return design::over(theme.cardColor, theme.pageBackground);
+}
+
+} // namespace
+
 Pill::Pill(const QString& iconName, const QString& text, const QColor& colour, bool onDark, QWidget* parent)
     : QWidget(parent), m_iconName(iconName), m_text(text), m_colour(colour), m_onDark(onDark)
 {
@@ -316,9 +328,12 @@ void Pill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = m_onDark ? QColor(Qt::white) : m_colour;
-    QColor fill = ink;
+    QColor fill = m_onDark ? QColor(Qt::white) : m_colour;
     fill.setAlphaF(m_onDark ? 0.18f : 0.10f);
+    // On a card the pill's hue is darkened (lightened in the dark theme) as
+    // far as its text needs on the tinted fill.
+    const QColor ink = m_onDark ? QColor(Qt::white)
+                                : design::readableOn(m_colour, design::over(fill, cardBehind(this)));
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), exam_pill::kPillRadius, exam_pill::kPillRadius);
     painter.fillPath(path, fill);
@@ -463,11 +478,10 @@ void TypeChip::paintEvent(QPaintEvent*)
     const qreal radius = area.height() / 2;
     QPainterPath path;
     path.addRoundedRect(area, radius, radius);
-    if (m_selected) {
-        QColor fill = m_colour;
-        fill.setAlphaF(0.15f);
+    QColor fill = m_colour;
+    fill.setAlphaF(0.15f);
+    if (m_selected)
         painter.fillPath(path, fill);
-    }
     painter.setPen(QPen(m_selected ? m_colour : exam_text::lineColour(), 1));
     painter.drawPath(path);
     if (hasFocus()) {
@@ -475,7 +489,10 @@ void TypeChip::paintEvent(QPaintEvent*)
         painter.drawPath(path);
     }
     painter.setFont(labelFont());
-    painter.setPen(m_selected ? m_colour : theme.scheme->onSurface);
+    // The type's hue, as deep (or as light, in the dark theme) as its text
+    // needs on the tint over the page.
+    painter.setPen(m_selected ? design::readableOn(m_colour, design::over(fill, theme.pageBackground))
+                              : theme.scheme->onSurface);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

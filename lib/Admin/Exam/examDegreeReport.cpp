@@ -1078,7 +1078,10 @@ void examDegreeReport::refreshReport()
     const grade_report::ClassFigures figs = classFigures();
 
     // Header card.
-    static_cast<Ground*>(m_reportHeader)->setColours(theme.scheme->primary, QColor(0, 0, 0, 0));
+    // White text on the primary colour; the dark scheme's primary is light,
+    // so its deeper container keeps the white legible.
+    static_cast<Ground*>(m_reportHeader)
+        ->setColours(theme.isDark() ? theme.scheme->primaryContainer : theme.scheme->primary, QColor(0, 0, 0, 0));
     auto* header = qobject_cast<QVBoxLayout*>(m_reportHeader->layout());
     clearLayout(header);
     header->setContentsMargins(16, 16, 16, 16);

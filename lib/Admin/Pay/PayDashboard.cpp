@@ -119,7 +119,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
+        // The class's hue, deepened as far as the white number needs.
+        painter.setBrush(design::fillFor(m_colour));
         painter.drawEllipse(rect());
         painter.setPen(Qt::white);
         painter.setFont(withPixelSize(font(), 15, QFont::Bold));
@@ -162,10 +163,14 @@ QWidget* summaryTile(const QString& icon, const QString& value, const QString& c
     iconLabel->setPixmap(assets::icon(icon, colour).pixmap(28, 28));
     iconLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(iconLabel);
-    QLabel* valueLabel = label(isolated(value), name, 15, QFont::Bold, colour, tile);
+    // The tile's hue, as deep (or as light) as its words need on its tint.
+    const ThemeData& theme = AppScope::themeOf(parent);
+    const QColor ink = design::readableOn(
+        colour, design::over(tint(colour, dark), design::over(theme.cardColor, theme.pageBackground)), Qt::white, 5.2);
+    QLabel* valueLabel = label(isolated(value), name, 15, QFont::Bold, ink, tile);
     valueLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(valueLabel);
-    QLabel* captionLabel = label(caption, QStringLiteral("paySummaryCaption"), 11, QFont::Normal, colour, tile);
+    QLabel* captionLabel = label(caption, QStringLiteral("paySummaryCaption"), 11, QFont::Normal, ink, tile);
     captionLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(captionLabel);
     return tile;
@@ -331,7 +336,11 @@ QColor PayDashboard::classColour(pay_dashboard::ClassColour colour)
 }
 
 QColor PayDashboard::good(bool dark) { return dark ? QColor(0x81, 0xC7, 0x84) : QColor(0x2E, 0x7D, 0x32); }
-QColor PayDashboard::pending(bool dark) { return dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00); }
+QColor PayDashboard::pending(bool dark)
+{
+    // The light theme's orange deepened as far as text on a card needs.
+    return dark ? QColor(0xFF, 0xB7, 0x4D) : design::readableOn(QColor(0xEF, 0x6C, 0x00), Qt::white);
+}
 QColor PayDashboard::owed(bool dark) { return dark ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xD3, 0x2F, 0x2F); }
 
 PayDashboard::PayDashboard(QWidget* parent) : QWidget(parent)

@@ -142,15 +142,54 @@ QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidg
     return label;
 }
 
+namespace {
+
+// Keeps a label's meaning colour readable in the theme it is shown in: the
+// hue darkened (lightened, in the dark theme) as far as the card under it
+// needs, with room for a faint tint of the same hue behind the words.
+class ReadableInk final : public QObject {
+public:
+    explicit ReadableInk(QLabel* label) : QObject(label), m_label(label)
+    {
+        label->installEventFilter(this);
+        apply();
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange
+            || event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const ThemeData& theme = AppScope::themeOf(m_label);
+        const QColor card = design::over(theme.cardColor, theme.pageBackground);
+        // The meaning colour is the one the label names (it may change later).
+        const QColor hue(m_label->property("colour").toString());
+        if (!hue.isValid())
+            return;
+        const QColor ink = design::readableOn(hue, card, card, 5.5);
+        if (m_label->palette().color(QPalette::WindowText) == ink)
+            return;
+        QPalette palette = m_label->palette();
+        palette.setColor(QPalette::WindowText, ink);
+        m_label->setPalette(palette);
+    }
+    QLabel* m_label;
+};
+
+} // namespace
+
 QLabel* textLabel(const QString& text, const QString& objectName, int pixels, QFont::Weight weight,
                   const QColor& colour, QWidget* parent)
 {
     QLabel* label = styledLabel(text, objectName, pixels, weight, parent);
     if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
         label->setProperty("colour", colour.name());
+        new ReadableInk(label);
     }
     return label;
 }

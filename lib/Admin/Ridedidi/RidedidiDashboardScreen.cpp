@@ -69,11 +69,10 @@ QColor faded(QColor colour, qreal alpha)
 
 QLabel* label(const QString& text, int pixels, QFont::Weight weight, QWidget* parent, const QColor& colour = {})
 {
-    QLabel* shown = styledLabel(text, QString(), pixels, weight, parent);
+    // A meaning colour is kept readable in the theme shown.
+    QLabel* shown = plan_list_parts::textLabel(text, QString(), pixels, weight, colour, parent);
     // Latin names and dates keep to the right edge of the right-to-left screen.
     shown->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
-    if (colour.isValid())
-        setTextColour(shown, colour);
     return shown;
 }
 

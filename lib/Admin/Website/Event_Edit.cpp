@@ -53,8 +53,11 @@ Event_Edit::Event_Edit(const QString& id, const QString& title, const QString& d
     posterText->setAlignment(Qt::AlignCenter);
     posterText->setFont(withPixelSize(posterText->font(), 14, QFont::Bold));
     setTextColour(posterText, Qt::white);
+    // On a dark scrim of its own: the poster under it may be light anywhere.
+    posterText->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 160); border-radius: 8px;"
+                                             " padding: 4px 10px; }"));
     posterText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    stack->addWidget(posterText, 0, 0);
+    stack->addWidget(posterText, 0, 0, Qt::AlignCenter);
     connect(posterTap, &admin_cards::TapRow::tapped, this, [this] { chooseImage(); });
     column()->addWidget(posterTap, 0, Qt::AlignHCenter);
 

@@ -68,9 +68,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        QColor fill = kTeal;
-        fill.setAlphaF(0.9f);
-        painter.fillRect(rect(), fill);
+        // The teal deepened as far as the white line needs, opaque so the
+        // page under it does not change it.
+        painter.fillRect(rect(), design::fillFor(kTeal));
     }
 };
 

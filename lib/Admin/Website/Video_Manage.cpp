@@ -429,7 +429,9 @@ void _VideoCard::applyTheme()
     m_busy->setColor(theme.scheme->primary);
     const QColor tint = theme.isDark() ? QColor(0xFF, 0x8A, 0x65) : kDeepOrange;
     // The chip's words as far deepened as its tinted fill on the card needs.
-    const QColor orange = design::readableOn(tint, admin_cards::withAlpha(tint, 0.1), theme.cardColor, 4.8);
+    // (The dark theme's card colour is itself see-through: laid over the page.)
+    const QColor orange = design::readableOn(tint, admin_cards::withAlpha(tint, 0.1),
+                                             design::over(theme.cardColor, theme.pageBackground), 4.8);
     const QString chipStyle = QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 10px;"
                                              " padding: 3px 8px; }"
                                              "QPushButton:hover, QPushButton:focus { background: %3; }")

@@ -59,7 +59,7 @@ PDFviewerPro::PDFviewerPro(const QString& title, const QString& url, QWidget* pa
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("pdfMenu"));
     // No share sheet here: the entry saves a copy the user can pass on.
-    QAction* share = menu->addAction(assets::icon(QStringLiteral("share"), Qt::black),
+    QAction* share = menu->addAction(assets::icon(QStringLiteral("share"), AppScope::themeOf(parent ? parent : this).iconColor),
                                      texts.share() + QStringLiteral(" — ")
                                          + texts.choose(QStringLiteral("save a copy"), QStringLiteral("حفظ نسخة")));
     share->setObjectName(QStringLiteral("shareAction"));
@@ -68,6 +68,12 @@ PDFviewerPro::PDFviewerPro(const QString& title, const QString& url, QWidget* pa
     more->setMenu(menu);
     more->setPopupMode(QToolButton::InstantPopup);
     m_bar->addAction(more);
+    // The bar takes the theme it is shown in: its actions follow its colour.
+    connect(m_bar, &ViewerAppBar::foregroundChanged, this, [downloadButton, more](const QColor& color) {
+        downloadButton->setIcon(assets::icon(QStringLiteral("download"), color));
+        downloadButton->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(color.name()));
+        more->setIcon(assets::icon(QStringLiteral("more_vert"), color));
+    });
     column->addWidget(m_bar);
 
     // Body: loading, the document, or what went wrong.

@@ -3,11 +3,15 @@
 #include "Services/Platform/QtFilePicker.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 void QtFolderPicker::pickFolder(QWidget* parent, const QString& caption, const QString& startFolder,
                                 std::function<void(std::optional<QString> folder)> done)
 {
-    auto* dialog = new QFileDialog(parent, caption, startFolder);
+    const QString start = startFolder.isEmpty() || QFileInfo(startFolder).isDir()
+        ? startFolder
+        : ::startFolder(QStandardPaths::DocumentsLocation);
+    auto* dialog = new QFileDialog(parent, caption, start);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);

@@ -4,9 +4,11 @@
 #include "localization/Languages.h"
 #include "localization/QtTranslations.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 void localizeFileDialog(QFileDialog* dialog, QWidget* context)
 {
@@ -17,13 +19,39 @@ void localizeFileDialog(QFileDialog* dialog, QWidget* context)
     const bool english = (scope ? scope->texts() : Languages::of()).isEnglish();
     qttranslations::use(english ? QStringLiteral("en") : QStringLiteral("ar"));
     dialog->setLayoutDirection(english ? Qt::LeftToRight : Qt::RightToLeft);
+    // Qt's own dialog, so that it can take the theme (a platform dialog
+    // would stay in the system's colours).
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (scope)
+        dialog->setPalette(AppScope::paletteFor(scope->theme()));
+    // Laid out right to left, the list's dates and sizes come out reordered.
+    for (const char* name : {"listView", "treeView"}) {
+        if (auto* view = dialog->findChild<QAbstractItemView*>(QLatin1String(name)))
+            view->setLayoutDirection(Qt::LeftToRight);
+    }
+}
+
+QString startFolder(QStandardPaths::StandardLocation location)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return QDir::homePath();
+}
+
+QString startPath(const QString& suggestedPath)
+{
+    const QFileInfo suggested(suggestedPath);
+    if (suggestedPath.isEmpty() || suggested.absoluteDir().exists())
+        return suggestedPath;
+    return QDir::home().filePath(suggested.fileName());
 }
 
 void QtFilePicker::pickFile(const QString& caption, const QStringList& nameFilters,
                             std::function<void(std::optional<QString> path)> done)
 {
     auto* dialog = new QFileDialog(QApplication::activeWindow(), caption,
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+                                   startFolder(QStandardPaths::PicturesLocation));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -47,7 +75,7 @@ void QtFilePicker::pickFiles(const QString& caption, const QStringList& nameFilt
                              std::function<void(std::optional<QStringList> paths)> done)
 {
     auto* dialog = new QFileDialog(QApplication::activeWindow(), caption,
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+                                   startFolder(QStandardPaths::PicturesLocation));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

@@ -8,7 +8,7 @@
 void QtSaveFilePicker::chooseSavePath(QWidget* parent, const QString& caption, const QString& suggestedPath,
                                       const QStringList& nameFilters, std::function<void(std::optional<QString> path)> done)
 {
-    auto* dialog = new QFileDialog(parent, caption, suggestedPath);
+    auto* dialog = new QFileDialog(parent, caption, startPath(suggestedPath));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);

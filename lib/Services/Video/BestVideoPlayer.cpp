@@ -115,7 +115,13 @@ BestVideoPlayer::BestVideoPlayer(const QString& url, QWidget* parent)
 
     auto* controls = new QWidget(playerPage);
     controls->setObjectName(QStringLiteral("videoControls"));
-    controls->setStyleSheet(QStringLiteral("QLabel, QToolButton { color: white; }"));
+    // The seek and volume bars are light on the black controls too: a grey
+    // groove, the played part and the knob in white.
+    controls->setStyleSheet(QStringLiteral(
+        "QLabel, QToolButton { color: white; }"
+        "QSlider::groove:horizontal { height: 4px; background: #5F6368; border-radius: 2px; }"
+        "QSlider::sub-page:horizontal { background: white; border-radius: 2px; }"
+        "QSlider::handle:horizontal { background: white; width: 14px; margin: -5px 0; border-radius: 7px; }"));
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(8, 4, 8, 4);
     m_playButton = viewers::iconButton(QStringLiteral("pause"), Qt::white, 24,

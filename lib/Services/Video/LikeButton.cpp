@@ -1,6 +1,8 @@
 #include "Services/Video/LikeButton.h"
 
 #include "UI/AnimationTiming.h"
+#include "UI/AppScope.h"
+#include "UI/Theme/DesignTokens.h"
 #include "UI/Assets.h"
 
 #include <QContextMenuEvent>
@@ -122,7 +124,14 @@ void LikeButton::paintEvent(QPaintEvent*)
     painter.drawPixmap(iconRect, pixmap);
 
     // The count beside it on the right; the changed number rolls in.
-    painter.setPen(m_textColor.isValid() ? m_textColor : palette().color(QPalette::WindowText));
+    QColor ink = m_textColor.isValid() ? m_textColor : palette().color(QPalette::WindowText);
+    // On a card the count is as deep (or as light, in the dark theme) as
+    // the card of the theme it is shown in needs.
+    if (property("onCard").toBool()) {
+        const ThemeData& theme = AppScope::themeOf(this);
+        ink = design::readableOn(ink, design::over(theme.cardColor, theme.pageBackground));
+    }
+    painter.setPen(ink);
     const auto countText = [this](int count) { return m_countText ? m_countText(count) : QString::number(count); };
     const QRect textRect(m_size + 6, 0, width() - m_size - 6, height());
     const int shift = qRound((1.0 - m_roll) * height());

@@ -19,6 +19,8 @@
 #include "UI/Design/RoundedBox.h"
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
+#include "UI/Theme/DesignTokens.h"
+#include "UI/Theme/color_scheme.h"
 #include "localization/Languages.h"
 #include "Widget/PlainLabel.h"
 
@@ -250,6 +252,10 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     if (shortvideo::isLongDescription(m_item.description)) {
         auto* text = new ExpandableText(m_item.description, false, {}, m_info);
         text->label()->setStyleSheet(QStringLiteral("color: white;"));
+        // Over the video, whatever the theme: the dark scheme's link colour.
+        QPalette onVideo = text->palette();
+        onVideo.setColor(QPalette::Link, design::readableOn(darkColorScheme().primary, Qt::black));
+        text->setPalette(onVideo);
         m_description = text;
     } else {
         auto* text = new QLabel(m_item.description, m_info);

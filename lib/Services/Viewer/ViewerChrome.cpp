@@ -30,7 +30,9 @@ QToolButton* iconButton(const QString& icon, const QColor& color, int size, cons
     button->setFocusPolicy(Qt::TabFocus);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px; }"
                                          "QToolButton:hover, QToolButton:focus { background: rgba(128, 128, 128, 48); "
-                                         "border-radius: 4px; }"));
+                                         "border-radius: 4px; }"
+                                         // A button that opens a menu (⋮) shows no arrow beside it.
+                                         "QToolButton::menu-indicator { image: none; width: 0; }"));
     return button;
 }
 
@@ -154,22 +156,59 @@ ViewerAppBar::ViewerAppBar(const QString& title, int height, QWidget* page, QWid
     m_actions = new QHBoxLayout;
     m_actions->setSpacing(4);
     row->addLayout(m_actions);
-    setForeground(m_foreground);
+    applyForeground(m_foreground);
+    alignTitle();
 }
 
 void ViewerAppBar::setBackground(const QColor& color)
 {
+    m_ownBackground = true;
     m_background = color;
     update();
 }
 
 void ViewerAppBar::setForeground(const QColor& color)
 {
+    m_ownForeground = true;
+    applyForeground(color);
+}
+
+void ViewerAppBar::applyForeground(const QColor& color)
+{
+    const bool changed = color != m_foreground;
     m_foreground = color;
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, color);
     m_title->setPalette(palette);
     m_back->setIcon(assets::icon(backIcon(), color));
+    if (changed)
+        emit foregroundChanged(color);
+}
+
+void ViewerAppBar::alignTitle()
+{
+    // At the reading start whatever script the title begins with.
+    m_title->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                          | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+}
+
+bool ViewerAppBar::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        // The bar is usually built before its page joins a window: the
+        // theme is known only then, and again on every change of it.
+        AppScope::follow(this, m_scope, [this] {
+            const ThemeData& theme = AppScope::themeOf(this);
+            if (!m_ownBackground && theme.appBarBackground.isValid()) {
+                m_background = theme.appBarBackground;
+                update();
+            }
+            if (!m_ownForeground && theme.appBarForeground.isValid())
+                applyForeground(theme.appBarForeground);
+        });
+    }
+    return handled;
 }
 
 void ViewerAppBar::setTitlePointSize(int points)
@@ -200,8 +239,10 @@ QString ViewerAppBar::backIcon() const
 void ViewerAppBar::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LayoutDirectionChange) {
         m_back->setIcon(assets::icon(backIcon(), m_foreground));
+        alignTitle();
+    }
 }
 
 QSize ViewerAppBar::sizeHint() const

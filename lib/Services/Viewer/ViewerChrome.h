@@ -3,6 +3,7 @@
 // box, icon buttons, and leaving a screen.
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -52,8 +53,9 @@ private:
 
 } // namespace viewers
 
-// The app bar of a viewer: a back arrow that leaves the page, the title,
-// and actions at the end.
+// The app bar of a viewer: a back arrow that leaves the page, the title at
+// the start of the line, and actions at the end. Until a colour is set by
+// hand it takes the app bar colours of the theme it is shown in.
 class ViewerAppBar : public QWidget {
     Q_OBJECT
 public:
@@ -75,15 +77,23 @@ public:
 signals:
     // Before the page is left through the back arrow.
     void backPressed();
+    // The text and icon colour changed (the theme's, on a theme change).
+    void foregroundChanged(const QColor& color);
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString backIcon() const;
+    void applyForeground(const QColor& color);
+    void alignTitle();
 
     QWidget* m_page;
+    bool m_ownBackground = false;
+    bool m_ownForeground = false;
+    QPointer<QObject> m_scope;
     int m_height;
     QColor m_background;
     QColor m_foreground;

@@ -62,7 +62,14 @@ QColor AppButton::backgroundColor() const
         return Qt::transparent;
     if (!isEnabled())
         return withAlphaOf(theme.scheme->onSurface, 0.12);
-    return m_accent.isValid() ? m_accent : theme.scheme->primary;
+    // An accent on which neither a white nor a dark label is readable (a
+    // mid teal or orange) is deepened as far as its white label needs.
+    if (m_accent.isValid()) {
+        const bool readable = design::contrastRatio(design::onColor(m_accent, Qt::white), m_accent, theme.pageBackground)
+                              >= design::kMinTextContrast;
+        return readable || m_accent.alpha() != 255 ? m_accent : design::fillFor(m_accent);
+    }
+    return theme.scheme->primary;
 }
 
 QColor AppButton::foregroundColor() const

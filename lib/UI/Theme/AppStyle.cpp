@@ -1,6 +1,7 @@
 #include "UI/Theme/AppStyle.h"
 
 #include "UI/AppScope.h"
+#include "UI/Design/ThinScrollBars.h"
 #include "UI/MyCustomScrollBehavior.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionToolButton>
 
 namespace {
 
@@ -56,6 +58,21 @@ void fitPopup(QWidget* popup)
         }
     }
     popup->setLayoutDirection(owner->layoutDirection());
+    // A drop-down's list stays inside its window: a long list scrolls
+    // instead of reaching past the window's edges.
+    if (qobject_cast<QComboBox*>(owner)) {
+        const QWidget* window = owner->window();
+        const QRect bounds(window->mapToGlobal(QPoint(0, 0)), window->size());
+        QRect list = popup->geometry();
+        if (bounds.height() > 0 && list.height() > bounds.height())
+            list.setHeight(bounds.height());
+        if (list.bottom() > bounds.bottom())
+            list.moveBottom(bounds.bottom());
+        if (list.top() < bounds.top())
+            list.moveTop(bounds.top());
+        if (list != popup->geometry())
+            popup->setGeometry(list);
+    }
 }
 
 } // namespace
@@ -83,6 +100,9 @@ void AppStyle::polish(QWidget* widget)
     // with the mouse. Text and table views keep the mouse for selecting.
     if ((qobject_cast<QScrollArea*>(widget) || qobject_cast<QListView*>(widget)) && AppScope::of(widget))
         MyCustomScrollBehavior::apply(static_cast<QAbstractScrollArea*>(widget));
+    // A drop-down's list scrolls with the slim themed bars of the pages.
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && box->view())
+        design::useThinScrollBars(box->view());
     if (widget->windowType() == Qt::Popup && !widget->property(kThemedPopup).isValid()) {
         widget->setProperty(kThemedPopup, true);
         widget->installEventFilter(this);
@@ -165,6 +185,28 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     }
     painter->drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, label);
     painter->restore();
+}
+
+int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                        QStyleHintReturn* returnData) const
+{
+    if (hint == SH_ComboBox_Popup)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        control == CC_ToolButton && tool && (tool->features & QStyleOptionToolButton::HasMenu)
+        && !(tool->features & (QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::PopupDelay))) {
+        QStyleOptionToolButton plain = *tool;
+        plain.features &= ~QStyleOptionToolButton::HasMenu;
+        QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,

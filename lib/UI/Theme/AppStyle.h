@@ -26,4 +26,13 @@ public:
                      const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override;
+    // Drop-downs open a scrolling list (not a menu laid over the box): it
+    // follows the theme, aligns its items to the page's start and is held
+    // inside the window.
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+    // A button that only opens a menu (the ⋮ buttons) shows no arrow beside
+    // its icon.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
 };

@@ -134,10 +134,16 @@ void ShowPDF::restyle()
     const QColor primary = theme.scheme ? theme.scheme->primary : QColor(0x00, 0x69, 0x6b);
     const QColor onPrimary = design::onColor(primary, theme.scheme ? theme.scheme->onPrimary : QColor(Qt::white));
     // The choices are part of the bar: its colours, an outline, no stock box.
+    // Their open lists are the theme's lists, not the bar's colours.
+    const QPalette list = AppScope::paletteFor(theme);
     m_bar->setStyleSheet(QStringLiteral("#previewActionBar { background: %1; } QLabel, QToolButton { color: %2; }"
                                         "#previewActionBar QComboBox { color: %2; background: transparent;"
-                                        " border: 1px solid %2; border-radius: 6px; padding: 3px 10px; }")
-                             .arg(primary.name(), onPrimary.name()));
+                                        " border: 1px solid %2; border-radius: 6px; padding: 3px 10px; }"
+                                        "#previewActionBar QComboBox QAbstractItemView { color: %3; background: %4;"
+                                        " selection-color: %5; selection-background-color: %6; }")
+                             .arg(primary.name(), onPrimary.name(), list.color(QPalette::Text).name(),
+                                  list.color(QPalette::Base).name(), list.color(QPalette::HighlightedText).name(),
+                                  list.color(QPalette::Highlight).name()));
     for (QToolButton* button : {m_printButton, m_saveButton}) {
         if (!button)
             continue;

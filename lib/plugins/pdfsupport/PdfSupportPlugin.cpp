@@ -108,6 +108,12 @@ public:
         auto* dialog = new QPrintDialog(printer.get(), parent);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(dialogTitle);
+        // A dialog is a window of its own: it takes the page's colours and
+        // direction from the page that opens it.
+        if (parent) {
+            dialog->setPalette(parent->palette());
+            dialog->setLayoutDirection(parent->layoutDirection());
+        }
         QObject::connect(dialog, &QDialog::finished, dialog, [printer, pdf, done](int result) {
             bool printed = false;
             if (result == QDialog::Accepted) {

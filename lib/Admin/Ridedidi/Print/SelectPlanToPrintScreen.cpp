@@ -385,10 +385,11 @@ void SelectPlanToPrintScreen::refreshBanner()
                                                                           : QStringLiteral("remaining"));
     m_bannerIcon->setPixmap(assets::icon(strip->iconName, strip->colour)
                                 .pixmap(plan_list_parts::kSmallIcon, plan_list_parts::kSmallIcon));
+    // The label keeps its colour readable on the strip (see textLabel).
+    m_bannerText->setProperty("colour", strip->colour.name());
     QPalette palette = m_bannerText->palette();
     palette.setColor(QPalette::WindowText, strip->colour);
     m_bannerText->setPalette(palette);
-    m_bannerText->setProperty("colour", strip->colour.name());
     m_bannerText->setText(strip->text);
 }
 

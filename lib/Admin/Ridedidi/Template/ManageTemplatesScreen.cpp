@@ -83,7 +83,8 @@ using plan_list_parts::textLabel;
 class Pill : public QLabel {
 public:
     Pill(const QString& text, const QColor& ground, const QColor& foreground, QWidget* parent)
-        : QLabel(parent), m_ground(ground)
+        // A ground under white words is deepened as far as they need.
+        : QLabel(parent), m_ground(foreground == QColor(Qt::white) ? design::fillFor(ground) : ground)
     {
         setTextFormat(Qt::PlainText);
         setText(text);
