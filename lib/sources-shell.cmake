@@ -49,6 +49,7 @@ target_sources(appgui PRIVATE
   Widget/OverlayDialog.cpp Widget/OverlayDialog.h
   Widget/OverlayLayer.cpp Widget/OverlayLayer.h
   Widget/PlainLabel.h
+  Widget/TextDirectionFollower.cpp Widget/TextDirectionFollower.h
   Widget/StudentFabMenu.cpp Widget/StudentFabMenu.h
   Widget/appBarWidget.cpp Widget/appBarWidget.h
   Widget/bottomNavigationBar.cpp Widget/bottomNavigationBar.h

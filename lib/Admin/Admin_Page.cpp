@@ -20,6 +20,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
 #include "UI/SlideRightRoute.h"
+#include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -37,6 +39,8 @@
 Q_LOGGING_CATEGORY(lcAdminHub, "velmora.admin.hub")
 
 namespace admin_page {
+
+constexpr char16_t kRightToLeftIsolate = 0x2067;
 
 const QString kCheckPath = QStringLiteral("API/Admin_kw/Season/Check_season");
 const QString kWaitingAnimation = QStringLiteral("assets/images/Animation/loading-dots-in-yellow.json");
@@ -280,6 +284,23 @@ bool hubOffers(const QString& screen)
 
 } // namespace admin_page
 
+// A hub label as drawn: right to left as the Arabic it is, in a page of
+// either direction, with each Latin word one left-to-right unit ("الUnit"
+// keeps "Unit" after the article, never before the whole label).
+QString Admin_Page::shownHubLabel(const QString& label)
+{
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z][A-Za-z0-9]*(?:[ .'-]+[A-Za-z0-9]+)*"));
+    QString shown;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = latin.globalMatch(label); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        shown += label.mid(from, match.capturedStart() - from) + bidi::isolateLtr(match.captured());
+        from = match.capturedEnd();
+    }
+    shown += label.mid(from);
+    return QChar(admin_page::kRightToLeftIsolate) + shown + QChar(bidi::kPopIsolate);
+}
+
 Admin_Page::Admin_Page(Scheduler* scheduler, QWidget* parent)
     : QWidget(parent), m_scheduler(scheduler ? scheduler : &qtScheduler())
 {
@@ -512,7 +533,7 @@ void Admin_Page::buildSections()
                 lineLayout->setContentsMargins(0, 0, 0, 0);
                 lineLayout->setSpacing(tokens.spaceS);
                 for (const HubButton& entry : hubLine.buttons) {
-                    auto* button = new AppButton(AppButton::Text, entry.label, lineWidget);
+                    auto* button = new AppButton(AppButton::Text, shownHubLabel(entry.label), lineWidget);
                     button->setObjectName(QStringLiteral("adminHubButton"));
                     button->setProperty("screenName", entry.screen);
                     button->setIconName(entry.icon);

@@ -25,6 +25,10 @@ public:
     explicit Admin_Page(Scheduler* scheduler = nullptr, QWidget* parent = nullptr);
     ~Admin_Page() override;
 
+    // A hub button's label as drawn: right to left in a page of either
+    // direction, each Latin word one left-to-right unit.
+    static QString shownHubLabel(const QString& label);
+
     // Asks the server about the session code; started once on creation and
     // again after each failure while the hub is open. A call while a check
     // is in flight does nothing.

@@ -7,6 +7,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ProviderList.h"
 #include "UI/Theme/BidiText.h"
@@ -968,6 +969,10 @@ Calender::Calender(const QString& mode, QWidget* parent)
 
     m_view = new CalendarView(m_states);
     m_states->addWidget(m_view);
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("calenderFailure"), [this] {
+        if (m_provider)
+            m_provider->Calender_Show_Data();
+    }));
 
     ProviderList::listen<Calender_Provider>(this, [this] { refresh(); });
     refresh();
@@ -987,6 +992,10 @@ void Calender::refresh()
 {
     if (!m_provider)
         return;
+    if (m_provider->hasFailed()) {
+        m_states->setCurrentIndex(2);
+        return;
+    }
     if (m_provider->isLoading()) {
         m_states->setCurrentIndex(0);
         return;

@@ -27,6 +27,7 @@
 #include "UI/ShellBranding.h"
 #include "UI/ShellContext.h"
 #include "UI/SlideRightRoute.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
@@ -436,7 +437,7 @@ Explore::Explore(QWidget* parent) : QWidget(parent)
     column->addWidget(m_slider);
     column->addWidget(buildLinePreferredSizeAnimation(m_content));
     // 3, 4: the ticker and a gap.
-    m_newsPanel = buildNewsPanal(explore.isTickerLoading(), explore.tickerText(), m_content);
+    m_newsPanel = buildNewsPanal(explore.isTickerLoading(), shownTicker(), m_content);
     column->addWidget(m_newsPanel);
     column->addSpacing(5);
     // 5: the school card.
@@ -444,6 +445,11 @@ Explore::Explore(QWidget* parent) : QWidget(parent)
     // 6: the announcements.
     m_ads = buildAds(explore.isAdsLoading(), explore.ads(), m_content);
     column->addWidget(m_ads);
+    connect(m_ads, &AdsBlocks::retryRequested, this, [] {
+        Explore_Provider& provider = ProviderList::get<Explore_Provider>();
+        provider.setNeedsLoad(true);
+        provider.getData();
+    });
     // 7: a signed-in student's latest notifications.
     m_notificationsSection = new QWidget(m_content);
     m_notificationsSection->setObjectName(QStringLiteral("notificationsSection"));
@@ -456,6 +462,10 @@ Explore::Explore(QWidget* parent) : QWidget(parent)
     section->addWidget(m_notificationsHeader);
     m_notifications = buildNotification(notifications.isLoading(), notifications.items(), m_notificationsSection);
     section->addWidget(m_notifications);
+    connect(m_notifications, &NotificationsStrip::retryRequested, this, [] {
+        if (session().loginState)
+            ProviderList::get<Notifications_Provider>().Notifications_Show_Data(QStringLiteral("school"));
+    });
     column->addWidget(m_notificationsSection);
     // 8, 9: the latest news.
     m_newsHeader = _buildSectionHeader(QStringLiteral("assets/images/Animation/carousel-swipe-animation.json"), [this] {
@@ -505,6 +515,16 @@ Explore::Explore(QWidget* parent) : QWidget(parent)
 }
 
 Explore::~Explore() = default;
+
+QString Explore::shownTicker()
+{
+    // Each title isolated: an override at the end of one cannot reverse the
+    // next ones, and Latin titles keep their order in the line.
+    const Explore_Provider& explore = ProviderList::get<Explore_Provider>();
+    if (explore.tickerText().isEmpty())
+        return {};
+    return bidi::joinIsolated(explore.tickerTitles(), Explore_Provider::tickerSeparator());
+}
 
 qreal Explore::carouselHeightFor(int windowWidth)
 {
@@ -574,13 +594,15 @@ void Explore::_onRefresh(std::function<void()> done)
 void Explore::updateExploreBlocks()
 {
     const Explore_Provider& explore = ProviderList::get<Explore_Provider>();
-    m_newsPanel->setData(explore.isTickerLoading(), explore.tickerText());
+    m_newsPanel->setData(explore.isTickerLoading(), shownTicker());
     const bool first = !m_blocksFilled;
     m_blocksFilled = true;
-    if (first || explore.isAdsLoading() != m_shownAdsLoading || explore.ads() != m_shownAds) {
+    if (first || explore.isAdsLoading() != m_shownAdsLoading || explore.ads() != m_shownAds
+        || explore.hasAdsFailed() != m_shownAdsFailed) {
         m_shownAdsLoading = explore.isAdsLoading();
+        m_shownAdsFailed = explore.hasAdsFailed();
         m_shownAds = explore.ads();
-        m_ads->setData(m_shownAdsLoading, m_shownAds);
+        m_ads->setData(m_shownAdsLoading, m_shownAds, m_shownAdsFailed);
     }
     QList<Json> news(explore.exploreNews().crbegin(), explore.exploreNews().crend());
     if (first || explore.isNewsLoading() != m_shownNewsLoading || news != m_shownNews) {
@@ -600,7 +622,7 @@ void Explore::updateNotificationBlocks()
     const Notifications_Provider& notifications = ProviderList::get<Notifications_Provider>();
     const bool student = session().loginState;
     m_notificationsSection->setVisible(student);
-    m_notifications->setData(notifications.isLoading(), notifications.items());
+    m_notifications->setData(notifications.isLoading(), notifications.items(), notifications.hasLoadFailed());
 }
 
 void Explore::openNotifications()

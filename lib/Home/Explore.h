@@ -106,6 +106,8 @@ public:
     static constexpr qreal kMaxCarouselHeight = 440;
     static qreal carouselHeightFor(int windowWidth);
     qreal carouselHeight() const;
+    // The ticker as the page shows it: the provider's titles, each isolated.
+    static QString shownTicker();
 
     // For a signed-in student: reloads the school notification counts and
     // list and asks whether notifications may be shown (explaining why they
@@ -169,5 +171,6 @@ private:
     bool m_shownNewsLoading = true;
     bool m_shownEventsLoading = true;
     bool m_shownAdsLoading = true;
+    bool m_shownAdsFailed = false;
     bool m_blocksFilled = false;
 };

@@ -10,6 +10,8 @@
 #include "UI/Assets.h"
 #include "UI/Design/BackButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -765,22 +767,44 @@ Notifications::Notifications(const QString&, QWidget* parent) : QWidget(parent)
 
     m_states->addWidget(notification_list::emptyState(m_states, &m_emptyText));
 
-    m_area = design::contentScrollArea(m_states, QStringLiteral("notificationsList"));
+    auto* listPage = new QWidget(m_states);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    // Rows kept after a failed read say they may be out of date.
+    listColumn->addWidget(new RefreshNotice(provider, [this] { reload(); }, listPage));
+    m_area = design::contentScrollArea(listPage, QStringLiteral("notificationsList"));
     // Slim bars dark enough for the light page in any theme.
     notification_list::setInk(m_area, kNavy);
     m_column = new notification_list::CardColumn(m_area);
     m_area->setWidget(m_column);
-    m_states->addWidget(m_area);
+    listColumn->addWidget(m_area, 1);
+    m_states->addWidget(listPage);
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("notificationsFailure"), [this] { reload(); }));
     connect(m_column, &notification_list::CardColumn::tapped, this, &Notifications::_navigate);
 
     restyleBar();
     retext();
     ProviderList::listen<Notifications_Provider>(this, [this] { refresh(); });
 
-    if (session().loginState) {
-        provider.Notifications_Show_Data(QStringLiteral("school"));
+    // The notifications are marked seen only once the server's own list is
+    // shown: a failed read (or the cached list alone) marks nothing.
+    connect(&provider, &Notifications_Provider::listRead, this, [this] {
+        if (!m_markPending)
+            return;
+        m_markPending = false;
         Notification_CheckView();
-    }
+    });
+    reload();
+    refresh();
+}
+
+void Notifications::reload()
+{
+    if (!session().loginState || !m_provider)
+        return;
+    m_markPending = true;
+    m_provider->Notifications_Show_Data(QStringLiteral("school"));
     refresh();
 }
 
@@ -893,10 +917,20 @@ void Notifications::refresh()
     m_chip->setCount(int(rows.size()));
     m_chip->setVisible(!rows.isEmpty());
     m_column->setRows(rows);
-    if (m_provider->isLoading())
+    switch (listStateOf(*m_provider, m_provider->isLoading())) {
+    case ListState::Loading:
         m_states->setCurrentIndex(0);
-    else
-        m_states->setCurrentIndex(rows.isEmpty() ? 1 : 2);
+        break;
+    case ListState::Empty:
+        m_states->setCurrentIndex(1);
+        break;
+    case ListState::Rows:
+        m_states->setCurrentIndex(2);
+        break;
+    case ListState::Failed:
+        m_states->setCurrentIndex(3);
+        break;
+    }
 }
 
 void Notifications::retext()

@@ -3,7 +3,8 @@
 // the server's order, with the icon and colour of its kind, its title, text
 // and age, and a mark while it is unseen. A tap opens the screen the
 // notification is about. Opening the list reloads it and tells the server
-// that the student has seen the school notifications. The page keeps its own
+// that the student has seen the school notifications once the server's list
+// has come (a failed read marks nothing). The page keeps its own
 // light look whatever the app's theme.
 
 #include "Services/Network/Json.h"
@@ -69,6 +70,8 @@ private:
     // Marks the student's school notifications as seen on the server; the
     // answer is not read and a failure only logged.
     void Notification_CheckView();
+    // Reads the list again; it is marked seen once the server's list comes.
+    void reload();
     void refresh();
     void retext();
     void restyleBar();
@@ -82,4 +85,5 @@ private:
     QLabel* m_emptyText = nullptr;
     QScrollArea* m_area = nullptr;
     notification_list::CardColumn* m_column = nullptr;
+    bool m_markPending = false;
 };

@@ -6,6 +6,7 @@
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ProviderList.h"
 #include "UI/ShellContext.h"
@@ -411,6 +412,15 @@ void Top::build(std::shared_ptr<Scheduler> scheduler)
     m_column->setAutoFillBackground(false);
     listColumn->addWidget(m_area);
     m_states->addWidget(listPage);
+    // Below the bar, like the list.
+    auto* failurePage = new QWidget(m_states);
+    auto* failureColumn = new QVBoxLayout(failurePage);
+    failureColumn->setContentsMargins(0, barHeight, 0, 0);
+    failureColumn->addWidget(makeFailureView(failurePage, QStringLiteral("topFailure"), [this] {
+        if (m_provider)
+            m_provider->Show_Data();
+    }));
+    m_states->addWidget(failurePage);
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("topAppBar"));
@@ -448,10 +458,11 @@ void Top::refresh()
     using namespace top_page;
     if (!m_provider)
         return;
-    // A failed first read clears the loading flag with nothing to show: the
-    // page keeps waiting.
+    // A failed read with nothing to show says so, with a retry.
     const QList<Json> years = yearRows(m_provider->topStudentList());
-    if (m_provider->isLoading() || !m_provider->hasList())
+    if (m_provider->hasFailed())
+        m_view = View::Failure;
+    else if (m_provider->isLoading() || !m_provider->hasList())
         m_view = View::Waiting;
     else
         m_view = years.isEmpty() ? View::Empty : View::List;

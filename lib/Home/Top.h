@@ -47,7 +47,7 @@ public:
     // The score as sent; empty for a null or missing score.
     static QString scoreText(const Json& student);
 
-    enum class View { Waiting = 0, Empty = 1, List = 2 };
+    enum class View { Waiting = 0, Empty = 1, List = 2, Failure = 3 };
 
     explicit Top(QWidget* parent = nullptr);
     // With the scheduler that steps the burst (the shell's, or the run's

@@ -5,6 +5,7 @@
 #include "Services/Platform/UrlOpener.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/StateView.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
@@ -387,7 +388,9 @@ QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft
     desc->setObjectName(QStringLiteral("adsDesc"));
     desc->setWordWrap(true);
     desc->setFont(sized(desc->font(), 13));
-    desc->setLayoutDirection(isArabic(descText) ? Qt::RightToLeft : Qt::LeftToRight);
+    // By its first strong letter: an English text naming an Arabic class
+    // stays left to right.
+    desc->setLayoutDirection(descText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     desc->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     desc->setText(QStringLiteral("<div style=\"line-height:160%;\">") + home::linkifyPlainText(descText, accent)
                   + QStringLiteral("</div>"));
@@ -604,10 +607,11 @@ AdsBlocks::AdsBlocks(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
-void AdsBlocks::setData(bool isAdsLoading, const Json& ads)
+void AdsBlocks::setData(bool isAdsLoading, const Json& ads, bool failed)
 {
-    const bool changed = !m_built || isAdsLoading != m_loading || (!isAdsLoading && ads != m_ads);
+    const bool changed = !m_built || isAdsLoading != m_loading || failed != m_failed || (!isAdsLoading && ads != m_ads);
     m_loading = isAdsLoading;
+    m_failed = failed;
     m_ads = ads;
     if (changed)
         rebuild();
@@ -641,7 +645,13 @@ void AdsBlocks::rebuild()
     }
     const ThemeData& theme = AppScope::themeOf(this);
     auto* column = new BlockColumn(this);
-    if (m_loading) {
+    if (m_failed && m_ads.is_null()) {
+        column->setObjectName(QStringLiteral("adsFailure"));
+        // Queued: the retry may rebuild the blocks, this view among them.
+        column->add(makeFailureView(column, QStringLiteral("adsFailureView"), [this] {
+            QMetaObject::invokeMethod(this, [this] { emit retryRequested(); }, Qt::QueuedConnection);
+        }));
+    } else if (m_loading) {
         column->setObjectName(QStringLiteral("adsShimmer"));
         for (const QColor& accent : {QColor(0xE8, 0x82, 0x5A), QColor(0x4A, 0x90, 0xB8), QColor(0x6A, 0xB1, 0x87)})
             column->add(new ShimmerBlock(accent, theme, column));

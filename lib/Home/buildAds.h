@@ -15,8 +15,12 @@ class AdsBlocks : public QWidget {
     Q_OBJECT
 public:
     explicit AdsBlocks(QWidget* parent = nullptr);
-    // Rebuilds the blocks when the flag or the answer changed.
-    void setData(bool isAdsLoading, const Json& ads);
+    // Rebuilds the blocks when the flags or the answer changed. A failed
+    // read with nothing to show is a failure with a retry, never "none".
+    void setData(bool isAdsLoading, const Json& ads, bool failed = false);
+
+signals:
+    void retryRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -26,6 +30,7 @@ private:
 
     bool m_built = false;
     bool m_loading = false;
+    bool m_failed = false;
     Json m_ads;
     QWidget* m_content = nullptr;
     QPointer<AppScope> m_scope;       // the scope followed

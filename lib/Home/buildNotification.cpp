@@ -8,6 +8,7 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/StateView.h"
 #include "UI/MyCustomScrollBehavior.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/Shimmer.h"
@@ -631,10 +632,12 @@ NotificationsStrip::NotificationsStrip(QWidget* parent) : QWidget(parent)
     stack->addWidget(m_shimmer);
     stack->addWidget(m_empty);
     stack->addWidget(m_row);
+    m_failure = makeFailureView(this, QStringLiteral("notificationsStripFailure"), [this] { emit retryRequested(); });
+    stack->addWidget(m_failure);
     setVisible(false);
 }
 
-void NotificationsStrip::setData(bool isLoading, const QList<Json>& notifications)
+void NotificationsStrip::setData(bool isLoading, const QList<Json>& notifications, bool failed)
 {
     auto* stack = static_cast<QStackedLayout*>(layout());
     if (!session().loginState) {
@@ -642,7 +645,10 @@ void NotificationsStrip::setData(bool isLoading, const QList<Json>& notification
         setVisible(false);
         return;
     }
-    if (isLoading) {
+    if (failed && notifications.isEmpty()) {
+        m_content = Content::Failed;
+        stack->setCurrentWidget(m_failure);
+    } else if (isLoading) {
         m_content = Content::Loading;
         stack->setCurrentWidget(m_shimmer);
     } else if (notifications.isEmpty()) {

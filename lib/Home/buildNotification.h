@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class QLabel;
+class StateView;
 class QVariantAnimation;
 class Shimmer;
 
@@ -145,23 +146,29 @@ private:
 class NotificationsStrip : public QWidget {
     Q_OBJECT
 public:
-    enum class Content { Hidden, Loading, Empty, Rows };
+    enum class Content { Hidden, Loading, Empty, Rows, Failed };
 
     explicit NotificationsStrip(QWidget* parent = nullptr);
     // Follows the signed-in state at each call: hidden unless a student is
-    // signed in. The row is made again only when the list changed.
-    void setData(bool isLoading, const QList<Json>& notifications);
+    // signed in. The row is made again only when the list changed. A failed
+    // read with nothing to show is a failure with a retry, never "empty".
+    void setData(bool isLoading, const QList<Json>& notifications, bool failed = false);
 
     Content content() const { return m_content; }
     notification_strip::NotificationRow* row() const { return m_row; }
     notification_strip::ShimmerRow* shimmerRow() const { return m_shimmer; }
     notification_strip::EmptyState* emptyState() const { return m_empty; }
+    StateView* failureView() const { return m_failure; }
+
+signals:
+    void retryRequested();
 
 private:
     Content m_content = Content::Hidden;
     notification_strip::NotificationRow* m_row = nullptr;
     notification_strip::ShimmerRow* m_shimmer = nullptr;
     notification_strip::EmptyState* m_empty = nullptr;
+    StateView* m_failure = nullptr;
     bool m_hasRows = false;
 };
 

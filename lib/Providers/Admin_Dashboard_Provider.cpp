@@ -3,6 +3,7 @@
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderQuery.h"
 #include "Providers/ProviderTimings.h"
+#include "Services/Data/SessionIdentity.h"
 
 #include <QDebug>
 
@@ -23,6 +24,19 @@ const QList<Admin_Dashboard_Provider::CounterSource>& Admin_Dashboard_Provider::
 Admin_Dashboard_Provider::Admin_Dashboard_Provider(QObject* parent)
     : ChangeNotifier(parent), m_values(int(Counter::Count), QStringLiteral("0"))
 {
+    // The figures are the season's and branch's: another's start at "0",
+    // loading, and are read again when they were read before.
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, [this] {
+        const bool read = m_read || !m_isLoading;
+        dropRead(m_read);
+        m_values.fill(QStringLiteral("0"));
+        m_hasAnswer = false;
+        m_failure.clear();
+        m_isLoading = true;
+        notifyListeners();
+        if (read)
+            GetAllTotal();
+    });
 }
 
 QString Admin_Dashboard_Provider::address() const

@@ -2,13 +2,27 @@
 
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Network/AdminAnswer.h"
 
 #include <QDebug>
 
 using namespace providers;
 
-Admin_Notifications_Provider::Admin_Notifications_Provider(QObject* parent) : ChangeNotifier(parent) {}
+Admin_Notifications_Provider::Admin_Notifications_Provider(QObject* parent) : ChangeNotifier(parent)
+{
+    // The totals are the season's: another season's or person's start at 0
+    // and are read again when they were read before.
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, [this] {
+        const bool read = m_read || m_totalSee != QLatin1String("0") || m_totalNot != QLatin1String("0")
+            || m_totalOther != QLatin1String("0");
+        dropRead(m_read);
+        m_currentTotal = m_totalSee = m_totalNot = m_totalOther = QStringLiteral("0");
+        notifyListeners();
+        if (read)
+            Notifications_Total();
+    });
+}
 
 QString Admin_Notifications_Provider::totalsAddress() const
 {

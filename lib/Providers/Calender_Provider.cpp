@@ -3,12 +3,31 @@
 #include "Providers/CachedRead.h"
 #include "Providers/JsonListModel.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Data/SessionIdentity.h"
 
 #include <QDebug>
 
 using namespace providers;
 
-Calender_Provider::Calender_Provider(QObject* parent) : ChangeNotifier(parent), m_random(std::random_device{}()) {}
+Calender_Provider::Calender_Provider(QObject* parent) : ChangeNotifier(parent), m_random(std::random_device{}())
+{
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, &Calender_Provider::onSessionChanged);
+}
+
+void Calender_Provider::onSessionChanged()
+{
+    // The calendar is the season's: another season's or branch's events
+    // never show; a calendar read before is read again.
+    const bool read = m_read || !m_isLoading;
+    dropRead(m_read);
+    m_calendarRows.clear();
+    m_meetings.clear();
+    m_failed = false;
+    m_isLoading = true;
+    notifyListeners();
+    if (read)
+        Calender_Show_Data();
+}
 
 QList<QColor> Calender_Provider::palette()
 {
@@ -33,7 +52,13 @@ void Calender_Provider::initializeEventColor()
 
 void Calender_Provider::Calender_Show_Data()
 {
+    if (hasFailed()) {
+        m_isLoading = true;
+        m_failed = false;
+        notifyListeners();
+    }
     cachedRead(this, m_read, address(), [this](const Json& value) { onAnswer(value); }, [this] {
+        m_failed = true;
         m_isLoading = false;
         notifyListeners();
     });
@@ -44,11 +69,13 @@ void Calender_Provider::onAnswer(const Json& value)
     std::optional<QList<Json>> rows = jsonRows(value);
     if (!rows) {
         qWarning().noquote() << "Calendar answer is not a list";
+        m_failed = true;
         m_isLoading = false;
         notifyListeners();
         return;
     }
     m_calendarRows = *rows;
+    m_failed = false;
     if (!rows->isEmpty()) {
         if (m_colorCollection.isEmpty())
             initializeEventColor();
@@ -64,6 +91,8 @@ void Calender_Provider::onAnswer(const Json& value)
             if (!meeting.from.isValid() || !meeting.to.isValid()) {
                 qWarning().noquote() << "Calendar row with a date not in the form" << dateFormat();
                 meetings.clear();
+                // Unusable: a failure unless earlier events stay shown.
+                m_failed = true;
                 break;
             }
             meeting.background = m_colorCollection.at(position(m_random));

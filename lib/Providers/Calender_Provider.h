@@ -27,6 +27,9 @@ public:
 
     const QList<Json>& calendarRows() const { return m_calendarRows; }
     bool isLoading() const { return m_isLoading; }
+    // The last read brought no calendar (no answer, or not a list) and none
+    // is held: a failure, never an empty month.
+    bool hasFailed() const { return m_failed && m_meetings.isEmpty(); }
     const QList<Meeting>& meetings() const { return m_meetings; }
     const QList<QColor>& colorCollection() const { return m_colorCollection; }
 
@@ -40,9 +43,11 @@ public:
 
 private:
     void onAnswer(const Json& value);
+    void onSessionChanged();
 
     QList<Json> m_calendarRows;
     bool m_isLoading = true;
+    bool m_failed = false;
     QList<Meeting> m_meetings;
     QList<QColor> m_colorCollection;
     QPointer<FetchStream> m_read;

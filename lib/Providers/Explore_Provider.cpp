@@ -48,9 +48,11 @@ void Explore_Provider::onSessionChanged()
         dropRead(*slot);
     m_ads = Json();
     m_tickerText.clear();
+    m_tickerTitles.clear();
     m_exploreNews.clear();
     m_exploreEvents.clear();
     m_isTickerLoading = m_isAdsLoading = m_isNewsLoading = m_isEventsLoading = true;
+    m_adsFailed = false;
     m_needsLoad = true;
     notifyListeners();
     if (loaded)
@@ -99,6 +101,7 @@ void Explore_Provider::getData()
             for (const Json& row : *rows)
                 titles.append(json::field(row, "panel_title"));
             m_tickerText = titles.join(tickerSeparator());
+            m_tickerTitles = titles;
         }
         m_isTickerLoading = false;
         notifyListeners();
@@ -107,11 +110,19 @@ void Explore_Provider::getData()
         notifyListeners();
     });
 
+    if (m_adsFailed) {
+        // Read again after a failure: loading, not failed, until it ends.
+        m_adsFailed = false;
+        m_isAdsLoading = true;
+        notifyListeners();
+    }
     cachedRead(this, m_adsRead, adsAddress(), [this](const Json& value) {
         m_ads = value;
+        m_adsFailed = false;
         m_isAdsLoading = false;
         notifyListeners();
     }, [this] {
+        m_adsFailed = true;
         m_isAdsLoading = false;
         notifyListeners();
     });

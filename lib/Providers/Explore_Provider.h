@@ -9,6 +9,7 @@
 #include "Services/Network/HavloCacheHelper.h"
 
 #include <QList>
+#include <QStringList>
 #include <QPointer>
 
 class Explore_Provider : public ChangeNotifier {
@@ -25,9 +26,13 @@ public:
 
     bool isTickerLoading() const { return m_isTickerLoading; }
     bool isAdsLoading() const { return m_isAdsLoading; }
+    // The announcements could not be read and none are cached.
+    bool hasAdsFailed() const { return m_adsFailed; }
     bool isNewsLoading() const { return m_isNewsLoading; }
     bool isEventsLoading() const { return m_isEventsLoading; }
     const QString& tickerText() const { return m_tickerText; }
+    // The ticker's titles one by one (the screen isolates each).
+    const QStringList& tickerTitles() const { return m_tickerTitles; }
     // A map of "homework", "all", "class", "student" (each a row or null);
     // null before the first answer.
     const Json& ads() const { return m_ads; }
@@ -61,9 +66,11 @@ private:
     bool m_needsLoad = true;
     bool m_isTickerLoading = true;
     bool m_isAdsLoading = true;
+    bool m_adsFailed = false;
     bool m_isNewsLoading = true;
     bool m_isEventsLoading = true;
     QString m_tickerText;
+    QStringList m_tickerTitles;
     Json m_ads;
     QList<Json> m_exploreNews;
     QList<Json> m_exploreEvents;

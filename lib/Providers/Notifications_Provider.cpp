@@ -18,6 +18,7 @@ Notifications_Provider::Notifications_Provider(QObject* parent) : JsonListModel(
             dropRead(*slot);
         m_totalNotifiSocial = m_totalNotifiSchool = m_totalNotifiSchool2 = m_totalNotifiSchool3 = 0;
         m_isLoading = true;
+        setLoadFailed(false);
         replaceItems({});
         notifyListeners();
     });
@@ -99,20 +100,48 @@ void Notifications_Provider::GetTotalNotifi_Social(const QString& type)
 
 void Notifications_Provider::Notifications_Show_Data(const QString& type)
 {
-    cachedRead(this, m_listRead, listAddress(type), [this](const Json& value) {
-        if (std::optional<QList<Json>> rows = jsonRows(value))
+    // A retry after a failure with nothing shown loads again.
+    if (hasLoadFailed() && items().isEmpty()) {
+        m_isLoading = true;
+        setLoadFailed(false);
+        notifyListeners();
+    }
+    // Whether the last value yielded was a list; the read ends without an
+    // error also when the server's answer equals the cached one.
+    auto usable = std::make_shared<bool>(false);
+    cachedRead(this, m_listRead, listAddress(type), [this, usable](const Json& value) {
+        if (std::optional<QList<Json>> rows = jsonRows(value)) {
+            *usable = true;
+            setLoadFailed(false);
             replaceItems(std::move(*rows));
-        else
+        } else {
             qWarning().noquote() << "Notification list answer is not a list";
+            *usable = false;
+            setLoadFailed(true, QStringLiteral("the answer is not a list"));
+        }
         m_isLoading = false;
         notifyListeners();
-    }, [this] {
+    }, [this, usable] {
+        *usable = false;
+        setLoadFailed(true, QStringLiteral("no answer"));
         m_isLoading = false;
         notifyListeners();
+    });
+    if (!m_listRead)
+        return;
+    connect(m_listRead, &FetchStream::refreshFailed, this, [this, usable](const ApiException& error) {
+        *usable = false;
+        setLoadFailed(true, error.toString());
+        notifyListeners();
+    });
+    connect(m_listRead, &FetchStream::finished, this, [this, usable] {
+        if (*usable)
+            emit listRead();
     });
 }
 
 void Notifications_Provider::clearNotifications()
 {
+    setLoadFailed(false);
     replaceItems({});
 }

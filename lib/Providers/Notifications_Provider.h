@@ -36,7 +36,9 @@ public:
     void GetTotalNotifi_School(const QString& type = QStringLiteral("school"));
     // The active student's unread count into totalNotifiSocial (same rule).
     void GetTotalNotifi_Social(const QString& type = QStringLiteral("social"));
-    // The active user's notification list.
+    // The active user's notification list. A failed read or an answer that
+    // is not a list marks the load failed (rows held stay); a fresh list
+    // from the server emits listRead.
     void Notifications_Show_Data(const QString& type = QStringLiteral("school"));
 
     // Log-out and the reset of the application: the list empties, nobody is
@@ -47,6 +49,11 @@ public:
     // text "null" for 0; anything else (a JSON number or null included) is
     // no count.
     static std::optional<int> totalOf(const Json& answer);
+
+signals:
+    // The server's own list arrived (not only the cached one): what the
+    // screen shows is what the server holds now.
+    void listRead();
 
 private:
     // True when a student is signed in; otherwise clears the counts.

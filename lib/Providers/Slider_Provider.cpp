@@ -5,6 +5,7 @@
 #include "Providers/ProviderQuery.h"
 #include "Providers/ProviderTimings.h"
 #include "Providers/ScrollController.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Scheduler.h"
 
 using namespace providers;
@@ -18,6 +19,21 @@ Slider_Provider::Slider_Provider(QObject* parent)
     // An idle placeholder until items arrive: it does nothing when it runs out.
     m_timer = Timer::Placeholder;
     arm(ProviderTimings::current().sliderPlaceholderMs);
+    // The slides are the season's: another season's or branch's go and,
+    // when they were read before, are read again.
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, [this] {
+        const bool read = m_read || !m_isLoading;
+        ++m_generation;
+        dropRead(m_read);
+        m_items.clear();
+        m_currentIndex = 0;
+        m_isLoading = true;
+        if (m_timer == Timer::Moving)
+            stopTimer();
+        notifyListeners();
+        if (read)
+            getData();
+    });
 }
 
 Slider_Provider::~Slider_Provider() = default;

@@ -3,12 +3,28 @@
 #include "Providers/CachedRead.h"
 #include "Providers/JsonListModel.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Data/SessionIdentity.h"
 
 #include <QDebug>
 
 using namespace providers;
 
-Top_Student_Provider::Top_Student_Provider(QObject* parent) : ChangeNotifier(parent) {}
+Top_Student_Provider::Top_Student_Provider(QObject* parent) : ChangeNotifier(parent)
+{
+    // The top students are the season's: another season's or branch's list
+    // goes and, when it was read before, is read again.
+    connect(&SessionIdentity::instance(), &SessionIdentity::changed, this, [this] {
+        const bool read = m_read || !m_isLoading;
+        dropRead(m_read);
+        m_topStudentList.clear();
+        m_hasList = false;
+        m_failed = false;
+        m_isLoading = true;
+        notifyListeners();
+        if (read)
+            Show_Data();
+    });
+}
 
 QString Top_Student_Provider::address() const
 {
@@ -17,17 +33,25 @@ QString Top_Student_Provider::address() const
 
 void Top_Student_Provider::Show_Data()
 {
+    if (hasFailed()) {
+        m_failed = false;
+        m_isLoading = true;
+        notifyListeners();
+    }
     cachedRead(this, m_read, address(), [this](const Json& value) {
         if (std::optional<QList<Json>> rows = jsonRows(value)) {
             qDebug().noquote() << "dataX==" << rows->size() << "rows";
             m_topStudentList = std::move(*rows);
             m_hasList = true;
+            m_failed = false;
         } else {
             qWarning().noquote() << "Top students answer is not a list";
+            m_failed = true;
         }
         m_isLoading = false;
         notifyListeners();
     }, [this] {
+        m_failed = true;
         m_isLoading = false;
         notifyListeners();
     });

@@ -18,6 +18,9 @@ public:
     // Whether a list has arrived (cached or fresh) at all: a failed first
     // read clears the loading flag with nothing to show.
     bool hasList() const { return m_hasList; }
+    // The last read brought no list (no answer, or not a list) and no
+    // student is held: the screen says so and offers a retry.
+    bool hasFailed() const { return m_failed && m_topStudentList.isEmpty(); }
 
     QString address() const;
     void Show_Data();
@@ -26,5 +29,6 @@ private:
     QList<Json> m_topStudentList;
     bool m_isLoading = true;
     bool m_hasList = false;
+    bool m_failed = false;
     QPointer<FetchStream> m_read;
 };

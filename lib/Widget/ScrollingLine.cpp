@@ -128,7 +128,10 @@ void ScrollingLine::setText(const QString& text)
 
 bool ScrollingLine::scrolls() const
 {
-    return m_text.size() >= ScrollingMotion::kMinScrollingLength;
+    // Characters as read: the direction marks isolating the items count not.
+    const auto shown = std::count_if(m_text.cbegin(), m_text.cend(),
+                                     [](QChar c) { return c.category() != QChar::Other_Format; });
+    return shown >= ScrollingMotion::kMinScrollingLength;
 }
 
 qint64 ScrollingLine::elapsedMs() const

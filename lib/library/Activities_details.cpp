@@ -9,6 +9,8 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
@@ -243,7 +245,18 @@ Activities_details::Activities_details(const QString& id, const QString& title, 
     gridColumn->addStretch(1);
     m_area->setWidget(m_grid);
     m_area->setWidgetResizable(true);
-    m_states->addWidget(m_area);
+    // Photos kept after a failed read say they may be out of date.
+    auto* listPage = new QWidget(m_states);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    m_notice = new RefreshNotice([this] { return m_refreshFailed && !m_photos.isEmpty(); }, [this] { getData(); },
+                                 listPage);
+    listColumn->addWidget(m_notice);
+    m_area->setParent(listPage);
+    listColumn->addWidget(m_area, 1);
+    m_states->addWidget(listPage);
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("activityPhotosFailure"), [this] { getData(); }));
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         getData();
         done();
@@ -260,19 +273,35 @@ QString Activities_details::shownTitle() const
 void Activities_details::getData()
 {
     m_waiting = true;
+    m_failed = false;
+    m_refreshFailed = false;
     redraw();
     providers::cachedRead(this, m_stream,
                           net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php?id=") + m_id),
                           [this](const Json& value) {
-                              m_photos.clear();
-                              if (value.is_array()) {
+                              m_waiting = false;
+                              // An answer that is not a list is a failure,
+                              // never "no photos".
+                              m_failed = !value.is_array();
+                              if (!m_failed) {
+                                  m_photos.clear();
                                   for (const Json& row : value)
                                       m_photos.append(row);
+                                  rebuildGrid();
                               }
+                              redraw();
+                          },
+                          [this] {
                               m_waiting = false;
-                              rebuildGrid();
+                              m_failed = true;
                               redraw();
                           });
+    if (m_stream) {
+        connect(m_stream, &FetchStream::refreshFailed, this, [this] {
+            m_refreshFailed = true;
+            redraw();
+        });
+    }
 }
 
 void Activities_details::redraw()
@@ -280,7 +309,12 @@ void Activities_details::redraw()
     const Languages& texts = AppScope::textsOf(this);
     m_frame->setTitle(m_waiting ? texts.pleaseWait() : texts.activityDetails());
     m_like->setVisible(!m_waiting);
-    m_states->setCurrentIndex(m_waiting ? 0 : 1);
+    if (m_waiting)
+        m_states->setCurrentIndex(0);
+    else
+        m_states->setCurrentIndex(m_failed && m_photos.isEmpty() ? 2 : 1);
+    if (m_notice)
+        m_notice->refresh();
 }
 
 void Activities_details::rebuildGrid()

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class LikeButton;
+class RefreshNotice;
 class PageFrame;
 class PullToRefresh;
 class QGridLayout;
@@ -31,6 +32,8 @@ public:
 
     QString id() const { return m_id; }
     bool isWaiting() const { return m_waiting; }
+    // The last read brought no list of photos.
+    bool hasFailed() const { return m_failed; }
     const QList<Json>& photos() const { return m_photos; }
     LikeButton* likeButton() const { return m_like; }
     PullToRefresh* pullToRefresh() const { return m_pull; }
@@ -50,6 +53,9 @@ private:
     QString m_id;
     QString m_createdate;
     bool m_waiting = true;
+    bool m_failed = false;
+    bool m_refreshFailed = false;
+    RefreshNotice* m_notice = nullptr;
     QList<Json> m_photos;
     QPointer<FetchStream> m_stream;
     QPointer<QObject> m_scope;

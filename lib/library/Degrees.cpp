@@ -16,6 +16,7 @@
 #include "UI/AppScope.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
@@ -182,7 +183,17 @@ StudentPdfListPage::StudentPdfListPage(Kind kind, bool withTitleBar, QWidget* pa
     m_area->setWidget(m_listContent);
     m_area->viewport()->setAutoFillBackground(false);
     m_listContent->setAutoFillBackground(false);
-    m_states->addWidget(m_area);
+    // Rows kept after a failed read say they may be out of date.
+    auto* listPage = new QWidget(m_states);
+    auto* listPageColumn = new QVBoxLayout(listPage);
+    listPageColumn->setContentsMargins(0, 0, 0, 0);
+    listPageColumn->setSpacing(0);
+    m_notice = new RefreshNotice([this] { return m_provider && m_provider->hasRefreshFailed(); }, [this] { load(); },
+                                 listPage);
+    listPageColumn->addWidget(m_notice);
+    m_area->setParent(listPage);
+    listPageColumn->addWidget(m_area, 1);
+    m_states->addWidget(listPage);
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         // The indicator closes at once; the rows follow the answer.
         _refreshProducts();
@@ -246,8 +257,9 @@ void StudentPdfListPage::refresh()
         m_states->setCurrentWidget(m_empty);
     } else {
         m_state = State::Listed;
-        m_states->setCurrentWidget(m_area);
+        m_states->setCurrentWidget(m_area->parentWidget());
     }
+    m_notice->refresh();
     rebuildRows();
 }
 

@@ -14,6 +14,7 @@ class PullToRefresh;
 class QLabel;
 class StateView;
 class QScrollArea;
+class RefreshNotice;
 class QStackedWidget;
 class QVBoxLayout;
 class StudentPdfListProvider;
@@ -59,6 +60,7 @@ private:
     QLabel* m_empty = nullptr;
     StateView* m_failure = nullptr;
     QScrollArea* m_area = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QWidget* m_listContent = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
     PullToRefresh* m_pull = nullptr;

@@ -114,9 +114,11 @@ qreal typePixels(const QFont& font)
 QFont titleFont(const QFont& base) { return sized(base, kTitleSize, QFont::Bold); }
 QFont descriptionFont(const QFont& base) { return sized(base, kDescriptionSize); }
 
+// By the first strong letter, as the text's own paragraph: an English
+// sentence naming an Arabic class stays left to right, as its title.
 Qt::LayoutDirection directionOf(const QString& text)
 {
-    return isArabic(text) ? Qt::RightToLeft : Qt::LeftToRight;
+    return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 // Plain text in a document with a line height, an alignment and a direction

@@ -77,7 +77,7 @@ QStringList sectionItems(Admin_Page* page)
             items << widget->findChild<QLabel*>(QStringLiteral("adminSectionTitle"))->text() + QStringLiteral(" #")
                     + widget->findChild<QLabel*>(QStringLiteral("adminSectionNumber"))->text();
         } else if (widget->objectName() == QLatin1String("adminHubButton")) {
-            items << static_cast<QPushButton*>(widget)->text();
+            items << admintest::plain(static_cast<QPushButton*>(widget)->text());
         }
     }
     return items;

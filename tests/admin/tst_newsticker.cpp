@@ -14,6 +14,7 @@
 #include "TestMain.h"
 #include "UI/AnimationTiming.h"
 #include "UI/Design/AppButton.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/BackButton.h"
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
@@ -159,7 +160,7 @@ private slots:
                  QStringLiteral("أدارة شريط الاخبار المتحرك : ") + QString::number(titles.size()));
         QCOMPARE(page->strip()->height(), 30);
         QCOMPARE(page->band()->isVisibleTo(page), !titles.isEmpty());
-        QCOMPARE(page->scrollingLine()->text(), ticker);
+        QCOMPARE(admintest::plain(page->scrollingLine()->text()), ticker);
         QCOMPARE(page->emptyLabel()->isVisibleTo(page), titles.isEmpty());
         QCOMPARE(page->emptyLabel()->text(), QStringLiteral("لاتوجد مراحل حتى الان !"));
         QCOMPARE(page->states()->currentWidget(), static_cast<QWidget*>(page->area()));
@@ -197,7 +198,7 @@ private slots:
         NewsPanel_Manage* page = openList(lines({title}));
         QVERIFY(page);
         ScrollingLine* ticker = page->scrollingLine();
-        QCOMPARE(ticker->text(), title);
+        QCOMPARE(admintest::plain(ticker->text()), title);
         QCOMPARE(ticker->scrolls(), scrolls);
         QCOMPARE(ticker->offset(), qreal(ScrollingMotion::kLead));
 
@@ -261,10 +262,12 @@ private slots:
         admintest::pushOver(*m_world, page);
         QVERIFY(finished.wait(kTimeoutMs));
         server().clearFaults();
-        QCOMPARE(page->isLoading(), !loads);
+        QVERIFY(!page->isLoading());
+        QCOMPARE(page->hasFailed(), !loads);
         if (!loads) {
-            // Nothing to show yet: the loading dots stay.
-            QCOMPARE(page->states()->currentWidget(), page->loadingView());
+            // Nothing to show: the failure with its retry, never endless dots.
+            QCOMPARE(page->states()->currentWidget(), static_cast<QWidget*>(page->failureView()));
+            QVERIFY(page->failureView()->retryButton()->isVisibleTo(page));
             QVERIFY(!page->band()->isVisibleTo(page));
             QVERIFY(page->panelList().isEmpty());
             return;

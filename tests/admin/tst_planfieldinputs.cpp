@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -307,6 +308,18 @@ private slots:
         QTest::newRow("number one") << QByteArray("1") << false;
         QTest::newRow("text one") << QByteArray(R"("1")") << false;
         QTest::newRow("null") << QByteArray("null") << false;
+    }
+
+    // A template label with "&" is shown with it, and no letter of it
+    // becomes the box's shortcut.
+    void checkboxLabelKeepsAmpersand()
+    {
+        const pit::Setup s = pit::setup(QStringLiteral("rating_report"),
+                                        pit::fieldJson(QStringLiteral("checkbox"), {}, QStringLiteral("R&D club")));
+        auto* box = build(s)->findChild<QCheckBox*>(QStringLiteral("fieldInput"));
+        QVERIFY(box);
+        QVERIFY(QKeySequence::mnemonic(box->text()).isEmpty());
+        QCOMPARE(admintest::plain(box->text()).replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("R&D club"));
     }
 
     void checkbox()

@@ -528,17 +528,18 @@ private slots:
         QTest::addColumn<int>("fault");  // 0 an answer, 1 not JSON, 2 no connection
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty list") << 0 << plansAnswer({}) << QStringLiteral("لا توجد خطط لهذا القالب بعد");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("empty list") << 0 << plansAnswer({}) << QStringLiteral("لا توجد خطط لهذا القالب بعد") << false;
         QTest::newRow("refused with message") << 0 << QByteArray(R"({"success":false,"message":"القالب مغلق"})")
-                                              << QStringLiteral("خطأ: Exception: القالب مغلق");
+                                              << QStringLiteral("القالب مغلق") << true;
         QTest::newRow("refused without message") << 0 << QByteArray(R"({"success":"true"})")
-                                                 << QStringLiteral("خطأ: Exception: تعذر جلب الخطط");
+                                                 << QStringLiteral("تعذر جلب الخطط") << true;
         QTest::newRow("name as number") << 0 << plansAnswer({R"({"id":1,"stud_name":12})"})
-                                        << QStringLiteral("خطأ: Exception: تعذر قراءة رد الخادم");
-        QTest::newRow("plan not an object") << 0 << plansAnswer({"3"})
-                                            << QStringLiteral("خطأ: Exception: تعذر قراءة رد الخادم");
-        QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("خطأ: Exception: تعذر قراءة رد الخادم");
-        QTest::newRow("no connection") << 2 << QByteArray() << QString();
+                                        << QStringLiteral("تعذر قراءة رد الخادم") << true;
+        QTest::newRow("plan not an object") << 0 << plansAnswer({"3"}) << QStringLiteral("تعذر قراءة رد الخادم") << true;
+        QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("تعذر قراءة رد الخادم") << true;
+        QTest::newRow("no connection") << 2 << QByteArray()
+                                       << QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة") << true;
     }
 
     void failures()
@@ -546,6 +547,7 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
+        QFETCH(bool, failed);
         SelectPlanToPrintScreen* screen =
             open(plansAnswer({R"({"id":8,"deadline":"2030-01-01 00:00:00","sections_progress":[]})"}));
         QVERIFY2(screen, qPrintable(m_world->error));
@@ -558,12 +560,12 @@ private slots:
         server().clearFaults();
         QVERIFY(screen->messageLabel()->isVisible());
         QVERIFY(screen->cards().isEmpty());
-        if (message.isEmpty())
-            QVERIFY(screen->messageLabel()->text().startsWith(QStringLiteral("خطأ: Exception: فشل الاتصال")));
-        else
-            QCOMPARE(screen->messageLabel()->text(), message);
-        const bool failed = message.isEmpty() || message.startsWith(QStringLiteral("خطأ"));
+        // A failure in the user's words, with a retry; an empty list without.
+        QCOMPARE(screen->messageLabel()->text(), message);
         QCOMPARE(screen->loadError().has_value(), failed);
+        auto* retry = screen->findChild<QWidget*>(QStringLiteral("planListRetry"));
+        QVERIFY(retry);
+        QCOMPARE(retry->isVisible(), failed);
         // A failed load keeps the former plans underneath, and with them the
         // first plan's deadline; an empty list has neither.
         QCOMPARE(screen->plans().size(), failed ? 1 : 0);
@@ -695,7 +697,7 @@ private slots:
         QSignalSpy finished(screen, &SelectPlanToPrintScreen::loadFinished);
         auto* other = admintest::pushOver(*m_world, new SelectPlanToPrintScreen(999, QStringLiteral("None")));
         QTRY_VERIFY_WITH_TIMEOUT(!other->isLoading(), kTimeoutMs);
-        QCOMPARE(other->messageLabel()->text(), QStringLiteral("خطأ: Exception: القالب غير موجود"));
+        QCOMPARE(other->messageLabel()->text(), QStringLiteral("القالب غير موجود"));
     }
 };
 

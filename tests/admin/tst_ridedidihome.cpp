@@ -292,7 +292,7 @@ private slots:
         auto* screen = m_world->show(new RidedidiHomeScreen);
         QVERIFY(!screen->isLoading());
         QCOMPARE(screen->loadError(), std::optional<QString>(QStringLiteral("لم يتم تحديد رقم الأستاذ")));
-        QCOMPARE(screen->messageLabel()->text(), QStringLiteral("خطأ: لم يتم تحديد رقم الأستاذ"));
+        QCOMPARE(screen->messageLabel()->text(), QStringLiteral("لم يتم تحديد رقم الأستاذ"));
         QVERIFY(screen->messageLabel()->isVisible());
         screen->setStatusFilter(RidedidiHomeScreen::StatusFilter::all);
         QVERIFY(!screen->isLoading());
@@ -304,16 +304,17 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("whole"); // shown is the whole text, not its start
+        QTest::addColumn<bool>("whole"); // shown is the whole text (else: words of the failure's own)
         QTest::newRow("refused with message")
             << 200 << QByteArray(R"({"success":false,"message":"المعلم غير موجود"})")
-            << QStringLiteral("خطأ: Exception: المعلم غير موجود") << true;
+            << QStringLiteral("المعلم غير موجود") << true;
         QTest::newRow("refused without message") << 200 << QByteArray(R"({"success":false})")
-                                                 << QStringLiteral("خطأ: Exception: فشل تحميل القوالب المتاحة") << true;
-        QTest::newRow("status 500") << 500 << QByteArray() << QStringLiteral("خطأ: Exception: ") << false;
+                                                 << QStringLiteral("فشل تحميل القوالب المتاحة") << true;
+        QTest::newRow("status 500") << 500 << QByteArray() << QString() << false;
         QTest::newRow("a row that is not an object")
-            << 200 << QByteArray(R"({"success":true,"templates":[5]})") << QStringLiteral("خطأ: Exception: ") << false;
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QStringLiteral("خطأ: Exception: ") << false;
+            << 200 << QByteArray(R"({"success":true,"templates":[5]})") << QString() << false;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QString() << false;
+        QTest::newRow("connection closed") << -1 << QByteArray() << QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة") << true;
     }
 
     void failures()
@@ -325,14 +326,18 @@ private slots:
         services().setClock(std::make_shared<FixedClock>(kNow));
         m_world = std::make_unique<hometest::World>(QStringLiteral("staff"));
         QVERIFY2(m_world->ready, qPrintable(m_world->error));
-        server().setFault(kAvailable, admintest::answer(body, status));
+        server().setFault(kAvailable, status < 0 ? Fault{.drop = true} : admintest::answer(body, status));
         auto* screen = m_world->show(new RidedidiHomeScreen);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), kTimeoutMs);
         QVERIFY(screen->loadError().has_value());
-        QVERIFY2(screen->messageLabel()->text().startsWith(shown), qPrintable(screen->messageLabel()->text()));
-        QVERIFY(screen->messageLabel()->text().size() > QStringLiteral("خطأ: Exception: ").size());
+        // The user's words: no exception or network names, and a retry.
+        const QString text = screen->messageLabel()->text();
+        QVERIFY2(!text.isEmpty() && !text.contains(QLatin1String("Exception")) && !text.startsWith(QStringLiteral("خطأ")),
+                 qPrintable(text));
         if (whole)
-            QCOMPARE(screen->messageLabel()->text(), shown);
+            QCOMPARE(text, shown);
+        auto* retry = screen->findChild<QAbstractButton*>(QStringLiteral("homeListRetry"));
+        QVERIFY(retry && retry->isVisible());
         QVERIFY(screen->cards().isEmpty());
 
         // Pulling to refresh tries again.

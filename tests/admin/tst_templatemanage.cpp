@@ -495,8 +495,11 @@ private slots:
         server().setFault(kList, admintest::answer(R"({"success":false,"message":"الخادم مشغول"})", 500));
         auto* screen = m_world->show(new ManageTemplatesScreen);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), kTimeoutMs);
-        QCOMPARE(screen->loadError(), std::optional<QString>(QStringLiteral("Exception: الخادم مشغول")));
-        QCOMPARE(screen->messageLabel()->text(), QStringLiteral("خطأ: Exception: الخادم مشغول"));
+        // The server's own words, with a retry.
+        QCOMPARE(screen->loadError(), std::optional<QString>(QStringLiteral("الخادم مشغول")));
+        QCOMPARE(screen->messageLabel()->text(), QStringLiteral("الخادم مشغول"));
+        auto* retry = screen->findChild<QAbstractButton*>(QStringLiteral("templateListRetry"));
+        QVERIFY(retry && retry->isVisible());
         QVERIFY(screen->cards().isEmpty());
 
         // Pull-to-refresh tries again.

@@ -430,7 +430,7 @@ void TestExplore::tickerFollowsItsText()
 
     QTRY_VERIFY(!ProviderList::get<Explore_Provider>().isTickerLoading());
     QCOMPARE(ticker->isVisible(), shown);
-    const QString text = ProviderList::get<Explore_Provider>().tickerText();
+    const QString text = Explore::shownTicker();
     if (!shown)
         return;
     QCOMPARE(ticker->height(), news_panel::kRowHeight);

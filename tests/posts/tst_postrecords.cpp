@@ -267,6 +267,8 @@ private slots:
                                         << "a.png" << "uploads/post/0/a.png";
         QTest::newRow("avatar empty") << "{\"user\": \"0\", \"image1\": \"\"}" << "userprofile/img_avatar1.png"
                                       << "uploads/post/0/" << "a.png" << "uploads/post/0/a.png";
+        QTest::newRow("avatar text null") << "{\"user\": \"0\", \"image1\": \"null\"}" << "userprofile/img_avatar1.png"
+                                          << "uploads/post/0/" << "a.png" << "uploads/post/0/a.png";
         QTest::newRow("encoded segments") << "{\"user\": \"a/b c\", \"image1\": \"my pic#1.jpg\"}"
                                           << "uploads/Student/my%20pic%231.jpg" << "uploads/post/a%2Fb%20c/"
                                           << "صورة ?1.jpg" << "uploads/post/a%2Fb%20c/%D8%B5%D9%88%D8%B1%D8%A9%20%3F1.jpg";

@@ -51,11 +51,10 @@ QString shownToolTip(const QString& tip)
     return document.toPlainText();
 }
 
-// Whether rich text holds a picture (which Qt would try to load).
-bool loadsPicture(const QString& html)
+// Whether a document holds a picture element (an outside "<img src=x>"
+// taken as markup), whatever text it shows.
+bool holdsPicture(const QTextDocument& document)
 {
-    QTextDocument document;
-    document.setHtml(html);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             if (it.fragment().charFormat().isImageFormat())
@@ -63,6 +62,14 @@ bool loadsPicture(const QString& html)
         }
     }
     return false;
+}
+
+// Whether rich text holds a picture (which Qt would try to load).
+bool loadsPicture(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return holdsPicture(document);
 }
 
 // What is wrong with one tooltip, empty when nothing is.
@@ -156,8 +163,12 @@ void inspect(QWidget* widget, Findings& found)
         if (isDecorated(edit->toPlainText()))
             ++found.decorated;
     } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
-        if (rich->toHtml().contains(kImage))
+        // The document itself: Qt writes a real picture back as
+        // <img src="x" />, never as the text the server sent.
+        if (holdsPicture(*rich->document()))
             problem(QStringLiteral("text edit shows outside text as rich text"), rich->toPlainText());
+        else if (isDecorated(rich->toPlainText()))
+            ++found.decorated;
     }
 }
 
@@ -265,6 +276,29 @@ private slots:
         window.show();
         QVERIFY(window.windowHandle());
         QCOMPARE(window.windowHandle()->title(), text);
+    }
+
+    // The walk's check of text edits fires on outside text taken as rich
+    // text, and counts the same text shown plainly as shown.
+    void textEditCheckFires_data()
+    {
+        QTest::addColumn<bool>("rich");
+        QTest::newRow("rich text") << true;
+        QTest::newRow("plain text") << false;
+    }
+    void textEditCheckFires()
+    {
+        QFETCH(bool, rich);
+        QTextEdit edit;
+        const QString text = SampleData::decorate(QStringLiteral("مرحبا"));
+        if (rich)
+            edit.setHtml(text);
+        else
+            edit.setPlainText(text);
+        Findings found;
+        inspect(&edit, found);
+        QCOMPARE(found.problems.size(), rich ? 1 : 0);
+        QCOMPARE(found.decorated, rich ? 0 : 1);
     }
 
     void cleanup()

@@ -2,7 +2,13 @@
 #include "../startup/StartupFakes.h"
 #include "Forms/AccountActions.h"
 #include "Home/Explore.h"
+#include "Providers/Admin_Dashboard_Provider.h"
+#include "Providers/Admin_Notifications_Provider.h"
+#include "Providers/Calender_Provider.h"
 #include "Providers/Explore_Provider.h"
+#include "Providers/Slider_Provider.h"
+#include "Providers/Top_Student_Provider.h"
+#include "Services/Data/SessionRestore.h"
 #include "Providers/Library/AdsShowAll_Provider.h"
 #include "Providers/Library/AdsShowStudent_Provider.h"
 #include "Providers/Library/Degree_Provider.h"
@@ -62,6 +68,91 @@ QByteArray rowsOf(const QString& owner)
 bool names(const std::string& text, const QString& owner)
 {
     return QString::fromStdString(text).contains(owner);
+}
+
+// A provider that reads with the season code: its request path, how it
+// reads, the answer it takes for a season (naming the season in "tag"), and
+// what it holds as text.
+struct SeasonReader {
+    QString path;
+    std::function<void()> read;
+    std::function<Json(const QString& tag)> answer;
+    std::function<QString()> held;
+};
+
+QString dumpRows(const QList<Json>& rows)
+{
+    QString text;
+    for (const Json& row : rows)
+        text += QString::fromStdString(row.dump());
+    return text;
+}
+
+Json tagRows(const QString& tag, std::initializer_list<std::pair<const char*, const char*>> fields)
+{
+    Json row = {{"id", "1"}, {"tag", json::toStd(tag)}, {"name", json::toStd(tag)}, {"title", json::toStd(tag)}};
+    for (const auto& [key, value] : fields)
+        row[key] = value;
+    return Json::array({row});
+}
+
+const QList<QPair<QString, SeasonReader>>& seasonReaders()
+{
+    static const QList<QPair<QString, SeasonReader>> all{
+        {QStringLiteral("dashboard"),
+         {QStringLiteral("API/Admin_kw/Total/Total.php"), [] { ProviderList::get<Admin_Dashboard_Provider>().GetAllTotal(); },
+          [](const QString& tag) {
+              Json answer = Json::object();
+              for (const Admin_Dashboard_Provider::CounterSource& source : Admin_Dashboard_Provider::counterSources())
+                  answer[source.key][source.sub] = json::toStd(tag);
+              return answer;
+          },
+          []() -> QString {
+              const Admin_Dashboard_Provider& provider = ProviderList::get<Admin_Dashboard_Provider>();
+              return provider.totalStudent() + provider.totalNews();
+          }}},
+        {QStringLiteral("top students"),
+         {QStringLiteral("API/Student_Top.php"), [] { ProviderList::get<Top_Student_Provider>().Show_Data(); },
+          [](const QString& tag) { return tagRows(tag, {{"year", "2025"}, {"image1", "null"}}); },
+          [] { return dumpRows(ProviderList::get<Top_Student_Provider>().topStudentList()); }}},
+        {QStringLiteral("calendar"),
+         {QStringLiteral("API/Calender.php"), [] { ProviderList::get<Calender_Provider>().Calender_Show_Data(); },
+          [](const QString& tag) {
+              return tagRows(tag, {{"start", "2025-12-10 09:00:00"}, {"end", "2025-12-10 10:00:00"}});
+          },
+          [] {
+              const Calender_Provider& provider = ProviderList::get<Calender_Provider>();
+              QString text = dumpRows(provider.calendarRows());
+              for (const Meeting& meeting : provider.meetings())
+                  text += meeting.eventName;
+              return text;
+          }}},
+        {QStringLiteral("slider"),
+         {QStringLiteral("API/Slider.php"), [] { ProviderList::get<Slider_Provider>().getData(); },
+          [](const QString& tag) { return tagRows(tag, {{"img", "a.jpg"}}); },
+          [] { return dumpRows(ProviderList::get<Slider_Provider>().items()); }}},
+        {QStringLiteral("notification totals"),
+         {QStringLiteral("API/Admin_kw/Notification/Notification.php"),
+          [] { ProviderList::get<Admin_Notifications_Provider>().Notifications_Total(); },
+          [](const QString& tag) {
+              return Json{{"see", {{"total", json::toStd(tag)}}}, {"not", {{"total", json::toStd(tag)}}},
+                          {"other", {{"total", json::toStd(tag)}}}};
+          },
+          []() -> QString {
+              const Admin_Notifications_Provider& provider = ProviderList::get<Admin_Notifications_Provider>();
+              return provider.totalSee() + provider.totalNot() + provider.totalOther();
+          }}},
+    };
+    return all;
+}
+
+SeasonReader seasonReaderNamed(const QString& name)
+{
+    for (const auto& [key, reader] : seasonReaders()) {
+        if (key == name)
+            return reader;
+    }
+    return {};
 }
 
 } // namespace identity_switch_test
@@ -271,6 +362,74 @@ private slots:
         QVERIFY(ProviderList::get<Degree_Provider>().items().isEmpty());
         QVERIFY(ProviderList::get<Notifications_Provider>().items().isEmpty());
         QCOMPARE(ProviderList::get<Notifications_Provider>().totalNotifiSchool(), 0);
+    }
+
+    // Every provider reading with the season code lets go of the earlier
+    // season's or branch's data when another signs in, also when the new
+    // one's reads fail, and reads again.
+    void seasonDataFollowsIdentity_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("season");
+        for (const auto& entry : identity_switch_test::seasonReaders()) {
+            QTest::newRow(qPrintable(entry.first + QStringLiteral(", season"))) << entry.first << true;
+            QTest::newRow(qPrintable(entry.first + QStringLiteral(", branch"))) << entry.first << false;
+        }
+    }
+    void seasonDataFollowsIdentity()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, season);
+        const identity_switch_test::SeasonReader reader = identity_switch_test::seasonReaderNamed(name);
+        SessionValues& values = session();
+        values.adminState = true;
+        values.userLoginId = QStringLiteral("2");
+        values.seasonCode = QStringLiteral("2425");
+        values.branchId = QStringLiteral("1");
+        SessionIdentity::instance().adopt();
+
+        // The first identity's answers name it; the next one's fail.
+        auto failing = std::make_shared<bool>(false);
+        m_world->server().route(reader.path, [failing, reader](const RecordedRequest& request) {
+            if (*failing)
+                return Response::error(503, QStringLiteral("down"));
+            const QString tag = QStringLiteral("season") + request.queryValue(QStringLiteral("code"));
+            return Response::json(QByteArray::fromStdString(reader.answer(tag).dump()));
+        });
+        reader.read();
+        QTRY_VERIFY_WITH_TIMEOUT(reader.held().contains(QStringLiteral("season2425")), identity_switch_test::kSwitchWaitMs);
+
+        *failing = true;
+        m_world->server().clearRequests();
+        if (season)
+            values.seasonCode = QStringLiteral("2526");
+        else
+            values.branchId = QStringLiteral("2");
+        noteSessionChange();
+        // Nothing of the earlier one from the change on, and a new read.
+        QVERIFY2(!reader.held().contains(QStringLiteral("season2425")), qPrintable(reader.held()));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_world->server().requestsTo(reader.path).isEmpty(), identity_switch_test::kSwitchWaitMs);
+        QTest::qWait(300);
+        if (season)
+            QVERIFY2(!reader.held().contains(QStringLiteral("season2425")), qPrintable(reader.held()));
+    }
+
+    // A guest (after the sign-out of a student of branch 2) sees branch 1's
+    // address and phone, not the signed-out student's.
+    void guestHasFirstBranchContact()
+    {
+        session().loginState = true;
+        session().userLoginId = identity_switch_test::kIdA;
+        session().branchId = QStringLiteral("2");
+        applyBranchContact(QStringLiteral("2"));
+        const BranchContact first = appSettings().branches.value(QStringLiteral("1"));
+        QVERIFY(!first.address.isEmpty());
+        QVERIFY(session().theAddress != first.address);
+        std::optional<bool> loggedOut;
+        logOutFunction([&loggedOut](bool ok) { loggedOut = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(loggedOut.has_value(), identity_switch_test::kSwitchWaitMs);
+        QCOMPARE(account::addressLine(session(), QStringLiteral("ar")), first.address);
+        QCOMPARE(session().thePhone, first.phone);
     }
 
     // The change of person is told once per change, and not for a sign-in

@@ -16,7 +16,15 @@
 #include "Admin/Website/News_Manage.h"
 #include "Admin/Website/Users_Show.h"
 #include "Admin/Website/Video_Manage.h"
+#include "Admin/Pay/PayManage.h"
+#include "Admin/Ridedidi/RidedidiHomeScreen.h"
+#include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
+#include "Admin/Website/NewsPanel_Manage.h"
+#include "Home/Calender.h"
 #include "Home/Event.h"
+#include "Home/Explore.h"
+#include "Home/Notifications.h"
+#include "Home/Top.h"
 #include "Home/Library_Book.h"
 #include "Home/News.h"
 #include "Home/Photos.h"
@@ -51,12 +59,21 @@
 #include "Screen/Social/Hashtag.h"
 #include "Screen/Social/LikesShowUsers.h"
 #include "Screen/Social/SocialScreens.h"
+#include "Services/Network/HavloCacheHelper.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "library/Activities.h"
+#include "library/Activities_details.h"
 #include "library/AdsShow.h"
+#include "library/Degrees.h"
+#include "library/Report.h"
+#include "Providers/Calender_Provider.h"
+#include "Providers/Notifications_Provider.h"
+
+#include <QAbstractButton>
+#include <QStackedWidget>
 
 #include <QLabel>
 
@@ -199,6 +216,144 @@ void startServer(SchoolServer& server, const ListScreen& screen)
         server.setFault(screen.path, Fault{.status = 200, .body = screen.rows});
 }
 
+// A list screen that holds its rows itself (or whose provider is no list
+// model): how to tell what it shows.
+struct OwnListScreen {
+    QString role;
+    std::function<QWidget*()> make;
+    QString path;  // the list's request path
+    QByteArray rows;  // an answer with rows
+    QByteArray empty;  // an answer with none
+    std::function<bool(QWidget*)> showsRows;
+    std::function<bool(QWidget*)> showsEmpty;
+    bool cached = false;  // read through the cache: a reopened page keeps the rows
+};
+
+bool visible(QWidget* page, const char* name)
+{
+    auto* widget = page->findChild<QWidget*>(QString::fromLatin1(name));
+    return widget && widget->isVisibleTo(page->window());
+}
+
+template <class Page>
+Page* as(QWidget* page)
+{
+    return static_cast<Page*>(page);
+}
+
+const QByteArray kNotificationRows = R"([
+    {"id":"1","title":"واجب جديد","body":"الرياضيات","payload":"homework","type":"school","seen":"0","date":"2025-12-10 09:00:00"}])";
+const QByteArray kCalendarRows = R"([
+    {"id":"1","name":"اجتماع أولياء الأمور","start":"2025-12-10 09:00:00","end":"2025-12-10 11:00:00"}])";
+const QByteArray kTopRows = R"([
+    {"id":"1","year":"2025","fullname":"سارة","class":"الخامس","score":"99","image1":"null"}])";
+const QByteArray kPhotoRows = R"([{"id":"1","image1":"a.jpg"}])";
+const QByteArray kTickerRows = R"([{"panel_id":"1","panel_title":"خبر","date":"2025-12-10 09:00:00"}])";
+const QByteArray kPdfRows = R"([{"id":"1","title":"الفصل الأول","pdf":"x.pdf","date":"2025-12-10","type":"All"}])";
+
+const QList<QPair<QString, OwnListScreen>>& ownScreens()
+{
+    static const QList<QPair<QString, OwnListScreen>> all{
+        {QStringLiteral("notifications"),
+         {QStringLiteral("student"), [] { return new Notifications(QStringLiteral("school")); },
+          QStringLiteral("API/Notification/Notifications_Show.php"), kNotificationRows, "[]",
+          [](QWidget* page) { return visible(page, "notificationsList"); },
+          [](QWidget* page) { return visible(page, "notificationsEmpty"); }, true}},
+        {QStringLiteral("calendar"),
+         {QStringLiteral("student"), [] { return new Calender(QStringLiteral("admin")); }, QStringLiteral("API/Calender.php"),
+          kCalendarRows, "[]",
+          [](QWidget* page) {
+              return as<Calender>(page)->view()->isVisibleTo(page->window())
+                  && !ProviderList::get<Calender_Provider>().meetings().isEmpty();
+          },
+          [](QWidget* page) {
+              return as<Calender>(page)->view()->isVisibleTo(page->window())
+                  && ProviderList::get<Calender_Provider>().meetings().isEmpty();
+          }}},
+        {QStringLiteral("top students"),
+         {QStringLiteral("guest"), [] { return new Top; }, QStringLiteral("API/Student_Top.php"), kTopRows, "[]",
+          [](QWidget* page) { return as<Top>(page)->view() == Top::View::List; },
+          [](QWidget* page) { return as<Top>(page)->view() == Top::View::Empty; }}},
+        {QStringLiteral("activity photos"),
+         {QStringLiteral("student"),
+          [] {
+              return new Activities_details(QStringLiteral("7"), QStringLiteral("رحلة"), QStringLiteral("2025-12-10 09:00:00"),
+                                            false, QStringLiteral("0"));
+          },
+          QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php"), kPhotoRows, "[]",
+          [](QWidget* page) { return !as<Activities_details>(page)->photos().isEmpty() && visible(page, "activityPhotosArea"); },
+          [](QWidget* page) { return visible(page, "activityPhotosEmpty"); }, true}},
+        {QStringLiteral("news ticker administration"),
+         {QStringLiteral("admin"), [] { return new NewsPanel_Manage; }, QStringLiteral("API/Explore/news_panel.php"),
+          kTickerRows, "[]",
+          [](QWidget* page) {
+              return !as<NewsPanel_Manage>(page)->panelList().isEmpty() && visible(page, "newsPanelListArea");
+          },
+          [](QWidget* page) { return visible(page, "newsPanelEmptyText"); }}},
+        {QStringLiteral("lesson plans"),
+         {QStringLiteral("staff"), [] { return new RidedidiHomeScreen; },
+          QStringLiteral("API/Ridedidi/get_available_templates"), {}, R"({"success":true,"templates":[]})",
+          [](QWidget* page) { return !as<RidedidiHomeScreen>(page)->cards().isEmpty(); },
+          [](QWidget* page) {
+              auto* screen = as<RidedidiHomeScreen>(page);
+              return !screen->loadError() && screen->messageLabel()->isVisibleTo(page->window());
+          }}},
+        {QStringLiteral("plan templates"),
+         {QStringLiteral("admin"), [] { return new ManageTemplatesScreen; }, QStringLiteral("API/Ridedidi/list_templates"),
+          {}, R"({"success":true,"templates":[]})",
+          [](QWidget* page) { return !as<ManageTemplatesScreen>(page)->cards().isEmpty(); },
+          [](QWidget* page) {
+              auto* screen = as<ManageTemplatesScreen>(page);
+              return !screen->loadError() && screen->messageLabel()->isVisibleTo(page->window());
+          }}},
+        {QStringLiteral("grade files"),
+         {QStringLiteral("student"), [] { return new Degrees(true); }, QStringLiteral("API/Degree_show_pdf.php"), kPdfRows,
+          "[]", [](QWidget* page) { return as<Degrees>(page)->state() == StudentPdfListPage::State::Listed; },
+          [](QWidget* page) { return as<Degrees>(page)->state() == StudentPdfListPage::State::Empty; }, true}},
+        {QStringLiteral("payments"),
+         {QStringLiteral("admin"),
+          [] { return new PayManage(true, QStringLiteral("5"), QStringLiteral("1001"), QStringLiteral("أحمد علي حسن")); },
+          QStringLiteral("API/Admin_kw/Pay/payShow.php"), {}, "[]",
+          [](QWidget* page) { return !as<PayManage>(page)->payments().isEmpty() && !as<PayManage>(page)->isLoading(); },
+          [](QWidget* page) { return as<PayManage>(page)->emptyLabel()->isVisibleTo(page->window()); }}},
+        {QStringLiteral("weekly reports"),
+         {QStringLiteral("student"), [] { return new Report(true); }, QStringLiteral("API/student_report.php"), kPdfRows,
+          "[]", [](QWidget* page) { return as<Report>(page)->state() == StudentPdfListPage::State::Listed; },
+          [](QWidget* page) { return as<Report>(page)->state() == StudentPdfListPage::State::Empty; }, true}},
+    };
+    return all;
+}
+
+OwnListScreen ownScreenNamed(const QString& name)
+{
+    for (const auto& [key, screen] : ownScreens()) {
+        if (key == name)
+            return screen;
+    }
+    return {};
+}
+
+// The retry button of a failure page shows: a failure view's, or the one
+// under a card list's message (never the refresh line's).
+QAbstractButton* failureRetry(QWidget* page)
+{
+    if (StateView* view = shownFailure(page))
+        return view->retryButton();
+    for (AppButton* button : page->findChildren<AppButton*>()) {
+        if (button->objectName().endsWith(QLatin1String("Retry")) && button->objectName() != QLatin1String("refreshNoticeRetry")
+            && button->isVisibleTo(page->window()))
+            return button;
+    }
+    return nullptr;
+}
+
+void answer(SchoolServer& server, const QString& path, const QByteArray& body)
+{
+    server.clearFaults();
+    if (!body.isEmpty())
+        server.setFault(path, Fault{.status = 200, .body = body});
+}
+
 } // namespace list_states_test
 
 class TestListStates : public QObject {
@@ -277,6 +432,124 @@ private slots:
         list_states_test::shownNotice(page)->retryButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!screen.list().hasLoadFailed() && !list_states_test::shownNotice(page), list_states_test::kListWaitMs);
         QVERIFY(!screen.list().items().isEmpty());
+    }
+
+    // The screens that hold their rows themselves: a failed first read is a
+    // failure with a retry (never empty, never endless loading), an empty
+    // answer is empty, the retry brings the rows, and rows read through the
+    // cache stay on a failed refresh with the refresh line.
+    void ownScreens_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const auto& entry : list_states_test::ownScreens())
+            QTest::newRow(qPrintable(entry.first)) << entry.first;
+    }
+    void ownScreens()
+    {
+        QFETCH(QString, name);
+        using namespace list_states_test;
+        const OwnListScreen screen = ownScreenNamed(name);
+        m_world = std::make_unique<hometest::World>(screen.role);
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        SchoolServer& server = m_world->server();
+
+        // An answer that is not a list is a failure, never an empty list.
+        answer(server, screen.path, R"({"error":false})");
+        QWidget* page = admintest::pushOver(*m_world, screen.make());
+        QTRY_VERIFY_WITH_TIMEOUT(failureRetry(page), kListWaitMs);
+        QVERIFY(!screen.showsEmpty(page));
+        m_world->navigator->pop();
+        m_world->navigator->finishTransition();
+
+        // An empty answer is empty, not a failure.
+        answer(server, screen.path, screen.empty);
+        page = admintest::pushOver(*m_world, screen.make());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.showsEmpty(page), kListWaitMs);
+        QVERIFY(!failureRetry(page));
+        QVERIFY(!screen.showsRows(page));
+        m_world->navigator->pop();
+        m_world->navigator->finishTransition();
+
+        // First read fails (nothing cached).
+        CacheHelper().clearStorage();
+        stopServer(server);
+        page = admintest::pushOver(*m_world, screen.make());
+        QTRY_VERIFY_WITH_TIMEOUT(failureRetry(page), kListWaitMs);
+        QVERIFY(!screen.showsEmpty(page));
+        QVERIFY(!screen.showsRows(page));
+        QVERIFY(!shownNotice(page));
+
+        // The retry brings the rows.
+        answer(server, screen.path, screen.rows);
+        failureRetry(page)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.showsRows(page), kListWaitMs);
+        QVERIFY(!failureRetry(page));
+        QVERIFY(!shownNotice(page));
+        m_world->navigator->pop();
+        m_world->navigator->finishTransition();
+
+        // A cached list opened again while the server cannot be read keeps
+        // its rows and says they were not refreshed.
+        if (screen.cached) {
+            stopServer(server);
+            server.clearRequests();
+            page = admintest::pushOver(*m_world, screen.make());
+            QTRY_VERIFY_WITH_TIMEOUT(shownNotice(page), kListWaitMs);
+            QVERIFY(screen.showsRows(page));
+            QVERIFY(!failureRetry(page));
+            answer(server, screen.path, screen.rows);
+            shownNotice(page)->retryButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!shownNotice(page) && screen.showsRows(page), kListWaitMs);
+            m_world->navigator->pop();
+            m_world->navigator->finishTransition();
+        }
+    }
+
+    // Opening the notification list marks them seen only once the server's
+    // list has come: a failed read marks nothing.
+    void failedNotificationReadMarksNothingSeen()
+    {
+        using namespace list_states_test;
+        m_world = std::make_unique<hometest::World>(QStringLiteral("student"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        SchoolServer& server = m_world->server();
+        const QString seen = QStringLiteral("API/Notification/Notification_CheckView");
+        server.clearFaults();
+        server.setFault(QStringLiteral("API/Notification/Notifications_Show.php"), Fault{.drop = true});
+        QWidget* page = admintest::pushOver(*m_world, new Notifications(QStringLiteral("school")));
+        QTRY_VERIFY_WITH_TIMEOUT(failureRetry(page), kListWaitMs);
+        QTest::qWait(300);
+        QVERIFY(server.requestsTo(seen).isEmpty());
+
+        server.clearFaults();
+        failureRetry(page)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(seen).size(), 1, kListWaitMs);
+    }
+
+    // The explore page's announcements and latest notifications say when
+    // they could not be read, with a retry.
+    void exploreBlocksTellFailure()
+    {
+        using namespace list_states_test;
+        m_world = std::make_unique<hometest::World>(QStringLiteral("student"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        stopServer(m_world->server());
+        auto* explore = new Explore;
+        m_world->show(explore);
+        QTRY_VERIFY_WITH_TIMEOUT(explore->findChild<QWidget*>(QStringLiteral("adsFailureView")), kListWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(explore, "notificationsStripFailure"), kListWaitMs);
+        QVERIFY(!visible(explore, "adsNone"));
+        QVERIFY(!visible(explore, "notificationEmptyState"));
+
+        m_world->server().clearFaults();
+        auto* retry = explore->findChild<QWidget*>(QStringLiteral("notificationsStripFailure"))->findChild<QAbstractButton*>();
+        QVERIFY(retry);
+        retry->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(explore, "notificationsStripFailure"), kListWaitMs);
+        auto* adsRetry = explore->findChild<QWidget*>(QStringLiteral("adsFailureView"))->findChild<QAbstractButton*>();
+        QVERIFY(adsRetry);
+        adsRetry->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!explore->findChild<QWidget*>(QStringLiteral("adsFailureView")), kListWaitMs);
     }
 
 private:

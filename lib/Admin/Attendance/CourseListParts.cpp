@@ -115,6 +115,9 @@ void CourseCardFrame::paintEvent(QPaintEvent*)
 CardLine::CardLine(const QString& text, QWidget* parent) : QLabel(parent), m_text(text)
 {
     setTextFormat(Qt::PlainText);
+    // At the card's start edge, next to its icon, whatever the script of the
+    // line (a label aligns a Latin name to the left by itself).
+    setAlignment(bidi::startEdge(!parent || parent->layoutDirection() == Qt::RightToLeft) | Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setToolTip(plainToolTip(text));
     fit();

@@ -91,6 +91,15 @@ QLabel* label(const QString& text, const QString& objectName, int pixels, QFont:
     return styledLabel(text, objectName, pixels, weight, parent);
 }
 
+// A name of a card or row: at the start edge of its card, next to its
+// badge or box, whatever its script (a label aligns Latin to the left).
+QLabel* nameLabel(const QString& text, const QString& objectName, int pixels, QFont::Weight weight, QWidget* parent)
+{
+    QLabel* name = label(text, objectName, pixels, weight, parent);
+    name->setAlignment(bidi::startEdge(!parent || parent->layoutDirection() == Qt::RightToLeft) | Qt::AlignVCenter);
+    return name;
+}
+
 // A number with its sign kept to the left, inside an Arabic line.
 QString num(const QString& text)
 {
@@ -276,7 +285,7 @@ public:
         row->addWidget(m_check, 0, Qt::AlignVCenter);
         auto* column = new QVBoxLayout;
         column->setSpacing(6);
-        auto* name = label(exam.examName, QStringLiteral("examCardName"), 15, QFont::Bold, this);
+        auto* name = nameLabel(exam.examName, QStringLiteral("examCardName"), 15, QFont::Bold, this);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         name->setToolTip(plainToolTip(exam.examName));
         name->setText(QFontMetrics(name->font()).elidedText(exam.examName, Qt::ElideRight, 420));
@@ -1218,7 +1227,7 @@ void examDegreeReport::refreshStudentRows()
         headRow->addWidget(new Badge(int(position + 1), band.colour, head), 0, Qt::AlignVCenter);
         auto* middle = new QVBoxLayout;
         middle->setSpacing(4);
-        auto* name = label(student.name, QStringLiteral("studentName"), 15, QFont::DemiBold, head);
+        auto* name = nameLabel(student.name, QStringLiteral("studentName"), 15, QFont::DemiBold, head);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setTextColour(name, theme.scheme->onSurface);
         middle->addWidget(name);

@@ -580,6 +580,12 @@ void PayManage::startPaymentsLoad(const QString& url)
                 return;
             if (!value.is_array()) {
                 qWarning().noquote() << "Payments answer is not a list";
+                m_loading = false;
+                m_failureText = paymanage::unreadablePaymentsText();
+                // As a failed read: rows shown stay, with the reason.
+                m_failed = m_payments.isEmpty();
+                if (!m_failed)
+                    showMessage(m_failureText, this);
                 return;
             }
             m_payments = paymanage::rowsOf(value);

@@ -64,6 +64,8 @@ QString studentEntry(const Json& student);
 // listed, how to get a list.
 inline QString noStudentPaymentsText() { return QStringLiteral("لا يوجد بيانات دفع لهذا الطالب"); }
 inline QString noPaymentsText() { return QStringLiteral("لا توجد دفعات مسجلة"); }
+// An answer that is not a list of payments: a failure, never an empty list.
+inline QString unreadablePaymentsText() { return QStringLiteral("تعذر قراءة قائمة الدفعات من الخادم"); }
 // Before anything is listed: what to do to see payments.
 inline QString chooseStudentText() { return QStringLiteral("اختر الصف والطالب لعرض الدفعات"); }
 

@@ -302,7 +302,8 @@ QWidget* checkboxInput(const TemplateField& field, PlanFormController* controlle
     auto* box = new QWidget(parent);
     box->setObjectName(key);
     QVBoxLayout* layout = column(box);
-    auto* check = new QCheckBox(bidi::inDirection(labelOf(field), true), box);
+    // A template label: a "&" in it stays a character, never a shortcut mark.
+    auto* check = new QCheckBox(buttonText(bidi::inDirection(labelOf(field), true)), box);
     check->setObjectName(QStringLiteral("fieldInput"));
     check->setChecked(plan_inputs::isTicked(currentValue(controller, field.id)));
     layout->addWidget(check);

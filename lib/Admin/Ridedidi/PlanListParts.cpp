@@ -2,6 +2,7 @@
 
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/ThinScrollBars.h"
@@ -194,7 +195,8 @@ QLabel* textLabel(const QString& text, const QString& objectName, int pixels, QF
     return label;
 }
 
-ListPages buildListPages(QWidget* parent, const QString& name, const QString& listName, int roomBelow)
+ListPages buildListPages(QWidget* parent, const QString& name, const QString& listName, int roomBelow,
+                         std::function<void()> retry)
 {
     ListPages pages;
     pages.states = new QStackedWidget(parent);
@@ -230,6 +232,14 @@ ListPages buildListPages(QWidget* parent, const QString& name, const QString& li
     pages.message->setAlignment(Qt::AlignCenter);
     pages.message->setWordWrap(true);
     messageColumn->addWidget(pages.message, 0, Qt::AlignCenter);
+    if (retry) {
+        pages.retry = new AppButton(AppButton::Outlined, QStringLiteral("إعادة المحاولة"), messagePage);
+        pages.retry->setObjectName(name + QStringLiteral("Retry"));
+        pages.retry->setIconName(QStringLiteral("refresh"));
+        pages.retry->hide();
+        QObject::connect(pages.retry, &QPushButton::clicked, pages.retry, std::move(retry));
+        messageColumn->addWidget(pages.retry, 0, Qt::AlignCenter);
+    }
     pages.states->insertWidget(kMessagePage, messagePage);
     return pages;
 }
@@ -274,6 +284,19 @@ void showListState(QStackedWidget* states, QLabel* message, bool loading, const 
     } else {
         states->setCurrentIndex(kListPage);
     }
+}
+
+void showListState(const ListPages& pages, bool loading, const std::optional<QString>& error, bool empty,
+                   const QString& emptyText)
+{
+    if (pages.retry)
+        pages.retry->setVisible(!loading && error.has_value());
+    if (!loading && error) {
+        pages.message->setText(*error);
+        pages.states->setCurrentIndex(kMessagePage);
+        return;
+    }
+    showListState(pages.states, pages.message, loading, std::nullopt, empty, emptyText);
 }
 
 class PrintAction : public QToolButton {

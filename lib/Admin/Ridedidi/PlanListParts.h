@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class AppButton;
 class DropDown;
 class QAbstractButton;
 class QLabel;
@@ -53,8 +54,8 @@ constexpr int kMessagePage = 2;
 
 // The state stack of a card list: the cards in a centred column at most
 // kMaxListWidth wide inside a scroll area (listName), a loading ring and a
-// centred message. The pages are named name + "States", "Loading" and
-// "Message".
+// centred message, with a retry button under a failure. The pages are named
+// name + "States", "Loading" and "Message", the button name + "Retry".
 struct ListPages {
     QStackedWidget* states = nullptr;
     QScrollArea* area = nullptr;
@@ -62,8 +63,11 @@ struct ListPages {
     QVBoxLayout* cards = nullptr;
     ProgressRing* ring = nullptr;
     QLabel* message = nullptr;
+    AppButton* retry = nullptr;
 };
-ListPages buildListPages(QWidget* parent, const QString& name, const QString& listName, int roomBelow);
+// retry runs on the failure's button (none when empty).
+ListPages buildListPages(QWidget* parent, const QString& name, const QString& listName, int roomBelow,
+                         std::function<void()> retry = {});
 
 // Removes the cards of a list (and its closing stretch) and forgets them.
 void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets);
@@ -75,6 +79,10 @@ void fillCards(QVBoxLayout* cards, QList<QWidget*>& widgets, bool show, int coun
 // the list is empty, or the list.
 void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,
                    bool empty, const QString& emptyText);
+// The same for pages: a failure shows its text in the user's words (see
+// PlanError::userText) over the retry button, which shows for failures only.
+void showListState(const ListPages& pages, bool loading, const std::optional<QString>& error, bool empty,
+                   const QString& emptyText);
 
 // A label of the given pixel size and weight, in colour when one is given
 // (also kept in its "colour" property).

@@ -191,7 +191,7 @@ void RidedidiHomeScreen::buildFilters()
 void RidedidiHomeScreen::buildBody()
 {
     m_list = plan_list_parts::buildListPages(
-        bodyWidget(), QStringLiteral("homeList"), QStringLiteral("availableTemplateList"), 16);
+        bodyWidget(), QStringLiteral("homeList"), QStringLiteral("availableTemplateList"), 16, [this] { load(); });
 
     m_pull = new PullToRefresh(m_list.area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
@@ -252,7 +252,7 @@ void RidedidiHomeScreen::load()
                 m_templates = *result.value;
             } else {
                 qWarning().noquote() << QStringLiteral("e(home)=") + result.error.kindName();
-                m_loadError = result.error.toString();
+                m_loadError = result.error.userText();
             }
             showList();
             if (m_refreshDone)
@@ -264,7 +264,7 @@ void RidedidiHomeScreen::load()
 void RidedidiHomeScreen::showList()
 {
     buildCards();
-    plan_list_parts::showListState(m_list.states, m_list.message, m_loading, m_loadError, m_cardWidgets.isEmpty(),
+    plan_list_parts::showListState(m_list, m_loading, m_loadError, m_cardWidgets.isEmpty(),
                                    QStringLiteral("لا توجد قوالب في هذا التصنيف"));
 }
 

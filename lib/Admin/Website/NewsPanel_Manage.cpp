@@ -9,11 +9,13 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
+#include "Services/SnackBar_Message.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "UI/AppScope.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -243,6 +245,13 @@ NewsPanel_Manage::NewsPanel_Manage(QWidget* parent) : QWidget(parent)
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(page);
     m_states->addWidget(m_area);
+    m_failure = makeFailureView(m_states, QStringLiteral("newsPanelFailure"), [this] {
+        m_failed = false;
+        m_loading = true;
+        rebuild();
+        Get_Data();
+    });
+    m_states->addWidget(m_failure);
 
     m_add = new FloatingButton(QStringLiteral("add"), this);
     m_add->setObjectName(QStringLiteral("newsPanelAddButton"));
@@ -279,10 +288,17 @@ void NewsPanel_Manage::Get_Data()
             self->m_panelList = rows;
             self->m_tickerText = tickerTextOf(rows);
             self->m_loading = false;
+            self->m_failed = false;
             self->rebuild();
         } else {
-            // Nothing changes: the rows shown stay, or the loading dots.
+            // The rows shown stay and the user is told they are not fresh;
+            // with none, the failure shows with a retry.
             net::logFailure(QStringLiteral("GET"), url, reply.status, problem);
+            self->m_loading = false;
+            self->m_failed = true;
+            self->rebuild();
+            if (!self->m_panelList.isEmpty())
+                showMessage(QStringLiteral("تعذر تحديث القائمة، قد لا تكون المعروضة هي الأحدث."), self);
         }
         emit self->loadFinished();
     });
@@ -356,7 +372,12 @@ void NewsPanel_Manage::rebuild()
     m_frame->setTitle(QStringLiteral("أدارة شريط الاخبار المتحرك : ")
                       + bidi::isolateLtr(QString::number(m_panelList.size())));
     const bool preview = !m_loading && !m_tickerText.isEmpty();
-    m_line->setText(preview ? m_tickerText : QString());
+    // Each line isolated, as the home ticker shows them (a lone line has
+    // nothing to spill into).
+    QStringList titles;
+    for (const Json& row : std::as_const(m_panelList))
+        titles.append(news_panel_manage::titleOf(row));
+    m_line->setText(!preview ? QString() : titles.size() == 1 ? m_tickerText : bidi::joinIsolated(titles, separator()));
     m_band->setVisible(preview);
 
     QWidget* column = m_column->parentWidget();
@@ -374,7 +395,10 @@ void NewsPanel_Manage::rebuild()
         card->show();
     }
     m_empty->setVisible(m_panelList.isEmpty());
-    m_states->setCurrentWidget(m_loading ? m_loadingView : static_cast<QWidget*>(m_area));
+    if (m_failed && m_panelList.isEmpty())
+        m_states->setCurrentWidget(m_failure);
+    else
+        m_states->setCurrentWidget(m_loading ? m_loadingView : static_cast<QWidget*>(m_area));
     m_add->raise();
 }
 

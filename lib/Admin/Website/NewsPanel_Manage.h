@@ -20,6 +20,7 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class ScrollingLine;
+class StateView;
 
 class NewsPanel_Manage : public QWidget {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     const QList<Json>& panelList() const { return m_panelList; }
     QString tickerText() const { return m_tickerText; }
     bool isLoading() const { return m_loading; }
+    // The last read failed (rows held stay shown).
+    bool hasFailed() const { return m_failed; }
     bool isDeleting() const { return m_deleting; }
     PageFrame* frame() const { return m_frame; }
     // The 30-high strip under the app bar and the band inside it.
@@ -52,6 +55,7 @@ public:
     ScrollingLine* scrollingLine() const { return m_line; }
     QStackedWidget* states() const { return m_states; }
     QWidget* loadingView() const { return m_loadingView; }
+    StateView* failureView() const { return m_failure; }
     QScrollArea* area() const { return m_area; }
     QLabel* emptyLabel() const { return m_empty; }
     FloatingButton* addButton() const { return m_add; }
@@ -76,6 +80,7 @@ private:
     QString m_tickerText;
     bool m_loading = true;
     bool m_deleting = false;
+    bool m_failed = false;
     quint64 m_loadGeneration = 0;
     QPointer<QObject> m_scope;
     QPointer<AdminSheet> m_sheet;
@@ -85,6 +90,7 @@ private:
     ScrollingLine* m_line = nullptr;
     QStackedWidget* m_states = nullptr;
     QWidget* m_loadingView = nullptr;
+    StateView* m_failure = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
     QLabel* m_empty = nullptr;

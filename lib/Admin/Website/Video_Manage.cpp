@@ -65,7 +65,8 @@ const QString kAppPicture = QStringLiteral("assets/images/velmora.png");
 const QString kNoDescription = QStringLiteral("بدون وصف");
 
 // Text of up to maxLines wrapped lines, the last cut with an ellipsis when
-// the text goes on; the paragraph follows the widget's direction.
+// the text goes on; the paragraph follows the widget's direction, the lines
+// sit at the card's start edge (next to the poster) whatever their script.
 class ClampedText : public QWidget {
 public:
     ClampedText(const QString& text, int maxLines, QWidget* parent) : QWidget(parent), m_text(text), m_maxLines(maxLines)
@@ -103,7 +104,8 @@ protected:
             lines.append({line.textStart(), line.textLength()});
         }
         layout.endLayout();
-        const Qt::Alignment align = Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
+        const Qt::LayoutDirection card = parentWidget() ? parentWidget()->layoutDirection() : layoutDirection();
+        const Qt::Alignment align = Qt::AlignVCenter | (card == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
                                     | Qt::AlignAbsolute;
         for (int index = 0; index < lines.size(); ++index) {
             const bool last = index == lines.size() - 1;

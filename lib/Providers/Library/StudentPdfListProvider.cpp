@@ -43,6 +43,7 @@ void StudentPdfListProvider::load()
         m_items.clear();
         m_isLoading = true;
         m_loadFailed = false;
+        m_refreshFailed = false;
         if (hadSomething)
             notifyListeners();
     }
@@ -55,9 +56,13 @@ void StudentPdfListProvider::load()
         notifyListeners();
     }
     const auto fail = [this] {
-        // Rows of this person already shown stay; with none the load failed.
-        if (!m_isLoading)
+        // Rows of this person already shown stay, marked as not refreshed;
+        // with none the load failed.
+        if (!m_isLoading && !m_items.isEmpty()) {
+            m_refreshFailed = true;
+            notifyListeners();
             return;
+        }
         m_isLoading = false;
         m_loadFailed = true;
         notifyListeners();
@@ -74,7 +79,11 @@ void StudentPdfListProvider::load()
             m_items = std::move(*rows);
             m_isLoading = false;
             m_loadFailed = false;
+            m_refreshFailed = false;
             notifyListeners();
         },
         fail);
+    // The cached rows came, the server's could not.
+    if (m_read)
+        connect(m_read, &FetchStream::refreshFailed, this, fail);
 }

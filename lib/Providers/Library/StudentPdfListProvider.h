@@ -23,6 +23,9 @@ public:
     // The last load brought no list (no answer with nothing cached, or an
     // answer that is not a list): a failure, not an empty list.
     bool hasLoadFailed() const { return m_loadFailed; }
+    // Rows are shown (cached or read before) but the last read of the
+    // server failed: they may be out of date.
+    bool hasRefreshFailed() const { return m_refreshFailed && !m_items.isEmpty(); }
 
     // The request of the current session; empty when it may not ask.
     QString address() const;
@@ -42,5 +45,6 @@ private:
     QList<Json> m_items;
     bool m_isLoading = true;
     bool m_loadFailed = false;
+    bool m_refreshFailed = false;
     QPointer<FetchStream> m_read;
 };

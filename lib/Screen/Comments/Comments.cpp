@@ -26,6 +26,7 @@
 #include "Widget/LoadingStrip.h"
 #include "Widget/NoMoreData.h"
 #include "Widget/OverlayDialog.h"
+#include "Widget/TextDirectionFollower.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 #include "Widget/ScrollBarAdaptor.h"
@@ -638,6 +639,8 @@ void Comments::openAddSheet()
     field->setObjectName(QStringLiteral("commentsAddField"));
     field->setPlaceholderText(QString::fromUtf8(comments_screen::kHint));
     field->setPlainText(m_provider ? m_provider->commentText() : QString());
+    // Arabic right-aligned, English left-aligned, in a page of either direction.
+    followTextDirection(field);
     row->addWidget(field, 1);
     QToolButton* send = comments_screen::iconButton(QStringLiteral("send"), QString::fromUtf8(comments_screen::kSendTip), AppScope::themeOf(this).scheme->primary, content);
     send->setObjectName(QStringLiteral("commentsAddSend"));

@@ -29,6 +29,7 @@
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 #include "Widget/ScrollBarAdaptor.h"
+#include "Widget/TextDirectionFollower.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -529,6 +530,8 @@ OverlayDialog* Comments_reply::openAddSheet()
     field->setPlaceholderText(replies_screen::text(replies_screen::kHint));
     if (m_provider)
         field->setPlainText(m_provider->commentText());
+    // Arabic right-aligned, English left-aligned, in a page of either direction.
+    followTextDirection(field);
     row->addWidget(field, 1);
     QToolButton* send = replies_screen::sendButton(content);
     row->addWidget(send, 0, Qt::AlignBottom);

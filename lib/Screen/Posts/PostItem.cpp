@@ -139,7 +139,8 @@ std::optional<QString> shownEditStamp(const Json& row)
 QString avatarUrl(const Json& row)
 {
     const std::optional<QString> image = presentText(row, "image1");
-    if (!image || image->isEmpty())
+    // The text "null" names no picture either: no request for it.
+    if (!image || image->isEmpty() || *image == QLatin1String("null"))
         return appSettings().apiBaseUrl + QStringLiteral("userprofile/img_avatar1.png");
     return appSettings().apiBaseUrl + QStringLiteral("uploads/Student/") + segment(*image);
 }

@@ -36,7 +36,8 @@ std::optional<QString> editStamp(const Json& row);
 // unit, so "2025-12-10 09:00:00" does not split around its blank.
 std::optional<QString> shownEditStamp(const Json& row);
 // The author's avatar: "uploads/Student/" + "image1", or the default
-// "userprofile/img_avatar1.png" when "image1" is null, missing or empty.
+// "userprofile/img_avatar1.png" when "image1" is null, the text "null",
+// missing or empty.
 QString avatarUrl(const Json& row);
 // The folder of the post's pictures: "uploads/post/" + author + "/"; the
 // author's id percent-encoded as one path segment.

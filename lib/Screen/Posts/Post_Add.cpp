@@ -27,6 +27,7 @@
 #include "Widget/FlowLayout.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/TextDirectionFollower.h"
 
 #include <QDebug>
 #include <QFile>
@@ -137,19 +138,7 @@ Post_Add::Post_Add(const QString& author, QWidget* parent) : QWidget(parent), m_
     m_description = new QPlainTextEdit(content);
     m_description->setObjectName(QStringLiteral("postDescription"));
     // The text runs right to left while it is empty (the hint is Arabic) or holds an Arabic letter.
-    const auto followText = [edit = m_description] {
-        const QString text = edit->toPlainText();
-        const Qt::LayoutDirection direction = text.isEmpty() || isArabic(text) ? Qt::RightToLeft : Qt::LeftToRight;
-        QTextOption option = edit->document()->defaultTextOption();
-        if (option.textDirection() == direction && edit->layoutDirection() == direction)
-            return;
-        option.setTextDirection(direction);
-        option.setAlignment(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-        edit->document()->setDefaultTextOption(option);
-        edit->setLayoutDirection(direction);
-    };
-    connect(m_description, &QPlainTextEdit::textChanged, this, followText);
-    followText();
+    followTextDirection(m_description);
     auto* descriptionBox = new DescriptionBox(m_description, QStringLiteral("وصف المنشور"), content);
     descriptionBox->setMinimumHeight(120);
     column->addWidget(descriptionBox);

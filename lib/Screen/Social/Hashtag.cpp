@@ -16,6 +16,7 @@
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/PlainLabel.h"
 
@@ -118,7 +119,12 @@ QWidget* authorLine(const Json& row, QWidget* parent)
     column->setSpacing(1);
     const QString fullName = json::field(row, "fullname", QString());
     const QString userName = json::field(row, "username");
-    QLabel* name = plainLabel(userName == QLatin1String("null") ? fullName : fullName + QStringLiteral("/ @") + userName, line);
+    // The name in its own direction, the handle one left-to-right unit: "@school"
+    // never reads "loohcs@" in a right-to-left line.
+    QLabel* name = plainLabel(userName == QLatin1String("null")
+                                  ? bidi::isolate(fullName)
+                                  : bidi::isolate(fullName) + QStringLiteral("/ ") + bidi::isolateLtr(QLatin1Char('@') + userName),
+                              line);
     name->setObjectName(QStringLiteral("hashtagName"));
     QFont bold = name->font();
     bold.setBold(true);
@@ -130,7 +136,8 @@ QWidget* authorLine(const Json& row, QWidget* parent)
     time->setObjectName(QStringLiteral("hashtagTime"));
     time->setPalette(grey);
     column->addWidget(time);
-    if (const std::optional<QString> stamp = post::editStamp(row)) {
+    // The stamp as one unit: its date stays before its time.
+    if (const std::optional<QString> stamp = post::shownEditStamp(row)) {
         QLabel* edited = plainLabel(*stamp, line);
         edited->setObjectName(QStringLiteral("hashtagEdited"));
         edited->setPalette(grey);

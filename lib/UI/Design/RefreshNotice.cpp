@@ -10,13 +10,37 @@
 #include <QLabel>
 #include <QPointer>
 
+RefreshNotice::RefreshNotice(std::function<bool()> due, std::function<void()> retry, QWidget* parent)
+    : QFrame(parent), m_list(nullptr), m_shown(std::move(due))
+{
+    build(std::move(retry));
+    refresh();
+}
+
 RefreshNotice::RefreshNotice(JsonListModel& list, std::function<void()> retry, QWidget* parent)
     : QFrame(parent), m_list(&list)
+{
+    build(std::move(retry));
+    // The list may go before the notice (a provider closed with its screen).
+    QPointer<JsonListModel> guard(&list);
+    connect(&list, &JsonListModel::changed, this, [this, guard] {
+        if (guard)
+            refresh();
+    });
+    connect(&list, &QObject::destroyed, this, [this] {
+        m_list = nullptr;
+        m_shown = nullptr;
+        hide();
+    });
+    refresh();
+}
+
+void RefreshNotice::build(std::function<void()> retry)
 {
     setObjectName(QStringLiteral("refreshNotice"));
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
-    const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
+    const DesignTokens& tokens = AppScope::themeOf(parentWidget()).tokens;
     row->setContentsMargins(tokens.spaceL, tokens.spaceS, tokens.spaceL, tokens.spaceS);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("refreshNoticeMessage"));
@@ -31,18 +55,7 @@ RefreshNotice::RefreshNotice(JsonListModel& list, std::function<void()> retry, Q
         if (retry)
             retry();
     });
-    // The list may go before the notice (a provider closed with its screen).
-    QPointer<JsonListModel> guard(&list);
-    connect(&list, &JsonListModel::changed, this, [this, guard] {
-        if (guard)
-            refresh();
-    });
-    connect(&list, &QObject::destroyed, this, [this] {
-        m_list = nullptr;
-        hide();
-    });
     retext();
-    refresh();
 }
 
 void RefreshNotice::setShownWhen(std::function<bool()> shown)
@@ -53,7 +66,8 @@ void RefreshNotice::setShownWhen(std::function<bool()> shown)
 
 void RefreshNotice::refresh()
 {
-    const bool due = m_list && m_list->hasLoadFailed() && !m_list->items().isEmpty() && (!m_shown || m_shown());
+    const bool due = m_list ? m_list->hasLoadFailed() && !m_list->items().isEmpty() && (!m_shown || m_shown())
+                            : m_shown && m_shown();
     setVisible(due);
 }
 

@@ -18,6 +18,9 @@ public:
     // load failed, and while shown() (when given) holds (asked from the next
     // refresh on).
     RefreshNotice(JsonListModel& list, std::function<void()> retry, QWidget* parent = nullptr);
+    // For rows held outside a list model: visible while due() holds, asked
+    // at each refresh() (the owner calls it when its rows change).
+    RefreshNotice(std::function<bool()> due, std::function<void()> retry, QWidget* parent = nullptr);
 
     void setShownWhen(std::function<bool()> shown);
     void refresh();
@@ -29,6 +32,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void build(std::function<void()> retry);
     void retext();
 
     JsonListModel* m_list;

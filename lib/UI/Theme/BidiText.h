@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace bidi {
 
@@ -18,6 +19,18 @@ inline constexpr char16_t kLeftToRightMark = 0x200E;
 inline QString isolate(const QString& text)
 {
     return QChar(kFirstStrongIsolate) + text + QChar(kPopIsolate);
+}
+
+// Items of one line (a ticker), each isolated: a direction override or mark
+// in one never reaches the next, and each keeps its place in the line's
+// order whatever its script.
+inline QString joinIsolated(const QStringList& items, const QString& separator)
+{
+    QStringList isolated;
+    isolated.reserve(items.size());
+    for (const QString& item : items)
+        isolated.append(isolate(item));
+    return isolated.join(separator);
 }
 
 // A handle or a number: always left to right, as one unit.

@@ -324,7 +324,7 @@ void SelectPlanToPrintScreen::buildBody()
     body()->addWidget(strip);
 
     m_list = plan_list_parts::buildListPages(
-        bodyWidget(), QStringLiteral("planList"), QStringLiteral("planPrintList"), 16);
+        bodyWidget(), QStringLiteral("planList"), QStringLiteral("planPrintList"), 16, [this] { load(); });
 
     m_pull = new PullToRefresh(m_list.area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
@@ -353,7 +353,7 @@ void SelectPlanToPrintScreen::load()
                                 return;
                             m_loading = false;
                             if (!answer.ok()) {
-                                m_loadError = answer.error.toString();
+                                m_loadError = answer.error.userText();
                             } else {
                                 QString why;
                                 std::optional<QList<PlanListItem>> rows =
@@ -364,7 +364,7 @@ void SelectPlanToPrintScreen::load()
                                     net::logFailure(QStringLiteral("GET"), url, 200, why);
                                     m_loadError = plans::PlanError{plans::PlanError::Kind::Unreadable,
                                                                    plan_requests::unreadableText()}
-                                                      .toString();
+                                                      .userText();
                                 }
                             }
                             showList();
@@ -397,7 +397,7 @@ void SelectPlanToPrintScreen::showList()
 {
     buildCards();
     refreshBanner();
-    plan_list_parts::showListState(m_list.states, m_list.message, m_loading, m_loadError, m_plans.isEmpty(),
+    plan_list_parts::showListState(m_list, m_loading, m_loadError, m_plans.isEmpty(),
                                    QStringLiteral("لا توجد خطط لهذا القالب بعد"));
 }
 

@@ -110,6 +110,20 @@ QString plans::PlanError::toString() const
     return QStringLiteral("Exception: ") + message;
 }
 
+QString plans::PlanError::userText() const
+{
+    switch (kind) {
+    case Kind::Transport:
+        return QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة");
+    case Kind::Unreadable:
+        return message.isEmpty() ? QStringLiteral("تعذر قراءة رد الخادم") : message;
+    case Kind::Refused:
+    case Kind::Unknown:
+        break;
+    }
+    return message;
+}
+
 QString plans::PlanError::kindName() const
 {
     switch (kind) {

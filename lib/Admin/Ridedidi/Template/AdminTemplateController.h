@@ -42,6 +42,9 @@ struct PlanError {
 
     // "Exception: " + message; screens show it after "خطأ: ".
     QString toString() const;
+    // What a list tells the user: the server's own message for a refusal,
+    // words of the failure for the rest (no exception or network names).
+    QString userText() const;
     // "refused", "unreadable" or "transport": what the log says of a failure.
     QString kindName() const;
 };

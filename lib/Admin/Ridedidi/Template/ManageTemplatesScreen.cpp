@@ -409,7 +409,8 @@ void ManageTemplatesScreen::buildFilters()
 void ManageTemplatesScreen::buildBody()
 {
     m_list = plan_list_parts::buildListPages(
-        bodyWidget(), QStringLiteral("templateList"), QStringLiteral("templateList"), manage_templates::kRoomBelow);
+        bodyWidget(), QStringLiteral("templateList"), QStringLiteral("templateList"), manage_templates::kRoomBelow,
+        [this] { load(); });
 
     m_pull = new PullToRefresh(m_list.area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
@@ -460,7 +461,7 @@ void ManageTemplatesScreen::load()
                 m_templates = *result.value;
             } else {
                 qWarning().noquote() << QStringLiteral("e22=") + result.error.kindName();
-                m_loadError = result.error.toString();
+                m_loadError = result.error.userText();
             }
             showList();
             if (m_refreshDone)
@@ -472,7 +473,7 @@ void ManageTemplatesScreen::load()
 void ManageTemplatesScreen::showList()
 {
     buildCards();
-    plan_list_parts::showListState(m_list.states, m_list.message, m_loading, m_loadError, m_cardWidgets.isEmpty(),
+    plan_list_parts::showListState(m_list, m_loading, m_loadError, m_cardWidgets.isEmpty(),
                                    QStringLiteral("لا توجد قوالب في هذا التصنيف"));
 }
 
