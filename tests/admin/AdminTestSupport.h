@@ -302,7 +302,8 @@ inline void deletionAnswerRows(bool bodyReadFirst, const QString& path)
     QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << failed << false;
     QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << failed << false;
     QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << failed << false;
-    QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << connection << false;
+    // Any 2xx is a stored deletion.
+    QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << done << true;
     QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << connection << false;
     QTest::newRow("500 with JSON") << 0 << QByteArray(R"({"error":false})") << 500 << connection << false;
     QTest::newRow("500 without JSON") << 0 << QByteArray("<html>Internal error</html>") << 500

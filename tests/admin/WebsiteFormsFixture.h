@@ -51,7 +51,8 @@ inline void answerRows(const QString& success, const QByteArray& refusal, const 
     QTest::newRow("200 error missing") << 0 << QByteArray(R"({"img":"given.jpg"})") << 200
                                        << kNotSaved + QStringLiteral("\"error\" not a boolean");
     QTest::newRow("200 not JSON") << 2 << QByteArray() << 0 << kNotSaved + QStringLiteral("answer not JSON");
-    QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << hint;
+    // Any 2xx is a stored save.
+    QTest::newRow("201") << 0 << QByteArray(R"({"error":false,"img":"given.jpg"})") << 201 << success;
     QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << hint;
     QTest::newRow("500 JSON") << 0 << QByteArray(R"({"error":true})") << 500 << hint;
     QTest::newRow("500 not JSON") << 0 << QByteArray("<html>down</html>") << 500 << notJsonAt500;

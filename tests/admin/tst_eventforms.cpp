@@ -230,7 +230,9 @@ private slots:
             QVERIFY(admintest::shownMessage(add).isEmpty());
         else
             QTRY_VERIFY2(event_test::shows(add, message), qPrintable(admintest::shownMessage(add)));
-        if (QByteArray(QTest::currentDataTag()) == "200 false") {
+        // Any 2xx that names the poster stores the event and sends its push.
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "200 false" || tag == "201") {
             QTRY_COMPARE_WITH_TIMEOUT(m_fix.server().requestsTo(webformtest::kPushPath).size(), 1,
                                       webformtest::kTimeoutMs);
             const RecordedRequest push = m_fix.server().requestsTo(webformtest::kPushPath).first();
@@ -366,7 +368,9 @@ private slots:
         QPointer<Event_Edit> guard(edit);
         event_test::setFault(m_fix.server(), event_test::kEditPath, fault, body, status);
         QVERIFY(webformtest::Fixture::saved(edit));
-        const bool closes = QByteArray(QTest::currentDataTag()) == "200 false";
+        // Only a stored edit (any 2xx) closes the form.
+        const QByteArray tag = QTest::currentDataTag();
+        const bool closes = tag == "200 false" || tag == "201";
         if (message.isEmpty())
             QVERIFY(admintest::shownMessage(below).isEmpty());
         else

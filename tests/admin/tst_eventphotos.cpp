@@ -311,8 +311,8 @@ private slots:
         QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << failed;
         QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << failed;
         QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << failed;
-        QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201
-                             << QStringLiteral("تاكد من الاتصال بالانترنيت");
+        // Any 2xx is a stored upload.
+        QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << saved;
         QTest::newRow("404 JSON") << 0 << QByteArray(R"({"error":false})") << 404 << failed;
         QTest::newRow("404 text") << 0 << QByteArray("not found") << 404 << failed;
         QTest::newRow("500 JSON") << 0 << QByteArray(R"({"error":true})") << 500 << failed;

@@ -343,7 +343,9 @@ private slots:
             QVERIFY(admintest::shownMessage(add).isEmpty());
         else
             QTRY_VERIFY2(news_test::shows(add, message), qPrintable(admintest::shownMessage(add)));
-        const bool pushes = QByteArray(QTest::currentDataTag()) == "200 false";
+        // Any 2xx that names the picture stores the news and sends its push.
+        const QByteArray tag = QTest::currentDataTag();
+        const bool pushes = tag == "200 false" || tag == "201";
         if (pushes) {
             QTRY_COMPARE_WITH_TIMEOUT(m_fix.server().requestsTo(webformtest::kPushPath).size(), 1,
                                       webformtest::kTimeoutMs);

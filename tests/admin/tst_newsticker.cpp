@@ -385,7 +385,8 @@ private slots:
             {"200 false as text", 200, "{\"error\": \"false\"}", "failure"},
             {"200 missing", 200, "{}", "failure"},
             {"not JSON", -1, {}, "failure"},
-            {"201", 201, "{\"error\": false}", "status"},
+            // Any 2xx is a stored change.
+            {"201", 201, "{\"error\": false}", "success"},
             {"404", 404, "{\"error\": false}", "status"},
             {"500 with JSON", 500, "{\"error\": true}", "status"},
             {"500 without JSON", 500, "oops", "status"},
