@@ -404,8 +404,11 @@ private slots:
         } else {
             QVERIFY(!form->studentCard());
             QVERIFY(form->audiencePicker());
-            QCOMPARE(form->audiencePicker()->currentText(), QStringLiteral("all"));
-            QCOMPARE(form->categoryPicker()->currentText(), QStringLiteral("ads"));
+            // The drop-downs show words; the codes are what is sent.
+            QCOMPARE(form->audiencePicker()->currentData().toString(), QStringLiteral("all"));
+            QCOMPARE(form->categoryPicker()->currentData().toString(), QStringLiteral("ads"));
+            QCOMPARE(form->audiencePicker()->currentText(), QStringLiteral("لكل طلاب المدرسة"));
+            QCOMPARE(form->categoryPicker()->currentText(), QStringLiteral("إعلان"));
         }
     }
 

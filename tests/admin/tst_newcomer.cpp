@@ -1164,7 +1164,10 @@ void tst_newcomer::languageSwitchRemakesPagesOpenedFromLists()
     Navigator* navigator = m_world->navigator;
     QWidget* list = admintest::pushOver(*m_world, how.list());
     QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    const int listDepth = navigator->depth();
     how.open(list);
+    // Some pages open only once they have read their record again.
+    QTRY_COMPARE_WITH_TIMEOUT(navigator->depth(), listDepth + 1, kNewcomerWaitMs);
     navigator->finishTransition();
     const int index = navigator->depth() - 1;
     QVERIFY(navigator->pageAt(index) != list);
@@ -1185,8 +1188,8 @@ void tst_newcomer::languageSwitchRemakesPagesOpenedFromLists()
 
     // The same page opened now shows the same texts.
     how.open(list);
+    QTRY_COMPARE_WITH_TIMEOUT(navigator->depth(), index + 2, kNewcomerWaitMs);
     navigator->finishTransition();
-    QCOMPARE(navigator->depth(), index + 2);
     QWidget* fresh = navigator->topPage();
     QCOMPARE(fresh->metaObject()->className(), kind);
     QTRY_COMPARE_WITH_TIMEOUT(fixedTexts(remade), fixedTexts(fresh), kNewcomerWaitMs);

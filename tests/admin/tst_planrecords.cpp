@@ -487,7 +487,8 @@ void TestPlanRecords::templateType_data()
     QTest::newRow("rating_report") << QByteArray("\"rating_report\"") << true << int(TemplateType::ratingReport);
     QTest::newRow("buzz_flat") << QByteArray("\"buzz_flat\"") << true << int(TemplateType::buzzFlat);
     QTest::newRow("buzz_grouped") << QByteArray("\"buzz_grouped\"") << true << int(TemplateType::buzzGrouped);
-    QTest::newRow("capitals read as rating") << QByteArray("\"BUZZ_FLAT\"") << true << int(TemplateType::ratingReport);
+    QTest::newRow("capitals read in any case") << QByteArray("\"BUZZ_FLAT\"") << true << int(TemplateType::buzzFlat);
+    QTest::newRow("mixed case grouped") << QByteArray("\"Buzz_Grouped\"") << true << int(TemplateType::buzzGrouped);
     QTest::newRow("other text") << QByteArray("\"weekly\"") << true << int(TemplateType::ratingReport);
     QTest::newRow("null") << QByteArray("null") << true << int(TemplateType::ratingReport);
     QTest::newRow("absent") << plan_records_test::kAbsent << true << int(TemplateType::ratingReport);
@@ -503,8 +504,9 @@ void TestPlanRecords::templateType()
     const TemplateType type = plan_enums::templateTypeFromJson(plan_records_test::Value(value).get(), read);
     QCOMPARE(read, ok);
     QCOMPARE(int(type), expected);
-    if (ok && value.startsWith("\"") && value != "\"weekly\"" && value != "\"BUZZ_FLAT\"")
-        QCOMPARE(plan_enums::templateTypeJson(type).toUtf8(), value.mid(1, value.size() - 2));
+    // A known type is sent back in its one spelling, whatever the case it was read in.
+    if (ok && value.startsWith("\"") && value != "\"weekly\"")
+        QCOMPARE(plan_enums::templateTypeJson(type).toUtf8(), value.mid(1, value.size() - 2).toLower());
 }
 
 void TestPlanRecords::completionStatus_data()
@@ -696,11 +698,11 @@ void TestPlanRecords::planTemplateGetters_data()
     QTest::addColumn<bool>("requiresStudent");
     QTest::addColumn<bool>("weeklyBuzz");
     QTest::newRow("rating_report") << QStringLiteral("rating_report") << true << false;
-    QTest::newRow("Rating_Report") << QStringLiteral("Rating_Report") << false << false;
+    QTest::newRow("Rating_Report") << QStringLiteral("Rating_Report") << true << false;
     QTest::newRow("buzz_flat") << QStringLiteral("buzz_flat") << false << true;
     QTest::newRow("BUZZ_FLAT") << QStringLiteral("BUZZ_FLAT") << false << true;
     QTest::newRow("buzz_grouped") << QStringLiteral("buzz_grouped") << false << true;
-    QTest::newRow("Buzzword") << QStringLiteral("Buzzword") << false << true;
+    QTest::newRow("Buzzword") << QStringLiteral("Buzzword") << false << false;
     QTest::newRow("weekly") << QStringLiteral("weekly") << false << false;
 }
 
@@ -715,11 +717,14 @@ void TestPlanRecords::planTemplateGetters()
     QCOMPARE(plan->id, 15);
     QCOMPARE(plan->requiresStudent(), requiresStudent);
     QCOMPARE(plan->isWeeklyBuzz(), weeklyBuzz);
-    // Wherever the type is read as an enumeration, capitals give ratingReport.
+    // Wherever the type is read as an enumeration, the same rule holds: any letter case.
     bool ok = true;
     const Json* typeValue = json::member(answer["template"], "template_type");
     if (type == QLatin1String("BUZZ_FLAT"))
+        QCOMPARE(plan_enums::templateTypeFromJson(typeValue, ok), TemplateType::buzzFlat);
+    if (type == QLatin1String("Rating_Report"))
         QCOMPARE(plan_enums::templateTypeFromJson(typeValue, ok), TemplateType::ratingReport);
+    QVERIFY(ok);
     const QDateTime deadline = plan_records_test::local(2025, 3, 5, 21, 7);
     QCOMPARE(*plan->deadline, deadline);
     QVERIFY(!plan->isExpired(deadline));
@@ -757,7 +762,7 @@ void TestPlanRecords::availableTemplate()
     QCOMPARE(row->nameEn, QStringLiteral("Week 3"));
     QVERIFY(!row->description);
     QCOMPARE(row->stats.total, 0);
-    QCOMPARE(row->templateType, TemplateType::ratingReport);
+    QCOMPARE(row->templateType, TemplateType::buzzFlat);
     QCOMPARE(*row->weekStartDate, plan_records_test::local(2025, 3, 2));
     QCOMPARE(*row->createdAt, plan_records_test::local(2025, 2, 27, 10));
 

@@ -20,6 +20,9 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/TextField.h"
+#include "UI/AppScope.h"
+#include "UI/Theme/AppTheme.h"
+#include "UI/Theme/DesignTokens.h"
 #include "UI/ScreenRegistry.h"
 
 #include <QCheckBox>
@@ -516,7 +519,13 @@ void tst_StudentForms::addWithoutClass()
     QVERIFY(replaceUsername(form, QStringLiteral("pupil42")));
     QVERIFY(form->isUsernameFree());
     QCOMPARE(studentforms_test::status(form)->text(), StudentForm::freeText());
-    QCOMPARE(studentforms_test::statusColour(form), QColor(0x21, 0x96, 0xF3));
+    // The free blue, deepened only as far as the page needs to read it.
+    const QColor freeBlue(0x21, 0x96, 0xF3);
+    const QColor shown = studentforms_test::statusColour(form);
+    const QColor page = AppScope::themeOf(form).pageBackground;
+    QCOMPARE(shown, design::readableOn(freeBlue, page));
+    QVERIFY(design::contrastRatio(shown, page) >= design::kMinTextContrast);
+    QVERIFY(qAbs(shown.hslHue() - freeBlue.hslHue()) <= 2);
 
     admintest::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
     QCoreApplication::processEvents();

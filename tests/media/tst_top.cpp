@@ -12,6 +12,8 @@
 #include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
 #include "UI/AnimationTiming.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/StateView.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ConfettiBurst.h"
 #include "Widget/ElidedLabel.h"
@@ -95,8 +97,8 @@ private slots:
     void requestAndYearGroups();
     void emptyAnswerShowsNotAvailable_data();
     void emptyAnswerShowsNotAvailable();
-    void failedLoadKeepsWaiting_data();
-    void failedLoadKeepsWaiting();
+    void failedLoadShowsFailure_data();
+    void failedLoadShowsFailure();
     void burstPlaysOnEveryVisit();
     void burstOverListArrivingLater_data();
     void burstOverListArrivingLater();
@@ -365,7 +367,7 @@ void TestTop::emptyAnswerShowsNotAvailable()
     hometest::save(m_world->window.get(), QStringLiteral("top-ar-empty.png"));
 }
 
-void TestTop::failedLoadKeepsWaiting_data()
+void TestTop::failedLoadShowsFailure_data()
 {
     QTest::addColumn<int>("kind");
     QTest::newRow("503") << 0;
@@ -373,7 +375,7 @@ void TestTop::failedLoadKeepsWaiting_data()
     QTest::newRow("not JSON") << 2;
 }
 
-void TestTop::failedLoadKeepsWaiting()
+void TestTop::failedLoadShowsFailure()
 {
     QFETCH(int, kind);
     QVERIFY(start(QStringLiteral("student")));
@@ -387,11 +389,26 @@ void TestTop::failedLoadKeepsWaiting()
     QVERIFY(!provider.isLoading());
     // A dropped connection may be tried again by the network layer.
     QVERIFY(!m_world->server().requestsTo(top_test::kTopPath).isEmpty());
-    QCOMPARE(top->view(), Top::View::Waiting);
-    QVERIFY(top->findChild<QWidget*>(QStringLiteral("topWaitingAnimation"))->isVisible());
-    QCOMPARE(top_test::labelText(top, QStringLiteral("topWaitingText")), Languages::of(QStringLiteral("en")).pleaseWait());
+    // The load ends in the failure view with a retry, never in waiting for ever.
+    QCOMPARE(top->view(), Top::View::Failure);
+    QVERIFY(!top->findChild<QWidget*>(QStringLiteral("topWaitingAnimation"))->isVisible());
+    auto* failure = top->findChild<StateView*>(QStringLiteral("topFailure"));
+    QVERIFY(failure);
+    QVERIFY(failure->isVisible());
+    QCOMPARE(failure->state(), StateView::Failure);
+    QVERIFY(!failure->messageLabel()->text().isEmpty());
+    QVERIFY(failure->messageLabel()->text() != Languages::of(QStringLiteral("en")).pleaseWait());
+    QVERIFY(failure->retryButton()->isVisible());
     QVERIFY(!top->isBurstShown());
-    hometest::save(m_world->window.get(), QStringLiteral("top-en-waiting.png"));
+    hometest::save(m_world->window.get(), QStringLiteral("top-en-failure.png"));
+
+    // Once the server answers, the retry reads the list again and shows it.
+    m_world->server().clearFaults();
+    const qsizetype before = m_world->server().requestsTo(top_test::kTopPath).size();
+    failure->retryButton()->click();
+    QVERIFY(waitForView(top, Top::View::List));
+    QVERIFY(m_world->server().requestsTo(top_test::kTopPath).size() > before);
+    QVERIFY(!failure->isVisible());
 }
 
 void TestTop::burstPlaysOnEveryVisit()
