@@ -1,0 +1,538 @@
+// Edit forms opened on a stored record that carries every field, with
+// unusual but valid values (other letter case, empty optional fields, Arabic
+// and Latin, a legacy password value), saved without a change, against the
+// local school server: the request sends back exactly what was read, field
+// by field, and leaves out what was not read.
+
+#include "AdminTestSupport.h"
+
+#include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/Exam/ExamDegreesScreen.h"
+#include "Admin/Pay/PayDetails.h"
+#include "Admin/Pay/PayEdit.h"
+#include "Admin/Ridedidi/RidedidiDashboardScreen.h"
+#include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
+#include "Admin/Ridedidi/Template/PlanTemplate.h"
+#include "Admin/StaffEdit.h"
+#include "Admin/StudentEdit.h"
+#include "Admin/UnitEdit.h"
+#include "Services/AppServices.h"
+#include "Services/Clock.h"
+#include "Services/Data/encrypt_data.h"
+#include "Services/SnackBar_Message.h"
+#include "TestMain.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/TextField.h"
+#include "UI/Navigator.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include <memory>
+#include <tuple>
+
+namespace round_trip_test {
+
+constexpr int kTimeoutMs = 20000;
+
+const QString kStudentEdit = QStringLiteral("API/Admin_kw/Student/Student_Edit");
+const QString kStaffEdit = QStringLiteral("API/Admin_kw/Staff/Staff_Edit");
+const QString kUnitEdit = QStringLiteral("API/Admin_kw/Unit/Unit_Edit");
+const QString kTemplateUpdate = QStringLiteral("API/Ridedidi/update_template");
+const QString kPayEdit = QStringLiteral("API/Admin_kw/Pay/Pay_Edit");
+const QString kAttendance = QStringLiteral("API/Admin_kw/Attendance/attendance.php");
+const QString kMarkSave = QStringLiteral("API/Admin_kw/Exam/add_degree.php");
+
+// What a save sent, next to what the stored record held: each expected
+// field's value, and the fields that must not be sent at all.
+struct Sent {
+    QList<QPair<QString, QString>> expected;
+    QList<QPair<QString, QString>> actual;
+    QStringList absent;
+};
+
+QString valueOf(const QList<QPair<QString, QString>>& fields, const QString& key, bool* found = nullptr)
+{
+    for (const auto& [name, value] : fields) {
+        if (name == key) {
+            if (found)
+                *found = true;
+            return value;
+        }
+    }
+    if (found)
+        *found = false;
+    return QString();
+}
+
+QList<QPair<QString, QString>> partsOf(const RecordedRequest& request)
+{
+    QList<QPair<QString, QString>> fields;
+    for (const RecordedPart& part : request.parts)
+        fields.append({part.name, part.text()});
+    return fields;
+}
+
+// The template update's top-level values, each as its compact JSON text.
+QList<QPair<QString, QString>> jsonFieldsOf(const RecordedRequest& request)
+{
+    QList<QPair<QString, QString>> fields;
+    const std::optional<Json> body = json::parse(QByteArrayView(request.body));
+    if (!body || !body->is_object())
+        return fields;
+    for (auto it = body->begin(); it != body->end(); ++it)
+        fields.append({json::fromStd(it.key()), json::fromStd(it.value().dump())});
+    return fields;
+}
+
+QString jsonText(const Json& value)
+{
+    return json::fromStd(value.dump());
+}
+
+} // namespace round_trip_test
+
+class TestRoundTrip : public QObject {
+    Q_OBJECT
+
+    using Sent = round_trip_test::Sent;
+
+    std::unique_ptr<hometest::World> m_world;
+
+    SchoolServer& server() { return m_world->server(); }
+
+    bool makeWorld(const QString& role)
+    {
+        m_world = std::make_unique<hometest::World>(role);
+        if (m_world->ready)
+            new MessageHost(m_world->window.get());
+        return m_world->ready;
+    }
+
+    // The first request to path once it has come.
+    std::optional<RecordedRequest> firstTo(const QString& path)
+    {
+        if (!QTest::qWaitFor([&] { return !server().requestsTo(path).isEmpty(); }, round_trip_test::kTimeoutMs))
+            return std::nullopt;
+        return server().requestsTo(path).first();
+    }
+
+    Sent student(const QString& variant);
+    Sent staff(const QString& variant);
+    Sent unit(const QString& variant);
+    Sent templateEdit(const QString& variant);
+    Sent payment(const QString& variant);
+    Sent attendance(const QString& variant);
+    Sent examMarks(const QString& variant);
+
+private slots:
+    void cleanup()
+    {
+        m_world.reset();
+        services().setClock(nullptr);
+    }
+
+    void unchangedSaveSendsWhatWasRead_data();
+    void unchangedSaveSendsWhatWasRead();
+    void passwordThatDoesNotDecrypt_data();
+    void passwordThatDoesNotDecrypt();
+    void templateTypeRule_data();
+    void templateTypeRule();
+};
+
+void TestRoundTrip::unchangedSaveSendsWhatWasRead_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("variant");
+    QTest::newRow("student, legacy plain password") << "student" << "legacy";
+    QTest::newRow("student, encrypted password") << "student" << "encrypted";
+    QTest::newRow("staff, legacy plain password, owner") << "staff" << "legacy";
+    QTest::newRow("staff, encrypted password") << "staff" << "encrypted";
+    QTest::newRow("unit, every field") << "unit" << "whole";
+    QTest::newRow("unit, row without a year") << "unit" << "no year";
+    QTest::newRow("template, type in capitals") << "template" << "BUZZ_GROUPED";
+    QTest::newRow("template, type of a later version") << "template" << "quiz_v2";
+    QTest::newRow("template, null type") << "template" << "null";
+    QTest::newRow("template, rating report") << "template" << "rating_report";
+    QTest::newRow("payment, changed since the list") << "payment" << "changed";
+    QTest::newRow("attendance, stored marks") << "attendance" << "marks";
+    QTest::newRow("exam marks, stored marks") << "exam marks" << "marks";
+}
+
+void TestRoundTrip::unchangedSaveSendsWhatWasRead()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, variant);
+    const QHash<QString, Sent (TestRoundTrip::*)(const QString&)> cases{
+        {QStringLiteral("student"), &TestRoundTrip::student},
+        {QStringLiteral("staff"), &TestRoundTrip::staff},
+        {QStringLiteral("unit"), &TestRoundTrip::unit},
+        {QStringLiteral("template"), &TestRoundTrip::templateEdit},
+        {QStringLiteral("payment"), &TestRoundTrip::payment},
+        {QStringLiteral("attendance"), &TestRoundTrip::attendance},
+        {QStringLiteral("exam marks"), &TestRoundTrip::examMarks}};
+    QVERIFY(cases.contains(form));
+    const Sent sent = (this->*cases.value(form))(variant);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!sent.expected.isEmpty());
+    for (const auto& [key, value] : sent.expected) {
+        bool found = false;
+        const QString actual = round_trip_test::valueOf(sent.actual, key, &found);
+        QVERIFY2(found, qPrintable(QStringLiteral("not sent: ") + key));
+        QVERIFY2(actual == value, qPrintable(key + QStringLiteral(": sent ") + actual + QStringLiteral(", read ") + value));
+    }
+    for (const QString& key : sent.absent) {
+        bool found = false;
+        round_trip_test::valueOf(sent.actual, key, &found);
+        QVERIFY2(!found, qPrintable(QStringLiteral("sent without being read: ") + key));
+    }
+}
+
+TestRoundTrip::Sent TestRoundTrip::student(const QString& variant)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        // A legacy value stored before passwords were encrypted, or one
+        // encrypted under the key in use.
+        const QString stored = variant == QLatin1String("legacy") ? QStringLiteral("Student1pass")
+                                                                  : server().encryptPassword(QStringLiteral("كلمة-سر-2"));
+        const Json row{{"stud_id", "1002"},          {"stud_name", "Sara Kareem سارة"}, {"birthday", "2016"},
+                       {"gender", "أنثى"},           {"class", "رابع ابتدائي"},         {"class_id", "4"},
+                       {"stud_username", "Student2"}, {"stud_password", json::toStd(stored)},
+                       {"state", "0"},               {"image1", ""},                    {"date", "2025-12-27 09:07:00"}};
+        StudentEdit* form = admintest::pushOver(*m_world, StudentEdit::fromRow(row));
+        form->submit();
+        const std::optional<RecordedRequest> request = firstTo(kStudentEdit);
+        QVERIFY(request);
+        sent.actual = request->form();
+        sent.expected = {{"id", "1002"},          {"name", "Sara Kareem سارة"}, {"class", "4"},
+                         {"gender", "أنثى"},      {"birthday", "2016"},         {"state", "0"},
+                         {"username", "Student2"}, {"pass", stored}};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::staff(const QString& variant)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        const bool legacy = variant == QLatin1String("legacy");
+        const QString stored = legacy ? QStringLiteral("Owner1pass") : server().encryptPassword(QStringLiteral("Teacher1pass"));
+        const Json row{{"id", legacy ? "1" : "3"},
+                       {"name", legacy ? "مالك المدرسة" : "Mr. Omar Saleh"},
+                       {"description", ""},
+                       {"image1", legacy ? "staff-1.jpg" : ""},
+                       {"username", legacy ? "Owner" : "teacher"},
+                       {"password", json::toStd(stored)},
+                       {"type", legacy ? "owner" : "staff"},
+                       {"datecreate", "2024-09-01 09:00:00"}};
+        auto* form = admintest::pushOver(*m_world, new StaffEdit(row));
+        form->save();
+        const std::optional<RecordedRequest> request = firstTo(kStaffEdit);
+        QVERIFY(request);
+        sent.actual = partsOf(*request);
+        sent.expected = {{"id", legacy ? "1" : "3"},
+                         {"name", legacy ? QStringLiteral("مالك المدرسة") : QStringLiteral("Mr. Omar Saleh")},
+                         {"desc", ""},
+                         {"username", legacy ? "Owner" : "teacher"},
+                         {"password", stored},
+                         {"type", legacy ? "owner" : "staff"},
+                         {"old_img", legacy ? "staff-1.jpg" : ""}};
+        sent.absent = {QStringLiteral("image")};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::unit(const QString& variant)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        // The sample's unit rows carry every field the list gives.
+        const Json& units = server().data().value("admin_units");
+        QVERIFY(units.is_array() && !units.empty());
+        Json row = units.at(1);
+        for (const char* key : {"id", "title", "subjectID", "class_id", "class_title", "type", "pdf", "year"})
+            QVERIFY2(row.contains(key), key);
+        // A subject this version does not list, kept as stored.
+        row["subjectID"] = "abc";
+        const bool noYear = variant == QLatin1String("no year");
+        if (noYear)
+            row.erase("year");
+        UnitEdit* form = admintest::pushOver(*m_world, UnitEdit::fromRow(row));
+        form->save();
+        const std::optional<RecordedRequest> request = firstTo(kUnitEdit);
+        QVERIFY(request);
+        sent.actual = request->form();
+        sent.expected = {{"id", json::field(row, "id")},
+                         {"title", json::field(row, "title")},
+                         {"old", json::field(row, "pdf")},
+                         {"class", json::field(row, "class_id")},
+                         {"type", json::field(row, "type")},
+                         {"subjectID", QStringLiteral("abc")},
+                         {"hasNewFile", QStringLiteral("false")}};
+        if (noYear)
+            sent.absent = {QStringLiteral("year")};
+        else
+            sent.expected.append({QStringLiteral("year"), json::field(row, "year")});
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::templateEdit(const QString& variant)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        const Json type = variant == QLatin1String("null") ? Json(nullptr) : Json(json::toStd(variant));
+        Json& templates = server().data().value("ridedidi")["templates"];
+        Json* stored = nullptr;
+        for (Json& row : templates) {
+            if (row.value("id", Json(0)) == Json(1))
+                stored = &row;
+        }
+        QVERIFY(stored);
+        (*stored)["template_type"] = type;
+        (*stored)["description"] = "";
+        const QString name = json::field(*stored, "name_en");
+        auto* screen = admintest::pushOver(*m_world, new CreateTemplateScreen(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && !screen->isStaffLoading(), kTimeoutMs);
+        QVERIFY(!screen->loadFailed());
+        screen->save();
+        const std::optional<RecordedRequest> request = firstTo(kTemplateUpdate);
+        QVERIFY(request);
+        sent.actual = jsonFieldsOf(*request);
+        sent.expected = {{"template_id", "1"},
+                         {"template_type", jsonText(type)},
+                         {"name_en", jsonText(Json(json::toStd(name)))},
+                         {"description", "\"\""}};
+        // Untouched dates are left to the server.
+        sent.absent = {QStringLiteral("deadline"), QStringLiteral("week_start_date")};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::payment(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        const Json listCopy = json::parse(QStringLiteral(R"({"pay_id":"1001","student":"أحمد علي حسن",
+            "title":"خامس ابتدائي","payment_type":"tuition","money":"250000","currency":"د.ع",
+            "payment_method":"نقداً","year":"2026-2027","date":"2026-03-05 14:07:00","note":"الدفعة الأولى",
+            "cost":"700000","total_paid_by_student":"250000"})"))
+                                  .value_or(Json::object());
+        // Since the list was read, someone else changed the payment.
+        Json* stored = nullptr;
+        for (Json& row : server().data().value("payments")) {
+            if (json::field(row, "pay_id") == QLatin1String("1001"))
+                stored = &row;
+        }
+        QVERIFY(stored);
+        (*stored)["money"] = "275000";
+        (*stored)["note"] = "Second part — الجزء الثاني";
+        (*stored)["payment_method"] = "فيزا";
+        // What the server holds when the edit opens (a save then changes it).
+        sent.expected = {{"id", "1001"}};
+        for (const char* key : {"money", "currency", "payment_method", "payment_type", "year", "note"})
+            sent.expected.append({QString::fromLatin1(key), json::field(*stored, key)});
+        auto* details = admintest::pushOver(*m_world, new PayDetails(listCopy));
+        details->openEdit();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PayEdit*>(m_world->navigator->topPage()), kTimeoutMs);
+        m_world->navigator->finishTransition();
+        auto* form = qobject_cast<PayEdit*>(m_world->navigator->topPage());
+        QVERIFY(form);
+        form->_submitEdit();
+        const std::optional<RecordedRequest> request = firstTo(kPayEdit);
+        QVERIFY(request);
+        sent.actual = request->form();
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::attendance(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("staff")), qPrintable(m_world->error));
+        services().setClock(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 9), QTime(10, 0))));
+        Json& roster = server().data().value("admin_students");
+        roster.push_back({{"stud_id", "7701"}, {"stud_name", "Amal"}, {"class_id", "77"}});
+        roster.push_back({{"stud_id", "7702"}, {"stud_name", "بدر"}, {"class_id", "77"}});
+        roster.push_back({{"stud_id", "7703"}, {"stud_name", "Dana"}, {"class_id", "77"}});
+        const Json course{{"cour_id", "90"}, {"subject", "3"}, {"day", "الاثنين"}, {"date_start", "08:00:00"},
+                          {"date_end", "08:45:00"}, {"teacher", "3"}, {"class", "77"}};
+        Json stored = course;
+        stored["code"] = "25-26";
+        Json& data = server().data().value("attendance");
+        data["courses"].push_back(stored);
+        const QList<std::tuple<const char*, const char*, const char*, Json>> marks{
+            {"7701", "غياب", "1", Json("talked — تكلّم")}, {"7702", "مجاز", "0", Json(nullptr)},
+            {"7703", "حضور", "0", Json("")}};
+        for (const auto& [student, type, bad, note] : marks)
+            data["marks"].push_back({{"course", "90"}, {"date", "2026-03-09"}, {"user", student}, {"a_type", type},
+                                     {"isBehaviorBad", bad}, {"participation", note}});
+        auto* sheet = admintest::pushOver(*m_world, new AttendanceScreen(Course::fromJson(course)));
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isLoading(), kTimeoutMs);
+        QCOMPARE(sheet->shownBody(), AttendanceScreen::Body::Rows);
+        QSignalSpy saved(sheet, &AttendanceScreen::saveFinished);
+        sheet->saveAll();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, kTimeoutMs);
+        // One request per student, each field prefixed with the student.
+        for (const RecordedRequest& request : server().requestsTo(kAttendance)) {
+            if (request.formValue(QStringLiteral("action")) != QLatin1String("mark"))
+                continue;
+            const QString user = request.formValue(QStringLiteral("user"));
+            for (const char* key : {"a_type", "isBehaviorBad", "participation"}) {
+                bool found = false;
+                const QString value = valueOf(request.form(), QString::fromLatin1(key), &found);
+                if (found)
+                    sent.actual.append({user + QLatin1Char('/') + QLatin1String(key), value});
+            }
+        }
+        for (const auto& [student, type, bad, note] : marks) {
+            const QString user = QString::fromLatin1(student);
+            sent.expected.append({user + QStringLiteral("/a_type"), QString::fromUtf8(type)});
+            sent.expected.append({user + QStringLiteral("/isBehaviorBad"), QString::fromLatin1(bad)});
+            // An empty note reads as none, as the server gives it back.
+            if (note.is_string() && !note.get<std::string>().empty())
+                sent.expected.append({user + QStringLiteral("/participation"), json::textOf(note)});
+            else
+                sent.absent.append(user + QStringLiteral("/participation"));
+        }
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::examMarks(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("staff")), qPrintable(m_world->error));
+        Json& students = server().data().value("admin_students");
+        students.push_back({{"stud_id", "9001"}, {"stud_name", "Bilal"}, {"class_id", "77"}});
+        students.push_back({{"stud_id", "9002"}, {"stud_name", "حسن"}, {"class_id", "77"}});
+        Json& exams = server().data().value("exams");
+        exams["exams"].push_back({{"exam_id", "900"}, {"exam_name", "اختبار"}, {"class", "77"},
+                                  {"exam_type", "شهري"}, {"subject", "3"}, {"staff_id", "3"},
+                                  {"full_degree", "20.0"}, {"year", "2025-2026"}, {"branch", "1"},
+                                  {"date", "2026-02-01 09:00:00"}, {"code", "25-26"}});
+        exams["degrees"].push_back({{"degree_id", "9100"}, {"exam_id", "900"}, {"stud_id", "9001"}, {"degree", "17.5"}});
+        exams["degrees"].push_back({{"degree_id", "9101"}, {"exam_id", "900"}, {"stud_id", "9002"}, {"degree", 0}});
+        StudentExam exam;
+        exam.examId = 900;
+        exam.examName = QStringLiteral("اختبار");
+        exam.classId = 77;
+        exam.subject = 3;
+        exam.staffId = 3;
+        exam.fullDegree = 20;
+        auto* screen = admintest::pushOver(*m_world, new ExamDegreesScreen(exam));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), kTimeoutMs);
+        screen->saveAll();
+        const std::optional<RecordedRequest> request = firstTo(kMarkSave);
+        QVERIFY(request);
+        const std::optional<Json> batch = json::parse(request->formValue(QStringLiteral("degrees")));
+        QVERIFY(batch && batch->is_array());
+        for (const Json& entry : *batch)
+            sent.actual.append({json::textOf(entry.value("stud_id", Json(nullptr))),
+                                QString::number(entry.value("degree", Json(-1.0)).get<double>())});
+        sent.expected = {{"9001", "17.5"}, {"9002", "0"}};
+    }();
+    return sent;
+}
+
+void TestRoundTrip::passwordThatDoesNotDecrypt_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("decrypts");
+    QTest::newRow("legacy plain value") << QStringLiteral("Student1pass") << false;
+    QTest::newRow("not Base64 at all") << QStringLiteral("كلمة سر") << false;
+    QTest::newRow("Base64 with other fill bits") << QStringLiteral("QR==") << false;
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("encrypted Latin") << QStringLiteral("enc:Student1pass") << true;
+    QTest::newRow("encrypted Arabic") << QStringLiteral("enc:كلمة-سر-2") << true;
+}
+
+// Decryption tells a value encrypted under the key in use from one that is
+// not, and the edit forms never show the latter as the password.
+void TestRoundTrip::passwordThatDoesNotDecrypt()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, decrypts);
+    QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+    QString plain;
+    if (stored.startsWith(QLatin1String("enc:"))) {
+        plain = stored.mid(4);
+        stored = EncryptData::encryptSalsa20(plain).value_or(QString());
+        QVERIFY(!stored.isEmpty());
+    }
+    const std::optional<QString> read = EncryptData::tryDecryptSalsa20(stored);
+    QCOMPARE(read.has_value(), decrypts);
+    if (decrypts)
+        QCOMPARE(*read, plain);
+
+    const Json row{{"stud_id", "1001"}, {"stud_name", "x"}, {"class_id", "5"}, {"stud_username", "student1"},
+                   {"stud_password", json::toStd(stored)}, {"state", "1"}};
+    StudentEdit* form = admintest::pushOver(*m_world, StudentEdit::fromRow(row));
+    auto* field = form->findChild<TextField*>(QStringLiteral("studentPasswordField"));
+    QVERIFY(field);
+    QCOMPARE(field->text(), decrypts ? plain : QString());
+    QCOMPARE(field->lineEdit()->placeholderText(), decrypts ? StudentForm::passwordHint() : StudentForm::keptPasswordHint());
+
+    // A new password typed over one that does not decrypt is sent encrypted.
+    if (!decrypts) {
+        field->setText(QStringLiteral("New-pass 9"));
+        form->submit();
+        const std::optional<RecordedRequest> request = firstTo(round_trip_test::kStudentEdit);
+        QVERIFY(request);
+        QCOMPARE(request->formValue(QStringLiteral("pass")), EncryptData::encryptSalsa20(QStringLiteral("New-pass 9")).value());
+    }
+}
+
+void TestRoundTrip::templateTypeRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("type");  // -1: not a type this version knows
+    QTest::addColumn<QString>("label");
+    QTest::newRow("rating_report") << "rating_report" << int(TemplateType::ratingReport) << "تقرير تقييم";
+    QTest::newRow("Rating_Report") << "Rating_Report" << int(TemplateType::ratingReport) << "تقرير تقييم";
+    QTest::newRow("BUZZ_GROUPED") << "BUZZ_GROUPED" << int(TemplateType::buzzGrouped) << "Buzz مجمّع";
+    QTest::newRow("Buzz_Flat") << "Buzz_Flat" << int(TemplateType::buzzFlat) << "Buzz مسطّح";
+    QTest::newRow("quiz_v2") << "quiz_v2" << -1 << "quiz_v2";
+    QTest::newRow("empty") << "" << -1 << "";
+}
+
+// One rule for the type's text, wherever it is read.
+void TestRoundTrip::templateTypeRule()
+{
+    QFETCH(QString, text);
+    QFETCH(int, type);
+    QFETCH(QString, label);
+    const std::optional<TemplateType> known = plan_enums::knownTemplateType(text);
+    QCOMPARE(known.has_value(), type >= 0);
+    if (known)
+        QCOMPARE(int(*known), type);
+    bool ok = true;
+    const Json value(json::toStd(text));
+    QCOMPARE(int(plan_enums::templateTypeFromJson(&value, ok)), type >= 0 ? type : int(TemplateType::ratingReport));
+    QVERIFY(ok);
+    QCOMPARE(RidedidiDashboardScreen::typeLabel(text), label);
+    PlanTemplate plan;
+    plan.templateType = text;
+    QCOMPARE(plan.requiresStudent(), type == int(TemplateType::ratingReport));
+    QCOMPARE(PlanTemplate::isGroupedBuzzType(text), type == int(TemplateType::buzzGrouped));
+    QCOMPARE(PlanTemplate::isBuzzType(text), type == int(TemplateType::buzzFlat) || type == int(TemplateType::buzzGrouped));
+}
+
+VELMORA_TEST_MAIN(TestRoundTrip)
+#include "tst_roundtrip.moc"
