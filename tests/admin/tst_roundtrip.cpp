@@ -8,6 +8,7 @@
 
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Exam/ExamDegreesScreen.h"
+#include "Admin/Exam/ExamFormScreen.h"
 #include "Admin/Pay/PayDetails.h"
 #include "Admin/Pay/PayEdit.h"
 #include "Admin/Ridedidi/RidedidiDashboardScreen.h"
@@ -19,6 +20,7 @@
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Data/encrypt_data.h"
+#include "Services/Network/WriteTransport.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
@@ -42,6 +44,7 @@ const QString kTemplateUpdate = QStringLiteral("API/Ridedidi/update_template");
 const QString kPayEdit = QStringLiteral("API/Admin_kw/Pay/Pay_Edit");
 const QString kAttendance = QStringLiteral("API/Admin_kw/Attendance/attendance.php");
 const QString kMarkSave = QStringLiteral("API/Admin_kw/Exam/add_degree.php");
+const QString kExamSave = QStringLiteral("API/Admin_kw/Exam/add_exam.php");
 
 // What a save sent, next to what the stored record held: each expected
 // field's value, and the fields that must not be sent at all.
@@ -124,6 +127,7 @@ class TestRoundTrip : public QObject {
     Sent payment(const QString& variant);
     Sent attendance(const QString& variant);
     Sent examMarks(const QString& variant);
+    Sent examForm(const QString& variant);
 
 private slots:
     void cleanup()
@@ -157,6 +161,7 @@ void TestRoundTrip::unchangedSaveSendsWhatWasRead_data()
     QTest::newRow("payment, changed since the list") << "payment" << "changed";
     QTest::newRow("attendance, stored marks") << "attendance" << "marks";
     QTest::newRow("exam marks, stored marks") << "exam marks" << "marks";
+    QTest::newRow("exam, every field") << "exam" << "whole";
 }
 
 void TestRoundTrip::unchangedSaveSendsWhatWasRead()
@@ -170,11 +175,14 @@ void TestRoundTrip::unchangedSaveSendsWhatWasRead()
         {QStringLiteral("template"), &TestRoundTrip::templateEdit},
         {QStringLiteral("payment"), &TestRoundTrip::payment},
         {QStringLiteral("attendance"), &TestRoundTrip::attendance},
-        {QStringLiteral("exam marks"), &TestRoundTrip::examMarks}};
+        {QStringLiteral("exam marks"), &TestRoundTrip::examMarks},
+        {QStringLiteral("exam"), &TestRoundTrip::examForm}};
     QVERIFY(cases.contains(form));
     const Sent sent = (this->*cases.value(form))(variant);
     if (QTest::currentTestFailed())
         return;
+    // The save is answered before the server goes with the test.
+    QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, round_trip_test::kTimeoutMs);
     QVERIFY(!sent.expected.isEmpty());
     for (const auto& [key, value] : sent.expected) {
         bool found = false;
@@ -340,6 +348,10 @@ TestRoundTrip::Sent TestRoundTrip::payment(const QString&)
         (*stored)["money"] = "275000";
         (*stored)["note"] = "Second part — الجزء الثاني";
         (*stored)["payment_method"] = "فيزا";
+        // What the server holds when the edit opens (a save then changes it).
+        sent.expected = {{"id", "1001"}};
+        for (const char* key : {"money", "currency", "payment_method", "payment_type", "year", "note"})
+            sent.expected.append({QString::fromLatin1(key), json::field(*stored, key)});
         auto* details = admintest::pushOver(*m_world, new PayDetails(listCopy));
         details->openEdit();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PayEdit*>(m_world->navigator->topPage()), kTimeoutMs);
@@ -350,9 +362,6 @@ TestRoundTrip::Sent TestRoundTrip::payment(const QString&)
         const std::optional<RecordedRequest> request = firstTo(kPayEdit);
         QVERIFY(request);
         sent.actual = request->form();
-        sent.expected = {{"id", "1001"}};
-        for (const char* key : {"money", "currency", "payment_method", "payment_type", "year", "note"})
-            sent.expected.append({QString::fromLatin1(key), json::field(*stored, key)});
     }();
     return sent;
 }
@@ -450,6 +459,37 @@ TestRoundTrip::Sent TestRoundTrip::examMarks(const QString&)
     return sent;
 }
 
+TestRoundTrip::Sent TestRoundTrip::examForm(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("staff")), qPrintable(m_world->error));
+        StudentExam exam;
+        exam.examId = 1;
+        exam.examName = QStringLiteral("Quiz 3 — اختبار الكسور");
+        exam.classId = 5;
+        exam.examType = QStringLiteral("Weekly");
+        exam.subject = 3;
+        exam.staffId = 3;
+        exam.fullDegree = 12.5;
+        exam.year = QStringLiteral("2024-2025");
+        exam.branch = 1;
+        auto* form = admintest::pushOver(*m_world, new ExamFormScreen(exam));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isStaffLoading(), kTimeoutMs);
+        form->saveButton()->click();
+        const std::optional<RecordedRequest> request = firstTo(kExamSave);
+        QVERIFY(request);
+        sent.actual = request->form();
+        sent.expected = {{"exam_id", "1"},        {"exam_name", exam.examName}, {"class", "5"},
+                         {"exam_type", "Weekly"}, {"subject", "3"},             {"staff_id", "3"},
+                         {"full_degree", "12.5"}, {"year", "2024-2025"}};
+        // An edit is not an addition.
+        sent.absent = {QStringLiteral("branch"), QStringLiteral("action")};
+    }();
+    return sent;
+}
+
 void TestRoundTrip::passwordThatDoesNotDecrypt_data()
 {
     QTest::addColumn<QString>("stored");
@@ -495,6 +535,7 @@ void TestRoundTrip::passwordThatDoesNotDecrypt()
         const std::optional<RecordedRequest> request = firstTo(round_trip_test::kStudentEdit);
         QVERIFY(request);
         QCOMPARE(request->formValue(QStringLiteral("pass")), EncryptData::encryptSalsa20(QStringLiteral("New-pass 9")).value());
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, round_trip_test::kTimeoutMs);
     }
 }
 
