@@ -1165,6 +1165,8 @@ void tst_newcomer::languageSwitchRemakesPagesOpenedFromLists()
     QWidget* list = admintest::pushOver(*m_world, how.list());
     QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
     how.open(list);
+    // The payment edit opens only once the payment has been read again.
+    QTRY_VERIFY_WITH_TIMEOUT(navigator->topPage() != list, newcomer_test::kNewcomerWaitMs);
     navigator->finishTransition();
     const int index = navigator->depth() - 1;
     QVERIFY(navigator->pageAt(index) != list);
@@ -1185,8 +1187,8 @@ void tst_newcomer::languageSwitchRemakesPagesOpenedFromLists()
 
     // The same page opened now shows the same texts.
     how.open(list);
+    QTRY_COMPARE_WITH_TIMEOUT(navigator->depth(), index + 2, kNewcomerWaitMs);
     navigator->finishTransition();
-    QCOMPARE(navigator->depth(), index + 2);
     QWidget* fresh = navigator->topPage();
     QCOMPARE(fresh->metaObject()->className(), kind);
     QTRY_COMPARE_WITH_TIMEOUT(fixedTexts(remade), fixedTexts(fresh), kNewcomerWaitMs);

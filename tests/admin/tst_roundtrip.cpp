@@ -6,6 +6,7 @@
 
 #include "AdminTestSupport.h"
 
+#include "Admin/ActivitiesEdit.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/CalenderEdit.h"
 #include "Admin/EditAds.h"
@@ -40,6 +41,7 @@
 #include "UI/Navigator.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -170,6 +172,7 @@ class TestRoundTrip : public QObject {
     Sent website(const QString& variant);
     Sent video(const QString& variant);
     Sent plan(const QString& variant);
+    Sent activity(const QString& variant);
     Sent examForm(const QString& variant);
 
 private slots:
@@ -216,6 +219,7 @@ void TestRoundTrip::unchangedSaveSendsWhatWasRead_data()
     QTest::newRow("video, tags as stored") << "video" << "#School,#مدرسة";
     QTest::newRow("video, no tags") << "video" << "null";
     QTest::newRow("plan, shared grid with an empty day") << "plan" << "shared";
+    QTest::newRow("photo activity, new cover only") << "activity" << "cover";
     QTest::newRow("attendance, stored marks") << "attendance" << "marks";
     QTest::newRow("exam marks, stored marks") << "exam marks" << "marks";
     QTest::newRow("exam, every field") << "exam" << "whole";
@@ -241,7 +245,8 @@ void TestRoundTrip::unchangedSaveSendsWhatWasRead()
         {QStringLiteral("grade file"), &TestRoundTrip::gradeFile},
         {QStringLiteral("website"), &TestRoundTrip::website},
         {QStringLiteral("video"), &TestRoundTrip::video},
-        {QStringLiteral("plan"), &TestRoundTrip::plan}};
+        {QStringLiteral("plan"), &TestRoundTrip::plan},
+        {QStringLiteral("activity"), &TestRoundTrip::activity}};
     QVERIFY(cases.contains(form));
     const Sent sent = (this->*cases.value(form))(variant);
     if (QTest::currentTestFailed())
@@ -806,6 +811,37 @@ TestRoundTrip::Sent TestRoundTrip::plan(const QString&)
         sent.expected = {{QStringLiteral("field 10"), jsonText(week)}};
         // The other teacher's section is not this teacher's to send.
         sent.absent = {QStringLiteral("field 12")};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::activity(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        // The edit always carries a new cover; the title and the old cover's
+        // name go back as read.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("cover.png"));
+        QImage cover(4, 4, QImage::Format_RGB32);
+        cover.fill(Qt::darkGreen);
+        QVERIFY(cover.save(path));
+        PlatformServices::instance().setFilePicker(std::make_shared<OneFilePicker>(path));
+        const QString title = QStringLiteral(" Science Club — نادي العلوم\n2026");
+        auto* form = admintest::pushOver(*m_world, new ActivitiesEdit(QStringLiteral("5"), title,
+                                                                      QStringLiteral("Cover-5.JPG")));
+        form->pickCover();
+        QTRY_VERIFY_WITH_TIMEOUT(form->imageChosen(), kTimeoutMs);
+        QSignalSpy finished(form, &ActivitiesEdit::saveFinished);
+        form->save();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeoutMs);
+        const std::optional<RecordedRequest> request = firstTo(QStringLiteral("API/Admin_kw/Activities/Activities_Edit"));
+        QVERIFY(request);
+        sent.actual = request->form();
+        sent.expected = {{"id", "5"}, {"title", title}, {"old", "Cover-5.JPG"}};
     }();
     return sent;
 }
