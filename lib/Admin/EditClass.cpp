@@ -62,7 +62,7 @@ QString _zeroToEmpty(const QString& fee)
 
 EditClass::EditClass(const QString& title, const QString& cost, const QString& clothesCost, const QString& examCost,
                      const QString& booksCost, const QString& classId, const QString& totalStudents, QWidget* parent)
-    : QWidget(parent), m_classId(classId)
+    : QWidget(parent), m_classId(classId), m_readFees{cost, booksCost, examCost, clothesCost}
 {
     using namespace edit_class;
     setObjectName(QStringLiteral("editClass"));
@@ -123,11 +123,15 @@ void EditClass::EditClass_Code(const QString& classId)
     setSaving(true);
     FormBody form;
     // The fields go as typed: the server's contract takes a cleared fee as "".
+    // A zero fee opens empty; left so, it goes back as it was stored.
+    const auto fee = [](const TextField* field, const QString& read) {
+        return field->text() == _zeroToEmpty(read) ? read : field->text();
+    };
     form.add(QStringLiteral("title"), m_title->text());
-    form.add(QStringLiteral("cost"), m_cost->text());
-    form.add(QStringLiteral("books_cost"), m_books->text());
-    form.add(QStringLiteral("exam_cost"), m_exam->text());
-    form.add(QStringLiteral("clothes_cost"), m_clothes->text());
+    form.add(QStringLiteral("cost"), fee(m_cost, m_readFees.at(0)));
+    form.add(QStringLiteral("books_cost"), fee(m_books, m_readFees.at(1)));
+    form.add(QStringLiteral("exam_cost"), fee(m_exam, m_readFees.at(2)));
+    form.add(QStringLiteral("clothes_cost"), fee(m_clothes, m_readFees.at(3)));
     form.add(QStringLiteral("subj_id"), classId);
     form.add(QStringLiteral("code"), session().seasonCodeText());
     QPointer<EditClass> self(this);

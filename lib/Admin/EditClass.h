@@ -1,8 +1,10 @@
 #pragma once
 // The form that changes a class's title and its four fees. It opens filled
 // from the list's row (a fee of zero opens empty), sends the fields as typed
-// and stays open with its values whatever the answer.
+// (a fee left as it opened goes back as stored) and stays open with its
+// values whatever the answer.
 
+#include <QStringList>
 #include <QWidget>
 
 class AppButton;
@@ -43,6 +45,8 @@ private:
     void applyTheme();
 
     QString m_classId;
+    // The fees as read: cost, books, exam, clothes.
+    QStringList m_readFees;
     bool m_saving = false;
     PageFrame* m_frame = nullptr;
     QLabel* m_students = nullptr;

@@ -381,38 +381,41 @@ void tst_PayDetails::editStartsAndSends_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("currency");
+    // What is sent otherwise than shown: "key=value", or "-key" for a field
+    // the payment does not hold and the form leaves out.
+    QTest::addColumn<QStringList>("sentOtherwise");
 
     const QString cash = QStringLiteral("نقداً");
     const QString note = QStringLiteral("الدفعة الأولى");
     const QString dinar = QStringLiteral("د.ع");
     QTest::newRow("as stored") << sampleRow() << QStringLiteral("tuition") << cash << QStringLiteral("2026-2027") << note
-                               << dinar;
+                               << dinar << QStringList();
     QTest::newRow("type xyz kept") << withField(sampleRow(), "payment_type", Json("xyz")) << QStringLiteral("xyz")
-                                   << cash << QStringLiteral("2026-2027") << note << dinar;
+                                   << cash << QStringLiteral("2026-2027") << note << dinar << QStringList();
     QTest::newRow("type absent") << withField(sampleRow(), "payment_type", std::nullopt) << QStringLiteral("tuition")
-                                 << cash << QStringLiteral("2026-2027") << note << dinar;
+                                 << cash << QStringLiteral("2026-2027") << note << dinar << QStringList();
     QTest::newRow("method visa") << withField(sampleRow(), "payment_method", Json("فيزا")) << QStringLiteral("tuition")
-                                 << QStringLiteral("فيزا") << QStringLiteral("2026-2027") << note << dinar;
+                                 << QStringLiteral("فيزا") << QStringLiteral("2026-2027") << note << dinar << QStringList();
     QTest::newRow("method other kept") << withField(sampleRow(), "payment_method", Json("شيك"))
                                        << QStringLiteral("tuition") << QStringLiteral("شيك")
-                                       << QStringLiteral("2026-2027") << note << dinar;
+                                       << QStringLiteral("2026-2027") << note << dinar << QStringList();
     QTest::newRow("method absent") << withField(sampleRow(), "payment_method", std::nullopt)
-                                   << QStringLiteral("tuition") << cash << QStringLiteral("2026-2027") << note << dinar;
+                                   << QStringLiteral("tuition") << cash << QStringLiteral("2026-2027") << note << dinar << QStringList();
     QTest::newRow("year listed") << withField(sampleRow(), "year", Json("2023-2024")) << QStringLiteral("tuition")
-                                 << cash << QStringLiteral("2023-2024") << note << dinar;
+                                 << cash << QStringLiteral("2023-2024") << note << dinar << QStringList();
     QTest::newRow("year unlisted kept") << withField(sampleRow(), "year", Json("2019-2020"))
                                         << QStringLiteral("tuition") << cash << QStringLiteral("2019-2020") << note
-                                        << dinar;
+                                        << dinar << QStringList();
     QTest::newRow("year absent") << withField(sampleRow(), "year", std::nullopt) << QStringLiteral("tuition") << cash
-                                 << QStringLiteral("2027-2028") << note << dinar;
+                                 << QStringLiteral("2027-2028") << note << dinar << QStringList{QStringLiteral("-year")};
     QTest::newRow("note \"null\"") << withField(sampleRow(), "note", Json("null")) << QStringLiteral("tuition") << cash
-                                   << QStringLiteral("2026-2027") << QString() << dinar;
+                                   << QStringLiteral("2026-2027") << QString() << dinar << QStringList{QStringLiteral("note=null")};
     QTest::newRow("note null") << withField(sampleRow(), "note", Json(nullptr)) << QStringLiteral("tuition") << cash
-                               << QStringLiteral("2026-2027") << QString() << dinar;
+                               << QStringLiteral("2026-2027") << QString() << dinar << QStringList{QStringLiteral("-note")};
     QTest::newRow("no currency") << withField(sampleRow(), "currency", std::nullopt) << QStringLiteral("tuition")
-                                 << cash << QStringLiteral("2026-2027") << note << dinar;
+                                 << cash << QStringLiteral("2026-2027") << note << dinar << QStringList();
     QTest::newRow("other currency") << withField(sampleRow(), "currency", Json("$")) << QStringLiteral("tuition")
-                                    << cash << QStringLiteral("2026-2027") << note << QStringLiteral("$");
+                                    << cash << QStringLiteral("2026-2027") << note << QStringLiteral("$") << QStringList();
 }
 
 void tst_PayDetails::editStartsAndSends()
@@ -424,6 +427,7 @@ void tst_PayDetails::editStartsAndSends()
     QFETCH(QString, year);
     QFETCH(QString, note);
     QFETCH(QString, currency);
+    QFETCH(QStringList, sentOtherwise);
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
     PayEdit* page = openEdit(row);
     QCOMPARE(page->feeType(), type);
@@ -439,7 +443,7 @@ void tst_PayDetails::editStartsAndSends()
     QVERIFY(saveAndWait(page));
     const QList<RecordedRequest> sent = server().requestsTo(kEditPath);
     QCOMPARE(sent.size(), 1);
-    const QList<QPair<QString, QString>> expected{{QStringLiteral("id"), QStringLiteral("1001")},
+    QList<QPair<QString, QString>> expected{{QStringLiteral("id"), QStringLiteral("1001")},
                                                   {QStringLiteral("money"), QStringLiteral("250000")},
                                                   {QStringLiteral("currency"), currency},
                                                   {QStringLiteral("payment_method"), method},
@@ -447,6 +451,19 @@ void tst_PayDetails::editStartsAndSends()
                                                   {QStringLiteral("year"), year},
                                                   {QStringLiteral("note"), note},
                                                   {QStringLiteral("code"), session().seasonCodeText()}};
+    for (const QString& change : sentOtherwise) {
+        const bool leftOut = change.startsWith(QLatin1Char('-'));
+        const QString key = leftOut ? change.mid(1) : change.section(QLatin1Char('='), 0, 0);
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            if (expected.at(i).first != key)
+                continue;
+            if (leftOut)
+                expected.removeAt(i);
+            else
+                expected[i].second = change.section(QLatin1Char('='), 1);
+            break;
+        }
+    }
     QCOMPARE(sent.first().form(), expected);
     QCOMPARE(saved.size(), 1);
     QCOMPARE(message(), std::optional<QString>(PayEdit::savedText()));
@@ -458,10 +475,11 @@ void tst_PayDetails::editStartsAndSends()
         if (pay::payId(stored) != QLatin1String("1001"))
             continue;
         found = true;
-        QCOMPARE(pay::textOf(stored, "payment_type"), type);
-        QCOMPARE(pay::textOf(stored, "payment_method"), method);
-        QCOMPARE(pay::textOf(stored, "year"), year);
-        QCOMPARE(pay::textOf(stored, "note"), note);
+        // What was sent is stored; a field left out keeps its stored value.
+        for (const auto& [key, value] : std::as_const(expected)) {
+            if (key != QLatin1String("id") && key != QLatin1String("code"))
+                QCOMPARE(pay::textOf(stored, key.toLatin1().constData()), value);
+        }
     }
     QVERIFY(found);
 }

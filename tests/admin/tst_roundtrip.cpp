@@ -6,9 +6,17 @@
 
 #include "AdminTestSupport.h"
 
+#include "Admin/ActivitiesEdit.h"
 #include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/CalenderEdit.h"
+#include "Admin/EditAds.h"
+#include "Admin/EditClass.h"
+#include "Admin/GradeForms.h"
+#include "Admin/ManageCalender.h"
 #include "Admin/Exam/ExamDegreesScreen.h"
+#include "Admin/Exam/ExamFormScreen.h"
 #include "Admin/Pay/PayDetails.h"
+#include "Admin/Ridedidi/DynamicPlanFormScreen.h"
 #include "Admin/Pay/PayEdit.h"
 #include "Admin/Ridedidi/RidedidiDashboardScreen.h"
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
@@ -16,16 +24,27 @@
 #include "Admin/StaffEdit.h"
 #include "Admin/StudentEdit.h"
 #include "Admin/UnitEdit.h"
+#include "Admin/Website/EditVideo.h"
+#include "Admin/Website/Event_Edit.h"
+#include "Admin/Website/NewsPanel_Edit.h"
+#include "Admin/Website/News_edit.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Data/encrypt_data.h"
+#include "Services/Platform/FilePicker.h"
+#include "Services/Platform/PlatformServices.h"
+#include "Services/Network/WriteTransport.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/TextField.h"
 #include "UI/Navigator.h"
 
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -42,6 +61,27 @@ const QString kTemplateUpdate = QStringLiteral("API/Ridedidi/update_template");
 const QString kPayEdit = QStringLiteral("API/Admin_kw/Pay/Pay_Edit");
 const QString kAttendance = QStringLiteral("API/Admin_kw/Attendance/attendance.php");
 const QString kMarkSave = QStringLiteral("API/Admin_kw/Exam/add_degree.php");
+const QString kClassEdit = QStringLiteral("API/Admin_kw/Class/Class_Edit");
+const QString kTickerEdit = QStringLiteral("API/Admin_kw/NewsPanel/Edit_news_panel");
+const QString kCalendarEdit = QStringLiteral("API/Admin_kw/Calender/Edit_Calender");
+const QString kExamSave = QStringLiteral("API/Admin_kw/Exam/add_exam.php");
+
+// Hands out one preset file to every pick.
+class OneFilePicker final : public FilePicker {
+public:
+    explicit OneFilePicker(QString path) : m_path(std::move(path)) {}
+    void pickFile(const QString&, const QStringList&, std::function<void(std::optional<QString>)> done) override
+    {
+        QTimer::singleShot(0, [path = m_path, done = std::move(done)] { done(path); });
+    }
+    void pickFiles(const QString&, const QStringList&, std::function<void(std::optional<QStringList>)> done) override
+    {
+        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
+    }
+
+private:
+    QString m_path;
+};
 
 // What a save sent, next to what the stored record held: each expected
 // field's value, and the fields that must not be sent at all.
@@ -124,6 +164,16 @@ class TestRoundTrip : public QObject {
     Sent payment(const QString& variant);
     Sent attendance(const QString& variant);
     Sent examMarks(const QString& variant);
+    Sent schoolClass(const QString& variant);
+    Sent calendar(const QString& variant);
+    Sent announcement(const QString& variant);
+    Sent tickerLine(const QString& variant);
+    Sent gradeFile(const QString& variant);
+    Sent website(const QString& variant);
+    Sent video(const QString& variant);
+    Sent plan(const QString& variant);
+    Sent activity(const QString& variant);
+    Sent examForm(const QString& variant);
 
 private slots:
     void cleanup()
@@ -155,8 +205,24 @@ void TestRoundTrip::unchangedSaveSendsWhatWasRead_data()
     QTest::newRow("template, null type") << "template" << "null";
     QTest::newRow("template, rating report") << "template" << "rating_report";
     QTest::newRow("payment, changed since the list") << "payment" << "changed";
+    QTest::newRow("payment, no year and a null note") << "payment" << "no year";
+    QTest::newRow("payment, note stored as the text null") << "payment" << "null text";
+    QTest::newRow("class, zero and empty fees") << "class" << "zero fees";
+    QTest::newRow("calendar, Latin and Arabic, seconds") << "calendar" << "whole";
+    QTest::newRow("announcement, two lines") << "announcement" << "announcement";
+    QTest::newRow("staff file, empty description") << "announcement" << "staff file";
+    QTest::newRow("ticker line, unchanged") << "ticker" << "unchanged";
+    QTest::newRow("grade file, year of an earlier season") << "grade file" << "degree";
+    QTest::newRow("weekly report, Latin title") << "grade file" << "report";
+    QTest::newRow("news, texts with blanks and lines") << "website" << "news";
+    QTest::newRow("event, poster kept") << "website" << "event";
+    QTest::newRow("video, tags as stored") << "video" << "#School,#مدرسة";
+    QTest::newRow("video, no tags") << "video" << "null";
+    QTest::newRow("plan, shared grid with an empty day") << "plan" << "shared";
+    QTest::newRow("photo activity, new cover only") << "activity" << "cover";
     QTest::newRow("attendance, stored marks") << "attendance" << "marks";
     QTest::newRow("exam marks, stored marks") << "exam marks" << "marks";
+    QTest::newRow("exam, every field") << "exam" << "whole";
 }
 
 void TestRoundTrip::unchangedSaveSendsWhatWasRead()
@@ -170,12 +236,25 @@ void TestRoundTrip::unchangedSaveSendsWhatWasRead()
         {QStringLiteral("template"), &TestRoundTrip::templateEdit},
         {QStringLiteral("payment"), &TestRoundTrip::payment},
         {QStringLiteral("attendance"), &TestRoundTrip::attendance},
-        {QStringLiteral("exam marks"), &TestRoundTrip::examMarks}};
+        {QStringLiteral("exam marks"), &TestRoundTrip::examMarks},
+        {QStringLiteral("exam"), &TestRoundTrip::examForm},
+        {QStringLiteral("class"), &TestRoundTrip::schoolClass},
+        {QStringLiteral("calendar"), &TestRoundTrip::calendar},
+        {QStringLiteral("announcement"), &TestRoundTrip::announcement},
+        {QStringLiteral("ticker"), &TestRoundTrip::tickerLine},
+        {QStringLiteral("grade file"), &TestRoundTrip::gradeFile},
+        {QStringLiteral("website"), &TestRoundTrip::website},
+        {QStringLiteral("video"), &TestRoundTrip::video},
+        {QStringLiteral("plan"), &TestRoundTrip::plan},
+        {QStringLiteral("activity"), &TestRoundTrip::activity}};
     QVERIFY(cases.contains(form));
     const Sent sent = (this->*cases.value(form))(variant);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(!sent.expected.isEmpty());
+    // The save is answered before the server goes with the test.
+    QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, round_trip_test::kTimeoutMs);
+    // A form that sends nothing for an unchanged record says so by expecting nothing.
+    QVERIFY(!sent.expected.isEmpty() || sent.actual.isEmpty());
     for (const auto& [key, value] : sent.expected) {
         bool found = false;
         const QString actual = round_trip_test::valueOf(sent.actual, key, &found);
@@ -319,7 +398,7 @@ TestRoundTrip::Sent TestRoundTrip::templateEdit(const QString& variant)
     return sent;
 }
 
-TestRoundTrip::Sent TestRoundTrip::payment(const QString&)
+TestRoundTrip::Sent TestRoundTrip::payment(const QString& variant)
 {
     using namespace round_trip_test;
     Sent sent;
@@ -340,6 +419,23 @@ TestRoundTrip::Sent TestRoundTrip::payment(const QString&)
         (*stored)["money"] = "275000";
         (*stored)["note"] = "Second part — الجزء الثاني";
         (*stored)["payment_method"] = "فيزا";
+        const bool noYear = variant == QLatin1String("no year");
+        if (noYear) {
+            stored->erase("year");
+            (*stored)["note"] = nullptr;
+        } else if (variant == QLatin1String("null text")) {
+            (*stored)["note"] = "null";
+        }
+        // What the server holds when the edit opens (a save then changes it).
+        sent.expected = {{"id", "1001"}};
+        for (const char* key : {"money", "currency", "payment_method", "payment_type", "year", "note"}) {
+            // What the payment does not hold is not sent, so the server keeps it so.
+            if (json::member(*stored, key) && !json::member(*stored, key)->is_null())
+                sent.expected.append({QString::fromLatin1(key), json::field(*stored, key)});
+            else
+                sent.absent.append(QString::fromLatin1(key));
+        }
+        QVERIFY(!noYear || sent.absent == QStringList({"year", "note"}));
         auto* details = admintest::pushOver(*m_world, new PayDetails(listCopy));
         details->openEdit();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PayEdit*>(m_world->navigator->topPage()), kTimeoutMs);
@@ -350,9 +446,6 @@ TestRoundTrip::Sent TestRoundTrip::payment(const QString&)
         const std::optional<RecordedRequest> request = firstTo(kPayEdit);
         QVERIFY(request);
         sent.actual = request->form();
-        sent.expected = {{"id", "1001"}};
-        for (const char* key : {"money", "currency", "payment_method", "payment_type", "year", "note"})
-            sent.expected.append({QString::fromLatin1(key), json::field(*stored, key)});
     }();
     return sent;
 }
@@ -450,6 +543,309 @@ TestRoundTrip::Sent TestRoundTrip::examMarks(const QString&)
     return sent;
 }
 
+TestRoundTrip::Sent TestRoundTrip::examForm(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("staff")), qPrintable(m_world->error));
+        StudentExam exam;
+        exam.examId = 1;
+        exam.examName = QStringLiteral("Quiz 3 — اختبار الكسور");
+        exam.classId = 5;
+        exam.examType = QStringLiteral("Weekly");
+        exam.subject = 3;
+        exam.staffId = 3;
+        exam.fullDegree = 12.5;
+        exam.year = QStringLiteral("2024-2025");
+        exam.branch = 1;
+        auto* form = admintest::pushOver(*m_world, new ExamFormScreen(exam));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isStaffLoading(), kTimeoutMs);
+        form->saveButton()->click();
+        const std::optional<RecordedRequest> request = firstTo(kExamSave);
+        QVERIFY(request);
+        sent.actual = request->form();
+        sent.expected = {{"exam_id", "1"},        {"exam_name", exam.examName}, {"class", "5"},
+                         {"exam_type", "Weekly"}, {"subject", "3"},             {"staff_id", "3"},
+                         {"full_degree", "12.5"}, {"year", "2024-2025"}};
+        // An edit is not an addition.
+        sent.absent = {QStringLiteral("branch"), QStringLiteral("action")};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::schoolClass(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        // Fees of zero open empty; an empty one and an amount with blanks.
+        const Json row{{"subj_id", "6"}, {"title", "KG1 روضة"}, {"cost", "0"}, {"books_cost", "0.00"},
+                       {"exam_cost", ""}, {"clothes_cost", " 75000 "}, {"total_students", "24"}};
+        auto* form = admintest::pushOver(
+            *m_world, new EditClass(json::field(row, "title"), json::field(row, "cost"), json::field(row, "clothes_cost"),
+                                    json::field(row, "exam_cost"), json::field(row, "books_cost"),
+                                    json::field(row, "subj_id"), json::field(row, "total_students")));
+        QSignalSpy finished(form, &EditClass::saveFinished);
+        admintest::press(form->saveButton());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeoutMs);
+        const std::optional<RecordedRequest> request = firstTo(kClassEdit);
+        QVERIFY(request);
+        sent.actual = request->form();
+        sent.expected = {{"subj_id", "6"}};
+        for (const char* key : {"title", "cost", "books_cost", "exam_cost", "clothes_cost"})
+            sent.expected.append({QString::fromLatin1(key), json::field(row, key)});
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::calendar(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        const Json row{{"id_calender", "2"}, {"name", "Parents' evening أمسية الأهل"},
+                       {"start", "2025-10-02 17:00:30"}, {"end", "2025-10-03 07:05:00"},
+                       {"datecreate", "2025-09-14 11:14:00"}};
+        const std::optional<managecalender::EditValues> when = managecalender::editValuesOf(row);
+        QVERIFY(when);
+        auto* form = admintest::pushOver(
+            *m_world, new CalenderEdit(json::field(row, "id_calender"), json::field(row, "name"), when->startDate,
+                                       when->endDate, when->startTime, when->endTime));
+        QSignalSpy finished(form, &CalenderForm::saveFinished);
+        form->save();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeoutMs);
+        const std::optional<RecordedRequest> request = firstTo(kCalendarEdit);
+        QVERIFY(request);
+        sent.actual = request->form();
+        sent.expected = {{"id", "2"},
+                         {"title", json::field(row, "name")},
+                         {"start", json::field(row, "start")},
+                         {"end", json::field(row, "end")}};
+        sent.absent = {QStringLiteral("code")};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::announcement(const QString& variant)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        const bool staffFile = variant == QLatin1String("staff file");
+        const QString id = staffFile ? QStringLiteral("31") : QStringLiteral("12");
+        const QString title = staffFile ? QStringLiteral("Timetable — الجدول") : QStringLiteral("رحلة Trip");
+        const QString text = staffFile ? QString() : QStringLiteral("السطر الأول\nSecond line  ");
+        EditAds* form = staffFile ? new EditAdsStaff(id, title, text) : new EditAds(id, title, text);
+        admintest::pushOver(*m_world, form);
+        QSignalSpy finished(form, &EditAds::saveFinished);
+        form->EditClass_Code();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeoutMs);
+        const std::optional<RecordedRequest> request = firstTo(form->path());
+        QVERIFY(request);
+        sent.actual = request->form();
+        sent.expected = {{"ads_id", id}, {"ads_title", title}, {"ads_desc", text}};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::tickerLine(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        auto* form = admintest::pushOver(*m_world, new NewsPanel_Edit(QStringLiteral(" Open day يوم مفتوح"),
+                                                                      QStringLiteral("4")));
+        QCOMPARE(form->text(), form->panelTitle());
+        admintest::press(form->saveButton());
+        // Every send starts by marking the form busy, so an idle form sent nothing.
+        QVERIFY(!form->isSaving());
+        QCoreApplication::processEvents();
+        for (const RecordedRequest& request : server().requestsTo(kTickerEdit))
+            sent.actual.append(request.form());
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::gradeFile(const QString& variant)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        // The edit replaces the PDF; everything else goes back as read.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("file.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n%%EOF\n");
+        file.close();
+        PlatformServices::instance().setFilePicker(std::make_shared<OneFilePicker>(path));
+        const bool degree = variant == QLatin1String("degree");
+        const gradeforms::Family family = degree ? gradeforms::Family::Degree : gradeforms::Family::Report;
+        const Json row = degree ? Json{{"degree_id", "31"}, {"title", "Term 1 درجات الفصل"}, {"student", "1002"},
+                                       {"stud_name", "Sara Kareem"}, {"class", "4"}, {"year_study", "2019-2020"},
+                                       {"pdf", "Grades-Term1.PDF"}, {"createdate", "2020-01-10 09:30:00"}}
+                                : Json{{"id", "12"}, {"title", "week 3 report"}, {"student", "1001"},
+                                       {"stud_name", "أحمد علي حسن"}, {"class", "5"}, {"year", "2025-2026"},
+                                       {"pdf", "report-w3.pdf"}, {"createdate", "2025-10-10 09:30:00"}};
+        // As the list opens it, from the row.
+        GradeEditForm* form = admintest::pushOver(
+            *m_world, makeGradeEditForm(family, {{QStringLiteral("rowJson"), json::dumpText(row)}}));
+        QVERIFY(form);
+        // The season's students arrive after the form opens, and change nothing read.
+        QTRY_VERIFY_WITH_TIMEOUT(!form->students().isEmpty(), kTimeoutMs);
+        QSignalSpy chosen(form, &GradeForm::fileChosen);
+        form->fileButton()->click();
+        QVERIFY(chosen.wait(kTimeoutMs) || !chosen.isEmpty());
+        QSignalSpy finished(form, &GradeForm::saveFinished);
+        form->actionButton()->click();
+        QVERIFY(finished.wait(kTimeoutMs) || !finished.isEmpty());
+        const QString editPath = degree ? QStringLiteral("API/Admin_kw/Degree/Degree_Edit")
+                                        : QStringLiteral("API/Admin_kw/Report/Report_Edit");
+        const std::optional<RecordedRequest> request = firstTo(editPath);
+        QVERIFY(request);
+        sent.actual = request->parts.isEmpty() ? request->form() : partsOf(*request);
+        sent.expected = {{"id", json::field(row, degree ? "degree_id" : "id")},
+                         {"title", json::field(row, "title")},
+                         {"old", json::field(row, "pdf")},
+                         {"student", json::field(row, "student")},
+                         {"year", json::field(row, degree ? "year_study" : "year")}};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::website(const QString& variant)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        const bool news = variant == QLatin1String("news");
+        const QString id = news ? QStringLiteral("7") : QStringLiteral("3");
+        const QString title = QStringLiteral("Open Day — اليوم المفتوح ");
+        const QString english = QStringLiteral("First line\n\nthird LINE ");
+        const QString arabic = QStringLiteral("  السطر الأول\nSTEM 2026");
+        WebsiteForm* form = news ? static_cast<WebsiteForm*>(new News_edit(id, title, english, arabic))
+                                 : new Event_Edit(id, title, english, arabic, QStringLiteral("Poster-3.JPG"));
+        admintest::pushOver(*m_world, form);
+        QSignalSpy finished(form, &WebsiteForm::saveFinished);
+        form->save();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeoutMs);
+        const std::optional<RecordedRequest> request =
+            firstTo(news ? QStringLiteral("API/Admin_kw/News/News_Edit") : QStringLiteral("API/Admin_kw/Event/Event_Edit"));
+        QVERIFY(request);
+        sent.actual = request->form();
+        sent.expected = {{"id", id}, {"title", title}};
+        sent.expected.append({news ? QStringLiteral("desc_en") : QStringLiteral("description_en"), english});
+        sent.expected.append({news ? QStringLiteral("desc_ar") : QStringLiteral("description_ar"), arabic});
+        // No new poster: the stored one stays.
+        if (!news)
+            sent.absent = {QStringLiteral("poster"), QStringLiteral("posterOLD")};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::video(const QString& variant)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        const QString description = QStringLiteral("Match day — يوم المباراة \n");
+        auto* form = admintest::pushOver(*m_world,
+                                         new EditVideo(QStringLiteral("24"), description, variant, QStringLiteral("null")));
+        QSignalSpy finished(form, &EditVideo::updateFinished);
+        form->updateVideo();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeoutMs);
+        const std::optional<RecordedRequest> request = firstTo(QStringLiteral("API/Admin_kw/Videos/Video_Edit"));
+        QVERIFY(request);
+        sent.actual = partsOf(*request);
+        sent.expected = {{"id", "24"}, {"description", description}, {"hashtag", variant}};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::plan(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("staff")), qPrintable(m_world->error));
+        // The shared plan of template 3: this teacher's weekly field, one day
+        // left empty, Arabic and Latin text.
+        Json* stored = nullptr;
+        for (Json& row : server().data().value("ridedidi")["plans"]) {
+            if (row.value("id", Json(0)) == Json(3))
+                stored = &row;
+        }
+        QVERIFY(stored);
+        Json week;
+        for (Json& value : (*stored)["values"]) {
+            if (value.value("field_id", Json(0)) == Json(10)) {
+                value["value_json"]["thursday"] = "Quiz — اختبار قصير";
+                week = value["value_json"];
+            }
+        }
+        QVERIFY(week.is_object());
+        auto* screen = admintest::pushOver(*m_world, new DynamicPlanFormScreen(3));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && !screen->isPlanPending(), kTimeoutMs);
+        QVERIFY(!screen->errorText());
+        QSignalSpy finished(screen, &DynamicPlanFormScreen::submitFinished);
+        screen->submit();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeoutMs);
+        const std::optional<RecordedRequest> request = firstTo(QStringLiteral("API/Ridedidi/save_plan"));
+        QVERIFY(request);
+        const std::optional<Json> body = json::parse(QByteArrayView(request->body));
+        QVERIFY(body && body->is_object() && (*body)["values"].is_array());
+        for (const Json& value : (*body)["values"]) {
+            const QString field = QStringLiteral("field ") + json::textOf(value.value("field_id", Json(nullptr)));
+            sent.actual.append({field, jsonText(value.contains("value_json") ? value["value_json"]
+                                                                                : value.value("value_text", Json(nullptr)))});
+        }
+        sent.expected = {{QStringLiteral("field 10"), jsonText(week)}};
+        // The other teacher's section is not this teacher's to send.
+        sent.absent = {QStringLiteral("field 12")};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::activity(const QString&)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
+        // The edit always carries a new cover; the title and the old cover's
+        // name go back as read.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("cover.png"));
+        QImage cover(4, 4, QImage::Format_RGB32);
+        cover.fill(Qt::darkGreen);
+        QVERIFY(cover.save(path));
+        PlatformServices::instance().setFilePicker(std::make_shared<OneFilePicker>(path));
+        const QString title = QStringLiteral(" Science Club — نادي العلوم\n2026");
+        auto* form = admintest::pushOver(*m_world, new ActivitiesEdit(QStringLiteral("5"), title,
+                                                                      QStringLiteral("Cover-5.JPG")));
+        form->pickCover();
+        QTRY_VERIFY_WITH_TIMEOUT(form->imageChosen(), kTimeoutMs);
+        QSignalSpy finished(form, &ActivitiesEdit::saveFinished);
+        form->save();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeoutMs);
+        const std::optional<RecordedRequest> request = firstTo(QStringLiteral("API/Admin_kw/Activities/Activities_Edit"));
+        QVERIFY(request);
+        sent.actual = request->form();
+        sent.expected = {{"id", "5"}, {"title", title}, {"old", "Cover-5.JPG"}};
+    }();
+    return sent;
+}
+
 void TestRoundTrip::passwordThatDoesNotDecrypt_data()
 {
     QTest::addColumn<QString>("stored");
@@ -495,6 +891,7 @@ void TestRoundTrip::passwordThatDoesNotDecrypt()
         const std::optional<RecordedRequest> request = firstTo(round_trip_test::kStudentEdit);
         QVERIFY(request);
         QCOMPARE(request->formValue(QStringLiteral("pass")), EncryptData::encryptSalsa20(QStringLiteral("New-pass 9")).value());
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, round_trip_test::kTimeoutMs);
     }
 }
 

@@ -752,13 +752,12 @@ private slots:
         edit->updateButton()->click();
         QCOMPARE(message(), QStringLiteral("ادخل الوصف اولاً"));
         QVERIFY(server().requestsTo(vf_test::kEditPath).isEmpty());
-        // Saving without changes sends the tags as they were read.
+        // Saving without changes sends the tags as they were read, spelled as stored.
         edit->descriptionEdit()->setPlainText(QStringLiteral("x"));
         QSignalSpy finished(edit, &EditVideo::updateFinished);
         edit->updateButton()->click();
         QVERIFY(finished.wait(vf_test::kTimeoutMs));
-        QCOMPARE(server().requestsTo(vf_test::kEditPath).first().partValue(QStringLiteral("hashtag")),
-                 tags.join(QStringLiteral(", ")));
+        QCOMPARE(server().requestsTo(vf_test::kEditPath).first().partValue(QStringLiteral("hashtag")), hashtag);
     }
 
     void editSendsThreeFields()

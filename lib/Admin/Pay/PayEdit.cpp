@@ -146,7 +146,11 @@ PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_paym
 
     m_yearPicker = new DropDown(holder);
     m_yearPicker->setObjectName(QStringLiteral("payEditYearPicker"));
-    fillPicker(m_yearPicker, same(items_year()), presentText(payment, "year").value_or(fallbackYear()));
+    const std::optional<QString> storedYear = presentText(payment, "year");
+    fillPicker(m_yearPicker, same(items_year()), storedYear.value_or(fallbackYear()));
+    // A payment stored without a year keeps none unless the user picks one.
+    if (!storedYear)
+        m_unreadYear = year();
     column->addLayout(labelledPicker(m_yearPicker, yearLabel(), QStringLiteral("payEditYearLabel"), holder));
 
     auto* noteBox = new form_pieces::EditBox(new QPlainTextEdit, noteLabel(), QStringLiteral("notes"), tokens.iconSize,
@@ -219,14 +223,22 @@ void PayEdit::_submitEdit()
     m_saving = true;
     refresh();
 
-    const FormBody form{{QStringLiteral("id"), pay::payId(m_payment)},
-                        {QStringLiteral("money"), amount},
-                        {QStringLiteral("currency"), m_currency->text()},
-                        {QStringLiteral("payment_method"), method()},
-                        {QStringLiteral("payment_type"), feeType()},
-                        {QStringLiteral("year"), year()},
-                        {QStringLiteral("note"), m_note->toPlainText()},
-                        {QStringLiteral("code"), session().seasonCodeText()}};
+    FormBody form{{QStringLiteral("id"), pay::payId(m_payment)},
+                  {QStringLiteral("money"), amount},
+                  {QStringLiteral("currency"), m_currency->text()},
+                  {QStringLiteral("payment_method"), method()},
+                  {QStringLiteral("payment_type"), feeType()}};
+    if (!m_unreadYear || year() != *m_unreadYear)
+        form.add(QStringLiteral("year"), year());
+    // A note left empty goes back as stored: the text "null" as that text,
+    // a missing or null note not at all.
+    const QString note = m_note->toPlainText();
+    const std::optional<QString> storedNote = pay::valueText(m_payment, "note");
+    if (!note.isEmpty())
+        form.add(QStringLiteral("note"), note);
+    else if (storedNote)
+        form.add(QStringLiteral("note"), *storedNote);
+    form.add(QStringLiteral("code"), session().seasonCodeText());
     net::postFormAnswer(net::apiAddress(kEditPath), form, this, net::AnswerRule::StatusIgnored,
                         [this](const net::AdminAnswer& answer) { readAnswer(answer); });
 }

@@ -5,7 +5,8 @@
 //
 // The form never rewrites what it does not know: a fee type, method or year
 // on the row that its picker does not list is offered as an extra choice and
-// chosen, so saving without touching it sends it back unchanged.
+// chosen, so saving without touching it sends it back unchanged. A year or
+// note the payment does not hold is not sent unless the user gives one.
 
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
@@ -13,6 +14,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class AppButton;
 class DropDown;
@@ -80,4 +83,6 @@ private:
     AppButton* m_save = nullptr;
     ProgressRing* m_ring = nullptr;
     bool m_saving = false;
+    // The year shown for a payment stored without one, sent only when changed.
+    std::optional<QString> m_unreadYear;
 };

@@ -40,7 +40,7 @@ bool hasPoster(const QString& poster)
 
 EditVideo::EditVideo(const QString& id, const QString& description, const QString& hashtag, const QString& poster,
                      QWidget* parent)
-    : QWidget(parent), m_id(id), m_poster(poster)
+    : QWidget(parent), m_id(id), m_poster(poster), m_readDescription(description), m_readHashtag(hashtag)
 {
     using namespace edit_video;
     setObjectName(QStringLiteral("editVideo"));
@@ -128,9 +128,13 @@ void EditVideo::updateVideo()
         return;
     }
     MultipartForm form;
+    // Texts left as they came go back exactly as stored: the trimming and the
+    // tags' spelling apply only to what the user changed.
+    const QString sentDescription = description() == m_readDescription ? m_readDescription : description().trimmed();
+    const QString sentHashtag = hashtags() == _hashtags(m_readHashtag) ? m_readHashtag : m_hashtags->joined();
     form.addText(QStringLiteral("id"), m_id)
-        .addText(QStringLiteral("description"), description().trimmed())
-        .addText(QStringLiteral("hashtag"), m_hashtags->joined());
+        .addText(QStringLiteral("description"), sentDescription)
+        .addText(QStringLiteral("hashtag"), sentHashtag);
     setUploading(true);
     QPointer<EditVideo> self(this);
     // No context: leaving the screen does not stop the change.

@@ -55,6 +55,9 @@ private:
 
     const QString m_id;
     const QString m_poster;
+    // The description and the hashtag text as read.
+    const QString m_readDescription;
+    const QString m_readHashtag;
     video_forms::UploadControls m_send;
 
     PageFrame* m_frame = nullptr;
