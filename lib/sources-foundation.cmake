@@ -14,6 +14,7 @@ target_sources(appcore PRIVATE
   Services/Network/AdminAnswer.cpp Services/Network/AdminAnswer.h
   Services/Network/MultipartForm.cpp Services/Network/MultipartForm.h
   Services/Network/StoredWrites.cpp Services/Network/StoredWrites.h
+  Services/Network/LeftPageWrites.cpp Services/Network/LeftPageWrites.h
   Services/Network/WriteTransport.cpp Services/Network/WriteTransport.h
   Services/Translate/Translator.cpp Services/Translate/Translator.h
   Services/Translate/HttpsTranslator.cpp Services/Translate/HttpsTranslator.h

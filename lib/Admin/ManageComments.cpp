@@ -41,8 +41,7 @@ void ManageComments::DeleteCommentDialog(const QString& commentId, const QString
         if (!self || !self->m_provider)
             return;
         const bool sent = self->m_provider->remove_comments_post(commentId, itemId, [self](const net::Reply& reply) {
-            if (self)
-                moderation::reportRemoval(reply, QStringLiteral("API/Post/Comments/Post_Comment_remove"), self);
+            moderation::reportRemoval(reply, QStringLiteral("API/Post/Comments/Post_Comment_remove"), self);
         });
         if (!sent)
             showMessage(moderation::notDeletedText(), self);

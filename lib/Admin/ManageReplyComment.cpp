@@ -39,8 +39,7 @@ void ManageReplyComment::DeleteCommentDialog(const QString& replyId, const QStri
             return;
         // On 200 the provider removes the reply and withdraws its notification.
         const bool sent = self->m_provider->remove_comments_post(replyId, authorId, [self](const net::Reply& reply) {
-            if (self)
-                moderation::reportRemoval(reply, QStringLiteral("API/Post/Comments/Post_Comment_reply_remove"), self);
+            moderation::reportRemoval(reply, QStringLiteral("API/Post/Comments/Post_Comment_reply_remove"), self);
         });
         if (!sent)
             showMessage(moderation::notDeletedText(), self);

@@ -7,6 +7,7 @@
 #include "Screen/Posts/PostPieces.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -490,6 +491,14 @@ QString notDeletedText()
 
 void reportRemoval(const net::Reply& reply, const QString& path, QWidget* context)
 {
+    if (!context) {
+        // The page is gone: the application tells the outcome.
+        write_notice::tell(reply.status == 200 ? write_notice::Outcome::Done
+                           : reply.unknown()   ? write_notice::Outcome::Unknown
+                                               : write_notice::Outcome::Failed,
+                           net::apiAddress(path));
+        return;
+    }
     if (reply.status == 200)
         return;
     showMessage(reply.answered() ? QStringLiteral("تاكد من الاتصال بالانترنيت")

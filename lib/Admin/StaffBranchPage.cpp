@@ -2,6 +2,7 @@
 
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -291,8 +293,14 @@ void StaffBranchPage::updateBranch(qint64 branchId)
         emit updateFinished();
     };
     const QString url = net::apiAddress(staff_branch_page::kBranchPath);
-    net::postFormAnswer(url, form, this, net::AnswerRule::DecodeFirstStatusField,
-                        [this, finish](const net::AdminAnswer& answer) {
+    // Not tied to the page: once it is gone the application tells the outcome.
+    QPointer<StaffBranchPage> self(this);
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::DecodeFirstStatusField,
+                        [this, self, finish](const net::AdminAnswer& answer) {
+        if (!self) {
+            write_notice::tell(answer);
+            return;
+        }
         if (answer.outcome == net::AnswerOutcome::Failure || answer.outcome == net::AnswerOutcome::Unknown) {
             showMessage(net::failureText(answer, QString(), updateFailedText()), this);
             finish();

@@ -6,6 +6,7 @@
 #include "Services/Data/SecureStorage.h"
 #include "Services/Data/SessionKeys.h"
 #include "Services/Network/Json.h"
+#include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/NotificationService.h"
 #include "Services/Platform/PlatformServices.h"
@@ -35,12 +36,22 @@ bool isUnset(const QString& value)
 struct Upload {
     QString filePath;
     QPointer<QObject> context;
+    bool tied = false;  // sent from a page (context), whose leaving is told
     std::function<void(account::UploadResult)> done;
     int attempts = 0;
 };
 
 void finish(const std::shared_ptr<Upload>& upload, account::UploadOutcome outcome, const QString& image = {})
 {
+    if (upload->tied && !upload->context && upload->attempts > 0) {
+        // The page is gone: the application tells what became of the picture.
+        const account::UploadResult result{outcome, image, upload->attempts};
+        net::tellLeftPage(result.ok()                                     ? net::WriteEnd::Done
+                          : outcome == account::UploadOutcome::Unknown ? net::WriteEnd::Unknown
+                                                                       : net::WriteEnd::Failed,
+                          net::apiAddress(account::uploadPath()));
+        return;
+    }
     if (!upload->context || !upload->done)
         return;
     upload->done(account::UploadResult{outcome, image, upload->attempts});
@@ -194,6 +205,7 @@ void uploadImage(const QString& filePath, QObject* context, std::function<void(U
     auto upload = std::make_shared<account_actions::Upload>();
     upload->filePath = filePath;
     upload->context = context;
+    upload->tied = context != nullptr;
     upload->done = std::move(done);
     account_actions::send(upload);
 }

@@ -1,6 +1,7 @@
 #include "Forms/ContactUs.h"
 
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
 #include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
@@ -311,8 +312,14 @@ void ContactUs::_sendContactMessage(const QString& subject, const QString& messa
     // The message is sent to its end when the page closes first; only the
     // page's display goes with it.
     net::postForm(url, form, nullptr, [self, url](const net::Reply& reply) {
-        if (!self || !self->isOpen())
+        if (!self || !self->isOpen()) {
+            // The page is gone: the application tells whether it arrived.
+            write_notice::tell(reply.status == 200 ? write_notice::Outcome::Done
+                               : reply.unknown()   ? write_notice::Outcome::Unknown
+                                                   : write_notice::Outcome::Failed,
+                               url);
             return;
+        }
         if (reply.status == 200) {
             Navigator* navigator = Navigator::of(self);
             // Shown over the page below, which stays once this one has gone.

@@ -7,6 +7,7 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Forms/ContactUs.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -271,7 +272,9 @@ private slots:
         QVERIFY(m_world->server().requestsTo(contactform_test::kContactPath).isEmpty());
     }
 
-    void closedPageShowsNothing()
+    // Left while the message is on its way: the page's own text goes with
+    // it, and the application tells that the message arrived.
+    void closedPageTellsThroughTheApplication()
     {
         startWorld(QStringLiteral("student"));
         ContactUs* page = openForm();
@@ -289,7 +292,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, 20000);
         QCoreApplication::processEvents();
         QCOMPARE(m_world->navigator->depth(), 1);
-        QVERIFY(contactform_test::shownMessage(m_below).isEmpty());
+        QCOMPARE(contactform_test::shownMessage(m_below),
+                 write_notice::text(write_notice::Outcome::Done, net::apiAddress(contactform_test::kContactPath)));
+        QCOMPARE(m_world->server().requestsTo(contactform_test::kContactPath).size(), 1);
     }
 
     void signInPanel_data()

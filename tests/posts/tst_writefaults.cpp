@@ -14,7 +14,9 @@
 // - the page is left while the answer is on its way: the write is sent
 //   once, the page shows nothing of its own and opens nothing (no receipt
 //   over the screen the user went to); the application tells the outcome
-//   (done, failed, or may have been saved with the list to check);
+//   (done, failed, or may have been saved with the list to check); the
+//   same for the writes sent through the exam, lesson-plan, template and
+//   contact request layers;
 // - a second press after a stored add sends nothing until the user changes
 //   something on the form.
 // And the "may have been saved" text names the list of each write's kind.
@@ -27,10 +29,16 @@
 #include "Admin/AdsStaffAdd.h"
 #include "Admin/CalenderAdd.h"
 #include "Admin/DegreeAdd.h"
+#include "Admin/Exam/ExamDegreesScreen.h"
+#include "Admin/Exam/ExamFormScreen.h"
+#include "Admin/Exam/ExamsScreen.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Admin/ReportAdd.h"
+#include "Admin/Ridedidi/DynamicPlanFormScreen.h"
+#include "Admin/Ridedidi/PlanFieldInputs.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
+#include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
 #include "Admin/StaffAdd.h"
 #include "Admin/StudentAdd.h"
 #include "Admin/UnitAdd.h"
@@ -49,6 +57,7 @@
 #include "UI/ScreenRegistry.h"
 #include "utils/lookup_lists.h"
 #include "Forms/AccountActions.h"
+#include "Forms/ContactUs.h"
 #include "Screen/Posts/LikeRequest.h"
 #include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
@@ -111,7 +120,9 @@ std::pair<QString, QString> otherPost(TestSchoolServer& school)
 
 // The add forms of the administration.
 enum class Form {
-    Video, News, Event, Photos, Announcement, StaffFile, Unit, GradeFile, Report, Calendar, Payment, Student, Staff
+    Video, News, Event, Photos, Announcement, StaffFile, Unit, GradeFile, Report, Calendar, Payment, Student, Staff,
+    // Writes of pages that send through their own request layer.
+    ExamAdd, MarksSave, PlanSave, TemplateStatus, Contact
 };
 
 const std::pair<Form, const char*> kForms[] = {
@@ -120,6 +131,30 @@ const std::pair<Form, const char*> kForms[] = {
     {Form::Unit, "unit"},          {Form::GradeFile, "grade file"}, {Form::Report, "report"},
     {Form::Calendar, "calendar"},  {Form::Payment, "payment"},    {Form::Student, "student"},
     {Form::Staff, "staff"}};
+
+const std::pair<Form, const char*> kLayerWrites[] = {
+    {Form::ExamAdd, "exam add"}, {Form::MarksSave, "exam marks"}, {Form::PlanSave, "lesson plan"},
+    {Form::TemplateStatus, "template status"}, {Form::Contact, "contact message"}};
+
+// Who sends the write: a teacher's exams and plans, a student's message.
+QString roleOf(Form form)
+{
+    switch (form) {
+    case Form::ExamAdd:
+    case Form::MarksSave:
+    case Form::PlanSave: return QStringLiteral("staff");
+    case Form::Contact: return QStringLiteral("student");
+    default: break;
+    }
+    return QStringLiteral("admin");
+}
+
+void choose(DropDown* picker, int id)
+{
+    const int index = picker->findData(id);
+    picker->setCurrentIndex(index);
+    emit picker->activated(index);
+}
 
 QString addPathOf(Form form)
 {
@@ -137,6 +172,11 @@ QString addPathOf(Form form)
     case Form::Payment: return QStringLiteral("API/Admin_kw/Pay/addPay");
     case Form::Student: return QStringLiteral("API/Admin_kw/Student/Student_Add");
     case Form::Staff: return QStringLiteral("API/Admin_kw/Staff/Staff_Add");
+    case Form::ExamAdd: return QStringLiteral("API/Admin_kw/Exam/add_exam.php");
+    case Form::MarksSave: return QStringLiteral("API/Admin_kw/Exam/add_degree.php");
+    case Form::PlanSave: return QStringLiteral("API/Ridedidi/save_plan");
+    case Form::TemplateStatus: return QStringLiteral("API/Ridedidi/update_template_status");
+    case Form::Contact: return QStringLiteral("API/User/Contact/AddContact");
     }
     return {};
 }
@@ -401,6 +441,77 @@ class TestWriteFaults : public QObject {
             add->passwordField()->lineEdit()->setText(QStringLiteral("123456"));
             return {add, add->actionButton(), SIGNAL(saveFinished())};
         }
+        case Form::ExamAdd: {
+            auto* add = admintest::pushOver(world, new ExamFormScreen);
+            if (!QTest::qWaitFor([add] { return !add->isStaffLoading(); }, kWaitMs))
+                return {};
+            add->nameField()->setText(QStringLiteral("امتحان الكسور"));
+            add->typeField()->setText(QStringLiteral("يومي"));
+            add->fullMarkField()->setText(QStringLiteral("20"));
+            add->yearField()->setText(QStringLiteral("2025-2026"));
+            choose(add->classPicker(), 5);
+            choose(add->subjectPicker(), 3);
+            choose(add->staffPicker(), 3);
+            return {add, add->saveButton()};
+        }
+        case Form::MarksSave: {
+            // The first exam of the signed-in teacher's list, one mark typed.
+            auto* list = admintest::pushOver(world, new ExamsScreen);
+            if (!QTest::qWaitFor([list] { return !list->isLoading(); }, kWaitMs))
+                return {};
+            std::optional<StudentExam> exam;
+            for (const StudentExam& row : list->exams()) {
+                if (ExamsScreen::isOwn(row)) {
+                    exam = row;
+                    break;
+                }
+            }
+            if (!exam)
+                return {};
+            auto* marks = admintest::pushOver(world, new ExamDegreesScreen(*exam));
+            if (!QTest::qWaitFor([marks] { return !marks->isLoading(); }, kWaitMs))
+                return {};
+            std::optional<int> student;
+            for (const ExamDegreesScreen::Student& row : marks->students()) {
+                if (row.studentId) {
+                    student = row.studentId;
+                    break;
+                }
+            }
+            QLineEdit* field = nullptr;
+            if (!student || !QTest::qWaitFor([&] { return (field = marks->fieldFor(*student)); }, kWaitMs))
+                return {};
+            field->setText(QStringLiteral("19"));
+            return {marks, marks->saveButton()};
+        }
+        case Form::PlanSave: {
+            // The sample activity grid (template 3) and its shared plan.
+            auto* plan = admintest::pushOver(world, new DynamicPlanFormScreen(3));
+            if (!QTest::qWaitFor([plan] { return !plan->isLoading() && plan->formVersion() == 1; }, kWaitMs))
+                return {};
+            auto* weekly = plan->fieldsHost()->findChild<WeeklyDaysWidget*>(QStringLiteral("weekly_11"));
+            if (!weekly)
+                return {};
+            weekly->dayInput(QStringLiteral("monday"))->setPlainText(QStringLiteral("Spelling"));
+            plan->periodField()->setText(QStringLiteral("الأسبوع 2"));
+            return {plan, plan->saveButton()};
+        }
+        case Form::TemplateStatus: {
+            auto* templates = admintest::pushOver(world, new ManageTemplatesScreen);
+            if (!QTest::qWaitFor([templates] { return !templates->isLoading() && !templates->cards().isEmpty(); },
+                                 kWaitMs))
+                return {};
+            return {templates,
+                    templates->cards().first()->findChild<QAbstractButton*>(QStringLiteral("toggleStatusButton"))};
+        }
+        case Form::Contact: {
+            auto* contact = admintest::pushOver(world, new ContactUs);
+            if (!contact->form())
+                return {};
+            contact->subjectField()->lineEdit()->setText(QStringLiteral("موعد الاجتماع"));
+            contact->messageEdit()->setPlainText(QStringLiteral("متى يبدأ اجتماع أولياء الأمور هذا الأسبوع؟"));
+            return {contact, contact->findChild<QAbstractButton*>(QStringLiteral("contactSendButton"))};
+        }
         }
         return {};
     }
@@ -496,6 +607,10 @@ private slots:
             for (const auto& [outcome, outcomeName] : outcomes)
                 QTest::addRow("%s: %s", formName, outcomeName) << form << outcome;
         }
+        for (const auto& [form, formName] : kLayerWrites) {
+            for (const auto& [outcome, outcomeName] : outcomes)
+                QTest::addRow("%s: %s", formName, outcomeName) << form << outcome;
+        }
     }
     void closedPageSpeaksThroughTheApplication()
     {
@@ -503,6 +618,15 @@ private slots:
         QFETCH(Form, form);
         QFETCH(write_notice::Outcome, outcome);
         const QString path = addPathOf(form);
+        if (roleOf(form) != QLatin1String("admin")) {
+            // A world of the user who sends it; the contact form at a width it lays out at.
+            write_notice::setHost(nullptr);
+            m_world.reset();
+            m_world = std::make_unique<hometest::World>(roleOf(form), QStringLiteral("ar"),
+                                                        form == Form::Contact ? QSize(500, 700) : QSize(1280, 720));
+            QVERIFY2(m_world->ready, qPrintable(m_world->error));
+            write_notice::setHost(m_world->window.get());
+        }
         Fault late;
         late.delayMs = 600;
         late.times = 1;

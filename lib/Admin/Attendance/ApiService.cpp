@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
+#include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
 
 #include <QDebug>
@@ -42,6 +43,14 @@ Json failure(const char* state, std::initializer_list<std::pair<const char*, Jso
     for (const auto& [key, value] : details)
         answer[key] = value;
     return answer;
+}
+
+// Whether an action changes what the server holds (the lists and reports
+// only read).
+bool isChange(const QString& action)
+{
+    return action == QLatin1String("add") || action == QLatin1String("edit") || action == QLatin1String("delete")
+           || action == QLatin1String("mark") || action == QLatin1String("delete_by_class");
 }
 
 // The state of an answer that is not "done", for the log: a code of the
@@ -88,7 +97,22 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
     FormBody form;
     for (const auto& [key, value] : formFields(action, params))
         form.add(key, value);
-    net::postForm(url, form, context, [done = std::move(done), path = QUrl(url).path()](const net::Reply& reply) {
+    // A change is not tied to its page: once the page is gone the
+    // application tells the outcome. A read ends with its page.
+    const bool change = isChange(action);
+    net::postForm(url, form, change ? nullptr : context,
+                  [url, page = net::WritePage(change ? context : nullptr), done = std::move(done),
+                   path = QUrl(url).path()](const net::Reply& reply) {
+        if (page.gone()) {
+            std::optional<Json> decoded;
+            if (reply.answered())
+                decoded = json::parse(QByteArrayView(reply.body));
+            net::tellLeftPage(reply.unknown()                                       ? net::WriteEnd::Unknown
+                              : decoded && decoded->is_object() && isDone(*decoded) ? net::WriteEnd::Done
+                                                                                    : net::WriteEnd::Failed,
+                              url);
+            return;
+        }
         // A transport failure, or an answer that broke off; "sent" when the
         // request went out whole (a change it asked for may be stored).
         if (!reply.answered()) {

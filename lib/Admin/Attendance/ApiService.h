@@ -23,7 +23,8 @@ namespace attendance {
 // Form fields in order; a null value is sent as an empty field, numbers in
 // decimal, texts as they are.
 using Params = QList<QPair<QString, Json>>;
-// The answer map; never runs once context is gone.
+// The answer map; never runs once context is gone (a change then still
+// ends, and its outcome goes to net::tellLeftPage).
 using Done = std::function<void(const Json& answer)>;
 
 class ApiService {

@@ -6,6 +6,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "UI/AppScope.h"
@@ -1244,8 +1245,15 @@ void AttendanceScreen::startSave()
         return;
     auto* run = new SaveRun(this, dateText(), m_rows, m_rowsGeneration);
     run->onEnd = [](AttendanceScreen* screen, int failures, int sent, int unknown) {
-        if (screen)
+        if (screen) {
             screen->finishSave(failures, sent, unknown);
+            return;
+        }
+        // The sheet is gone: the application tells how the marks ended.
+        write_notice::tell(unknown > 0     ? write_notice::Outcome::Unknown
+                           : failures == 0 ? write_notice::Outcome::Done
+                                           : write_notice::Outcome::Failed,
+                           net::apiAddress(QStringLiteral("API/Admin_kw/Attendance/attendance.php")));
     };
     m_saveRun = run;
     refresh();

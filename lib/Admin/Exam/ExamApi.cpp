@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
+#include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
 
 #include <QCoreApplication>
@@ -96,8 +97,18 @@ Json writeAnswer(const QString& url, const net::Reply& reply)
 
 void post(const QString& url, const FormBody& form, QObject* context, AnswerDone done)
 {
-    net::postForm(url, form, context, [url, done = std::move(done)](const net::Reply& reply) {
-        done(writeAnswer(url, reply));
+    // Not tied to the page: once it is gone the application tells the outcome.
+    net::postForm(url, form, nullptr,
+                  [url, page = net::WritePage(context), done = std::move(done)](const net::Reply& reply) {
+        const Json answer = writeAnswer(url, reply);
+        if (page.gone()) {
+            net::tellLeftPage(reply.unknown()                ? net::WriteEnd::Unknown
+                              : ExamApi::isSuccess(answer) ? net::WriteEnd::Done
+                                                           : net::WriteEnd::Failed,
+                              url);
+            return;
+        }
+        done(answer);
     });
 }
 

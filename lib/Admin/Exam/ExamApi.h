@@ -8,7 +8,8 @@
 // server's answer object, or to {"status": "error", "message": "فشل الاتصال: "
 // + reason}; a write sent whole without an answer carries net::unknownText as
 // its message, since the change may be stored. Nothing is thrown, cached or shared between calls. Callbacks
-// never run once context is gone.
+// never run once context is gone; a write then still ends, and its outcome
+// goes to net::tellLeftPage.
 
 #include "Admin/Exam/StudentDegree.h"
 #include "Admin/Exam/StudentExam.h"

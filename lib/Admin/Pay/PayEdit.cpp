@@ -5,6 +5,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -239,8 +240,15 @@ void PayEdit::_submitEdit()
     else if (storedNote)
         form.add(QStringLiteral("note"), *storedNote);
     form.add(QStringLiteral("code"), session().seasonCodeText());
-    net::postFormAnswer(net::apiAddress(kEditPath), form, this, net::AnswerRule::StatusIgnored,
-                        [this](const net::AdminAnswer& answer) { readAnswer(answer); });
+    // Not tied to the page: once it is gone the application tells the outcome.
+    QPointer<PayEdit> self(this);
+    net::postFormAnswer(net::apiAddress(kEditPath), form, nullptr, net::AnswerRule::StatusIgnored,
+                        [self](const net::AdminAnswer& answer) {
+        if (self)
+            self->readAnswer(answer);
+        else
+            write_notice::tell(answer);
+    });
 }
 
 void PayEdit::readAnswer(const net::AdminAnswer& answer)

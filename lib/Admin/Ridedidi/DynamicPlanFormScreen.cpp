@@ -728,8 +728,7 @@ QString DynamicPlanFormScreen::sectionDisplayLabel(const TemplateSection& sectio
 
 bool DynamicPlanFormScreen::isComplete(const Json& answer)
 {
-    const Json* complete = json::member(answer, "complete");
-    return complete && complete->is_boolean() && complete->get<bool>();
+    return PlanFormController::isComplete(answer);
 }
 
 // --- Showing -------------------------------------------------------------

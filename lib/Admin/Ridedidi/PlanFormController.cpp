@@ -2,6 +2,7 @@
 
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Services/Network/FormBody.h"
+#include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
 
 #include <cstdint>
@@ -230,18 +231,30 @@ Json PlanFormController::saveBody(const std::optional<QString>& periodLabel, int
     return body;
 }
 
+bool PlanFormController::isComplete(const Json& answer)
+{
+    const Json* complete = json::member(answer, "complete");
+    return complete && complete->is_boolean() && complete->get<bool>();
+}
+
 void PlanFormController::saveDraft(const std::optional<QString>& periodLabel, int sectionId,
                                    std::optional<int> studentId, const QString& teacherId, QObject* context,
                                    plans::AnswerDone done)
 {
     const QString url = net::apiAddress(plan_form_service::kSave);
     const QByteArray body = json::dump(saveBody(periodLabel, sectionId, studentId, teacherId));
-    net::postJson(url, body, context, [url, planId = m_planId, done = std::move(done)](const net::Reply& reply) {
+    // Not tied to the page: once it is gone the application tells the outcome.
+    net::postJson(url, body, nullptr, [url, planId = m_planId, page = net::WritePage(context),
+                                       done = std::move(done)](const net::Reply& reply) {
         const plans::Outcome<Json> answer = plan_form_service::answerOf(QStringLiteral("POST"), url, reply);
         if (answer.ok()) {
             const Json* savedId = json::member(*answer.value, "plan_id");
             if (savedId && !savedId->is_null())
                 *planId = readId(savedId);
+        }
+        if (page.gone()) {
+            net::tellLeftPage(plans::writeEnd(answer, &PlanFormController::isComplete), url);
+            return;
         }
         done(answer);
     });

@@ -48,6 +48,9 @@ public:
     static void fetchSharedPlan(std::optional<int> studentId, int templateId, QObject* context,
                                 plans::AnswerDone done);
 
+    // Whether a save's answer reports the plan saved ("complete" is true).
+    static bool isComplete(const Json& answer);
+
     // The URLs the reads send, query parameters in order.
     static QString availableTemplatesUrl(std::optional<int> classId, const QString& completionStatus,
                                          const QString& teacherId);

@@ -7,6 +7,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -330,8 +331,14 @@ void PostsDelete_Code(const QString& postId, const QString& images, QWidget* con
         const std::optional<bool> error = reply.status == 200 ? errorFlag(reply.body) : std::nullopt;
         if (error && !*error)
             ProviderList::get<Post_Provider>().removePost(postId);
-        if (withContext && !where)
+        if (withContext && !where) {
+            // The page is gone: the application tells what became of the post.
+            write_notice::tell(error && !*error ? write_notice::Outcome::Done
+                               : reply.unknown() ? write_notice::Outcome::Unknown
+                                                 : write_notice::Outcome::Failed,
+                               url);
             return;
+        }
         QWidget* messages = where.data();
         if (reply.status == 200) {
             if (error) {

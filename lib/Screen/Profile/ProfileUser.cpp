@@ -9,6 +9,7 @@
 #include "Screen/Posts/buildPostUpBar.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Json.h"
@@ -704,8 +705,14 @@ void ProfileUser::PostsDelete_Code(const QString& postId, const QString& images,
             reply.status == 200 ? profile_screen::deleteError(reply.body) : std::nullopt;
         if (error && !*error)
             ProviderList::get<Profile_User_Post>().removePost(postId);
-        if (!self)
+        if (!self) {
+            // The page is gone: the application tells what became of the post.
+            write_notice::tell(error && !*error ? write_notice::Outcome::Done
+                               : reply.unknown() ? write_notice::Outcome::Unknown
+                                                 : write_notice::Outcome::Failed,
+                               url);
             return;
+        }
         if (reply.status == 200) {
             if (error) {
                 if (!*error)

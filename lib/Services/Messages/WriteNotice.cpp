@@ -1,5 +1,6 @@
 #include "Services/Messages/WriteNotice.h"
 
+#include "Services/Network/LeftPageWrites.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "localization/Languages.h"
@@ -81,6 +82,24 @@ void tell(const net::AdminAnswer& answer)
 void setHost(QWidget* host)
 {
     hostSlot() = host;
+    // The request layers below the screens hand over the outcomes of their
+    // left pages' writes; they are told like the screens' own.
+    static const QMetaObject::Connection heard =
+        QObject::connect(&net::leftPageWrites(), &net::LeftPageWrites::ended,
+                         [](net::WriteEnd end, const QString& url) {
+                             switch (end) {
+                             case net::WriteEnd::Done:
+                                 tell(Outcome::Done, url);
+                                 return;
+                             case net::WriteEnd::Unknown:
+                                 tell(Outcome::Unknown, url);
+                                 return;
+                             case net::WriteEnd::Failed:
+                                 break;
+                             }
+                             tell(Outcome::Failed, url);
+                         });
+    Q_UNUSED(heard)
 }
 
 } // namespace write_notice

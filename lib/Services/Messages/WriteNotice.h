@@ -31,7 +31,8 @@ QString text(Outcome outcome, const QString& url);
 void tell(Outcome outcome, const QString& url);
 void tell(const net::AdminAnswer& answer);
 
-// The root widget of the application, where notices show.
+// The root widget of the application, where notices show; from then on the
+// outcomes handed to net::tellLeftPage are told here too.
 void setHost(QWidget* host);
 
 } // namespace write_notice

@@ -3,6 +3,7 @@
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
+#include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
 
 namespace plan_requests {
@@ -88,8 +89,15 @@ QString withQuery(const QString& path, const char* key, const QString& value)
 void write(const QString& path, const Json& body, QObject* context, plans::AnswerDone done)
 {
     const QString url = net::apiAddress(path);
-    net::postJson(url, json::dump(body), context, [url, done = std::move(done)](const net::Reply& reply) {
-        done(answerOf(QStringLiteral("POST"), url, reply));
+    // Not tied to the page: once it is gone the application tells the outcome.
+    net::postJson(url, json::dump(body), nullptr,
+                  [url, page = net::WritePage(context), done = std::move(done)](const net::Reply& reply) {
+        const Outcome<Json> answer = answerOf(QStringLiteral("POST"), url, reply);
+        if (page.gone()) {
+            net::tellLeftPage(plans::writeEnd(answer, &AdminTemplateController::isSuccess), url);
+            return;
+        }
+        done(answer);
     });
 }
 
@@ -104,6 +112,13 @@ Json weekOrNull(const std::optional<QDate>& week)
 }
 
 } // namespace template_service
+
+net::WriteEnd plans::writeEnd(const Outcome<Json>& answer, bool (*succeeded)(const Json&))
+{
+    if (answer.ok())
+        return succeeded(*answer.value) ? net::WriteEnd::Done : net::WriteEnd::Failed;
+    return answer.error.kind == PlanError::Kind::Unknown ? net::WriteEnd::Unknown : net::WriteEnd::Failed;
+}
 
 QString plans::PlanError::toString() const
 {

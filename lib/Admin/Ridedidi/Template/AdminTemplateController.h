@@ -3,7 +3,8 @@
 // template's statistics, one template for editing, create, update, the
 // completed/reopened status and deletion. Stateless: every operation sends
 // one request (with the shared headers) and hands what came back to done,
-// which never runs once context is gone. Nothing is cached or retried.
+// which never runs once context is gone (a write then still ends, and its
+// outcome goes to net::tellLeftPage). Nothing is cached or retried.
 //
 // The three reads succeed only when the answer's "success" is the JSON
 // boolean true; otherwise they fail with its "message" or the operation's
@@ -15,6 +16,7 @@
 #include "Admin/Ridedidi/Template/TemplateEnums.h"
 #include "Admin/Ridedidi/Template/TemplateSummary.h"
 #include "Services/Network/Json.h"
+#include "Services/Network/LeftPageWrites.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -62,6 +64,10 @@ struct Outcome {
 
 using SummariesDone = std::function<void(const Outcome<QList<TemplateSummary>>& result)>;
 using AnswerDone = std::function<void(const Outcome<Json>& result)>;
+
+// How a write's answer ended, for a page that was left: Done when succeeded
+// holds for the answer, Unknown when it was sent whole without a whole answer.
+net::WriteEnd writeEnd(const Outcome<Json>& answer, bool (*succeeded)(const Json&));
 
 // What a create sends; texts trimmed by the caller.
 struct TemplateCreate {

@@ -12,6 +12,7 @@
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/DateTimePicker.h"
@@ -1730,14 +1731,18 @@ void CreateTemplateScreen::save()
     const QList<SectionDraft> drafts = m_state.drafts();
     const bool creating = !isEditMode();
     QPointer<CreateTemplateScreen> self(this);
-    auto answered = [self, creating, trimmedName, drafts](const plans::Outcome<Json>& result) {
+    const QString url = net::apiAddress(creating ? QStringLiteral("API/Ridedidi/create_template")
+                                                 : QStringLiteral("API/Ridedidi/update_template"));
+    auto answered = [self, creating, trimmedName, drafts, url](const plans::Outcome<Json>& result) {
         if (result.ok() && AdminTemplateController::isSuccess(*result.value)) {
             // The teachers hear of a stored template even when the editor has
             // closed meanwhile.
             if (creating)
                 sendTemplateNotification(trimmedName, assignedTeacherIds(drafts), nullptr);
-            if (!self)
+            if (!self) {
+                write_notice::tell(write_notice::Outcome::Done, url);
                 return;
+            }
             emit self->saveFinished(true);
             // Saving stays on while the screen goes.
             Navigator* navigator = Navigator::of(self);
@@ -1745,8 +1750,14 @@ void CreateTemplateScreen::save()
                 navigator->pop(true);
             return;
         }
-        if (!self)
+        if (!self) {
+            // The editor is gone: the application tells the outcome.
+            write_notice::tell(!result.ok() && result.error.kind == plans::PlanError::Kind::Unknown
+                                   ? write_notice::Outcome::Unknown
+                                   : write_notice::Outcome::Failed,
+                               url);
             return;
+        }
         self->m_saving = false;
         self->refreshSaveButton();
         QString text;

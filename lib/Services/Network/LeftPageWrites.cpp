@@ -1,0 +1,16 @@
+#include "Services/Network/LeftPageWrites.h"
+
+namespace net {
+
+LeftPageWrites& leftPageWrites()
+{
+    static LeftPageWrites instance;
+    return instance;
+}
+
+void tellLeftPage(WriteEnd end, const QString& url)
+{
+    emit leftPageWrites().ended(end, url);
+}
+
+} // namespace net
