@@ -245,14 +245,17 @@ private:
         const int width = contentsRect().width();
         if (width <= 0)
             return;
-        QTextLayout layout(m_full, font());
+        // Two lines never need more than the cut text: laying out the whole
+        // of a long one would hold the window at every resize.
+        const QString whole = shownText(m_full);
+        QTextLayout layout(whole, font());
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        option.setTextDirection(directionOf(m_full));
+        option.setTextDirection(directionOf(whole));
         layout.setTextOption(option);
         layout.beginLayout();
         QTextLine first = layout.createLine();
-        QString shown = m_full;
+        QString shown = whole;
         if (first.isValid()) {
             first.setLineWidth(width);
             QTextLine second = layout.createLine();
@@ -260,8 +263,8 @@ private:
                 second.setLineWidth(width);
                 const int rest = second.textStart();
                 if (layout.createLine().isValid()) {
-                    const QString tail = m_full.mid(rest).simplified();
-                    shown = m_full.left(rest) + fontMetrics().elidedText(tail, Qt::ElideRight, width - 4);
+                    const QString tail = whole.mid(rest).simplified();
+                    shown = whole.left(rest) + fontMetrics().elidedText(tail, Qt::ElideRight, width - 4);
                 }
             }
         }

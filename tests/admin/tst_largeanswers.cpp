@@ -52,34 +52,55 @@ void countRefusals(QtMsgType type, const QMessageLogContext& context, const QStr
         g_previous(type, context, message);
 }
 
-// Lists whose cards still set some of their texts on labels of their own,
-// uncut: they are named here until their cards go through the shared
-// helpers (a list that passes then fails the check below as unexpected).
-const QStringList kCardsNotYetCut{QStringLiteral("Student_Manage"), QStringLiteral("Staff_Manage"),
-                                  QStringLiteral("Degree_Manage"),  QStringLiteral("Report_Manage"),
-                                  QStringLiteral("Ads_Manage"),     QStringLiteral("ManagePost"),
-                                  QStringLiteral("Users_Show")};
+// Lists whose rows lay out a whole long text of their own, cut: within the
+// limit they show a text of kShownTextLimit characters and an ellipsis
+// (the others cut theirs to the card's width or draw them).
+const QStringList kRowsShowCutTexts{
+    QStringLiteral("Student_Manage"), QStringLiteral("Staff_Manage"),       QStringLiteral("Class_Manage"),
+    QStringLiteral("Degree_Manage"),  QStringLiteral("Report_Manage"),      QStringLiteral("Ads_Manage"),
+    QStringLiteral("AdsStaff_Manage"), QStringLiteral("Admin_Notifications"), QStringLiteral("ManagePost"),
+    QStringLiteral("Season_Manage"),  QStringLiteral("Top_Student"),        QStringLiteral("ManageCalender"),
+    QStringLiteral("Users_Show"),     QStringLiteral("Contact_List"),       QStringLiteral("NewsPanel_Manage")};
+
+// Every text the labels of root lay out, with the label's name.
+QList<std::pair<QString, QString>> shownTexts(const QWidget* root)
+{
+    QList<std::pair<QString, QString>> texts;
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        texts.append({label->objectName(), label->text()});
+    for (const ElidedLabel* label : root->findChildren<ElidedLabel*>())
+        texts.append({label->objectName(), label->text()});
+    return texts;
+}
 
 // The label laying out the longest text under root, for the message.
 QString longestLabelName(const QWidget* root)
 {
-    const QLabel* longest = nullptr;
-    for (const QLabel* label : root->findChildren<QLabel*>()) {
-        if (!longest || label->text().size() > longest->text().size())
-            longest = label;
+    std::pair<QString, QString> longest;
+    for (const auto& shown : shownTexts(root)) {
+        if (shown.second.size() > longest.second.size())
+            longest = shown;
     }
-    return longest ? longest->objectName() : QString();
+    return longest.first;
 }
 
 // The longest text any label of root lays out.
 qsizetype longestShownText(const QWidget* root)
 {
     qsizetype longest = 0;
-    for (const QLabel* label : root->findChildren<QLabel*>())
-        longest = std::max(longest, label->text().size());
-    for (const ElidedLabel* label : root->findChildren<ElidedLabel*>())
-        longest = std::max(longest, label->text().size());
+    for (const auto& shown : shownTexts(root))
+        longest = std::max(longest, shown.second.size());
     return longest;
+}
+
+// Whether some label of root lays out a text cut to the limit.
+bool showsCutText(const QWidget* root)
+{
+    for (const auto& shown : shownTexts(root)) {
+        if (shown.second.size() == kShownTextLimit + 1 && shown.second.endsWith(QChar(0x2026)))
+            return true;
+    }
+    return false;
 }
 
 // Entries of the response cache in the store folder, with their lengths.
@@ -300,8 +321,10 @@ private slots:
             else
                 QVERIFY(!list->isShowingFailure() && !list->isShowingLoading());
         }
-        if (!pastLimit && largeanswers::kCardsNotYetCut.contains(screen))
-            QEXPECT_FAIL("", "cards that set texts on labels of their own", Continue);
+        // Within the limit the rows are there, their long texts cut (not a
+        // page that shows no rows and so nothing long).
+        if (!pastLimit && largeanswers::kRowsShowCutTexts.contains(screen))
+            QVERIFY2(largeanswers::showsCutText(page), "no row shows a cut text");
         QVERIFY2(largeanswers::longestShownText(page) <= kShownTextLimit + 1,
                  qPrintable(QStringLiteral("%1 lays out %2 characters")
                                 .arg(largeanswers::longestLabelName(page))

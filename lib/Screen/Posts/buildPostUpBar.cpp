@@ -253,7 +253,7 @@ void PostHeader::setRow(const Json& row)
     }
 
     m_avatar->setUrl(post::avatarUrl(row));
-    m_name->setText(post_up_bar::shownNameLine(row));
+    setPlainText(m_name, post_up_bar::shownNameLine(row));
     const bool marked = m_use == PostHeaderUse::Feed && post::isSchoolAccount(row);
     if (marked && !m_mark) {
         m_mark = new QLabel(this);

@@ -78,7 +78,10 @@ ExpandableText::ExpandableText(const QString& text, bool expanded, Changed onCha
 
 void ExpandableText::showText(const QString& text)
 {
-    m_label->setText(text);
+    // Laid out cut: a text of megabytes would hold the window however few
+    // of its lines show; text() keeps the whole.
+    m_text = text;
+    setPlainText(m_label, text);
     const bool rtl = isArabic(text);
     m_label->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     // Justified, starting at the text's own reading side.
@@ -94,7 +97,7 @@ void ExpandableText::setText(const QString& text, bool expanded)
 
 QString ExpandableText::text() const
 {
-    return m_label->text();
+    return m_text;
 }
 
 void ExpandableText::toggle()

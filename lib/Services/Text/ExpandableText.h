@@ -43,6 +43,7 @@ private:
 
     bool m_expanded;
     Changed m_onChanged;
+    QString m_text;
     QLabel* m_label;
     QPushButton* m_button;
 };
