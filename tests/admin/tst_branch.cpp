@@ -20,6 +20,7 @@
 #include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
+#include "Services/Messages/WriteNotice.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
@@ -640,7 +641,12 @@ void tst_Branch::silentAfterClosing()
     // may come first: the page's own is waited for as well.
     QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kAnswerTimeoutMs);
     QCoreApplication::processEvents();
-    QCOMPARE(currentMessage(base), std::nullopt);
+    // Nothing of the page's own shows once it is gone; a change it sent is
+    // told by the application's notice, here as not saved.
+    const std::optional<QString> expected =
+        whileUpdating ? std::optional<QString>(write_notice::text(write_notice::Outcome::Failed, QString()))
+                      : std::nullopt;
+    QCOMPARE(currentMessage(base), expected);
     QCOMPARE(m_world->navigator->topPage(), base);
 }
 
