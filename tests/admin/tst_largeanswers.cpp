@@ -156,20 +156,7 @@ class TestLargeAnswers : public QObject {
     // Until the server has been quiet for a while.
     void settle(int quietMs = 300)
     {
-        qsizetype seen = -1;
-        QElapsedTimer quiet;
-        QElapsedTimer total;
-        total.start();
-        while (total.elapsed() < kTimeoutMsTotal) {
-            QTest::qWait(25);
-            const qsizetype now = m_world->server().requests().size();
-            if (now != seen) {
-                seen = now;
-                quiet.restart();
-            } else if (quiet.elapsed() >= quietMs) {
-                break;
-            }
-        }
+        hometest::waitUntilQuiet(m_world->server(), quietMs, kTimeoutMsTotal, nullptr, 25);
     }
     static constexpr int kTimeoutMsTotal = 30000;
 

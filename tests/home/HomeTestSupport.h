@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -158,6 +159,29 @@ inline bool picturesSettled(const QWidget* root)
             return false;
     }
     return true;
+}
+
+// Waits until the server has had no new request for quietMs (and, with
+// picturesUnder, every picture under it has arrived or failed), at most
+// atMostMs: pages go on asking for rows and pictures after they show.
+template <typename Server>
+inline void waitUntilQuiet(const Server& server, int quietMs, int atMostMs, const QWidget* picturesUnder = nullptr,
+                           int stepMs = 25)
+{
+    qsizetype seen = -1;
+    QElapsedTimer quiet;
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < atMostMs) {
+        QTest::qWait(stepMs);
+        const qsizetype now = server.requests().size();
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        } else if (quiet.elapsed() >= quietMs && (!picturesUnder || picturesSettled(picturesUnder))) {
+            break;
+        }
+    }
 }
 
 inline void save(QWidget* window, const QString& name)

@@ -179,6 +179,8 @@ inline QVariantMap argumentsFor(const QString& screen, SampleData& data)
         set("rowJson", dump(data.value("admin_reports")[0]));
     else if (screen == QLatin1String("PayDetails"))
         set("paymentJson", dump(data.value("payments")[0]));
+    else if (screen == QLatin1String("PayDetailsMultiple"))
+        set("payIds", QStringList{decorated(data.value("payments")[0], "pay_id"), decorated(data.value("payments")[1], "pay_id")});
     else if (screen == QLatin1String("AttendanceScreen"))
         set("course", dump(data.value("attendance")["courses"][0]));
     else if (screen == QLatin1String("EditAds") || screen == QLatin1String("EditAdsStaff")) {

@@ -9,6 +9,7 @@
 
 #include "../home/HomeTestSupport.h"
 #include "FakeWindowManager.h"
+#include "RegisteredScreens.h"
 
 #include "Forms/ContactUs.h"
 #include "Providers/Home_Provider.h"
@@ -125,19 +126,6 @@ private:
     QHash<QObject*, int> m_resizes;
 };
 
-QString textOf(const Json& row, const char* key)
-{
-    const auto it = row.find(key);
-    if (it == row.end() || it->is_null())
-        return {};
-    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
-}
-
-QString dump(const Json& row)
-{
-    return QString::fromStdString(row.dump());
-}
-
 // The role a screen is opened by: its users' (the student area and the
 // social screens: a student; the teacher's screens: staff; the rest: the
 // administration).
@@ -159,122 +147,6 @@ QString roleFor(const QString& screen)
     if (staff.contains(screen))
         return QStringLiteral("staff");
     return QStringLiteral("admin");
-}
-
-// The arguments an opener passes, from the sample.
-QVariantMap argumentsFor(const QString& screen, SampleData& data)
-{
-    const Json& news = data.value("news")[0];
-    const Json& event = data.value("events")[0];
-    const Json& video = data.value("videos")[0];
-    const Json& post = data.value("posts")[0];
-    const Json& comment = data.value("comments")[0];
-    const Json& ad = data.value("ads")[0];
-    const Json& staff = data.value("admin_staff")[2];
-    const Json& pupil = data.value("admin_students")[0];
-    const Json& panel = data.value("news_panel")[0];
-    const Json& template0 = data.value("ridedidi")["templates"][0];
-    QVariantMap map;
-    auto set = [&map](const char* key, const QVariant& value) { map.insert(QString::fromLatin1(key), value); };
-    if (screen == QLatin1String("StudentEdit")) {
-        set("rowJson", dump(pupil));
-    } else if (screen == QLatin1String("StaffEdit") || screen == QLatin1String("StaffDetails_Show")) {
-        set("rowJson", dump(staff));
-    } else if (screen == QLatin1String("UnitEdit")) {
-        set("rowJson", dump(data.value("admin_units")[0]));
-    } else if (screen == QLatin1String("DegreeEdit")) {
-        set("rowJson", dump(data.value("admin_degrees")[0]));
-    } else if (screen == QLatin1String("ReportEdit")) {
-        set("rowJson", dump(data.value("admin_reports")[0]));
-    } else if (screen == QLatin1String("PayDetails")) {
-        set("paymentJson", dump(data.value("payments")[0]));
-    } else if (screen == QLatin1String("PayDetailsMultiple")) {
-        set("payIds", QStringList{textOf(data.value("payments")[0], "pay_id"), textOf(data.value("payments")[1], "pay_id")});
-    } else if (screen == QLatin1String("AttendanceScreen")) {
-        set("course", dump(data.value("attendance")["courses"][0]));
-    } else if (screen == QLatin1String("EditAds") || screen == QLatin1String("EditAdsStaff")) {
-        set("id", textOf(ad, "id"));
-        set("title", textOf(ad, "ads_title"));
-        set("description", textOf(ad, "ads_desc"));
-    } else if (screen == QLatin1String("Ads_Views")) {
-        set("id", textOf(ad, "id"));
-        set("viewCount", QStringLiteral("3"));
-    } else if (screen == QLatin1String("News_edit") || screen == QLatin1String("Event_Edit")) {
-        const Json& row = screen == QLatin1String("News_edit") ? news : event;
-        set("id", textOf(row, "id"));
-        set("title", textOf(row, "title"));
-        set("descriptionEn", textOf(row, "description_en"));
-        set("descriptionAr", textOf(row, "description_ar"));
-        set("poster", textOf(row, "Poster"));
-    } else if (screen == QLatin1String("Event_Images")) {
-        set("id", QStringLiteral("30"));
-    } else if (screen == QLatin1String("NewsPanel_Edit")) {
-        set("panelId", textOf(panel, "panel_id"));
-        set("panelTitle", textOf(panel, "panel_title"));
-    } else if (screen == QLatin1String("EditVideo") || screen == QLatin1String("Video_Poster_Edit")) {
-        set("id", textOf(video, "id"));
-        set("description", textOf(video, "description"));
-        set("hashtag", textOf(video, "hashtag"));
-        set("poster", textOf(video, "poster"));
-        set("video", textOf(video, "video"));
-    } else if (screen == QLatin1String("VideosRunPlayer")) {
-        set("video", QString());
-        set("hashtag", textOf(video, "hashtag"));
-        set("description", textOf(video, "description"));
-        set("date", textOf(video, "date"));
-    } else if (screen == QLatin1String("Share_Screen")) {
-        set("photo", textOf(pupil, "image1"));
-        set("image", textOf(pupil, "image1"));
-        set("name", textOf(pupil, "stud_name"));
-        set("level", QStringLiteral("5"));
-        set("username", textOf(pupil, "stud_username"));
-    } else if (screen == QLatin1String("SelectPlanToPrintScreen")) {
-        set("templateId", textOf(template0, "id"));
-        set("templateName", textOf(template0, "name_en"));
-    } else if (screen == QLatin1String("Comments")) {
-        set("id", textOf(comment, "post"));
-        set("type", textOf(comment, "type"));
-        set("author", QStringLiteral("0"));
-    } else if (screen == QLatin1String("Comments_reply")) {
-        set("comment", dump(comment));
-        set("type", textOf(comment, "type"));
-    } else if (screen == QLatin1String("Posts_Details")) {
-        set("images", QStringList{QStringLiteral("post-1.jpg")});
-        set("id", textOf(post, "id"));
-        set("author", textOf(post, "user"));
-        set("totalLikes", QStringLiteral("3"));
-        set("totalComments", QStringLiteral("2"));
-        set("like", QStringLiteral("null"));
-        set("text", textOf(post, "post_title"));
-        set("date", textOf(post, "post_date"));
-    } else if (screen == QLatin1String("ProfileUser")) {
-        set("user", textOf(comment, "user"));
-        set("fullName", textOf(comment, "fullname"));
-        set("image", textOf(comment, "image1"));
-        set("userName", textOf(comment, "username"));
-        set("mode", QStringLiteral("student"));
-    } else if (screen == QLatin1String("Hashtag")) {
-        set("tag", textOf(video, "hashtag").split(QLatin1Char(',')).first());
-        set("type", QStringLiteral("video"));
-    } else if (screen == QLatin1String("LikesShowUsers")) {
-        set("id", textOf(post, "id"));
-        set("type", QStringLiteral("Post"));
-        set("likeType", QStringLiteral("like"));
-    } else if (screen == QLatin1String("AdsShow")) {
-        set("type", QStringLiteral("All"));
-        set("embedded", false);
-    } else if (screen == QLatin1String("Unit")) {
-        set("type", QStringLiteral("unit"));
-        set("standalone", true);
-    } else if (screen == QLatin1String("Degrees") || screen == QLatin1String("Report")
-               || screen == QLatin1String("Unit_Admin")) {
-        set("standalone", true);
-    } else if (screen == QLatin1String("Complaints")) {
-        set("asset", QStringLiteral("complaints.pdf"));
-    } else if (screen == QLatin1String("Post_Add")) {
-        set("author", QStringLiteral("0"));
-    }
-    return map;
 }
 
 // Registered screens not opened here, and why.
@@ -334,20 +206,7 @@ class TestEveryScreen : public QObject {
     // Lets the screen load: until the server has been quiet for a moment.
     void settle(int quietMs = 120, int atMostMs = 3000)
     {
-        qsizetype seen = -1;
-        QElapsedTimer quiet;
-        QElapsedTimer total;
-        total.start();
-        while (total.elapsed() < atMostMs) {
-            QTest::qWait(20);
-            const qsizetype now = m_world->server().requests().size();
-            if (now != seen) {
-                seen = now;
-                quiet.restart();
-            } else if (quiet.elapsed() >= quietMs) {
-                break;
-            }
-        }
+        hometest::waitUntilQuiet(m_world->server(), quietMs, atMostMs, nullptr, 20);
     }
 
     // Lays the top page out at each size in turn.
@@ -461,7 +320,7 @@ private slots:
     {
         QFETCH(QString, screen);
         QVERIFY2(start(everyscreen::roleFor(screen)), qPrintable(m_world->error));
-        const QVariantMap arguments = everyscreen::argumentsFor(screen, m_world->server().data());
+        const QVariantMap arguments = registeredscreens::argumentsFor(screen, m_world->server().data());
         openTwiceInEachLanguage([screen, arguments] { return screens::make(screen, arguments); }, screen);
     }
 

@@ -218,20 +218,7 @@ class TestHostileText : public QObject {
     void showAndSettle(QWidget* page)
     {
         m_world->show(page);
-        qsizetype seen = -1;
-        QElapsedTimer quiet;
-        QElapsedTimer total;
-        total.start();
-        while (total.elapsed() < 10000) {
-            QTest::qWait(50);
-            const qsizetype now = m_world->server().requests().size();
-            if (now != seen) {
-                seen = now;
-                quiet.restart();
-            } else if (quiet.elapsed() > 500 && hometest::picturesSettled(page)) {
-                break;
-            }
-        }
+        hometest::waitUntilQuiet(m_world->server(), 500, 10000, page, 50);
         QTest::qWait(50);
     }
 
