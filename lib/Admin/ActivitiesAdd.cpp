@@ -1,13 +1,13 @@
 #include "Admin/ActivitiesAdd.h"
 
 #include "Admin/AdminCards.h"
+#include "Widget/TextDirectionFollower.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
-#include "Services/ArabicTextCheck.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -153,22 +153,8 @@ TitleBox::TitleBox(const QString& hint, QWidget* parent)
     edit()->setObjectName(QStringLiteral("activityTitleEdit"));
     edit()->setAccessibleName(hint);
     edit()->setTabChangesFocus(true);
-    connect(edit(), &QPlainTextEdit::textChanged, this, [this] { followTextDirection(edit()); });
     growWithText();
     followTextDirection(edit());
-}
-
-void followTextDirection(QPlainTextEdit* edit)
-{
-    const QString typed = edit->toPlainText();
-    const Qt::LayoutDirection direction = typed.isEmpty() || isArabic(typed) ? Qt::RightToLeft : Qt::LeftToRight;
-    QTextOption option = edit->document()->defaultTextOption();
-    if (option.textDirection() == direction && edit->layoutDirection() == direction)
-        return;
-    option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-    edit->document()->setDefaultTextOption(option);
-    edit->setLayoutDirection(direction);
 }
 
 QPixmap previewPicture(const QString& path, int height)

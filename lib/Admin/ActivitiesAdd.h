@@ -53,10 +53,6 @@ public:
     TitleBox(const QString& hint, QWidget* parent);
 };
 
-// Points edit the way its text runs: right to left while empty (the hints
-// are Arabic) or holding an Arabic letter, left to right for a Latin text.
-void followTextDirection(QPlainTextEdit* edit);
-
 // The picture at path for a preview at most height high and four heights
 // wide, turned as the camera held it; a null pixmap when it cannot be read.
 QPixmap previewPicture(const QString& path, int height);

@@ -7,3 +7,7 @@
 class QPlainTextEdit;
 
 void followTextDirection(QPlainTextEdit* edit);
+
+// Points edit the way its text runs now, once (for boxes that follow their
+// text through a handler of their own).
+void applyTextDirection(QPlainTextEdit* edit);

@@ -3,6 +3,7 @@
 #include "Admin/ActivitiesAdd.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Translate/Translator.h"
+#include "Widget/TextDirectionFollower.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/FormPieces.h"
@@ -35,7 +36,7 @@ form_pieces::EditBox* field(const QString& hint, const QString& icon, const QStr
     edit->setTabChangesFocus(true);
     box->setHintDirection(Qt::RightToLeft);
     box->growWithText();
-    activity_form::followTextDirection(edit);
+    applyTextDirection(edit);
     return box;
 }
 
@@ -175,7 +176,7 @@ void BilingualFields::followEdit(QPlainTextEdit* edit, bool asksForArabic)
     const QString text = edit->toPlainText();
     const bool changed = edit->property(bilingual_fields::kSeenText).toString() != text;
     edit->setProperty(bilingual_fields::kSeenText, text);
-    activity_form::followTextDirection(edit);
+    applyTextDirection(edit);
     if (changed && !m_placing)
         m_toArabic = asksForArabic;
     refreshTranslation();

@@ -15,6 +15,7 @@
 #include "UI/Design/ProgressRing.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/TextDirectionFollower.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -259,9 +260,8 @@ DescriptionBox::DescriptionBox(QWidget* parent)
     edit()->setAccessibleName(QStringLiteral("وصف الفيديو"));
     edit()->setTabChangesFocus(true);
     // A Latin description runs left to right.
-    connect(edit(), &QPlainTextEdit::textChanged, this, [this] { activity_form::followTextDirection(edit()); });
     growWithText();
-    activity_form::followTextDirection(edit());
+    followTextDirection(edit());
 }
 
 QString DescriptionBox::text() const
