@@ -184,6 +184,16 @@ inline void waitUntilQuiet(const Server& server, int quietMs, int atMostMs, cons
     }
 }
 
+// Closes every visible top-level window but keep: sheets, menus and dialogs
+// a page left open must not carry over into the next test row.
+inline void closeStrayWindows(const QWidget* keep)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != keep && top->isVisible())
+            top->close();
+    }
+}
+
 inline void save(QWidget* window, const QString& name)
 {
     QApplication::processEvents();

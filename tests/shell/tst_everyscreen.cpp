@@ -300,10 +300,7 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top != (m_world ? m_world->window.get() : nullptr) && top->isVisible())
-                top->close();
-        }
+        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
         m_shell.reset();
         m_world.reset();
         services().setSecureStore(nullptr);
