@@ -570,9 +570,10 @@ Account::Account(QWidget* parent)
     : PageFrame(QString(), parent)
 {
     setObjectName(QStringLiteral("accountPage"));
+    // No style sheet: it would keep the button in the palette it had when
+    // styled (light) whatever the theme, and the application's style already
+    // leaves out the arrow under the menu's dots.
     m_menuButton = buildPopupMenuButton(this);
-    // No arrow under the menu's dots.
-    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     addAction(m_menuButton);
     m_area = new QScrollArea(bodyWidget());
     m_area->setObjectName(QStringLiteral("accountScroll"));

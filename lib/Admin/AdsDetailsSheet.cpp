@@ -59,18 +59,13 @@ StudentSheet* adsDetailsSheet(QWidget* context, const QList<QPair<QString, QStri
 
     // A long description scrolls inside the sheet rather than pushing the
     // caption off the window.
-    auto* area = new QScrollArea(panel);
-    area->setObjectName(QStringLiteral("adsDetailsArea"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    design::useThinScrollBars(area);
+    QScrollArea* area = design::contentScrollArea(panel, QStringLiteral("adsDetailsArea"));
     QLabel* text = whiteText(description, kTextPixels, QFont::Normal, area, QStringLiteral("adsDetailsDescription"));
     text->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-    text->setAutoFillBackground(false);
     area->setWidget(text);
+    // The scroll area fills the widget it is given with the window colour:
+    // the white text stays on the sheet's own dark ground instead.
+    text->setAutoFillBackground(false);
     area->setMaximumHeight(kMaxTextHeight);
     column->addWidget(area, 1);
 

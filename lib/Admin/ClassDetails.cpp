@@ -1,6 +1,8 @@
 #include "Admin/ClassDetails.h"
 
+#include "UI/AppScope.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
 
 #include <QLabel>
@@ -46,7 +48,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(18, 18, 18, 102));
+        // The dark veil laid over the page and deepened as far as the white
+        // texts need: see-through, the page's texts ran into the sheet's.
+        painter.setBrush(design::fillFor(design::over(QColor(18, 18, 18, 102), AppScope::themeOf(this).pageBackground),
+                                         Qt::white));
         QRectF box(rect());
         painter.drawRoundedRect(box.adjusted(0, 0, 0, 24), 22, 22);
         painter.setBrush(QColor(255, 255, 255, 150));

@@ -1,6 +1,7 @@
 #include "Admin/StudentDetails.h"
 
 #include "UI/AppScope.h"
+#include "UI/Theme/DesignTokens.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/PlainLabel.h"
@@ -73,8 +74,11 @@ StudentSheet::StudentSheet(QWidget* context, Look look) : RisingSheet(context), 
 
 QColor StudentSheet::panelColour() const
 {
+    // The dark veil over the page, deepened as far as its white texts need
+    // (over a light page it was 3:1).
     if (m_look == Look::Translucent)
-        return student_sheet::kTranslucent;
+        return design::fillFor(design::over(student_sheet::kTranslucent, AppScope::themeOf(this).pageBackground),
+                               Qt::white);
     // Over a dark page the panel is a shade lighter than the cards, so that
     // its edge still shows.
     const ThemeData& theme = AppScope::themeOf(this);

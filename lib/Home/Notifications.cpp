@@ -46,7 +46,7 @@ namespace notification_list {
 const char* const kLoadingAnimation = "assets/images/Animation/notifications.json";
 const QString kCheckViewPath = QStringLiteral("API/Notification/Notification_CheckView");
 
-// The card's own greys (fixed: the page keeps its light look in a dark theme).
+// The card's own greys in the light theme.
 const QColor kBodyGrey(0x6B, 0x72, 0x80);
 const QColor kTimeGrey(0x9C, 0xA3, 0xAF);
 const QColor kEmptyGrey(0x9E, 0x9E, 0x9E);
@@ -106,6 +106,36 @@ void setBackground(QWidget* widget, const QColor& colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+// The page's colours: in the light theme its own light look; in the dark one
+// the theme's surfaces in the same roles, so that the list is not a white
+// page in a dark application.
+struct Look {
+    QColor page, bar, card, cardHover, title, body, time, emptyIcon, emptyText;
+};
+
+Look lookOf(const QWidget* widget)
+{
+    const ThemeData& theme = AppScope::themeOf(widget);
+    if (!theme.isDark()) {
+        return {Notifications::kBackground, Qt::white,           Qt::white,
+                QColor(0xFB, 0xFC, 0xFD),   Notifications::kNavy, kBodyGrey,
+                // The grey deepened as far as the white card needs (2.5:1 as it was).
+                design::readableOn(kTimeGrey, Qt::white, Qt::white, 4.8), kEmptyGrey, kEmptyTextGrey};
+    }
+    const ColorScheme& scheme = *theme.scheme;
+    // The theme's card is see-through: laid over the page as it shows.
+    const QColor card = design::over(theme.cardColor, theme.pageBackground);
+    return {theme.pageBackground,
+            scheme.surface,
+            card,
+            card.lighter(115),
+            scheme.onSurface,
+            design::readableOn(scheme.onSurfaceVariant, card),
+            design::readableOn(scheme.onSurfaceVariant, card, Qt::white, 4.8),
+            scheme.onSurfaceVariant,
+            design::readableOn(scheme.onSurfaceVariant, theme.pageBackground)};
 }
 
 // An icon of fixed size in one colour.
@@ -170,7 +200,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setPen(Notifications::kNavy);
+        painter.setPen(lookOf(this).title);
         painter.setFont(font());
         QTextOption option(startEdge(this) | Qt::AlignVCenter);
         option.setTextDirection(directionOf(text()));
@@ -405,19 +435,15 @@ public:
         m_body = new ClampedText(kBodyLines, kBodyLineHeight, this);
         m_body->setObjectName(QStringLiteral("notificationBody"));
         m_body->setFont(sized(font(), 12, QFont::Normal));
-        m_body->setColor(kBodyGrey);
         column->addWidget(m_body);
         column->addSpacing(8);
         auto* timeRow = new QHBoxLayout;
         timeRow->setSpacing(4);
-        auto* clock = new IconMark(QStringLiteral("schedule"), kClock, this);
-        clock->setIcon(QStringLiteral("schedule"), kTimeGrey);
-        timeRow->addWidget(clock, 0, Qt::AlignVCenter);
+        m_clock = new IconMark(QStringLiteral("schedule"), kClock, this);
+        timeRow->addWidget(m_clock, 0, Qt::AlignVCenter);
         m_time = new ElidedLabel(QString(), this);
         m_time->setObjectName(QStringLiteral("notificationTime"));
         m_time->setFont(sized(font(), 11, QFont::Normal));
-        // The grey deepened as far as the white card needs (2.5:1 as it was).
-        m_time->setColor(design::readableOn(kTimeGrey, Qt::white, Qt::white, 4.8));
         timeRow->addWidget(m_time, 1);
         column->addLayout(timeRow);
         line->addLayout(column, 1);
@@ -432,9 +458,20 @@ public:
             repaintWithShadow();
         });
         setRow(std::move(row), false);
+        restyle();
     }
 
     const Json& row() const { return m_row; }
+
+    // The texts' colours of the theme.
+    void restyle()
+    {
+        const Look look = lookOf(this);
+        m_body->setColor(look.body);
+        m_clock->setIcon(QStringLiteral("schedule"), look.time);
+        m_time->setColor(look.time);
+        update();
+    }
     bool isUnseen() const { return m_unseen; }
     QString payload() const { return m_payload; }
     QColor colour() const { return m_colour; }
@@ -501,7 +538,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal half = kBorderWidth / 2;
         const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
-        painter.setBrush(underMouse() ? QColor(0xFB, 0xFC, 0xFD) : QColor(Qt::white));
+        const Look look = lookOf(this);
+        painter.setBrush(underMouse() ? look.cardHover : look.card);
         const QColor border = borderColour();
         painter.setPen(border.alpha() > 0 ? QPen(border, kBorderWidth) : QPen(Qt::NoPen));
         painter.drawRoundedRect(box, kCardRadius, kCardRadius);
@@ -565,6 +603,7 @@ private:
     TitleLabel* m_title = nullptr;
     IconMark* m_verified = nullptr;
     ClampedText* m_body = nullptr;
+    IconMark* m_clock = nullptr;
     ElidedLabel* m_time = nullptr;
     UnseenDot* m_dot = nullptr;
     QVariantAnimation* m_change = nullptr;
@@ -617,6 +656,13 @@ public:
             card->retext();
     }
 
+    void restyle()
+    {
+        for (NotificationCard* card : std::as_const(m_cards))
+            card->restyle();
+        update();
+    }
+
 signals:
     void tapped(const Json& row);
 
@@ -624,7 +670,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        painter.fillRect(event->rect(), Notifications::kBackground);
+        painter.fillRect(event->rect(), lookOf(this).page);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         for (const NotificationCard* card : std::as_const(m_cards)) {
@@ -700,7 +746,8 @@ protected:
                                                               Notifications::kTeal, 16, devicePixelRatioF()));
         const QRect label = rtl ? QRect(10, 0, icon.left() - 4 - 10, height())
                                 : QRect(icon.right() + 1 + 4, 0, width() - icon.right() - 1 - 4 - 10, height());
-        painter.setPen(design::readableOn(Notifications::kTeal, alphaed(Notifications::kTeal, 0.12), Qt::white, 4.8));
+        painter.setPen(
+            design::readableOn(Notifications::kTeal, alphaed(Notifications::kTeal, 0.12), lookOf(this).bar, 4.8));
         painter.setFont(font());
         painter.drawText(label, Qt::AlignCenter, bidi::isolateLtr(text()));
     }
@@ -718,7 +765,6 @@ QWidget* emptyState(QWidget* parent, QLabel** text)
     column->addStretch(1);
     auto* bell = new IconMark(QStringLiteral("notifications_off"), kEmptyIcon, page);
     bell->setObjectName(QStringLiteral("notificationsEmptyIcon"));
-    bell->setIcon(QStringLiteral("notifications_off"), kEmptyGrey);
     column->addWidget(bell, 0, Qt::AlignHCenter);
     column->addSpacing(14);
     *text = new QLabel(page);
@@ -726,7 +772,6 @@ QWidget* emptyState(QWidget* parent, QLabel** text)
     (*text)->setTextFormat(Qt::PlainText);
     (*text)->setAlignment(Qt::AlignCenter);
     (*text)->setFont(sized((*text)->font(), 15, QFont::Medium));
-    setInk(*text, kEmptyTextGrey);
     column->addWidget(*text);
     column->addStretch(1);
     return page;
@@ -752,8 +797,6 @@ Notifications::Notifications(const QString&, QWidget* parent) : QWidget(parent)
     m_chip->hide();
     m_frame->addAction(m_chip);
 
-    notification_list::setBackground(m_frame, kBackground);
-    notification_list::setBackground(m_frame->bodyWidget(), kBackground);
     m_frame->body()->setContentsMargins(0, 0, 0, 0);
     m_states = new QStackedWidget(m_frame->bodyWidget());
     m_frame->body()->addWidget(m_states);
@@ -774,8 +817,6 @@ Notifications::Notifications(const QString&, QWidget* parent) : QWidget(parent)
     // Rows kept after a failed read say they may be out of date.
     listColumn->addWidget(new RefreshNotice(provider, [this] { reload(); }, listPage));
     m_area = design::contentScrollArea(listPage, QStringLiteral("notificationsList"));
-    // Slim bars dark enough for the light page in any theme.
-    notification_list::setInk(m_area, kNavy);
     m_column = new notification_list::CardColumn(m_area);
     m_area->setWidget(m_column);
     listColumn->addWidget(m_area, 1);
@@ -943,21 +984,40 @@ void Notifications::retext()
 
 void Notifications::restyleBar()
 {
+    using namespace notification_list;
+    const Look look = lookOf(this);
     QWidget* bar = m_frame->appBar();
     QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, kNavy);
+    palette.setColor(QPalette::Window, look.bar);
+    palette.setColor(QPalette::WindowText, look.title);
     bar->setPalette(palette);
     QLabel* title = m_frame->titleLabel();
-    title->setFont(notification_list::sized(title->font(), 20, QFont::Bold));
+    title->setFont(sized(title->font(), 20, QFont::Bold));
     title->setMinimumHeight(QFontMetrics(title->font()).height() + 4);
-    notification_list::setInk(title, kNavy);
+    setInk(title, look.title);
     BackButton* back = m_frame->backButton();
-    back->setColor(kNavy);
-    // A round press area in the page's navy, whatever the theme's buttons.
+    back->setColor(look.title);
+    // A round press area in the title's colour, whatever the theme's buttons.
+    const QString ink =
+        QStringLiteral("%1, %2, %3").arg(look.title.red()).arg(look.title.green()).arg(look.title.blue());
     back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                       "QToolButton:hover, QToolButton:focus { background: rgba(26, 42, 58, 20); }"
-                                       "QToolButton:pressed { background: rgba(26, 42, 58, 41); }"));
+                                       "QToolButton:hover, QToolButton:focus { background: rgba(%1, 20); }"
+                                       "QToolButton:pressed { background: rgba(%1, 41); }")
+                            .arg(ink));
+    // The page, its list and its empty state.
+    setBackground(m_frame, look.page);
+    setBackground(m_frame->bodyWidget(), look.page);
+    if (!m_area || !m_column)
+        return;
+    // Slim bars in the title's colour, seen on the page in either theme.
+    setInk(m_area, look.title);
+    // The empty state's bell is the one IconMark of that name.
+    if (QWidget* bell = findChild<QWidget*>(QStringLiteral("notificationsEmptyIcon")))
+        static_cast<IconMark*>(bell)->setIcon(QStringLiteral("notifications_off"), look.emptyIcon);
+    setInk(m_emptyText, look.emptyText);
+    m_column->restyle();
+    m_chip->update();
+    bar->update();
 }
 
 bool Notifications::event(QEvent* event)
@@ -978,11 +1038,11 @@ bool Notifications::eventFilter(QObject* watched, QEvent* event)
         // follow right after.
         QMetaObject::invokeMethod(this, [this] { restyleBar(); }, Qt::QueuedConnection);
     } else if (watched == m_frame->appBar() && event->type() == QEvent::Paint) {
-        // White, and the teal line along its foot from the start edge; no
+        // The page's bar, and the teal line along its foot from the start edge; no
         // hairline of the theme.
         QWidget* bar = m_frame->appBar();
         QPainter painter(bar);
-        painter.fillRect(bar->rect(), Qt::white);
+        painter.fillRect(bar->rect(), notification_list::lookOf(this).bar);
         const bool rtl = bar->layoutDirection() == Qt::RightToLeft;
         QLinearGradient line(rtl ? bar->width() : 0, 0, rtl ? 0 : bar->width(), 0);
         line.setColorAt(0, kTeal);

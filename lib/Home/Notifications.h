@@ -4,8 +4,8 @@
 // and age, and a mark while it is unseen. A tap opens the screen the
 // notification is about. Opening the list reloads it and tells the server
 // that the student has seen the school notifications once the server's list
-// has come (a failed read marks nothing). The page keeps its own
-// light look whatever the app's theme.
+// has come (a failed read marks nothing). The page has its own light look in
+// the light theme and the theme's dark surfaces in the dark one.
 
 #include "Services/Network/Json.h"
 #include "UI/Router.h"
@@ -39,7 +39,7 @@ public:
         bool operator==(const Target& other) const = default;
     };
 
-    // The fixed colours of the page.
+    // The colours of the page's light look (the teal in both themes).
     static inline const QColor kNavy{0x1A, 0x2A, 0x3A};
     static inline const QColor kTeal{0x00, 0x96, 0x88};
     static inline const QColor kTealLight{0x4D, 0xB6, 0xAC};
@@ -74,6 +74,7 @@ private:
     void reload();
     void refresh();
     void retext();
+    // The page's colours for the theme: its bar, list, cards and empty state.
     void restyleBar();
 
     QPointer<Notifications_Provider> m_provider;

@@ -3,6 +3,7 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/CountBadge.h"
 #include "localization/Languages.h"
 
@@ -165,10 +166,15 @@ Qt::LayoutDirection StudentFabItemButton::labelDirection() const
     return AppScope::textsOf(this).isEnglish() ? Qt::LeftToRight : Qt::RightToLeft;
 }
 
+QColor StudentFabItemButton::foregroundOf(bool active)
+{
+    return active ? QColor(0xFF, 0xEB, 0x3B) : QColor(Qt::white);
+}
+
 QColor StudentFabItemButton::foreground() const
 {
     if (looksActive())
-        return QColor(0xFF, 0xEB, 0x3B);
+        return foregroundOf(true);
     QColor white(Qt::white);
     if (!m_item.enabled)
         white.setAlphaF(0.4f);
@@ -181,7 +187,9 @@ void StudentFabItemButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_fill.isValid() ? m_fill : theme.scheme->primary);
+    // Deep enough that the yellow of the active student reads on it; the
+    // white of the others, lighter still, then reads too.
+    painter.setBrush(design::fillFor(m_fill.isValid() ? m_fill : theme.scheme->primary, foregroundOf(true)));
     painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
 
     const QColor color = foreground();

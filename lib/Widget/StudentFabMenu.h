@@ -74,6 +74,8 @@ public:
     // The label's own direction, or the language's when it has no letters.
     Qt::LayoutDirection labelDirection() const;
     QColor foreground() const;
+    // The yellow of an active slot, the white of the others.
+    static QColor foregroundOf(bool active);
 
     static constexpr int kHeight = 90;
     QSize sizeHint() const override { return QSize(kHeight, kHeight); }

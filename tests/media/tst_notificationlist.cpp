@@ -14,6 +14,7 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/ShellContext.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/EmptyPage.h"
 #include "localization/Languages.h"
@@ -115,7 +116,8 @@ private slots:
     void longTextsAreCut();
     void layoutFollowsTheLanguage_data();
     void layoutFollowsTheLanguage();
-    void keepsItsLightLookInTheDarkTheme();
+    void followsTheTheme_data();
+    void followsTheTheme();
 
     void tapOpensTheNotificationsScreen_data();
     void tapOpensTheNotificationsScreen();
@@ -505,26 +507,47 @@ void TestNotificationList::layoutFollowsTheLanguage()
     QTRY_VERIFY(frame->title() != title);
 }
 
-void TestNotificationList::keepsItsLightLookInTheDarkTheme()
+void TestNotificationList::followsTheTheme_data()
 {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The light theme keeps the page's own light look; the dark theme gives it
+// the theme's dark surfaces (before: the page stayed white in a dark
+// application), its texts reading on them. The teal line stays in both.
+void TestNotificationList::followsTheTheme()
+{
+    QFETCH(bool, dark);
     QVERIFY(start(QStringLiteral("student")));
     setSchoolRows(Json::array({notilist_t::row("1", "homework", "False")}));
     Notifications* page = open();
     QTRY_COMPARE(notilist_t::cardsOf(page).size(), 1);
-    m_world->scope->setTheme(apptheme::buildDarkTheme(QString(), true));
+    // Switched while the page shows.
+    m_world->scope->setTheme(dark ? apptheme::buildDarkTheme(QString(), true)
+                                  : apptheme::buildLightTheme(QString(), true));
     QCoreApplication::processEvents();
+    const ThemeData& theme = AppScope::themeOf(page);
+    const QColor title = dark ? theme.scheme->onSurface : Notifications::kNavy;
+    const QColor bar = dark ? theme.scheme->surface : QColor(Qt::white);
+    const QColor ground = dark ? theme.pageBackground : Notifications::kBackground;
+    const QColor card = dark ? design::over(theme.cardColor, theme.pageBackground) : QColor(Qt::white);
 
     auto* frame = page->findChild<PageFrame*>(QStringLiteral("notificationsFrame"));
-    QTRY_COMPARE(frame->titleLabel()->palette().color(QPalette::WindowText), Notifications::kNavy);
-    const QImage bar = frame->appBar()->grab().toImage();
-    const QPoint blank(frame->titleLabel()->geometry().right() + 8, bar.height() / 2);
-    QCOMPARE(bar.pixelColor(blank), QColor(Qt::white));
+    QTRY_COMPARE(frame->titleLabel()->palette().color(QPalette::WindowText), title);
+    const QImage barPicture = frame->appBar()->grab().toImage();
+    const QPoint blank(frame->titleLabel()->geometry().right() + 8, barPicture.height() / 2);
+    QCOMPARE(barPicture.pixelColor(blank), bar);
     // The teal line along the bar's foot.
-    QCOMPARE(bar.pixelColor(0, bar.height() - 1), Notifications::kTeal);
+    QCOMPARE(barPicture.pixelColor(0, barPicture.height() - 1), Notifications::kTeal);
     const QImage body = page->findChild<QWidget*>(QStringLiteral("notificationColumn"))->grab().toImage();
-    QCOMPARE(body.pixelColor(2, 2), Notifications::kBackground);
-    QWidget* card = notilist_t::cardsOf(page).first();
-    QCOMPARE(card->grab().toImage().pixelColor(card->width() / 2, card->height() - 4), QColor(Qt::white));
+    QCOMPARE(body.pixelColor(2, 2), ground);
+    QWidget* cardWidget = notilist_t::cardsOf(page).first();
+    const QImage cardPicture = cardWidget->grab().toImage();
+    QCOMPARE(cardPicture.pixelColor(cardWidget->width() / 2, cardWidget->height() - 4).rgb(), card.rgb());
+    QVERIFY(design::contrastRatio(title, bar) >= design::kMinTextContrast);
+    QVERIFY(design::contrastRatio(title, card) >= design::kMinTextContrast);
 }
 
 // ---- Taps -----------------------------------------------------------------

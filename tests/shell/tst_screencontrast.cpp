@@ -24,12 +24,26 @@
 #include "Widget/Admin/ShowPDF.h"
 #include "main.h"
 
+// What a press opens, and the shell as a user runs it.
+#include "Account.h"
+#include "Admin/RisingSheet.h"
+#include "Admin/StudentDetails.h"
+#include "Home/buildNotification.h"
+#include "HomeScreen.h"
+#include "MainMenu.h"
+#include "UI/Theme/ThemeCrossfade.h"
+#include "Widget/StudentFabMenu.h"
+#include "Widget/appBarWidget.h"
+#include "myApp.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -86,11 +100,12 @@ class TestScreenContrast : public QObject {
     }
 
     // The page's texts, then each drop-down's open list and each button's
-    // menu, one after the other; what falls short, one line each.
-    static QStringList measure(QWidget* page)
+    // menu, one after the other; what falls short, one line each. With
+    // ownOnly, a page over another is read without what lies under it.
+    static QStringList measure(QWidget* page, bool ownOnly = false)
     {
         QApplication::processEvents();
-        QStringList low = renderedcontrast::failures(renderedcontrast::readAll(page));
+        QStringList low = renderedcontrast::failures(renderedcontrast::readAll(page, ownOnly));
         for (QComboBox* box : page->findChildren<QComboBox*>()) {
             if (!box->isVisible() || !box->isEnabled() || box->count() == 0)
                 continue;
@@ -208,6 +223,196 @@ private slots:
         QVERIFY2(widget, qPrintable(page));
         showAndSettle(widget);
         const QStringList low = measure(widget);
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    // What a press opens on a page, which the walks above never press: the
+    // details sheets of a staff file, an announcement and a student; the
+    // grade report's exam list with an exam ticked, its tick boxes read as
+    // shapes; and the account page's student switcher with a second student
+    // stored. Before: the sheets' white texts read 2.98:1 over a light page,
+    // the tick boxes' border 1.74:1 (light) and 1.25:1 (dark), and the
+    // switcher's names 4.36:1.
+    void openedByAPress_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("theme");
+        for (const QString& theme : screencontrast::kThemes) {
+            for (const char* what : {"staff file details", "announcement details", "student details",
+                                     "grade report exams", "student switcher"})
+                QTest::addRow("%s, %s", what, qPrintable(theme)) << QString::fromLatin1(what) << theme;
+        }
+    }
+    void openedByAPress()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, theme);
+        const bool switcher = what == QLatin1String("student switcher");
+        if (!start(switcher ? QStringLiteral("student") : QStringLiteral("admin"), theme))
+            QSKIP("the local school server did not start");
+        QStringList low;
+        QWidget* opened = nullptr;
+        if (switcher) {
+            session().student2 = true;
+            session().userLoginFullname2 = QStringLiteral("سارة كريم");
+            auto* page = qobject_cast<Account*>(m_hooks.accountPage());
+            QVERIFY(page);
+            showAndSettle(page);
+            account::StudentSwitcher* shown = page->showStudentSwitcher();
+            QVERIFY(shown);
+            QTRY_VERIFY(shown->menu()->item(2)->isVisible());
+            QTest::qWait(50);
+            opened = shown;
+        } else if (what == QLatin1String("grade report exams")) {
+            QWidget* page = screens::make(QStringLiteral("examDegreeReport"), {});
+            QVERIFY(page);
+            showAndSettle(page);
+            QList<QWidget*> cards;
+            const QString card = QStringLiteral("reportExamCard");
+            QTRY_VERIFY_WITH_TIMEOUT(!(cards = page->findChildren<QWidget*>(card)).isEmpty(), 10000);
+            QTest::mouseClick(cards.first(), Qt::LeftButton, {}, QPoint(cards.first()->width() / 2, 6));
+            QTRY_VERIFY(!page->findChildren<QWidget*>(QStringLiteral("selectedExamChip")).isEmpty());
+            QTest::qWait(50);
+            opened = page;
+            low << renderedcontrast::failures(renderedcontrast::readTickBoxes(page));
+        } else {
+            const bool staffFile = what == QLatin1String("staff file details");
+            const bool announcement = what == QLatin1String("announcement details");
+            QWidget* page = screens::make(staffFile      ? QStringLiteral("AdsStaff_Manage")
+                                          : announcement ? QStringLiteral("Ads_Manage")
+                                                         : QStringLiteral("Student_Manage"),
+                                          {});
+            QVERIFY(page);
+            showAndSettle(page);
+            const QString name = staffFile      ? QStringLiteral("staffFileViewButton")
+                                 : announcement ? QStringLiteral("adShowButton")
+                                                : QStringLiteral("studentDetailsButton");
+            QAbstractButton* press = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((press = page->findChild<QAbstractButton*>(name)) && press->isVisible(), 10000);
+            press->click();
+            QTRY_VERIFY(!StudentSheet::openSheets(page).isEmpty());
+            QTest::qWait(RisingSheet::kEnterMs + 50);
+            // The sheet's panel: the page under its veil is not read.
+            opened = StudentSheet::openSheets(page).constLast()->panel();
+        }
+        low << measure(opened, true);
+        low.removeDuplicates();
+        if (!low.isEmpty())
+            hometest::save(m_world->window.get(), QStringLiteral("contrast-%1-%2.png").arg(what, theme));
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    // The account pages, the hub and the notification lists as a user
+    // reaches them in the running shell (the app bar's account, hub and bell
+    // buttons, the explore page's school notifications): dark from the
+    // start, switched to dark before the page opens, or switched while it
+    // shows. The account page's ⋮ reads idle, under the pointer and with its
+    // menu open, and in the dark theme a list is dark itself, not only
+    // readable. Before: the ⋮ showed a light box under the pointer (1.22:1)
+    // and with its menu open (1.07:1), and the school notifications stayed a
+    // white page.
+    void fromTheShell_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("when");
+        const QList<std::pair<const char*, const char*>> pages{{"student", "account"},
+                                                               {"staff", "account"},
+                                                               {"owner", "hub"},
+                                                               {"student", "notifications"},
+                                                               {"student", "explore"}};
+        for (const auto& [role, page] : pages) {
+            for (const char* when : {"dark at start", "dark before opening", "dark while open"})
+                QTest::addRow("%s %s, %s", role, page, when)
+                    << QString::fromLatin1(role) << QString::fromLatin1(page) << QString::fromLatin1(when);
+        }
+    }
+    void fromTheShell()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        QFETCH(QString, when);
+        if (!start(role, QStringLiteral("light")))
+            QSKIP("the local school server did not start");
+        services().preferences().setValue(QStringLiteral("theme_mode"),
+                                          when == QLatin1String("dark at start") ? QStringLiteral("dark")
+                                                                                 : QStringLiteral("light"));
+        auto app = std::make_unique<MyApp>(*m_shell);
+        app->resize(1280, 1000);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+        const auto toDark = [this, &app] {
+            m_provider.setInterfacePreferences(m_provider.fontFamily(), QStringLiteral("dark"),
+                                               m_provider.flexThemeUiModern());
+            if (ThemeCrossfade* fade = ThemeCrossfade::over(app.get()))
+                fade->finish();
+            QTest::qWait(100);
+        };
+        if (when == QLatin1String("dark before opening"))
+            toDark();
+        HomeScreen* home = app->findChild<myApp*>()->homeScreen();
+        appBarWidget* bar = home->appBar();
+        QToolButton* opener = page == QLatin1String("account")         ? bar->accountButton()
+                              : page == QLatin1String("hub")           ? bar->adminButton()
+                              : page == QLatin1String("notifications") ? bar->bellButton()
+                                                                       : nullptr;
+        QWidget* shown = nullptr;
+        if (opener) {
+            QVERIFY(opener->isVisible());
+            opener->click();
+            QTRY_VERIFY(app->navigator()->topPage() && app->navigator()->topPage()->isAncestorOf(opener) == false);
+            app->navigator()->finishTransition();
+            shown = app->navigator()->topPage();
+        } else {
+            auto* strip = home->findChild<NotificationsStrip*>();
+            QTRY_VERIFY_WITH_TIMEOUT((strip = home->findChild<NotificationsStrip*>()) && strip->isVisible(), 10000);
+            for (QWidget* up = strip->parentWidget(); up; up = up->parentWidget()) {
+                if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                    area->ensureWidgetVisible(strip);
+                    break;
+                }
+            }
+            shown = strip;
+        }
+        QVERIFY(shown);
+        hometest::waitUntilQuiet(m_world->server(), 500, 10000, shown, 50);
+        if (when == QLatin1String("dark while open"))
+            toDark();
+        QVERIFY(AppScope::themeOf(shown).isDark());
+        QTest::qWait(100);
+        QStringList low = measure(shown, true);
+        // A list left light in the dark theme: most of it shows a light colour.
+        const QImage picture = app->grab().toImage();
+        const QRect area(shown->mapTo(app.get(), QPoint(0, 0)), shown->size());
+        QHash<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); y += 2) {
+            for (int x = area.left(); x <= area.right(); x += 2)
+                counts[picture.pixel(x * picture.devicePixelRatio(), y * picture.devicePixelRatio())] += 1;
+        }
+        const QColor most = QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+        if (design::relativeLuminance(most) > 0.2)
+            low << QStringLiteral("most of the page shows %1, light in the dark theme").arg(most.name());
+        if (auto* dots = shown->findChild<QToolButton*>(QStringLiteral("accountMenuButton"))) {
+            const auto read = [&low, dots](const char* state) {
+                const renderedcontrast::Reading reading = renderedcontrast::readIcon(dots);
+                if (!reading.passes())
+                    low << QStringLiteral("%1: %2").arg(QLatin1String(state), reading.describe());
+            };
+            read("idle");
+            QTest::mouseMove(dots);
+            QTest::qWait(50);
+            read("under the pointer");
+            QTimer::singleShot(300, dots, [read, dots] {
+                read("menu open");
+                dots->menu()->close();
+            });
+            QTest::mousePress(dots, Qt::LeftButton);
+            QTest::mouseRelease(dots, Qt::LeftButton);
+            QTRY_VERIFY(!dots->menu()->isVisible());
+        }
+        low.removeDuplicates();
+        if (!low.isEmpty())
+            hometest::save(app.get(), QStringLiteral("contrast-shell-%1-%2-%3.png").arg(role, page, when));
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
     }
 

@@ -462,8 +462,11 @@ inline QList<PaintedText> paintedTexts(QWidget* window, qreal ratio)
 
 // The painted runs measured on the window's picture: the background is the
 // colour most of the run's box shows, the ink the pen over it. A run whose
-// box shows one colour only is hidden under something else.
-inline QList<Reading> readPainted(Pictures& pictures, QWidget* window, const QRect& within)
+// box shows one colour only is hidden under something else. With an owner,
+// only what the owner and the widgets inside it paint (not a page lying
+// under it).
+inline QList<Reading> readPainted(Pictures& pictures, QWidget* window, const QRect& within,
+                                  const QWidget* owner = nullptr)
 {
     QList<Reading> readings;
     const QImage& image = pictures.of(window);
@@ -473,6 +476,8 @@ inline QList<Reading> readPainted(Pictures& pictures, QWidget* window, const QRe
         // (a label, button, line edit or drop-down), is not read again.
         QWidget* painter = text.widget;
         if (!area.intersects(text.box) || !painter || !painter->isEnabled() || !textBox(painter).first.isEmpty())
+            continue;
+        if (owner && painter != owner && !owner->isAncestorOf(painter))
             continue;
         const auto found = backgroundAndInk(image, text.box.adjusted(-1, -1, 1, 1));
         if (!found)
@@ -490,8 +495,10 @@ inline QList<Reading> readPainted(Pictures& pictures, QWidget* window, const QRe
     return readings;
 }
 
-// Every visible, enabled text under root, and the items of its open lists.
-inline QList<Reading> readAll(QWidget* root)
+// Every visible, enabled text under root, and the items of its open lists;
+// with ownOnly, of the texts widgets paint themselves only root's own (for a
+// sheet or a page laid over another page).
+inline QList<Reading> readAll(QWidget* root, bool ownOnly = false)
 {
     Pictures pictures;
     QList<Reading> readings;
@@ -518,7 +525,8 @@ inline QList<Reading> readAll(QWidget* root)
         if (auto reading = measure(pictures, window, inWindow & window->rect(), nameOf(widget, text), widget->font()))
             readings << *reading;
     }
-    readings << readPainted(pictures, window, QRect(root->mapTo(window, QPoint(0, 0)), root->size()));
+    readings << readPainted(pictures, window, QRect(root->mapTo(window, QPoint(0, 0)), root->size()),
+                            ownOnly ? root : nullptr);
     return readings;
 }
 
@@ -530,6 +538,100 @@ inline QStringList failures(const QList<Reading>& readings)
             found << reading.describe();
     }
     return found;
+}
+
+// Controls without text (a tick box, an icon button) are read as shapes,
+// which need 3:1 against what lies next to them.
+inline constexpr double kMinShapeContrast = 3.0;
+
+// The colour most of the band just outside box shows (device pixels).
+inline std::optional<QColor> aroundOf(const QImage& image, const QRect& box, int band)
+{
+    QHash<QRgb, int> counts;
+    const QRect outer = box.adjusted(-band, -band, band, band) & image.rect();
+    for (int y = outer.top(); y <= outer.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = outer.left(); x <= outer.right(); ++x) {
+            if (!box.contains(x, y))
+                counts[line[x] | 0xFF000000u] += 1;
+        }
+    }
+    if (counts.isEmpty())
+        return std::nullopt;
+    const auto most = std::max_element(counts.cbegin(), counts.cend());
+    return QColor::fromRgb(most.key());
+}
+
+// Each visible, enabled tick box under root: the pixel of its indicator
+// (border, fill or tick) that stands out most from the card around it. A box
+// that shows nothing apart from the card reads 1:1.
+inline QList<Reading> readTickBoxes(QWidget* root)
+{
+    Pictures pictures;
+    QList<Reading> readings;
+    QWidget* window = root->window();
+    const QImage& image = pictures.of(window);
+    for (QCheckBox* box : root->findChildren<QCheckBox*>()) {
+        if (!box->isVisible() || !box->isEnabled() || !box->visibleRegion().boundingRect().isValid())
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QRect device = physical(QRect(box->mapTo(window, indicator.topLeft()), indicator.size()),
+                                      image.devicePixelRatio());
+        const auto around = aroundOf(image, device, qRound(3 * image.devicePixelRatio()));
+        if (!around)
+            continue;
+        Reading reading;
+        reading.what = QStringLiteral("tick box of %1").arg(nameOf(box, box->text()));
+        reading.background = *around;
+        reading.ink = *around;
+        reading.ratio = 1;
+        reading.needed = kMinShapeContrast;
+        const QRect area = device & image.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = QColor::fromRgb(line[x] | 0xFF000000u);
+                const double ratio = design::contrastRatio(pixel, *around);
+                if (ratio > reading.ratio) {
+                    reading.ratio = ratio;
+                    reading.ink = pixel;
+                }
+            }
+        }
+        readings << reading;
+    }
+    return readings;
+}
+
+// An icon-only button: its icon against the ground the button shows behind
+// it (its own fill, or the bar it sits on). An icon lost in a box of its own
+// colour reads 1:1.
+inline Reading readIcon(QAbstractButton* button)
+{
+    Pictures pictures;
+    QWidget* window = button->window();
+    const QImage& image = pictures.of(window);
+    const QSize size = button->iconSize().boundedTo(button->size());
+    const QRect icon(button->mapTo(window, QPoint((button->width() - size.width()) / 2,
+                                                  (button->height() - size.height()) / 2)),
+                     size);
+    Reading reading;
+    reading.what = QStringLiteral("icon of %1").arg(nameOf(button, QString()));
+    reading.needed = kMinShapeContrast;
+    reading.ratio = 1;
+    const QRect device = physical(icon, image.devicePixelRatio());
+    if (const auto found = backgroundAndInk(image, device)) {
+        reading.background = found->first;
+        reading.ink = found->second;
+        reading.ratio = design::contrastRatio(reading.ink, reading.background);
+    } else {
+        const QRect area = device & image.rect();
+        if (!area.isEmpty())
+            reading.background = reading.ink = image.pixelColor(area.center());
+    }
+    return reading;
 }
 
 } // namespace renderedcontrast

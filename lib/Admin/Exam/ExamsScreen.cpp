@@ -118,7 +118,6 @@ public:
         m_menuButton->setPopupMode(QToolButton::InstantPopup);
         m_menuButton->setIcon(assets::icon(QStringLiteral("more_vert"), theme.iconColor));
         m_menuButton->setIconSize(QSize(22, 22));
-        m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         m_menu = new QMenu(m_menuButton);
         m_menu->setObjectName(QStringLiteral("examMenu"));
         m_menu->setLayoutDirection(Qt::RightToLeft);

@@ -209,6 +209,55 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    if (element != PE_IndicatorCheckBox || !AppScope::of(widget)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const ColorScheme& scheme = *AppScope::themeOf(widget).scheme;
+    const bool enabled = option->state & State_Enabled;
+    const bool partly = option->state & State_NoChange;
+    const bool ticked = partly || (option->state & State_On);
+    QColor ink = ticked ? scheme.primary : scheme.onSurfaceVariant;
+    if (!enabled)
+        ink = withAlpha(scheme.onSurface, 0.38);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal side = qMin(option->rect.width(), option->rect.height()) - 2.0;
+    QRectF box(0, 0, side, side);
+    box.moveCenter(QRectF(option->rect).center());
+    if (option->state & State_HasFocus && option->state & State_KeyboardFocusChange) {
+        painter->setPen(QPen(withAlpha(scheme.primary, 0.5), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box.adjusted(-2, -2, 2, 2), 4, 4);
+    }
+    if (!ticked) {
+        painter->setPen(QPen(ink, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+    } else {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(ink);
+        painter->drawRoundedRect(box, 2, 2);
+        painter->setPen(
+            QPen(enabled ? scheme.onPrimary : scheme.surface, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        if (partly) {
+            painter->drawLine(QPointF(box.left() + side * 0.25, box.center().y()),
+                              QPointF(box.right() - side * 0.25, box.center().y()));
+        } else {
+            QPainterPath tick;
+            tick.moveTo(box.left() + side * 0.22, box.top() + side * 0.52);
+            tick.lineTo(box.left() + side * 0.42, box.top() + side * 0.72);
+            tick.lineTo(box.left() + side * 0.78, box.top() + side * 0.30);
+            painter->drawPath(tick);
+        }
+    }
+    painter->restore();
+}
+
 QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                  const QWidget* widget) const
 {

@@ -35,4 +35,10 @@ public:
     // its icon.
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    // Tick boxes inside a root app are drawn in the theme's colours: an
+    // outline in on-surface-variant, ticked a primary box with an on-primary
+    // tick (the platform's box keeps the light palette's faint border, lost
+    // on a dark card).
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
 };
