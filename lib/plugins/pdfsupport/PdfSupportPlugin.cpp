@@ -111,7 +111,13 @@ public:
         // A dialog is a window of its own: it takes the page's colours and
         // direction from the page that opens it.
         if (parent) {
-            dialog->setPalette(parent->palette());
+            // Every role as the page shows it: the roles the page inherits
+            // are not marked as set in its palette, and a palette given
+            // as it is would let the dialog fall back to the default
+            // (light) ones for them.
+            QPalette palette = parent->palette();
+            palette.setResolveMask(~QPalette::ResolveMask(0));
+            dialog->setPalette(palette);
             dialog->setLayoutDirection(parent->layoutDirection());
         }
         QObject::connect(dialog, &QDialog::finished, dialog, [printer, pdf, done](int result) {
