@@ -16,6 +16,9 @@
 #include "TestMain.h"
 #include "UI/Design/MenuPlacement.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellContext.h"
+#include "main.h"
 #include "UI/Screen/Account/buildPopupMenuButton.h"
 
 #include <QAbstractButton>
@@ -42,6 +45,31 @@ QRect inWindow(const QWidget* widget, const QWidget* window)
 QString text(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Copies of the list's rows under document (a name, or name/key for a list
+// inside one) until it holds rows rows, each with a primary key of its own.
+void lengthenList(SampleData& data, const QString& document, int rows)
+{
+    const QStringList path = document.split(QLatin1Char('/'));
+    Json* list = &data.value(path.first().toStdString());
+    if (path.size() > 1)
+        list = &(*list)[path.at(1).toStdString()];
+    if (!list->is_array() || list->empty())
+        return;
+    const Json first = list->front();
+    for (int next = 90000; int(list->size()) < rows; ++next) {
+        Json copy = first;
+        // The first key naming an id is the row's own.
+        for (auto it = copy.begin(); it != copy.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "id" || key.starts_with("id_") || key.ends_with("_id")) {
+                *it = it->is_number() ? Json(next) : Json(std::to_string(next));
+                break;
+            }
+        }
+        list->push_back(copy);
+    }
 }
 
 } // namespace layout_room
@@ -134,14 +162,51 @@ void tst_layoutroom::floatingButtonClearsTheLastCard_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("card");
-    QTest::newRow("templates, 500") << "templates" << QSize(500, 720) << "newTemplateButton" << "templateCard";
-    QTest::newRow("templates, 1280") << "templates" << QSize(1280, 720) << "newTemplateButton" << "templateCard";
-    QTest::newRow("announcements, 1280") << "ads" << QSize(1280, 720) << "adsAddButton" << "adCard";
-    QTest::newRow("announcements, 500") << "ads" << QSize(500, 720) << "adsAddButton" << "adCard";
+    // The sample list made long enough to scroll at that size ("" when it is).
+    QTest::addColumn<QString>("lengthen");
+    // A button pressed for the list to show ("" none).
+    QTest::addColumn<QString>("press");
+    const QSize narrow(500, 720);
+    const QSize wide(1280, 720);
+    struct List {
+        const char* name;
+        const char* screen;
+        const char* button;
+        const char* card;
+        const char* lengthen;
+        const char* press = "";
+    };
+    // Every administration list with a floating button.
+    const List lists[] = {
+        {"templates", "ManageTemplatesScreen", "newTemplateButton", "templateCard", "ridedidi/templates"},
+        {"announcements", "Ads_Manage", "adsAddButton", "adCard", ""},
+        {"staff files", "AdsStaff_Manage", "staffFileAddButton", "staffFileCard", "staff_files"},
+        {"news", "News_Manage", "newsAddButton", "newsAdminCard", ""},
+        {"news panel", "NewsPanel_Manage", "newsPanelAddButton", "newsPanelCard", "news_panel"},
+        {"events", "Event_Manage", "eventAddButton", "eventAdminCard", ""},
+        {"videos", "Video_Manage", "videoAddButton", "videoCard", ""},
+        {"activities", "Activities_Manage", "activitiesAddButton", "activityAdminCard", ""},
+        {"reports", "Report_Manage", "reportAddButton", "reportCard", ""},
+        {"students", "Student_Manage", "studentAddButton", "studentCard", ""},
+        {"units", "Unit_Manage", "unitAddButton", "unitCard", ""},
+        {"calendar", "ManageCalender", "calenderAddButton", "calenderEventCard", ""},
+        {"notifications", "Admin_Notifications", "sendCustomButton", "notificationCard", ""},
+        {"payments", "PayManage", "payAddButton", "paymentCard", "", "payShowAllButton"},
+    };
+    for (const List& list : lists) {
+        for (const QSize& size : {narrow, wide}) {
+            QTest::addRow("%s, %d", list.name, size.width())
+                << QString::fromLatin1(list.screen) << size << QString::fromLatin1(list.button)
+                << QString::fromLatin1(list.card) << QString::fromLatin1(list.lengthen)
+                << QString::fromLatin1(list.press);
+        }
+    }
 }
 
 // Before: scrolled to the end, the floating button still covered the last
-// card's actions (templates at 500 pixels, announcements at 1280).
+// card's actions (templates at 500 pixels, announcements at 1280). Each list
+// is long enough to scroll, and is scrolled to its very end, pages loaded on
+// the way included.
 void tst_layoutroom::floatingButtonClearsTheLastCard()
 {
     using namespace layout_room;
@@ -149,20 +214,46 @@ void tst_layoutroom::floatingButtonClearsTheLastCard()
     QFETCH(QSize, size);
     QFETCH(QString, button);
     QFETCH(QString, card);
+    QFETCH(QString, lengthen);
+    QFETCH(QString, press);
     QVERIFY(start(QStringLiteral("admin"), size));
-    QWidget* page = screen == QLatin1String("templates") ? static_cast<QWidget*>(new ManageTemplatesScreen)
-                                                         : static_cast<QWidget*>(new Ads_Manage);
+    ShellHooks hooks;
+    velmora::registerShellScreens(hooks);
+    if (!lengthen.isEmpty())
+        lengthenList(m_world->server().data(), lengthen, 30);
+    QWidget* page = screens::make(screen, {});
+    QVERIFY(page);
     admintest::pushOver(*m_world, page);
     m_world->window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+    if (!press.isEmpty()) {
+        QAbstractButton* first = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((first = page->findChild<QAbstractButton*>(press)) && first->isEnabled(), kWaitMs);
+        first->click();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!page->findChildren<QWidget*>(card).isEmpty(), kWaitMs);
     QTest::qWait(50);
     auto* floating = page->findChild<QAbstractButton*>(button);
     QVERIFY(floating && floating->isVisible());
-    // Every scroll area of the page at its end.
-    for (QScrollArea* area : page->findChildren<QScrollArea*>())
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    // The list's scroll area: the one holding the cards.
+    QScrollArea* list = nullptr;
+    for (QScrollArea* area : page->findChildren<QScrollArea*>()) {
+        if (area->widget() && !area->widget()->findChildren<QWidget*>(card).isEmpty())
+            list = area;
+    }
+    QVERIFY(list);
+    // At its end, again while further pages come in.
+    QScrollBar* bar = list->verticalScrollBar();
+    int lastMaximum = -1;
+    for (int round = 0; round < 60 && bar->maximum() != lastMaximum; ++round) {
+        lastMaximum = bar->maximum();
+        bar->setValue(bar->maximum());
+        hometest::waitUntilQuiet(m_world->server(), 200, 5000, page, 20);
+        QTest::qWait(30);
+    }
+    bar->setValue(bar->maximum());
     QTest::qWait(50);
+    QVERIFY2(bar->maximum() > 0, "the list does not scroll: too few rows to tell");
     QWidget* window = m_world->window.get();
     const QRect buttonRect = inWindow(floating, window);
     // The last card on screen: the one lowest down among those shown.
@@ -182,7 +273,12 @@ void tst_layoutroom::floatingButtonClearsTheLastCard()
                  qPrintable(QStringLiteral("%1 %2 under the button %3")
                                 .arg(action->objectName(), text(actionRect), text(buttonRect))));
     }
-    QVERIFY(actions > 0);
+    // A card without buttons of its own is pressed as a whole.
+    if (actions == 0) {
+        const QRect cardRect = inWindow(last, window);
+        QVERIFY2(!cardRect.intersects(buttonRect),
+                 qPrintable(QStringLiteral("the card %1 under the button %2").arg(text(cardRect), text(buttonRect))));
+    }
 }
 
 void tst_layoutroom::menuStaysInsideTheWindow_data()
