@@ -69,8 +69,9 @@ StudentSheet* adsDetailsSheet(QWidget* context, const QList<QPair<QString, QStri
     design::useThinScrollBars(area);
     QLabel* text = whiteText(description, kTextPixels, QFont::Normal, area, QStringLiteral("adsDetailsDescription"));
     text->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-    text->setAutoFillBackground(false);
     area->setWidget(text);
+    // (setWidget fills the widget's background: the sheet must show through.)
+    text->setAutoFillBackground(false);
     area->setMaximumHeight(kMaxTextHeight);
     column->addWidget(area, 1);
 

@@ -1,6 +1,7 @@
 #include "Admin/ClassDetails.h"
 
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
 
 #include <QLabel>
@@ -46,7 +47,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(18, 18, 18, 102));
+        painter.setBrush(design::glassPanel());
         QRectF box(rect());
         painter.drawRoundedRect(box.adjusted(0, 0, 0, 24), 22, 22);
         painter.setBrush(QColor(255, 255, 255, 150));

@@ -2,6 +2,7 @@
 
 #include "UI/AppScope.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/PlainLabel.h"
 
@@ -15,7 +16,6 @@ constexpr int kRadius = 20;
 constexpr int kHandleWidth = 40;
 constexpr int kPhotoSize = 150;
 
-const QColor kTranslucent(0, 0, 0, 102);
 
 // The panel paints its own rounded background and handle bar, so the sheet
 // keeps the look whatever the content sets.
@@ -74,7 +74,7 @@ StudentSheet::StudentSheet(QWidget* context, Look look) : RisingSheet(context), 
 QColor StudentSheet::panelColour() const
 {
     if (m_look == Look::Translucent)
-        return student_sheet::kTranslucent;
+        return design::glassPanel();
     // Over a dark page the panel is a shade lighter than the cards, so that
     // its edge still shows.
     const ThemeData& theme = AppScope::themeOf(this);

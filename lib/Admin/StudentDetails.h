@@ -14,8 +14,8 @@ class QVBoxLayout;
 class StudentSheet : public RisingSheet {
     Q_OBJECT
 public:
-    // Panel: the theme's surface; Translucent: black at 40 % opacity, for
-    // white content.
+    // Panel: the theme's surface; Translucent: the dark glass
+    // (design::glassPanel), for white content.
     enum class Look { Panel, Translucent };
 
     // The sheet covers the root app around context (or context's window).

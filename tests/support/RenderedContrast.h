@@ -463,7 +463,10 @@ inline QList<PaintedText> paintedTexts(QWidget* window, qreal ratio)
 // The painted runs measured on the window's picture: the background is the
 // colour most of the run's box shows, the ink the pen over it. A run whose
 // box shows one colour only is hidden under something else.
-inline QList<Reading> readPainted(Pictures& pictures, QWidget* window, const QRect& within)
+// With only, text painted by other widgets than only and those under it (a
+// page dimmed behind a sheet) is left out.
+inline QList<Reading> readPainted(Pictures& pictures, QWidget* window, const QRect& within,
+                                  const QWidget* only = nullptr)
 {
     QList<Reading> readings;
     const QImage& image = pictures.of(window);
@@ -473,6 +476,8 @@ inline QList<Reading> readPainted(Pictures& pictures, QWidget* window, const QRe
         // (a label, button, line edit or drop-down), is not read again.
         QWidget* painter = text.widget;
         if (!area.intersects(text.box) || !painter || !painter->isEnabled() || !textBox(painter).first.isEmpty())
+            continue;
+        if (only && painter != only && !only->isAncestorOf(painter))
             continue;
         const auto found = backgroundAndInk(image, text.box.adjusted(-1, -1, 1, 1));
         if (!found)
@@ -490,8 +495,10 @@ inline QList<Reading> readPainted(Pictures& pictures, QWidget* window, const QRe
     return readings;
 }
 
-// Every visible, enabled text under root, and the items of its open lists.
-inline QList<Reading> readAll(QWidget* root)
+// Every visible, enabled text under root, and the items of its open lists;
+// with ownOnly, no text another widget painted in root's area (the page
+// behind a sheet root is the panel of).
+inline QList<Reading> readAll(QWidget* root, bool ownOnly = false)
 {
     Pictures pictures;
     QList<Reading> readings;
@@ -518,7 +525,8 @@ inline QList<Reading> readAll(QWidget* root)
         if (auto reading = measure(pictures, window, inWindow & window->rect(), nameOf(widget, text), widget->font()))
             readings << *reading;
     }
-    readings << readPainted(pictures, window, QRect(root->mapTo(window, QPoint(0, 0)), root->size()));
+    readings << readPainted(pictures, window, QRect(root->mapTo(window, QPoint(0, 0)), root->size()),
+                            ownOnly ? root : nullptr);
     return readings;
 }
 

@@ -59,4 +59,12 @@ QColor readableOn(const QColor& text, const QColor& background, const QColor& ba
 // color laid over backdrop (alpha blending), opaque.
 QColor over(const QColor& color, const QColor& backdrop);
 
+// The dark glass of the sheets that write white on a translucent panel:
+// dark enough that white text reads at the AA contrast whatever page shows
+// through it, the white page of the light theme included.
+inline QColor glassPanel()
+{
+    return QColor(0, 0, 0, 166);
+}
+
 } // namespace design
