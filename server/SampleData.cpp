@@ -103,10 +103,11 @@ void SampleData::encryptAccountPasswords(const std::function<QString(const QStri
 
 namespace {
 
-// The keys whose values people wrote or read as text. Everything else (ids,
-// counts, flags, dates, codes, types, user names, passwords, files, links,
-// class names the server filters by, template field keys) keeps its value.
-const std::set<std::string>& hostileKeys()
+// The keys whose values people wrote or read as text, as hostile and large
+// texts change them. Everything else (ids, counts, flags, dates, codes,
+// types, passwords, files, links, template field keys and table column
+// names) keeps its value.
+const std::set<std::string>& wordKeys()
 {
     static const std::set<std::string> keys{
         "title",        "name",          "fullname",       "stud_name",      "body",          "comment",
@@ -118,6 +119,18 @@ const std::set<std::string>& hostileKeys()
         "lname",        "student",       "genre",          "Result",         "Step",          "Numbers",
         "Reading",      "Writing"};
     return keys;
+}
+
+// Words hostile text decorates besides: names of classes and galleries, user
+// names, e-mails, day names, exam types, payment methods, template options,
+// attendance types and the devices of sessions. The routes compare them
+// undecorated (SampleData::plain), so filters and sign-in keep working.
+bool decoratedKey(const std::string& key)
+{
+    static const std::set<std::string> more{"class",       "gallery",        "username", "stud_username",
+                                            "email",       "day",            "exam_type", "payment_method",
+                                            "options",     "a_type",         "os"};
+    return wordKeys().count(key) > 0 || more.count(key) > 0;
 }
 
 // Texts that carry a value rather than words: empty, "null", numbers and
@@ -133,11 +146,18 @@ bool keepsItsValue(const QString& text)
     return true;
 }
 
+// A table field's options name its columns, the keys of its rows' values:
+// they stay, as the field keys do.
+bool namesColumns(const Json& row, const std::string& key)
+{
+    return key == "options" && row.value("field_type", Json()) == "table";
+}
+
 void decorateTexts(Json& value, bool hostileKey)
 {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it)
-            decorateTexts(it.value(), hostileKeys().count(it.key()) > 0);
+            decorateTexts(it.value(), decoratedKey(it.key()) && !namesColumns(value, it.key()));
     } else if (value.is_array()) {
         for (Json& element : value)
             decorateTexts(element, hostileKey);
@@ -152,7 +172,7 @@ void lengthen(Json& value, bool textKey, qsizetype characters)
 {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it)
-            lengthen(it.value(), hostileKeys().count(it.key()) > 0, characters);
+            lengthen(it.value(), wordKeys().count(it.key()) > 0, characters);
     } else if (value.is_array()) {
         for (Json& element : value)
             lengthen(element, textKey, characters);
@@ -175,9 +195,24 @@ void SampleData::lengthenTexts(Json& value, qsizetype characters)
         lengthen(value, false, characters);
 }
 
+namespace {
+
+const QString kDecorationStart = QStringLiteral("<b>");
+const QString kDecorationEnd = QStringLiteral("</b> R&D <img src=x> ") + QChar(0x202E);
+
+} // namespace
+
 QString SampleData::decorate(const QString& text)
 {
-    return QStringLiteral("<b>") + text + QStringLiteral("</b> R&D <img src=x> ") + QChar(0x202E);
+    return kDecorationStart + text + kDecorationEnd;
+}
+
+QString SampleData::plain(const QString& text)
+{
+    if (text.size() < kDecorationStart.size() + kDecorationEnd.size() || !text.startsWith(kDecorationStart)
+        || !text.endsWith(kDecorationEnd))
+        return text;
+    return text.mid(kDecorationStart.size(), text.size() - kDecorationStart.size() - kDecorationEnd.size());
 }
 
 void SampleData::setHostileText(bool on)

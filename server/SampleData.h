@@ -49,18 +49,23 @@ public:
     bool removeFile(const QString& path);
 
     // Hostile text: every human text value of every document (titles, names,
-    // descriptions, comments, messages, notes, ...; see hostileKeys() in the
-    // source) gets markup, a mnemonic and a direction mark around it, as
-    // decorate() makes it, so tests see whether a screen shows it literally.
-    // Ids, numbers, flags, dates, codes, user names, file names and links stay
-    // as they are, so every row keeps its meaning. Off puts back the texts as
-    // they were when it was turned on (changes made meanwhile are dropped).
+    // descriptions, comments, messages, notes, names of classes, user names,
+    // e-mails, day names, ...; see decoratedKey() in the source) gets markup, a
+    // mnemonic and a direction mark around it, as decorate() makes it, so
+    // tests see whether a screen shows it literally. Ids, numbers, flags,
+    // dates, codes, file names and links stay as they are, so every row keeps
+    // its meaning; routes compare names through plain(), so a decorated name
+    // and the same name typed match. Off puts back the texts as they were
+    // when it was turned on (changes made meanwhile are dropped).
     void setHostileText(bool on);
     bool hostileText() const { return m_plainDocuments.has_value(); }
     // The decorated form of a text: "<b>text</b> R&D <img src=x> " and U+202E.
     static QString decorate(const QString& text);
-    // Large texts: every human text of value (the keys hostile text
-    // decorates) that holds words is repeated up to characters characters,
+    // text without the decoration decorate() put around it; any other text as
+    // it is.
+    static QString plain(const QString& text);
+    // Large texts: every text of words (titles, names, descriptions, ...;
+    // wordKeys() in the source) is repeated up to characters characters,
     // as an answer of a server that lets any length through would carry it.
     static void lengthenTexts(Json& value, qsizetype characters);
 

@@ -18,6 +18,7 @@ constexpr int kPhotoSize = 150;
 
 const QColor kTranslucent(0, 0, 0, 102);
 
+
 // The panel paints its own rounded background and handle bar, so the sheet
 // keeps the look whatever the content sets.
 class Panel : public QWidget {

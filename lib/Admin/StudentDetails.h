@@ -14,8 +14,8 @@ class QVBoxLayout;
 class StudentSheet : public RisingSheet {
     Q_OBJECT
 public:
-    // Panel: the theme's surface; Translucent: black at 40 % opacity, for
-    // white content.
+    // Panel: the theme's surface; Translucent: a dark veil over the page,
+    // deepened as far as its white content needs.
     enum class Look { Panel, Translucent };
 
     // The sheet covers the root app around context (or context's window).

@@ -16,6 +16,7 @@
 #include "UI/ProviderList.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/ScrollBarAdaptor.h"
@@ -263,7 +264,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const int label = QFontMetrics(labelFont()).horizontalAdvance(text()) + 1;
+        const int label = QFontMetrics(labelFont()).horizontalAdvance(shownButtonText(text())) + 1;
         return {label + 2 * kTabPadding, kTabHeight};
     }
 
@@ -295,7 +296,7 @@ protected:
         painter.setFont(labelFont());
         painter.setPen(m_selected ? theme.scheme->primary : theme.scheme->onSurfaceVariant);
         painter.drawText(rect().adjusted(kTabPadding, 0, -kTabPadding, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                         text());
+                         shownButtonText(text()));
     }
 
 private:
@@ -364,7 +365,7 @@ public:
             }
         }
         for (int i = 0; i < labels.size(); ++i)
-            m_tabs[i]->setText(labels[i]);
+            m_tabs[i]->setText(buttonText(labels[i]));
         setCurrent(std::clamp(m_current, 0, std::max(0, int(m_tabs.size()) - 1)));
     }
 

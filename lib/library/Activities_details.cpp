@@ -192,6 +192,9 @@ Activities_details::Activities_details(const QString& id, const QString& title, 
 
     m_like = activity_like::makeButton(id, liked, likes, QStringLiteral("love"), m_frame);
     m_like->setObjectName(QStringLiteral("activityDetailsLikeButton"));
+    // In the title bar, not on a card: its count reads on the bar.
+    m_like->setProperty("onCard", false);
+    m_like->setProperty("onAppBar", true);
     connect(m_like, &LikeButton::longPressed, this, [this] { push(this, [id = m_id]() -> QWidget* { return new Activities_likes(id); }); });
     m_frame->addAction(m_like);
 

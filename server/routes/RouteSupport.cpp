@@ -86,6 +86,11 @@ QString field(const Json& row, const char* key, const QString& fallback)
     return it == row.end() ? fallback : textOf(*it);
 }
 
+bool sameText(const QString& stored, const QString& wanted)
+{
+    return SampleData::plain(stored) == SampleData::plain(wanted);
+}
+
 QString storeUpload(SampleData& data, const QString& folder, const QByteArray& bytes, const QString& clientFileName)
 {
     Json& count = data.value("stored_upload_count");

@@ -39,6 +39,9 @@ QString fromStd(const std::string& text);
 QString textOf(const Json& value);
 // The text form of row[key]; fallback when row is not a map or lacks key.
 QString field(const Json& row, const char* key, const QString& fallback = QStringLiteral("null"));
+// Whether a stored name and one the request names are the same, whether
+// either carries hostile text's decoration or not.
+bool sameText(const QString& stored, const QString& wanted);
 
 // Keeps an uploaded file for the run under folder ("uploads/ads/") with a
 // name the server chooses, and returns that name (without the folder). The

@@ -64,7 +64,7 @@ void registerAdminListRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/Admin_kw/Ads/Ads_Show.php"), [&data](const RecordedRequest& request) {
         const std::optional<QString> cls = filterOf(request, QStringLiteral("class"));
         return json(page(where(listOf(data, "admin_ads"), [&cls](const Json& row) {
-            return !cls || field(row, "class") == *cls;
+            return !cls || sameText(field(row, "class"), *cls);
         }), request));
     });
 
@@ -73,7 +73,7 @@ void registerAdminListRoutes(SchoolServer& server)
         const std::optional<QString> cls = filterOf(request, QStringLiteral("class"));
         return json(page(where(listOf(data, "staff_files"), [&](const Json& row) {
             // The uploader's staff id is the row's "ads_data".
-            return (!staff || field(row, "ads_data") == *staff) && (!cls || field(row, "class") == *cls);
+            return (!staff || field(row, "ads_data") == *staff) && (!cls || sameText(field(row, "class"), *cls));
         }), request));
     });
 
@@ -89,7 +89,7 @@ void registerAdminListRoutes(SchoolServer& server)
         const std::optional<QString> subject = filterOf(request, QStringLiteral("subjectID"));
         const std::optional<QString> cls = filterOf(request, QStringLiteral("class"));
         return json(page(where(listOf(data, "admin_units"), [&](const Json& row) {
-            return (!subject || field(row, "subjectID") == *subject) && (!cls || field(row, "class") == *cls);
+            return (!subject || field(row, "subjectID") == *subject) && (!cls || sameText(field(row, "class"), *cls));
         }), request));
     });
 

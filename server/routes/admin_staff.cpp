@@ -20,7 +20,7 @@ const QString kPhotoFolder = QStringLiteral("uploads/staff/");
 bool usernameTaken(const Json& list, const QString& username, const QString& exceptId = {})
 {
     for (const Json& row : list) {
-        if (row.is_object() && field(row, "username") == username && field(row, "id") != exceptId)
+        if (row.is_object() && sameText(field(row, "username"), username) && field(row, "id") != exceptId)
             return true;
     }
     return false;

@@ -61,14 +61,14 @@ Response changed(bool error)
 bool usernameTaken(SampleData& data, const QString& name, const QString& exceptId = QString())
 {
     for (const Json& row : students(data)) {
-        if (field(row, "stud_username", QString()) == name
+        if (sameText(field(row, "stud_username", QString()), name)
             && (exceptId.isEmpty() || field(row, "stud_id", QString()) != exceptId))
             return true;
     }
     const Json& staff = data.value("admin_staff");
     if (staff.is_array()) {
         for (const Json& row : staff) {
-            if (field(row, "username", QString()) == name)
+            if (sameText(field(row, "username", QString()), name))
                 return true;
         }
     }

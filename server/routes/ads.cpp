@@ -49,7 +49,7 @@ bool meant(const Json& row, const RecordedRequest& request, const QString& stude
             return true;
         if (type == QLatin1String("Student"))
             return field(row, "student") == request.queryValue(QStringLiteral("id"));
-        return !studentClass.isEmpty() && field(row, "class") == studentClass;
+        return !studentClass.isEmpty() && sameText(field(row, "class"), studentClass);
     }
     if (request.queryValue(QStringLiteral("admin")) == QLatin1String("true"))
         return rowType == type;

@@ -121,9 +121,9 @@ struct Counts {
     int total() const { return present + absent + excused; }
     void add(const QString& type)
     {
-        if (type == kAbsent)
+        if (sameText(type, kAbsent))
             ++absent;
-        else if (type == kExcused)
+        else if (sameText(type, kExcused))
             ++excused;
         else
             ++present;
@@ -164,7 +164,7 @@ Response courses(SampleData& data, const RecordedRequest& request)
         for (const Json& course : list) {
             if (!course.is_object() || field(course, "code") != code)
                 continue;
-            if (byDay && field(course, "day") != request.formValue(QStringLiteral("day")))
+            if (byDay && !sameText(field(course, "day"), request.formValue(QStringLiteral("day"))))
                 continue;
             rows.push_back(courseRow(data, course));
         }

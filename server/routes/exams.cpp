@@ -118,7 +118,8 @@ Response getExams(SampleData& data, const RecordedRequest& request)
     for (const Json& exam : doc(data)["exams"]) {
         if (!exam.is_object() || field(exam, "code") != code)
             continue;
-        if ((!classId.isEmpty() && field(exam, "class") != classId) || (!subject.isEmpty() && field(exam, "subject") != subject))
+        if ((!classId.isEmpty() && !sameText(field(exam, "class"), classId))
+            || (!subject.isEmpty() && field(exam, "subject") != subject))
             continue;
         rows.push_back(examRow(data, exam));
     }

@@ -27,7 +27,7 @@ void registerLoginRoutes(SchoolServer& server)
 
         if (kind && !userName.isEmpty() && !password.isEmpty()) {
             for (const Json& account : server.data().value("accounts")) {
-                if (field(account, "kind") == QLatin1String(kind) && field(account, "username") == userName
+                if (field(account, "kind") == QLatin1String(kind) && sameText(field(account, "username"), userName)
                     && field(account, "password") == password)
                     return json(account.value("answer", Json::object()));
             }

@@ -51,7 +51,7 @@ Json photosOf(const Json& photos, const RecordedRequest& request)
     Json selected = Json::array();
     for (const Json& photo : photos) {
         const Json name = photo.value("gallery", Json());
-        if (textOf(name) == wanted)
+        if (sameText(textOf(name), wanted))
             selected.push_back(photo);
     }
     return selected;

@@ -26,7 +26,8 @@ bool meant(const Json& row, const RecordedRequest& request)
         return false;
     if (request.queryValue(QStringLiteral("admin")) == QLatin1String("true"))
         return true;
-    return request.hasQuery(QStringLiteral("class")) && field(row, "class") == request.queryValue(QStringLiteral("class"));
+    return request.hasQuery(QStringLiteral("class"))
+           && sameText(field(row, "class"), request.queryValue(QStringLiteral("class")));
 }
 
 } // namespace units_route

@@ -14,10 +14,12 @@
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "Widget/LoadingStrip.h"
 #include "Widget/NoMoreData.h"
+#include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 #include "TestMain.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -79,7 +81,7 @@ QWidget* cellAt(QWidget* page, int index)
 QAbstractButton* tabLabelled(QWidget* page, const QString& label)
 {
     for (auto* tab : page->findChildren<QAbstractButton*>(QStringLiteral("photosGalleryTab"))) {
-        if (tab->text() == label)
+        if (shownButtonText(tab->text()) == label)
             return tab;
     }
     return nullptr;
@@ -93,7 +95,7 @@ QStringList tabLabels(QWidget* page)
     });
     QStringList labels;
     for (QAbstractButton* tab : tabs)
-        labels.append(tab->text());
+        labels.append(shownButtonText(tab->text()));
     return labels;
 }
 
@@ -219,6 +221,8 @@ void TestPhotos::opensWithGalleriesThenFirstPage()
     QCOMPARE(photos_test::tabLabels(page), (QStringList{QStringLiteral("بدون تصنيف"), QStringLiteral("حفل التخرج"),
                                           QStringLiteral("Sports Day"), QStringLiteral("رحلة مدرسية"),
                                           QStringLiteral("Art & Music")}));
+    // A gallery's "&" is a letter of its name, never a shortcut.
+    QVERIFY(QKeySequence::mnemonic(photos_test::tabLabelled(page, QStringLiteral("Art & Music"))->text()).isEmpty());
     QVERIFY(photos_test::tabLabelled(page, QStringLiteral("بدون تصنيف"))->property("selected").toBool());
     QCOMPARE(page->currentGallery(), 0);
 

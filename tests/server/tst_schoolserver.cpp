@@ -87,6 +87,10 @@ private slots:
     void notificationsSeen();
     void hostileTextKeepsMeaning_data();
     void hostileTextKeepsMeaning();
+    void hostileTextDecoratesEveryName_data();
+    void hostileTextDecoratesEveryName();
+    void hostileTextKeepsLookups_data();
+    void hostileTextKeepsLookups();
 
     void executableWritesSettings();
 
@@ -1011,4 +1015,161 @@ void TestSchoolServerTests::hostileTextKeepsMeaning()
 
     m_school->server().setHostileText(false);
     QCOMPARE(QString::fromStdString(get(path).json().dump()), QString::fromStdString(plain.dump()));
+}
+
+namespace {
+
+// Every string of value under key, anywhere in it.
+void collect(const Json& value, const std::string& key, bool under, QStringList& found)
+{
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            collect(it.value(), key, it.key() == key, found);
+    } else if (value.is_array()) {
+        for (const Json& element : value)
+            collect(element, key, under, found);
+    } else if (value.is_string() && under) {
+        found << QString::fromStdString(value.get<std::string>());
+    }
+}
+
+// value with the decoration of hostile text taken off every string.
+Json undecorated(Json value)
+{
+    if (value.is_object() || value.is_array()) {
+        for (Json& element : value)
+            element = undecorated(element);
+    } else if (value.is_string()) {
+        value = SampleData::plain(QString::fromStdString(value.get<std::string>())).toStdString();
+    }
+    return value;
+}
+
+} // namespace
+
+// The names people read besides titles and descriptions are decorated too,
+// each wherever its key appears in the document; codes the app sends back
+// keep their values.
+void TestSchoolServerTests::hostileTextDecoratesEveryName_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("example");   // a plain text of the sample under key
+    QTest::addColumn<bool>("decorated");
+    QTest::addColumn<QString>("kept");      // texts under key that stay all the same
+    QTest::newRow("class names") << "top_students" << "class" << "الصف الرابع" << true << QString();
+    QTest::newRow("class of a sign-in") << "accounts" << "class" << "الصف الخامس" << true << QString();
+    QTest::newRow("gallery names") << "photos" << "gallery" << "Art & Music" << true << QString();
+    QTest::newRow("user names") << "admin_staff" << "username" << "admin" << true << QString();
+    QTest::newRow("student user names") << "admin_students" << "stud_username" << "stu1006" << true << QString();
+    QTest::newRow("sign-in user names") << "accounts" << "username" << "student1" << true << QString();
+    QTest::newRow("e-mails") << "web_users" << "email" << "user1@example.invalid" << true << QString();
+    QTest::newRow("day names") << "attendance" << "day" << "الأحد" << true << QString();
+    QTest::newRow("attendance types") << "attendance" << "a_type" << "غياب" << true << QString();
+    QTest::newRow("exam types") << "exams" << "exam_type" << "شهري" << true << QString();
+    QTest::newRow("payment methods") << "payments" << "payment_method" << "نقداً" << true << QString();
+    QTest::newRow("template options") << "ridedidi" << "options" << "Excellent" << true << QStringLiteral("Step,Result");
+    QTest::newRow("session devices") << "login_sessions" << "os" << "Android" << true << QString();
+    QTest::newRow("session user names") << "login_sessions" << "username" << "student2" << true << QString();
+    QTest::newRow("class ids") << "attendance" << "class" << "5" << false << QString();
+    QTest::newRow("season codes") << "login_sessions" << "code" << "S-4001" << false << QString();
+    QTest::newRow("template field keys") << "ridedidi" << "field_key" << "Arabic" << false << QString();
+    QTest::newRow("table columns") << "ridedidi" << "columns" << "Step" << false << QString();
+    QTest::newRow("payment types") << "payments" << "payment_type" << "tuition" << false << QString();
+    QTest::newRow("passwords") << "accounts" << "password" << "Student1pass" << false << QString();
+}
+
+void TestSchoolServerTests::hostileTextDecoratesEveryName()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, key);
+    QFETCH(QString, example);
+    QFETCH(bool, decorated);
+    QFETCH(QString, kept);
+    const QStringList keptTexts = kept.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    SampleData& data = m_school->server().data();
+    QStringList before;
+    collect(data.value(document.toStdString()), key.toStdString(), false, before);
+    QVERIFY2(before.contains(example), qPrintable(before.join(QLatin1Char('|')).left(300)));
+
+    m_school->server().setHostileText(true);
+    QStringList after;
+    collect(data.value(document.toStdString()), key.toStdString(), false, after);
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(after.contains(decorated ? SampleData::decorate(example) : example));
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const QString& text = before.at(i);
+        const bool words = !text.trimmed().isEmpty() && text != QLatin1String("null")
+                           && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+        const bool decorates = decorated && words && !keptTexts.contains(text);
+        QCOMPARE(after.at(i), decorates ? SampleData::decorate(text) : text);
+        QCOMPARE(SampleData::plain(after.at(i)), text);
+    }
+    m_school->server().setHostileText(false);
+    QStringList back;
+    collect(data.value(document.toStdString()), key.toStdString(), false, back);
+    QCOMPARE(back, before);
+}
+
+// What the server finds by a name (sign-in, a class's rows, a day's courses,
+// a gallery's photos, counts by attendance type) it finds as well in hostile
+// text, asked with the name as typed: the answer is the plain one with its
+// names decorated.
+void TestSchoolServerTests::hostileTextKeepsLookups_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("form");      // key, value, key, value, ...
+    QTest::addColumn<QString>("expected");      // a text the plain answer holds
+    const QString week = QStringLiteral("2000-01-01");
+    QTest::newRow("sign-in by user name")
+        << "POST" << "API/login"
+        << QStringList{QStringLiteral("usernamexmoro"), QStringLiteral("student1"), QStringLiteral("typexmoro"),
+                       QStringLiteral("طالب")}
+        << "\"1001\"";
+    QTest::newRow("photos of a gallery")
+        << "GET" << "API/Photos_show.php?gallery=Art%20%26%20Music&_limit=100" << QStringList{} << "\"id\"";
+    QTest::newRow("galleries") << "GET" << "API/Photos_show.php?GET_gallery=true" << QStringList{} << "Art & Music";
+    QTest::newRow("courses of a day")
+        << "POST" << "API/Admin_kw/Attendance/courses.php?code=25-26"
+        << QStringList{QStringLiteral("action"), QStringLiteral("list"), QStringLiteral("day"), QStringLiteral("الأحد")}
+        << "\"cour_id\"";
+    QTest::newRow("attendance counted by type")
+        << "POST" << "API/Admin_kw/Attendance/report.php"
+        << QStringList{QStringLiteral("action"), QStringLiteral("student_report"), QStringLiteral("code"),
+                       QStringLiteral("25-26"), QStringLiteral("stud_id"), QStringLiteral("1001"),
+                       QStringLiteral("start_date"), week}
+        << "\"absent\":";
+    QTest::newRow("announcements of a class")
+        << "GET" << "API/Ads/Ads_Show.php?login=true&type=Class&id=1001&class=KG2&_limit=100" << QStringList{}
+        << "\"id\"";
+    QTest::newRow("announcements of the signed-in class")
+        << "GET" << "API/Ads/Ads_Show.php?login=true&type=Class&id=1001&_limit=100" << QStringList{} << "\"id\"";
+    QTest::newRow("units of a class")
+        << "GET" << "API/activities.php?type=Schedule&class=KG2" << QStringList{} << "\"id\"";
+}
+
+void TestSchoolServerTests::hostileTextKeepsLookups()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(QStringList, form);
+    QFETCH(QString, expected);
+    const auto ask = [&] {
+        if (method == QLatin1String("GET"))
+            return get(path).json();
+        FormBody body;
+        for (qsizetype i = 0; i + 1 < form.size(); i += 2)
+            body.add(form.at(i), form.at(i + 1));
+        if (path == QLatin1String("API/login"))
+            body.add(QStringLiteral("passxmoro"), clientEncrypt(QStringLiteral("Student1pass")));
+        return postForm(path, body).json();
+    };
+    const Json plain = ask();
+    QVERIFY2(QString::fromStdString(plain.dump()).contains(expected), plain.dump().c_str());
+
+    m_school->server().setHostileText(true);
+    const Json hostile = ask();
+    QVERIFY2(hostile.dump() != plain.dump(), "the answer holds no name");
+    QCOMPARE(QString::fromStdString(undecorated(hostile).dump()), QString::fromStdString(plain.dump()));
 }

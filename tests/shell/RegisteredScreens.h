@@ -1,7 +1,9 @@
 #pragma once
 // The screens registered by name, as the walks over all of them open each:
 // who opens it, with which arguments (rows and texts of the local server's
-// sample), and the registered screens no walk opens, with the reason.
+// sample), and the registered screens no walk opens, with the reason. (The
+// plan form and the combined payments are opened through their openers with
+// the pages of BuilderPages.h.)
 
 #include "SampleData.h"
 
@@ -140,15 +142,10 @@ inline QList<std::tuple<QString, QString, bool>> visited()
 inline QHash<QString, QString> leftOut()
 {
     return {
-        {QStringLiteral("DynamicPlanFormScreen"),
-         QStringLiteral("the plan form needs a plan made for the signed-in teacher; walked through "
-                        "RidedidiHomeScreen's lists and covered by the plan form tests")},
         {QStringLiteral("PrintReportScreen"),
          QStringLiteral("a printout of a filled plan: its texts go into a PDF, not into widgets")},
         {QStringLiteral("PrintWeeklyBuzzScreen"),
          QStringLiteral("a printout of a filled plan: its texts go into a PDF, not into widgets")},
-        {QStringLiteral("PayDetailsMultiple"),
-         QStringLiteral("several receipts of one payment run, shown through the same cards as PayDetails")},
     };
 }
 

@@ -1,13 +1,15 @@
 // Every screen of the running shell against the school server in hostile
 // text: each human text of the sample carries markup, a mnemonic and a
-// direction mark ("<b>text</b> R&D <img src=x> " and U+202E). Over the whole
-// widget tree of each screen: no label shows that text as rich text, no
+// direction mark ("<b>text</b> R&D <img src=x> " and U+202E). The screens
+// registered by name, the shell's own pages and the pages and sheets lists
+// push through builders of their own. Over the whole widget tree of each: no label shows that text as rich text, no
 // tooltip renders it as rich text or loads a picture from it, no button lost
 // its "&", and no text shows escaped. The walk names what it visited; a
 // screen registered in the shell is either visited or left out with a
 // reason, and a new one fails the last test until it is named.
 
 #include "../home/HomeTestSupport.h"
+#include "BuilderPages.h"
 #include "FakeWindowManager.h"
 #include "RegisteredScreens.h"
 
@@ -376,6 +378,32 @@ private slots:
         report(screen, inspectAll(), showsServerText);
     }
 
+    // The pages and sheets pushed through builders (details of news, events,
+    // activities and books, the student, class and announcement sheets, the
+    // combined payments and the plan form), each opened through its opener
+    // over the opener's page.
+    void builderPages_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("showsServerText");
+        for (const builderpages::BuilderPage& page : builderpages::pages())
+            QTest::newRow(qPrintable(page.name)) << page.role << page.name << page.showsServerText;
+    }
+
+    void builderPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        QFETCH(bool, showsServerText);
+        QVERIFY2(start(role), qPrintable(m_world->error));
+        QWidget* opened = builderpages::open(page, *m_world);
+        QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
+        hometest::waitUntilQuiet(m_world->server(), 500, 10000, opened, 50);
+        QTest::qWait(50);
+        report(page, inspectAll(), showsServerText);
+    }
+
     // Every screen the shell registers is visited above or left out below.
     void everyRegisteredScreenIsNamed()
     {
@@ -384,6 +412,8 @@ private slots:
         QStringList named;
         for (const auto& visit : visited())
             named << std::get<0>(visit);
+        for (const builderpages::BuilderPage& page : builderpages::pages())
+            named << page.name;
         const QHash<QString, QString> left = leftOut();
         QStringList unnamed;
         for (const QString& name : screens::names()) {

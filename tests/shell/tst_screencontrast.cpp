@@ -1,14 +1,16 @@
 // Rendered text contrast over the whole running shell, in Arabic, in the
 // light and the dark theme: every screen registered by name (opened as its
-// opener opens it), the shell's own pages, the print preview and the PDF
-// viewer. On each, every visible text (labels, buttons, fields, drop-downs
-// and text that widgets paint themselves) is measured on the window's
-// picture (RenderedContrast.h), then each drop-down's list is opened and
-// measured, and each menu of a button. Text reaches 4.5:1 (3:1 for large
-// text). A screen registered in the shell is either measured or left out
-// with a reason.
+// opener opens it), the pages and sheets lists push through builders of
+// their own, the shell's own pages, the print preview and the PDF viewer. On
+// each, every visible text (labels, buttons, fields, drop-downs and text
+// that widgets paint themselves) is measured on the window's picture
+// (RenderedContrast.h), then each drop-down's list is opened and measured,
+// and each menu of a button. Text reaches 4.5:1 (3:1 for large text). A
+// screen registered in the shell is either measured or left out with a
+// reason.
 
 #include "../home/HomeTestSupport.h"
+#include "BuilderPages.h"
 #include "FakeWindowManager.h"
 #include "RegisteredScreens.h"
 #include "RenderedContrast.h"
@@ -171,6 +173,38 @@ private slots:
         // A screen that falls short leaves its picture in <build>/artifacts.
         if (!low.isEmpty())
             hometest::save(m_world->window.get(), QStringLiteral("contrast-%1-%2.png").arg(screen, theme));
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    // The pages and sheets pushed through builders, each opened through its
+    // opener over the opener's page; the page, or the sheet's panel, is
+    // measured.
+    void builderPages_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("theme");
+        for (const builderpages::BuilderPage& page : builderpages::pages()) {
+            for (const QString& theme : screencontrast::kThemes)
+                QTest::addRow("%s, %s", qPrintable(page.name), qPrintable(theme)) << page.role << page.name << theme;
+        }
+    }
+    void builderPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        QFETCH(QString, theme);
+        if (!start(role, theme))
+            QSKIP("the local school server did not start");
+        QWidget* opened = builderpages::open(page, *m_world);
+        QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
+        hometest::waitUntilQuiet(m_world->server(), 500, 10000, opened, 50);
+        QTest::qWait(100);
+        // A sheet is read without the page dimmed behind it.
+        const bool sheet = opened != m_world->navigator->topPage();
+        const QStringList low = measure(opened, sheet);
+        if (!low.isEmpty())
+            hometest::save(m_world->window.get(), QStringLiteral("contrast-%1-%2.png").arg(page, theme));
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
     }
 
@@ -425,6 +459,8 @@ private slots:
         QStringList named;
         for (const auto& visit : registeredscreens::visited())
             named << std::get<0>(visit);
+        for (const builderpages::BuilderPage& page : builderpages::pages())
+            named << page.name;
         const QHash<QString, QString> left = registeredscreens::leftOut();
         QStringList unnamed;
         for (const QString& name : screens::names()) {

@@ -440,7 +440,9 @@ TypeChip::TypeChip(const QString& label, const QString& value, const QColor& col
     : QAbstractButton(parent), m_value(value), m_colour(colour)
 {
     setObjectName(QStringLiteral("typeChip"));
-    setText(label);
+    // The type may come from the server: an "&" in it is a letter, not a
+    // shortcut.
+    setText(buttonText(label));
     setProperty("type", value);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -466,7 +468,7 @@ QSize TypeChip::sizeHint() const
 {
     // Sized for the bold label so selecting a chip does not move its row.
     const QFontMetrics metrics(withPixelSize(font(), exam_chip::kChipText, QFont::Bold));
-    return {metrics.horizontalAdvance(text()) + 2 * exam_chip::kChipPadH, exam_chip::kChipHeight};
+    return {metrics.horizontalAdvance(shownButtonText(text())) + 2 * exam_chip::kChipPadH, exam_chip::kChipHeight};
 }
 
 void TypeChip::paintEvent(QPaintEvent*)
@@ -493,7 +495,7 @@ void TypeChip::paintEvent(QPaintEvent*)
     // needs on the tint over the page.
     painter.setPen(m_selected ? design::readableOn(m_colour, design::over(fill, theme.pageBackground))
                               : theme.scheme->onSurface);
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.drawText(rect(), Qt::AlignCenter, shownButtonText(text()));
 }
 
 } // namespace exam_ui

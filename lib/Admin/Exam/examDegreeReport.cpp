@@ -177,7 +177,8 @@ public:
     TintChip(const QString& text, QColor colour, bool selected, QWidget* parent)
         : QAbstractButton(parent), m_colour(std::move(colour)), m_selected(selected)
     {
-        setText(text);
+        // Exam types come from the server: an "&" in one is a letter.
+        setText(buttonText(text));
         setCursor(Qt::PointingHandCursor);
         setProperty("selected", selected);
         QFont chipFont = withPixelSize(font(), 13, selected ? QFont::Bold : QFont::Normal);
@@ -187,7 +188,7 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()) + 28, 34};
+        return {metrics.horizontalAdvance(shownButtonText(text())) + 28, 34};
     }
 
 protected:
@@ -207,7 +208,7 @@ protected:
         }
         painter.drawPath(path);
         painter.setPen(m_selected ? m_colour : theme.scheme->onSurface);
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        painter.drawText(rect(), Qt::AlignCenter, shownButtonText(text()));
     }
 
 private:

@@ -130,6 +130,9 @@ void LikeButton::paintEvent(QPaintEvent*)
     if (property("onCard").toBool()) {
         const ThemeData& theme = AppScope::themeOf(this);
         ink = design::readableOn(ink, design::over(theme.cardColor, theme.pageBackground));
+    } else if (property("onAppBar").toBool()) {
+        const ThemeData& theme = AppScope::themeOf(this);
+        ink = design::readableOn(ink, design::over(theme.appBarBackground, theme.pageBackground));
     }
     painter.setPen(ink);
     const auto countText = [this](int count) { return m_countText ? m_countText(count) : QString::number(count); };

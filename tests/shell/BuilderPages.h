@@ -1,0 +1,189 @@
+#pragma once
+// The pages and sheets a list or a card pushes through a builder of its own
+// rather than by a registered name, as the walks over all screens open each:
+// the opener's page is shown first, then the page is opened through the
+// opener's own entry (its static open, its tap action) with a row of the
+// local server's sample, as the user's tap hands it over.
+
+#include "../home/HomeTestSupport.h"
+
+#include "Admin/Ads_Manage.h"
+#include "Admin/ClassDetails.h"
+#include "Admin/Class_Manage.h"
+#include "Admin/Pay/PayManage.h"
+#include "Admin/Ridedidi/RidedidiHomeScreen.h"
+#include "Admin/StudentDetails.h"
+#include "Admin/Student_Manage.h"
+#include "Home/Event_details.h"
+#include "Home/HomeRecords.h"
+#include "Home/LibraryDetails.h"
+#include "Home/Library_Book.h"
+#include "Home/News_details.h"
+#include "SampleData.h"
+#include "Services/Network/Json.h"
+#include "UI/Navigator.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/SlideRightRoute.h"
+#include "library/Activities_details.h"
+
+#include <QList>
+#include <QString>
+#include <QtTest>
+
+namespace builderpages {
+
+struct BuilderPage {
+    QString name;
+    QString role;
+    // Whether it shows a text of the server in a widget the walk reads
+    // (labels, buttons, tooltips, fields, items) once open.
+    bool showsServerText = true;
+};
+
+inline QList<BuilderPage> pages()
+{
+    const QString admin = QStringLiteral("admin");
+    const QString student = QStringLiteral("student");
+    return {
+        // The news page paints its headline and texts itself.
+        {QStringLiteral("News_details"), student, false},
+        {QStringLiteral("Event_details"), student, true},
+        {QStringLiteral("Activities_details"), student, true},
+        {QStringLiteral("LibraryDetails"), student, true},
+        {QStringLiteral("StudentDetails"), admin, true},
+        {QStringLiteral("ClassDetails"), admin, true},
+        {QStringLiteral("AdsDetails"), admin, true},
+        {QStringLiteral("PayDetailsMultiple"), admin, true},
+        {QStringLiteral("DynamicPlanFormScreen"), QStringLiteral("staff"), true},
+    };
+}
+
+namespace detail {
+
+// Shows the opener's page and waits until it has read what it reads.
+template <class Page>
+Page* showOpener(hometest::World& world, Page* page, int quietMs = 400)
+{
+    world.show(page);
+    hometest::waitUntilQuiet(world.server(), quietMs, 10000, nullptr, 50);
+    return page;
+}
+
+// The page pushed last, once its slide has finished; null when none was.
+inline QWidget* pushed(hometest::World& world, int depthBefore)
+{
+    if (world.navigator->depth() <= depthBefore)
+        return nullptr;
+    world.navigator->finishTransition();
+    return world.navigator->topPage();
+}
+
+// The panel of a sheet (what it shows over the dimmed page), or null.
+inline QWidget* panelOf(StudentSheet* sheet)
+{
+    return sheet ? sheet->findChild<QWidget*>(QStringLiteral("studentSheetPanel")) : nullptr;
+}
+inline QWidget* panelOf(ClassDetailsSheet* sheet)
+{
+    return sheet ? sheet->panel() : nullptr;
+}
+
+// The panel of the sheet opened last over the window.
+template <class Sheet>
+QWidget* lastSheet(const QWidget* context)
+{
+    const QList<Sheet*> sheets = Sheet::openSheets(context);
+    return sheets.isEmpty() ? nullptr : panelOf(sheets.constLast());
+}
+
+} // namespace detail
+
+// Opens name in world as its opener does; the page opened, or the panel of
+// the sheet opened, or null when nothing opened.
+inline QWidget* open(const QString& name, hometest::World& world)
+{
+    SampleData& data = world.server().data();
+    auto* host = new QWidget;
+    if (name == QLatin1String("News_details")) {
+        // The news list, the carousel and the administration list hand the row.
+        detail::showOpener(world, host, 0);
+        const int depth = world.navigator->depth();
+        News_details::open(host, data.value("news")[0]);
+        return detail::pushed(world, depth);
+    }
+    if (name == QLatin1String("Event_details")) {
+        detail::showOpener(world, host, 0);
+        const int depth = world.navigator->depth();
+        const Json& row = data.value("events")[0];
+        Event_details::open(host, row, home::eventPosterUrl(row));
+        return detail::pushed(world, depth);
+    }
+    if (name == QLatin1String("Activities_details")) {
+        // The activities list's tap: the card's row, heart and count.
+        detail::showOpener(world, host, 0);
+        const int depth = world.navigator->depth();
+        const Json row = data.value("activities")["list"][0];
+        world.navigator->push(SlideRightRoute([row]() -> QWidget* {
+            return new Activities_details(json::field(row, "id"), json::field(row, "title", QString()),
+                                          json::field(row, "createdate", QString()), false,
+                                          json::field(row, "total_likes"));
+        }));
+        return detail::pushed(world, depth);
+    }
+    if (name == QLatin1String("LibraryDetails")) {
+        // The book list's tap hands the values of Library_Book::detailsValues.
+        detail::showOpener(world, host, 0);
+        const int depth = world.navigator->depth();
+        const QStringList values = Library_Book::detailsValues(data.value("books")[0]);
+        world.navigator->push(SlideRightRoute([values]() -> QWidget* {
+            return new LibraryDetails(values[0], values[1], values[2], values[3], values[4], values[5]);
+        }, QStringLiteral("LibraryDetails")));
+        return detail::pushed(world, depth);
+    }
+    delete host;
+    if (name == QLatin1String("StudentDetails")) {
+        auto* list = detail::showOpener(world, new Student_Manage());
+        return detail::panelOf(list->showDetails(data.value("admin_students")[0]));
+    }
+    if (name == QLatin1String("ClassDetails")) {
+        auto* list = detail::showOpener(world, new Class_Manage());
+        list->details(data.value("admin_classes")[0]);
+        return detail::lastSheet<ClassDetailsSheet>(list);
+    }
+    if (name == QLatin1String("AdsDetails")) {
+        auto* list = detail::showOpener(world, new Ads_Manage());
+        list->showDetails(data.value("admin_ads")[0]);
+        return detail::lastSheet<StudentSheet>(list);
+    }
+    if (name == QLatin1String("PayDetailsMultiple")) {
+        // One student's payments, two of them ticked, then "print selected".
+        const Json& first = data.value("payments")[0];
+        auto* list = new PayManage(true, json::field(first, "class_id"), json::field(first, "stud_id"),
+                                   json::field(first, "student"));
+        detail::showOpener(world, list);
+        if (list->payments().size() < 2)
+            return nullptr;
+        list->toggleSelectionMode();
+        list->toggleSelected(list->payments().at(0));
+        list->toggleSelected(list->payments().at(1));
+        const int depth = world.navigator->depth();
+        list->printSelected();
+        return detail::pushed(world, depth);
+    }
+    if (name == QLatin1String("DynamicPlanFormScreen")) {
+        // The plan list's main button on the first template still open.
+        auto* list = detail::showOpener(world, static_cast<RidedidiHomeScreen*>(
+                                                   screens::make(QStringLiteral("RidedidiHomeScreen"), {})));
+        const int depth = world.navigator->depth();
+        for (int i = 0; i < list->templates().size(); ++i) {
+            if (!list->templates().at(i).isExpired()) {
+                list->openTemplate(i);
+                break;
+            }
+        }
+        return detail::pushed(world, depth);
+    }
+    return nullptr;
+}
+
+} // namespace builderpages
