@@ -17,6 +17,7 @@
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
 #include "Widget/TapTracker.h"
@@ -314,6 +315,11 @@ public:
         setProperty("bookTitle", home::displayText(m_row, "title"));
         setProperty("hasSeparator", separated);
         retext();
+        // The age is painted from m_time: worked out again on the tick.
+        relative_time::onTick(this, [this] {
+            if (isVisible())
+                retext();
+        });
     }
 
     const Json& row() const { return m_row; }
