@@ -9,6 +9,7 @@
 #include "RegisteredScreens.h"
 
 #include "Home/Event_details.h"
+#include "Home/Explore.h"
 #include "Home/Library_Book.h"
 #include "Home/News_details.h"
 #include "Home/Notifications.h"
@@ -155,7 +156,9 @@ class TestAgesFollowClock : public QObject {
             m_world->navigator->push(SlideRightRoute(screens::make(QStringLiteral("VideosRunPlayer"), arguments)));
         } else {
             QWidget* page = nullptr;
-            if (place == QLatin1String("notifications"))
+            if (place == QLatin1String("explore"))
+                page = new Explore;
+            else if (place == QLatin1String("notifications"))
                 page = new Notifications(QStringLiteral("school"));
             else if (place == QLatin1String("feed"))
                 page = new Posts_Show;
@@ -206,7 +209,8 @@ private slots:
         for (const char* name : {"Student_Manage", "Class_Manage", "Unit_Manage", "Degree_Manage", "Report_Manage",
                                  "Ads_Manage", "AdsStaff_Manage", "ManageCalender", "Activities_Manage",
                                  "Admin_Notifications", "ManagePost", "Users_Show", "Contact_List", "News_Manage",
-                                 "NewsPanel_Manage", "Video_Manage", "Season_Manage", "ManageTemplatesScreen"})
+                                 "NewsPanel_Manage", "Video_Manage", "Season_Manage", "ManageTemplatesScreen",
+                                 "Unit_Admin"})
             QTest::newRow(name) << QString::fromLatin1(name) << admin;
         QTest::newRow("RidedidiHomeScreen") << QStringLiteral("RidedidiHomeScreen") << staff;
         // The student area and the social screens.
@@ -214,8 +218,8 @@ private slots:
                                  "Posts_Details", "ProfileUser"})
             QTest::newRow(name) << QString::fromLatin1(name) << student;
         // The shell's pages and the details they open.
-        for (const char* name : {"notifications", "feed", "activities", "library", "videos", "news details",
-                                 "event details", "video player"})
+        for (const char* name : {"explore", "notifications", "feed", "activities", "library", "videos",
+                                 "news details", "event details", "video player"})
             QTest::newRow(name) << QString::fromLatin1(name) << student;
     }
 
