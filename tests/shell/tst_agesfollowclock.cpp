@@ -8,6 +8,7 @@
 #include "FakeWindowManager.h"
 #include "RegisteredScreens.h"
 
+#include "Admin/Pay/PaymentCard.h"
 #include "Home/Event_details.h"
 #include "Home/Explore.h"
 #include "Home/Library_Book.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -156,20 +158,28 @@ class TestAgesFollowClock : public QObject {
             m_world->navigator->push(SlideRightRoute(screens::make(QStringLiteral("VideosRunPlayer"), arguments)));
         } else {
             QWidget* page = nullptr;
-            if (place == QLatin1String("explore"))
+            if (place == QLatin1String("explore")) {
                 page = new Explore;
-            else if (place == QLatin1String("notifications"))
+            } else if (place == QLatin1String("payment card")) {
+                // The payments list opens on a chosen branch and season; its
+                // card is where it shows an age.
+                page = new QWidget;
+                auto* column = new QVBoxLayout(page);
+                column->addWidget(new PaymentCard(data.value("payments")[0], false, false, page));
+                column->addStretch(1);
+            } else if (place == QLatin1String("notifications")) {
                 page = new Notifications(QStringLiteral("school"));
-            else if (place == QLatin1String("feed"))
+            } else if (place == QLatin1String("feed")) {
                 page = new Posts_Show;
-            else if (place == QLatin1String("activities"))
+            } else if (place == QLatin1String("activities")) {
                 page = new Activities(QStringLiteral("no"));
-            else if (place == QLatin1String("library"))
+            } else if (place == QLatin1String("library")) {
                 page = new Library_Book;
-            else if (place == QLatin1String("videos"))
+            } else if (place == QLatin1String("videos")) {
                 page = new Videos;
-            else
+            } else {
                 page = screens::make(place, registeredscreens::argumentsFor(place, data));
+            }
             if (!page)
                 return nullptr;
             m_world->navigator->push(SlideRightRoute(page));
@@ -210,7 +220,7 @@ private slots:
                                  "Ads_Manage", "AdsStaff_Manage", "ManageCalender", "Activities_Manage",
                                  "Admin_Notifications", "ManagePost", "Users_Show", "Contact_List", "News_Manage",
                                  "NewsPanel_Manage", "Video_Manage", "Season_Manage", "ManageTemplatesScreen",
-                                 "Unit_Admin"})
+                                 "Unit_Admin", "payment card"})
             QTest::newRow(name) << QString::fromLatin1(name) << admin;
         QTest::newRow("RidedidiHomeScreen") << QStringLiteral("RidedidiHomeScreen") << staff;
         // The student area and the social screens.
