@@ -173,7 +173,7 @@ class TestAgesFollowClock : public QObject {
                 page = new Posts_Show;
             } else if (place == QLatin1String("activities")) {
                 page = new Activities(QStringLiteral("no"));
-            } else if (place == QLatin1String("library")) {
+            } else if (place == QLatin1String("library") || place == QLatin1String("book details")) {
                 page = new Library_Book;
             } else if (place == QLatin1String("videos")) {
                 page = new Videos;
@@ -183,6 +183,17 @@ class TestAgesFollowClock : public QObject {
             if (!page)
                 return nullptr;
             m_world->navigator->push(SlideRightRoute(page));
+            if (place == QLatin1String("book details")) {
+                m_world->navigator->finishTransition();
+                settle();
+                QWidget* book = page->findChild<QWidget*>(QStringLiteral("bookEntry"));
+                if (!book)
+                    return nullptr;
+                hometest::tap(book);
+                m_world->navigator->finishTransition();
+                if (m_world->navigator->topPage() == page)
+                    return nullptr;
+            }
         }
         m_world->navigator->finishTransition();
         settle();
@@ -228,8 +239,8 @@ private slots:
                                  "Posts_Details", "ProfileUser"})
             QTest::newRow(name) << QString::fromLatin1(name) << student;
         // The shell's pages and the details they open.
-        for (const char* name : {"explore", "notifications", "feed", "activities", "library", "videos",
-                                 "news details", "event details", "video player"})
+        for (const char* name : {"explore", "notifications", "feed", "activities", "library", "book details",
+                                 "videos", "news details", "event details", "video player"})
             QTest::newRow(name) << QString::fromLatin1(name) << student;
     }
 
@@ -240,7 +251,7 @@ private slots:
         QVERIFY2(start(role), qPrintable(m_world->error));
         QWidget* page = open(place);
         QVERIFY2(page, qPrintable(place + QStringLiteral(": no page")));
-        const QList<agesfollow::ShownAge> before = agesfollow::agesUnder(m_world->window.get());
+        const QList<agesfollow::ShownAge> before = agesfollow::agesUnder(page);
         QVERIFY2(!before.isEmpty(), qPrintable(place + QStringLiteral(" shows no age")));
 
         moveClockOn();
