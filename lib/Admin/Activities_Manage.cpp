@@ -22,6 +22,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "library/Activities_details.h"
 #include "library/Activities_likes.h"
 
@@ -149,7 +150,8 @@ public:
         m_title->setToolTip(plainToolTip(text(row, "title")));
         m_title->setMaximumHeight(2 * QFontMetrics(m_title->font()).lineSpacing() + 4);
         texts->addWidget(m_title);
-        m_age = styledLabel(ageOf(row), QStringLiteral("activityAge"), 13, QFont::Normal, m_tile);
+        m_age = styledLabel(QString(), QStringLiteral("activityAge"), 13, QFont::Normal, m_tile);
+        relative_time::follow(m_age, [row]() -> QString { return ageOf(row); });
         m_age->setAlignment(start | Qt::AlignVCenter);
         texts->addWidget(m_age);
         texts->addStretch(1);

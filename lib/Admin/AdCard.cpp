@@ -10,6 +10,7 @@
 #include "Widget/ElidedLabel.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "library/AdsItem.h"
 
 #include <QEvent>
@@ -338,7 +339,8 @@ AdCard::AdCard(const Json& row, bool busy, Actions actions, QWidget* parent)
     texts->addWidget(m_description);
     texts->addStretch(1);
     head->addLayout(texts, 1);
-    m_age = styledLabel(home::relativeTime(row, "ads_date"), QStringLiteral("adCardAge"), 11, QFont::Normal, m_head);
+    m_age = styledLabel(QString(), QStringLiteral("adCardAge"), 11, QFont::Normal, m_head);
+    relative_time::follow(m_age, row, "ads_date");
     head->addWidget(m_age, 0, Qt::AlignTop);
     m_head->setFixedHeight(84);
     connect(m_head, &admin_cards::TapRow::tapped, this, [this] {

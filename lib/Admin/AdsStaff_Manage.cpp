@@ -30,6 +30,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "library/AdsOpening.h"
 #include "localization/Languages.h"
 #include "utils/lookup_lists.h"
@@ -81,9 +82,11 @@ public:
         auto* line = new QHBoxLayout(head);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
-        const QString age = home::relativeTime(row, "ads_date");
-        m_age = styledLabel(age.isEmpty() ? textOf(row, "ads_date") : age, QStringLiteral("staffFileAge"), 12,
-                            QFont::Normal, head);
+        m_age = styledLabel(QString(), QStringLiteral("staffFileAge"), 12, QFont::Normal, head);
+        relative_time::follow(m_age, [row]() -> QString {
+            const QString age = home::relativeTime(row, "ads_date");
+            return age.isEmpty() ? textOf(row, "ads_date") : age;
+        });
         m_age->setMaximumWidth(140);
         m_age->setAlignment(Qt::AlignCenter);
         line->addWidget(m_age);

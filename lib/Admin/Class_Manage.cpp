@@ -5,7 +5,6 @@
 #include "Admin/EditClass.h"
 #include "Providers/Admin_Class_Provider.h"
 #include "Services/AppServices.h"
-#include "Services/TimeDate/convertToAgo.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
@@ -20,6 +19,7 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/TextMoney.h"
 
 #include <QEvent>
@@ -85,8 +85,8 @@ public:
         top->addLayout(texts, 1);
         const QDateTime added = QDateTime::fromString(textOf(row, "createdate"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         // A date that cannot be read shows no age rather than a wrong one.
-        m_age = styledLabel(added.isValid() ? convertToAgo(added) : QString(), QStringLiteral("classCardAge"), 12,
-                            QFont::Normal, this);
+        m_age = styledLabel(QString(), QStringLiteral("classCardAge"), 12, QFont::Normal, this);
+        relative_time::follow(m_age, added);
         top->addWidget(m_age, 0, Qt::AlignTop);
         column->addLayout(top);
 

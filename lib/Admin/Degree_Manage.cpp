@@ -18,6 +18,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/TapTracker.h"
 
 #include <QEvent>
@@ -67,8 +68,8 @@ public:
         m_title->setObjectName(QStringLiteral("degreeCardTitle"));
         m_title->setFont(withPixelSize(font(), 15, QFont::DemiBold));
         texts->addWidget(m_title);
-        m_time = styledLabel(home::relativeTime(row, "createdate"), QStringLiteral("degreeCardTime"), 12,
-                             QFont::Normal, m_line);
+        m_time = styledLabel(QString(), QStringLiteral("degreeCardTime"), 12, QFont::Normal, m_line);
+        relative_time::follow(m_time, row, "createdate");
         texts->addWidget(m_time);
         line->addLayout(texts, 1);
         m_student = new ElidedLabel(textOf(row, "stud_name"), m_line);

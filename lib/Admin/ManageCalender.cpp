@@ -29,6 +29,7 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
+#include "Widget/RelativeTime.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -122,12 +123,13 @@ public:
         m_name->setWordWrap(true);
         m_name->setMinimumWidth(1);
         tile->addWidget(m_name, 1);
-        m_age = styledLabel(ageOf(textOf(row, "datecreate")), QStringLiteral("calenderEventAge"), 12, QFont::Normal,
-                            this);
+        m_age = styledLabel(QString(), QStringLiteral("calenderEventAge"), 12, QFont::Normal, this);
+        relative_time::follow(m_age, [created = textOf(row, "datecreate")]() -> QString { return ageOf(created); });
         tile->addWidget(m_age);
         column->addLayout(tile);
 
-        m_period = styledLabel(periodText(row), QStringLiteral("calenderEventPeriod"), 13, QFont::Normal, this);
+        m_period = styledLabel(QString(), QStringLiteral("calenderEventPeriod"), 13, QFont::Normal, this);
+        relative_time::follow(m_period, [row]() -> QString { return periodText(row); });
         // The period lines are English: they read left to right.
         m_period->setLayoutDirection(Qt::LeftToRight);
         m_period->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);

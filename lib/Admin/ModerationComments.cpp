@@ -24,6 +24,7 @@
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
+#include "Widget/RelativeTime.h"
 
 #include <QAction>
 #include <QEvent>
@@ -225,7 +226,8 @@ EntryCard::EntryCard(EntryKind kind, const Json& row, bool expanded, EntryAction
     QToolButton* like = countButton(QStringLiteral("favorite_border"), QStringLiteral("0"), QStringLiteral("entryLike"), m_card);
     QToolButton* dislike = countButton(QStringLiteral("thumb_down"), QStringLiteral("0"), QStringLiteral("entryDislike"), m_card);
     m_themed << like << dislike;
-    QLabel* age = plainLabel(ageOf(row), m_card);
+    QLabel* age = plainLabel(QString(), m_card);
+    relative_time::follow(age, [row]() -> QString { return ageOf(row); });
     age->setObjectName(QStringLiteral("entryAge"));
     age->setMinimumWidth(1);
     m_themed.append(age);

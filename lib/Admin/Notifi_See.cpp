@@ -11,6 +11,7 @@
 #include "UI/Design/Card.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -115,7 +116,8 @@ public:
         texts->addStretch(1);
         line->addLayout(texts, 1);
 
-        m_age = plainLabel(home::relativeTime(row, "date"), this);
+        m_age = plainLabel(QString(), this);
+        relative_time::follow(m_age, row, "date");
         m_age->setObjectName(QStringLiteral("notificationAge"));
         QFont ageFont = m_age->font();
         ageFont.setBold(true);

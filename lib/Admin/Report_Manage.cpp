@@ -16,6 +16,7 @@
 #include "UI/ProviderList.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
+#include "Widget/RelativeTime.h"
 #include "localization/Languages.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/PlainLabel.h"
@@ -184,8 +185,8 @@ public:
         m_week->setAlignment(Qt::AlignCenter);
         m_week->setContentsMargins(10, 3, 10, 3);
         side->addWidget(m_week, 0, Qt::AlignHCenter);
-        m_time = styledLabel(home::relativeTime(row, "datecreate"), QStringLiteral("reportCardTime"), 11,
-                             QFont::Normal, this);
+        m_time = styledLabel(QString(), QStringLiteral("reportCardTime"), 11, QFont::Normal, this);
+        relative_time::follow(m_time, row, "datecreate");
         m_time->setAlignment(Qt::AlignCenter);
         side->addWidget(m_time, 0, Qt::AlignHCenter);
         top->addLayout(side);

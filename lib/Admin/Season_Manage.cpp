@@ -17,6 +17,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -234,8 +235,8 @@ private:
                       {QPalette::WindowText, QPalette::ButtonText});
         for (QWidget* line : m_lines)
             admin_cards::paintDivider(line, theme.scheme->outlineVariant);
-        m_date->setText(home::relativeTime(m_row, "date"));
-        m_lastActive->setText(home::relativeTime(m_row, "lastActive"));
+        relative_time::follow(m_date, m_row, "date");
+        relative_time::follow(m_lastActive, m_row, "lastActive");
         if (m_delete) {
             setTextColour(m_delete, hues.deleteForGood, {QPalette::WindowText, QPalette::ButtonText});
             m_delete->setIcon(assets::icon(QStringLiteral("close"), hues.deleteForGood));
@@ -436,14 +437,18 @@ void Season_Manage::showDetails(const Json& row)
     };
     column->addWidget(avatarOf(row, staff, kDetailsAvatarRadius, content), 0, Qt::AlignHCenter);
     addDivider();
+    // The last activity's age is left empty here and followed below.
     const QStringList values = staff
-        ? QStringList{text(row, "username"), text(row, "os"), home::relativeTime(row, "lastActive"),
-                      text(row, "code"), text(row, "ip"), text(row, "version")}
-        : QStringList{text(row, "stud_name"), text(row, "username"), text(row, "class"), text(row, "os"),
-                      home::relativeTime(row, "lastActive"), text(row, "code"), text(row, "ip"),
-                      text(row, "version")};
-    for (const QString& value : values) {
+        ? QStringList{text(row, "username"), text(row, "os"), QString(), text(row, "code"), text(row, "ip"),
+                      text(row, "version")}
+        : QStringList{text(row, "stud_name"), text(row, "username"), text(row, "class"), text(row, "os"), QString(),
+                      text(row, "code"), text(row, "ip"), text(row, "version")};
+    const qsizetype lastActiveAt = staff ? 2 : 4;
+    for (qsizetype at = 0; at < values.size(); ++at) {
+        const QString& value = values.at(at);
         QLabel* label = plainLabel(value, content);
+        if (at == lastActiveAt)
+            relative_time::follow(label, row, "lastActive");
         label->setObjectName(QStringLiteral("sessionDetailsValue"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);

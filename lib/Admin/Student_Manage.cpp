@@ -25,6 +25,7 @@
 #include "Widget/ElidedLabel.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/TapTracker.h"
 #include "utils/lookup_lists.h"
 
@@ -181,6 +182,7 @@ public:
         m_added = new ElidedLabel(QString(), top);
         m_added->setObjectName(QStringLiteral("studentAdded"));
         m_added->setFont(withPixelSize(m_added->font(), 12));
+        relative_time::follow(m_added, m_row, "date");
         texts->addStretch(1);
         texts->addWidget(m_name);
         texts->addWidget(m_details);
@@ -254,7 +256,7 @@ private:
         m_name->setColor(theme.scheme->onSurface);
         m_details->setColor(theme.scheme->onSurfaceVariant);
         m_added->setColor(theme.scheme->onSurfaceVariant);
-        m_added->setText(home::relativeTime(m_row, "date"));
+        relative_time::follow(m_added, m_row, "date");
         m_avatar->applyTheme(theme, hues);
         m_eye->setIcon(assets::icon(QStringLiteral("visibility"), theme.scheme->primary));
         admin_cards::paintDivider(m_divider, theme.scheme->outlineVariant);

@@ -31,6 +31,7 @@
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/TapTracker.h"
 #include "localization/Languages.h"
 #include "utils/lookup_lists.h"
@@ -115,7 +116,8 @@ public:
         top->addStretch(1);
         m_clock = new QLabel(this);
         top->addWidget(m_clock);
-        m_age = plainLabel(ageOf(row), this);
+        m_age = plainLabel(QString(), this);
+        relative_time::follow(m_age, [row]() -> QString { return ageOf(row); });
         m_age->setObjectName(QStringLiteral("unitAge"));
         m_age->setFont(withPixelSize(font(), 12));
         top->addWidget(m_age);

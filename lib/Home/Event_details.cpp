@@ -14,11 +14,13 @@
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/RelativeTime.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -412,6 +414,7 @@ Event_details::Args Event_details::argsFor(const Json& row, const QString& poste
     args.id = home::textForm(row, "id");
     args.posterUrl = posterUrl;
     args.timeAgo = home::relativeTime(row, "creationdate");
+    args.created = home::parseDate(home::displayText(row, "creationdate")).value_or(QDateTime());
     return args;
 }
 
@@ -484,6 +487,10 @@ void Event_details::setCurrentTab(int index)
     case InfoTab:
         page = new Info_info(m_args.id, m_args.title, m_args.descriptionAr, m_args.descriptionEn, m_args.views,
                              m_args.timeAgo, d->scroll->viewport());
+        if (m_args.created.isValid()) {
+            if (auto* time = page->findChild<QLabel*>(QStringLiteral("eventTime")))
+                relative_time::follow(time, m_args.created);
+        }
         break;
     case PhotosTab:
         page = new Events_Photos(m_args.id, d->scroll->viewport());

@@ -4,6 +4,7 @@
 
 #include "Services/Network/Json.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,7 @@ public:
         QString id;
         QString posterUrl;  // full address
         QString timeAgo;    // relative time of "creationdate"
+        QDateTime created;  // "creationdate": the shown age follows it
     };
     explicit Event_details(Args args, QWidget* parent = nullptr);
     ~Event_details() override;

@@ -17,6 +17,7 @@
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
 #include "Widget/TapTracker.h"
@@ -314,6 +315,11 @@ public:
         setProperty("bookTitle", home::displayText(m_row, "title"));
         setProperty("hasSeparator", separated);
         retext();
+        // The age is painted from m_time: worked out again on the tick.
+        relative_time::onTick(this, [this] {
+            if (isVisible())
+                retext();
+        });
     }
 
     const Json& row() const { return m_row; }
@@ -939,8 +945,14 @@ void Library_Book::openBook(const Json& row)
     if (!navigator)
         return;
     const QStringList values = detailsValues(row);
-    navigator->push(SlideRightRoute([values]() -> QWidget* {
-        return new LibraryDetails(values[0], values[1], values[2], values[3], values[4], values[5]);
+    navigator->push(SlideRightRoute([values, row]() -> QWidget* {
+        auto* details = new LibraryDetails(values[0], values[1], values[2], values[3], values[4], values[5]);
+        // The last value is the book's age: it follows the clock.
+        for (QLabel* label : details->findChildren<QLabel*>()) {
+            if (label->property("valueIndex").toInt() == int(values.size()) - 1)
+                relative_time::follow(label, [row]() -> QString { return timeText(row); });
+        }
+        return details;
     }, QStringLiteral("LibraryDetails")));
 }
 

@@ -1,6 +1,7 @@
 #include "Home/News_details.h"
 
 #include "Home/HomeRecords.h"
+#include "Services/TimeDate/convertToAgo.h"
 #include "Services/Viewer/GalleryWidget.h"
 #include "Services/Viewer/PhotoBackground.h"
 #include "UI/Design/ThinScrollBars.h"
@@ -18,6 +19,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/RelativeTime.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
@@ -358,6 +360,16 @@ public:
         setVisible(!text.isEmpty());
     }
     QString text() const { return m_text; }
+    void setText(const QString& text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        setAccessibleName(text);
+        setVisible(!text.isEmpty());
+        updateGeometry();
+        update();
+    }
 
     QSize sizeHint() const override
     {
@@ -474,6 +486,13 @@ News_details::News_details(const QString& id, const QString& title, const QStrin
     titleFont.setWeight(QFont::DemiBold);
     titleLabel->setFont(titleFont);
     m_frame->addAction(new news_details::TimeChip(timeAgo, bar));
+    relative_time::onTick(this, [this] {
+        if (!m_created.isValid() || !isVisible())
+            return;
+        m_timeAgo = convertToAgo(m_created);
+        if (auto* chip = findChild<news_details::TimeChip*>(QStringLiteral("newsDetailsTimeChip")))
+            chip->setText(m_timeAgo);
+    });
 
     m_backdrop = new news_details::Backdrop(m_frame);
     m_area = new QScrollArea(m_frame);
@@ -581,6 +600,16 @@ News_details::News_details(const QString& id, const QString& title, const QStrin
     retext();
 }
 
+void News_details::followAge(const QDateTime& created)
+{
+    m_created = created;
+    if (!created.isValid())
+        return;
+    m_timeAgo = convertToAgo(created);
+    if (auto* chip = findChild<news_details::TimeChip*>(QStringLiteral("newsDetailsTimeChip")))
+        chip->setText(m_timeAgo);
+}
+
 News_details::~News_details() = default;
 
 QWidget* News_details::picture() const
@@ -597,9 +626,12 @@ void News_details::open(QWidget* context, const Json& row, QWidget* picture)
     // again with its time in the new language.
     SlideRightRoute route(
         [row]() -> QWidget* {
-            return new News_details(home::displayText(row, "id"), home::displayText(row, "title"),
-                                    home::displayText(row, "description_en"), home::displayText(row, "description_ar"),
-                                    home::relativeTime(row, "creationdate"), home::newsImageUrl(row));
+            auto* page = new News_details(home::displayText(row, "id"), home::displayText(row, "title"),
+                                          home::displayText(row, "description_en"),
+                                          home::displayText(row, "description_ar"),
+                                          home::relativeTime(row, "creationdate"), home::newsImageUrl(row));
+            page->followAge(home::parseDate(home::displayText(row, "creationdate")).value_or(QDateTime()));
+            return page;
         },
         QStringLiteral("News_details"));
     const int duration = route.forwardMs;

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -37,6 +38,9 @@ public:
     QString descriptionEn() const { return m_descriptionEn; }
     QString descriptionAr() const { return m_descriptionAr; }
     QString timeAgo() const { return m_timeAgo; }
+    // From now on the time chip shows created's age, worked out again on
+    // the shared tick (an invalid created leaves the chip as it is).
+    void followAge(const QDateTime& created);
     QString imageUrl() const { return m_imageUrl; }
     // The box holding the item's comments.
     QWidget* commentsBox() const { return m_commentsBox; }
@@ -62,6 +66,7 @@ private:
     QString m_descriptionAr;
     QString m_timeAgo;
     QString m_imageUrl;
+    QDateTime m_created;
 
     QPointer<QObject> m_scope;
     PageFrame* m_frame = nullptr;

@@ -22,6 +22,7 @@
 #include "Widget/ElidedLabel.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/TapTracker.h"
 #include "localization/Languages.h"
 
@@ -519,7 +520,7 @@ public:
     // The relative time in the interface language.
     void retext()
     {
-        m_time->setText(home::relativeTime(m_row, "date"));
+        relative_time::follow(m_time, m_row, "date");
         setAccessibleName(m_title->text());
         setAccessibleDescription(m_body->text());
     }

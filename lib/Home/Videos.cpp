@@ -446,9 +446,12 @@ Videos::Videos(QWidget* parent) : QWidget(parent)
         const Json data = m_provider->items()[row];
         if (Navigator* navigator = Navigator::of(this)) {
             navigator->push(SlideRightRoute([data]() -> QWidget* {
-                return new VideosRunPlayer(net::apiAddress(QStringLiteral("Video/") + home::textForm(data, "video")),
-                                           home::textForm(data, "hashtag"), home::displayText(data, "description"),
-                                           home::relativeTime(data, "date"));
+                auto* player = new VideosRunPlayer(
+                    net::apiAddress(QStringLiteral("Video/") + home::textForm(data, "video")),
+                    home::textForm(data, "hashtag"), home::displayText(data, "description"),
+                    home::relativeTime(data, "date"));
+                player->followAge(home::parseDate(home::displayText(data, "date")).value_or(QDateTime()));
+                return player;
             }, QStringLiteral("VideosRunPlayer")));
         }
     });

@@ -1,7 +1,9 @@
 #include "Home/VideosRunPlayer.h"
 
+#include "Home/HomeRecords.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/TimeDate/convertToAgo.h"
 #include "Services/Video/BestVideoPlayer.h"
 #include "Services/Video/ShortVideoRules.h"
 #include "UI/AppScope.h"
@@ -12,6 +14,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/FlowLayout.h"
+#include "Widget/RelativeTime.h"
 #include "localization/Languages.h"
 #include "Widget/PlainLabel.h"
 
@@ -114,12 +117,12 @@ VideosRunPlayer::VideosRunPlayer(const QString& videoUrl, const QString& hashtag
     auto* school = new QLabel(video_player_page::schoolTitle(), dateCard);
     school->setObjectName(QStringLiteral("videosPlayerSchool"));
     school->setFont(video_player_page::pixelFont(font(), 15, QFont::Bold));
-    auto* age = plainLabel(date, dateCard);
-    age->setObjectName(QStringLiteral("videosPlayerDate"));
-    age->setFont(video_player_page::pixelFont(font(), 13));
+    m_age = plainLabel(date, dateCard);
+    m_age->setObjectName(QStringLiteral("videosPlayerDate"));
+    m_age->setFont(video_player_page::pixelFont(font(), 13));
     dateRow->addWidget(school);
     dateRow->addStretch(1);
-    dateRow->addWidget(age);
+    dateRow->addWidget(m_age);
     column->addWidget(dateCard);
     column->addSpacing(10);
 
@@ -182,12 +185,24 @@ bool VideosRunPlayer::event(QEvent* event)
     return handled;
 }
 
+void VideosRunPlayer::followAge(const QDateTime& created)
+{
+    if (!created.isValid())
+        return;
+    relative_time::follow(m_age, [this, created]() -> QString {
+        m_date = convertToAgo(created);
+        return m_date;
+    });
+}
+
 void registerMediaScreens()
 {
     screens::registerScreen(QStringLiteral("VideosRunPlayer"), [](const QVariantMap& arguments) -> QWidget* {
-        return new VideosRunPlayer(arguments.value(QStringLiteral("video")).toString(),
-                                   arguments.value(QStringLiteral("hashtag")).toString(),
-                                   arguments.value(QStringLiteral("description")).toString(),
-                                   arguments.value(QStringLiteral("date")).toString());
+        auto* player = new VideosRunPlayer(arguments.value(QStringLiteral("video")).toString(),
+                                           arguments.value(QStringLiteral("hashtag")).toString(),
+                                           arguments.value(QStringLiteral("description")).toString(),
+                                           arguments.value(QStringLiteral("date")).toString());
+        player->followAge(home::parseDate(arguments.value(QStringLiteral("created")).toString()).value_or(QDateTime()));
+        return player;
     });
 }

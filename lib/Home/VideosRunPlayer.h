@@ -1,6 +1,7 @@
 #pragma once
 // One video of the school's server with its date, text and tags.
 
+#include <QDateTime>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -23,6 +24,9 @@ public:
     QString hashtag() const { return m_hashtag; }
     QString description() const { return m_description; }
     QString date() const { return m_date; }
+    // From now on the date shows created's age, worked out again on the
+    // shared tick (an invalid created leaves it as given).
+    void followAge(const QDateTime& created);
     BestVideoPlayer* player() const { return m_player; }
 
 protected:
@@ -35,6 +39,7 @@ private:
     QString m_hashtag;
     QString m_description;
     QString m_date;
+    QLabel* m_age = nullptr;
     QPointer<QObject> m_scope;
     PageFrame* m_frame = nullptr;
     BestVideoPlayer* m_player = nullptr;

@@ -13,6 +13,7 @@
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/Shimmer.h"
 #include "localization/Languages.h"
 
@@ -376,7 +377,8 @@ QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft
     layout->addWidget(title);
     layout->addSpacing(4);
 
-    QLabel* time = plainLabel(home::relativeTime(row, "ads_date"), body);
+    QLabel* time = plainLabel(QString(), body);
+    relative_time::follow(time, row, "ads_date");
     time->setObjectName(QStringLiteral("adsTime"));
     time->setFont(sized(time->font(), 11));
     setTextColour(time, greyOn(card, QColor(0x75, 0x75, 0x75)), {QPalette::WindowText, QPalette::Text});

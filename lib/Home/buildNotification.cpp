@@ -11,6 +11,7 @@
 #include "UI/Design/StateView.h"
 #include "UI/MyCustomScrollBehavior.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/Shimmer.h"
 #include "localization/Languages.h"
 
@@ -135,6 +136,8 @@ GlassNotificationCard::GlassNotificationCard(const Json& notification, int posit
     setAccessibleDescription(m_body);
     // A title longer than the pill's two lines is read whole here.
     setPlainToolTip(this, m_title);
+    // The back works its age out at paint; the tick has it painted again.
+    relative_time::repaintOnTick(this);
 
     auto* glow = new QGraphicsDropShadowEffect(this);
     glow->setOffset(0, 8);

@@ -12,7 +12,9 @@
 //   "Posts_Details" images (list), id, author, totalLikes, totalComments,
 //                  like ("null" when not liked), text, date
 //   "Post_Add"     author (the school account: "0")
-//   "VideosRunPlayer" video (full address), hashtag, description, date
+//   "VideosRunPlayer" video (full address), hashtag, description, date (its
+//                  age as shown), created (the server's date-time: the age
+//                  follows the clock)
 //   "Degrees", "Report"  standalone (bool)
 //   "Unit"         type ("unit" or "Schedule"), standalone (bool)
 //   "Unit_Admin"   standalone (bool)

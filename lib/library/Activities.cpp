@@ -20,6 +20,7 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
 #include "Widget/TapTracker.h"
@@ -145,7 +146,7 @@ public:
     LikeButton* likeButton() const { return m_like; }
     QToolButton* commentsButton() const { return m_comments; }
 
-    void retext() { m_time->setText(home::relativeTime(m_row, "createdate")); }
+    void retext() { relative_time::follow(m_time, m_row, "createdate"); }
 
     void retheme()
     {

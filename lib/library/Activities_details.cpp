@@ -17,6 +17,7 @@
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PullToRefresh.h"
+#include "Widget/RelativeTime.h"
 #include "library/ActivityLike.h"
 #include "library/Activities_likes.h"
 #include "library/StudentAreaLook.h"
@@ -365,7 +366,7 @@ void Activities_details::retext()
     m_empty->setPalette(palette);
     Json row = Json::object();
     row["createdate"] = json::toStd(m_createdate);
-    m_time->setText(home::relativeTime(row, "createdate"));
+    relative_time::follow(m_time, row, "createdate");
     QPalette page = m_area->viewport()->palette();
     page.setColor(QPalette::Window, colours.page);
     m_area->viewport()->setPalette(page);

@@ -1,10 +1,10 @@
 #include "library/AdsPlayer.h"
 
-#include "Services/TimeDate/convertToAgo.h"
 #include "Services/Video/youtubeVideoPlayer.h"
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ThinScrollBars.h"
+#include "Widget/RelativeTime.h"
 #include "localization/Languages.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -167,7 +167,7 @@ QString AdsPlayer::timeText() const
 void AdsPlayer::retext()
 {
     // Past a date that is no date, no time at all.
-    m_time->setText(m_date.isValid() ? convertToAgo(m_date) : QString());
+    relative_time::follow(m_time, m_date);
 }
 
 void AdsPlayer::restyle()

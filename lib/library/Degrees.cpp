@@ -1,6 +1,7 @@
 #include "library/Degrees.h"
 
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "library/Report.h"
 #include "library/StudentAreaLook.h"
 
@@ -311,7 +312,7 @@ QWidget* StudentPdfListPage::makeRow(int index)
     texts_->addWidget(title);
     QLabel* date = styledLabel(QString(), QStringLiteral("pdfListDate"), tokens.textCaption, QFont::Medium, card);
     // A date that does not read leaves the line empty.
-    date->setText(home::relativeTime(row, m_kind == Kind::Degrees ? "createdate" : "datecreate"));
+    relative_time::follow(date, row, m_kind == Kind::Degrees ? "createdate" : "datecreate");
     // The orange deepened (lightened on the dark card) only as far as the
     // small date needs to stay readable on its card.
     setTextColour(date, design::readableOn(kDateOrange, theme.cardColor, theme.pageBackground, 4.8));

@@ -1,5 +1,6 @@
 #include "library/Unit.h"
 
+#include "Widget/RelativeTime.h"
 #include "library/StudentAreaLook.h"
 #include "library/Unit_Admin.h"
 
@@ -481,7 +482,7 @@ void UnitsPane::rebuildCards()
         small.setPixelSize(12);
         small.setWeight(QFont::Normal);
         auto* time = namedLabel(QStringLiteral("unitCardTime"), card);
-        time->setText(home::relativeTime(row, "datacreate"));
+        relative_time::follow(time, row, "datacreate");
         time->setFont(small);
         texts_column->addWidget(time);
         const QString subjectText = subjectLine(row, m_options.subjectAlways);

@@ -12,6 +12,7 @@
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/NoMoreData.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
 #include "library/AdsItem.h"
@@ -454,7 +455,7 @@ public:
         m_time->setObjectName(QStringLiteral("adsCardTime"));
         m_time->setTextFormat(Qt::PlainText);
         m_time->setFont(sized(font(), 11));
-        m_time->setText(home::relativeTime(row, "ads_date"));
+        relative_time::follow(m_time, row, "ads_date");
         line->addWidget(m_time, 0, Qt::AlignVCenter);
     }
 

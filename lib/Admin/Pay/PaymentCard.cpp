@@ -8,6 +8,7 @@
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/color_scheme.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -120,7 +121,8 @@ PaymentCard::PaymentCard(const Json& row, bool selectionMode, bool selected, QWi
     amountRow->addWidget(m_method, 1);
     column->addLayout(amountRow);
 
-    m_date = styledLabel(paymentcard::dateLine(row), QStringLiteral("paymentDate"), 12, QFont::Normal, this);
+    m_date = styledLabel(QString(), QStringLiteral("paymentDate"), 12, QFont::Normal, this);
+    relative_time::follow(m_date, [row]() -> QString { return paymentcard::dateLine(row); });
     m_date->setWordWrap(true);
     m_date->setMinimumWidth(1);
     column->addWidget(m_date);

@@ -20,6 +20,7 @@
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
+#include "Widget/RelativeTime.h"
 #include "utils/lookup_lists.h"
 
 #include <QAbstractButton>
@@ -305,8 +306,11 @@ QWidget* RidedidiHomeScreen::buildTemplateCard(const AvailableTemplate& item, in
     dates->setSpacing(4);
     if (item.createdAt) {
         dates->addWidget(iconLabel(QStringLiteral("add"), kGrey, kSmallIcon, card));
-        dates->addWidget(textLabel(QStringLiteral("أُضيف: ") + convertToAgo(*item.createdAt),
-                                   QStringLiteral("templateCreated"), 12, QFont::Normal, kGrey, card));
+        QLabel* added = textLabel(QString(), QStringLiteral("templateCreated"), 12, QFont::Normal, kGrey, card);
+        relative_time::follow(added, [at = *item.createdAt]() -> QString {
+            return QStringLiteral("أُضيف: ") + convertToAgo(at);
+        });
+        dates->addWidget(added);
         dates->addSpacing(16);
     }
     const DeadlineLine line = deadlineLine(item, now);

@@ -9,6 +9,7 @@
 #include "UI/Design/PageFrame.h"
 #include "UI/ProviderList.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,7 +78,8 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
     m_message = body(json::field(row, "message"), QStringLiteral("messageText"), this);
     m_message->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     column->addWidget(m_message);
-    m_time = body(home::relativeTime(row, "date"), QStringLiteral("messageTime"), this);
+    m_time = body(QString(), QStringLiteral("messageTime"), this);
+    relative_time::follow(m_time, row, "date");
     setTextColour(m_time, theme.scheme->onSurfaceVariant);
     column->addWidget(m_time);
     column->addSpacing(5);

@@ -10,7 +10,6 @@
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
-#include "Services/TimeDate/convertToAgo.h"
 #include "UI/AppScope.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/FloatingButton.h"
@@ -23,6 +22,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/ScrollingLine.h"
 
 #include <QEvent>
@@ -104,8 +104,8 @@ public:
         tile->addWidget(m_title, 1);
         const QDateTime added = dateTimeOf(json::field(row, "panel_date", QString()));
         // A date that cannot be read shows no age rather than a wrong one.
-        m_age = styledLabel(added.isValid() ? convertToAgo(added) : QString(), QStringLiteral("newsPanelCardAge"), 12,
-                            QFont::Normal, this);
+        m_age = styledLabel(QString(), QStringLiteral("newsPanelCardAge"), 12, QFont::Normal, this);
+        relative_time::follow(m_age, added);
         tile->addWidget(m_age, 0, Qt::AlignTop);
         column->addLayout(tile);
 

@@ -5,6 +5,7 @@
 #include "Home/HomeRecords.h"
 #include "Providers/Admin_Users_Show_Provider.h"
 #include "Services/Network/Network.h"
+#include "Services/TimeDate/convertToAgo.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/PageFrame.h"
@@ -13,6 +14,7 @@
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -91,6 +93,11 @@ _InfoRow::_InfoRow(const QString& iconName, const QString& text, QWidget* parent
 QString _InfoRow::text() const
 {
     return m_text->text();
+}
+
+void _InfoRow::setText(const QString& text)
+{
+    m_text->setText(text);
 }
 
 void _InfoRow::changeEvent(QEvent* event)
@@ -191,6 +198,7 @@ _UserCard::Values _UserCard::valuesOf(const Json& row)
     values.signUp = shown(row, "type_enter");
     values.imageUrl = imageUrlOf(row);
     values.time = home::relativeTime(row, "creationdate");
+    values.created = home::parseDate(home::displayText(row, "creationdate")).value_or(QDateTime());
     return values;
 }
 
@@ -242,6 +250,14 @@ _UserCard::_UserCard(const Values& values, QWidget* parent) : Card(parent), m_va
     column->addSpacing(4);
     m_time = new _InfoRow(QStringLiteral("schedule"), values.time, this);
     m_time->setObjectName(QStringLiteral("userTime"));
+    if (m_values.created.isValid()) {
+        relative_time::onTick(m_time, [this] {
+            if (!m_time->isVisible())
+                return;
+            m_values.time = convertToAgo(m_values.created);
+            m_time->setText(m_values.time);
+        });
+    }
     column->addWidget(m_time);
     column->addStretch(1);
     row->addLayout(column, 1);

@@ -6,6 +6,7 @@
 #include "Services/Network/Json.h"
 #include "UI/Design/Card.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
@@ -39,6 +40,7 @@ public:
     _InfoRow(const QString& iconName, const QString& text, QWidget* parent = nullptr);
 
     QString text() const;
+    void setText(const QString& text);
     QString iconName() const { return m_iconName; }
 
 protected:
@@ -91,6 +93,8 @@ public:
         QString signUp;
         QString imageUrl;
         QString time;
+        // When the account was made; the time above is its age when read.
+        QDateTime created;
     };
 
     // The card's height in the list.

@@ -563,6 +563,7 @@ void Video_Manage::_openPlayer(const Json& row)
         {QStringLiteral("hashtag"), json::field(row, "hashtag")},
         {QStringLiteral("description"), home::displayText(row, "description")},
         {QStringLiteral("date"), home::relativeTime(row, "date")},
+        {QStringLiteral("created"), home::displayText(row, "date")},
     };
     admin_cards::pushPage(this, screens::make(QStringLiteral("VideosRunPlayer"), arguments));
 }

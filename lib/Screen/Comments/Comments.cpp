@@ -9,7 +9,6 @@
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
-#include "Services/TimeDate/convertToAgo.h"
 #include "Services/Video/LikeButton.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -26,6 +25,7 @@
 #include "Widget/LoadingStrip.h"
 #include "Widget/NoMoreData.h"
 #include "Widget/OverlayDialog.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/TextDirectionFollower.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -225,7 +225,8 @@ public:
             actions->addWidget(item, 1, Qt::AlignCenter);
         }
         const std::optional<QDateTime> date = home::parseDate(json::field(row, "date", QString()));
-        QLabel* time = plainLabel(date ? convertToAgo(*date) : QString(), m_card);
+        QLabel* time = plainLabel(QString(), m_card);
+        relative_time::follow(time, date.value_or(QDateTime()));
         time->setObjectName(QStringLiteral("commentTime"));
         actions->addWidget(time, 1, Qt::AlignCenter);
         column->addLayout(actions);

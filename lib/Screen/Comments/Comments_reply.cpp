@@ -28,6 +28,7 @@
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/TextDirectionFollower.h"
 
@@ -221,7 +222,8 @@ public:
         line->addStretch(1);
         line->addWidget(m_dislike);
         line->addStretch(1);
-        QLabel* time = plainLabel(home::relativeTime(row, "date"), this);
+        QLabel* time = plainLabel(QString(), this);
+        relative_time::follow(time, row, "date");
         time->setObjectName(QStringLiteral("replyTime"));
         line->addWidget(time);
         column->addLayout(line);

@@ -21,6 +21,7 @@
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/EmptyPage.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -315,6 +316,7 @@ Posts_Details::Posts_Details(Args args, QWidget* parent) : QWidget(parent), m_ar
     boxColumn->addWidget(m_text);
     m_ago = new posts_details::AgoText(posts_details::relativeTime(m_args.date), box);
     boxColumn->addWidget(m_ago);
+    relative_time::onTick(m_ago, [this] { m_ago->setText(posts_details::relativeTime(m_args.date)); });
     column->addWidget(box);
 
     // The actions: like, comments, a share that does nothing yet.

@@ -17,6 +17,7 @@
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "localization/Languages.h"
 
 #include <QAction>
@@ -266,7 +267,7 @@ void PostHeader::setRow(const Json& row)
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, grey);
-    m_time->setText(home::relativeTime(row, "post_date"));
+    relative_time::follow(m_time, row, "post_date");
     m_time->setPalette(palette);
     const std::optional<QString> stamp = post::shownEditStamp(row);
     if (stamp && !m_edited) {

@@ -34,6 +34,7 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/NoMoreData.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "localization/Languages.h"
 
@@ -166,7 +167,8 @@ public:
         names->addLayout(hugging(name));
         QPalette grey = palette();
         grey.setColor(QPalette::WindowText, postpieces::greyText(parent ? parent : this));
-        QLabel* time = plainLabel(home::relativeTime(row, "post_date"), this);
+        QLabel* time = plainLabel(QString(), this);
+        relative_time::follow(time, row, "post_date");
         time->setPalette(grey);
         names->addWidget(time);
         if (const std::optional<QString> stamp = post::shownEditStamp(row)) {

@@ -19,6 +19,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/RelativeTime.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -132,7 +133,8 @@ QWidget* authorLine(const Json& row, QWidget* parent)
     column->addWidget(name);
     QPalette grey = name->palette();
     grey.setColor(QPalette::WindowText, greyOf(parent ? parent : line));
-    QLabel* time = plainLabel(home::relativeTime(row, "post_date"), line);
+    QLabel* time = plainLabel(QString(), line);
+    relative_time::follow(time, row, "post_date");
     time->setObjectName(QStringLiteral("hashtagTime"));
     time->setPalette(grey);
     column->addWidget(time);
@@ -298,7 +300,8 @@ QWidget* Hashtag::buildVideoRow(const Json& row, QWidget* parent)
     const QVariantMap arguments{{QStringLiteral("video"), video},
                                 {QStringLiteral("hashtag"), json::field(row, "hashtag")},
                                 {QStringLiteral("description"), json::field(row, "description", QString())},
-                                {QStringLiteral("date"), age}};
+                                {QStringLiteral("date"), age},
+                                {QStringLiteral("created"), home::displayText(row, "date")}};
     auto* card = new SocialRowCard([this, arguments] {
         // Nothing opens while the player is not part of the build.
         if (screens::has(QStringLiteral("VideosRunPlayer")))

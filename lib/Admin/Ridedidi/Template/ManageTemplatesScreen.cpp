@@ -30,6 +30,7 @@
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
+#include "Widget/RelativeTime.h"
 #include "utils/lookup_lists.h"
 
 #include <QAbstractButton>
@@ -220,8 +221,11 @@ private:
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
         row->addWidget(iconLabel(QStringLiteral("add"), kGrey, kSmallIcon, this));
-        const QString added = QStringLiteral("أُضيف: ") + convertToAgo(summary.createdAt);
-        row->addWidget(textLabel(added, QStringLiteral("templateCreated"), 12, QFont::Normal, kGrey, this));
+        QLabel* added = textLabel(QString(), QStringLiteral("templateCreated"), 12, QFont::Normal, kGrey, this);
+        relative_time::follow(added, [at = summary.createdAt]() -> QString {
+            return QStringLiteral("أُضيف: ") + convertToAgo(at);
+        });
+        row->addWidget(added);
         row->addSpacing(16);
         const DeadlineBanner banner = ManageTemplatesScreen::deadlineBanner(summary);
         row->addWidget(iconLabel(banner.iconName, banner.colour, kSmallIcon, this));
@@ -1001,11 +1005,13 @@ void TemplateStatsSheet::fill()
         texts->addWidget(manage_templates::textLabel(bidi::inDirection(teacher.teacherName, true),
                                                      QStringLiteral("statsTeacherName"), 15, QFont::Medium, QColor(),
                                                      row));
-        const QString updated = teacher.lastUpdated ? QStringLiteral("آخر تحديث: ") + convertToAgo(*teacher.lastUpdated)
-                                                    : QStringLiteral("لم يرفع أي خطة بعد");
-        texts->addWidget(manage_templates::textLabel(
-            updated, QStringLiteral("statsTeacherUpdated"), 12, QFont::Normal,
-            teacher.lastUpdated ? theme.scheme->onSurfaceVariant : manage_templates::kLightRed, row));
+        QLabel* updated = manage_templates::textLabel(
+            QString(), QStringLiteral("statsTeacherUpdated"), 12, QFont::Normal,
+            teacher.lastUpdated ? theme.scheme->onSurfaceVariant : manage_templates::kLightRed, row);
+        relative_time::follow(updated, [at = teacher.lastUpdated]() -> QString {
+            return at ? QStringLiteral("آخر تحديث: ") + convertToAgo(*at) : QStringLiteral("لم يرفع أي خطة بعد");
+        });
+        texts->addWidget(updated);
         line->addLayout(texts, 1);
         auto* pill =
             new manage_templates::Pill(QString::number(teacher.plansCount) + QStringLiteral(" خطة"),

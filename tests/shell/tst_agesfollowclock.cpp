@@ -1,0 +1,299 @@
+// Every place that shows how long ago something happened ("منذُ 3 يوم")
+// against the school server: once the clock moves on and the shared tick
+// comes, each shown age reads the new distance, on cards made earlier and on
+// pages left open, and a card that paints its age is painted again. The
+// clock is a fixed one the test moves; nothing waits for real time.
+
+#include "../home/HomeTestSupport.h"
+#include "FakeWindowManager.h"
+#include "RegisteredScreens.h"
+
+#include "Admin/Pay/PaymentCard.h"
+#include "Home/Event_details.h"
+#include "Home/Explore.h"
+#include "Home/Library_Book.h"
+#include "Home/News_details.h"
+#include "Home/Notifications.h"
+#include "Home/Videos.h"
+#include "Home/buildNotification.h"
+#include "Providers/Home_Provider.h"
+#include "SampleData.h"
+#include "Screen/Posts/Posts_Show.h"
+#include "Services/Clock.h"
+#include "Services/Scheduler.h"
+#include "TestMain.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellBranding.h"
+#include "UI/ShellContext.h"
+#include "UI/SlideRightRoute.h"
+#include "Widget/ElidedLabel.h"
+#include "Widget/RelativeTime.h"
+#include "library/Activities.h"
+#include "localization/Languages.h"
+#include "main.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace agesfollow {
+
+// Far enough for every age to read another number or unit.
+constexpr qint64 kStepSecs = 3 * 24 * 3600 + 3600;
+
+// An age as the active language writes it: "منذُ 3 يوم", "3 Day ago".
+QRegularExpression agePattern()
+{
+    const Languages& texts = Languages::of();
+    const QString units = QStringList{QRegularExpression::escape(texts.day()), QRegularExpression::escape(texts.hour()),
+                                      QRegularExpression::escape(texts.minute()),
+                                      QRegularExpression::escape(texts.seconds())}
+                              .join(QLatin1Char('|'));
+    const QString ago = QRegularExpression::escape(texts.ago());
+    return QRegularExpression(texts.isEnglish() ? QStringLiteral("\\d+ (%1) %2").arg(units, ago)
+                                                : QStringLiteral("%1 \\d+ (%2)").arg(ago, units));
+}
+
+// What a widget shows as text: a label's, an elided label's, a painted
+// book's time, or what a painted chip tells assistive tools.
+QString shownText(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* elided = qobject_cast<const ElidedLabel*>(widget))
+        return elided->text();
+    if (const QVariant time = widget->property("timeText"); time.isValid())
+        return time.toString();
+    return widget->accessibleName();
+}
+
+struct ShownAge {
+    QPointer<QWidget> widget;
+    QString text;
+};
+
+// The shown widgets under root that show an age.
+QList<ShownAge> agesUnder(QWidget* root)
+{
+    const QRegularExpression pattern = agePattern();
+    QList<ShownAge> found;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        const QString text = shownText(widget);
+        if (pattern.match(text).hasMatch())
+            found.append({widget, text});
+    }
+    return found;
+}
+
+QString describe(const QWidget* widget)
+{
+    return QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
+}
+
+// Counts the paint events of one widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace agesfollow
+
+class TestAgesFollowClock : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+    Home_Provider m_homeProvider;
+    std::unique_ptr<ShellContext> m_shell;
+    ShellHooks m_hooks;
+    std::shared_ptr<FixedClock> m_clock;
+
+    bool start(const QString& role)
+    {
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        m_world = std::make_unique<hometest::World>(role);
+        if (!m_world->ready)
+            return false;
+        m_clock = std::make_shared<FixedClock>(QDateTime::currentDateTime());
+        services().setClock(m_clock);
+        m_hooks = {};
+        velmora::registerShellScreens(m_hooks);
+        m_shell = std::make_unique<ShellContext>(m_homeProvider, m_hooks, std::make_shared<ManualScheduler>(),
+                                                 std::make_shared<FakeWindowManager>(),
+                                                 ShellBranding::fromSettings(appSettings()));
+        return true;
+    }
+
+    void settle() { hometest::waitUntilQuiet(m_world->server(), 150, 4000, nullptr, 20); }
+
+    // The page a row opens, pushed over a first page the way its opener
+    // pushes it.
+    QWidget* open(const QString& place)
+    {
+        SampleData& data = m_world->server().data();
+        auto* below = new QWidget;
+        m_world->show(below);
+        if (place == QLatin1String("news details")) {
+            News_details::open(below, data.value("news")[0]);
+        } else if (place == QLatin1String("event details")) {
+            Event_details::open(below, data.value("events")[0], QString());
+        } else if (place == QLatin1String("video player")) {
+            QVariantMap arguments = registeredscreens::argumentsFor(QStringLiteral("VideosRunPlayer"), data);
+            arguments.insert(QStringLiteral("created"), registeredscreens::decorated(data.value("videos")[0], "date"));
+            m_world->navigator->push(SlideRightRoute(screens::make(QStringLiteral("VideosRunPlayer"), arguments)));
+        } else {
+            QWidget* page = nullptr;
+            if (place == QLatin1String("explore")) {
+                page = new Explore;
+            } else if (place == QLatin1String("payment card")) {
+                // The payments list opens on a chosen branch and season; its
+                // card is where it shows an age.
+                page = new QWidget;
+                auto* column = new QVBoxLayout(page);
+                column->addWidget(new PaymentCard(data.value("payments")[0], false, false, page));
+                column->addStretch(1);
+            } else if (place == QLatin1String("notifications")) {
+                page = new Notifications(QStringLiteral("school"));
+            } else if (place == QLatin1String("feed")) {
+                page = new Posts_Show;
+            } else if (place == QLatin1String("activities")) {
+                page = new Activities(QStringLiteral("no"));
+            } else if (place == QLatin1String("library") || place == QLatin1String("book details")) {
+                page = new Library_Book;
+            } else if (place == QLatin1String("videos")) {
+                page = new Videos;
+            } else {
+                page = screens::make(place, registeredscreens::argumentsFor(place, data));
+            }
+            if (!page)
+                return nullptr;
+            m_world->navigator->push(SlideRightRoute(page));
+            if (place == QLatin1String("book details")) {
+                m_world->navigator->finishTransition();
+                settle();
+                QWidget* book = page->findChild<QWidget*>(QStringLiteral("bookEntry"));
+                if (!book)
+                    return nullptr;
+                hometest::tap(book);
+                m_world->navigator->finishTransition();
+                if (m_world->navigator->topPage() == page)
+                    return nullptr;
+            }
+        }
+        m_world->navigator->finishTransition();
+        settle();
+        return m_world->navigator->topPage();
+    }
+
+    // Moves the clock on and lets the shared tick come.
+    void moveClockOn()
+    {
+        m_clock->setNow(m_clock->now().addSecs(agesfollow::kStepSecs));
+        relative_time::tickNow();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void cleanup()
+    {
+        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
+        m_shell.reset();
+        m_world.reset();
+        services().setClock(nullptr);
+        m_clock.reset();
+        services().setSecureStore(nullptr);
+    }
+
+    void shownAgesFollowTheClock_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("role");
+        const QString admin = QStringLiteral("admin");
+        const QString student = QStringLiteral("student");
+        const QString staff = QStringLiteral("staff");
+        // Administration lists.
+        for (const char* name : {"Student_Manage", "Class_Manage", "Unit_Manage", "Degree_Manage", "Report_Manage",
+                                 "Ads_Manage", "AdsStaff_Manage", "ManageCalender", "Activities_Manage",
+                                 "Admin_Notifications", "ManagePost", "Users_Show", "Contact_List", "News_Manage",
+                                 "NewsPanel_Manage", "Video_Manage", "Season_Manage", "ManageTemplatesScreen",
+                                 "Unit_Admin", "payment card"})
+            QTest::newRow(name) << QString::fromLatin1(name) << admin;
+        QTest::newRow("RidedidiHomeScreen") << QStringLiteral("RidedidiHomeScreen") << staff;
+        // The student area and the social screens.
+        for (const char* name : {"Degrees", "Report", "Unit", "AdsShow", "Comments", "Comments_reply",
+                                 "Posts_Details", "ProfileUser"})
+            QTest::newRow(name) << QString::fromLatin1(name) << student;
+        // The shell's pages and the details they open.
+        for (const char* name : {"explore", "notifications", "feed", "activities", "library", "book details",
+                                 "videos", "news details", "event details", "video player"})
+            QTest::newRow(name) << QString::fromLatin1(name) << student;
+    }
+
+    void shownAgesFollowTheClock()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, role);
+        QVERIFY2(start(role), qPrintable(m_world->error));
+        QWidget* page = open(place);
+        QVERIFY2(page, qPrintable(place + QStringLiteral(": no page")));
+        const QList<agesfollow::ShownAge> before = agesfollow::agesUnder(page);
+        QVERIFY2(!before.isEmpty(), qPrintable(place + QStringLiteral(" shows no age")));
+
+        moveClockOn();
+
+        QStringList frozen;
+        for (const agesfollow::ShownAge& age : before) {
+            QVERIFY(age.widget);
+            const QString now = agesfollow::shownText(age.widget);
+            if (now == age.text || !agesfollow::agePattern().match(now).hasMatch())
+                frozen << agesfollow::describe(age.widget) + QStringLiteral(": \"") + age.text
+                        + QStringLiteral("\" -> \"") + now + QLatin1Char('"');
+        }
+        QVERIFY2(frozen.isEmpty(), qPrintable(frozen.join(QLatin1Char('\n'))));
+    }
+
+    // The explore strip's cards paint their age on the back: the tick has
+    // the turned card painted again with the new age.
+    void paintedAgeIsPaintedAgain()
+    {
+        QVERIFY2(start(QStringLiteral("student")), qPrintable(m_world->error));
+        m_clock->setNow(QDateTime(QDate(2025, 12, 10), QTime(9, 0, 40)));
+        Json row = Json::object();
+        row["title"] = "رحلة";
+        row["body"] = "غداً";
+        row["date"] = "2025-12-10 09:00:00";
+        auto* holder = new QWidget;
+        auto* card = new notification_strip::GlassNotificationCard(row, 0, holder);
+        m_world->show(holder);
+        card->flip();
+        QTRY_VERIFY(!card->isFrontUp());
+        QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+        const QString before = card->backText();
+        QVERIFY2(agesfollow::agePattern().match(before).hasMatch(), qPrintable(before));
+        QCoreApplication::processEvents();
+
+        agesfollow::PaintCount paints(card);
+        m_clock->setNow(m_clock->now().addSecs(60));
+        relative_time::tickNow();
+        QTRY_VERIFY(paints.count > 0);
+        QVERIFY2(card->backText() != before, qPrintable(card->backText()));
+    }
+};
+
+VELMORA_TEST_MAIN(TestAgesFollowClock)
+#include "tst_agesfollowclock.moc"
