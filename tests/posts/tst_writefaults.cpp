@@ -30,6 +30,7 @@
 
 #include "Account.h"
 #include "Admin/AdsAdd.h"
+#include "Admin/AdminSheet.h"
 #include "Admin/AdsStaffAdd.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/Course.h"
@@ -59,6 +60,7 @@
 #include "Admin/Website/News_add.h"
 #include "Admin/Website/Photos_Add.h"
 #include "Admin/Website/VideoAdd.h"
+#include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Platform/PlatformServices.h"
@@ -733,7 +735,7 @@ class TestWriteFaults : public QObject {
     {
         const QByteArray name = QTest::currentTestFunction();
         return name == "closedPageSpeaksThroughTheApplication" || name == "secondPressSendsNothing"
-               || name == "onlyARealPickSendsAgain";
+               || name == "onlyARealPickSendsAgain" || name == "layersGoWithTheirPage";
     }
 
 private slots:
@@ -897,6 +899,63 @@ private slots:
         QVERIFY(input);
         typeKeys(input, QStringLiteral("x"));
         QVERIFY(prepared.send->isEnabled());
+    }
+
+    // A question or sheet goes with the page it was opened from (nothing of
+    // a page the user left stays over the next one), and only with it: one
+    // opened from a page below, or from outside the pages, stays.
+    void layersGoWithTheirPage_data()
+    {
+        QTest::addColumn<QString>("layer");  // "dialog", "confirmation" or "sheet"
+        QTest::addColumn<QString>("from");   // "page", "card" (inside the page), "page below" or "window"
+        QTest::addColumn<bool>("stays");
+        for (const char* layer : {"dialog", "confirmation", "sheet"}) {
+            QTest::addRow("%s of the page", layer) << QString::fromLatin1(layer) << QStringLiteral("page") << false;
+            QTest::addRow("%s of a card on the page", layer) << QString::fromLatin1(layer) << QStringLiteral("card") << false;
+            QTest::addRow("%s of the page below", layer) << QString::fromLatin1(layer) << QStringLiteral("page below") << true;
+            QTest::addRow("%s of the window", layer) << QString::fromLatin1(layer) << QStringLiteral("window") << true;
+        }
+    }
+    void layersGoWithTheirPage()
+    {
+        QFETCH(QString, layer);
+        QFETCH(QString, from);
+        QFETCH(bool, stays);
+        Navigator* navigator = m_world->navigator;
+        auto* below = new QWidget;
+        m_world->show(below);
+        QPointer<QWidget> page = admintest::pushOver(*m_world, new QWidget);
+        auto* card = new QWidget(page);
+        QWidget* context = from == QLatin1String("page")         ? page.data()
+                           : from == QLatin1String("card")       ? card
+                           : from == QLatin1String("page below") ? below
+                                                                 : static_cast<QWidget*>(m_world->window.get());
+        QPointer<QWidget> opened;
+        if (layer == QLatin1String("dialog")) {
+            auto* dialog = new OverlayDialog(context);
+            dialog->setText(QStringLiteral("هل تريد المتابعة؟"));
+            dialog->open();
+            opened = dialog;
+        } else if (layer == QLatin1String("confirmation")) {
+            opened = ConfirmationDialog::show(QStringLiteral("تأكيد"), QStringLiteral("هل أنت متاكد من الحذف"),
+                                              QStringLiteral("حذف"), [](ConfirmationDialog*) {}, context);
+        } else {
+            auto* sheet = new AdminSheet(context);
+            sheet->open();
+            opened = sheet;
+        }
+        QVERIFY(opened && opened->isVisible());
+
+        QVERIFY(navigator->pop());
+        navigator->finishTransition();
+        QTRY_VERIFY_WITH_TIMEOUT(!page, writefaults_test::kWaitMs);
+        if (!stays) {
+            QTRY_VERIFY_WITH_TIMEOUT(!opened, writefaults_test::kWaitMs);
+            return;
+        }
+        QTest::qWait(100);  // a layer going with the page would be gone by now
+        QVERIFY(opened && opened->isVisible());
+        delete opened.data();
     }
 
     // After a stored add, a picker opened and cancelled is no change: send
