@@ -252,6 +252,9 @@ void ActivitiesAdd::pickCover()
         m_imageChosen = !path.isEmpty();
         m_chosenPath = path;
         refreshCover();
+        // A cancelled picker is no change that may be sent again.
+        if (m_imageChosen)
+            SendLatch::noteChange(this);
     });
 }
 

@@ -705,6 +705,7 @@ void AdsForm::chooseFiles(const QStringList& paths)
         return;
     m_values.files = chosen;
     refreshPreview();
+    SendLatch::noteChange(this);
     emit filesChanged();
 }
 

@@ -369,8 +369,7 @@ void CalenderForm::pickTime(TextField* field)
 void CalenderForm::choiceMade()
 {
     // A date or time picked outside the form's inputs is a change too.
-    if (SendLatch* latch = SendLatch::of(m_sendButton))
-        latch->release();
+    SendLatch::noteChange(this);
 }
 
 bool CalenderForm::validate()

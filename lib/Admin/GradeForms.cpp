@@ -307,7 +307,10 @@ QString GradeForm::title() const
 
 void GradeForm::generateTitle()
 {
+    const QString before = m_title->text();
     m_title->setText(textsOf(m_family).defaultTitle);
+    if (m_title->text() != before)
+        SendLatch::noteChange(this);
 }
 
 void GradeForm::setYear(const QString& year)
@@ -376,6 +379,9 @@ void GradeForm::chosePDF()
         self->m_chosen = chosen;
         self->m_path = chosen ? *path : QString();
         self->refreshFile();
+        // A cancelled picker is no change that may be sent again.
+        if (chosen)
+            SendLatch::noteChange(self);
         emit self->fileChosen(chosen);
     });
 }

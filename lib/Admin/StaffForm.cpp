@@ -472,12 +472,14 @@ bool StaffForm::_validateInputs()
 void StaffForm::fillRandomUsername()
 {
     m_username->setText(staffform::generateRandomUsername());
+    SendLatch::noteChange(this);
     tell(QStringLiteral("تم توليد اسم مستخدم عشوائي"));
 }
 
 void StaffForm::fillRandomPassword()
 {
     m_password->setText(staffform::generatePassword());
+    SendLatch::noteChange(this);
     tell(QStringLiteral("تم توليد كلمة مرور قوية عشوائياً"));
 }
 

@@ -397,6 +397,7 @@ void StudentForm::generateUsername()
 {
     const QString name = studentform::generateUsername();
     m_username->setText(name);
+    SendLatch::noteChange(this);
     Check_username(name);
 }
 
@@ -404,6 +405,7 @@ void StudentForm::generatePassword()
 {
     m_password->setText(m_kind == Kind::Add ? studentform::generateAddPassword()
                                             : studentform::generateEditPassword());
+    SendLatch::noteChange(this);
 }
 
 void StudentForm::submit()

@@ -360,7 +360,10 @@ void UnitForm::pickType(const QString& type)
 
 void UnitForm::generateTitle()
 {
+    const QString before = m_titleField->text();
     m_titleField->setText(m_values.type);
+    if (m_titleField->text() != before)
+        SendLatch::noteChange(this);
 }
 
 void UnitForm::chosePDF()
@@ -380,6 +383,9 @@ void UnitForm::chosePDF()
         if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
             guard->noteChoice(QStringLiteral("unitFile"), before, self->m_chosenPath);
         self->refreshFile();
+        // Only a file picked is a change that may be sent again.
+        if (self->m_fileChosen)
+            SendLatch::noteChange(self);
     });
 }
 

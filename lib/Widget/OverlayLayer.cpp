@@ -1,10 +1,25 @@
 #include "Widget/OverlayLayer.h"
 
 #include "UI/AppScope.h"
+#include "UI/Navigator.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+namespace {
+
+// The navigator's page widget lies on, if any.
+QWidget* pageOf(QWidget* widget)
+{
+    for (QWidget* each = widget; each; each = each->parentWidget()) {
+        if (qobject_cast<Navigator*>(each->parentWidget()))
+            return each;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 QWidget* overlayHostFor(const QWidget* context)
 {
@@ -25,6 +40,15 @@ OverlayLayer::OverlayLayer(QWidget* context) : QWidget(overlayHostFor(context)),
     hide();
     if (m_host)
         m_host->installEventFilter(this);
+    // A sheet or question belongs to the page it was opened from: once the
+    // user has left that page it goes too, and nothing it would still show
+    // (a write's answer) comes over the page the user is on.
+    if (QWidget* page = pageOf(context)) {
+        connect(page, &QObject::destroyed, this, [this] {
+            uncover();
+            deleteLater();
+        });
+    }
 }
 
 bool OverlayLayer::cover()

@@ -16,22 +16,34 @@
 //   over the screen the user went to); the application tells the outcome
 //   (done, failed, or may have been saved with the list to check); the
 //   same for the writes sent through the exam, lesson-plan, template and
-//   contact request layers;
+//   contact request layers, and for the writes of pages that are not add
+//   forms (courses, the attendance sheet, the account picture, a post's or
+//   a comment's deletion, a payment's edit, the branch);
 // - a second press after a stored add sends nothing until the user changes
-//   something on the form.
+//   something on the form; a picker opened and cancelled is no change, a
+//   file, picture, date or time picked (or a value generated) is.
 // And the "may have been saved" text names the list of each write's kind.
 
 #include "../admin/AdminTestSupport.h"
 #include "TestMain.h"
 #include "TestSchoolServer.h"
 
+#include "Account.h"
 #include "Admin/AdsAdd.h"
+#include "Admin/AdminSheet.h"
 #include "Admin/AdsStaffAdd.h"
+#include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/Attendance/Course.h"
+#include "Admin/Attendance/CourseFormSheet.h"
+#include "Admin/Attendance/CourseManage.h"
 #include "Admin/CalenderAdd.h"
 #include "Admin/DegreeAdd.h"
 #include "Admin/Exam/ExamDegreesScreen.h"
 #include "Admin/Exam/ExamFormScreen.h"
 #include "Admin/Exam/ExamsScreen.h"
+#include "Admin/ManageComments.h"
+#include "Admin/ModerationComments.h"
+#include "Admin/Pay/PayEdit.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Admin/ReportAdd.h"
@@ -40,6 +52,7 @@
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 #include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
 #include "Admin/StaffAdd.h"
+#include "Admin/StaffBranchPage.h"
 #include "Admin/StudentAdd.h"
 #include "Admin/UnitAdd.h"
 #include "Admin/Website/BilingualFields.h"
@@ -47,6 +60,7 @@
 #include "Admin/Website/News_add.h"
 #include "Admin/Website/Photos_Add.h"
 #include "Admin/Website/VideoAdd.h"
+#include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Platform/PlatformServices.h"
@@ -59,17 +73,20 @@
 #include "Forms/AccountActions.h"
 #include "Forms/ContactUs.h"
 #include "Screen/Posts/LikeRequest.h"
+#include "Screen/Profile/ProfileUser.h"
 #include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/WriteTransport.h"
+#include "Widget/OverlayDialog.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -122,7 +139,10 @@ std::pair<QString, QString> otherPost(TestSchoolServer& school)
 enum class Form {
     Video, News, Event, Photos, Announcement, StaffFile, Unit, GradeFile, Report, Calendar, Payment, Student, Staff,
     // Writes of pages that send through their own request layer.
-    ExamAdd, MarksSave, PlanSave, TemplateStatus, Contact
+    ExamAdd, MarksSave, PlanSave, TemplateStatus, Contact,
+    // Writes of pages other than add forms.
+    CourseAdd, CourseEdit, CourseDelete, AttendanceSave, PictureUpload, PostDelete, PaymentEdit, BranchChange,
+    CommentRemoval
 };
 
 const std::pair<Form, const char*> kForms[] = {
@@ -136,14 +156,28 @@ const std::pair<Form, const char*> kLayerWrites[] = {
     {Form::ExamAdd, "exam add"}, {Form::MarksSave, "exam marks"}, {Form::PlanSave, "lesson plan"},
     {Form::TemplateStatus, "template status"}, {Form::Contact, "contact message"}};
 
+const std::pair<Form, const char*> kPageWrites[] = {
+    {Form::CourseAdd, "course add"},          {Form::CourseEdit, "course edit"},
+    {Form::CourseDelete, "course delete"},    {Form::AttendanceSave, "attendance save"},
+    {Form::PictureUpload, "account picture"}, {Form::PostDelete, "post deletion"},
+    {Form::PaymentEdit, "payment edit"},      {Form::BranchChange, "branch change"},
+    {Form::CommentRemoval, "comment removal"}};
+
 // Who sends the write: a teacher's exams and plans, a student's message.
 QString roleOf(Form form)
 {
     switch (form) {
     case Form::ExamAdd:
     case Form::MarksSave:
-    case Form::PlanSave: return QStringLiteral("staff");
-    case Form::Contact: return QStringLiteral("student");
+    case Form::PlanSave:
+    case Form::CourseAdd:
+    case Form::CourseEdit:
+    case Form::CourseDelete:
+    case Form::AttendanceSave: return QStringLiteral("staff");
+    case Form::Contact:
+    case Form::PictureUpload:
+    case Form::PostDelete: return QStringLiteral("student");
+    case Form::BranchChange: return QStringLiteral("owner");
     default: break;
     }
     return QStringLiteral("admin");
@@ -177,6 +211,15 @@ QString addPathOf(Form form)
     case Form::PlanSave: return QStringLiteral("API/Ridedidi/save_plan");
     case Form::TemplateStatus: return QStringLiteral("API/Ridedidi/update_template_status");
     case Form::Contact: return QStringLiteral("API/User/Contact/AddContact");
+    case Form::CourseAdd:
+    case Form::CourseEdit:
+    case Form::CourseDelete: return QStringLiteral("API/Admin_kw/Attendance/courses.php");
+    case Form::AttendanceSave: return QStringLiteral("API/Admin_kw/Attendance/attendance.php");
+    case Form::PictureUpload: return account::uploadPath();
+    case Form::PostDelete: return QStringLiteral("API/Post/Post_Delete");
+    case Form::PaymentEdit: return QStringLiteral("API/Admin_kw/Pay/Pay_Edit");
+    case Form::BranchChange: return QStringLiteral("API/Admin_kw/Branch/staff_branch");
+    case Form::CommentRemoval: return QStringLiteral("API/Post/Comments/Post_Comment_remove");
     }
     return {};
 }
@@ -227,6 +270,16 @@ QWidget* firstTypingInput(QWidget* page)
             return line;
         if (auto* text = qobject_cast<QPlainTextEdit*>(widget); text && !text->isReadOnly())
             return text;
+    }
+    return nullptr;
+}
+
+// The open dialog called name over the application of page.
+OverlayDialog* openDialog(const QWidget* page, const QString& name)
+{
+    for (OverlayDialog* dialog : OverlayDialog::openDialogs(page)) {
+        if (dialog->objectName() == name)
+            return dialog;
     }
     return nullptr;
 }
@@ -303,6 +356,11 @@ class TestWriteFaults : public QObject {
         QPointer<QWidget> page;
         QPointer<QAbstractButton> send;
         const char* finished = nullptr;
+        // The user's action that sends, when it is more than a press on send
+        // (a choice in a list, a question answered).
+        std::function<void()> press = {};
+        // The requests one action sends (one per student of a sheet).
+        int writes = 1;
     };
 
     std::unique_ptr<hometest::World> m_world;
@@ -512,6 +570,141 @@ class TestWriteFaults : public QObject {
             contact->messageEdit()->setPlainText(QStringLiteral("متى يبدأ اجتماع أولياء الأمور هذا الأسبوع؟"));
             return {contact, contact->findChild<QAbstractButton*>(QStringLiteral("contactSendButton"))};
         }
+        case Form::CourseAdd:
+        case Form::CourseEdit:
+        case Form::CourseDelete: {
+            // The teacher's own courses; the first one is theirs.
+            auto* courses = admintest::pushOver(world, new CourseManage);
+            if (!QTest::qWaitFor([courses] { return !courses->isLoading(); }, kWaitMs) || courses->courses().isEmpty())
+                return {};
+            if (form == Form::CourseDelete) {
+                OverlayDialog* question = courses->deleteCourse(0);
+                if (!question)
+                    return {};
+                return {courses, question->findChild<AppButton*>(QStringLiteral("courseDeleteConfirm"))};
+            }
+            CourseFormSheet* sheet = form == Form::CourseAdd ? courses->openForm()
+                                                             : courses->openForm(courses->courses().first());
+            if (!sheet)
+                return {};
+            if (form == Form::CourseAdd) {
+                sheet->subjectField()->setCurrentIndex(sheet->subjectField()->findData(3));
+                sheet->dayField()->setCurrentIndex(sheet->dayField()->findData(QStringLiteral("الاثنين")));
+                sheet->classField()->setCurrentIndex(sheet->classField()->findData(8));
+            }
+            return {courses, sheet->submitButton()};
+        }
+        case Form::AttendanceSave: {
+            // A course of the signed-in teacher over a class of one student.
+            world.server().data().value("admin_students").push_back(
+                {{"stud_id", "7701"}, {"stud_name", "Amal"}, {"class_id", "77"}});
+            const Json course{{"cour_id", "90"},          {"subject", "3"},      {"day", "الاثنين"},
+                              {"date_start", "08:00:00"}, {"date_end", "08:45:00"}, {"teacher", "3"},
+                              {"class", "77"}};
+            Json stored = course;
+            stored["code"] = "25-26";
+            world.server().data().value("attendance")["courses"].push_back(stored);
+            auto* sheet = admintest::pushOver(world, new AttendanceScreen(Course::fromJson(course)));
+            if (!QTest::qWaitFor([sheet] { return !sheet->isLoading(); }, kWaitMs) || sheet->rows().size() != 1)
+                return {};
+            Prepared prepared{sheet, sheet->saveButton()};
+            // The student is not marked yet: the sheet asks first.
+            prepared.press = [sheet] {
+                sheet->saveButton()->click();
+                if (OverlayDialog* question = openDialog(sheet, QStringLiteral("attendanceUnmarkedDialog")))
+                    question->findChild<AppButton*>(QStringLiteral("attendanceUnmarkedContinue"))->click();
+            };
+            return prepared;
+        }
+        case Form::PictureUpload: {
+            auto* page = admintest::pushOver(world, new Account);
+            m_picker->next = pngFile(m_files);
+            const int answered = m_picker->answered;
+            auto* change = page->findChild<QAbstractButton*>(QStringLiteral("changePictureButton"));
+            if (!change)
+                return {};
+            change->click();
+            QAbstractButton* update = nullptr;
+            if (!picked(answered, [&] {
+                    return (update = page->findChild<QAbstractButton*>(QStringLiteral("updatePictureButton")));
+                }))
+                return {};
+            return {page, update};
+        }
+        case Form::PostDelete: {
+            // A post of the signed-in student's own, without pictures.
+            auto* page = admintest::pushOver(world, new ProfileUser(session().userLoginId, session().userLoginFullname,
+                                                                    QStringLiteral("null"), QStringLiteral("ahmad"),
+                                                                    QStringLiteral("other")));
+            QWidget* card = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    for (QWidget* each : page->findChildren<QWidget*>(QStringLiteral("profilePostCard"))) {
+                        if (each->property("postId").toString() == QLatin1String("299"))
+                            card = each;
+                    }
+                    return card != nullptr;
+                }, kWaitMs))
+                return {};
+            auto* remove = card->findChild<QAction*>(QStringLiteral("profilePostAction"));
+            if (!remove)
+                return {};
+            remove->trigger();
+            OverlayDialog* question = openDialog(page, QStringLiteral("confirmationDialog"));
+            if (!question)
+                return {};
+            return {page, question->findChild<QPushButton*>(QStringLiteral("confirmButton"))};
+        }
+        case Form::PaymentEdit: {
+            const std::optional<Json> row = json::parse(QStringLiteral(
+                R"({"pay_id":"1001","student":"أحمد علي حسن","title":"خامس ابتدائي","payment_type":"tuition",)"
+                R"("money":"250000","currency":"د.ع","payment_method":"نقداً","year":"2026-2027",)"
+                R"("date":"2026-03-05 14:07:00","note":"الدفعة الأولى","cost":"700000","total_paid_by_student":"250000"})"));
+            if (!row)
+                return {};
+            auto* page = admintest::pushOver(world, new PayEdit(*row));
+            return {page, page->findChild<AppButton*>(QStringLiteral("payEditSaveButton"))};
+        }
+        case Form::BranchChange: {
+            auto* page = new StaffBranchPage(nullptr);
+            QSignalSpy loaded(page, &StaffBranchPage::loadFinished);
+            admintest::pushOver(world, page);
+            auto* choice = page->findChild<DropDown*>(QStringLiteral("branchChoice"));
+            if ((loaded.isEmpty() && !loaded.wait(kWaitMs)) || !choice || choice->count() < 2)
+                return {};
+            Prepared prepared{page, nullptr};
+            prepared.press = [choice] { emit choice->activated(1); };
+            return prepared;
+        }
+        case Form::CommentRemoval: {
+            // The first comment of the sample data, on its post.
+            QString commentId;
+            QString postId;
+            for (const Json& row : world.server().data().value("comments")) {
+                commentId = json::field(row, "id");
+                postId = json::field(row, "post");
+                if (!commentId.isEmpty() && !postId.isEmpty())
+                    break;
+            }
+            auto* page = admintest::pushOver(world, new ManageComments(postId, QStringLiteral("Post")));
+            moderation::EntryCard* card = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    for (QWidget* each : admintest::cards(page, QStringLiteral("moderationComment"))) {
+                        if (each->property("entryId").toString() == commentId)
+                            card = static_cast<moderation::EntryCard*>(each);
+                    }
+                    return card != nullptr;
+                }, kWaitMs))
+                return {};
+            auto* remove = card->findChild<QAction*>(QStringLiteral("entryDeleteAction"));
+            if (!remove)
+                return {};
+            remove->trigger();
+            OverlayDialog* question = nullptr;
+            if (!QTest::qWaitFor([&] { return (question = openDialog(page, QStringLiteral("deleteCommentDialog"))); },
+                                 kWaitMs))
+                return {};
+            return {page, question->findChild<QAbstractButton*>(QStringLiteral("deleteCommentOk"))};
+        }
         }
         return {};
     }
@@ -541,7 +734,8 @@ class TestWriteFaults : public QObject {
     bool usesForms() const
     {
         const QByteArray name = QTest::currentTestFunction();
-        return name == "closedPageSpeaksThroughTheApplication" || name == "secondPressSendsNothing";
+        return name == "closedPageSpeaksThroughTheApplication" || name == "secondPressSendsNothing"
+               || name == "onlyARealPickSendsAgain" || name == "layersGoWithTheirPage";
     }
 
 private slots:
@@ -611,6 +805,10 @@ private slots:
             for (const auto& [outcome, outcomeName] : outcomes)
                 QTest::addRow("%s: %s", formName, outcomeName) << form << outcome;
         }
+        for (const auto& [form, formName] : kPageWrites) {
+            for (const auto& [outcome, outcomeName] : outcomes)
+                QTest::addRow("%s: %s", formName, outcomeName) << form << outcome;
+        }
     }
     void closedPageSpeaksThroughTheApplication()
     {
@@ -627,6 +825,10 @@ private slots:
             QVERIFY2(m_world->ready, qPrintable(m_world->error));
             write_notice::setHost(m_world->window.get());
         }
+        const Prepared prepared = prepare(form);
+        QVERIFY(prepared.page && (prepared.send || prepared.press));
+        // Set once the page has read what it shows: some pages read from the
+        // address they write to.
         Fault late;
         late.delayMs = 600;
         late.times = 1;
@@ -637,17 +839,20 @@ private slots:
             late.closeAfterRequest = true;
         }
         m_world->server().setFault(path, late);
+        const qsizetype readBefore = m_world->server().requestsTo(path).size();
+        const auto sent = [&] { return int(m_world->server().requestsTo(path).size() - readBefore); };
 
-        const Prepared prepared = prepare(form);
-        QVERIFY(prepared.page && prepared.send);
         Navigator* navigator = m_world->navigator;
         const int depth = navigator->depth();
         const QPointer<QWidget> below = navigator->pageAt(depth - 2);
         QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
-        prepared.send->click();
+        if (prepared.press)
+            prepared.press();
+        else
+            prepared.send->click();
 
         // The user leaves once the server has the request, before its answer.
-        QTRY_COMPARE_WITH_TIMEOUT(m_world->server().requestsTo(path).size(), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sent(), 1, kWaitMs);
         navigator->pop();
         navigator->finishTransition();
         QTRY_VERIFY_WITH_TIMEOUT(!prepared.page, kWaitMs);
@@ -660,9 +865,11 @@ private slots:
         for (const QList<QVariant>& shown : std::as_const(told))
             texts.append(shown.at(0).toString());
         QCOMPARE(texts, QStringList{write_notice::text(outcome, net::apiAddress(path))});
-        QCOMPARE(m_world->server().requestsTo(path).size(), 1);
+        QCOMPARE(sent(), prepared.writes);
         QCOMPARE(navigator->depth(), depth - 1);
         QCOMPARE(navigator->topPage(), below.data());
+        // Nor does a question of the page's stay over the screen the user went to.
+        QVERIFY(OverlayDialog::openDialogs(navigator).isEmpty());
     }
 
     // After a stored add a second press publishes nothing; a change of the
@@ -692,6 +899,160 @@ private slots:
         QVERIFY(input);
         typeKeys(input, QStringLiteral("x"));
         QVERIFY(prepared.send->isEnabled());
+    }
+
+    // A question or sheet goes with the page it was opened from (nothing of
+    // a page the user left stays over the next one), and only with it: one
+    // opened from a page below, or from outside the pages, stays.
+    void layersGoWithTheirPage_data()
+    {
+        QTest::addColumn<QString>("layer");  // "dialog", "confirmation" or "sheet"
+        QTest::addColumn<QString>("from");   // "page", "card" (inside the page), "page below" or "window"
+        QTest::addColumn<bool>("stays");
+        for (const char* layer : {"dialog", "confirmation", "sheet"}) {
+            QTest::addRow("%s of the page", layer) << QString::fromLatin1(layer) << QStringLiteral("page") << false;
+            QTest::addRow("%s of a card on the page", layer) << QString::fromLatin1(layer) << QStringLiteral("card") << false;
+            QTest::addRow("%s of the page below", layer) << QString::fromLatin1(layer) << QStringLiteral("page below") << true;
+            QTest::addRow("%s of the window", layer) << QString::fromLatin1(layer) << QStringLiteral("window") << true;
+        }
+    }
+    void layersGoWithTheirPage()
+    {
+        QFETCH(QString, layer);
+        QFETCH(QString, from);
+        QFETCH(bool, stays);
+        Navigator* navigator = m_world->navigator;
+        auto* below = new QWidget;
+        m_world->show(below);
+        QPointer<QWidget> page = admintest::pushOver(*m_world, new QWidget);
+        auto* card = new QWidget(page);
+        QWidget* context = from == QLatin1String("page")         ? page.data()
+                           : from == QLatin1String("card")       ? card
+                           : from == QLatin1String("page below") ? below
+                                                                 : static_cast<QWidget*>(m_world->window.get());
+        QPointer<QWidget> opened;
+        if (layer == QLatin1String("dialog")) {
+            auto* dialog = new OverlayDialog(context);
+            dialog->setText(QStringLiteral("هل تريد المتابعة؟"));
+            dialog->open();
+            opened = dialog;
+        } else if (layer == QLatin1String("confirmation")) {
+            opened = ConfirmationDialog::show(QStringLiteral("تأكيد"), QStringLiteral("هل أنت متاكد من الحذف"),
+                                              QStringLiteral("حذف"), [](ConfirmationDialog*) {}, context);
+        } else {
+            auto* sheet = new AdminSheet(context);
+            sheet->open();
+            opened = sheet;
+        }
+        QVERIFY(opened && opened->isVisible());
+
+        QVERIFY(navigator->pop());
+        navigator->finishTransition();
+        QTRY_VERIFY_WITH_TIMEOUT(!page, writefaults_test::kWaitMs);
+        if (!stays) {
+            QTRY_VERIFY_WITH_TIMEOUT(!opened, writefaults_test::kWaitMs);
+            return;
+        }
+        QTest::qWait(100);  // a layer going with the page would be gone by now
+        QVERIFY(opened && opened->isVisible());
+        delete opened.data();
+    }
+
+    // After a stored add, a picker opened and cancelled is no change: send
+    // stays off and a press on it sends nothing. A file, pictures or a time
+    // picked, or a value a button fills in, makes the form ready again; a
+    // button that changes nothing (the password shown) does not.
+    void onlyARealPickSendsAgain_data()
+    {
+        using namespace writefaults_test;
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QString>("button");  // pressed after the add; empty: the start time's field
+        QTest::addColumn<bool>("picks");      // the picker answers (else it is cancelled)
+        QTest::addColumn<bool>("ready");      // send is on again afterwards
+        const std::tuple<Form, const char*, const char*> pickers[] = {
+            {Form::Video, "video", "videoPickButton"},
+            {Form::News, "news", "websitePictureButton"},
+            {Form::Event, "event", "websitePictureButton"},
+            {Form::Photos, "photos", "photosAddPick"},
+            {Form::Announcement, "announcement", "adsPickImages"},
+            {Form::StaffFile, "staff file", "adsPickImages"},
+            {Form::Unit, "unit", "unitFileButton"},
+            {Form::GradeFile, "grade file", "gradeFileButton"},
+            {Form::Report, "report", "gradeFileButton"},
+            {Form::Calendar, "calendar", ""}};
+        for (const auto& [form, name, button] : pickers) {
+            QTest::addRow("%s: picker cancelled", name) << form << QString::fromLatin1(button) << false << false;
+            QTest::addRow("%s: picked", name) << form << QString::fromLatin1(button) << true << true;
+        }
+        QTest::newRow("student: password generated")
+            << Form::Student << QStringLiteral("generatePasswordButton") << false << true;
+        QTest::newRow("student: user name generated")
+            << Form::Student << QStringLiteral("generateUsernameButton") << false << true;
+        QTest::newRow("staff: password generated")
+            << Form::Staff << QStringLiteral("staffRandomPasswordButton") << false << true;
+        QTest::newRow("staff: password shown") << Form::Staff << QStringLiteral("trailingAction") << false << false;
+    }
+    void onlyARealPickSendsAgain()
+    {
+        using namespace writefaults_test;
+        QFETCH(Form, form);
+        QFETCH(QString, button);
+        QFETCH(bool, picks);
+        QFETCH(bool, ready);
+        auto clock = std::make_shared<admintest::PresetDateTimePicker>();
+        platform().setDateTimePicker(clock);
+        const QString path = addPathOf(form);
+        const Prepared prepared = prepare(form);
+        QVERIFY(prepared.page && prepared.send);
+        if (auto* ads = qobject_cast<AdsForm*>(prepared.page.data())) {
+            // Pictures come with an announcement of pictures.
+            ads->setAttachmentKind(QStringLiteral("img"));
+            m_picker->nextFiles = QStringList{pngFile(m_files)};
+            const int answered = m_picker->answered;
+            ads->pickImages();
+            QTRY_VERIFY_WITH_TIMEOUT(m_picker->answered > answered, kWaitMs);
+            QCOMPARE(ads->chosenFiles().size(), 1);
+        }
+        QSignalSpy finished(prepared.page.data(), prepared.finished);
+        prepared.send->click();
+        QVERIFY(!finished.isEmpty() || finished.wait(kWaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        QCOMPARE(m_world->server().requestsTo(path).size(), 1);
+        QVERIFY(!prepared.send->isEnabled());
+
+        // What the pickers answer with: the user's pick, or nothing.
+        const bool pdf = form == Form::Unit || form == Form::GradeFile || form == Form::Report;
+        m_picker->next = picks ? std::optional<QString>(form == Form::Video ? videoFile()
+                                                        : pdf              ? kSamplePdf
+                                                                           : pngFile(m_files))
+                               : std::nullopt;
+        m_picker->nextFiles = picks ? std::optional<QStringList>(QStringList{pngFile(m_files)}) : std::nullopt;
+        clock->nextTime = picks ? std::optional<QTime>(QTime(10, 15)) : std::nullopt;
+        const int asked = m_picker->asked + clock->asked;
+        const int answered = m_picker->answered + clock->answered;
+        if (button.isEmpty()) {
+            auto* calendar = qobject_cast<CalenderForm*>(prepared.page.data());
+            QVERIFY(calendar);
+            calendar->selectStartTime();
+        } else {
+            QAbstractButton* pressed = nullptr;
+            for (auto* each : prepared.page->findChildren<QAbstractButton*>(button)) {
+                if (each->isVisibleTo(prepared.page))
+                    pressed = each;
+            }
+            QVERIFY2(pressed, qPrintable(button));
+            pressed->click();
+        }
+        if (m_picker->asked + clock->asked > asked)
+            QTRY_VERIFY_WITH_TIMEOUT(m_picker->answered + clock->answered > answered, kWaitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(prepared.send->isEnabled(), ready);
+        if (ready)
+            return;
+        prepared.send->click();
+        QTest::qWait(300);  // a second upload would have reached the server by now
+        QCOMPARE(net::writesInFlight(), 0);
+        QCOMPARE(m_world->server().requestsTo(path).size(), 1);
     }
 
     // The "may have been saved" text names the list where each kind of

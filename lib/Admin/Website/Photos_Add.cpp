@@ -141,6 +141,7 @@ void Photos_Add::_pickImages()
         }
         m_files = pictures;
         rebuildFiles();
+        SendLatch::noteChange(this);
     });
 }
 
@@ -150,6 +151,7 @@ void Photos_Add::removeFile(int index)
         return;
     m_files.removeAt(index);
     rebuildFiles();
+    SendLatch::noteChange(this);
 }
 
 void Photos_Add::add()

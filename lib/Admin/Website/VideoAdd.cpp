@@ -100,7 +100,10 @@ QPlainTextEdit* VideoAdd::descriptionEdit() const
 
 void VideoAdd::pickVideo()
 {
-    m_video.pick(this, QStringLiteral("رفع الفيديو"), [this] { refreshPreview(); }, [this](bool taken) {
+    m_video.pick(this, QStringLiteral("رفع الفيديو"), [this] {
+        refreshPreview();
+        SendLatch::noteChange(this);
+    }, [this](bool taken) {
         if (taken)
             refreshPreview();
         emit frameSettled(taken);

@@ -136,6 +136,9 @@ void WebsiteForm::chooseImage()
         // Nothing chosen drops an earlier choice.
         self->m_picture = path.value_or(QString());
         self->refreshPicture();
+        // A cancelled picker is no change that may be sent again.
+        if (!self->m_picture.isEmpty())
+            SendLatch::noteChange(self);
         emit self->pictureChanged();
     });
 }

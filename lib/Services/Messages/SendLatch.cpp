@@ -67,10 +67,28 @@ void SendLatch::watchInputs()
         m_watches.append(connect(box, &QComboBox::activated, this, changed));
     for (QDateTimeEdit* box : m_form->findChildren<QDateTimeEdit*>())
         m_watches.append(connect(box, &QDateTimeEdit::editingFinished, this, changed));
+    // A tick-box or a chip is a choice; a plain button (a picker, a
+    // generator) is not a change by itself, only what it does is, which
+    // its form reports (noteChange).
     for (QAbstractButton* button : m_form->findChildren<QAbstractButton*>()) {
-        if (button != m_send)
-            m_watches.append(connect(button, &QAbstractButton::clicked, this, changed));
+        if (button != m_send && button->isCheckable())
+            m_watches.append(connect(button, &QAbstractButton::toggled, this, changed));
     }
+}
+
+void SendLatch::noteChange(QWidget* widget)
+{
+    if (!widget)
+        return;
+    QList<SendLatch*> latches = widget->findChildren<SendLatch*>();
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
+        for (SendLatch* latch : above->findChildren<SendLatch*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (latch->m_form && latch->m_form->isAncestorOf(widget))
+                latches.append(latch);
+        }
+    }
+    for (SendLatch* latch : std::as_const(latches))
+        latch->release();
 }
 
 void SendLatch::release()

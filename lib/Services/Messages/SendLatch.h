@@ -1,10 +1,14 @@
 #pragma once
 // Keeps an add form from publishing the same thing twice: after a stored
 // add the form's send button stays off until the user changes something on
-// the form (types, picks a choice, presses another of its buttons, such as
-// a file picker), so a second press on send sends nothing.
+// the form (types, picks a choice in a list, toggles a tick-box), so a
+// second press on send sends nothing. A press on another button is no change
+// by itself: a picker opened and cancelled leaves send off. What such a
+// button changes outside the form's inputs (a file or picture picked, a
+// generated value) the form reports with noteChange.
 //
 //   SendLatch::hold(form, form->saveButton());   // after a stored add
+//   SendLatch::noteChange(this);                 // a file was picked
 //
 // The button stays off while held, whatever the form does with it in the
 // meantime (a form that shows it again after saving enables it).
@@ -29,6 +33,9 @@ public:
     bool holding() const { return m_holding; }
     // A change the form's inputs do not show (a file picked outside it).
     void release();
+    // Releases the latches of the form holding widget (or held inside it):
+    // the user changed something the latch cannot see.
+    static void noteChange(QWidget* widget);
 
 signals:
     void released();
