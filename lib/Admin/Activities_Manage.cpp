@@ -30,7 +30,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,35 +62,6 @@ QString ageOf(const Json& row)
     if (!at.isValid())
         at = QDateTime::fromString(created, Qt::ISODate);
     return at.isValid() ? convertToAgo(at) : created;
-}
-
-// text cut to two lines of width, the second ending in an ellipsis when
-// more would follow.
-QString twoLines(const QString& text, const QFont& font, int width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int secondStart = -1;
-    bool more = false;
-    for (int count = 0;; ++count) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (count == 1)
-            secondStart = line.textStart();
-        if (count == 2) {
-            more = true;
-            break;
-        }
-    }
-    layout.endLayout();
-    if (!more || secondStart < 0)
-        return text;
-    return text.left(secondStart) + QFontMetrics(font).elidedText(text.mid(secondStart), Qt::ElideRight, width);
 }
 
 struct Hues {
@@ -221,7 +191,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         Card::resizeEvent(event);
-        m_title->setText(twoLines(text(m_row, "title"), m_title->font(), qMax(1, m_title->width())));
+        m_title->setText(admin_cards::withinLines(text(m_row, "title"), m_title->font(), qMax(1, m_title->width()), 2));
     }
 
 private:

@@ -89,7 +89,8 @@ public:
     {
         QStringList lines;
         const QFontMetrics metrics(font());
-        QString rest = m_text;
+        // A few lines never need more than a label shows: the rest is not laid out.
+        QString rest = shownText(m_text);
         rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
         QTextLayout layout(rest, font());
         QTextOption option;
@@ -219,7 +220,7 @@ AdCard::InfoChip::InfoChip(const QString& iconName, const QString& text, QWidget
 
 QSize AdCard::InfoChip::sizeHint() const
 {
-    const int textWidth = QFontMetrics(font()).horizontalAdvance(m_text);
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(shownText(m_text));
     return {8 + 13 + 4 + textWidth + 10, ad_card::kChipHeight};
 }
 
@@ -243,7 +244,7 @@ void AdCard::InfoChip::paintEvent(QPaintEvent*)
     const QRect textBox = rtl ? QRect(6, 0, iconBox.left() - 4 - 6, height())
                               : QRect(iconBox.right() + 1 + 4, 0, width() - iconBox.right() - 1 - 4 - 6, height());
     painter.setPen(ink);
-    const QString text = QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, std::max(1, textBox.width()));
+    const QString text = QFontMetrics(font()).elidedText(shownText(m_text), Qt::ElideRight, std::max(1, textBox.width()));
     painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, text);
 }
 

@@ -182,10 +182,10 @@ public:
         // One line each, cut to the width each label gets; the details sheet
         // shows them whole.
         admin_cards::fitToWidth(m_title, [this](int width) {
-            return m_title->fontMetrics().elidedText(textOf(m_row, "ads_title"), Qt::ElideRight, width);
+            return m_title->fontMetrics().elidedText(shownText(textOf(m_row, "ads_title")), Qt::ElideRight, width);
         });
         admin_cards::fitToWidth(m_description, [this](int width) {
-            return m_description->fontMetrics().elidedText(textOf(m_row, "ads_desc"), Qt::ElideRight, width);
+            return m_description->fontMetrics().elidedText(shownText(textOf(m_row, "ads_desc")), Qt::ElideRight, width);
         });
         applyTheme();
     }
@@ -425,7 +425,7 @@ void AdsStaff_Manage::followStaff()
     for (const Json& row : m_staff->items()) {
         const QString id = admin_cards::textOf(row, "id");
         if (!id.isEmpty())
-            m_staffSelector->addItem(admin_cards::textOf(row, "name"), id);
+            m_staffSelector->addItem(shownText(admin_cards::textOf(row, "name")), id);
     }
     if (m_provider)
         staff_files_manage::showFilter(m_staffSelector, m_provider->staffFilter());

@@ -76,7 +76,7 @@ public:
         m_student->setObjectName(QStringLiteral("degreeCardStudent"));
         m_student->setFont(withPixelSize(font(), 13));
         // As wide as the name needs, up to a third of a phone-wide card.
-        m_student->setFixedWidth(qMin(QFontMetrics(m_student->font()).horizontalAdvance(textOf(row, "stud_name")) + 8, 150));
+        m_student->setFixedWidth(qMin(QFontMetrics(m_student->font()).horizontalAdvance(m_student->text()) + 8, 150));
         line->addWidget(m_student);
         column->addWidget(m_line);
 

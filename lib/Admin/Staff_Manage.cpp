@@ -183,7 +183,7 @@ public:
 
     QSize sizeHint() const override
     {
-        return {QFontMetrics(badgeFont()).horizontalAdvance(m_text) + 22, 22};
+        return {QFontMetrics(badgeFont()).horizontalAdvance(shownText(m_text)) + 22, 22};
     }
     QSize minimumSizeHint() const override { return {24, 22}; }
 
@@ -202,7 +202,8 @@ protected:
         // has no strong letter outside them to take it from.
         QTextOption option(Qt::AlignCenter);
         option.setTextDirection(layoutDirection());
-        painter.drawText(QRectF(inner), QFontMetrics(badgeFont()).elidedText(m_text, Qt::ElideRight, inner.width()), option);
+        painter.drawText(QRectF(inner), QFontMetrics(badgeFont()).elidedText(shownText(m_text), Qt::ElideRight, inner.width()),
+                         option);
     }
 
 private:

@@ -200,10 +200,11 @@ private:
     void elide()
     {
         const int width = qMax(1, m_title->width());
-        m_title->setText(m_title->fontMetrics().elidedText(text(m_row, "title"), Qt::ElideRight, width));
+        m_title->setText(m_title->fontMetrics().elidedText(shownText(text(m_row, "title")), Qt::ElideRight, width));
         const QString details = QStringLiteral("المادة: ") + bidi::isolate(getSubjectTitle(json::field(m_row, "subjectID")))
             + QStringLiteral("  •  الصف: ") + bidi::isolate(classTitleOf(m_row));
-        m_details->setText(m_details->fontMetrics().elidedText(details, Qt::ElideRight, qMax(1, m_details->width())));
+        m_details->setText(
+            m_details->fontMetrics().elidedText(shownText(details), Qt::ElideRight, qMax(1, m_details->width())));
     }
 
     void applyTheme()

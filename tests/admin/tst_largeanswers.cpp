@@ -5,7 +5,10 @@
 //   answer within the limit through (and files and pictures of any size);
 // - each list screen over such answers ends as its failure view (answers
 //   past the limit) or as rows whose texts are cut before layout (answers
-//   within it), and the response cache holds nothing past the limit.
+//   within it), and the response cache holds nothing past the limit. What
+//   a list shows is read where it lays it out: its labels, the texts its
+//   tabs, pickers and item views hold, and the texts its painted cards hand
+//   to the painter.
 
 #include "../home/HomeTestSupport.h"
 
@@ -19,14 +22,21 @@
 #include "Widget/PlainLabel.h"
 #include "main.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QtTest>
+
+#include <climits>
 
 namespace largeanswers {
 
@@ -53,8 +63,9 @@ void countRefusals(QtMsgType type, const QMessageLogContext& context, const QStr
 }
 
 // Lists whose rows lay out a whole long text of their own, cut: within the
-// limit they show a text of kShownTextLimit characters and an ellipsis
-// (the others cut theirs to the card's width or draw them).
+// limit they show a text of kShownTextLimit characters and an ellipsis.
+// The others cut theirs to the card's width or draw them: within the limit
+// they show a text ending in an ellipsis, from the row's long text.
 const QStringList kRowsShowCutTexts{
     QStringLiteral("Student_Manage"), QStringLiteral("Staff_Manage"),       QStringLiteral("Class_Manage"),
     QStringLiteral("Degree_Manage"),  QStringLiteral("Report_Manage"),      QStringLiteral("Ads_Manage"),
@@ -62,19 +73,99 @@ const QStringList kRowsShowCutTexts{
     QStringLiteral("Season_Manage"),  QStringLiteral("Top_Student"),        QStringLiteral("ManageCalender"),
     QStringLiteral("Users_Show"),     QStringLiteral("Contact_List"),       QStringLiteral("NewsPanel_Manage")};
 
-// Every text the labels of root lay out, with the label's name.
-QList<std::pair<QString, QString>> shownTexts(const QWidget* root)
+// Keeps the texts handed to it, and draws nothing.
+class TextRecordingEngine final : public QPaintEngine {
+public:
+    TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
+    Type type() const override { return QPaintEngine::User; }
+
+    QStringList texts;
+};
+
+// A page rendered here gives the texts its widgets draw, as they draw them.
+class TextRecordingDevice final : public QPaintDevice {
+public:
+    explicit TextRecordingDevice(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QStringList& texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize m_size;
+    mutable TextRecordingEngine m_engine;
+};
+
+// Every text root lays out or draws, with where it is: labels, buttons,
+// tabs, pickers' and item views' entries, and what is handed to the painter.
+QList<std::pair<QString, QString>> shownTexts(QWidget* root)
 {
     QList<std::pair<QString, QString>> texts;
+    const auto name = [](const QObject* object) -> QString {
+        return QString::fromLatin1(object->metaObject()->className()) + QLatin1Char('#') + object->objectName();
+    };
     for (const QLabel* label : root->findChildren<QLabel*>())
-        texts.append({label->objectName(), label->text()});
-    for (const ElidedLabel* label : root->findChildren<ElidedLabel*>())
-        texts.append({label->objectName(), label->text()});
+        texts.append({name(label), label->text()});
+    for (const ElidedLabel* label : root->findChildren<ElidedLabel*>()) {
+        texts.append({name(label), label->text()});
+        texts.append({name(label), label->shownText()});
+    }
+    // Buttons and tabs show a doubled "&" once.
+    for (const QAbstractButton* button : root->findChildren<QAbstractButton*>())
+        texts.append({name(button), shownButtonText(button->text())});
+    for (const QTabBar* tabs : root->findChildren<QTabBar*>()) {
+        for (int index = 0; index < tabs->count(); ++index)
+            texts.append({name(tabs), shownButtonText(tabs->tabText(index))});
+    }
+    for (const QComboBox* picker : root->findChildren<QComboBox*>()) {
+        for (int index = 0; index < picker->count(); ++index)
+            texts.append({name(picker), picker->itemText(index)});
+    }
+    for (const QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts.append({name(view), model->index(row, column).data(Qt::DisplayRole).toString()});
+        }
+    }
+    TextRecordingDevice painted(root->size());
+    root->render(&painted);
+    for (const QString& text : painted.texts())
+        texts.append({QStringLiteral("painted"), text});
     return texts;
 }
 
-// The label laying out the longest text under root, for the message.
-QString longestLabelName(const QWidget* root)
+// What lays out or draws the longest text under root, for the message.
+QString longestTextOwner(QWidget* root)
 {
     std::pair<QString, QString> longest;
     for (const auto& shown : shownTexts(root)) {
@@ -84,8 +175,8 @@ QString longestLabelName(const QWidget* root)
     return longest.first;
 }
 
-// The longest text any label of root lays out.
-qsizetype longestShownText(const QWidget* root)
+// The longest text root lays out or draws.
+qsizetype longestShownText(QWidget* root)
 {
     qsizetype longest = 0;
     for (const auto& shown : shownTexts(root))
@@ -94,10 +185,21 @@ qsizetype longestShownText(const QWidget* root)
 }
 
 // Whether some label of root lays out a text cut to the limit.
-bool showsCutText(const QWidget* root)
+bool showsTextCutToLimit(QWidget* root)
 {
     for (const auto& shown : shownTexts(root)) {
         if (shown.second.size() == kShownTextLimit + 1 && shown.second.endsWith(QChar(0x2026)))
+            return true;
+    }
+    return false;
+}
+
+// Whether root shows a text cut to its room: a text within the limit that
+// breaks off in an ellipsis (the sample's texts hold none of their own).
+bool showsTextCutToRoom(QWidget* root)
+{
+    for (const auto& shown : shownTexts(root)) {
+        if (shown.second.size() <= kShownTextLimit + 1 && shown.second.contains(QChar(0x2026)))
             return true;
     }
     return false;
@@ -137,6 +239,40 @@ const QStringList& listScreens()
         QStringLiteral("News_Manage"),     QStringLiteral("Event_Manage"),     QStringLiteral("NewsPanel_Manage"),
         QStringLiteral("Photos_Manage"),   QStringLiteral("CourseManage"),     QStringLiteral("ExamsScreen")};
     return screens;
+}
+
+// What a list is opened with so that it shows rows: the payments of the
+// first payment's student (the whole list first asks for a student).
+QVariantMap argumentsFor(const QString& screen, SampleData& data)
+{
+    if (screen != QLatin1String("PayManage"))
+        return {};
+    const Json& payment = data.value("payments")[0];
+    const auto field = [&payment](const char* key) {
+        return QString::fromStdString(payment.value(key, std::string()));
+    };
+    return {{QStringLiteral("singleStudent"), true},
+            {QStringLiteral("targetStudentId"), field("stud_id")},
+            {QStringLiteral("targetClassId"), field("class_id")},
+            {QStringLiteral("targetStudentName"), field("student")}};
+}
+
+// Texts the server's long answers leave as they are, lengthened in the
+// sample itself: gallery names (the server files photos by them; the
+// photos' tabs show them), and the exams and staff names of the lists read
+// by POST (exams; the teachers on the course cards).
+void lengthenSample(SampleData& data, qsizetype characters)
+{
+    SampleData::lengthenTexts(data.value("exams"), characters);
+    SampleData::lengthenTexts(data.value("admin_staff"), characters);
+    for (Json& photo : data.value("photos")) {
+        if (!photo.contains("gallery") || !photo["gallery"].is_string())
+            continue;
+        const QString unit = QString::fromStdString(photo["gallery"].get<std::string>()) + QLatin1Char(' ');
+        QString longer = unit.repeated(characters / unit.size() + 1);
+        longer.truncate(characters);
+        photo["gallery"] = longer.toStdString();
+    }
 }
 
 } // namespace largeanswers
@@ -290,8 +426,10 @@ private slots:
         if (pastLimit)
             net::setAnswerLimit(largeanswers::kTestLimit);
         m_world->server().setLargeTexts(pastLimit ? largeanswers::kPastLimit : largeanswers::kWithinLimit);
+        if (!pastLimit)
+            largeanswers::lengthenSample(m_world->school().data(), largeanswers::kWithinLimit);
         largeanswers::g_refusals = 0;
-        QPointer<QWidget> page = screens::make(screen);
+        QPointer<QWidget> page = screens::make(screen, largeanswers::argumentsFor(screen, m_world->school().data()));
         QVERIFY(page);
         m_world->show(page.data());
         settle();
@@ -311,10 +449,12 @@ private slots:
         // Within the limit the rows are there, their long texts cut (not a
         // page that shows no rows and so nothing long).
         if (!pastLimit && largeanswers::kRowsShowCutTexts.contains(screen))
-            QVERIFY2(largeanswers::showsCutText(page), "no row shows a cut text");
+            QVERIFY2(largeanswers::showsTextCutToLimit(page), "no row shows a text cut to the limit");
+        if (!pastLimit)
+            QVERIFY2(largeanswers::showsTextCutToRoom(page), "no row shows a cut text");
         QVERIFY2(largeanswers::longestShownText(page) <= kShownTextLimit + 1,
                  qPrintable(QStringLiteral("%1 lays out %2 characters")
-                                .arg(largeanswers::longestLabelName(page))
+                                .arg(largeanswers::longestTextOwner(page))
                                 .arg(largeanswers::longestShownText(page))));
         delete page;
     }

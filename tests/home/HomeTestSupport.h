@@ -7,7 +7,9 @@
 #include "../providers/ProviderTestSupport.h"
 
 #include "Services/AppServices.h"
+#include "Services/Data/Preferences.h"
 #include "Services/Download/FileCache.h"
+#include "Services/Network/HavloCacheHelper.h"
 #include "Services/Platform/SecureStoreBackend.h"
 #include "Services/Platform/UrlOpener.h"
 #include "UI/AnimationTiming.h"
@@ -58,14 +60,33 @@ public:
         setFileCache(std::make_shared<FileCache>(m_cache.filePath(QStringLiteral("files"))));
         opener = std::make_shared<RecordingUrlOpener>();
         setUrlOpener(opener);
+        makeWindow(language, size);
+    }
 
-        window = std::make_unique<QWidget>();
-        window->resize(size);
-        scope = new AppScope(window.get());
-        scope->setLanguageCode(language);
-        window->setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        navigator = new Navigator(window.get());
-        navigator->setGeometry(window->rect());
+    // Readies a world kept across test rows for the next row as a new world
+    // would start it, without starting the server again: the run's
+    // providers, the pictures shown, the response cache, the preferences,
+    // the secure store, the recorded requests and the server's faults and
+    // text modes dropped, role signed in (any role: the server serves each)
+    // and a new window. The server's data and the file cache stay.
+    void renew(const QString& role, const QString& language = QStringLiteral("ar"), QSize size = {1280, 720})
+    {
+        window.reset();
+        ProviderList::takeDownRun();
+        CachedNetworkImage::clearCache();
+        CacheHelper().clearStorage();
+        services().preferences().clear();
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        server().clearRequests();
+        server().clearFaults();
+        server().setHostileText(false);
+        server().setLargeTexts(0);
+        animation::setDurationScale(0.0);
+        providertest::signIn(role);
+        session().lang = language;
+        opener = std::make_shared<RecordingUrlOpener>();
+        setUrlOpener(opener);
+        makeWindow(language, size);
     }
 
     ~World()
@@ -107,6 +128,17 @@ public:
     Navigator* navigator = nullptr;
 
 private:
+    void makeWindow(const QString& language, QSize size)
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(size);
+        scope = new AppScope(window.get());
+        scope->setLanguageCode(language);
+        window->setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        navigator = new Navigator(window.get());
+        navigator->setGeometry(window->rect());
+    }
+
     QTemporaryDir m_cache;
     std::unique_ptr<TestSchoolServer> m_school;
     std::unique_ptr<providertest::ShortTimings> m_timings;

@@ -5,7 +5,9 @@
 // widget resized over and over within one turn of the event loop) and no
 // warning of Qt about a recursive repaint or layout. The screens are the
 // registered ones, the shell's own pages and the pages its builders push
-// (the account menu's contact form and settings).
+// (the account menu's contact form and settings). One school server serves
+// every row; each row starts from the world renewed (providers, caches,
+// session in the row's role, window), as a world of its own would.
 
 #include "../home/HomeTestSupport.h"
 #include "FakeWindowManager.h"
@@ -44,6 +46,11 @@ constexpr int kMaxLayoutRequests = 4000;
 // Resizes of one widget within one turn of the event loop: a scroll area and
 // a layout that resize each other without end reach it at once.
 constexpr int kMaxResizesPerTurn = 200;
+// How long each size is held at most, and the quiet (no layout request and
+// no resize) that ends the hold early: a layout that keeps asking for itself
+// is never quiet, so it is watched the whole time.
+constexpr int kSizeHoldMs = 30;
+constexpr int kLayoutQuietMs = 8;
 
 // What Qt said about recursive repaints and layouts.
 QMutex g_warningsLock;
@@ -87,6 +94,7 @@ class LayoutWatch : public QObject {
 public:
     LayoutWatch()
     {
+        m_sinceLayout.start();
         qApp->installEventFilter(this);
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
             connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_resizes.clear(); });
@@ -95,6 +103,8 @@ public:
 
     int layoutRequests() const { return m_layoutRequests; }
     const QStringList& loops() const { return m_loops; }
+    // Time since the last layout request or resize.
+    qint64 quietMs() const { return m_sinceLayout.elapsed(); }
     void reset()
     {
         m_layoutRequests = 0;
@@ -107,7 +117,9 @@ protected:
     {
         if (event->type() == QEvent::LayoutRequest) {
             ++m_layoutRequests;
+            m_sinceLayout.start();
         } else if (event->type() == QEvent::Resize && watched->isWidgetType()) {
+            m_sinceLayout.start();
             int& count = m_resizes[watched];
             if (++count > kMaxResizesPerTurn) {
                 const QString name = QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('#')
@@ -122,6 +134,7 @@ protected:
 
 private:
     int m_layoutRequests = 0;
+    QElapsedTimer m_sinceLayout;
     QStringList m_loops;
     QHash<QObject*, int> m_resizes;
 };
@@ -177,6 +190,8 @@ QStringList registeredNames()
 class TestEveryScreen : public QObject {
     Q_OBJECT
 
+    // One server for every row; each row starts from the world renewed,
+    // signed in in its role.
     std::unique_ptr<hometest::World> m_world;
     Home_Provider m_homeProvider;
     std::unique_ptr<ShellContext> m_shell;
@@ -185,10 +200,15 @@ class TestEveryScreen : public QObject {
 
     bool start(const QString& role)
     {
-        services().setSecureStore(std::make_shared<MemorySecureStore>());
-        m_world = std::make_unique<hometest::World>(role);
-        if (!m_world->ready)
-            return false;
+        if (m_world && m_world->ready) {
+            m_world->renew(role);
+        } else {
+            m_world.reset();
+            services().setSecureStore(std::make_shared<MemorySecureStore>());
+            m_world = std::make_unique<hometest::World>(role);
+            if (!m_world->ready)
+                return false;
+        }
         m_hooks = {};
         velmora::registerShellScreens(m_hooks);
         m_shell = std::make_unique<ShellContext>(m_homeProvider, m_hooks, std::make_shared<ManualScheduler>(),
@@ -206,15 +226,23 @@ class TestEveryScreen : public QObject {
     // Lets the screen load: until the server has been quiet for a moment.
     void settle(int quietMs = 120, int atMostMs = 3000)
     {
-        hometest::waitUntilQuiet(m_world->server(), quietMs, atMostMs, nullptr, 20);
+        hometest::waitUntilQuiet(m_world->server(), quietMs, atMostMs, nullptr, 5);
     }
 
-    // Lays the top page out at each size in turn.
+    // Lays the top page out at each size in turn, each held until its layout
+    // is quiet. The first size is the one the page loaded at: it was laid
+    // out while it loaded.
     void throughTheSizes()
     {
         for (const QSize& size : everyscreen::kSizes) {
+            if (m_world->window->size() == size)
+                continue;
             resizeTo(size);
-            QTest::qWait(30);
+            QElapsedTimer held;
+            held.start();
+            do
+                QTest::qWait(2);
+            while (held.elapsed() < everyscreen::kSizeHoldMs && m_watch->quietMs() < everyscreen::kLayoutQuietMs);
         }
     }
 
@@ -294,6 +322,9 @@ private slots:
 
     void cleanupTestCase()
     {
+        m_shell.reset();
+        m_world.reset();
+        services().setSecureStore(nullptr);
         m_watch.reset();
         qInstallMessageHandler(everyscreen::g_previous);
     }
@@ -302,8 +333,6 @@ private slots:
     {
         hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
         m_shell.reset();
-        m_world.reset();
-        services().setSecureStore(nullptr);
     }
 
     void registeredScreens_data()

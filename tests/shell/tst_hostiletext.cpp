@@ -202,10 +202,15 @@ class TestHostileText : public QObject {
     // shell's screens registered, as the application does.
     bool start(const QString& role)
     {
-        services().setSecureStore(std::make_shared<MemorySecureStore>());
-        m_world = std::make_unique<hometest::World>(role);
-        if (!m_world->ready)
-            return false;
+        // One server for every row: a row renews the world.
+        if (m_world && m_world->ready) {
+            m_world->renew(role);
+        } else {
+            services().setSecureStore(std::make_shared<MemorySecureStore>());
+            m_world = std::make_unique<hometest::World>(role);
+            if (!m_world->ready)
+                return false;
+        }
         m_world->server().setHostileText(true);
         m_hooks = {};
         velmora::registerShellScreens(m_hooks);
@@ -294,6 +299,10 @@ private slots:
     {
         hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
         m_shell.reset();
+    }
+
+    void cleanupTestCase()
+    {
         m_world.reset();
         services().setSecureStore(nullptr);
     }

@@ -78,11 +78,16 @@ class TestScreenContrast : public QObject {
 
     bool start(const QString& role, const QString& theme)
     {
-        services().setSecureStore(std::make_shared<MemorySecureStore>());
         // Taller than the screenshots, so that more of each page is measured.
-        m_world = std::make_unique<hometest::World>(role, QStringLiteral("ar"), QSize(1280, 1000));
-        if (!m_world->ready)
-            return false;
+        // One server for every row: a row renews the world.
+        if (m_world && m_world->ready) {
+            m_world->renew(role, QStringLiteral("ar"), QSize(1280, 1000));
+        } else {
+            services().setSecureStore(std::make_shared<MemorySecureStore>());
+            m_world = std::make_unique<hometest::World>(role, QStringLiteral("ar"), QSize(1280, 1000));
+            if (!m_world->ready)
+                return false;
+        }
         m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
         m_hooks = {};
         velmora::registerShellScreens(m_hooks);
@@ -142,6 +147,10 @@ private slots:
     {
         hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
         m_shell.reset();
+    }
+
+    void cleanupTestCase()
+    {
         m_world.reset();
         services().setSecureStore(nullptr);
     }

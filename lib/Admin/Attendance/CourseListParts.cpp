@@ -138,9 +138,11 @@ void CardLine::fit()
 {
     // Eliding drops the isolates around names and times: only a line that is
     // cut goes through it.
+    // A line never needs more than a label shows: the rest is not measured.
+    const QString text = shownText(m_text);
     const QFontMetrics metrics(font());
-    const bool fits = metrics.horizontalAdvance(m_text) <= contentsRect().width();
-    setText(fits ? m_text : metrics.elidedText(m_text, Qt::ElideRight, contentsRect().width()));
+    const bool fits = metrics.horizontalAdvance(text) <= contentsRect().width();
+    setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, contentsRect().width()));
 }
 
 CardLine* titleLine(const QString& text, const QString& objectName, QWidget* card)

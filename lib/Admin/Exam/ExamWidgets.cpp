@@ -319,7 +319,7 @@ QSize Pill::sizeHint() const
     const QFontMetrics metrics(font());
     const int icon = m_iconName.isEmpty() ? 0 : exam_pill::kPillIcon + exam_pill::kPillGap;
     // Rounded up with a pixel to spare, so the text is never cut.
-    const int text = qCeil(QFontMetricsF(font()).horizontalAdvance(m_text)) + 1;
+    const int text = qCeil(QFontMetricsF(font()).horizontalAdvance(shownText(m_text))) + 1;
     return {2 * exam_pill::kPillPadH + icon + text,
             2 * exam_pill::kPillPadV + qMax(exam_pill::kPillIcon, metrics.height())};
 }
@@ -352,7 +352,7 @@ void Pill::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     QTextOption option(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
-    painter.drawText(QRectF(textRect), metrics.elidedText(m_text, Qt::ElideRight, textRect.width()), option);
+    painter.drawText(QRectF(textRect), metrics.elidedText(shownText(m_text), Qt::ElideRight, textRect.width()), option);
 }
 
 void Pill::changeEvent(QEvent* event)

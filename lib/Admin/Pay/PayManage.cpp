@@ -167,7 +167,7 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
-    void setName(const QString& name) { m_name->setText(name); }
+    void setName(const QString& name) { setPlainText(m_name, name); }
     QString name() const { return m_name->text(); }
 
     void applyTheme(const ThemeData& theme)
@@ -906,7 +906,7 @@ void PayManage::refreshStudentPicker()
         return;
     m_studentPicker->clear();
     for (const Json& row : std::as_const(m_shownStudents))
-        m_studentPicker->addItem(paymanage::studentEntry(row), pay::textOf(row, "stud_id"));
+        m_studentPicker->addItem(shownText(paymanage::studentEntry(row)), pay::textOf(row, "stud_id"));
     // The chosen student shows only while listed.
     m_studentPicker->setCurrentIndex(m_studentId ? m_studentPicker->findData(*m_studentId) : -1);
     m_studentRing->setVisible(m_loadingStudents);

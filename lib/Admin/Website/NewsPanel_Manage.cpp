@@ -175,10 +175,11 @@ private:
 
 QString NewsPanel_Manage::tickerTextOf(const QList<Json>& rows)
 {
+    // The ticker lays out every line at once: each is cut as a label cuts it.
     QStringList titles;
     titles.reserve(rows.size());
     for (const Json& row : rows)
-        titles.append(news_panel_manage::titleOf(row));
+        titles.append(shownText(news_panel_manage::titleOf(row)));
     return titles.join(separator());
 }
 
@@ -376,7 +377,7 @@ void NewsPanel_Manage::rebuild()
     // nothing to spill into).
     QStringList titles;
     for (const Json& row : std::as_const(m_panelList))
-        titles.append(news_panel_manage::titleOf(row));
+        titles.append(shownText(news_panel_manage::titleOf(row)));
     m_line->setText(!preview ? QString() : titles.size() == 1 ? m_tickerText : bidi::joinIsolated(titles, separator()));
     m_band->setVisible(preview);
 

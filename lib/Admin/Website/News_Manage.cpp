@@ -126,7 +126,7 @@ public:
 
         // Cut to the width each label gets.
         admin_cards::fitToWidth(m_title, [this](int width) {
-            return m_title->fontMetrics().elidedText(textOf(m_row, "title"), Qt::ElideRight, width);
+            return m_title->fontMetrics().elidedText(shownText(textOf(m_row, "title")), Qt::ElideRight, width);
         });
         admin_cards::fitToWidth(m_english, [this](int width) {
             return withinLines(textOf(m_row, "description_en"), m_english->font(), width, kTextLines);

@@ -80,8 +80,7 @@ const QString kDeletePath = QStringLiteral("API/Admin_kw/Photos/Photos_Delete");
 // A tab shows "&" only doubled; a single one would mark a shortcut.
 QString tabText(const QString& label)
 {
-    QString text = label;
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return buttonText(shownText(label));
 }
 
 QString idOf(const Json& row)
@@ -917,13 +916,14 @@ void Photos_Manage::refreshPanel()
     QStringList items;
     for (const Json& row : std::as_const(m_shownGalleries))
         items.append(itemLabel(row));
+    // Each entry shows its name cut as a label cuts it and holds it whole.
     QStringList held;
     for (int i = 0; i < m_dropDown->count(); ++i)
-        held.append(m_dropDown->itemText(i));
+        held.append(m_dropDown->itemData(i).toString());
     if (held != items) {
         m_dropDown->clear();
         for (const QString& item : std::as_const(items))
-            m_dropDown->addItem(item, item);
+            m_dropDown->addItem(shownText(item), item);
     }
     m_dropDown->setCurrentIndex(m_chosenGallery ? m_dropDown->findData(*m_chosenGallery) : -1);
     m_actions->setCurrentWidget(m_saving ? m_savingView : m_actions->widget(0));

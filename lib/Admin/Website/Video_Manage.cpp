@@ -92,7 +92,9 @@ protected:
         QTextOption option;
         option.setTextDirection(layoutDirection());
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        QTextLayout layout(m_text, font());
+        // Two lines never need more than a label shows: the rest is not laid out.
+        const QString text = shownText(m_text);
+        QTextLayout layout(text, font());
         layout.setTextOption(option);
         layout.beginLayout();
         QList<QPair<int, int>> lines;
@@ -109,7 +111,7 @@ protected:
                                     | Qt::AlignAbsolute;
         for (int index = 0; index < lines.size(); ++index) {
             const bool last = index == lines.size() - 1;
-            QString shown = m_text.mid(lines[index].first, last ? -1 : lines[index].second).trimmed();
+            QString shown = text.mid(lines[index].first, last ? -1 : lines[index].second).trimmed();
             if (last)
                 shown = metrics.elidedText(shown.simplified(), Qt::ElideRight, width());
             const QRect box(0, index * metrics.lineSpacing(), width(), metrics.lineSpacing());
