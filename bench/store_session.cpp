@@ -3,11 +3,15 @@
 // "student1" into the keychain of the current session bus, and marks in the
 // preferences that the keychain holds it, as a signed-in run leaves things.
 // Run with the same HOME and XDG folders as the application that follows.
+// The session is kept as the application keeps it, in one entry;
+// --former-layout writes one entry per key, as earlier versions did, so the
+// start that follows moves it.
 //
-//   bench_store_session
+//   bench_store_session [--former-layout]
 
 #include "Services/Data/Preferences.h"
 #include "Services/Data/SessionKeys.h"
+#include "Services/Platform/BundledSecureStore.h"
 #include "Services/Platform/KeychainSecureStore.h"
 
 #include <QCoreApplication>
@@ -39,7 +43,9 @@ int main(int argc, char** argv)
         {StaffState, QString(False)},
         {EmployeeState, QString(False)},
     };
-    auto store = std::make_shared<KeychainSecureStore>();
+    std::shared_ptr<SecureStoreBackend> store = std::make_shared<KeychainSecureStore>();
+    if (!QCoreApplication::arguments().contains(QStringLiteral("--former-layout")))
+        store = std::make_shared<BundledSecureStore>(store, allKeys());
     auto pending = std::make_shared<qsizetype>(values.size());
     auto failed = std::make_shared<bool>(false);
     for (const auto& [key, value] : values) {

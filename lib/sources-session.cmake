@@ -6,5 +6,6 @@ target_sources(appcore PRIVATE
   Services/Data/SessionIdentity.cpp Services/Data/SessionIdentity.h
   Services/Data/encrypt_data.cpp Services/Data/encrypt_data.h
   Services/Platform/KeychainSecureStore.cpp Services/Platform/KeychainSecureStore.h
+  Services/Platform/BundledSecureStore.cpp Services/Platform/BundledSecureStore.h
   Widget/SwitchStudentSlots.cpp Widget/SwitchStudentSlots.h
 )

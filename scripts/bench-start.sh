@@ -12,9 +12,10 @@
 #   - the processor time of the page sitting idle for a while after that
 #     (percent of one core), and
 #   - the time to the first painted main page: process start to the first
-#     frame painted after the splash handed over, less the time the splash
-#     held the window (a fixed delay); for the bare window, process start to
-#     its first painted frame,
+#     frame painted after the splash handed over, less the splash's own wait
+#     (its fixed delay, or the session restore when longer); the build of the
+#     main page inside the hold is counted; for the bare window, process
+#     start to its first painted frame,
 # and their ratios against the floor: the bare window that made one HTTPS
 # request to the same local server (--https), as the application talks HTTPS
 # from the start; for comparison also against the bare window alone and with
@@ -291,15 +292,15 @@ awk -v am="$app_ms" -v ak="$app_kb" -v bm="$bare_ms" -v bk="$bare_kb" -v tm="$tl
   printf "peak resident memory (VmHWM, %ds after the first frame):\n", s
   printf "  application %.1f MB, floor %.1f MB, ratio %.2f (aim <= 1.5)\n", ak / 1024, hk / 1024, ak / hk
   printf "time to first frame (from process start; the application: first frame after the\n"
-  printf "splash hand-over, less the splash hold):\n"
+  printf "splash hand-over, less the wait of the splash itself; the build of the main page counted):\n"
   printf "  application %d ms, floor %d ms, ratio %.2f (aim <= 1.5)\n", am, hm, am / hm
   printf "for comparison, the bare window alone: %.1f MB, %d ms (ratios %.2f and %.2f);\n", bk / 1024, bm, ak / bk, am / bm
   printf "with its TLS backend readied only: %.1f MB, %d ms (ratios %.2f and %.2f)\n", tk / 1024, tm, ak / tk, am / tm
   printf "processor time of the same span (every thread; the application: up to the splash\n"
-  printf "and after the hand-over):\n"
+  printf "and from the start of the hand-over):\n"
   printf "  application %d ms, floor %d ms, ratio %.2f; bare window alone %d ms, with TLS readied %d ms\n", ac, hc, (hc > 0 ? ac / hc : 0), bc, tc
   if (ab >= 0)
-    printf "the build of the main page, inside the splash hold (not counted above): %d ms\n", ab
+    printf "the build of the main page, inside the splash hold (counted above): %d ms\n", ab
   if (ah >= 0)
     printf "the time the splash held the window (application): %d ms\n", ah
   printf "processor time of the idle page (%d s after the memory was read, %% of one core):\n", iw

@@ -5,6 +5,7 @@
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
 #include "Services/Data/SessionKeys.h"
+#include "Services/Platform/BundledSecureStore.h"
 #include "Services/Platform/KeychainSecureStore.h"
 #include "TestMain.h"
 
@@ -209,6 +210,37 @@ private slots:
         services().reset();
     }
 
+    // The session of an earlier version, one entry per key, becomes one
+    // entry the first time it is read; sign-out removes it.
+    void bundleOverTheKeychain()
+    {
+        using Values = QHash<QString, QString>;
+        const Values former{{QStringLiteral("login_state"), QStringLiteral("true")},
+                                             {QStringLiteral("user_login_id"), QStringLiteral("101")},
+                                             {QStringLiteral("user_login_fullname"), QStringLiteral("علي حسن")}};
+        for (auto it = former.cbegin(); it != former.cend(); ++it)
+            QCOMPARE(writeNow(*m_store, it.key(), it.value()), QString());
+        {
+            BundledSecureStore bundled(std::make_shared<KeychainSecureStore>(TestService), sessionkeys::allKeys());
+            QCOMPARE(readNow(bundled, QStringLiteral("user_login_fullname")).value,
+                     std::optional<QString>(QStringLiteral("علي حسن")));
+            QVERIFY(!bundled.usesFormerEntries());
+        }
+        const ReadResult entry = readNow(*m_store, BundledSecureStore::bundleKey());
+        QCOMPARE(entry.error, QString());
+        QVERIFY(entry.value);
+        QCOMPARE(BundledSecureStore::decode(*entry.value), std::optional<Values>(former));
+        QTRY_VERIFY_WITH_TIMEOUT(!readNow(*m_store, QStringLiteral("user_login_id")).value, 10000);
+
+        BundledSecureStore restarted(std::make_shared<KeychainSecureStore>(TestService), sessionkeys::allKeys());
+        QCOMPARE(readNow(restarted, QStringLiteral("user_login_id")).value,
+                 std::optional<QString>(QStringLiteral("101")));
+        QCOMPARE(doneNow([&](auto done) { restarted.removeAll(std::move(done)); }), QString());
+        QVERIFY(!readNow(*m_store, BundledSecureStore::bundleKey()).value);
+        for (auto it = former.cbegin(); it != former.cend(); ++it)
+            QVERIFY(!readNow(*m_store, it.key()).value);
+    }
+
     void probeGivesUpAfterItsTimeout()
     {
         int answers = 0;
@@ -238,7 +270,10 @@ private slots:
         installSecureStore([&](bool usesKeychain) { keychain = usesKeychain; });
         QTRY_VERIFY_WITH_TIMEOUT(keychain.has_value(), 10000);
         QVERIFY(*keychain);
-        auto* installed = dynamic_cast<KeychainSecureStore*>(&services().secureStore());
+        // The keychain, under the layer that keeps the session in one entry.
+        auto* bundled = dynamic_cast<BundledSecureStore*>(&services().secureStore());
+        QVERIFY(bundled);
+        auto* installed = dynamic_cast<KeychainSecureStore*>(&bundled->entries());
         QVERIFY(installed);
         QCOMPARE(installed->service(), QStringLiteral("velmora"));
         services().reset();

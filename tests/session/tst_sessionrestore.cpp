@@ -6,6 +6,7 @@
 #include "Services/Data/Preferences.h"
 #include "Services/Data/SessionKeys.h"
 #include "Services/Data/SessionRestore.h"
+#include "Services/Platform/BundledSecureStore.h"
 #include "Services/Platform/KeychainSecureStore.h"
 #include "Services/Platform/SecureStoreBackend.h"
 #include "Widget/SwitchStudentSlots.h"
@@ -303,8 +304,11 @@ private slots:
                            });
         QTRY_VERIFY(keychain.has_value());
         QVERIFY(*keychain);
-        // Only the store object is made here; nothing is read or written.
-        auto* store = dynamic_cast<KeychainSecureStore*>(&services().secureStore());
+        // Only the store objects are made here; nothing is read or written.
+        // The keychain sits under the layer keeping the session in one entry.
+        auto* bundled = dynamic_cast<BundledSecureStore*>(&services().secureStore());
+        QVERIFY(bundled);
+        auto* store = dynamic_cast<KeychainSecureStore*>(&bundled->entries());
         QVERIFY(store);
         QCOMPARE(store->service(), QStringLiteral("velmora"));
     }

@@ -9,6 +9,8 @@
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Data/Preferences.h"
+#include "Services/Data/SessionKeys.h"
+#include "Services/Platform/BundledSecureStore.h"
 #include "Services/Platform/KeychainSecureStore.h"
 #include "Services/Platform/PlatformServices.h"
 #include "login/logOut.h"
@@ -88,12 +90,13 @@ private slots:
         services().setClock(std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 1), QTime(10, 0), Qt::UTC)));
         platform().setNotifications(std::make_shared<FakeNotificationService>());
         installSignOutHandler();
-        KeychainSecureStore keychain;
+        // Every former per-key entry and the one entry of the session.
+        BundledSecureStore keychain(std::make_shared<KeychainSecureStore>(), sessionkeys::allKeys());
         QCOMPARE(keychainDone([&](auto done) { keychain.removeAll(std::move(done)); }), QString());
     }
     void cleanup()
     {
-        KeychainSecureStore keychain;
+        BundledSecureStore keychain(std::make_shared<KeychainSecureStore>(), sessionkeys::allKeys());
         keychainDone([&](auto done) { keychain.removeAll(std::move(done)); });
         m_school.reset();
         platform().reset();
@@ -178,7 +181,24 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return restored && started.has_value(); }, 20000));
         auto* store = dynamic_cast<DeferredSecureStore*>(&services().secureStore());
         QVERIFY(store);
-        QVERIFY(dynamic_cast<KeychainSecureStore*>(store->opened()));
+        // The session written one entry per key, as earlier versions did,
+        // is now the one entry of the keychain.
+        auto* bundled = dynamic_cast<BundledSecureStore*>(store->opened());
+        QVERIFY(bundled);
+        QVERIFY(dynamic_cast<KeychainSecureStore*>(&bundled->entries()));
+        QVERIFY(!bundled->usesFormerEntries());
+        if (!stored.isEmpty()) {
+            std::optional<QString> entry;
+            QCOMPARE(keychainDone([&](auto done) {
+                         keychain.read(BundledSecureStore::bundleKey(), [&entry, done](std::optional<QString> v, const QString& e) {
+                             entry = v;
+                             done(e.isEmpty(), e);
+                         });
+                     }),
+                     QString());
+            QVERIFY(entry);
+            QCOMPARE(BundledSecureStore::decode(*entry), std::optional<Pairs>(stored));
+        }
 
         QCOMPARE(restoreSnapshot(session()), want);
         QCOMPARE(*started, checkStarted);
@@ -266,7 +286,7 @@ private slots:
                  {"login_state", "true"}, {"user_login_id", "1001"}, {"user_SeasonCode", "25-26"}})
             QCOMPARE(keychainDone([&](auto done) { services().secureStore().write(key, value, std::move(done)); }),
                      QString());
-        QVERIFY(dynamic_cast<KeychainSecureStore*>(store->opened()));
+        QVERIFY(dynamic_cast<BundledSecureStore*>(store->opened()));
         QCOMPARE(services().preferences().value("secure_store_used").toBool(), true);
 
         // The next start opens it and finds the student.

@@ -30,14 +30,61 @@ void apply(const StoreChange& change, std::function<void(bool ok, QString error)
         store.remove(change.key, std::move(done));
 }
 
-// Puts back the former values of the first count changes, last first.
+// Asks for every change in one turn (a store that stores them together makes
+// them one write); done once all have answered, with the first failure.
+void applyAll(const QList<StoreChange>& changes, std::function<void(QString error)> done)
+{
+    struct Progress {
+        qsizetype pending = 0;
+        QString error;
+        std::function<void(QString)> done;
+    };
+    auto progress = std::make_shared<Progress>();
+    progress->pending = changes.size();
+    progress->done = std::move(done);
+    if (changes.isEmpty()) {
+        progress->done({});
+        return;
+    }
+    for (const StoreChange& change : changes) {
+        apply(change, [progress](bool ok, const QString& error) {
+            if (!ok && progress->error.isEmpty())
+                progress->error = error.isEmpty() ? QStringLiteral("write refused") : error;
+            if (--progress->pending == 0)
+                progress->done(progress->error);
+        });
+    }
+}
+
+void finishUndo(const std::shared_ptr<Run>& run, bool allRestored, const QString& error)
+{
+    if (!allRestored)
+        qCWarning(lcTransaction) << "A failed change could not be fully undone";
+    if (run->done)
+        run->done(StoreTransactionResult{false, error, allRestored});
+}
+
+// Puts back the former values of the first count changes: together where the
+// store stores them together, otherwise one by one, last first.
 void undo(std::shared_ptr<Run> run, qsizetype count, bool allRestored, QString error)
 {
     if (count == 0) {
-        if (!allRestored)
-            qCWarning(lcTransaction) << "A failed change could not be fully undone";
-        if (run->done)
-            run->done(StoreTransactionResult{false, error, allRestored});
+        finishUndo(run, allRestored, error);
+        return;
+    }
+    if (services().secureStore().storesTogether()) {
+        QList<StoreChange> former;
+        QStringList keys;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString& key = run->changes.at(i).key;
+            if (keys.contains(key))
+                continue;
+            keys.append(key);
+            former.append(StoreChange{key, run->previous.value(key)});
+        }
+        applyAll(former, [run, allRestored, error](const QString& undoError) {
+            finishUndo(run, allRestored && undoError.isEmpty(), error);
+        });
         return;
     }
     const QString key = run->changes.at(count - 1).key;
@@ -54,6 +101,23 @@ void step(std::shared_ptr<Run> run)
             run->done(StoreTransactionResult{true, {}, true});
         return;
     }
+    if (services().secureStore().storesTogether()) {
+        // One write of the store for all that is left; on a failure any of
+        // them may have happened, so every change is undone.
+        const QList<StoreChange> rest = run->changes.mid(run->next);
+        applyAll(rest, [run](const QString& error) {
+            if (error.isEmpty()) {
+                run->next = run->changes.size();
+                step(run);
+                return;
+            }
+            qCWarning(lcTransaction).noquote() << "Could not store the session's changes:" << error;
+            undo(run, run->changes.size(), true, error);
+        });
+        return;
+    }
+    // One at a time, stopping at the first failure. The first write may open
+    // a store that stores the rest together.
     const StoreChange change = run->changes.at(run->next);
     apply(change, [run](bool ok, const QString& error) {
         if (!ok) {

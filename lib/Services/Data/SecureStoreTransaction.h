@@ -1,8 +1,10 @@
 #pragma once
 // Several secure-store writes that succeed or fail together: the keys'
 // present values are read first, the changes are written one after the
-// other, and when one fails the keys already changed get their former values
-// back (a key that was absent is removed again). Values are never logged.
+// other (or asked for together where the store stores them together, as one
+// write), and when one fails the keys already changed get their former
+// values back (a key that was absent is removed again). Values are never
+// logged.
 
 #include <QList>
 #include <QString>

@@ -20,6 +20,7 @@ namespace {
 
 // When the splash's hand-over began (its timer fired), before MyApp was built.
 long long g_handOverStartMs = -1;
+long long g_handOverStartCpu = -1;
 
 // Watches every event while installed: the first splash seen starts the
 // splash's hold, its hand-over ends it, and the first window repaint after
@@ -65,13 +66,20 @@ private:
         startMark("first-frame");
         const long long paintedAt = msSinceProcessStart();
         const long long splash = m_handedOverAt - m_splashAt;
+        // The build of the main page, inside the hold (-1 when unknown).
+        const bool buildKnown = g_handOverStartMs >= 0 && g_handOverStartMs <= m_handedOverAt;
+        const long long build = buildKnown ? m_handedOverAt - g_handOverStartMs : -1;
+        // Only the splash's own wait is left out: the build of the main page
+        // it hands over to is work the splash does not need, so it counts.
+        const long long wait = buildKnown ? g_handOverStartMs - m_splashAt : splash;
         // The same span in processor time: up to the splash, and from the
-        // hand-over to the frame (the splash's own animation left out).
-        const long long cpu = m_splashCpu + (processCpuMs() - m_handedOverCpu);
-        // The build of the main page, which the hold above includes.
-        const long long build = g_handOverStartMs >= 0 ? m_handedOverAt - g_handOverStartMs : -1;
-        std::fprintf(stderr, "first-main-page-ms %lld splash-ms %lld after-hand-over-ms %lld cpu-ms %lld build-ms %lld\n",
-                     paintedAt - splash, splash, paintedAt - m_handedOverAt, cpu, build);
+        // start of the hand-over to the frame (the splash's animation left out).
+        const long long resumedCpu = buildKnown && g_handOverStartCpu >= 0 ? g_handOverStartCpu : m_handedOverCpu;
+        const long long cpu = m_splashCpu + (processCpuMs() - resumedCpu);
+        std::fprintf(stderr,
+                     "first-main-page-ms %lld splash-ms %lld after-hand-over-ms %lld cpu-ms %lld build-ms %lld "
+                     "wait-ms %lld\n",
+                     paintedAt - wait, splash, paintedAt - m_handedOverAt, cpu, build, wait);
         std::fflush(stderr);
         QCoreApplication::instance()->removeEventFilter(this);
         deleteLater();
@@ -97,8 +105,10 @@ void startMark(const char* name)
 
 void noteHandOverStart()
 {
-    if (g_handOverStartMs < 0)
+    if (g_handOverStartMs < 0) {
         g_handOverStartMs = msSinceProcessStart();
+        g_handOverStartCpu = processCpuMs();
+    }
     startMark("hand-over-starts");
 }
 

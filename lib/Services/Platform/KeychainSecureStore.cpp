@@ -1,6 +1,7 @@
 #include "Services/Platform/KeychainSecureStore.h"
 
 #include "Services/AppServices.h"
+#include "Services/Platform/BundledSecureStore.h"
 #include "Services/Data/SessionKeys.h"
 
 #include <QLoggingCategory>
@@ -214,7 +215,9 @@ void openSecureStore(std::function<void(std::shared_ptr<SecureStoreBackend> stor
         [done = std::move(done)](bool available, const QString& error) {
             std::shared_ptr<SecureStoreBackend> store;
             if (available) {
-                store = std::make_shared<KeychainSecureStore>();
+                // One entry for the whole session: each entry is a round trip.
+                store = std::make_shared<BundledSecureStore>(std::make_shared<KeychainSecureStore>(),
+                                                             sessionkeys::allKeys());
             } else {
                 qCWarning(lcStore).noquote()
                     << "No keychain is available (" + error
@@ -377,6 +380,11 @@ void DeferredSecureStore::open(std::function<void()> done)
     if (done)
         m_state->openDone.append(std::move(done));
     State::start(m_state);
+}
+
+bool DeferredSecureStore::storesTogether() const
+{
+    return m_state->store && m_state->store->storesTogether();
 }
 
 SecureStoreBackend* DeferredSecureStore::opened() const

@@ -47,7 +47,8 @@ private:
     QSet<QString> m_writtenKeys;
 };
 
-// Start-up: probes the keychain and installs KeychainSecureStore as
+// Start-up: probes the keychain and installs KeychainSecureStore, under a
+// BundledSecureStore that keeps the session in one entry, as
 // services().secureStore(), or, when none answers, keeps the session in
 // memory (MemorySecureStore) with a warning. done(true) when the keychain is
 // used. probe replaces KeychainSecureStore::probe (tests).
@@ -73,6 +74,8 @@ public:
     void write(const QString& key, const QString& value, DoneCallback done) override;
     void remove(const QString& key, DoneCallback done) override;
     void removeAll(DoneCallback done) override;
+    // As the opened store; false before it is opened.
+    bool storesTogether() const override;
 
     // Opens the store now; done runs once it is open.
     void open(std::function<void()> done = {});
@@ -86,6 +89,7 @@ private:
 };
 
 // The opener of start-up: probes the keychain as installSecureStore does and
-// hands over KeychainSecureStore, or MemorySecureStore with the same warning.
+// hands over KeychainSecureStore (under BundledSecureStore), or
+// MemorySecureStore with the same warning.
 void openSecureStore(std::function<void(std::shared_ptr<SecureStoreBackend> store, bool keychain)> done,
                      std::chrono::milliseconds timeout = std::chrono::seconds(5), SecureStoreProbe probe = {});

@@ -21,6 +21,11 @@ public:
     virtual void remove(const QString& key, DoneCallback done) = 0;
     // Deletes every key this application stored.
     virtual void removeAll(DoneCallback done) = 0;
+
+    // Whether writes and removals asked for in one turn of the event loop
+    // are stored as one, all or none; then a caller may ask for several at
+    // once instead of one after the other.
+    virtual bool storesTogether() const { return false; }
 };
 
 // Keeps the values for this run only: the test fake, and the store used when
