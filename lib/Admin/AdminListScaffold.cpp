@@ -275,6 +275,9 @@ AdminListScaffold::AdminListScaffold(PagedListProvider& provider, Cards cards, Q
 
 void AdminListScaffold::startCards()
 {
+    // A list whose screen gave no empty text still says it is empty.
+    if (m_column->emptyLabel()->text().isEmpty())
+        m_column->setEmptyText(AppScope::textsOf(this).noDataYet());
     m_column->start();
 }
 

@@ -239,6 +239,9 @@ Class_Manage::Class_Manage(QWidget* parent) : QWidget(parent)
     });
 
     ProviderList::listen<Admin_Class_Provider>(this, [this] { rebuild(); });
+    // Read again at each opening: the list read before may be old, or its
+    // read may have failed.
+    ProviderList::get<Admin_Class_Provider>().Get_Data();
     rebuild();
     applyTheme();
 }

@@ -20,6 +20,7 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
@@ -228,6 +229,11 @@ ManageCalender::ManageCalender(QWidget* parent) : QWidget(parent)
     m_frame->addAction(m_deleteAll);
 
     m_frame->body()->setContentsMargins(0, 0, 0, 0);
+    // Over the list: the line that says when a reload of the events shown
+    // failed.
+    m_notice = new RefreshNotice([this] { return m_stale && !m_loading && !m_events.isEmpty(); }, [this] { GetData(); },
+                                 m_frame->bodyWidget());
+    m_frame->body()->addWidget(m_notice);
     m_states = new QStackedWidget(m_frame->bodyWidget());
     m_frame->body()->addWidget(m_states, 1);
 
@@ -293,6 +299,7 @@ void ManageCalender::GetData()
 {
     m_loading = true;
     m_failed = false;
+    m_stale = false;
     showState();
     const QString url = net::apiAddress(QStringLiteral("API/Calender.php?code=") + providers::seasonCode());
     providers::cachedRead(this, m_read, url, [this](const Json& value) {
@@ -304,9 +311,11 @@ void ManageCalender::GetData()
             }
             m_events = rows;
             m_failed = false;
+            m_stale = false;
         } else {
             qWarning().noquote() << "Calendar administration answer is not a list";
             m_failed = m_events.isEmpty();
+            m_stale = !m_failed;
         }
         m_loading = false;
         rebuild();
@@ -316,10 +325,14 @@ void ManageCalender::GetData()
         // rather than loading for ever.
         m_loading = false;
         m_failed = m_events.isEmpty();
-        if (!m_failed)
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), this);
+        m_stale = !m_failed;
         showState();
         emit loadFinished();
+    }, [this] {
+        // The cached events shown could not be read again.
+        m_loading = false;
+        m_stale = !m_events.isEmpty();
+        showState();
     });
 }
 
@@ -452,6 +465,7 @@ void ManageCalender::showState()
     if (shown == m_failure)
         m_failure->showFailure(QStringLiteral("تعذر تحميل احداث الCalender، تأكد من الاتصال بالانترنيت"));
     m_states->setCurrentWidget(shown);
+    m_notice->refresh();
     m_add->raise();
 }
 

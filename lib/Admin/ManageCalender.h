@@ -25,6 +25,7 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class RefreshNotice;
 class StateView;
 namespace net { struct AdminAnswer; }
 
@@ -99,6 +100,8 @@ private:
     QList<Json> m_events;
     bool m_loading = true;
     bool m_failed = false;
+    // The last read failed while events were shown: they stay, marked.
+    bool m_stale = false;
     bool m_deleting = false;
     QPointer<FetchStream> m_read;
     QPointer<AdminSheet> m_sheet;
@@ -109,6 +112,7 @@ private:
     QStackedWidget* m_states = nullptr;
     QWidget* m_loadingView = nullptr;
     StateView* m_failure = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
     QLabel* m_empty = nullptr;

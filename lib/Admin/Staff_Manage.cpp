@@ -20,6 +20,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/HeroFlight.h"
@@ -500,7 +501,17 @@ Staff_Manage::Staff_Manage(QWidget* parent) : QWidget(parent)
     connect(m_failure, &StateView::retryRequested, this, [this] { Staff_Show_Data(); });
     m_states->addWidget(m_failure);
 
-    m_area = design::contentScrollArea(m_states, QStringLiteral("staffListArea"));
+    // The list page: the cards under the line that says when a reload of
+    // the rows shown failed.
+    m_listPage = new QWidget(m_states);
+    auto* listColumn = new QVBoxLayout(m_listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    m_notice = new RefreshNotice([this] { return m_refreshFailed && !m_rows.isEmpty(); },
+                                 [this] { Staff_Show_Data(); }, m_listPage);
+    listColumn->addWidget(m_notice);
+    m_area = design::contentScrollArea(m_listPage, QStringLiteral("staffListArea"));
+    listColumn->addWidget(m_area, 1);
     m_cards = new QWidget(m_area);
     m_cards->setObjectName(QStringLiteral("staffCards"));
     auto* centre = new QHBoxLayout(m_cards);
@@ -513,7 +524,7 @@ Staff_Manage::Staff_Manage(QWidget* parent) : QWidget(parent)
     m_cardColumn->addStretch(1);
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(m_cards);
-    m_states->addWidget(m_area);
+    m_states->addWidget(m_listPage);
     // The indicator does not wait for the load it starts.
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         _refreshProducts();
@@ -569,6 +580,7 @@ void Staff_Manage::Staff_Show_Data()
                     rows.append(row);
             }
             self->m_failed = false;
+            self->m_refreshFailed = false;
             self->setRows(rows);
         } else {
             net::logFailure(QStringLiteral("GET"), url, reply.status,
@@ -576,11 +588,9 @@ void Staff_Manage::Staff_Show_Data()
             self->m_failureText = reply.answered()
                 ? QStringLiteral("تعذر تحميل قائمة الكادر (رمز %1)").arg(reply.status)
                 : QStringLiteral("تعذر الوصول إلى الخادم، تأكد من الاتصال بالانترنيت");
-            // A list already shown stays; the failure is told over it.
-            if (self->m_rows.isEmpty())
-                self->m_failed = true;
-            else
-                showMessage(self->m_failureText, self);
+            // A list already shown stays, marked as not refreshed.
+            self->m_failed = self->m_rows.isEmpty();
+            self->m_refreshFailed = !self->m_rows.isEmpty();
             self->showState();
         }
         emit self->loadFinished();
@@ -625,8 +635,9 @@ void Staff_Manage::rebuildPrintMenu()
 
 void Staff_Manage::showState()
 {
-    QWidget* shown = m_area;
-    if (m_loading)
+    QWidget* shown = m_listPage;
+    // Rows already shown stay while they are read again.
+    if (m_loading && m_rows.isEmpty())
         shown = m_loadingView;
     else if (m_failed)
         shown = m_failure;
@@ -635,6 +646,7 @@ void Staff_Manage::showState()
     if (shown == m_failure)
         m_failure->showFailure(m_failureText);
     m_states->setCurrentWidget(shown);
+    m_notice->refresh();
     m_add->raise();
 }
 

@@ -20,6 +20,7 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class RefreshNotice;
 class StateView;
 
 class Staff_Manage : public QWidget {
@@ -79,6 +80,8 @@ private:
     bool m_loading = true;
     bool m_deleting = false;
     bool m_failed = false;
+    // The last reload failed while rows were shown: they stay, marked.
+    bool m_refreshFailed = false;
     QString m_failureText;
     QPointer<QObject> m_scope;
     QPointer<AdminSheet> m_sheet;
@@ -90,6 +93,8 @@ private:
     QWidget* m_emptyView = nullptr;
     QLabel* m_emptyIcon = nullptr;
     StateView* m_failure = nullptr;
+    QWidget* m_listPage = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;

@@ -16,6 +16,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
@@ -184,6 +185,11 @@ Top_Student::Top_Student(QWidget* parent) : QWidget(parent)
     m_frame->setObjectName(QStringLiteral("topStudentFrame"));
     outer->addWidget(m_frame);
     m_frame->body()->setContentsMargins(0, 0, 0, 0);
+    // Over the list: the line that says when a reload of the groups shown
+    // failed.
+    m_notice = new RefreshNotice([this] { return m_stale && !m_loading && !m_groups.isEmpty(); }, [this] { load(); },
+                                 m_frame->bodyWidget());
+    m_frame->body()->addWidget(m_notice);
     m_states = new QStackedWidget(m_frame->bodyWidget());
     m_frame->body()->addWidget(m_states, 1);
 
@@ -236,6 +242,7 @@ void Top_Student::load()
 {
     m_loading = true;
     m_failed = false;
+    m_stale = false;
     showState();
     const QString url = net::apiAddress(QStringLiteral("API/Student_Top.php?code="))
         + percentEncode(session().seasonCodeText());
@@ -248,8 +255,10 @@ void Top_Student::load()
             }
             m_groups = groups;
             m_failed = false;
-        } else if (m_groups.isEmpty()) {
-            m_failed = true;
+            m_stale = false;
+        } else {
+            m_failed = m_groups.isEmpty();
+            m_stale = !m_failed;
         }
         m_loading = false;
         rebuild();
@@ -259,10 +268,14 @@ void Top_Student::load()
         // rather than waiting for ever.
         m_loading = false;
         m_failed = m_groups.isEmpty();
-        if (!m_failed)
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), this);
+        m_stale = !m_failed;
         showState();
         emit loadFinished();
+    }, [this] {
+        // The cached groups shown could not be read again.
+        m_loading = false;
+        m_stale = !m_groups.isEmpty();
+        showState();
     });
 }
 
@@ -323,6 +336,7 @@ void Top_Student::showState()
     if (shown == m_failure)
         m_failure->showFailure(QStringLiteral("تعذر تحميل قائمة الطلاب المتميزين، تأكد من الاتصال بالانترنيت"));
     m_states->setCurrentWidget(shown);
+    m_notice->refresh();
     m_add->raise();
 }
 

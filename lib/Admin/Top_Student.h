@@ -18,6 +18,7 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class RefreshNotice;
 class StateView;
 
 class Top_Student : public QWidget {
@@ -60,6 +61,8 @@ private:
     QList<Json> m_groups;
     bool m_loading = true;
     bool m_failed = false;
+    // The last read failed while groups were shown: they stay, marked.
+    bool m_stale = false;
     QPointer<FetchStream> m_read;
     QPointer<QObject> m_scope;
 
@@ -70,6 +73,7 @@ private:
     QWidget* m_emptyView = nullptr;
     QLabel* m_emptyText = nullptr;
     StateView* m_failure = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
     PullToRefresh* m_pull = nullptr;

@@ -7,6 +7,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ProviderList.h"
@@ -956,6 +957,14 @@ Calender::Calender(const QString& mode, QWidget* parent)
         column->setContentsMargins(0, 0, 0, 0);
     }
 
+    // Over events kept from before a failed read.
+    m_notice = new RefreshNotice([this] { return m_provider && m_provider->isStale(); },
+                                 [this] {
+                                     if (m_provider)
+                                         m_provider->Calender_Show_Data();
+                                 },
+                                 host);
+    column->addWidget(m_notice);
     m_states = new QStackedWidget(host);
     m_states->setObjectName(QStringLiteral("calenderStates"));
     column->addWidget(m_states, 1);
@@ -990,6 +999,7 @@ bool Calender::isShowingLoading() const
 
 void Calender::refresh()
 {
+    m_notice->refresh();
     if (!m_provider)
         return;
     if (m_provider->hasFailed()) {

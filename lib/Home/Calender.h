@@ -18,6 +18,7 @@ class PageFrame;
 class QScrollArea;
 class QStackedWidget;
 class QVariantAnimation;
+class RefreshNotice;
 
 namespace calendar_view {
 class MonthPanel;
@@ -117,6 +118,7 @@ private:
     QPointer<Calender_Provider> m_provider;
     PageFrame* m_frame = nullptr;
     QStackedWidget* m_states = nullptr;
+    RefreshNotice* m_notice = nullptr;
     LottieWidget* m_loading = nullptr;
     CalendarView* m_view = nullptr;
 };

@@ -504,6 +504,7 @@ News::News(const QString& origin, QWidget* parent)
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
     m_states->addWidget(makeFailureView(m_states, QStringLiteral("newsFailure"), [this] { reload(); }));
+    m_states->addWidget(makeEmptyView(m_states, QStringLiteral("newsEmpty")));
     auto* notice = new RefreshNotice(provider, [this] { reload(); }, listPage);
     listColumn->insertWidget(0, notice);
 
@@ -544,7 +545,10 @@ void News::refresh()
     if (!m_provider)
         return;
     const ListState state = m_provider->listState();
-    m_states->setCurrentIndex(state == ListState::Loading ? 0 : state == ListState::Failed ? 2 : 1);
+    m_states->setCurrentIndex(state == ListState::Loading ? 0
+                              : state == ListState::Failed ? 2
+                              : state == ListState::Empty  ? 3
+                                                           : 1);
     m_column->sync();
     m_footer->refresh();
 }

@@ -450,6 +450,7 @@ Photos::Photos(QWidget* parent) : QWidget(parent)
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
     m_states->addWidget(makeFailureView(m_states, QStringLiteral("photosFailure"), [this] { reload(); }));
+    m_states->addWidget(makeEmptyView(m_states, QStringLiteral("photosEmpty")));
     listColumn->insertWidget(0, new RefreshNotice(provider, [this] { reload(); }, listPage));
 
     m_button = new FloatingButton(QString(), this);
@@ -586,6 +587,7 @@ void Photos::refresh()
     const ListState state = m_provider->listState();
     m_states->setCurrentIndex(state == ListState::Failed                               ? 2
                               : state == ListState::Loading || !m_firstPageArrived ? 0
+                              : state == ListState::Empty                          ? 3
                                                                                      : 1);
     m_grid->sync();
     m_footer->refresh();

@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -429,6 +430,14 @@ bool VerticalPager::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// The short-video page opened last: it holds the shared provider. A page
+// left earlier and deleted after it opened must not close its read.
+QPointer<QWidget>& latestPage()
+{
+    static QPointer<QWidget> page;
+    return page;
+}
+
 } // namespace tiktok_page
 
 
@@ -440,6 +449,7 @@ TikTok::TikTok(bool closeFlag, QWidget* parent) : QWidget(parent), m_closeFlag(c
     tiktok_page::paintBlack(this);
     Video_Tiktok_Provider& provider = ProviderList::get<Video_Tiktok_Provider>();
     m_provider = &provider;
+    tiktok_page::latestPage() = this;
     // A new pager starts on its first video.
     if (!provider.isLoadMoreAttached())
         provider.pageController()->setPosition(0, 0);
@@ -514,7 +524,7 @@ TikTok::TikTok(bool closeFlag, QWidget* parent) : QWidget(parent), m_closeFlag(c
 
 TikTok::~TikTok()
 {
-    if (m_provider)
+    if (m_provider && (!tiktok_page::latestPage() || tiktok_page::latestPage() == this))
         m_provider->close();
 }
 

@@ -6,6 +6,7 @@
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ProviderList.h"
@@ -399,6 +400,14 @@ void Top::build(std::shared_ptr<Scheduler> scheduler)
     auto* listColumn = new QVBoxLayout(listPage);
     // The list scrolls below the bar; the gradient runs on behind it.
     listColumn->setContentsMargins(0, barHeight, 0, 0);
+    // Over students kept from before a failed read.
+    m_notice = new RefreshNotice([this] { return m_provider && m_provider->isStale(); },
+                                 [this] {
+                                     if (m_provider)
+                                         m_provider->Show_Data();
+                                 },
+                                 listPage);
+    listColumn->addWidget(m_notice);
     m_area = design::contentScrollArea(listPage, QStringLiteral("topListArea"));
     QPalette areaPalette = m_area->palette();
     areaPalette.setColor(QPalette::WindowText, Qt::white);
@@ -456,6 +465,7 @@ bool Top::isBurstShown() const
 void Top::refresh()
 {
     using namespace top_page;
+    m_notice->refresh();
     if (!m_provider)
         return;
     // A failed read with nothing to show says so, with a retry.

@@ -18,6 +18,7 @@ class ConfettiBurst;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
+class RefreshNotice;
 class QVBoxLayout;
 class Scheduler;
 class Top_Student_Provider;
@@ -81,6 +82,7 @@ private:
     QWidget* m_bar = nullptr;
     QLabel* m_title = nullptr;
     QStackedWidget* m_states = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QLabel* m_waitingText = nullptr;
     QLabel* m_emptyText = nullptr;
     QScrollArea* m_area = nullptr;

@@ -19,11 +19,15 @@ void dropRead(QPointer<FetchStream>& slot)
 }
 
 void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
-                std::function<void(const Json&)> onData, std::function<void()> onFailure)
+                std::function<void(const Json&)> onData, std::function<void()> onFailure,
+                std::function<void()> onStale)
 {
     dropRead(slot);
     FetchStream* stream = HavloHelper().fetchData(url, owner);
     slot = stream;
+    if (onStale)
+        QObject::connect(stream, &FetchStream::refreshFailed, owner,
+                         [onStale = std::move(onStale)](const ApiException&) { onStale(); });
     std::function<void(const ApiException&)> onError;
     if (onFailure)
         onError = [onFailure = std::move(onFailure)](const ApiException&) { onFailure(); };

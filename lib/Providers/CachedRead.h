@@ -16,9 +16,11 @@ class QObject;
 namespace providers {
 
 // onData for every value yielded (cached, then fresh when different);
-// onFailure when the read fails with nothing cached.
+// onFailure when the read fails with nothing cached; onStale when the cached
+// value was yielded and the fresh read failed (what shows is not refreshed).
 void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
-                std::function<void(const Json&)> onData, std::function<void()> onFailure = {});
+                std::function<void(const Json&)> onData, std::function<void()> onFailure = {},
+                std::function<void()> onStale = {});
 
 // Drops the read held in slot: nothing more arrives from it.
 void dropRead(QPointer<FetchStream>& slot);

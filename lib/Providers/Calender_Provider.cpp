@@ -23,6 +23,7 @@ void Calender_Provider::onSessionChanged()
     m_calendarRows.clear();
     m_meetings.clear();
     m_failed = false;
+    m_stale = false;
     m_isLoading = true;
     notifyListeners();
     if (read)
@@ -52,6 +53,9 @@ void Calender_Provider::initializeEventColor()
 
 void Calender_Provider::Calender_Show_Data()
 {
+    // A new read: the events are marked again only if this one fails too
+    // (its cached answer notifies at once).
+    m_stale = false;
     if (hasFailed()) {
         m_isLoading = true;
         m_failed = false;
@@ -59,6 +63,10 @@ void Calender_Provider::Calender_Show_Data()
     }
     cachedRead(this, m_read, address(), [this](const Json& value) { onAnswer(value); }, [this] {
         m_failed = true;
+        m_isLoading = false;
+        notifyListeners();
+    }, [this] {
+        m_stale = !m_meetings.isEmpty();
         m_isLoading = false;
         notifyListeners();
     });
@@ -70,12 +78,14 @@ void Calender_Provider::onAnswer(const Json& value)
     if (!rows) {
         qWarning().noquote() << "Calendar answer is not a list";
         m_failed = true;
+        m_stale = !m_meetings.isEmpty();
         m_isLoading = false;
         notifyListeners();
         return;
     }
     m_calendarRows = *rows;
     m_failed = false;
+    m_stale = false;
     if (!rows->isEmpty()) {
         if (m_colorCollection.isEmpty())
             initializeEventColor();
@@ -93,6 +103,7 @@ void Calender_Provider::onAnswer(const Json& value)
                 meetings.clear();
                 // Unusable: a failure unless earlier events stay shown.
                 m_failed = true;
+                m_stale = !m_meetings.isEmpty();
                 break;
             }
             meeting.background = m_colorCollection.at(position(m_random));

@@ -30,6 +30,9 @@ public:
     // The last read brought no calendar (no answer, or not a list) and none
     // is held: a failure, never an empty month.
     bool hasFailed() const { return m_failed && m_meetings.isEmpty(); }
+    // The events held could not be read again (the last read failed): they
+    // stay shown, marked as not refreshed.
+    bool isStale() const { return m_stale && !m_meetings.isEmpty(); }
     const QList<Meeting>& meetings() const { return m_meetings; }
     const QList<QColor>& colorCollection() const { return m_colorCollection; }
 
@@ -48,6 +51,7 @@ private:
     QList<Json> m_calendarRows;
     bool m_isLoading = true;
     bool m_failed = false;
+    bool m_stale = false;
     QList<Meeting> m_meetings;
     QList<QColor> m_colorCollection;
     QPointer<FetchStream> m_read;

@@ -19,6 +19,7 @@ Top_Student_Provider::Top_Student_Provider(QObject* parent) : ChangeNotifier(par
         m_topStudentList.clear();
         m_hasList = false;
         m_failed = false;
+        m_stale = false;
         m_isLoading = true;
         notifyListeners();
         if (read)
@@ -33,6 +34,9 @@ QString Top_Student_Provider::address() const
 
 void Top_Student_Provider::Show_Data()
 {
+    // A new read: the list is marked again only if this one fails too (its
+    // cached answer notifies at once).
+    m_stale = false;
     if (hasFailed()) {
         m_failed = false;
         m_isLoading = true;
@@ -44,14 +48,20 @@ void Top_Student_Provider::Show_Data()
             m_topStudentList = std::move(*rows);
             m_hasList = true;
             m_failed = false;
+            m_stale = false;
         } else {
             qWarning().noquote() << "Top students answer is not a list";
             m_failed = true;
+            m_stale = !m_topStudentList.isEmpty();
         }
         m_isLoading = false;
         notifyListeners();
     }, [this] {
         m_failed = true;
+        m_isLoading = false;
+        notifyListeners();
+    }, [this] {
+        m_stale = !m_topStudentList.isEmpty();
         m_isLoading = false;
         notifyListeners();
     });

@@ -21,6 +21,9 @@ public:
     // The last read brought no list (no answer, or not a list) and no
     // student is held: the screen says so and offers a retry.
     bool hasFailed() const { return m_failed && m_topStudentList.isEmpty(); }
+    // The students held could not be read again (the last read failed):
+    // they stay shown, marked as not refreshed.
+    bool isStale() const { return m_stale && !m_topStudentList.isEmpty(); }
 
     QString address() const;
     void Show_Data();
@@ -30,5 +33,6 @@ private:
     bool m_isLoading = true;
     bool m_hasList = false;
     bool m_failed = false;
+    bool m_stale = false;
     QPointer<FetchStream> m_read;
 };

@@ -361,6 +361,7 @@ Activities::Activities(const QString& origin, QWidget* parent) : QWidget(parent)
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
     m_states->addWidget(makeFailureView(m_states, QStringLiteral("activitiesFailure"), [this] { refreshProducts(); }));
+    m_states->addWidget(makeEmptyView(m_states, QStringLiteral("activitiesEmpty")));
     listColumn->insertWidget(0, new RefreshNotice(provider, [this] { refreshProducts(); }, listPage));
 
     ScrollBarAdaptor::attach(m_area, m_controller);
@@ -405,7 +406,10 @@ void Activities::refresh()
     if (!m_provider)
         return;
     const ListState state = m_provider->listState();
-    m_states->setCurrentIndex(state == ListState::Loading ? 0 : state == ListState::Failed ? 2 : 1);
+    m_states->setCurrentIndex(state == ListState::Loading ? 0
+                              : state == ListState::Failed ? 2
+                              : state == ListState::Empty  ? 3
+                                                           : 1);
     m_column->sync();
     m_footer->refresh();
 }

@@ -18,6 +18,7 @@
 #include "Services/Clock.h"
 #include "Services/Scheduler.h"
 #include "Services/Platform/PlatformServices.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Chip.h"
 #include "UI/Design/DropDown.h"
@@ -324,15 +325,28 @@ private slots:
         QCOMPARE(screen->courses().size(), 1);
         QCOMPARE(courseRequests().last().formValue(QStringLiteral("day")), QStringLiteral("الأحد"));
 
-        // An answer that is not an object, then the retry button.
+        // An answer that is not an object to a reload of the same day: its
+        // lessons stay, marked as not refreshed.
         m_world->server().setFault(kCoursesPath, admintest::answer("[]"));
         reloadAndWait(screen, [&] { screen->reload(); });
-        QCOMPARE(screen->loadError().value_or(QString()), QStringLiteral("unexpected_format"));
-        QVERIFY(screen->courses().isEmpty());
-        QVERIFY(state->retryButton()->isVisible());
-        reloadAndWait(screen, [&] { hometest::tap(state->retryButton()); });
         QVERIFY(!screen->loadError());
         QCOMPARE(screen->courses().size(), 1);
+        auto* notice = screen->findChild<RefreshNotice*>();
+        QVERIFY(notice && notice->isVisible());
+        QVERIFY(!state->isVisible());
+
+        // Another day's: no lesson of the day before shows; the failure and
+        // the retry button.
+        m_world->server().setFault(kCoursesPath, admintest::answer("[]"));
+        reloadAndWait(screen, [&] { screen->selectDay(QStringLiteral("الجمعة")); });
+        QCOMPARE(screen->loadError().value_or(QString()), QStringLiteral("unexpected_format"));
+        QVERIFY(screen->courses().isEmpty());
+        QVERIFY(!notice->isVisible());
+        QVERIFY(state->retryButton()->isVisible());
+        m_world->server().clearFaults();
+        reloadAndWait(screen, [&] { hometest::tap(state->retryButton()); });
+        QVERIFY(!screen->loadError());
+        QCOMPARE(courseRequests().last().formValue(QStringLiteral("day")), QStringLiteral("الجمعة"));
 
         // A server state other than "done" is told in words, never as it is.
         m_world->server().setFault(kCoursesPath, admintest::answer(R"({"state":"db_down"})"));

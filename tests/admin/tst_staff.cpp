@@ -21,6 +21,7 @@
 #include "Services/SnackBar_Message.h"
 #include "Services/Viewer/ZoomablePhotoView.h"
 #include "TestMain.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/PageFrame.h"
@@ -460,7 +461,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeoutMs);
         QVERIFY(!page->showsFailure());
         QCOMPARE(cards(page).size(), 4);
-        QVERIFY(!shownMessage(page).isEmpty());
+        // The kept list is marked as not refreshed, with a retry.
+        auto* notice = page->findChild<RefreshNotice*>();
+        QVERIFY(notice && notice->isVisible());
+        server().clearFaults();
+        notice->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), kTimeoutMs);
+        QCOMPARE(cards(page).size(), 4);
     }
 
     void reloadsOnOpenRefreshFormCloseAndDeletion()

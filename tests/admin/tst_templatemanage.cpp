@@ -15,6 +15,7 @@
 #include "Services/Clock.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/StateView.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/OverlayDialog.h"
@@ -577,41 +578,57 @@ private slots:
 
     void statisticsEmptyAndFailures_data()
     {
-        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("body"); // empty: the connection closes unanswered
         QTest::addColumn<QString>("error"); // empty: read
         QTest::newRow("empty lists") << QByteArray(R"({"success":true,"sections":[],"teacher_stats":[]})") << QString();
         QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"القالب غير موجود"})")
-                                 << QStringLiteral("خطأ: Exception: القالب غير موجود");
+                                 << QStringLiteral("القالب غير موجود");
         QTest::newRow("refused without message")
-            << QByteArray(R"({"success":false})") << QStringLiteral("خطأ: Exception: فشل تحميل الإحصائية");
-        QTest::newRow("no lists") << QByteArray(R"({"success":true})")
-                                  << QStringLiteral("خطأ: Exception: تعذر قراءة الإحصائية");
+            << QByteArray(R"({"success":false})") << QStringLiteral("فشل تحميل الإحصائية");
+        QTest::newRow("no lists") << QByteArray(R"({"success":true})") << QStringLiteral("تعذر قراءة الإحصائية");
         QTest::newRow("bad row") << QByteArray(
             R"({"success":true,"sections":[],"teacher_stats":[{"plans_count":"x"}]})")
-                                 << QStringLiteral("خطأ: Exception: تعذر قراءة الإحصائية");
+                                 << QStringLiteral("تعذر قراءة الإحصائية");
+        QTest::newRow("no answer") << QByteArray()
+                                   << QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة");
     }
 
+    // A failed read shows the user's words (no exception or network names)
+    // with a retry, which reads the statistics again.
     void statisticsEmptyAndFailures()
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
         ManageTemplatesScreen* screen = open(QStringLiteral("admin"));
         QVERIFY2(screen, qPrintable(m_world->error));
-        server().setFault(kStats, admintest::answer(body));
+        server().setFault(kStats, body.isEmpty() ? Fault{.drop = true} : admintest::answer(body));
         TemplateStatsSheet* sheet = screen->openStats(1);
         QVERIFY(sheet);
         QTRY_VERIFY_WITH_TIMEOUT(!sheet->isLoading(), kTimeoutMs);
-        auto* errorLabel = sheet->findChild<QLabel*>(QStringLiteral("statsError"));
+        auto* failure = sheet->findChild<StateView*>(QStringLiteral("statsFailure"));
+        QVERIFY(failure);
         if (error.isEmpty()) {
             QVERIFY(!sheet->loadError());
             QVERIFY(sheet->findChild<QLabel*>(QStringLiteral("statsNoSections"))->isVisible());
             QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("statsNoTeachers"))->text(),
                      QStringLiteral("لا توجد بيانات مدخلة بعد"));
-            QVERIFY(!errorLabel->isVisible());
-        } else {
-            QCOMPARE(errorLabel->text(), error);
-            QVERIFY(errorLabel->isVisible());
+            QVERIFY(!failure->isVisible());
+            return;
         }
+        QVERIFY(failure->isVisible());
+        QCOMPARE(failure->state(), StateView::Failure);
+        QCOMPARE(failure->messageLabel()->text(), error);
+        QVERIFY(!error.contains(QLatin1String("Exception")));
+        QVERIFY(failure->retryButton()->isVisible());
+
+        server().clearFaults();
+        const qsizetype asked = server().requestsTo(kStats).size();
+        failure->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isLoading(), kTimeoutMs);
+        QCOMPARE(server().requestsTo(kStats).size(), asked + 1);
+        QVERIFY(!sheet->loadError());
+        QVERIFY(!failure->isVisible());
+        QCOMPARE(sheet->sections().size(), 3);
     }
 
     void sampleStatistics()

@@ -20,6 +20,22 @@
 #include "Admin/Ridedidi/RidedidiHomeScreen.h"
 #include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
 #include "Admin/Website/NewsPanel_Manage.h"
+#include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/Attendance/Course.h"
+#include "Admin/Attendance/CourseListParts.h"
+#include "Admin/Attendance/CourseManage.h"
+#include "Admin/Attendance/CoursesScreen.h"
+#include "Admin/Exam/ExamWidgets.h"
+#include "Admin/Exam/ExamsScreen.h"
+#include "Admin/ManageCalender.h"
+#include "Admin/Staff_Manage.h"
+#include "Admin/Top_Student.h"
+#include "Model/SessionValues.h"
+#include "Providers/Comment_Provider.h"
+#include "Providers/Comment_reply_Provider.h"
+#include "Screen/Comments/Comments.h"
+#include "Screen/Comments/Comments_reply.h"
+#include "Widget/PullToRefresh.h"
 #include "Home/Calender.h"
 #include "Home/Event.h"
 #include "Home/Explore.h"
@@ -46,6 +62,12 @@
 #include "Providers/HashtagShow_Provider.h"
 #include "Providers/Library/Activities_Provider.h"
 #include "Providers/Library/AdsShowAll_Provider.h"
+#include "Providers/Library/AdsShowClass_Provider.h"
+#include "Providers/Library/AdsShowHomework_Provider.h"
+#include "Providers/Library/AdsShowSchedule_Provider.h"
+#include "Providers/Library/AdsShowStudent_Provider.h"
+#include "library/AdsHomework.h"
+#include "library/AdsSchedule.h"
 #include "Providers/Library_Book_Provider.h"
 #include "Providers/LikesShowUsers_Porvider.h"
 #include "Providers/News_Provider.h"
@@ -76,19 +98,43 @@
 #include <QStackedWidget>
 
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace list_states_test {
 
 constexpr int kListWaitMs = 15000;
 
-// One list screen: who opens it, how it is made, the provider it shows and,
-// for lists the sample data leaves empty, the answer that fills it.
+// How a list's shown rows are read again, for the failed refresh.
+enum class Refresh {
+    Pull,    // the list's pull to refresh (its F5); a page without one opened again
+    Reopen,  // the page opened again: rows read through the cache show at once
+    None,    // no refresh keeps rows (see the screen's reason)
+};
+
+// One list screen: who opens it, how it is made, the request that reads its
+// rows, the answers with rows and with none, and how to tell what it shows.
 struct ListScreen {
     QString role;
     std::function<QWidget*()> make;
-    std::function<const JsonListModel&()> list;
-    QString path = {};  // the list's request path, for an answer of its own
-    QByteArray rows = {};  // that answer (empty: the sample data's)
+    QString path;  // the list's request path
+    QByteArray rows = {};  // an answer with rows (empty: the sample data's)
+    QByteArray empty = "[]";  // an answer with none
+    // The provider shown, for lists of a shared list model.
+    std::function<const JsonListModel&()> list = {};
+    // What shows rows or the empty state (defaults: the list model's rows
+    // with neither failure nor empty state shown; any empty state shown).
+    std::function<bool(QWidget*)> showsRows = {};
+    std::function<bool(QWidget*)> showsEmpty = {};
+    // The failure's retry button when the failure shows (default: a
+    // failure view's, or a list's own retry button).
+    std::function<QAbstractButton*(QWidget*)> retry = {};
+    Refresh refresh = Refresh::Pull;
+    // Further requests of the same read, answered alike whenever the server
+    // answers (path, body).
+    QList<QPair<QString, QByteArray>> alsoAnswered = {};
+    // The screen's own reload, for a list without a pull to refresh whose
+    // rows are read again in place (after a form it opened).
+    std::function<void(QWidget*)> reread = {};
 };
 
 const QByteArray kPersonRows = R"([
@@ -104,69 +150,45 @@ QByteArray postRows()
          "user_dislike_status":"0","type":"Post"}])";
 }
 
+const QByteArray kAdRows = R"([
+    {"id":"1","ads_title":"عطلة منتصف السنة","ads_desc":"تبدأ العطلة يوم الأحد.","ads_date":"2025-12-14 12:00:00",
+     "file_type":"text","files":"","size":"0","title":""}])";
+const QByteArray kNotificationRows = R"([
+    {"id":"1","title":"واجب جديد","body":"الرياضيات","payload":"homework","type":"school","seen":"0","date":"2025-12-10 09:00:00"}])";
+const QByteArray kCalendarRows = R"([
+    {"id":"1","name":"اجتماع أولياء الأمور","start":"2025-12-10 09:00:00","end":"2025-12-10 11:00:00"}])";
+const QByteArray kTopRows = R"([
+    {"id":"1","year":"2025","fullname":"سارة","class":"الخامس","score":"99","image1":"null"}])";
+const QByteArray kPhotoRows = R"([{"id":"1","image1":"a.jpg"}])";
+const QByteArray kTickerRows = R"([{"panel_id":"1","panel_title":"خبر","date":"2025-12-10 09:00:00"}])";
+const QByteArray kPdfRows = R"([{"id":"1","title":"الفصل الأول","pdf":"x.pdf","date":"2025-12-10","type":"All"}])";
+const QByteArray kCourseRows = R"({"state":"done","data":[
+    {"cour_id":"90","subject":"3","day":"الاثنين","date_start":"08:00:00","date_end":"08:45:00","teacher":"3","class":"77"}]})";
+const QByteArray kNoneDone = R"({"state":"done","data":[]})";
+const QByteArray kRosterRows = R"({"state":"done","data":[{"stud_id":"1001","stud_name":"سارة علي"}]})";
+const QByteArray kCommentRows = R"([
+    {"id":"701","user":"1002","post":"300","comment":"مبارك","fullname":"Omar","username":"omar","image1":"null",
+     "date":"2025-12-10 09:00:00","type":"Post"}])";
+const QByteArray kReplyRows = R"([
+    {"id":"801","user":"1002","comment":"700","reply":"شكراً","fullname":"Omar","username":"omar","image1":"null",
+     "date":"2025-12-10 09:00:00"}])";
+
 template <class Provider>
 std::function<const JsonListModel&()> providerOf()
 {
     return [] () -> const JsonListModel& { return ProviderList::get<Provider>(); };
 }
 
-// Every list screen, by name.
-const QList<QPair<QString, ListScreen>>& screens()
+bool visible(QWidget* page, const char* name)
 {
-    static const QList<QPair<QString, ListScreen>> all{
-        {QStringLiteral("feed"), {QStringLiteral("student"), [] { return new Posts_Show; }, providerOf<Post_Provider>()}},
-        {QStringLiteral("hashtag"),
-         {QStringLiteral("guest"), [] { return new Hashtag(QStringLiteral("club"), QStringLiteral("Post")); },
-          providerOf<HashtagShow_Provider>(), QStringLiteral("API/Post/Forms/HashtagShow.php"), postRows()}},
-        {QStringLiteral("likers"),
-         {QStringLiteral("guest"),
-          [] { return new LikesShowUsers(QStringLiteral("300"), QStringLiteral("Post"), QStringLiteral("like")); },
-          providerOf<LikesShowUsers_Porvider>(), QStringLiteral("API/Post/Forms/LikesShowUsers.php"), kPersonRows}},
-        {QStringLiteral("profile posts"),
-         {QStringLiteral("student"),
-          [] {
-              return new ProfileUser(QStringLiteral("1002"), QStringLiteral("Omar"), QStringLiteral("null"),
-                                     QStringLiteral("omar"), QStringLiteral("other"));
-          },
-          providerOf<Profile_User_Post>(), QStringLiteral("API/Post/Profile_User_Post.php"), postRows()}},
-        {QStringLiteral("news"), {QStringLiteral("guest"), [] { return new News(QStringLiteral("home")); }, providerOf<News_Provider>()}},
-        {QStringLiteral("events"), {QStringLiteral("guest"), [] { return new Event(QStringLiteral("home")); }, providerOf<Events_Provider>()}},
-        {QStringLiteral("photos"), {QStringLiteral("guest"), [] { return new Photos; }, providerOf<Photos_Provider>()}},
-        {QStringLiteral("videos"), {QStringLiteral("guest"), [] { return new Videos; }, providerOf<Video_Provider>()}},
-        {QStringLiteral("short videos"), {QStringLiteral("guest"), [] { return new TikTok(true); }, providerOf<Video_Tiktok_Provider>()}},
-        {QStringLiteral("books"), {QStringLiteral("guest"), [] { return new Library_Book; }, providerOf<Library_Book_Provider>()}},
-        {QStringLiteral("activities"),
-         {QStringLiteral("student"), [] { return new Activities(QStringLiteral("library")); }, providerOf<Activities_Provider>()}},
-        {QStringLiteral("announcements"), {QStringLiteral("student"), [] { return new AdsAll; }, providerOf<AdsShowAll_Provider>()}},
-        {QStringLiteral("admin posts"), {QStringLiteral("admin"), [] { return new ManagePost; }, providerOf<Post_Provider>()}},
-        {QStringLiteral("admin announcements"), {QStringLiteral("admin"), [] { return new Ads_Manage; }, providerOf<Admin_AdsShow_Provider>()}},
-        {QStringLiteral("admin staff announcements"),
-         {QStringLiteral("admin"), [] { return new AdsStaff_Manage; }, providerOf<Admin_AdsStaffShow_Provider>()}},
-        {QStringLiteral("admin students"), {QStringLiteral("admin"), [] { return new Student_Manage; }, providerOf<Admin_Student_Provider>()}},
-        {QStringLiteral("admin units"), {QStringLiteral("admin"), [] { return new Unit_Manage; }, providerOf<Admin_Unit_Manage_Provider>()}},
-        {QStringLiteral("admin seasons"), {QStringLiteral("admin"), [] { return new Season_Manage; }, providerOf<Admin_Season_Provider>()}},
-        {QStringLiteral("admin reports"), {QStringLiteral("admin"), [] { return new Report_Manage; }, providerOf<Admin_Report_Manage_Provider>()}},
-        {QStringLiteral("admin grade files"), {QStringLiteral("admin"), [] { return new Degree_Manage; }, providerOf<Admin_Degree_Manage_Provider>()}},
-        {QStringLiteral("admin classes"), {QStringLiteral("admin"), [] { return new Class_Manage; }, providerOf<Admin_Class_Provider>()}},
-        {QStringLiteral("admin activities"), {QStringLiteral("admin"), [] { return new Activities_Manage; }, providerOf<Activities_Provider>()}},
-        {QStringLiteral("admin messages"), {QStringLiteral("admin"), [] { return new Contact_List; }, providerOf<Admin_ContactUs_Provider>()}},
-        {QStringLiteral("admin users"), {QStringLiteral("admin"), [] { return new Users_Show; }, providerOf<Admin_Users_Show_Provider>()}},
-        {QStringLiteral("admin videos"), {QStringLiteral("admin"), [] { return new Video_Manage; }, providerOf<Admin_Video_Provider>()}},
-        {QStringLiteral("admin events"), {QStringLiteral("admin"), [] { return new Event_Manage; }, providerOf<Events_Provider>()}},
-        {QStringLiteral("admin news"), {QStringLiteral("admin"), [] { return new News_Manage; }, providerOf<News_Provider>()}},
-        {QStringLiteral("admin seen notifications"),
-         {QStringLiteral("admin"), [] { return new admin::Notifi_See; }, providerOf<Admin_Notifications_Provider_See>()}},
-    };
-    return all;
+    auto* widget = page->findChild<QWidget*>(QString::fromLatin1(name));
+    return widget && widget->isVisibleTo(page->window());
 }
 
-ListScreen screenNamed(const QString& name)
+template <class Page>
+Page* as(QWidget* page)
 {
-    for (const auto& [key, screen] : screens()) {
-        if (key == name)
-            return screen;
-    }
-    return {};
+    return static_cast<Page*>(page);
 }
 
 // The failure view page shows, or null.
@@ -189,152 +211,8 @@ RefreshNotice* shownNotice(QWidget* page)
     return nullptr;
 }
 
-// Whether a visible label on page says the list is empty (one of the empty
-// texts the list screens use).
-bool showsEmptyText(QWidget* page)
-{
-    static const QStringList empties{QStringLiteral("لم يتم نشر شي جديد"), QStringLiteral("ليس هناك منشورات متضمنة"),
-                                     QStringLiteral("ليس هناك تسجيلات أعجاب"), QStringLiteral("لا توجد بيانات فيديو")};
-    for (QLabel* label : page->findChildren<QLabel*>()) {
-        if (label->isVisibleTo(page->window()) && empties.contains(label->text()))
-            return true;
-    }
-    return false;
-}
-
-// The server answers nothing: every connection closes unanswered.
-void stopServer(SchoolServer& server)
-{
-    server.clearFaults();
-    server.setFault(QStringLiteral("API/"), Fault{.drop = true});
-}
-
-void startServer(SchoolServer& server, const ListScreen& screen)
-{
-    server.clearFaults();
-    if (!screen.path.isEmpty() && !screen.rows.isEmpty())
-        server.setFault(screen.path, Fault{.status = 200, .body = screen.rows});
-}
-
-// A list screen that holds its rows itself (or whose provider is no list
-// model): how to tell what it shows.
-struct OwnListScreen {
-    QString role;
-    std::function<QWidget*()> make;
-    QString path;  // the list's request path
-    QByteArray rows;  // an answer with rows
-    QByteArray empty;  // an answer with none
-    std::function<bool(QWidget*)> showsRows;
-    std::function<bool(QWidget*)> showsEmpty;
-    bool cached = false;  // read through the cache: a reopened page keeps the rows
-};
-
-bool visible(QWidget* page, const char* name)
-{
-    auto* widget = page->findChild<QWidget*>(QString::fromLatin1(name));
-    return widget && widget->isVisibleTo(page->window());
-}
-
-template <class Page>
-Page* as(QWidget* page)
-{
-    return static_cast<Page*>(page);
-}
-
-const QByteArray kNotificationRows = R"([
-    {"id":"1","title":"واجب جديد","body":"الرياضيات","payload":"homework","type":"school","seen":"0","date":"2025-12-10 09:00:00"}])";
-const QByteArray kCalendarRows = R"([
-    {"id":"1","name":"اجتماع أولياء الأمور","start":"2025-12-10 09:00:00","end":"2025-12-10 11:00:00"}])";
-const QByteArray kTopRows = R"([
-    {"id":"1","year":"2025","fullname":"سارة","class":"الخامس","score":"99","image1":"null"}])";
-const QByteArray kPhotoRows = R"([{"id":"1","image1":"a.jpg"}])";
-const QByteArray kTickerRows = R"([{"panel_id":"1","panel_title":"خبر","date":"2025-12-10 09:00:00"}])";
-const QByteArray kPdfRows = R"([{"id":"1","title":"الفصل الأول","pdf":"x.pdf","date":"2025-12-10","type":"All"}])";
-
-const QList<QPair<QString, OwnListScreen>>& ownScreens()
-{
-    static const QList<QPair<QString, OwnListScreen>> all{
-        {QStringLiteral("notifications"),
-         {QStringLiteral("student"), [] { return new Notifications(QStringLiteral("school")); },
-          QStringLiteral("API/Notification/Notifications_Show.php"), kNotificationRows, "[]",
-          [](QWidget* page) { return visible(page, "notificationsList"); },
-          [](QWidget* page) { return visible(page, "notificationsEmpty"); }, true}},
-        {QStringLiteral("calendar"),
-         {QStringLiteral("student"), [] { return new Calender(QStringLiteral("admin")); }, QStringLiteral("API/Calender.php"),
-          kCalendarRows, "[]",
-          [](QWidget* page) {
-              return as<Calender>(page)->view()->isVisibleTo(page->window())
-                  && !ProviderList::get<Calender_Provider>().meetings().isEmpty();
-          },
-          [](QWidget* page) {
-              return as<Calender>(page)->view()->isVisibleTo(page->window())
-                  && ProviderList::get<Calender_Provider>().meetings().isEmpty();
-          }}},
-        {QStringLiteral("top students"),
-         {QStringLiteral("guest"), [] { return new Top; }, QStringLiteral("API/Student_Top.php"), kTopRows, "[]",
-          [](QWidget* page) { return as<Top>(page)->view() == Top::View::List; },
-          [](QWidget* page) { return as<Top>(page)->view() == Top::View::Empty; }}},
-        {QStringLiteral("activity photos"),
-         {QStringLiteral("student"),
-          [] {
-              return new Activities_details(QStringLiteral("7"), QStringLiteral("رحلة"), QStringLiteral("2025-12-10 09:00:00"),
-                                            false, QStringLiteral("0"));
-          },
-          QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php"), kPhotoRows, "[]",
-          [](QWidget* page) { return !as<Activities_details>(page)->photos().isEmpty() && visible(page, "activityPhotosArea"); },
-          [](QWidget* page) { return visible(page, "activityPhotosEmpty"); }, true}},
-        {QStringLiteral("news ticker administration"),
-         {QStringLiteral("admin"), [] { return new NewsPanel_Manage; }, QStringLiteral("API/Explore/news_panel.php"),
-          kTickerRows, "[]",
-          [](QWidget* page) {
-              return !as<NewsPanel_Manage>(page)->panelList().isEmpty() && visible(page, "newsPanelListArea");
-          },
-          [](QWidget* page) { return visible(page, "newsPanelEmptyText"); }}},
-        {QStringLiteral("lesson plans"),
-         {QStringLiteral("staff"), [] { return new RidedidiHomeScreen; },
-          QStringLiteral("API/Ridedidi/get_available_templates"), {}, R"({"success":true,"templates":[]})",
-          [](QWidget* page) { return !as<RidedidiHomeScreen>(page)->cards().isEmpty(); },
-          [](QWidget* page) {
-              auto* screen = as<RidedidiHomeScreen>(page);
-              return !screen->loadError() && screen->messageLabel()->isVisibleTo(page->window());
-          }}},
-        {QStringLiteral("plan templates"),
-         {QStringLiteral("admin"), [] { return new ManageTemplatesScreen; }, QStringLiteral("API/Ridedidi/list_templates"),
-          {}, R"({"success":true,"templates":[]})",
-          [](QWidget* page) { return !as<ManageTemplatesScreen>(page)->cards().isEmpty(); },
-          [](QWidget* page) {
-              auto* screen = as<ManageTemplatesScreen>(page);
-              return !screen->loadError() && screen->messageLabel()->isVisibleTo(page->window());
-          }}},
-        {QStringLiteral("grade files"),
-         {QStringLiteral("student"), [] { return new Degrees(true); }, QStringLiteral("API/Degree_show_pdf.php"), kPdfRows,
-          "[]", [](QWidget* page) { return as<Degrees>(page)->state() == StudentPdfListPage::State::Listed; },
-          [](QWidget* page) { return as<Degrees>(page)->state() == StudentPdfListPage::State::Empty; }, true}},
-        {QStringLiteral("payments"),
-         {QStringLiteral("admin"),
-          [] { return new PayManage(true, QStringLiteral("5"), QStringLiteral("1001"), QStringLiteral("أحمد علي حسن")); },
-          QStringLiteral("API/Admin_kw/Pay/payShow.php"), {}, "[]",
-          [](QWidget* page) { return !as<PayManage>(page)->payments().isEmpty() && !as<PayManage>(page)->isLoading(); },
-          [](QWidget* page) { return as<PayManage>(page)->emptyLabel()->isVisibleTo(page->window()); }}},
-        {QStringLiteral("weekly reports"),
-         {QStringLiteral("student"), [] { return new Report(true); }, QStringLiteral("API/student_report.php"), kPdfRows,
-          "[]", [](QWidget* page) { return as<Report>(page)->state() == StudentPdfListPage::State::Listed; },
-          [](QWidget* page) { return as<Report>(page)->state() == StudentPdfListPage::State::Empty; }, true}},
-    };
-    return all;
-}
-
-OwnListScreen ownScreenNamed(const QString& name)
-{
-    for (const auto& [key, screen] : ownScreens()) {
-        if (key == name)
-            return screen;
-    }
-    return {};
-}
-
-// The retry button of a failure page shows: a failure view's, or the one
-// under a card list's message (never the refresh line's).
+// The retry button of a failure page shows: a failure view's, or a list's
+// own (never the refresh line's).
 QAbstractButton* failureRetry(QWidget* page)
 {
     if (StateView* view = shownFailure(page))
@@ -347,11 +225,312 @@ QAbstractButton* failureRetry(QWidget* page)
     return nullptr;
 }
 
-void answer(SchoolServer& server, const QString& path, const QByteArray& body)
+// Whether page shows an empty state: an empty state view, a widget named
+// as one, or one of the empty texts the list screens use.
+bool showsEmptyState(QWidget* page)
+{
+    static const QStringList empties{QStringLiteral("لم يتم نشر شي جديد"), QStringLiteral("ليس هناك منشورات متضمنة"),
+                                     QStringLiteral("ليس هناك تسجيلات أعجاب"), QStringLiteral("لا توجد بيانات فيديو")};
+    static const QRegularExpression emptyName(QStringLiteral("[a-z][Ee]mpty(View|Text|State|Card)?$"));
+    for (StateView* view : page->findChildren<StateView*>()) {
+        if (view->isVisibleTo(page->window()) && view->state() == StateView::Empty)
+            return true;
+    }
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(page->window()))
+            continue;
+        if (emptyName.match(widget->objectName()).hasMatch())
+            return true;
+        if (auto* label = qobject_cast<QLabel*>(widget); label && empties.contains(label->text()))
+            return true;
+    }
+    return false;
+}
+
+QAbstractButton* retryOf(const ListScreen& screen, QWidget* page)
+{
+    return screen.retry ? screen.retry(page) : failureRetry(page);
+}
+
+bool showsEmpty(const ListScreen& screen, QWidget* page)
+{
+    return screen.showsEmpty ? screen.showsEmpty(page) : showsEmptyState(page);
+}
+
+bool showsRows(const ListScreen& screen, QWidget* page)
+{
+    if (screen.showsRows)
+        return screen.showsRows(page);
+    return !screen.list().items().isEmpty() && !shownFailure(page) && !showsEmptyState(page);
+}
+
+// The server answers nothing: every connection closes unanswered.
+void stopServer(SchoolServer& server)
+{
+    server.clearFaults();
+    server.setFault(QStringLiteral("API/"), Fault{.drop = true});
+}
+
+// The server answers the list with body (its sample's rows when empty).
+void answer(SchoolServer& server, const ListScreen& screen, const QByteArray& body)
 {
     server.clearFaults();
     if (!body.isEmpty())
-        server.setFault(path, Fault{.status = 200, .body = body});
+        server.setFault(screen.path, Fault{.status = 200, .body = body});
+    for (const auto& [path, also] : screen.alsoAnswered)
+        server.setFault(path, Fault{.status = 200, .body = also});
+}
+
+// A course of the signed-in teacher.
+Course ownCourse()
+{
+    Json row = Json::parse(kCourseRows.toStdString())["data"][0];
+    row["teacher"] = json::toStd(session().userLoginId);
+    return Course::fromJson(row);
+}
+
+// Every list screen of the application, by name.
+const QList<QPair<QString, ListScreen>>& screens()
+{
+    const QString guest = QStringLiteral("guest");
+    const QString student = QStringLiteral("student");
+    const QString admin = QStringLiteral("admin");
+    const QString staff = QStringLiteral("staff");
+    static const QList<QPair<QString, ListScreen>> all{
+        {QStringLiteral("feed"),
+         {student, [] { return new Posts_Show; }, QStringLiteral("API/Post/Post_Show.php"), {}, "[]",
+          providerOf<Post_Provider>()}},
+        {QStringLiteral("hashtag"),
+         {guest, [] { return new Hashtag(QStringLiteral("club"), QStringLiteral("Post")); },
+          QStringLiteral("API/Post/Forms/HashtagShow.php"), postRows(), "[]", providerOf<HashtagShow_Provider>()}},
+        {QStringLiteral("likers"),
+         {guest, [] { return new LikesShowUsers(QStringLiteral("300"), QStringLiteral("Post"), QStringLiteral("like")); },
+          QStringLiteral("API/Post/Forms/LikesShowUsers.php"), kPersonRows, "[]", providerOf<LikesShowUsers_Porvider>()}},
+        {QStringLiteral("profile posts"),
+         {student,
+          [] {
+              return new ProfileUser(QStringLiteral("1002"), QStringLiteral("Omar"), QStringLiteral("null"),
+                                     QStringLiteral("omar"), QStringLiteral("other"));
+          },
+          QStringLiteral("API/Post/Profile_User_Post.php"), postRows(), "[]", providerOf<Profile_User_Post>()}},
+        {QStringLiteral("comments"),
+         {student, [] { return new Comments(QStringLiteral("300"), QStringLiteral("Post"), QStringLiteral("1001")); },
+          QStringLiteral("API/Post/Comments/Post_Comment_Show.php"), kCommentRows, "[]", providerOf<Comment_Provider>(),
+          [](QWidget* page) { return !as<Comments>(page)->rowWidgets().isEmpty() && visible(page, "commentsList"); },
+          [](QWidget* page) { return visible(page, "commentsEmpty"); }}},
+        {QStringLiteral("replies"),
+         {student,
+          [] {
+              return new Comments_reply(Json{{"id", "700"}, {"user", "1002"}, {"post", "300"}, {"comment", "مبارك للجميع"},
+                                             {"fullname", "Omar"}, {"image1", "null"}, {"date", "2025-12-10 09:00:00"}},
+                                        QStringLiteral("Post"));
+          },
+          QStringLiteral("API/Post/Comments/Post_Comment_reply_Show.php"), kReplyRows, "[]",
+          providerOf<Comment_reply_Provider>(),
+          [](QWidget* page) { return !as<Comments_reply>(page)->rows().isEmpty() && visible(page, "replyList"); },
+          [](QWidget* page) { return visible(page, "replyEmpty"); }}},
+        {QStringLiteral("news"),
+         {guest, [] { return new News(QStringLiteral("home")); }, QStringLiteral("API/News_show.php"), {}, "[]",
+          providerOf<News_Provider>()}},
+        {QStringLiteral("events"),
+         {guest, [] { return new Event(QStringLiteral("home")); }, QStringLiteral("API/Events_show.php"), {}, "[]",
+          providerOf<Events_Provider>()}},
+        {QStringLiteral("photos"),
+         {guest, [] { return new Photos; }, QStringLiteral("API/Photos_show.php"), {}, "[]", providerOf<Photos_Provider>()}},
+        {QStringLiteral("videos"),
+         {guest, [] { return new Videos; }, QStringLiteral("API/Videos_show.php"), {}, "[]", providerOf<Video_Provider>()}},
+        {QStringLiteral("short videos"),
+         {guest, [] { return new TikTok(true); }, QStringLiteral("API/Videos_show.php"), {}, "[]",
+          providerOf<Video_Tiktok_Provider>()}},
+        {QStringLiteral("books"),
+         {guest, [] { return new Library_Book; }, QStringLiteral("API/library_show.php"), {}, "[]",
+          providerOf<Library_Book_Provider>()}},
+        {QStringLiteral("activities"),
+         {student, [] { return new Activities(QStringLiteral("library")); }, QStringLiteral("API/activities_student.php"), {},
+          "[]", providerOf<Activities_Provider>()}},
+        {QStringLiteral("announcements"),
+         {student, [] { return new AdsAll; }, QStringLiteral("API/Ads/Ads_Show.php"), {}, "[]",
+          providerOf<AdsShowAll_Provider>()}},
+        {QStringLiteral("class announcements"),
+         {student, [] { return new AdsClass; }, QStringLiteral("API/Ads/Ads_Show.php"), kAdRows, "[]",
+          providerOf<AdsShowClass_Provider>()}},
+        {QStringLiteral("student announcements"),
+         {student, [] { return new AdsStudent; }, QStringLiteral("API/Ads/Ads_Show.php"), kAdRows, "[]",
+          providerOf<AdsShowStudent_Provider>()}},
+        {QStringLiteral("homework"),
+         {student, [] { return new AdsHomework(false); }, QStringLiteral("API/Ads/Ads_Show.php"), kAdRows, "[]",
+          providerOf<AdsShowHomework_Provider>()}},
+        {QStringLiteral("schedules"),
+         {student, [] { return new AdsSchedule(false); }, QStringLiteral("API/Ads/Ads_Show.php"), kAdRows, "[]",
+          providerOf<AdsShowSchedule_Provider>()}},
+        {QStringLiteral("notifications"),
+         {student, [] { return new Notifications(QStringLiteral("school")); },
+          QStringLiteral("API/Notification/Notifications_Show.php"), kNotificationRows, "[]", {},
+          [](QWidget* page) { return visible(page, "notificationsList"); },
+          [](QWidget* page) { return visible(page, "notificationsEmpty"); }, {}, Refresh::Reopen}},
+        {QStringLiteral("calendar"),
+         {student, [] { return new Calender(QStringLiteral("admin")); }, QStringLiteral("API/Calender.php"), kCalendarRows,
+          "[]", {},
+          [](QWidget* page) {
+              return as<Calender>(page)->view()->isVisibleTo(page->window())
+                  && !ProviderList::get<Calender_Provider>().meetings().isEmpty();
+          },
+          [](QWidget* page) {
+              return as<Calender>(page)->view()->isVisibleTo(page->window())
+                  && ProviderList::get<Calender_Provider>().meetings().isEmpty();
+          },
+          {}, Refresh::Reopen}},
+        {QStringLiteral("top students"),
+         {guest, [] { return new Top; }, QStringLiteral("API/Student_Top.php"), kTopRows, "[]", {},
+          [](QWidget* page) { return as<Top>(page)->view() == Top::View::List; },
+          [](QWidget* page) { return as<Top>(page)->view() == Top::View::Empty; }, {}, Refresh::Reopen}},
+        {QStringLiteral("admin calendar"),
+         {admin, [] { return new ManageCalender; }, QStringLiteral("API/Calender.php"), kCalendarRows, "[]", {},
+          [](QWidget* page) { return !as<ManageCalender>(page)->events().isEmpty() && visible(page, "calenderListArea"); },
+          [](QWidget* page) { return visible(page, "calenderEmptyText"); }}},
+        {QStringLiteral("admin top students"),
+         {admin, [] { return new Top_Student; }, QStringLiteral("API/Student_Top.php"), {}, "[]", {},
+          [](QWidget* page) { return !as<Top_Student>(page)->groups().isEmpty() && visible(page, "topListArea"); },
+          [](QWidget* page) { return visible(page, "topEmptyView"); }}},
+        {QStringLiteral("activity photos"),
+         {student,
+          [] {
+              return new Activities_details(QStringLiteral("7"), QStringLiteral("رحلة"), QStringLiteral("2025-12-10 09:00:00"),
+                                            false, QStringLiteral("0"));
+          },
+          QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php"), kPhotoRows, "[]", {},
+          [](QWidget* page) { return !as<Activities_details>(page)->photos().isEmpty() && visible(page, "activityPhotosArea"); },
+          [](QWidget* page) { return visible(page, "activityPhotosEmpty"); }, {}, Refresh::Reopen}},
+        {QStringLiteral("grade files"),
+         {student, [] { return new Degrees(true); }, QStringLiteral("API/Degree_show_pdf.php"), kPdfRows, "[]", {},
+          [](QWidget* page) { return as<Degrees>(page)->state() == StudentPdfListPage::State::Listed; },
+          [](QWidget* page) { return as<Degrees>(page)->state() == StudentPdfListPage::State::Empty; }, {}, Refresh::Reopen}},
+        {QStringLiteral("weekly reports"),
+         {student, [] { return new Report(true); }, QStringLiteral("API/student_report.php"), kPdfRows, "[]", {},
+          [](QWidget* page) { return as<Report>(page)->state() == StudentPdfListPage::State::Listed; },
+          [](QWidget* page) { return as<Report>(page)->state() == StudentPdfListPage::State::Empty; }, {}, Refresh::Reopen}},
+        {QStringLiteral("lesson plans"),
+         {staff, [] { return new RidedidiHomeScreen; }, QStringLiteral("API/Ridedidi/get_available_templates"), {},
+          R"({"success":true,"templates":[]})", {},
+          [](QWidget* page) { return !as<RidedidiHomeScreen>(page)->cards().isEmpty(); },
+          [](QWidget* page) {
+              auto* screen = as<RidedidiHomeScreen>(page);
+              return !screen->loadError() && screen->messageLabel()->isVisibleTo(page->window());
+          }}},
+        {QStringLiteral("plan templates"),
+         {admin, [] { return new ManageTemplatesScreen; }, QStringLiteral("API/Ridedidi/list_templates"), {},
+          R"({"success":true,"templates":[]})", {},
+          [](QWidget* page) { return !as<ManageTemplatesScreen>(page)->cards().isEmpty(); },
+          [](QWidget* page) {
+              auto* screen = as<ManageTemplatesScreen>(page);
+              return !screen->loadError() && screen->messageLabel()->isVisibleTo(page->window());
+          }}},
+        {QStringLiteral("admin posts"),
+         {admin, [] { return new ManagePost; }, QStringLiteral("API/Post/Post_Show.php"), {}, "[]", providerOf<Post_Provider>()}},
+        {QStringLiteral("admin announcements"),
+         {admin, [] { return new Ads_Manage; }, QStringLiteral("API/Admin_kw/Ads/Ads_Show.php"), {}, "[]",
+          providerOf<Admin_AdsShow_Provider>()}},
+        {QStringLiteral("admin staff announcements"),
+         {admin, [] { return new AdsStaff_Manage; }, QStringLiteral("API/Admin_kw/AdsStaff/Ads_Show.php"), {}, "[]",
+          providerOf<Admin_AdsStaffShow_Provider>()}},
+        {QStringLiteral("admin students"),
+         {admin, [] { return new Student_Manage; }, QStringLiteral("API/Admin_kw/Student/Student_Search.php"), {}, "[]",
+          providerOf<Admin_Student_Provider>()}},
+        {QStringLiteral("admin staff"),
+         {admin, [] { return new Staff_Manage; }, QStringLiteral("API/Admin_kw/Staff/Staff_show.php"), {}, "[]", {},
+          [](QWidget* page) { return !as<Staff_Manage>(page)->rows().isEmpty() && visible(page, "staffCards"); },
+          [](QWidget* page) { return visible(page, "staffEmptyView"); }}},
+        {QStringLiteral("admin units"),
+         {admin, [] { return new Unit_Manage; }, QStringLiteral("API/Admin_kw/Unit/Unit_Show.php"), {}, "[]",
+          providerOf<Admin_Unit_Manage_Provider>()}},
+        {QStringLiteral("admin seasons"),
+         {admin, [] { return new Season_Manage; }, QStringLiteral("API/Admin_kw/Season/Season_Show.php"), {}, "[]",
+          providerOf<Admin_Season_Provider>()}},
+        {QStringLiteral("admin reports"),
+         {admin, [] { return new Report_Manage; }, QStringLiteral("API/Admin_kw/Report/Report_Show.php"), {}, "[]",
+          providerOf<Admin_Report_Manage_Provider>()}},
+        {QStringLiteral("admin grade files"),
+         {admin, [] { return new Degree_Manage; }, QStringLiteral("API/Admin_kw/Degree/Degree_Show.php"), {}, "[]",
+          providerOf<Admin_Degree_Manage_Provider>()}},
+        {QStringLiteral("admin classes"),
+         {admin, [] { return new Class_Manage; }, QStringLiteral("API/Admin_kw/Class/Class_Show.php"), {}, "[]",
+          providerOf<Admin_Class_Provider>()}},
+        {QStringLiteral("admin activities"),
+         {admin, [] { return new Activities_Manage; }, QStringLiteral("API/activities_student.php"), {}, "[]",
+          providerOf<Activities_Provider>()}},
+        {QStringLiteral("admin messages"),
+         {admin, [] { return new Contact_List; }, QStringLiteral("API/Admin_kw/Contact/Contact_List.php"), {}, "[]",
+          providerOf<Admin_ContactUs_Provider>()}},
+        {QStringLiteral("admin users"),
+         {admin, [] { return new Users_Show; }, QStringLiteral("API/Admin_kw/Users/Users_List.php"), {}, "[]",
+          providerOf<Admin_Users_Show_Provider>()}},
+        {QStringLiteral("admin videos"),
+         {admin, [] { return new Video_Manage; }, QStringLiteral("API/Admin_kw/Videos/Video_Show.php"), {}, "[]",
+          providerOf<Admin_Video_Provider>()}},
+        {QStringLiteral("admin events"),
+         {admin, [] { return new Event_Manage; }, QStringLiteral("API/Events_show.php"), {}, "[]", providerOf<Events_Provider>()}},
+        {QStringLiteral("admin news"),
+         {admin, [] { return new News_Manage; }, QStringLiteral("API/News_show.php"), {}, "[]", providerOf<News_Provider>()}},
+        {QStringLiteral("admin seen notifications"),
+         {admin, [] { return new admin::Notifi_See; }, QStringLiteral("API/Admin_kw/Notification/Notification.php"), {}, "[]",
+          providerOf<Admin_Notifications_Provider_See>()}},
+        {QStringLiteral("news ticker administration"),
+         {admin, [] { return new NewsPanel_Manage; }, QStringLiteral("API/Explore/news_panel.php"), kTickerRows, "[]", {},
+          [](QWidget* page) {
+              return !as<NewsPanel_Manage>(page)->panelList().isEmpty() && visible(page, "newsPanelListArea");
+          },
+          [](QWidget* page) { return visible(page, "newsPanelEmptyText"); }, {}, Refresh::Pull, {},
+          [](QWidget* page) { as<NewsPanel_Manage>(page)->Get_Data(); }}},
+        {QStringLiteral("payments"),
+         {admin,
+          [] { return new PayManage(true, QStringLiteral("5"), QStringLiteral("1001"), QStringLiteral("أحمد علي حسن")); },
+          QStringLiteral("API/Admin_kw/Pay/payShow.php"), {}, "[]", {},
+          [](QWidget* page) { return !as<PayManage>(page)->payments().isEmpty() && !as<PayManage>(page)->isLoading(); },
+          [](QWidget* page) { return as<PayManage>(page)->emptyLabel()->isVisibleTo(page->window()); }}},
+        {QStringLiteral("exams"),
+         {admin, [] { return new ExamsScreen; }, QStringLiteral("API/Admin_kw/Exam/get_exams.php"), {},
+          R"({"status":"success","data":[]})", {},
+          [](QWidget* page) { return as<ExamsScreen>(page)->shownBody() == ExamsScreen::Body::Cards; },
+          [](QWidget* page) { return as<ExamsScreen>(page)->shownBody() == ExamsScreen::Body::NoExams; },
+          [](QWidget* page) -> QAbstractButton* {
+              auto* failure = page->findChild<exam_ui::EmptyState*>(QStringLiteral("examsFailureState"));
+              return failure && failure->isVisibleTo(page->window()) ? failure->button() : nullptr;
+          }}},
+        {QStringLiteral("courses"),
+         {admin, [] { return new CourseManage; }, QStringLiteral("API/Admin_kw/Attendance/courses.php"), kCourseRows, kNoneDone,
+          {},
+          [](QWidget* page) { return !as<CourseManage>(page)->courses().isEmpty() && visible(page, "courseManageList"); },
+          [](QWidget* page) {
+              auto* state = page->findChild<course_parts::ListState*>(QStringLiteral("courseListState"));
+              return state && state->isVisibleTo(page->window()) && state->mode() == course_parts::ListState::Mode::Empty;
+          }}},
+        {QStringLiteral("day's lessons"),
+         {staff, [] { return new CoursesScreen; }, QStringLiteral("API/Admin_kw/Attendance/courses.php"), kCourseRows,
+          kNoneDone, {},
+          [](QWidget* page) { return !as<CoursesScreen>(page)->courses().isEmpty() && visible(page, "coursesList"); },
+          [](QWidget* page) {
+              auto* state = page->findChild<course_parts::ListState*>(QStringLiteral("courseListState"));
+              return state && state->isVisibleTo(page->window()) && state->mode() == course_parts::ListState::Mode::Empty;
+          }}},
+        // A sheet of marks to save, read again as a whole: a failed read
+        // keeps no marks, so none unread is ever saved.
+        {QStringLiteral("attendance sheet"),
+         {staff, [] { return new AttendanceScreen(ownCourse()); }, QStringLiteral("API/Admin_kw/Attendance/report.php"),
+          kRosterRows, kNoneDone, {},
+          [](QWidget* page) { return as<AttendanceScreen>(page)->shownBody() == AttendanceScreen::Body::Rows; },
+          [](QWidget* page) { return as<AttendanceScreen>(page)->shownBody() == AttendanceScreen::Body::NoStudents; }, {},
+          Refresh::None, {{QStringLiteral("API/Admin_kw/Attendance/attendance.php"), kNoneDone}}}},
+    };
+    return all;
+}
+
+ListScreen screenNamed(const QString& name)
+{
+    for (const auto& [key, screen] : screens()) {
+        if (key == name)
+            return screen;
+    }
+    return {};
 }
 
 } // namespace list_states_test
@@ -363,146 +542,92 @@ private slots:
     void initTestCase() { registerSocialScreens(); }
     void cleanup() { m_world.reset(); }
 
-    // With the server answering nothing and nothing cached, every list says
-    // it failed (never that it is empty) and offers a retry; once the
-    // server answers, the retry brings the rows.
-    void failureThenRetry_data()
+    // Every list screen, in four states: a first read that fails (an answer
+    // that is not a list, or no answer with nothing cached) shows the failure
+    // with a retry, never "nothing here" and never endless loading; an
+    // empty answer shows the empty state; the retry brings the rows; and
+    // rows read once stay when a refresh fails, marked "not refreshed",
+    // until its retry reads them again.
+    void listStates_data()
     {
         QTest::addColumn<QString>("name");
         for (const auto& entry : list_states_test::screens())
             QTest::newRow(qPrintable(entry.first)) << entry.first;
     }
-    void failureThenRetry()
-    {
-        QFETCH(QString, name);
-        const list_states_test::ListScreen screen = list_states_test::screenNamed(name);
-        m_world = std::make_unique<hometest::World>(screen.role);
-        QVERIFY2(m_world->ready, qPrintable(m_world->error));
-        list_states_test::stopServer(m_world->server());
-
-        QWidget* page = admintest::pushOver(*m_world, screen.make());
-        QTRY_VERIFY_WITH_TIMEOUT(list_states_test::shownFailure(page), list_states_test::kListWaitMs);
-        QVERIFY(screen.list().hasLoadFailed());
-        QVERIFY(screen.list().items().isEmpty());
-        QVERIFY(!list_states_test::showsEmptyText(page));
-        QVERIFY(!list_states_test::shownNotice(page));
-        StateView* failure = list_states_test::shownFailure(page);
-        QVERIFY(failure->retryButton()->isVisibleTo(page->window()));
-
-        list_states_test::startServer(m_world->server(), screen);
-        failure->retryButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!screen.list().items().isEmpty(), list_states_test::kListWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!list_states_test::shownFailure(page), list_states_test::kListWaitMs);
-        QVERIFY(!screen.list().hasLoadFailed());
-        QVERIFY(!list_states_test::shownNotice(page));
-    }
-
-    // Rows read once stay when a later read fails, and the screen says they
-    // could not be refreshed; its retry reads them again.
-    void keptRowsSayNotRefreshed_data()
-    {
-        QTest::addColumn<QString>("name");
-        for (const char* name : {"feed", "hashtag", "news", "admin announcements", "activities"})
-            QTest::newRow(name) << QString::fromLatin1(name);
-    }
-    void keptRowsSayNotRefreshed()
-    {
-        QFETCH(QString, name);
-        const list_states_test::ListScreen screen = list_states_test::screenNamed(name);
-        m_world = std::make_unique<hometest::World>(screen.role);
-        QVERIFY2(m_world->ready, qPrintable(m_world->error));
-        list_states_test::startServer(m_world->server(), screen);
-        QWidget* first = admintest::pushOver(*m_world, screen.make());
-        QTRY_VERIFY_WITH_TIMEOUT(!screen.list().items().isEmpty(), list_states_test::kListWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_world->server().requests().isEmpty(), list_states_test::kListWaitMs);
-        QTest::qWait(200);
-        m_world->navigator->pop();
-        m_world->navigator->finishTransition();
-        Q_UNUSED(first);
-
-        // Opened again: the cached rows show, the server's cannot be read.
-        list_states_test::stopServer(m_world->server());
-        QWidget* page = admintest::pushOver(*m_world, screen.make());
-        QTRY_VERIFY_WITH_TIMEOUT(screen.list().hasLoadFailed(), list_states_test::kListWaitMs);
-        QVERIFY(!screen.list().items().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(list_states_test::shownNotice(page), list_states_test::kListWaitMs);
-        QVERIFY(!list_states_test::shownFailure(page));
-
-        list_states_test::startServer(m_world->server(), screen);
-        list_states_test::shownNotice(page)->retryButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!screen.list().hasLoadFailed() && !list_states_test::shownNotice(page), list_states_test::kListWaitMs);
-        QVERIFY(!screen.list().items().isEmpty());
-    }
-
-    // The screens that hold their rows themselves: a failed first read is a
-    // failure with a retry (never empty, never endless loading), an empty
-    // answer is empty, the retry brings the rows, and rows read through the
-    // cache stay on a failed refresh with the refresh line.
-    void ownScreens_data()
-    {
-        QTest::addColumn<QString>("name");
-        for (const auto& entry : list_states_test::ownScreens())
-            QTest::newRow(qPrintable(entry.first)) << entry.first;
-    }
-    void ownScreens()
+    void listStates()
     {
         QFETCH(QString, name);
         using namespace list_states_test;
-        const OwnListScreen screen = ownScreenNamed(name);
+        const ListScreen screen = screenNamed(name);
         m_world = std::make_unique<hometest::World>(screen.role);
         QVERIFY2(m_world->ready, qPrintable(m_world->error));
         SchoolServer& server = m_world->server();
+        auto leave = [this] {
+            m_world->navigator->pop();
+            m_world->navigator->finishTransition();
+        };
 
         // An answer that is not a list is a failure, never an empty list.
-        answer(server, screen.path, R"({"error":false})");
+        answer(server, screen, R"({"error":false})");
         QWidget* page = admintest::pushOver(*m_world, screen.make());
-        QTRY_VERIFY_WITH_TIMEOUT(failureRetry(page), kListWaitMs);
-        QVERIFY(!screen.showsEmpty(page));
-        m_world->navigator->pop();
-        m_world->navigator->finishTransition();
+        QTRY_VERIFY_WITH_TIMEOUT(retryOf(screen, page), kListWaitMs);
+        QVERIFY(!showsEmpty(screen, page));
+        leave();
 
         // An empty answer is empty, not a failure.
-        answer(server, screen.path, screen.empty);
+        answer(server, screen, screen.empty);
         page = admintest::pushOver(*m_world, screen.make());
-        QTRY_VERIFY_WITH_TIMEOUT(screen.showsEmpty(page), kListWaitMs);
-        QVERIFY(!failureRetry(page));
-        QVERIFY(!screen.showsRows(page));
-        m_world->navigator->pop();
-        m_world->navigator->finishTransition();
+        QTRY_VERIFY_WITH_TIMEOUT(showsEmpty(screen, page), kListWaitMs);
+        QVERIFY(!retryOf(screen, page));
+        QVERIFY(!showsRows(screen, page));
+        QVERIFY(!shownNotice(page));
+        leave();
 
-        // First read fails (nothing cached).
+        // No answer and nothing cached: the failure with its retry.
         CacheHelper().clearStorage();
         stopServer(server);
         page = admintest::pushOver(*m_world, screen.make());
-        QTRY_VERIFY_WITH_TIMEOUT(failureRetry(page), kListWaitMs);
-        QVERIFY(!screen.showsEmpty(page));
-        QVERIFY(!screen.showsRows(page));
+        QTRY_VERIFY_WITH_TIMEOUT(retryOf(screen, page), kListWaitMs);
+        QVERIFY(!showsEmpty(screen, page));
         QVERIFY(!shownNotice(page));
+        if (screen.list) {
+            QVERIFY(screen.list().hasLoadFailed());
+            QVERIFY(screen.list().items().isEmpty());
+        } else {
+            QVERIFY(!showsRows(screen, page));
+        }
 
         // The retry brings the rows.
-        answer(server, screen.path, screen.rows);
-        failureRetry(page)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(screen.showsRows(page), kListWaitMs);
-        QVERIFY(!failureRetry(page));
+        answer(server, screen, screen.rows);
+        retryOf(screen, page)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(showsRows(screen, page), kListWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!retryOf(screen, page), kListWaitMs);
         QVERIFY(!shownNotice(page));
-        m_world->navigator->pop();
-        m_world->navigator->finishTransition();
+        if (screen.list)
+            QVERIFY(!screen.list().hasLoadFailed());
+        if (screen.refresh == Refresh::None)
+            return;
 
-        // A cached list opened again while the server cannot be read keeps
-        // its rows and says they were not refreshed.
-        if (screen.cached) {
-            stopServer(server);
-            server.clearRequests();
+        // A refresh that fails keeps the rows and says they were not
+        // refreshed.
+        QTest::qWait(200);
+        stopServer(server);
+        auto* pull = page->findChild<PullToRefresh*>();
+        if (screen.reread) {
+            screen.reread(page);
+        } else if (screen.refresh == Refresh::Pull && pull) {
+            pull->trigger();
+        } else {
+            leave();
             page = admintest::pushOver(*m_world, screen.make());
-            QTRY_VERIFY_WITH_TIMEOUT(shownNotice(page), kListWaitMs);
-            QVERIFY(screen.showsRows(page));
-            QVERIFY(!failureRetry(page));
-            answer(server, screen.path, screen.rows);
-            shownNotice(page)->retryButton()->click();
-            QTRY_VERIFY_WITH_TIMEOUT(!shownNotice(page) && screen.showsRows(page), kListWaitMs);
-            m_world->navigator->pop();
-            m_world->navigator->finishTransition();
         }
+        QTRY_VERIFY_WITH_TIMEOUT(shownNotice(page), kListWaitMs);
+        QVERIFY(showsRows(screen, page));
+        QVERIFY(!retryOf(screen, page));
+        QVERIFY(!showsEmpty(screen, page));
+        answer(server, screen, screen.rows);
+        shownNotice(page)->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!shownNotice(page) && showsRows(screen, page), kListWaitMs);
     }
 
     // Opening the notification list marks them seen only once the server's

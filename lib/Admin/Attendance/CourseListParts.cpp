@@ -5,6 +5,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
@@ -294,14 +295,22 @@ void ListState::showEmpty(const QString& iconName, const QString& title, const Q
     m_retry->hide();
 }
 
-CourseListBody buildCourseList(QWidget* parent, const QString& areaName, const QMargins& margins, int maxWidth)
+CourseListBody buildCourseList(QWidget* parent, const QString& areaName, const QMargins& margins, int maxWidth,
+                               std::function<bool()> stale, std::function<void()> retry)
 {
     CourseListBody body;
     body.states = new QStackedWidget(parent);
     body.state = new ListState(body.states);
     body.states->addWidget(body.state);
 
-    body.area = design::contentScrollArea(body.states, areaName);
+    body.page = new QWidget(body.states);
+    auto* page = new QVBoxLayout(body.page);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    body.notice = new RefreshNotice(std::move(stale), std::move(retry), body.page);
+    page->addWidget(body.notice);
+    body.area = design::contentScrollArea(body.page, areaName);
+    page->addWidget(body.area, 1);
     body.column = new QWidget(body.area);
     body.column->setAutoFillBackground(false);
     auto* outer = new QHBoxLayout(body.column);
@@ -315,7 +324,7 @@ CourseListBody buildCourseList(QWidget* parent, const QString& areaName, const Q
     body.area->setWidget(body.column);
     // The page's background shows around the cards.
     body.column->setAutoFillBackground(false);
-    body.states->addWidget(body.area);
+    body.states->addWidget(body.page);
     return body;
 }
 

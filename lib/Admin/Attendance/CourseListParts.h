@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppButton;
@@ -24,6 +25,7 @@ class QHBoxLayout;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class RefreshNotice;
 
 namespace course_parts {
 
@@ -145,15 +147,20 @@ private:
     AppButton* m_retry = nullptr;
 };
 
-// A course screen's body: the state in a stack with the scroll area of
-// cards, whose column (no wider than maxWidth, centred) lies within margins.
+// A course screen's body: the state in a stack with the list page, the
+// scroll area of cards under the line that marks rows kept from before a
+// failed reload (shown while stale holds; its retry runs retry). The cards'
+// column (no wider than maxWidth, centred) lies within margins.
 struct CourseListBody {
     QStackedWidget* states = nullptr;
     ListState* state = nullptr;
+    QWidget* page = nullptr;
+    RefreshNotice* notice = nullptr;
     QScrollArea* area = nullptr;
     QWidget* column = nullptr;
     QVBoxLayout* cards = nullptr;
 };
-CourseListBody buildCourseList(QWidget* parent, const QString& areaName, const QMargins& margins, int maxWidth);
+CourseListBody buildCourseList(QWidget* parent, const QString& areaName, const QMargins& margins, int maxWidth,
+                               std::function<bool()> stale, std::function<void()> retry);
 
 } // namespace course_parts

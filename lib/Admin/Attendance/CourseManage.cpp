@@ -131,8 +131,11 @@ bool CourseManage::isOwner(const Course& course)
 void CourseManage::buildBody()
 {
     const course_parts::CourseListBody list =
-        course_parts::buildCourseList(bodyWidget(), QStringLiteral("courseManageList"), QMargins(8, 8, 8, course_manage::kRoomBelow), course_manage::kMaxListWidth);
+        course_parts::buildCourseList(bodyWidget(), QStringLiteral("courseManageList"), QMargins(8, 8, 8, course_manage::kRoomBelow), course_manage::kMaxListWidth,
+                                      [this] { return m_refreshFailed && !m_courses.isEmpty(); }, [this] { reload(); });
     m_states = list.states;
+    m_listPage = list.page;
+    m_notice = list.notice;
     m_state = list.state;
     m_area = list.area;
     m_column = list.column;
@@ -162,16 +165,21 @@ void CourseManage::load()
             return;
         m_loading = false;
         course_parts::CourseListAnswer read = course_parts::readCourseList(answer);
-        m_loadError = std::move(read.error);
-        m_courses = std::move(read.read.courses);
-        m_rows = std::move(read.read.rows);
+        // Courses read before stay when a reload fails, marked as not refreshed.
+        m_refreshFailed = read.error.has_value() && !m_courses.isEmpty();
+        m_loadError = m_refreshFailed ? std::nullopt : std::move(read.error);
+        if (!m_refreshFailed) {
+            m_courses = std::move(read.read.courses);
+            m_rows = std::move(read.read.rows);
+        }
         if (m_loadError)
             m_state->showFailure(QStringLiteral("تعذّر تحميل الكورسات"), attendance::failureWords(*m_loadError));
         else
             m_state->showEmpty(QStringLiteral("class"), QStringLiteral("لا توجد كورسات بعد"),
                                QStringLiteral("اضغط على \"إضافة كورس\" للبدء"));
         buildCards();
-        m_states->setCurrentWidget(m_courses.isEmpty() || m_loadError ? static_cast<QWidget*>(m_state) : m_area);
+        m_notice->refresh();
+        m_states->setCurrentWidget(m_courses.isEmpty() || m_loadError ? static_cast<QWidget*>(m_state) : m_listPage);
         placeAddButton();
         if (m_refreshDone)
             std::exchange(m_refreshDone, nullptr)();

@@ -19,6 +19,7 @@ class OverlayDialog;
 class PullToRefresh;
 class QScrollArea;
 class QStackedWidget;
+class RefreshNotice;
 class QVBoxLayout;
 namespace course_parts { class ListState; }
 
@@ -59,6 +60,8 @@ private:
 
     bool m_loading = true;
     std::optional<QString> m_loadError;
+    // The last reload failed while courses were shown: they stay, marked.
+    bool m_refreshFailed = false;
     QList<Course> m_courses;
     QList<Json> m_rows;
     quint64 m_generation = 0;
@@ -66,6 +69,8 @@ private:
 
     QStackedWidget* m_states = nullptr;
     course_parts::ListState* m_state = nullptr;
+    QWidget* m_listPage = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_cards = nullptr;

@@ -163,7 +163,10 @@ void CoursesScreen::buildDayFilter()
 void CoursesScreen::buildBody()
 {
     const course_parts::CourseListBody list =
-        course_parts::buildCourseList(bodyWidget(), QStringLiteral("coursesList"), QMargins(8, 4, 8, 12), courses_screen::kMaxListWidth);
+        course_parts::buildCourseList(bodyWidget(), QStringLiteral("coursesList"), QMargins(8, 4, 8, 12), courses_screen::kMaxListWidth,
+                                      [this] { return m_refreshFailed && !m_courses.isEmpty(); }, [this] { reload(); });
+    m_listPage = list.page;
+    m_notice = list.notice;
     m_states = list.states;
     m_state = list.state;
     m_area = list.area;
@@ -213,15 +216,22 @@ void CoursesScreen::load()
             return;
         m_loading = false;
         course_parts::CourseListAnswer read = course_parts::readCourseList(answer);
-        m_loadError = std::move(read.error);
-        m_courses = std::move(read.read.courses);
-        m_rows = std::move(read.read.rows);
+        // The day's lessons read before stay when a reload of the same day
+        // fails, marked as not refreshed; another day's never show.
+        m_refreshFailed = read.error.has_value() && !m_courses.isEmpty() && m_coursesDay == m_selectedDay;
+        m_loadError = m_refreshFailed ? std::nullopt : std::move(read.error);
+        if (!m_refreshFailed) {
+            m_courses = std::move(read.read.courses);
+            m_rows = std::move(read.read.rows);
+            m_coursesDay = m_selectedDay;
+        }
         if (m_loadError)
             m_state->showFailure(QStringLiteral("تعذّر تحميل الحصص"), attendance::failureWords(*m_loadError));
         else
             m_state->showEmpty(QStringLiteral("event"), QStringLiteral("لا توجد حصص لهذا اليوم"));
         buildCards();
-        m_states->setCurrentWidget(m_courses.isEmpty() || m_loadError ? static_cast<QWidget*>(m_state) : m_area);
+        m_notice->refresh();
+        m_states->setCurrentWidget(m_courses.isEmpty() || m_loadError ? static_cast<QWidget*>(m_state) : m_listPage);
         if (m_refreshDone)
             std::exchange(m_refreshDone, nullptr)();
         emit loadFinished();

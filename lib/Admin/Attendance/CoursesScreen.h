@@ -18,6 +18,7 @@ class Chip;
 class PullToRefresh;
 class QScrollArea;
 class QStackedWidget;
+class RefreshNotice;
 class QVBoxLayout;
 namespace course_parts { class ListState; }
 
@@ -61,6 +62,10 @@ private:
     std::optional<QString> m_selectedDay;
     bool m_loading = true;
     std::optional<QString> m_loadError;
+    // The last reload failed while courses were shown: they stay, marked.
+    bool m_refreshFailed = false;
+    // The day the courses held were read for.
+    std::optional<QString> m_coursesDay;
     QList<Course> m_courses;
     QList<Json> m_rows;
     quint64 m_generation = 0;
@@ -69,6 +74,8 @@ private:
     QList<Chip*> m_chips;
     QStackedWidget* m_states = nullptr;
     course_parts::ListState* m_state = nullptr;
+    QWidget* m_listPage = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_cards = nullptr;

@@ -11,6 +11,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
@@ -292,6 +293,9 @@ void ExamsScreen::buildSearchAndFilters()
 
 void ExamsScreen::buildBody()
 {
+    m_notice = new RefreshNotice([this] { return m_refreshFailed && !m_exams.isEmpty() && !m_loading; },
+                                 [this] { reload(); }, bodyWidget());
+    body()->addWidget(m_notice);
     m_area = design::contentScrollArea(bodyWidget(), QStringLiteral("examListArea"));
     auto* page = new QWidget(m_area);
     auto* column = new QVBoxLayout(page);
@@ -420,9 +424,12 @@ void ExamsScreen::reload()
         if (generation != m_generation)
             return;
         // A failed read is not "no exams yet": that would invite adding
-        // again the exams already stored.
-        m_failed = !exams;
-        m_exams = exams.value_or(QList<StudentExam>());
+        // again the exams already stored. Exams read before stay, marked as
+        // not refreshed.
+        m_failed = !exams && m_exams.isEmpty();
+        m_refreshFailed = !exams && !m_exams.isEmpty();
+        if (exams)
+            m_exams = *exams;
         if (m_selectedType && !types().contains(*m_selectedType))
             m_selectedType.reset();
         m_loading = false;
@@ -486,6 +493,8 @@ void ExamsScreen::refreshBody()
     m_noExams->setVisible(body == Body::NoExams);
     m_noMatches->setVisible(body == Body::NoMatches);
     m_cardBox->setVisible(body == Body::Cards);
+    if (m_notice)
+        m_notice->refresh();
     if (body == Body::Cards) {
         for (const StudentExam& exam : filtered()) {
             auto* card = new exam_list::ExamCard(exam, isOwn(exam), m_cardBox);

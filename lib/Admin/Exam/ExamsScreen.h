@@ -23,6 +23,7 @@ class QHBoxLayout;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
+class RefreshNotice;
 class TextField;
 namespace exam_ui {
 class EmptyState;
@@ -101,6 +102,8 @@ private:
     bool m_loading = true;
     // The latest load got no list: nothing is said about the exams stored.
     bool m_failed = false;
+    // The last read failed while exams were shown: they stay, marked.
+    bool m_refreshFailed = false;
     QString m_searchText;
     std::optional<QString> m_selectedType;
     quint64 m_generation = 0;
@@ -111,6 +114,7 @@ private:
     QScrollArea* m_chipArea = nullptr;
     QHBoxLayout* m_chipRow = nullptr;
     QList<exam_ui::TypeChip*> m_chips;
+    RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     PullToRefresh* m_pull = nullptr;
     QWidget* m_loadingBox = nullptr;

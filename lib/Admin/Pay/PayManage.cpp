@@ -19,6 +19,7 @@
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
@@ -371,7 +372,17 @@ PayManage::PayManage(bool singleStudent, const QString& targetClassId, const QSt
     });
     m_states->addWidget(m_failure);
 
-    m_area = design::contentScrollArea(m_states, QStringLiteral("payListArea"));
+    // The list page: the cards under the line that says when a reload of
+    // the payments shown failed.
+    m_listPage = new QWidget(m_states);
+    auto* listColumn = new QVBoxLayout(m_listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    m_notice = new RefreshNotice([this] { return m_stale && !m_loading && !m_payments.isEmpty(); },
+                                 [this] { refresh(); }, m_listPage);
+    listColumn->addWidget(m_notice);
+    m_area = design::contentScrollArea(m_listPage, QStringLiteral("payListArea"));
+    listColumn->addWidget(m_area, 1);
     auto* page = new QWidget(m_area);
     auto* centre = new QHBoxLayout(page);
     // Room under the last card for the floating button.
@@ -395,7 +406,7 @@ PayManage::PayManage(bool singleStudent, const QString& targetClassId, const QSt
     m_column->addStretch(1);
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(page);
-    m_states->addWidget(m_area);
+    m_states->addWidget(m_listPage);
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         refresh();
         done();
@@ -573,6 +584,12 @@ void PayManage::startPaymentsLoad(const QString& url)
     refreshState();
     FetchStream* stream = HavloHelper().fetchData(url, this);
     m_paymentsRead = stream;
+    m_stale = false;
+    // The cached payments shown could not be read again.
+    connect(stream, &FetchStream::refreshFailed, this, [this, stream] {
+        if (m_paymentsRead == stream)
+            m_stale = !m_payments.isEmpty();
+    });
     stream->listen(
         this,
         [this, stream](const Json& value) {
@@ -582,9 +599,11 @@ void PayManage::startPaymentsLoad(const QString& url)
                 qWarning().noquote() << "Payments answer is not a list";
                 m_loading = false;
                 m_failureText = paymanage::unreadablePaymentsText();
-                // As a failed read: rows shown stay, with the reason.
+                // As a failed read: rows shown stay, marked as not refreshed,
+                // with the reason.
                 m_failed = m_payments.isEmpty();
-                if (!m_failed)
+                m_stale = !m_failed;
+                if (m_stale)
                     showMessage(m_failureText, this);
                 return;
             }
@@ -592,6 +611,7 @@ void PayManage::startPaymentsLoad(const QString& url)
             m_listStudent = m_loadingFor;
             m_loading = false;
             m_failed = false;
+            m_stale = false;
             rebuildCards();
             emit paymentsDelivered();
         },
@@ -600,9 +620,11 @@ void PayManage::startPaymentsLoad(const QString& url)
                 return;
             m_loading = false;
             m_failureText = failure.message;
-            // With rows on screen they stay, and the message says why nothing new came.
+            // With rows on screen they stay, marked as not refreshed, and the
+            // message says why nothing new came.
             m_failed = m_payments.isEmpty();
-            if (!m_failed)
+            m_stale = !m_failed;
+            if (m_stale)
                 showMessage(failure.message, this);
         },
         [this, stream] {
@@ -930,7 +952,7 @@ void PayManage::refreshState()
 {
     if (!m_states)
         return;
-    QWidget* shown = m_area;
+    QWidget* shown = m_listPage;
     if (m_loading && m_payments.isEmpty())
         shown = m_loadingView;
     else if (m_failed)
@@ -938,6 +960,7 @@ void PayManage::refreshState()
     if (shown == m_failure)
         m_failure->showFailure(m_failureText);
     m_states->setCurrentWidget(shown);
+    m_notice->refresh();
     // The student's empty list speaks of the student; before one is chosen
     // the list is every payment of the fee type, and its emptiness says that.
     m_empty->setText(m_studentId            ? paymanage::noStudentPaymentsText()

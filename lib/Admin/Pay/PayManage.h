@@ -39,6 +39,7 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class RefreshNotice;
 class StateView;
 class TextField;
 
@@ -173,6 +174,8 @@ private:
     bool m_loading = false;
     bool m_loadingStudents = false;
     bool m_failed = false;
+    // The last read failed while payments were shown: they stay, marked.
+    bool m_stale = false;
     QString m_failureText;
     bool m_selecting = false;
     QStringList m_selected;
@@ -216,6 +219,8 @@ private:
     QStackedWidget* m_states = nullptr;
     QWidget* m_loadingView = nullptr;
     StateView* m_failure = nullptr;
+    QWidget* m_listPage = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
     QLabel* m_empty = nullptr;

@@ -5,6 +5,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/DesignTokens.h"
@@ -202,7 +203,14 @@ ListPages buildListPages(QWidget* parent, const QString& name, const QString& li
     pages.states = new QStackedWidget(parent);
     pages.states->setObjectName(name + QStringLiteral("States"));
 
-    pages.area = design::contentScrollArea(pages.states, listName);
+    auto* listPage = new QWidget(pages.states);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    pages.notice = new RefreshNotice(std::function<bool()>(), retry, listPage);
+    listColumn->addWidget(pages.notice);
+    pages.area = design::contentScrollArea(listPage, listName);
+    listColumn->addWidget(pages.area, 1);
     auto* holder = new QWidget(pages.area);
     auto* centre = new QHBoxLayout(holder);
     centre->setContentsMargins(12, 8, 12, roomBelow);
@@ -213,7 +221,7 @@ ListPages buildListPages(QWidget* parent, const QString& name, const QString& li
     pages.cards->setSpacing(12);
     centre->addWidget(pages.column, 1);
     pages.area->setWidget(holder);
-    pages.states->insertWidget(kListPage, pages.area);
+    pages.states->insertWidget(kListPage, listPage);
 
     auto* loading = new QWidget(pages.states);
     loading->setObjectName(name + QStringLiteral("Loading"));
@@ -289,6 +297,8 @@ void showListState(QStackedWidget* states, QLabel* message, bool loading, const 
 void showListState(const ListPages& pages, bool loading, const std::optional<QString>& error, bool empty,
                    const QString& emptyText)
 {
+    if (pages.notice)
+        pages.notice->refresh();
     if (pages.retry)
         pages.retry->setVisible(!loading && error.has_value());
     if (!loading && error) {

@@ -19,6 +19,7 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class RefreshNotice;
 class QWidget;
 
 // Pieces shared by the plan and template lists: the class filter row, the
@@ -58,6 +59,10 @@ constexpr int kMessagePage = 2;
 // name + "States", "Loading" and "Message", the button name + "Retry".
 struct ListPages {
     QStackedWidget* states = nullptr;
+    // Over the cards: the line that marks cards kept from before a failed
+    // reload (shown while the screen's setShownWhen holds; its retry runs
+    // the list's retry).
+    RefreshNotice* notice = nullptr;
     QScrollArea* area = nullptr;
     QWidget* column = nullptr;
     QVBoxLayout* cards = nullptr;

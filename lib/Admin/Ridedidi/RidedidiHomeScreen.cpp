@@ -194,6 +194,7 @@ void RidedidiHomeScreen::buildBody()
     m_list = plan_list_parts::buildListPages(
         bodyWidget(), QStringLiteral("homeList"), QStringLiteral("availableTemplateList"), 16, [this] { load(); });
 
+    m_list.notice->setShownWhen([this] { return m_stale && !m_loading && !m_templates.isEmpty(); });
     m_pull = new PullToRefresh(m_list.area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
         load();
@@ -226,6 +227,11 @@ void RidedidiHomeScreen::reload()
     load();
 }
 
+QString RidedidiHomeScreen::filterKey() const
+{
+    return statusFilterName(m_status) + QLatin1Char('|') + (m_classFilter ? QString::number(*m_classFilter) : QString());
+}
+
 void RidedidiHomeScreen::load()
 {
     const quint64 generation = ++m_generation;
@@ -244,16 +250,21 @@ void RidedidiHomeScreen::load()
     showList();
     PlanFormController::fetchAvailableTemplates(
         m_classFilter, statusFilterName(m_status), teacher, this,
-        [this, generation](const plans::Outcome<QList<AvailableTemplate>>& result) {
+        [this, generation, readKey = filterKey()](const plans::Outcome<QList<AvailableTemplate>>& result) {
             // Quick filter changes overlap: only the answer to the latest load counts.
             if (generation != m_generation)
                 return;
             m_loading = false;
+            // Cards of the same filters read before stay when a reload
+            // fails, marked as not refreshed.
+            m_stale = !result.ok() && !m_templates.isEmpty() && m_readFor == readKey;
             if (result.ok()) {
                 m_templates = *result.value;
+                m_readFor = readKey;
             } else {
                 qWarning().noquote() << QStringLiteral("e(home)=") + result.error.kindName();
-                m_loadError = result.error.userText();
+                if (!m_stale)
+                    m_loadError = result.error.userText();
             }
             showList();
             if (m_refreshDone)

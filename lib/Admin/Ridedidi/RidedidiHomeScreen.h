@@ -94,6 +94,8 @@ signals:
     void loadFinished();
 
 private:
+    // The server-side filters of a read, as one text.
+    QString filterKey() const;
     void buildFilters();
     void buildBody();
     void load();
@@ -107,6 +109,10 @@ private:
     std::optional<QString> m_loadError;
     StatusFilter m_status = StatusFilter::incomplete;
     std::optional<int> m_classFilter;
+    // The filters the templates held were read for, and whether the last
+    // reload of them failed (they stay shown, marked as not refreshed).
+    QString m_readFor;
+    bool m_stale = false;
     quint64 m_generation = 0;
     std::function<void()> m_refreshDone;
 

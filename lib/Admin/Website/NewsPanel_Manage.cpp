@@ -14,6 +14,7 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
@@ -214,6 +215,11 @@ NewsPanel_Manage::NewsPanel_Manage(QWidget* parent) : QWidget(parent)
     m_band->hide();
     m_frame->body()->addWidget(m_strip);
 
+    // Over the list: the line that says when a reload of the lines shown
+    // failed.
+    m_notice = new RefreshNotice([this] { return m_failed && !m_loading && !m_panelList.isEmpty(); },
+                                 [this] { Get_Data(); }, m_frame->bodyWidget());
+    m_frame->body()->addWidget(m_notice);
     m_states = new QStackedWidget(m_frame->bodyWidget());
     m_frame->body()->addWidget(m_states, 1);
 
@@ -292,14 +298,12 @@ void NewsPanel_Manage::Get_Data()
             self->m_failed = false;
             self->rebuild();
         } else {
-            // The rows shown stay and the user is told they are not fresh;
-            // with none, the failure shows with a retry.
+            // The rows shown stay, marked as not refreshed; with none, the
+            // failure shows with a retry.
             net::logFailure(QStringLiteral("GET"), url, reply.status, problem);
             self->m_loading = false;
             self->m_failed = true;
             self->rebuild();
-            if (!self->m_panelList.isEmpty())
-                showMessage(QStringLiteral("تعذر تحديث القائمة، قد لا تكون المعروضة هي الأحدث."), self);
         }
         emit self->loadFinished();
     });
@@ -400,6 +404,7 @@ void NewsPanel_Manage::rebuild()
         m_states->setCurrentWidget(m_failure);
     else
         m_states->setCurrentWidget(m_loading ? m_loadingView : static_cast<QWidget*>(m_area));
+    m_notice->refresh();
     m_add->raise();
 }
 

@@ -20,6 +20,7 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class ScrollingLine;
+class RefreshNotice;
 class StateView;
 
 class NewsPanel_Manage : public QWidget {
@@ -91,6 +92,7 @@ private:
     QStackedWidget* m_states = nullptr;
     QWidget* m_loadingView = nullptr;
     StateView* m_failure = nullptr;
+    RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
     QLabel* m_empty = nullptr;

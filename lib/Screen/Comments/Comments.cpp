@@ -15,6 +15,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
@@ -411,6 +412,10 @@ Comments::Comments(const QString& id, const QString& type, const QString& author
     connect(m_add, &QAbstractButton::clicked, this, &Comments::openAddSheet);
     column->addWidget(m_add, 0, Qt::AlignHCenter);
     column->addSpacing(5);
+    // Rows kept from before a failed reload of this item's comments.
+    m_notice = new RefreshNotice(provider, [this] { refreshProducts([] {}); }, listPage);
+    m_notice->setShownWhen([this] { return m_gotList && holdsProvider(); });
+    column->addWidget(m_notice);
     m_area = new QScrollArea(listPage);
     m_area->setObjectName(QStringLiteral("commentsList"));
     m_area->setFrameShape(QFrame::NoFrame);
@@ -501,6 +506,7 @@ void Comments::showEvent(QShowEvent* event)
 
 void Comments::refresh()
 {
+    m_notice->refresh();
     if (!m_provider || !holdsProvider())
         return;
     if (m_provider->isFirstLoadRunning()) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 class Comment_Provider;
+class RefreshNotice;
 class LoadingStrip;
 class NoMoreData;
 class OverlayDialog;
@@ -111,6 +112,7 @@ private:
     // Whether the running first load has brought a list; a load that ends
     // without one shows the retry.
     bool m_gotList = false;
+    RefreshNotice* m_notice = nullptr;
     bool m_loadFailed = false;
     bool m_shownOnce = false;
     int m_reportChoice = 0;

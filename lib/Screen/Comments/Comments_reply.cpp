@@ -15,6 +15,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
@@ -394,6 +395,10 @@ Comments_reply::Comments_reply(const Json& comment, const QString& type, QWidget
     connect(m_add, &QPushButton::clicked, this, [this] { openAddSheet(); });
     m_contentLayout->addWidget(m_add, 0, Qt::AlignHCenter);
     m_contentLayout->addSpacing(5);
+    // Rows kept from before a failed reload of this comment's replies.
+    m_notice = new RefreshNotice(provider, [this] { refreshProducts([] {}); }, content);
+    m_notice->setShownWhen([this] { return m_listIsOwn && m_provider && m_provider->controller() == m_controller; });
+    m_contentLayout->addWidget(m_notice);
     m_empty = new QLabel(replies_screen::text(replies_screen::kEmptyText), content);
     m_empty->setObjectName(QStringLiteral("replyEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -462,6 +467,7 @@ QList<QWidget*> Comments_reply::rows() const
 
 void Comments_reply::refresh()
 {
+    m_notice->refresh();
     if (!m_provider || m_provider->controller() != m_controller)
         return;
     if (m_provider->isFirstLoadRunning()) {

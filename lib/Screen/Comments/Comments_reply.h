@@ -18,6 +18,7 @@
 
 class AppButton;
 class Comment_reply_Provider;
+class RefreshNotice;
 class ListFooter;
 class OverlayDialog;
 class PageFrame;
@@ -76,6 +77,7 @@ private:
     QString m_commentId;
     QString m_commentAuthor;
     QString m_type;
+    RefreshNotice* m_notice = nullptr;
     QPointer<Comment_reply_Provider> m_provider;
     ScrollController* m_controller = nullptr;
     std::shared_ptr<ReportChoices> m_choices;

@@ -117,3 +117,11 @@ StateView* makeFailureView(QWidget* parent, const QString& objectName, std::func
     });
     return view;
 }
+
+StateView* makeEmptyView(QWidget* parent, const QString& objectName)
+{
+    auto* view = new StateView(parent);
+    view->setObjectName(objectName);
+    view->showEmpty();
+    return view;
+}

@@ -48,3 +48,6 @@ private:
 // A view showing the failure of a list's load (its own text), whose retry
 // button runs retry.
 StateView* makeFailureView(QWidget* parent, const QString& objectName, std::function<void()> retry);
+
+// A view saying a list has nothing to show yet (its own text).
+StateView* makeEmptyView(QWidget* parent, const QString& objectName);

@@ -19,6 +19,7 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -416,6 +417,7 @@ void ManageTemplatesScreen::buildBody()
         bodyWidget(), QStringLiteral("templateList"), QStringLiteral("templateList"), manage_templates::kRoomBelow,
         [this] { load(); });
 
+    m_list.notice->setShownWhen([this] { return m_stale && !m_loading && !m_templates.isEmpty(); });
     m_pull = new PullToRefresh(m_list.area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
         load();
@@ -449,6 +451,11 @@ void ManageTemplatesScreen::reload()
     load();
 }
 
+QString ManageTemplatesScreen::filterKey() const
+{
+    return statusFilterName(m_status);
+}
+
 void ManageTemplatesScreen::load()
 {
     m_loading = true;
@@ -456,16 +463,22 @@ void ManageTemplatesScreen::load()
     m_list.states->setCurrentIndex(manage_templates::kLoadingPage);
     const quint64 generation = ++m_generation;
     AdminTemplateController::fetchAllTemplates(
-        statusFilterName(m_status), this, [this, generation](const plans::Outcome<QList<TemplateSummary>>& result) {
+        statusFilterName(m_status), this,
+        [this, generation, readKey = filterKey()](const plans::Outcome<QList<TemplateSummary>>& result) {
             // Only the answer for the status chosen last counts.
             if (generation != m_generation)
                 return;
             m_loading = false;
+            // Cards of the same filters read before stay when a reload
+            // fails, marked as not refreshed.
+            m_stale = !result.ok() && !m_templates.isEmpty() && m_readFor == readKey;
             if (result.ok()) {
                 m_templates = *result.value;
+                m_readFor = readKey;
             } else {
                 qWarning().noquote() << QStringLiteral("e22=") + result.error.kindName();
-                m_loadError = result.error.userText();
+                if (!m_stale)
+                    m_loadError = result.error.userText();
             }
             showList();
             if (m_refreshDone)
@@ -810,14 +823,10 @@ TemplateStatsSheet::TemplateStatsSheet(QWidget* context, const TemplateSummary& 
     loadingColumn->addWidget(ring, 0, Qt::AlignCenter);
     m_states->addWidget(loading);
 
-    auto* errorPage = new QWidget(m_states);
-    auto* errorColumn = new QVBoxLayout(errorPage);
-    m_error =
-        manage_templates::textLabel(QString(), QStringLiteral("statsError"), 14, QFont::Normal, QColor(), errorPage);
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignCenter);
-    errorColumn->addWidget(m_error, 0, Qt::AlignCenter);
-    m_states->addWidget(errorPage);
+    m_failure = new StateView(m_states);
+    m_failure->setObjectName(QStringLiteral("statsFailure"));
+    connect(m_failure, &StateView::retryRequested, this, &TemplateStatsSheet::load);
+    m_states->addWidget(m_failure);
 
     QScrollArea* area = design::contentScrollArea(m_states, QStringLiteral("statsList"));
     auto* list = new QWidget(area);
@@ -916,11 +925,12 @@ QString TemplateStatsSheet::teacherLine(const SectionAssignment& section)
 void TemplateStatsSheet::load()
 {
     m_loading = true;
+    m_loadError.reset();
     m_states->setCurrentIndex(0);
     AdminTemplateController::fetchTemplateStats(m_summary.id, this, [this](const plans::Outcome<Json>& result) {
         m_loading = false;
         if (!result.ok()) {
-            m_loadError = result.error.toString();
+            m_loadError = result.error.userText();
         } else {
             QString why;
             std::optional<QList<TeacherStat>> teachers = plan_json::readList<TeacherStat>(
@@ -936,11 +946,11 @@ void TemplateStatsSheet::load()
                 qWarning().noquote() << QStringLiteral("Template statistics unreadable: ") + why;
                 m_loadError =
                     plans::PlanError{plans::PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة الإحصائية")}
-                        .toString();
+                        .userText();
             }
         }
         if (m_loadError) {
-            m_error->setText(QStringLiteral("خطأ: ") + *m_loadError);
+            m_failure->showFailure(*m_loadError);
             m_states->setCurrentIndex(1);
         } else {
             fill();

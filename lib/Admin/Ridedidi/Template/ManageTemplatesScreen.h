@@ -31,6 +31,7 @@ class QStackedWidget;
 class QVariantAnimation;
 class QVBoxLayout;
 class TemplateStatsSheet;
+class StateView;
 
 // How a card shows a template's deadline: none, passed, or the time left.
 struct DeadlineBanner {
@@ -121,6 +122,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The server-side filters of a read, as one text.
+    QString filterKey() const;
     void buildFilters();
     void buildBody();
     void load();
@@ -136,6 +139,10 @@ private:
     std::optional<QString> m_loadError;
     StatusFilter m_status = StatusFilter::incomplete;
     std::optional<int> m_classFilter;
+    // The filters the templates held were read for, and whether the last
+    // reload of them failed (they stay shown, marked as not refreshed).
+    QString m_readFor;
+    bool m_stale = false;
     quint64 m_generation = 0;
     std::function<void()> m_refreshDone;
 
@@ -202,7 +209,7 @@ private:
     qreal m_shown = 0;
     QWidget* m_panel = nullptr;
     QStackedWidget* m_states = nullptr;
-    QLabel* m_error = nullptr;
+    StateView* m_failure = nullptr;
     QVBoxLayout* m_lines = nullptr;
     QVariantAnimation* m_enter = nullptr;
 };
