@@ -6,6 +6,7 @@
 #include "Providers/ScrollController.h"
 #include "Providers/Video_Provider.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "Services/Video/BestVideoPlayer.h"
 #include "UI/AppScope.h"
@@ -165,7 +166,7 @@ public:
             m_drawsLogo = true;
             setProperty("posterUrl", QString());
         } else {
-            const QString url = net::apiAddress(QStringLiteral("uploads/VideoPoster/") + poster);
+            const QString url = net::apiAddress(QStringLiteral("uploads/VideoPoster/") + net::pathSegment(poster));
             setProperty("posterUrl", url);
             m_picture = buildCachedNetworkImage(url, this);
             m_picture->setObjectName(QStringLiteral("videoPoster"));
@@ -446,7 +447,7 @@ Videos::Videos(QWidget* parent) : QWidget(parent)
         const Json data = m_provider->items()[row];
         if (Navigator* navigator = Navigator::of(this)) {
             navigator->push(SlideRightRoute([data]() -> QWidget* {
-                return new VideosRunPlayer(net::apiAddress(QStringLiteral("Video/") + home::textForm(data, "video")),
+                return new VideosRunPlayer(net::apiAddress(QStringLiteral("Video/") + net::pathSegment(home::textForm(data, "video"))),
                                            home::textForm(data, "hashtag"), home::displayText(data, "description"),
                                            home::relativeTime(data, "date"));
             }, QStringLiteral("VideosRunPlayer")));
