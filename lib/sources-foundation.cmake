@@ -8,6 +8,7 @@ target_sources(appcore PRIVATE
   Services/Platform/SecureStoreBackend.cpp Services/Platform/SecureStoreBackend.h
   Model/SessionValues.cpp Model/SessionValues.h
   Services/Network/Json.cpp Services/Network/Json.h
+  Services/Network/AddressParts.h
   Services/Network/FormBody.cpp Services/Network/FormBody.h
   Services/Network/HavloCacheHelper.cpp Services/Network/HavloCacheHelper.h
   Services/Network/Network.cpp Services/Network/Network.h

@@ -1,6 +1,7 @@
 target_sources(appcore PRIVATE
   Services/ArabicTextCheck.cpp Services/ArabicTextCheck.h
   Services/Data/RandomData.cpp Services/Data/RandomData.h
+  Services/Data/ShownCount.cpp Services/Data/ShownCount.h
   Services/Data/convertSizefile.cpp Services/Data/convertSizefile.h
   Services/Data/number_to_word_arabic.cpp Services/Data/number_to_word_arabic.h
   Services/TimeDate/convertToAgo.cpp Services/TimeDate/convertToAgo.h

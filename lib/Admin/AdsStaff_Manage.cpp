@@ -14,6 +14,7 @@
 #include "Services/AppServices.h"
 #include "Services/Data/convertSizefile.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -308,7 +309,7 @@ QString avatarPath(const Json& row)
     const QString image = admin_cards::textOf(row, "image1");
     if (image.isEmpty() || image == QLatin1String("null"))
         return QStringLiteral("userprofile/img_avatar2.png");
-    return QStringLiteral("uploads/staff/") + image;
+    return QStringLiteral("uploads/staff/") + net::pathSegment(image);
 }
 
 } // namespace adsstaff

@@ -10,6 +10,7 @@
 #include "Screen/Posts/Posts_Details.h"
 #include "Screen/Posts/buildPostUpBar.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Data/ShownCount.h"
 #include "Services/Text/ExpandableText.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/AppScope.h"
@@ -289,7 +290,7 @@ public:
         m_comments->setAutoRaise(true);
         m_comments->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         m_comments->setIconSize(QSize(22, 22));
-        m_comments->setText(admin_cards::textOf(row, "total_comments"));
+        m_comments->setText(count_text::shownCount(row, "total_comments"));
         m_comments->setCursor(Qt::PointingHandCursor);
         const QString postId = postIdOf(row);
         QObject::connect(m_comments, &QToolButton::clicked, this, [this, postId] { m_screen->openComments(postId); });

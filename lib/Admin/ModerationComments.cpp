@@ -7,6 +7,7 @@
 #include "Screen/Posts/PostPieces.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Data/ShownCount.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
@@ -273,7 +274,7 @@ EntryCard::EntryCard(EntryKind kind, const Json& row, bool expanded, EntryAction
         actionsRow->setFixedHeight(kCommentActions);
         auto* actions = new QHBoxLayout(actionsRow);
         actions->setContentsMargins(0, 0, 0, 0);
-        QToolButton* replies = countButton(QStringLiteral("chat_bubble"), admin_cards::textOf(row, "total_replies"),
+        QToolButton* replies = countButton(QStringLiteral("chat_bubble"), count_text::shownCount(row, "total_replies"),
                                            QStringLiteral("entryReplies"), actionsRow);
         connect(replies, &QToolButton::clicked, this, [this] {
             if (m_actions.replies)

@@ -3,6 +3,7 @@
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/AddressParts.h"
 #include "UI/Design/FormPieces.h"
 #include "Admin/StaffAdd.h"
 #include "Admin/StaffEdit.h"
@@ -112,7 +113,7 @@ QString staffImageUrl(const Json& row)
     const QString image = json::field(row, "image1");
     if (image.isEmpty() || image == QLatin1String("null"))
         return appSettings().apiBaseUrl + QStringLiteral("userprofile/img_avatar2.png");
-    return appSettings().apiBaseUrl + QStringLiteral("uploads/staff/") + image;
+    return appSettings().apiBaseUrl + QStringLiteral("uploads/staff/") + net::pathSegment(image);
 }
 
 std::optional<Photo> preparePhoto(const QString& path)
@@ -514,7 +515,7 @@ void StaffForm::refreshPhoto()
         return;
     m_photoBox->setPicked(m_photo ? m_photo->preview : QImage());
     m_photoBox->setCurrentUrl(m_start.image.isEmpty() ? QString()
-                                                      : appSettings().apiBaseUrl + QStringLiteral("uploads/staff/") + m_start.image);
+                                                      : appSettings().apiBaseUrl + QStringLiteral("uploads/staff/") + net::pathSegment(m_start.image));
     m_removeButton->setVisible(hasPickedPhoto());
 }
 

@@ -10,6 +10,7 @@
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -437,7 +438,7 @@ void Unit_Manage::clearFilters()
 void Unit_Manage::view(const Json& row)
 {
     if (Navigator* navigator = Navigator::of(this)) {
-        const QString address = net::apiAddress(QStringLiteral("uploads/activities/") + unit_manage::text(row, "pdf"));
+        const QString address = net::apiAddress(QStringLiteral("uploads/activities/") + net::pathSegment(unit_manage::text(row, "pdf")));
         navigator->push(SlideRightRoute([title = unit_manage::text(row, "title"), address]() -> QWidget* {
             return new PDFviewerPro(title, address);
         }, QStringLiteral("PDFviewerPro")));

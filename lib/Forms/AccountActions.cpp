@@ -5,6 +5,7 @@
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
 #include "Services/Data/SessionKeys.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
@@ -143,14 +144,14 @@ QString studentAvatarUrl(const QString& image)
 {
     if (isUnset(image))
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
-    return net::apiAddress(QStringLiteral("uploads/Student/") + image);
+    return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(image));
 }
 
 std::optional<QString> staffAvatarUrl(const QString& image)
 {
     if (isUnset(image))
         return std::nullopt;
-    return net::apiAddress(QStringLiteral("uploads/staff/") + image);
+    return net::apiAddress(QStringLiteral("uploads/staff/") + net::pathSegment(image));
 }
 
 QString ageText(const SessionValues& values)

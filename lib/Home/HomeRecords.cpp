@@ -4,6 +4,7 @@
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
 #include "Services/Data/convertSizefile.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Text/LinkFinder.h"
 #include "Services/TimeDate/convertToAgo.h"
 
@@ -116,7 +117,7 @@ QString newsImageUrl(const Json& row)
     const QString image = displayText(row, "image1");
     if (image.isEmpty())
         return base() + QStringLiteral("uploads/Events/0.jpg");
-    return base() + QStringLiteral("uploads/News/") + image;
+    return base() + QStringLiteral("uploads/News/") + net::pathSegment(image);
 }
 
 namespace {
@@ -138,7 +139,7 @@ QString eventPosterUrl(const Json& row)
     const std::optional<QString> poster = eventPosterFileName(row);
     if (!poster)
         return base() + QStringLiteral("/uploads/Events/0.jpg");
-    return base() + QStringLiteral("uploads/Events/Posters/") + *poster;
+    return base() + QStringLiteral("uploads/Events/Posters/") + net::pathSegment(*poster);
 }
 
 QString exploreEventPosterUrl(const Json& row)
@@ -146,17 +147,17 @@ QString exploreEventPosterUrl(const Json& row)
     const std::optional<QString> poster = eventPosterFileName(row);
     if (!poster)
         return {};
-    return base() + QStringLiteral("uploads/Events/Posters/") + *poster;
+    return base() + QStringLiteral("uploads/Events/Posters/") + net::pathSegment(*poster);
 }
 
 QString eventPhotosBase(const QString& eventId)
 {
-    return base() + QStringLiteral("uploads/Events/") + eventId + u'/';
+    return base() + QStringLiteral("uploads/Events/") + net::pathSegment(eventId) + u'/';
 }
 
 QString eventPhotoUrl(const QString& eventId, const Json& photoRow)
 {
-    return eventPhotosBase(eventId) + displayText(photoRow, "image1");
+    return eventPhotosBase(eventId) + net::pathSegment(displayText(photoRow, "image1"));
 }
 
 QString sliderBase()
@@ -166,12 +167,12 @@ QString sliderBase()
 
 QString sliderImageUrl(const Json& row)
 {
-    return sliderBase() + displayText(row, "img");
+    return sliderBase() + net::pathSegment(displayText(row, "img"));
 }
 
 QString eventWebUrl(const QString& eventId)
 {
-    return base() + QStringLiteral("events-details?id=") + eventId;
+    return base() + QStringLiteral("events-details?id=") + net::queryValue(eventId);
 }
 
 // ---- Notifications ----------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "Home/HomeRecords.h"
 #include "Providers/Top_Student_Provider.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
@@ -359,7 +360,7 @@ QString Top::pictureUrl(const Json& student)
     const QString name = image ? json::textOf(*image) : QStringLiteral("null");
     if (name == QLatin1String("null"))
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
-    return net::apiAddress(QStringLiteral("uploads/Student/") + name);
+    return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(name));
 }
 
 QString Top::scoreText(const Json& student)

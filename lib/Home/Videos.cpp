@@ -6,6 +6,7 @@
 #include "Providers/ScrollController.h"
 #include "Providers/Video_Provider.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "Services/Video/BestVideoPlayer.h"
 #include "UI/AppScope.h"
@@ -165,7 +166,7 @@ public:
             m_drawsLogo = true;
             setProperty("posterUrl", QString());
         } else {
-            const QString url = net::apiAddress(QStringLiteral("uploads/VideoPoster/") + poster);
+            const QString url = net::apiAddress(QStringLiteral("uploads/VideoPoster/") + net::pathSegment(poster));
             setProperty("posterUrl", url);
             m_picture = buildCachedNetworkImage(url, this);
             m_picture->setObjectName(QStringLiteral("videoPoster"));
@@ -447,7 +448,7 @@ Videos::Videos(QWidget* parent) : QWidget(parent)
         if (Navigator* navigator = Navigator::of(this)) {
             navigator->push(SlideRightRoute([data]() -> QWidget* {
                 auto* player = new VideosRunPlayer(
-                    net::apiAddress(QStringLiteral("Video/") + home::textForm(data, "video")),
+                    net::apiAddress(QStringLiteral("Video/") + net::pathSegment(home::textForm(data, "video"))),
                     home::textForm(data, "hashtag"), home::displayText(data, "description"),
                     home::relativeTime(data, "date"));
                 player->followAge(home::parseDate(home::displayText(data, "date")).value_or(QDateTime()));

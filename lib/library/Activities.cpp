@@ -3,6 +3,8 @@
 #include "Home/HomeRecords.h"
 #include "Providers/Library/Activities_Provider.h"
 #include "Providers/ScrollController.h"
+#include "Services/Data/ShownCount.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "Services/Video/LikeButton.h"
 #include "UI/AppScope.h"
@@ -78,7 +80,7 @@ public:
         setProperty("activityId", m_id);
 
         m_picture = buildCachedNetworkImage(
-            net::apiAddress(QStringLiteral("uploads/activities_student/") + json::field(m_row, "image")), this);
+            net::apiAddress(QStringLiteral("uploads/activities_student/") + net::pathSegment(json::field(m_row, "image"))), this);
         m_picture->setObjectName(QStringLiteral("activityPicture"));
         m_picture->setPlaceholderAsset(QString::fromLatin1(kPlaceholder));
         m_picture->setCornerRadius(kRadius);
@@ -133,7 +135,7 @@ public:
         m_comments->setAutoRaise(true);
         m_comments->setCursor(Qt::PointingHandCursor);
         m_comments->setIconSize(QSize(24, 24));
-        m_comments->setText(json::field(m_row, "total_comments"));
+        m_comments->setText(count_text::shownCount(m_row, "total_comments"));
         connect(m_comments, &QToolButton::clicked, this, [this] { emit commentsRequested(m_id); });
         buttons->addWidget(m_like, 0, Qt::AlignLeft);
         buttons->addWidget(m_comments, 0, Qt::AlignLeft);

@@ -3,6 +3,7 @@
 #include "Home/HomeRecords.h"
 #include "Providers/CachedRead.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "Services/Video/LikeButton.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
@@ -269,6 +270,16 @@ Activities_details::Activities_details(const QString& id, const QString& title, 
     getData();
 }
 
+QString Activities_details::photosAddress(const QString& id)
+{
+    return net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php?id=") + net::queryValue(id));
+}
+
+QString Activities_details::photoFolder(const QString& id)
+{
+    return net::apiAddress(QStringLiteral("uploads/activities_student/") + net::pathSegment(id) + QLatin1Char('/'));
+}
+
 QString Activities_details::shownTitle() const
 {
     return m_title->text();
@@ -281,7 +292,7 @@ void Activities_details::getData()
     m_refreshFailed = false;
     redraw();
     providers::cachedRead(this, m_stream,
-                          net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php?id=") + m_id),
+                          photosAddress(m_id),
                           [this](const Json& value) {
                               m_waiting = false;
                               // An answer that is not a list is a failure,
@@ -328,10 +339,10 @@ void Activities_details::rebuildGrid()
         delete item->widget();
         delete item;
     }
-    const QString base = net::apiAddress(QStringLiteral("uploads/activities_student/") + m_id + QLatin1Char('/'));
+    const QString base = photoFolder(m_id);
     const studentarea::Colours colours = studentarea::coloursOf(AppScope::themeOf(this));
     for (int i = 0; i < m_photos.size(); ++i) {
-        auto* cell = new PhotoCell(base + json::field(m_photos[i], "image1"), i, m_grid);
+        auto* cell = new PhotoCell(base + net::pathSegment(json::field(m_photos[i], "image1")), i, m_grid);
         cell->fill = colours.strip;
         connect(cell, &PhotoCell::tapped, this, [this](int index) { openGallery(index); });
         m_gridLayout->addWidget(cell, i / kColumns, i % kColumns);
@@ -347,8 +358,7 @@ void Activities_details::openGallery(int index)
     for (const Json& row : m_photos)
         items.push_back(row);
     activity_details::push(this, [items, index,
-                                  base = net::apiAddress(QStringLiteral("uploads/activities_student/") + m_id
-                                                         + QLatin1Char('/'))]() -> QWidget* {
+                                  base = photoFolder(m_id)]() -> QWidget* {
         return new GalleryPhotosWidget(items, index, QStringLiteral("activities"), QStringLiteral("image1"), base);
     });
 }

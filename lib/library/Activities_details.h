@@ -31,6 +31,10 @@ public:
                        const QString& likes, QWidget* parent = nullptr);
 
     QString id() const { return m_id; }
+    // The photo list's address and the folder of the photos of activity id,
+    // the id encoded as one query value and one folder name.
+    static QString photosAddress(const QString& id);
+    static QString photoFolder(const QString& id);
     bool isWaiting() const { return m_waiting; }
     // The last read brought no list of photos.
     bool hasFailed() const { return m_failed; }

@@ -1,6 +1,7 @@
 #include "library/Activities_likes.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
@@ -69,7 +70,7 @@ public:
         line->addLayout(texts, 1);
         const QString image = json::field(row, "image1");
         const QString url = image == QLatin1String("null") ? net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"))
-                                                           : net::apiAddress(QStringLiteral("uploads/Student/") + image);
+                                                           : net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(image));
         auto* avatar = buildCachedNetworkImage(url, this);
         avatar->setObjectName(QStringLiteral("activityLikerAvatar"));
         avatar->setFixedSize(kAvatar, kAvatar);
@@ -157,7 +158,7 @@ void Activities_likes::setRetryScheduler(std::shared_ptr<Scheduler> scheduler)
 
 void Activities_likes::getData()
 {
-    const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php?x=") + m_id);
+    const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php?x=") + net::queryValue(m_id));
     net::get(url, this, [this](const net::Reply& reply) {
         const QString failure = admin_cards::readRowList(reply, m_likers);
         if (!failure.isEmpty()) {

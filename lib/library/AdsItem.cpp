@@ -4,6 +4,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Data/convertSizefile.h"
+#include "Services/Network/AddressParts.h"
 
 #include <QUrl>
 
@@ -63,10 +64,7 @@ QString uploadsBase()
 
 QString encodedName(const QString& name)
 {
-    // A name of dots alone would climb a folder.
-    if (!name.isEmpty() && name.count(u'.') == name.size())
-        return QString(name).replace(u'.', QStringLiteral("%2E"));
-    return QString::fromLatin1(QUrl::toPercentEncoding(name));
+    return net::pathSegment(name);
 }
 
 OpenTarget openTarget(const Json& row)

@@ -1,5 +1,6 @@
 #include "library/Degrees.h"
 
+#include "Services/Network/AddressParts.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
 #include "library/Report.h"
@@ -73,7 +74,7 @@ QString avatarAddress()
 {
     const SessionValues& values = session();
     if (values.loginState && values.userLoginImage != QLatin1String("null"))
-        return net::apiAddress(QStringLiteral("uploads/Student/") + values.userLoginImage);
+        return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(values.userLoginImage));
     return defaultAvatar();
 }
 

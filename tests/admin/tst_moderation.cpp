@@ -23,6 +23,7 @@
 #include "TestMain.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/ProviderList.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/ListFooter.h"
 #include "Widget/OverlayDialog.h"
 
@@ -257,7 +258,7 @@ private slots:
         QVERIFY(!card->findChild<QWidget*>(QStringLiteral("postVerified")));
         QCOMPARE(card->findChild<QAction*>(QStringLiteral("postMenuAction"))->text(), QStringLiteral("حذف"));
         QVERIFY(!card->findChild<QToolButton*>(QStringLiteral("managePostShare"))->isEnabled());
-        QCOMPARE(card->findChild<QToolButton*>(QStringLiteral("managePostComments"))->text(), QStringLiteral("3"));
+        QCOMPARE(card->findChild<QToolButton*>(QStringLiteral("managePostComments"))->text(), bidi::isolateLtr(QStringLiteral("3")));
 
         auto* grid = card->findChild<QWidget*>(QStringLiteral("managePostGrid"));
         if (pictures == 0) {
@@ -482,7 +483,7 @@ private slots:
         // Likes show "0" whatever the row says.
         QCOMPARE(card->findChild<QToolButton*>(QStringLiteral("entryLike"))->text(), QStringLiteral("0"));
         QCOMPARE(card->findChild<QToolButton*>(QStringLiteral("entryDislike"))->text(), QStringLiteral("0"));
-        QCOMPARE(card->findChild<QToolButton*>(QStringLiteral("entryReplies"))->text(), QStringLiteral("2"));
+        QCOMPARE(card->findChild<QToolButton*>(QStringLiteral("entryReplies"))->text(), bidi::isolateLtr(QStringLiteral("2")));
 
         admintest::press(spoiler);
         QLabel* text = nullptr;

@@ -584,6 +584,32 @@ private slots:
         QVERIFY(!admintest::shownMessage(page).isEmpty());
     }
 
+    // An answer that is not a list is a failed read, never "no payments":
+    // on first load the failure with its retry, over rows already shown the
+    // rows stay and the message says the list could not be read.
+    void answerNotAListIsAFailure()
+    {
+        Fault notAList;
+        notAList.status = 200;
+        notAList.body = R"({"error":false})";
+        notAList.times = 1;
+        server().setFault(kShowPath, notAList);
+        auto* page = admintest::pushOver(*m_world, new PayManage(true, kClass, kStudent, kStudentName));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kTimeoutMs);
+        QVERIFY(page->failureView()->isVisible());
+        QCOMPARE(page->failureView()->messageLabel()->text(), paymanage::unreadablePaymentsText());
+        QVERIFY(!page->emptyLabel()->isVisible());
+        QVERIFY(loadEnded(page, [page] { page->failureView()->retryButton()->click(); }));
+        QCOMPARE(page->cards().size(), 4);
+
+        server().setFault(kShowPath, notAList);
+        QVERIFY(loadEnded(page, [page] { page->refresh(); }));
+        QCOMPARE(page->cards().size(), 4);
+        QVERIFY(!page->failureView()->isVisible());
+        QVERIFY(!page->emptyLabel()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(admintest::shownMessage(page), paymanage::unreadablePaymentsText(), kTimeoutMs);
+    }
+
     void failedStudentLoad()
     {
         Fault fault;

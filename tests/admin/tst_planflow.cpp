@@ -22,6 +22,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Theme/BidiText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ int plansOf(SchoolServer& server, int templateId)
 
 QString badge(int plans)
 {
-    return QStringLiteral("عدد الخطط: ") + QString::number(plans);
+    return QStringLiteral("عدد الخطط: ") + bidi::isolateLtr(QString::number(plans));
 }
 
 // field id → "teacher_id" of each value stored in a plan, as compact JSON.

@@ -26,6 +26,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/OverlayDialog.h"
 
 #include <QLabel>
@@ -260,6 +261,8 @@ private slots:
         // No picker: the one section's line, and its inputs at once.
         QVERIFY(!screen->sectionPicker()->isVisibleTo(screen));
         QCOMPARE(labelText(screen, QStringLiteral("sectionLine")),
+                 QStringLiteral("القسم: ") + DynamicPlanFormScreen::shownSectionLabel(screen->sections().first()));
+        QCOMPARE(admintest::plain(labelText(screen, QStringLiteral("sectionLine"))),
                  QStringLiteral("القسم: ") + DynamicPlanFormScreen::sectionDisplayLabel(screen->sections().first()));
         QVERIFY(labelText(screen, QStringLiteral("sectionLine")).contains(QStringLiteral(" — أ. ")));
         QTRY_COMPARE_WITH_TIMEOUT(screen->formVersion(), 1, kTimeoutMs);
@@ -365,7 +368,8 @@ private slots:
 
         // The chosen student's box replaces the search.
         QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("studentSearchBlock"))->isVisibleTo(screen));
-        QCOMPARE(labelText(screen, QStringLiteral("chosenStudentName")), QStringLiteral("الطالب: أحمد علي حسن"));
+        QCOMPARE(labelText(screen, QStringLiteral("chosenStudentName")),
+                 QStringLiteral("الطالب: ") + bidi::isolate(QStringLiteral("أحمد علي حسن")));
         QVERIFY(screen->findChild<QAbstractButton*>(QStringLiteral("changeStudentButton"))->isVisibleTo(screen));
         QVERIFY(screen->saveButton()->isEnabled());
     }

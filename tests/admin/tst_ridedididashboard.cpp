@@ -15,6 +15,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Chip.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/PullToRefresh.h"
 
 #include <QLabel>
@@ -167,7 +168,7 @@ private slots:
                  QStringLiteral("Buzz مسطّح • 3 خطة • 5/10 مملوء (50%) • 5 فارغ • 2 معلم"));
         TemplateProgress dated = data->templates.first();
         dated.deadline = QStringLiteral("2025-08-20 10:00:00");
-        QVERIFY(RidedidiDashboardScreen::templateLine(dated).endsWith(QStringLiteral("\nالموعد النهائي: 2025-08-20 10:00:00")));
+        QVERIFY(RidedidiDashboardScreen::templateLine(dated).endsWith(QStringLiteral("\nالموعد النهائي: ") + bidi::isolateLtr(QStringLiteral("2025-08-20 10:00:00"))));
     }
 
     void typeAndChip_data()
@@ -308,7 +309,7 @@ private slots:
         QVERIFY(!data.recentActivity.isEmpty());
         QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("activityRow")).size(), data.recentActivity.size());
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("generatedAt"))->text(),
-                 QStringLiteral("آخر تحديث: ") + data.generatedAt);
+                 QStringLiteral("آخر تحديث: ") + bidi::isolateLtr(data.generatedAt));
         QVERIFY(!screen->findChild<QProgressBar*>(QStringLiteral("reloadProgress"))->isVisible());
     }
 

@@ -16,6 +16,7 @@
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Theme/AppTheme.h"
+#include "UI/Theme/BidiText.h"
 #include "library/Activities.h"
 #include "library/ActivityLike.h"
 #include "library/Activities_details.h"
@@ -28,7 +29,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace activities_test {
@@ -150,7 +153,7 @@ private slots:
         QVERIFY(card);
         QCOMPARE(card->findChild<CachedNetworkImage*>(QStringLiteral("activityPicture"))->url(),
                  net::apiAddress(QStringLiteral("uploads/activities_student/activity-1.jpg")));
-        QCOMPARE(card->findChild<QAbstractButton*>(QStringLiteral("activityCommentsButton"))->text(), QStringLiteral("4"));
+        QCOMPARE(card->findChild<QAbstractButton*>(QStringLiteral("activityCommentsButton"))->text(), bidi::isolateLtr(QStringLiteral("4")));
     }
 
     void pagesAndPullToRefresh()
@@ -578,6 +581,69 @@ private slots:
         QVERIFY(gallery);
         QCOMPARE(gallery->currentIndex(), 1);
         QCOMPARE(gallery->currentUrl(), base + QStringLiteral("photo-2.jpg"));
+    }
+
+    // An activity id stays one value in every address it goes into: the
+    // photo list's query, the photos' folder and the likers' query. It adds
+    // no query key, leaves no folder and ends no path.
+    void hostileIdsStayOneValue_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("encoded"); // as the address carries it
+        QTest::newRow("a second key") << "1&x=2" << QByteArray("1%26x%3D2");
+        QTest::newRow("the folder above") << "../a" << QByteArray("..%2Fa");
+        QTest::newRow("a blank") << "1 2" << QByteArray("1%202");
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢") << QByteArray("%D9%A1%D9%A2");
+        QTest::newRow("a hash") << "1#2" << QByteArray("1%232");
+        QTest::newRow("dots alone") << ".." << QByteArray();
+    }
+    void hostileIdsStayOneValue()
+    {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, encoded);
+        QVERIFY(makeWorld(QStringLiteral("guest")));
+        SchoolServer& server = m_world->server();
+        server.setFault(activities_test::kPhotosPath, Fault{.status = 200, .body = R"([{"image1":"p 1.jpg"}])"});
+        auto* page = m_world->show(new Activities_details(id, QStringLiteral("رحلة علمية"),
+                                                          QStringLiteral("2025-12-14 12:00:00"), false,
+                                                          QStringLiteral("null")));
+        QTRY_VERIFY(!page->isWaiting());
+        const QList<RecordedRequest> reads = server.requestsTo(activities_test::kPhotosPath);
+        QCOMPARE(reads.size(), 1);
+        QCOMPARE(reads.first().query, (QList<QPair<QString, QString>>{{QStringLiteral("id"), id}}));
+        if (!encoded.isEmpty())
+            QCOMPARE(reads.first().rawQuery, QByteArray("id=") + encoded);
+
+        // The photo is asked for in one folder under the activities' folder.
+        const auto askedForPhoto = [&server] {
+            const QList<RecordedRequest> requests = server.requests();
+            return std::any_of(requests.cbegin(), requests.cend(), [](const RecordedRequest& request) {
+                return request.rawPath.contains(QLatin1String("p%201.jpg"));
+            });
+        };
+        QTRY_VERIFY(askedForPhoto());
+        for (const RecordedRequest& request : server.requests()) {
+            if (!request.rawPath.contains(QLatin1String("p%201.jpg")))
+                continue;
+            const QString folder = QUrl(m_world->school().url(QStringLiteral("uploads/activities_student/"))).path();
+            QVERIFY2(request.rawPath.startsWith(folder), qPrintable(request.rawPath));
+            const QString rest = request.rawPath.mid(folder.size());
+            // The id's folder, then the photo: nothing climbs, nothing more.
+            QCOMPARE(rest.count(u'/'), 1);
+            QVERIFY2(!rest.startsWith(QLatin1String("../")) && !rest.startsWith(QLatin1String("./")), qPrintable(rest));
+            if (!encoded.isEmpty())
+                QCOMPARE(rest, QString::fromLatin1(encoded) + QStringLiteral("/p%201.jpg"));
+        }
+
+        // The likers of that activity.
+        server.clearRequests();
+        auto* likers = m_world->show(new Activities_likes(id));
+        QTRY_VERIFY(!server.requestsTo(activities_test::kLikersPath).isEmpty());
+        const RecordedRequest likersRead = server.requestsTo(activities_test::kLikersPath).constFirst();
+        QCOMPARE(likersRead.query, (QList<QPair<QString, QString>>{{QStringLiteral("x"), id}}));
+        if (!encoded.isEmpty())
+            QCOMPARE(likersRead.rawQuery, QByteArray("x=") + encoded);
+        QVERIFY(likers);
     }
 
     void detailsLikeAsksToSignIn()

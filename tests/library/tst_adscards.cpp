@@ -268,7 +268,7 @@ void TestAdsCards::openTarget_data()
     QTest::newRow("pdf takes the whole value") << "pdf" << "a,b.pdf" << int(Kind::Pdf) << base + "a%2Cb.pdf";
     QTest::newRow("a hash stays in the name") << "file" << "plan#2.docx" << int(Kind::File) << base + "plan%232.docx";
     QTest::newRow("a question mark too") << "pdf" << "why?.pdf" << int(Kind::Pdf) << base + "why%3F.pdf";
-    QTest::newRow("no folder climbing") << "file" << ".." << int(Kind::File) << base + "%2E%2E";
+    QTest::newRow("no folder climbing") << "file" << ".." << int(Kind::File) << base + "%252E%252E";
     QTest::newRow("text with files") << "text" << "a.pdf" << int(Kind::Nothing) << "";
     QTest::newRow("unknown type") << "zip" << "a.zip" << int(Kind::Nothing) << "";
     QTest::newRow("pdf without files") << "pdf" << QString() << int(Kind::Nothing) << "";

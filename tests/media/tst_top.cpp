@@ -210,7 +210,7 @@ void TestTop::studentValues_data()
     QTest::newRow("full") << QByteArray("{\"score\":\"97.25\",\"image1\":\"student-1.jpg\"}") << QStringLiteral("97.25")
                           << QStringLiteral("uploads/Student/student-1.jpg");
     QTest::newRow("number score") << QByteArray("{\"score\":98,\"image1\":\"a b.png\"}") << QStringLiteral("98")
-                                  << QStringLiteral("uploads/Student/a b.png");
+                                  << QStringLiteral("uploads/Student/a%20b.png");
     QTest::newRow("null score") << QByteArray("{\"score\":null,\"image1\":\"student-2.jpg\"}") << QString()
                                 << QStringLiteral("uploads/Student/student-2.jpg");
     QTest::newRow("null picture") << QByteArray("{\"score\":\"95\",\"image1\":null}") << QStringLiteral("95")

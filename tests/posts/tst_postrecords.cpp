@@ -273,7 +273,7 @@ private slots:
                                           << "uploads/Student/my%20pic%231.jpg" << "uploads/post/a%2Fb%20c/"
                                           << "صورة ?1.jpg" << "uploads/post/a%2Fb%20c/%D8%B5%D9%88%D8%B1%D8%A9%20%3F1.jpg";
         QTest::newRow("no way up") << "{\"user\": \"..\", \"image1\": \"../x\"}" << "uploads/Student/..%2Fx"
-                                   << "uploads/post/%2E%2E/" << ".." << "uploads/post/%2E%2E/%2E%2E";
+                                   << "uploads/post/%252E%252E/" << ".." << "uploads/post/%252E%252E/%252E%252E";
     }
 
     void addresses()

@@ -17,6 +17,7 @@
 #include "Screen/Posts/PostItem.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Services/Video/LikeButton.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
@@ -217,7 +218,8 @@ QString mismatchOf(PostCard* card, const Post_Provider& provider)
     const QList<QAction*> menu = card->findChildren<QAction*>(QStringLiteral("postMenuAction"));
     if (menu.size() != 1 || menu.first()->data().toString() != (post::isOwnPost(row) ? "delete" : "report"))
         return where + QStringLiteral("menu");
-    if (card->findChild<QToolButton*>(QStringLiteral("postComments"))->text() != json::field(row, "total_comments", QString()))
+    if (card->findChild<QToolButton*>(QStringLiteral("postComments"))->text()
+        != bidi::isolateLtr(json::field(row, "total_comments", QString())))
         return where + QStringLiteral("comments");
     return {};
 }
@@ -947,7 +949,7 @@ void TestPostsFeed::detailsDoors()
         return new QLabel(QStringLiteral("likers"));
     });
     auto* details = m_world->show(new Posts_Details(detailsArgs({})));
-    QCOMPARE(details->commentsButton()->text(), QStringLiteral("3"));
+    QCOMPARE(details->commentsButton()->text(), bidi::isolateLtr(QStringLiteral("3")));
     QVERIFY(!details->shareButton()->isEnabled());
 
     QTest::mouseClick(details->commentsButton(), Qt::LeftButton);
@@ -991,7 +993,7 @@ void TestPostsFeed::detailsByName()
     QCOMPARE(details->tiles().size(), 2);
     QVERIFY(details->isLiked());
     QCOMPARE(details->likeButton()->count(), 3);
-    QCOMPARE(details->commentsButton()->text(), QStringLiteral("1"));
+    QCOMPARE(details->commentsButton()->text(), bidi::isolateLtr(QStringLiteral("1")));
 }
 
 } // namespace postsfeed_test

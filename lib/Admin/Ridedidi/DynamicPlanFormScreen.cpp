@@ -726,6 +726,15 @@ QString DynamicPlanFormScreen::sectionDisplayLabel(const TemplateSection& sectio
     return section.nameEn;
 }
 
+QString DynamicPlanFormScreen::shownSectionLabel(const TemplateSection& section)
+{
+    // Each name isolated: a Latin name keeps its place after the Arabic
+    // caption before it, and a name's own marks reach nothing around it.
+    if (section.assignedTeacherName && !section.assignedTeacherName->trimmed().isEmpty())
+        return bidi::isolate(section.nameEn) + QStringLiteral(" — أ. ") + bidi::isolate(*section.assignedTeacherName);
+    return bidi::isolate(section.nameEn);
+}
+
 bool DynamicPlanFormScreen::isComplete(const Json& answer)
 {
     return PlanFormController::isComplete(answer);
@@ -770,7 +779,7 @@ void DynamicPlanFormScreen::refreshPage()
         setTitle(m_planId ? QStringLiteral("تعديل خطة") : QStringLiteral("إضافة خطة"));
     } else {
         const QString name = bidi::inDirection(m_controller->planTemplate().nameEn, true);
-        setTitle(m_planId ? QStringLiteral("تعديل: ") + name : name);
+        setTitle(m_planId ? QStringLiteral("تعديل: ") + bidi::isolate(m_controller->planTemplate().nameEn) : name);
         m_pages->setCurrentIndex(pf::kFormPage);
     }
 }
@@ -782,13 +791,15 @@ void DynamicPlanFormScreen::refreshSection()
     m_sectionLine->setVisible(!picker && !m_sections.isEmpty());
     if (!picker) {
         m_sectionLine->setText(m_sections.isEmpty() ? QString()
-                                                    : QStringLiteral("القسم: ") + sectionDisplayLabel(m_sections.first()));
-        m_sectionLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                                                    : QStringLiteral("القسم: ") + shownSectionLabel(m_sections.first()));
+        // At the form's start edge, as the captions above it (a plain
+        // right alignment is swapped to the left for an Arabic line).
+        m_sectionLine->setAlignment(bidi::startEdge(layoutDirection() == Qt::RightToLeft) | Qt::AlignVCenter);
         return;
     }
     m_sectionPicker->clear();
     for (const TemplateSection& section : m_sections)
-        m_sectionPicker->addItem(bidi::inDirection(sectionDisplayLabel(section), true), section.id);
+        m_sectionPicker->addItem(bidi::inDirection(shownSectionLabel(section), true), section.id);
     m_sectionPicker->setCurrentIndex(m_selectedSection ? m_sectionPicker->findData(*m_selectedSection) : -1);
 }
 
@@ -799,7 +810,7 @@ void DynamicPlanFormScreen::refreshStudent()
     m_searchBlock->setVisible(!chosen);
     m_chosenBox->setVisible(chosen);
     if (chosen)
-        m_chosenName->setText(QStringLiteral("الطالب: ") + *m_selectedStudentName);
+        m_chosenName->setText(QStringLiteral("الطالب: ") + bidi::isolate(*m_selectedStudentName));
     m_changeStudent->setVisible(!m_planId);
     refreshRoster();
 }
@@ -844,7 +855,7 @@ void DynamicPlanFormScreen::rebuildFields()
     if (!section || !m_controller)
         return;
     // Section and teacher names are mostly Latin: the line still reads right to left.
-    m_fieldsTitle->setText(bidi::inDirection(sectionDisplayLabel(*section), true));
+    m_fieldsTitle->setText(bidi::inDirection(shownSectionLabel(*section), true));
     for (const TemplateField& field : section->fields) {
         auto* box = new QWidget(m_fieldsHost);
         box->setObjectName(QStringLiteral("field_%1_%2").arg(field.id).arg(m_formVersion));

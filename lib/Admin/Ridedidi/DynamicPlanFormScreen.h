@@ -85,6 +85,8 @@ public:
 
     // The section's name, with " — أ. " and its teacher when one is named.
     static QString sectionDisplayLabel(const TemplateSection& section);
+    // The same as shown inside an Arabic line: each name isolated.
+    static QString shownSectionLabel(const TemplateSection& section);
     // A save answer counts as complete only for the JSON boolean true.
     static bool isComplete(const Json& answer);
 

@@ -14,6 +14,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
+#include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -236,7 +237,7 @@ QWidget* staffBars(const QString& heading, const QList<StaffActivity>& rows, con
         bar->setObjectName(QStringLiteral("staffBar"));
         column->addWidget(bar);
         column->addWidget(label(row.lastActivity.isEmpty() ? QStringLiteral("لا يوجد نشاط")
-                                                           : QStringLiteral("آخر نشاط: ") + row.lastActivity,
+                                                           : QStringLiteral("آخر نشاط: ") + bidi::isolateLtr(row.lastActivity),
                                 theme.tokens.textCaption, QFont::Normal, box, theme.scheme->onSurfaceVariant));
     }
     return box;
@@ -491,7 +492,7 @@ QString RidedidiDashboardScreen::templateLine(const TemplateProgress& progress)
         + QString::number(progress.fieldsEmpty) + QStringLiteral(" فارغ • ") + QString::number(progress.teachersCount)
         + QStringLiteral(" معلم");
     if (!progress.deadline.isEmpty())
-        text += QStringLiteral("\nالموعد النهائي: ") + progress.deadline;
+        text += QStringLiteral("\nالموعد النهائي: ") + bidi::isolateLtr(progress.deadline);
     return text;
 }
 
@@ -709,7 +710,7 @@ void RidedidiDashboardScreen::buildContent()
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(8);
 
-    QLabel* updated = label(QStringLiteral("آخر تحديث: ") + data.generatedAt, theme.tokens.textCaption, QFont::Normal,
+    QLabel* updated = label(QStringLiteral("آخر تحديث: ") + bidi::isolateLtr(data.generatedAt), theme.tokens.textCaption, QFont::Normal,
                             parent, theme.scheme->onSurfaceVariant);
     updated->setObjectName(QStringLiteral("generatedAt"));
     list->addWidget(updated);

@@ -153,7 +153,7 @@ RidedidiHomeScreen::DeadlineLine RidedidiHomeScreen::deadlineLine(const Availabl
 
 QString RidedidiHomeScreen::badgeText(int planCount)
 {
-    return planCount > 0 ? QStringLiteral("عدد الخطط: ") + QString::number(planCount) : QStringLiteral("لا توجد خطط");
+    return planCount > 0 ? QStringLiteral("عدد الخطط: ") + bidi::isolateLtr(QString::number(planCount)) : QStringLiteral("لا توجد خطط");
 }
 
 QString RidedidiHomeScreen::mainButtonText(const AvailableTemplate& item, const QDateTime& now)

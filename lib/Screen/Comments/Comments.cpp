@@ -6,6 +6,7 @@
 #include "Screen/Posts/PostItem.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Data/ShownCount.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
@@ -219,7 +220,7 @@ public:
         m_replies = iconButton(QStringLiteral("chat_bubble"), QString(), accent, m_card);
         m_replies->setObjectName(QStringLiteral("commentReplies"));
         m_replies->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        m_replies->setText(json::field(row, "total_replies", QStringLiteral("0")));
+        m_replies->setText(count_text::shownCount(row, "total_replies"));
         connect(m_replies, &QToolButton::clicked, this, [this] { m_screen->openReplies(m_row); });
         for (QWidget* item : {static_cast<QWidget*>(m_like), static_cast<QWidget*>(m_dislike), static_cast<QWidget*>(m_replies)}) {
             item->setEnabled(actionsOpen);

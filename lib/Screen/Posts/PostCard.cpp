@@ -8,6 +8,7 @@
 #include "Screen/Posts/buildPostUpBar.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Data/ShownCount.h"
 #include "Services/Platform/UrlOpener.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
@@ -387,9 +388,8 @@ void PostCard::fill()
 
     // 5. The actions.
     m_like->showAfresh(post::isLiked(m_built), post::likeCount(m_built));
-    const QString comments = json::field(m_built, "total_comments", QStringLiteral("0"));
-    m_comments->setText(comments);
-    m_comments->setToolButtonStyle(comments.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    m_comments->setText(count_text::shownCount(m_built, "total_comments"));
+    m_comments->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 QWidget* PostCard::buildGrid(const QStringList& images, const QString& base)

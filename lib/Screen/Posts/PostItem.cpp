@@ -1,6 +1,7 @@
 #include "Screen/Posts/PostItem.h"
 
 #include "Services/AppServices.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Text/LinkFinder.h"
 #include "UI/Theme/BidiText.h"
 
@@ -40,9 +41,7 @@ QStringList listOf(const Json& row, std::string_view key, const QString& separat
 // and a segment of dots alone encoded too so that it never climbs a folder.
 QString segment(const QString& text)
 {
-    if (text == QLatin1String(".") || text == QLatin1String(".."))
-        return QString(text).replace(u'.', QStringLiteral("%2E"));
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return net::pathSegment(text);
 }
 
 QString author(const Json& row)

@@ -5,6 +5,7 @@
 #include "Screen/Posts/PostItem.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Data/ShownCount.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/TimeDate/convertToAgo.h"
@@ -333,7 +334,7 @@ Posts_Details::Posts_Details(Args args, QWidget* parent) : QWidget(parent), m_ar
     actionRow->addWidget(m_like);
     actionRow->addStretch(1);
     m_comments = posts_details::actionButton(QStringLiteral("postDetailsComments"), actions);
-    m_comments->setText(m_args.totalComments);
+    m_comments->setText(count_text::shownCount(m_args.totalComments));
     connect(m_comments, &QToolButton::clicked, this, &Posts_Details::openComments);
     actionRow->addWidget(m_comments);
     actionRow->addStretch(1);

@@ -10,6 +10,7 @@
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Json.h"
@@ -68,7 +69,7 @@ QString avatarAddress(const QString& image)
 {
     if (image.isEmpty() || image == QLatin1String("null"))
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
-    return net::apiAddress(QStringLiteral("uploads/Student/") + image);
+    return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(image));
 }
 
 QFrame* divider(QWidget* parent)
@@ -579,9 +580,9 @@ void ProfileUser::getTotal()
     const SessionValues& values = session();
     const bool visitorForm = m_view == View::Visitor;
     const QString address = visitorForm
-        ? QString(QStringLiteral("API/Post/Profile_Total.php?user=") + m_user + QStringLiteral("&toUser=") + values.userLoginId
+        ? QString(QStringLiteral("API/Post/Profile_Total.php?user=") + net::queryValue(m_user) + QStringLiteral("&toUser=") + net::queryValue(values.userLoginId)
               + QStringLiteral("&type=user"))
-        : QString(QStringLiteral("API/Post/Profile_Total.php?user=") + m_user + QStringLiteral("&type=me"));
+        : QString(QStringLiteral("API/Post/Profile_Total.php?user=") + net::queryValue(m_user) + QStringLiteral("&type=me"));
     HavloHelper helper;
     FetchStream* stream = helper.fetchData(net::apiAddress(address), this);
     connect(stream, &FetchStream::finished, stream, &QObject::deleteLater);

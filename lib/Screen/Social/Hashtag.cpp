@@ -6,6 +6,7 @@
 #include "Screen/Posts/PostPieces.h"
 #include "Screen/Posts/Posts_Details.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/UrlOpener.h"
 #include "Services/Video/BestVideoPlayer.h"
@@ -295,7 +296,7 @@ QWidget* Hashtag::buildPostRow(const Json& row, int index, QWidget* parent)
 QWidget* Hashtag::buildVideoRow(const Json& row, QWidget* parent)
 {
     using namespace hashtag_screen;
-    const QString video = net::apiAddress(QStringLiteral("Video/") + json::field(row, "video", QString()));
+    const QString video = net::apiAddress(QStringLiteral("Video/") + net::pathSegment(json::field(row, "video", QString())));
     const QString age = home::relativeTime(row, "date");
     const QVariantMap arguments{{QStringLiteral("video"), video},
                                 {QStringLiteral("hashtag"), json::field(row, "hashtag")},

@@ -1,6 +1,7 @@
 #include "Screen/Social/LikesShowUsers.h"
 
 #include "Providers/LikesShowUsers_Porvider.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "UI/HeroFlight.h"
 #include "UI/ProviderList.h"
@@ -52,11 +53,7 @@ QString LikesShowUsers::avatarUrl(const Json& row)
     const QString image = json::field(row, "image1");
     if (image == QLatin1String("null") || image.isEmpty())
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
-    // One path segment: a name of dots alone must not climb a folder.
-    const QString segment = image == QLatin1String(".") || image == QLatin1String("..")
-        ? QString(image).replace(u'.', QStringLiteral("%2E"))
-        : QString::fromLatin1(QUrl::toPercentEncoding(image));
-    return net::apiAddress(QStringLiteral("uploads/Student/") + segment);
+    return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(image));
 }
 
 QVariantMap LikesShowUsers::profileArguments(const Json& row)

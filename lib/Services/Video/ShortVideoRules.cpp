@@ -1,6 +1,7 @@
 #include "Services/Video/ShortVideoRules.h"
 
 #include "Services/AppServices.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 
 #include <QRegularExpression>
@@ -27,12 +28,12 @@ QString avatarUrl(const QString& image)
     const QString file = image.trimmed();
     if (file.isEmpty() || file == QLatin1String("null"))
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
-    return net::apiAddress(QStringLiteral("uploads/Student/") + file);
+    return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(file));
 }
 
 QString videoUrl(const QString& file)
 {
-    return net::apiAddress(QStringLiteral("Video/") + file);
+    return net::apiAddress(QStringLiteral("Video/") + net::pathSegment(file));
 }
 
 bool isOn(const QString& status)

@@ -3,6 +3,7 @@
 #include "Providers/Video_Tiktok_Provider.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
+#include "Services/Data/ShownCount.h"
 #include "Services/Download/FileCache.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/UrlOpener.h"
@@ -321,7 +322,8 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
             pushScreen(shortVideoScreens().likers(m_item.id, QStringLiteral("Video"), QStringLiteral("dislike")));
     });
     actions->addWidget(m_dislike);
-    m_comments = new QPushButton(assets::icon(QStringLiteral("comment"), Qt::white), m_item.commentCount, m_actions);
+    m_comments = new QPushButton(assets::icon(QStringLiteral("comment"), Qt::white),
+                                 count_text::shownCount(m_item.commentCount), m_actions);
     m_comments->setObjectName(QStringLiteral("commentsButton"));
     m_comments->setIconSize(QSize(28, 28));
     m_comments->setFlat(true);
@@ -437,7 +439,9 @@ void TikTokPlayer::syncFromProvider()
         sync(m_like, m_likePending, "user_like_status", "total_likes");
         sync(m_dislike, m_dislikePending, "user_dislike_status", "total_dislikes");
     }
-    m_comments->setText(json::field(row, "total_comments", m_comments->text()));
+    // A row without the count keeps the one shown.
+    if (json::member(row, "total_comments"))
+        m_comments->setText(count_text::shownCount(row, "total_comments"));
 }
 
 void TikTokPlayer::togglePlay()

@@ -1,5 +1,7 @@
 #include "Services/Viewer/GalleryRules.h"
 
+#include "Services/Network/AddressParts.h"
+
 #include <algorithm>
 
 namespace gallery {
@@ -18,7 +20,11 @@ QString photoUrl(const Json& items, int index, const QString& kind, const QStrin
             name.clear();
     }
     name = name.trimmed();
-    return name.isEmpty() ? QString() : base + name;
+    if (name.isEmpty())
+        return {};
+    // A post's names come encoded by the card that lists them; a row's name
+    // is the server's own and goes in as one path segment.
+    return base + (kind == QLatin1String(kKindPost) ? name : net::pathSegment(name));
 }
 
 QStringList photoUrls(const Json& items, const QString& kind, const QString& key, const QString& base)
