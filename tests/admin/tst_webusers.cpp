@@ -15,6 +15,8 @@
 #include "Services/Network/Network.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "TestMain.h"
+#include "UI/AppScope.h"
+#include "localization/Languages.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/ProviderList.h"
@@ -276,7 +278,8 @@ private slots:
         QVERIFY(noSubject->height() >= noSubject->minimumSizeHint().height());
     }
 
-    void emptyMessagesShowNothing()
+    // An empty inbox says so, told apart from loading and from a failed read.
+    void emptyMessagesSayNoneYet()
     {
         QVERIFY(makeWorld());
         server().data().value("admin_contacts") = Json::array();
@@ -284,7 +287,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!page->list()->isShowingLoading(), tst_webusers::kTimeoutMs);
         QVERIFY(!page->list()->isShowingFailure());
         QVERIFY(shown<_MessageCard>(page, QStringLiteral("messageCard")).isEmpty());
-        QVERIFY(!page->list()->emptyLabel()->isVisible());
+        QTRY_VERIFY(page->list()->emptyLabel()->isVisible());
+        QCOMPARE(page->list()->emptyLabel()->text(), AppScope::textsOf(page).noDataYet());
     }
 };
 

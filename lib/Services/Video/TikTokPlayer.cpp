@@ -120,7 +120,8 @@ protected:
         font.setPointSize(33);
         painter.setFont(font);
         const QRect titleRect(0, logoRect.bottom() + 10, width(), 60);
-        painter.setPen(QColor(0x00, 0x96, 0x88, 204));
+        // Opaque: at 80 % the title read under 3:1 on the white.
+        painter.setPen(QColor(0x00, 0x96, 0x88));
         painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignTop, schoolTitle());
         // The moving light: white at 80 % sweeping from the reading start.
         QLinearGradient light(QPointF(width() * (m_t - 0.3), 0), QPointF(width() * m_t, 0));
