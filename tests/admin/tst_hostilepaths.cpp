@@ -12,6 +12,8 @@
 #include "Admin/Website/EditVideo.h"
 #include "Admin/Website/Event_Edit.h"
 #include "Admin/Website/Event_Manage.h"
+#include "Admin/Website/Photos_Manage.h"
+#include "Home/Photos.h"
 #include "Model/PushRequest.h"
 #include "Screen/Comments/Comments_reply.h"
 #include "Screen/Social/Hashtag.h"
@@ -38,7 +40,7 @@ Json rowWith(const char* key, const QString& value)
 struct Place {
     const char* name;
     QString folder;
-    std::function<QString(const QString&)> address;
+    std::function<QString(const QString&, hometest::World&)> address;
 };
 
 // The window the forms below are built in.
@@ -51,45 +53,72 @@ QString pictureOf(QWidget* widget, const char* objectName)
     return picture ? picture->url() : QString();
 }
 
+// The picture of the one photo the gallery holds, as the page shows it.
+QString photoCellOf(hometest::World& world, QWidget* page, const char* objectName, const QString& name)
+{
+    Json photo = Json::object();
+    photo["id"] = "1";
+    photo["image"] = name.toStdString();
+    photo["gallery"] = nullptr;
+    world.server().data().value("photos") = Json::array({photo});
+    world.show(page);
+    CachedNetworkImage* picture = nullptr;
+    // An empty address (no cell shown in time) fails the caller's check.
+    if (!QTest::qWaitFor(
+            [&] { return (picture = page->findChild<CachedNetworkImage*>(QString::fromLatin1(objectName))); }, 5000))
+        return {};
+    return picture->url();
+}
+
 QList<Place> places()
 {
     return {
         {"student list photo", QStringLiteral("uploads/Student/"),
-         [](const QString& v) { return studentitem::photoUrl(rowWith("image1", v)); }},
+         [](const QString& v, hometest::World&) { return studentitem::photoUrl(rowWith("image1", v)); }},
         {"administration avatar", QStringLiteral("uploads/staff/"),
-         [](const QString& v) { return AdminAvatar::urlFor(v, QStringLiteral("uploads/staff/")); }},
+         [](const QString& v, hometest::World&) { return AdminAvatar::urlFor(v, QStringLiteral("uploads/staff/")); }},
         {"moderated comment avatar", QStringLiteral("uploads/Student/"),
-         [](const QString& v) { return moderation_entry::avatarUrl(rowWith("image1", v)); }},
+         [](const QString& v, hometest::World&) { return moderation_entry::avatarUrl(rowWith("image1", v)); }},
         {"reply avatar", QStringLiteral("uploads/Student/"),
-         [](const QString& v) { return replies_screen::avatarUrl(rowWith("image1", v)); }},
+         [](const QString& v, hometest::World&) { return replies_screen::avatarUrl(rowWith("image1", v)); }},
         {"announcement viewer avatar", QStringLiteral("uploads/Student/"),
-         [](const QString& v) { return Ads_Views::avatarUrl(rowWith("image1", v)); }},
+         [](const QString& v, hometest::World&) { return Ads_Views::avatarUrl(rowWith("image1", v)); }},
         {"hashtag video poster", QStringLiteral("uploads/VideoPoster/"),
-         [](const QString& v) { return Hashtag::videoPosterUrl(rowWith("poster", v)); }},
+         [](const QString& v, hometest::World&) { return Hashtag::videoPosterUrl(rowWith("poster", v)); }},
         {"event administration poster", QStringLiteral("uploads/Events/Posters/"),
-         [](const QString& v) { return Event_Manage::posterUrl(rowWith("Poster", v)); }},
+         [](const QString& v, hometest::World&) { return Event_Manage::posterUrl(rowWith("Poster", v)); }},
         {"event form poster", QStringLiteral("uploads/Events/Posters/"),
-         [](const QString& v) {
+         [](const QString& v, hometest::World&) {
              return pictureOf(new Event_Edit(QStringLiteral("1"), QStringLiteral("t"), QString(), QString(), v, host),
                               "eventCurrentPoster");
          }},
         {"video form poster", QStringLiteral("uploads/VideoPoster/"),
-         [](const QString& v) {
+         [](const QString& v, hometest::World&) {
              return pictureOf(new EditVideo(QStringLiteral("1"), QStringLiteral("d"), QString(), v, host),
                               "editVideoPosterPicture");
          }},
+        // The page's second slash after the base address reaches the server
+        // as one.
+        {"photo page cell", QStringLiteral("Photos/"),
+         [](const QString& v, hometest::World& world) {
+             return photoCellOf(world, new Photos, "photoCellPicture", v);
+         }},
+        {"photo administration cell", QStringLiteral("Photos/"),
+         [](const QString& v, hometest::World& world) {
+             return photoCellOf(world, new Photos_Manage, "photoAdminPicture", v);
+         }},
         {"degree file", QStringLiteral("uploads/degree_pdf/"),
-         [](const QString& v) { return gradeforms::pdfUrl(gradeforms::Family::Degree, v); }},
+         [](const QString& v, hometest::World&) { return gradeforms::pdfUrl(gradeforms::Family::Degree, v); }},
         {"report file", QStringLiteral("uploads/report_pdf/"),
-         [](const QString& v) { return gradeforms::pdfUrl(gradeforms::Family::Report, v); }},
+         [](const QString& v, hometest::World&) { return gradeforms::pdfUrl(gradeforms::Family::Report, v); }},
         {"activity push picture", QStringLiteral("uploads/activities_student/"),
-         [](const QString& v) { return PushRequest::activityAdded(v, QStringLiteral("t")).data; }},
+         [](const QString& v, hometest::World&) { return PushRequest::activityAdded(v, QStringLiteral("t")).data; }},
         {"news push picture", QStringLiteral("uploads/News/"),
-         [](const QString& v) {
+         [](const QString& v, hometest::World&) {
              return PushRequest::newsAdded(v, QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("b")).data;
          }},
         {"event push poster", QStringLiteral("uploads/Events/Posters/"),
-         [](const QString& v) {
+         [](const QString& v, hometest::World&) {
              return PushRequest::eventAdded(v, QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("b")).data;
          }},
     };
@@ -137,7 +166,7 @@ private slots:
         QVERIFY2(m_world->ready, qPrintable(m_world->error));
         hostilepaths_test::host = m_world->window.get();
         const hostilepaths_test::Place where = hostilepaths_test::places().at(place);
-        const QString address = where.address(name);
+        const QString address = where.address(name, *m_world);
         QVERIFY2(!address.isEmpty(), where.name);
 
         SchoolServer& server = m_world->server();
@@ -145,21 +174,29 @@ private slots:
         bool answered = false;
         net::get(address, m_world->window.get(), [&answered](const net::Reply&) { answered = true; });
         QTRY_VERIFY(answered);
-        const QList<RecordedRequest> requests = server.requests();
-        QCOMPARE(requests.size(), 1);
 
+        // Every file asked for (a page may load its own copy of the picture
+        // too): one file in the folder, no further folder, no query or
+        // fragment cut from it, and the name as the server gave it; a name of
+        // dots alone goes under its encoded form, since as dots it names a
+        // folder.
         const QString folder = QUrl(m_world->school().url(where.folder)).path();
-        const QString received = requests.first().rawPath;
-        QVERIFY2(received.startsWith(folder), qPrintable(received));
-        const QString file = received.mid(folder.size());
-        // One file, no further folder, no query or fragment cut from it.
-        QVERIFY2(!file.contains(u'/'), qPrintable(received));
-        QVERIFY2(requests.first().rawQuery.isEmpty(), requests.first().rawQuery.constData());
-        // The file is the name as the server gave it; a name of dots alone is
-        // asked for under its encoded form, since as dots it names a folder.
-        const QString decoded = QUrl::fromPercentEncoding(file.toLatin1());
+        const QString api = QUrl(m_world->school().url(QStringLiteral("API/"))).path();
         const bool dotsOnly = name.count(u'.') == name.size();
-        QCOMPARE(decoded, dotsOnly ? QString(name).replace(u'.', QStringLiteral("%2E")) : name);
+        const QString expected = dotsOnly ? QString(name).replace(u'.', QStringLiteral("%2E")) : name;
+        int files = 0;
+        for (const RecordedRequest& request : server.requests()) {
+            const QString received = request.rawPath;
+            if (received.startsWith(api))
+                continue;
+            ++files;
+            QVERIFY2(received.startsWith(folder), qPrintable(received));
+            const QString file = received.mid(folder.size());
+            QVERIFY2(!file.contains(u'/'), qPrintable(received));
+            QVERIFY2(request.rawQuery.isEmpty(), request.rawQuery.constData());
+            QCOMPARE(QUrl::fromPercentEncoding(file.toLatin1()), expected);
+        }
+        QVERIFY(files >= 1);
     }
 };
 
