@@ -8,6 +8,7 @@
 #include "Admin/Admin_Page.h"
 #include "Providers/Library/Activities_Provider.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -324,7 +325,8 @@ void Activities_Manage::openDetails(const Json& row)
 
 void Activities_Manage::openCover(const Json& row)
 {
-    push([url = net::apiAddress(activities_manage::kCoverFolder + activities_manage::text(row, "image"))]() -> QWidget* {
+    push([url = net::apiAddress(activities_manage::kCoverFolder
+                                   + net::pathSegment(activities_manage::text(row, "image")))]() -> QWidget* {
         return new GalleryWidget(url, QStringLiteral("1"));
     });
 }

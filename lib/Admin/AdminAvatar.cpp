@@ -1,5 +1,6 @@
 #include "Admin/AdminAvatar.h"
 
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 
@@ -9,7 +10,8 @@ QString AdminAvatar::urlFor(const QString& image, const QString& folder)
 {
     if (image.isEmpty() || image == QLatin1String("null"))
         return net::apiAddress(QString::fromLatin1(kDefaultPath));
-    return net::apiAddress(folder + image);
+    // Without a folder, image is an address already built by its list.
+    return net::apiAddress(folder.isEmpty() ? image : folder + net::pathSegment(image));
 }
 
 AdminAvatar::AdminAvatar(const QString& image, const QString& folder, int radius, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "Admin/AdminAvatar.h"
 #include "Admin/AdminCards.h"
 #include "Model/SessionValues.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
@@ -38,7 +39,7 @@ Scheduler& retryScheduler()
 
 QString encoded(const QString& text)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return net::queryValue(text);
 }
 
 // One viewer: name and class, user name, picture, and the two states; a tap

@@ -14,6 +14,7 @@
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/MultipartForm.h"
@@ -104,7 +105,7 @@ std::optional<QByteArray> readBase64(const QString& path, QString* error)
 
 QString pdfUrl(Family family, const QString& pdfName)
 {
-    return net::apiAddress(textsOf(family).pdfFolder + pdfName);
+    return net::apiAddress(textsOf(family).pdfFolder + net::pathSegment(pdfName));
 }
 
 FileButton::FileButton(QWidget* parent) : QAbstractButton(parent)

@@ -9,6 +9,7 @@
 #include "Services/ArabicTextCheck.h"
 #include "Services/Data/ShownCount.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -79,8 +80,7 @@ QString avatarUrl(const Json& row)
     const QString image = admin_cards::textOf(row, "image1");
     if (image.isEmpty() || image == QLatin1String("null"))
         return appSettings().apiBaseUrl + QStringLiteral("userprofile/img_avatar1.png");
-    return appSettings().apiBaseUrl + QStringLiteral("uploads/Student/")
-        + QString::fromLatin1(QUrl::toPercentEncoding(image));
+    return appSettings().apiBaseUrl + QStringLiteral("uploads/Student/") + net::pathSegment(image);
 }
 
 QString ageOf(const Json& row)

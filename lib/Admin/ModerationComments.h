@@ -25,6 +25,12 @@ class QLabel;
 class ScrollController;
 namespace net { struct Reply; }
 
+namespace moderation_entry {
+// The author's picture under "uploads/Student/", or the default one when the
+// row names none.
+QString avatarUrl(const Json& row);
+} // namespace moderation_entry
+
 namespace moderation {
 
 // Texts shorter than this many UTF-16 units show plain and justified.

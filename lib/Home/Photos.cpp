@@ -4,6 +4,7 @@
 #include "Providers/Photos_Provider.h"
 #include "Providers/ScrollController.h"
 #include "Services/AppServices.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -70,7 +71,8 @@ public:
         setProperty("photoIndex", index);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
-        m_photo = buildCachedNetworkImage(Photos::photosBase() + home::textForm(m_row, "image"), this);
+        const QString name = home::textForm(m_row, "image");
+        m_photo = buildCachedNetworkImage(Photos::photosBase() + net::pathSegment(name), this);
         m_photo->setObjectName(QStringLiteral("photoCellPicture"));
         m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_photo->setCornerRadius(kCellRadius - kCellPadding / 2.0);

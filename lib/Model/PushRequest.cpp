@@ -2,6 +2,7 @@
 
 #include "NotificationController.h"
 #include "Services/AppServices.h"
+#include "Services/Network/AddressParts.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -75,7 +76,7 @@ QString reportBody()
 
 QString imageUrl(const QString& folder, const QString& fileName)
 {
-    return appSettings().apiBaseUrl + folder + fileName;
+    return appSettings().apiBaseUrl + folder + net::pathSegment(fileName);
 }
 
 QString twoTexts(const QString& first, const QString& second)

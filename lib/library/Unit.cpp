@@ -1,5 +1,6 @@
 #include "library/Unit.h"
 
+#include "Services/Network/AddressParts.h"
 #include "Widget/RelativeTime.h"
 #include "library/StudentAreaLook.h"
 #include "library/Unit_Admin.h"
@@ -383,7 +384,8 @@ void UnitsPane::openDocument(int position)
         return;
     const units::UnitItem row = m_provider->itemAt(position);
     const QString title = home::displayText(row, "title");
-    const QString address = net::apiAddress(units::documentFolder() + json::field(row, "pdf", QString()));
+    const QString address =
+        net::apiAddress(units::documentFolder() + net::pathSegment(json::field(row, "pdf", QString())));
     if (Navigator* navigator = Navigator::of(this))
         navigator->push(SlideRightRoute([title, address]() -> QWidget* { return new PDFviewerPro(title, address); },
                                         QStringLiteral("PDFviewerPro")));

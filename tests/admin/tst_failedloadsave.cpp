@@ -14,6 +14,7 @@
 #include "Admin/Pay/PayDetails.h"
 #include "Admin/Pay/PayEdit.h"
 #include "Admin/Ridedidi/DynamicPlanFormScreen.h"
+#include "Admin/Ridedidi/PlanFormController.h"
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"

@@ -11,6 +11,9 @@
 #include "Admin/Ads_Manage.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
+#include "Home/Event.h"
+#include "Home/Photos.h"
+#include "Home/Videos.h"
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
@@ -22,6 +25,7 @@
 #include "UI/Screen/Account/buildPopupMenuButton.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -70,6 +74,19 @@ void lengthenList(SampleData& data, const QString& document, int rows)
         }
         list->push_back(copy);
     }
+}
+
+// A list page by its screen name; the home page's tabs are built here, not
+// by the screen registry.
+QWidget* makeListPage(const QString& screen)
+{
+    if (screen == QLatin1String("Videos"))
+        return new Videos;
+    if (screen == QLatin1String("Photos"))
+        return new Photos;
+    if (screen == QLatin1String("Event"))
+        return new Event(QStringLiteral("tabbar"));
+    return screens::make(screen, {});
 }
 
 } // namespace layout_room
@@ -166,6 +183,7 @@ void tst_layoutroom::floatingButtonClearsTheLastCard_data()
     QTest::addColumn<QString>("lengthen");
     // A button pressed for the list to show ("" none).
     QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("role");
     const QSize narrow(500, 720);
     const QSize wide(1280, 720);
     struct List {
@@ -175,6 +193,7 @@ void tst_layoutroom::floatingButtonClearsTheLastCard_data()
         const char* card;
         const char* lengthen;
         const char* press = "";
+        const char* role = "admin";
     };
     // Every administration list with a floating button.
     const List lists[] = {
@@ -192,13 +211,23 @@ void tst_layoutroom::floatingButtonClearsTheLastCard_data()
         {"calendar", "ManageCalender", "calenderAddButton", "calenderEventCard", ""},
         {"notifications", "Admin_Notifications", "sendCustomButton", "notificationCard", ""},
         {"payments", "PayManage", "payAddButton", "paymentCard", "", "payShowAllButton"},
+        {"photo grid, add", "Photos_Manage", "photosAddButton", "photoAdminCell", ""},
+        {"photo grid, columns", "Photos_Manage", "photosColumnsButton", "photoAdminCell", ""},
+        // The pages of the home tabs with a floating button, for students and
+        // for the administration.
+        {"videos, student", "Videos", "videosShortVideosButton", "videoPosterEntry", "", "", "student"},
+        {"photos, student", "Photos", "photosColumnsButton", "photoCell", "", "", "student"},
+        {"events, student", "Event", "eventsLayoutButton", "eventCard", "", "", "student"},
+        {"events grid, student", "Event", "eventsLayoutButton", "eventCell", "", "eventsLayoutButton", "student"},
+        {"events, administration", "Event", "eventsLayoutButton", "eventCard", ""},
+        {"events grid, administration", "Event", "eventsLayoutButton", "eventCell", "", "eventsLayoutButton"},
     };
     for (const List& list : lists) {
         for (const QSize& size : {narrow, wide}) {
             QTest::addRow("%s, %d", list.name, size.width())
                 << QString::fromLatin1(list.screen) << size << QString::fromLatin1(list.button)
                 << QString::fromLatin1(list.card) << QString::fromLatin1(list.lengthen)
-                << QString::fromLatin1(list.press);
+                << QString::fromLatin1(list.press) << QString::fromLatin1(list.role);
         }
     }
 }
@@ -216,12 +245,13 @@ void tst_layoutroom::floatingButtonClearsTheLastCard()
     QFETCH(QString, card);
     QFETCH(QString, lengthen);
     QFETCH(QString, press);
-    QVERIFY(start(QStringLiteral("admin"), size));
+    QFETCH(QString, role);
+    QVERIFY(start(role, size));
     ShellHooks hooks;
     velmora::registerShellScreens(hooks);
     if (!lengthen.isEmpty())
         lengthenList(m_world->server().data(), lengthen, 30);
-    QWidget* page = screens::make(screen, {});
+    QWidget* page = makeListPage(screen);
     QVERIFY(page);
     admintest::pushOver(*m_world, page);
     m_world->window->show();
@@ -235,10 +265,12 @@ void tst_layoutroom::floatingButtonClearsTheLastCard()
     QTest::qWait(50);
     auto* floating = page->findChild<QAbstractButton*>(button);
     QVERIFY(floating && floating->isVisible());
-    // The list's scroll area: the one holding the cards.
-    QScrollArea* list = nullptr;
-    for (QScrollArea* area : page->findChildren<QScrollArea*>()) {
-        if (area->widget() && !area->widget()->findChildren<QWidget*>(card).isEmpty())
+    // The list's scroll area: the innermost one holding the cards (some
+    // lists draw their cards in a scroll area of their own).
+    QAbstractScrollArea* list = nullptr;
+    const QWidget* someCard = page->findChildren<QWidget*>(card).constFirst();
+    for (QAbstractScrollArea* area : page->findChildren<QAbstractScrollArea*>()) {
+        if (area->isAncestorOf(someCard) && (!list || list->isAncestorOf(area)))
             list = area;
     }
     QVERIFY(list);

@@ -165,7 +165,7 @@ private slots:
         QTest::addColumn<bool>("verified");
         QTest::addColumn<QString>("chip");
         QTest::newRow("no photo, paid") << "null" << "\"1\"" << "userprofile/img_avatar1.png" << "null" << true << kPaid;
-        QTest::newRow("photo, not paid") << "\"kid 1.jpg\"" << "\"0\"" << "uploads/Student/kid 1.jpg" << "kid 1.jpg"
+        QTest::newRow("photo, not paid") << "\"kid 1.jpg\"" << "\"0\"" << "uploads/Student/kid%201.jpg" << "kid 1.jpg"
                                          << false << kNotPaid;
         QTest::newRow("other state") << "\"a.png\"" << "\"2\"" << "uploads/Student/a.png" << "a.png" << false << kNotPaid;
         QTest::newRow("state the number 1") << "null" << "1" << "userprofile/img_avatar1.png" << "null" << true << kPaid;

@@ -7,6 +7,7 @@
 #include "Admin/Website/Video_Poster_Edit.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
@@ -89,7 +90,8 @@ EditVideo::EditVideo(const QString& id, const QString& description, const QStrin
     appImage->setObjectName(QStringLiteral("editVideoAppImage"));
     posterStack->addWidget(appImage);
     if (hasPoster(m_poster)) {
-        auto* picture = new CachedNetworkImage(net::apiAddress(kPosterFolder + m_poster), posterStack);
+        const QString address = net::apiAddress(kPosterFolder + net::pathSegment(m_poster));
+        auto* picture = new CachedNetworkImage(address, posterStack);
         picture->setObjectName(QStringLiteral("editVideoPosterPicture"));
         picture->setPlaceholderAsset(QString::fromLatin1(kAppImage));
         picture->setCornerRadius(12);

@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Admin/Website/BilingualFields.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Navigator.h"
@@ -41,7 +42,8 @@ Event_Edit::Event_Edit(const QString& id, const QString& title, const QString& d
     stack->setContentsMargins(0, 0, 0, 0);
     // An event without a poster shows the failure look at once, asking nothing.
     const bool none = poster.isEmpty() || poster == QLatin1String("null");
-    m_currentPoster = new CachedNetworkImage(none ? QString() : net::apiAddress(kPosterFolder + poster), posterTap);
+    const QString address = none ? QString() : net::apiAddress(kPosterFolder + net::pathSegment(poster));
+    m_currentPoster = new CachedNetworkImage(address, posterTap);
     m_currentPoster->setObjectName(QStringLiteral("eventCurrentPoster"));
     m_currentPoster->setCornerRadius(kPosterRadius);
     m_currentPoster->setFailureLook(CachedNetworkImage::Failure::BrokenBox);

@@ -7,6 +7,7 @@
 #include "Model/PushRequest.h"
 #include "Providers/Events_Provider.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -348,7 +349,8 @@ QString Event_Manage::posterUrl(const Json& row)
     // An empty or "null" name is taken as none: it names no file.
     const QString poster = posterName(row).trimmed();
     const bool none = poster.isEmpty() || poster == QLatin1String("null");
-    return net::apiAddress(none ? event_manage::kDefaultPicture : event_manage::kPosterFolder + poster);
+    return net::apiAddress(none ? event_manage::kDefaultPicture
+                                : event_manage::kPosterFolder + net::pathSegment(poster));
 }
 
 QString Event_Manage::withdrawalBody(const Json& row)
@@ -444,8 +446,8 @@ void Event_Manage::EventDelete_Code(const QString& id, const QString& title, con
 void Event_Manage::RemoveNotification(const QString& poster, const QString& title, const QString& withdrawalBody)
 {
     // Nobody waits for it; it runs to its end even when the list goes first.
-    PushRequest::eventWithdrawal(net::apiAddress(event_manage::kPosterFolder + poster), title, withdrawalBody)
-        .withdraw(nullptr);
+    const QString picture = net::apiAddress(event_manage::kPosterFolder + net::pathSegment(poster));
+    PushRequest::eventWithdrawal(picture, title, withdrawalBody).withdraw(nullptr);
 }
 
 void Event_Manage::setDeleting(bool deleting)

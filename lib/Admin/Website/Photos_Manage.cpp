@@ -8,6 +8,7 @@
 #include "Providers/Photos_Provider.h"
 #include "Providers/ScrollController.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
@@ -106,7 +107,7 @@ public:
         setProperty("photoIndex", index);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
-        m_photo = buildCachedNetworkImage(Photos_Manage::photosBase() + imageOf(m_row), this);
+        m_photo = buildCachedNetworkImage(Photos_Manage::photosBase() + net::pathSegment(imageOf(m_row)), this);
         m_photo->setObjectName(QStringLiteral("photoAdminPicture"));
         m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_photo->setCornerRadius(kCellRadius - kCellPadding / 2.0);

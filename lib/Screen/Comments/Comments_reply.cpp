@@ -7,6 +7,7 @@
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
 #include "Services/Video/LikeButton.h"
@@ -130,8 +131,7 @@ QString avatarUrl(const Json& row)
     const QString image = json::field(row, "image1");
     if (image.isEmpty() || image == QLatin1String("null"))
         return appSettings().apiBaseUrl + QStringLiteral("userprofile/img_avatar1.png");
-    return appSettings().apiBaseUrl + QStringLiteral("uploads/Student/")
-        + QString::fromLatin1(QUrl::toPercentEncoding(image));
+    return appSettings().apiBaseUrl + QStringLiteral("uploads/Student/") + net::pathSegment(image);
 }
 
 CachedNetworkImage* avatar(const Json& row, QWidget* parent)

@@ -31,6 +31,12 @@ class ScrollController;
 class StateView;
 struct ReportChoices;
 
+namespace replies_screen {
+// A reply author's picture: "image1" under "uploads/Student/", or the default
+// avatar when the row names none.
+QString avatarUrl(const Json& row);
+} // namespace replies_screen
+
 class Comments_reply : public QWidget {
     Q_OBJECT
 public:

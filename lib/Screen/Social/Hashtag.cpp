@@ -178,7 +178,7 @@ QString Hashtag::videoPosterUrl(const Json& row)
     const QString poster = json::field(row, "poster");
     if (poster == QLatin1String("null"))
         return {};
-    return net::apiAddress(QStringLiteral("uploads/VideoPoster/") + QString::fromLatin1(QUrl::toPercentEncoding(poster)));
+    return net::apiAddress(QStringLiteral("uploads/VideoPoster/") + net::pathSegment(poster));
 }
 
 void Hashtag::applyQuery()
