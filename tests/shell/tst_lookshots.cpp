@@ -1,0 +1,236 @@
+// Pictures of what a press opens, in Arabic, for the README: a student's
+// details sheet, a staff file's details sheet, the grade report's exam list
+// with an exam ticked, the account page's student switcher and its ⋮ menu
+// under the pointer, the school notifications and the print dialog. Popups
+// are windows of their own, so each is painted onto the window's picture
+// where it shows. The PNGs land in <build>/artifacts as
+// look-<what>-<theme>.png.
+
+#include "../home/HomeTestSupport.h"
+#include "FakeWindowManager.h"
+
+#include "Account.h"
+#include "Admin/RisingSheet.h"
+#include "Admin/StudentDetails.h"
+#include "Providers/Home_Provider.h"
+#include "Services/Pdf/PageFormats.h"
+#include "Services/Platform/PrintService.h"
+#include "Services/Scheduler.h"
+#include "TestMain.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellBranding.h"
+#include "UI/ShellContext.h"
+#include "Widget/StudentFabMenu.h"
+#include "main.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDialog>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QToolButton>
+#include <QtTest>
+
+namespace lookshots {
+
+QByteArray onePagePdf()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    painter.drawText(QPointF(100, 100), QStringLiteral("page"));
+    painter.end();
+    return bytes;
+}
+
+// The window's picture with every other visible top-level window (menus,
+// open lists, the switcher) painted where it shows.
+QImage withPopups(QWidget* window)
+{
+    QApplication::processEvents();
+    QImage picture = window->grab().toImage();
+    QPainter painter(&picture);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == window || !top->isVisible())
+            continue;
+        const QPoint at = window->mapFromGlobal(top->mapToGlobal(QPoint(0, 0)));
+        painter.drawPixmap(at, top->grab());
+    }
+    painter.end();
+    return picture;
+}
+
+} // namespace lookshots
+
+class TestLookShots : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+    Home_Provider m_provider;
+    std::unique_ptr<ShellContext> m_shell;
+    ShellHooks m_hooks;
+
+    bool start(const QString& role, const QString& theme)
+    {
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        m_world = std::make_unique<hometest::World>(role, QStringLiteral("ar"), QSize(1024, 720));
+        if (!m_world->ready)
+            return false;
+        m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+        m_hooks = {};
+        velmora::registerShellScreens(m_hooks);
+        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
+                                                 std::make_shared<FakeWindowManager>(),
+                                                 ShellBranding::fromSettings(appSettings()));
+        return true;
+    }
+
+    void showAndSettle(QWidget* page)
+    {
+        m_world->show(page);
+        hometest::waitUntilQuiet(m_world->server(), 500, 10000, page, 50);
+        QTest::qWait(100);
+    }
+
+    // With a focus, only that part of the picture (window coordinates,
+    // widened by a margin) is kept: the part whose look is shown.
+    static void saveImage(const QImage& image, const QString& name, QRect focus = {})
+    {
+        QVERIFY(!image.isNull());
+        QImage kept = image;
+        if (focus.isValid()) {
+            const qreal ratio = image.devicePixelRatio();
+            const QRect scaled(focus.topLeft() * ratio, focus.size() * ratio);
+            kept = image.copy(scaled.adjusted(-16, -16, 16, 16).intersected(image.rect()));
+        }
+        QVERIFY(kept.save(QDir(hometest::artifactsDir()).filePath(name)));
+    }
+
+    static QRect in(const QWidget* widget, const QWidget* window)
+    {
+        return QRect(window->mapFromGlobal(widget->mapToGlobal(QPoint(0, 0))), widget->size());
+    }
+
+private slots:
+    void cleanup()
+    {
+        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
+        m_shell.reset();
+        m_world.reset();
+        services().setSecureStore(nullptr);
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("theme");
+        const QList<std::pair<const char*, const char*>> rows{
+            {"student-details", "light"},  {"student-details", "dark"},   {"staff-file-details", "dark"},
+            {"grade-report-ticks", "dark"}, {"student-switcher", "light"}, {"student-switcher", "dark"},
+            {"account-menu", "dark"},       {"notifications", "dark"},     {"print-dialog", "dark"}};
+        for (const auto& [what, theme] : rows)
+            QTest::addRow("%s, %s", what, theme) << QString::fromLatin1(what) << QString::fromLatin1(theme);
+    }
+    void pictures()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, theme);
+        const bool studentSide = what == QLatin1String("student-switcher") || what == QLatin1String("account-menu")
+                                 || what == QLatin1String("notifications");
+        if (!start(studentSide ? QStringLiteral("student") : QStringLiteral("admin"), theme))
+            QSKIP("the local school server did not start");
+        QWidget* window = m_world->window.get();
+        const QString name = QStringLiteral("look-%1-%2.png").arg(what, theme);
+
+        if (what == QLatin1String("student-switcher")) {
+            session().student2 = true;
+            session().userLoginFullname2 = QStringLiteral("سارة كريم");
+            auto* page = qobject_cast<Account*>(m_hooks.accountPage());
+            QVERIFY(page);
+            showAndSettle(page);
+            account::StudentSwitcher* shown = page->showStudentSwitcher();
+            QVERIFY(shown);
+            QTRY_VERIFY(shown->menu()->item(2)->isVisible());
+            QTest::qWait(100);
+            saveImage(lookshots::withPopups(window), name, in(shown, window));
+        } else if (what == QLatin1String("account-menu")) {
+            QWidget* page = m_hooks.accountPage();
+            QVERIFY(page);
+            showAndSettle(page);
+            auto* dots = page->findChild<QToolButton*>(QStringLiteral("accountMenuButton"));
+            QVERIFY(dots && dots->menu());
+            QTest::mouseMove(dots);
+            QTest::qWait(50);
+            dots->menu()->popup(dots->mapToGlobal(QPoint(0, dots->height())));
+            QTRY_VERIFY(dots->menu()->isVisible());
+            QTest::qWait(100);
+            dots->setDown(true);
+            saveImage(lookshots::withPopups(window), name, in(dots, window).united(in(dots->menu(), window)));
+            dots->setDown(false);
+            dots->menu()->hide();
+        } else if (what == QLatin1String("notifications")) {
+            QWidget* page = m_hooks.notificationsPage(QStringLiteral("school"));
+            QVERIFY(page);
+            showAndSettle(page);
+            saveImage(lookshots::withPopups(window), name);
+        } else if (what == QLatin1String("print-dialog")) {
+            // The real print service and its dialog, left with cancel.
+            setPrintService(nullptr);
+            auto* page = new QWidget;
+            showAndSettle(page);
+            printService().printPdf(page, lookshots::onePagePdf(), QStringLiteral("report"),
+                                    pageformats::layout(pageformats::PageFormat::A4, QPageLayout::Portrait),
+                                    [](bool) {});
+            QDialog* dialog = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&dialog] {
+                    for (QWidget* top : QApplication::topLevelWidgets()) {
+                        if (auto* shown = qobject_cast<QDialog*>(top); shown && shown->isVisible())
+                            dialog = shown;
+                    }
+                    return dialog != nullptr;
+                }(),
+                10000);
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QTest::qWait(200);
+            saveImage(dialog->grab().toImage(), name);
+            dialog->reject();
+        } else if (what == QLatin1String("grade-report-ticks")) {
+            QWidget* page = screens::make(QStringLiteral("examDegreeReport"), {});
+            QVERIFY(page);
+            showAndSettle(page);
+            QList<QWidget*> cards;
+            QTRY_VERIFY_WITH_TIMEOUT(!(cards = page->findChildren<QWidget*>(QStringLiteral("reportExamCard"))).isEmpty(),
+                                     10000);
+            QTest::mouseClick(cards.first(), Qt::LeftButton, {}, QPoint(cards.first()->width() / 2, 6));
+            QTRY_VERIFY(!page->findChildren<QWidget*>(QStringLiteral("selectedExamChip")).isEmpty());
+            QTest::qWait(100);
+            // The first cards, ticked and not; a tick builds the cards anew.
+            QRect shown;
+            cards = page->findChildren<QWidget*>(QStringLiteral("reportExamCard"));
+            for (QWidget* card : cards.mid(0, 3))
+                shown = shown.united(in(card, window));
+            saveImage(lookshots::withPopups(window), name, shown.intersected(window->rect()));
+        } else {
+            const bool staffFile = what == QLatin1String("staff-file-details");
+            QWidget* page =
+                screens::make(staffFile ? QStringLiteral("AdsStaff_Manage") : QStringLiteral("Student_Manage"), {});
+            QVERIFY(page);
+            showAndSettle(page);
+            const QString button = staffFile ? QStringLiteral("staffFileViewButton") : QStringLiteral("studentDetailsButton");
+            QAbstractButton* press = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((press = page->findChild<QAbstractButton*>(button)) && press->isVisible(), 10000);
+            press->click();
+            QTRY_VERIFY(!StudentSheet::openSheets(page).isEmpty());
+            QTest::qWait(RisingSheet::kEnterMs + 100);
+            saveImage(lookshots::withPopups(window), name);
+        }
+    }
+};
+
+VELMORA_TEST_MAIN(TestLookShots)
+#include "tst_lookshots.moc"
