@@ -19,12 +19,14 @@
 #include "Admin/Website/News_Manage.h"
 #include "Admin/Website/Users_Show.h"
 #include "Admin/Website/Video_Manage.h"
+#include "Admin/Pay/PayDashboard.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Ridedidi/Print/SelectPlanToPrintScreen.h"
 #include "Admin/Ridedidi/RidedidiDashboardScreen.h"
 #include "Admin/Ridedidi/RidedidiHomeScreen.h"
 #include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
 #include "Admin/Website/NewsPanel_Manage.h"
+#include "Admin/Website/Photos_Manage.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/Course.h"
 #include "Admin/Attendance/CourseListParts.h"
@@ -588,6 +590,15 @@ const QList<QPair<QString, ListScreen>>& screens()
           [](QWidget* page) -> QAbstractButton* {
               auto* retry = page->findChild<AppButton*>(QStringLiteral("retryButton"));
               return retry && retry->isVisibleTo(page->window()) ? retry : nullptr;
+          }}},
+        {QStringLiteral("photo administration"),
+         {admin, [] { return new Photos_Manage; }, QStringLiteral("API/Photos_show.php"), {}, "[]",
+          providerOf<Photos_Provider>()}},
+        {QStringLiteral("payment dashboard"),
+         {admin, [] { return new PayDashboard; }, QStringLiteral("API/Admin_kw/Pay/payDashboard.php"), {}, "[]", {},
+          [](QWidget* page) {
+              auto* screen = as<PayDashboard>(page);
+              return !screen->cards().isEmpty() && screen->area()->isVisibleTo(page->window());
           }}},
     };
     return all;
