@@ -17,6 +17,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
@@ -323,6 +324,8 @@ QWidget* UnitsPane::buildBody()
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(kCardSpacing);
     m_listColumn->addStretch(1);
+    // Rows kept after a failed refresh say so, with a retry.
+    m_listColumn->insertWidget(0, new RefreshNotice(*m_provider, [this] { refreshProducts(); }, holder));
     centre->addWidget(holder, 1);
     m_listArea->setWidget(m_listBody);
     m_states->addWidget(m_listArea);

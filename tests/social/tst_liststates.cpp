@@ -5,7 +5,10 @@
 #include "Admin/Ads_Manage.h"
 #include "Admin/Class_Manage.h"
 #include "Admin/Degree_Manage.h"
+#include "Admin/ManageComments.h"
 #include "Admin/ManagePost.h"
+#include "Admin/ManageReplyComment.h"
+#include "Admin/Notifications.h"
 #include "Admin/Notifi_See.h"
 #include "Admin/Report_Manage.h"
 #include "Admin/Season_Manage.h"
@@ -16,10 +19,14 @@
 #include "Admin/Website/News_Manage.h"
 #include "Admin/Website/Users_Show.h"
 #include "Admin/Website/Video_Manage.h"
+#include "Admin/Pay/PayDashboard.h"
 #include "Admin/Pay/PayManage.h"
+#include "Admin/Ridedidi/Print/SelectPlanToPrintScreen.h"
+#include "Admin/Ridedidi/RidedidiDashboardScreen.h"
 #include "Admin/Ridedidi/RidedidiHomeScreen.h"
 #include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
 #include "Admin/Website/NewsPanel_Manage.h"
+#include "Admin/Website/Photos_Manage.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/Course.h"
 #include "Admin/Attendance/CourseListParts.h"
@@ -51,6 +58,8 @@
 #include "Providers/Admin_Class_Provider.h"
 #include "Providers/Admin_ContactUs_Provider.h"
 #include "Providers/Admin_Degree_Manage_Provider.h"
+#include "Providers/Admin_Notifications_Provider_NotSee.h"
+#include "Providers/Admin_Notifications_Provider_Other.h"
 #include "Providers/Admin_Notifications_Provider_See.h"
 #include "Providers/Admin_Report_Manage_Provider.h"
 #include "Providers/Admin_Season_Provider.h"
@@ -91,6 +100,8 @@
 #include "library/AdsShow.h"
 #include "library/Degrees.h"
 #include "library/Report.h"
+#include "library/Unit.h"
+#include "library/Unit_Admin.h"
 #include "Providers/Calender_Provider.h"
 #include "Providers/Notifications_Provider.h"
 
@@ -169,6 +180,8 @@ const QByteArray kRosterRows = R"({"state":"done","data":[{"stud_id":"1001","stu
 const QByteArray kCommentRows = R"([
     {"id":"701","user":"1002","post":"300","comment":"مبارك","fullname":"Omar","username":"omar","image1":"null",
      "date":"2025-12-10 09:00:00","type":"Post"}])";
+const QByteArray kUnitRows = R"([
+    {"id":"1","title":"الوحدة الأولى","pdf":"u.pdf","subjectID":"1","datacreate":"2025-12-10 09:00:00"}])";
 const QByteArray kReplyRows = R"([
     {"id":"801","user":"1002","comment":"700","reply":"شكراً","fullname":"Omar","username":"omar","image1":"null",
      "date":"2025-12-10 09:00:00"}])";
@@ -520,6 +533,73 @@ const QList<QPair<QString, ListScreen>>& screens()
           [](QWidget* page) { return as<AttendanceScreen>(page)->shownBody() == AttendanceScreen::Body::Rows; },
           [](QWidget* page) { return as<AttendanceScreen>(page)->shownBody() == AttendanceScreen::Body::NoStudents; }, {},
           Refresh::None, {{QStringLiteral("API/Admin_kw/Attendance/attendance.php"), kNoneDone}}}},
+        {QStringLiteral("comment moderation"),
+         {admin, [] { return new ManageComments(QStringLiteral("300"), QStringLiteral("Post")); },
+          QStringLiteral("API/Post/Comments/Post_Comment_Show.php"), kCommentRows, "[]", providerOf<Comment_Provider>()}},
+        {QStringLiteral("reply moderation"),
+         {admin, [] { return new ManageReplyComment(QStringLiteral("700")); },
+          QStringLiteral("API/Post/Comments/Post_Comment_reply_Show.php"), kReplyRows, "[]",
+          providerOf<Comment_reply_Provider>()}},
+        // The tabbed screen opens on the seen notifications.
+        {QStringLiteral("admin notifications"),
+         {admin, [] { return new admin::Notifications; }, QStringLiteral("API/Admin_kw/Notification/Notification.php"), {},
+          "[]", providerOf<Admin_Notifications_Provider_See>()}},
+        {QStringLiteral("admin unseen notifications"),
+         {admin, [] { return new admin::Notifi_NotSee; }, QStringLiteral("API/Admin_kw/Notification/Notification.php"), {},
+          "[]", providerOf<Admin_Notifications_Provider_NotSee>()}},
+        {QStringLiteral("admin other notifications"),
+         {admin, [] { return new admin::Notifi_Other; }, QStringLiteral("API/Admin_kw/Notification/Notification.php"), {},
+          "[]", providerOf<Admin_Notifications_Provider_Other>()}},
+        {QStringLiteral("units"),
+         {student, [] { return new Unit(QStringLiteral("Schedule"), true); }, QStringLiteral("API/activities.php"), kUnitRows,
+          "[]", {}, [](QWidget* page) { return as<Unit>(page)->pane()->state() == UnitsPane::State::Listed; },
+          [](QWidget* page) { return as<Unit>(page)->pane()->state() == UnitsPane::State::Empty; }}},
+        {QStringLiteral("admin units documents"),
+         {admin, [] { return new Unit_Admin(true); }, QStringLiteral("API/activities.php"), kUnitRows, "[]", {},
+          [](QWidget* page) { return as<Unit_Admin>(page)->pane()->state() == UnitsPane::State::Listed; },
+          [](QWidget* page) { return as<Unit_Admin>(page)->pane()->state() == UnitsPane::State::Empty; }}},
+        // A failed reload shows the failure and its retry in place of the
+        // plans, which it keeps underneath for the retry.
+        {QStringLiteral("plans to print"),
+         {staff, [] { return new SelectPlanToPrintScreen(4, QStringLiteral("Weekly plan")); },
+          QStringLiteral("API/Ridedidi/get_plans.php"), R"({"success":true,"plans":[{"id":"12","stud_name":"Ali Hasan"}]})",
+          R"({"success":true,"plans":[]})", {},
+          [](QWidget* page) {
+              auto* screen = as<SelectPlanToPrintScreen>(page);
+              return !screen->isLoading() && !screen->cards().isEmpty();
+          },
+          [](QWidget* page) {
+              auto* screen = as<SelectPlanToPrintScreen>(page);
+              return !screen->loadError() && screen->messageLabel()->isVisibleTo(page->window());
+          },
+          {}, Refresh::None}},
+        // The figures of no template are the dashboard's empty state.
+        {QStringLiteral("plan dashboard"),
+         {admin, [] { return new RidedidiDashboardScreen; }, QStringLiteral("API/Ridedidi/get_ridedidi_dashboard"), {},
+          R"({"success":true})", {},
+          [](QWidget* page) {
+              auto* screen = as<RidedidiDashboardScreen>(page);
+              return screen->data() && !screen->data()->templates.isEmpty()
+                  && screen->contentColumn()->isVisibleTo(page->window());
+          },
+          [](QWidget* page) {
+              auto* screen = as<RidedidiDashboardScreen>(page);
+              return !screen->isLoading() && screen->data() && screen->data()->templates.isEmpty()
+                  && screen->contentColumn()->isVisibleTo(page->window());
+          },
+          [](QWidget* page) -> QAbstractButton* {
+              auto* retry = page->findChild<AppButton*>(QStringLiteral("retryButton"));
+              return retry && retry->isVisibleTo(page->window()) ? retry : nullptr;
+          }}},
+        {QStringLiteral("photo administration"),
+         {admin, [] { return new Photos_Manage; }, QStringLiteral("API/Photos_show.php"), {}, "[]",
+          providerOf<Photos_Provider>()}},
+        {QStringLiteral("payment dashboard"),
+         {admin, [] { return new PayDashboard; }, QStringLiteral("API/Admin_kw/Pay/payDashboard.php"), {}, "[]", {},
+          [](QWidget* page) {
+              auto* screen = as<PayDashboard>(page);
+              return !screen->cards().isEmpty() && screen->area()->isVisibleTo(page->window());
+          }}},
     };
     return all;
 }

@@ -11,6 +11,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ScreenRegistry.h"
@@ -359,6 +360,10 @@ PayDashboard::PayDashboard(QWidget* parent) : QWidget(parent)
     connect(m_refresh, &QToolButton::clicked, this, [this] { load(); });
     m_frame->addAction(m_refresh);
 
+    // Figures kept from before a failed refresh say so, with a retry.
+    m_notice = new RefreshNotice([this] { return m_stale && !m_loading && m_failure.isEmpty() && !m_cards.isEmpty(); },
+                                 [this] { load(); }, m_frame->bodyWidget());
+    m_frame->body()->addWidget(m_notice);
     m_states = new QStackedWidget(m_frame->bodyWidget());
     m_frame->body()->addWidget(m_states, 1);
     m_state = new StateView(m_states);
@@ -400,19 +405,29 @@ void PayDashboard::load()
     const QString url = net::apiAddress(path()) + percentEncode(session().seasonCodeText());
     FetchStream* stream = HavloHelper().fetchData(url, this);
     m_read = stream;
+    // The stored figures came and the fresh read failed: they stay, marked.
+    connect(stream, &FetchStream::refreshFailed, this, [this](const ApiException&) {
+        m_stale = true;
+        showState();
+    });
     stream->listen(this, [this](const Json& value) {
         if (std::optional<QList<pay_dashboard::ClassCard>> cards = pay_dashboard::readAnswer(value)) {
             m_cards = std::move(*cards);
             m_answered = true;
+            m_stale = false;
             m_failure.clear();
         } else if (!m_answered) {
             m_failure = notListText();
+        } else {
+            // The figures read before stay, marked as not refreshed.
+            m_stale = true;
         }
         m_loading = false;
         rebuild();
         emit loadFinished();
     }, [this](const ApiException& exception) {
         m_loading = false;
+        m_stale = m_answered;
         if (m_answered)
             showMessage(exception.message, this);
         else
@@ -494,6 +509,7 @@ void PayDashboard::showState()
     } else {
         m_states->setCurrentWidget(m_area);
     }
+    m_notice->refresh();
 }
 
 bool PayDashboard::event(QEvent* event)

@@ -19,6 +19,7 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class RefreshNotice;
 class StateView;
 
 class PayDashboard : public QWidget {
@@ -53,6 +54,8 @@ public:
     QScrollArea* area() const { return m_area; }
     QStackedWidget* states() const { return m_states; }
     PullToRefresh* pullToRefresh() const { return m_pull; }
+    // The line over figures kept from before a failed refresh.
+    RefreshNotice* refreshNotice() const { return m_notice; }
 
 signals:
     // An answer was shown or the load failed.
@@ -68,6 +71,8 @@ private:
     QList<pay_dashboard::ClassCard> m_cards;
     bool m_loading = true;
     bool m_answered = false;
+    // The figures shown are from before a load that failed.
+    bool m_stale = false;
     QString m_failure;
     QPointer<FetchStream> m_read;
     QPointer<QObject> m_scope;
@@ -80,6 +85,7 @@ private:
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
     PullToRefresh* m_pull = nullptr;
+    RefreshNotice* m_notice = nullptr;
 };
 
 void registerPayDashboard();

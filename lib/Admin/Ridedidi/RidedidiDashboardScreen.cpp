@@ -11,6 +11,7 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/Chip.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
@@ -622,6 +623,8 @@ void RidedidiDashboardScreen::buildBody()
         m_refreshDone = std::move(done);
         load();
     });
+    m_notice = new RefreshNotice([this] { return m_stale && m_data && !m_loading; }, [this] { load(); }, bodyWidget());
+    body()->addWidget(m_notice);
     body()->addWidget(m_states, 1);
 }
 
@@ -658,11 +661,14 @@ void RidedidiDashboardScreen::load()
                 return;
             m_loading = false;
             if (result.ok()) {
+                m_stale = false;
                 m_data = *result.value;
                 buildContent();
             } else if (m_data) {
-                // What is shown stays; the failure is told, not put in its place.
+                // What is shown stays, marked as not refreshed; the failure
+                // is told, not put in its place.
                 qWarning().noquote() << QStringLiteral("dashboard reload failed");
+                m_stale = true;
                 attendance_ui::showSnack(this, QStringLiteral("تعذّر تحديث الإحصائيات: ") + result.error.toString(),
                                          false);
             } else {
@@ -679,6 +685,7 @@ void RidedidiDashboardScreen::showState()
 {
     using namespace ridedidi_dashboard_ui;
     m_progress->setVisible(m_loading && m_data.has_value());
+    m_notice->refresh();
     if (m_data) {
         m_states->setCurrentIndex(kContentPage);
     } else if (m_loading) {

@@ -25,6 +25,7 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class RefreshNotice;
 
 // A wrap of equal tiles: 4 a row above 700 px of width, else 2, 8 px apart.
 class DashboardStatGrid : public QWidget {
@@ -131,6 +132,8 @@ public:
     QToolButton* refreshButton() const { return m_refresh; }
     PullToRefresh* pullToRefresh() const { return m_pull; }
     QWidget* contentColumn() const { return m_sections; }
+    // The line over figures kept from before a reload that failed.
+    RefreshNotice* refreshNotice() const { return m_notice; }
 
 signals:
     // A load was applied (either way).
@@ -146,6 +149,8 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     std::optional<RidedidiDashboardData> m_data;
+    // The figures shown are from before a reload that failed.
+    bool m_stale = false;
     quint64 m_generation = 0;
     std::function<void()> m_refreshDone;
 
@@ -160,6 +165,7 @@ private:
     QWidget* m_sections = nullptr;
     QVBoxLayout* m_sectionsLayout = nullptr;
     PullToRefresh* m_pull = nullptr;
+    RefreshNotice* m_notice = nullptr;
 };
 
 // Registers "RidedidiDashboardScreen" (no arguments).

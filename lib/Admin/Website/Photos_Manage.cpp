@@ -21,6 +21,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
@@ -420,6 +421,8 @@ Photos_Manage::Photos_Manage(QWidget* parent) : QWidget(parent)
     m_grid->setGraphicsEffect(m_fade);
     listColumn->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, listColumn);
+    // Photos kept from before a failed refresh say so, with a retry.
+    listColumn->insertWidget(0, new RefreshNotice(provider, [this] { reload(); }, listPage));
     m_states->addWidget(listPage);
 
     auto* failure = new StateView(m_states);
@@ -604,7 +607,8 @@ void Photos_Manage::refresh()
     refreshGalleries();
     if (!m_provider->items().isEmpty())
         m_failed = false;
-    if (m_failed) {
+    // A first page that came unreadable fails as one that never came.
+    if (m_failed || m_provider->listState() == ListState::Failed) {
         // Rows held from before stay shown; only an empty list says it failed.
         m_failure->showFailure(QStringLiteral("تعذر تحميل القائمة، تاكد من الاتصال بالانترنيت"));
         m_states->setCurrentWidget(m_failure);

@@ -58,7 +58,13 @@ void UnitListProvider::getData(const QString& kind)
             setLoadFailed(false);
             notifyListeners();
         },
-        [this] { failLoad(QStringLiteral("no answer")); });
+        [this] { failLoad(QStringLiteral("no answer")); },
+        [this] {
+            // The cached rows of this kind stay, marked as not refreshed.
+            m_loading = false;
+            setLoadFailed(true, QStringLiteral("not refreshed"));
+            notifyListeners();
+        });
 }
 
 void UnitListProvider::failLoad(const QString& error)
