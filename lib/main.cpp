@@ -460,7 +460,7 @@ void updateFcmTokenAndCheckSession(std::function<void()> done)
             finish(done);
             return;
         }
-        const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+        const std::optional<Json>& answer = reply.json();
         if (!answer || !answer->is_object()) {
             logCheckError(QStringLiteral("the answer is not a JSON object"));
             finish(done);

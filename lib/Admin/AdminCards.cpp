@@ -275,12 +275,13 @@ QString readRowList(const net::Reply& reply, QList<Json>& rows)
         return reply.answered() ? QStringLiteral("status ") + QString::number(reply.status) : reply.errorString;
     if (reply.status != 200)
         return {};
-    const std::optional<Json> value = json::parse(QByteArrayView(reply.body));
+    std::optional<Json> value = reply.takeJson();
     if (!value || !value->is_array())
         return QStringLiteral("the answer is not a list");
     rows.clear();
-    for (const Json& row : *value)
-        rows.append(row);
+    rows.reserve(qsizetype(value->size()));
+    for (Json& row : *value)
+        rows.append(std::move(row));
     return {};
 }
 

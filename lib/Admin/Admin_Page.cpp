@@ -390,7 +390,7 @@ void Admin_Page::CheckSeasonlogin()
             finishCheck();
             return;
         }
-        const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+        const std::optional<Json>& answer = reply.json();
         if (!answer) {
             net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
             retryLater();

@@ -212,7 +212,7 @@ void DashboardStaff::Ads_Show_Data()
         self->m_read = nullptr;
         QString failure;
         if (reply.status == 200) {
-            const std::optional<Json> value = json::parse(QByteArrayView(reply.body));
+            const std::optional<Json>& value = reply.json();
             if (value && value->is_array()) {
                 QList<Json> rows;
                 for (const Json& row : *value) {

@@ -572,7 +572,7 @@ void Staff_Manage::Staff_Show_Data()
         if (!self)
             return;
         self->m_loading = false;
-        const std::optional<Json> answer = reply.status == 200 ? json::parse(QByteArrayView(reply.body)) : std::nullopt;
+        const std::optional<Json> answer = reply.status == 200 ? reply.json() : std::nullopt;
         if (answer && answer->is_array()) {
             QList<Json> rows;
             for (const Json& row : *answer) {

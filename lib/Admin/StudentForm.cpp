@@ -75,7 +75,7 @@ Availability readAvailability(const net::Reply& reply)
         return Availability::Failed;
     if (reply.status != 200)
         return Availability::Kept;
-    const std::optional<Json> body = json::parse(QByteArrayView(reply.body));
+    const std::optional<Json>& body = reply.json();
     if (!body)
         return Availability::Failed;
     return body->is_null() ? Availability::Free : Availability::Taken;

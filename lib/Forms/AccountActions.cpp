@@ -102,7 +102,7 @@ void send(const std::shared_ptr<Upload>& upload)
             finish(upload, account::UploadOutcome::Refused);
             return;
         }
-        const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+        const std::optional<Json>& answer = reply.json();
         const Json* field = answer ? json::member(*answer, "image1") : nullptr;
         const std::optional<QString> image = field ? json::scalarText(*field) : std::nullopt;
         if (!image || isUnset(image->trimmed())) {

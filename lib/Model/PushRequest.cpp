@@ -265,7 +265,7 @@ PushAnswer readPushAnswer(const net::Reply& reply)
     PushAnswer answer;
     if (!reply.ok())
         return answer;
-    const std::optional<Json> value = json::parse(QByteArrayView(reply.body));
+    const std::optional<Json>& value = reply.json();
     if (!value)
         return answer;
     answer.read = true;

@@ -80,7 +80,7 @@ void Admin_Notifications_Provider::AdsDelete_CodeALL()
     net::postForm(url, form, this, [this, url](const net::Reply& reply) {
         QString message;
         if (reply.status == 200) {
-            const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+            const std::optional<Json>& answer = reply.json();
             const Json* error = answer ? json::member(*answer, "error") : nullptr;
             // A refusal ("error" true) is told nothing; the sheet may be used again.
             if (error && error->is_boolean())

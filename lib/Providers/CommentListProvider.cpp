@@ -92,7 +92,7 @@ bool CommentListProvider::mayChange(const QString& id, const char* operation) co
 void CommentListProvider::insertAddedRow(Json row, const net::Reply& reply)
 {
     QString id;
-    if (const std::optional<Json> answer = json::parse(QByteArrayView(reply.body))) {
+    if (const std::optional<Json>& answer = reply.json()) {
         for (const char* key : {"id", "comment_id", "reply_id"}) {
             const Json* value = json::member(*answer, key);
             const std::optional<QString> text = value ? json::scalarText(*value) : std::nullopt;

@@ -106,7 +106,7 @@ void PagedListProvider::firstLoad()
                 return;
             m_firstReply = nullptr;
             // The body is taken whatever the status; only a list replaces the rows.
-            std::optional<Json> value = reply.answered() ? json::parse(QByteArrayView(reply.body)) : std::nullopt;
+            std::optional<Json> value = reply.answered() ? reply.json() : std::nullopt;
             if (!value || !jsonRows(*value)) {
                 net::logFailure(QStringLiteral("GET"), address(m_page), reply.status,
                                 reply.answered() ? QStringLiteral("not a list") : reply.errorString);
@@ -217,7 +217,7 @@ void PagedListProvider::onFurtherPage(int requestedPage, const net::Reply& reply
                                                                  : (reply.status >= 200 && reply.status < 300);
     std::optional<QList<Json>> rows;
     if (taken) {
-        if (std::optional<Json> value = json::parse(QByteArrayView(reply.body)))
+        if (std::optional<Json> value = reply.json())
             rows = jsonRows(std::move(*value));
     }
     if (!rows)

@@ -22,14 +22,14 @@
 // the window for seconds, however little of it shows.
 inline constexpr qsizetype kShownTextLimit = 4000;
 
-// text cut to kShownTextLimit characters before any layout, with an
+// text cut to limit (kShownTextLimit) characters before any layout, with an
 // ellipsis; a shorter text as it is. The whole text stays with its row, for
 // the pages and forms that open it.
-inline QString shownText(const QString& text)
+inline QString shownText(const QString& text, qsizetype limit = kShownTextLimit)
 {
-    if (text.size() <= kShownTextLimit)
+    if (text.size() <= limit)
         return text;
-    qsizetype end = kShownTextLimit;
+    qsizetype end = limit;
     // Never half a surrogate pair.
     if (text.at(end - 1).isHighSurrogate())
         --end;

@@ -304,7 +304,7 @@ LoginAnswer readLoginAnswer(AccountType type, const net::Reply& reply, const QSt
     if (reply.status == 429) {
         answer.kind = LoginAnswer::Kind::Throttled;
         answer.message = throttledMessage();
-        const std::optional<Json> body = json::parse(QByteArrayView(reply.body));
+        const std::optional<Json>& body = reply.json();
         if (const Json* message = body ? json::member(*body, "message") : nullptr; message && message->is_string())
             answer.message = json::textOf(*message);
         return answer;
@@ -314,7 +314,7 @@ LoginAnswer readLoginAnswer(AccountType type, const net::Reply& reply, const QSt
         answer.message = connectionMessage();
         return answer;
     }
-    const std::optional<Json> body = json::parse(QByteArrayView(reply.body));
+    const std::optional<Json>& body = reply.json();
     if (!body || !body->is_object()) {
         qCInfo(lcSignIn) << "ex= the sign-in answer is not a JSON object";
         answer.kind = LoginAnswer::Kind::Malformed;

@@ -71,7 +71,9 @@ const QStringList kRowsShowCutTexts{
     QStringLiteral("Degree_Manage"),  QStringLiteral("Report_Manage"),      QStringLiteral("Ads_Manage"),
     QStringLiteral("AdsStaff_Manage"), QStringLiteral("Admin_Notifications"), QStringLiteral("ManagePost"),
     QStringLiteral("Season_Manage"),  QStringLiteral("Top_Student"),        QStringLiteral("ManageCalender"),
-    QStringLiteral("Users_Show"),     QStringLiteral("Contact_List"),       QStringLiteral("NewsPanel_Manage")};
+    QStringLiteral("Users_Show"),     QStringLiteral("Contact_List")};
+// The news-ticker cards cut their line shorter (a ticker line runs a
+// sentence or two); the form that edits it gets the whole line.
 
 // Keeps the texts handed to it, and draws nothing.
 class TextRecordingEngine final : public QPaintEngine {

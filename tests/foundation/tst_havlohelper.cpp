@@ -148,6 +148,53 @@ private slots:
         QCOMPARE(CacheHelper().read(url), std::optional<Json>(outcome.values.at(1)));
     }
 
+    // Answers of every size take the same path (a large one is parsed and
+    // compared on a worker thread): yielded once, not again when unchanged,
+    // and stored unless over the entry bound, which also drops the older
+    // entry under the address, so a list never opens on an out-of-date copy.
+    void answerSizesAndTheEntryBound_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("stored");
+        // Rows of about 1 KB; the entry bound is narrowed to 600 KB.
+        QTest::newRow("small") << 2 << true;
+        QTest::newRow("parsed aside, stored") << 400 << true;
+        QTest::newRow("over the entry bound") << 900 << false;
+    }
+    void answerSizesAndTheEntryBound()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, stored);
+        const CacheHelper::Limits saved = CacheHelper::limits();
+        const auto restore = qScopeGuard([saved] { CacheHelper::setLimits(saved); });
+        CacheHelper::setLimits({saved.maxBytes, saved.maxAgeSeconds, 600 * 1024});
+        Json answer = Json::array();
+        for (int i = 0; i < rows; ++i)
+            answer.push_back(Json{{"news_id", i}, {"news_title", std::string(1000, 'n')}});
+        Fault fault;
+        fault.status = 200;
+        fault.body = json::dump(answer);
+        m_school->server().setFault(QStringLiteral("API/News_show.php"), fault);
+        const QString url = m_school->url(kPath);
+        const Json older = list({"old"});
+        CacheHelper().write(url, older);
+
+        const Outcome first = run(url);
+        QVERIFY(first.finished && !first.error);
+        QCOMPARE(first.values.size(), 2);
+        QCOMPARE(first.values.at(0), older);
+        QCOMPARE(first.values.at(1), answer);
+        QCOMPARE(CacheHelper::rawText(url).has_value(), stored);
+        if (stored)
+            QCOMPARE(*CacheHelper::rawText(url), fault.body);
+
+        // Unchanged: the stored copy, and nothing more; not stored, the fresh one alone.
+        const Outcome second = run(url);
+        QVERIFY(second.finished && !second.error);
+        QCOMPARE(second.values.size(), 1);
+        QCOMPARE(second.values.first(), answer);
+    }
+
     void failures_data()
     {
         QTest::addColumn<Fault>("fault");

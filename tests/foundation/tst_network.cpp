@@ -7,6 +7,7 @@
 #include "TestSchoolServer.h"
 
 #include "Controllers.h"
+#include "Services/Network/Json.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
 
@@ -116,6 +117,64 @@ private slots:
             QCOMPARE(reply->errorString, net::errorKind(reply->error));
         }
         QCOMPARE(m_school->server().requestsTo(path).size(), 1);
+    }
+
+    // A read's answer is JSON parsed once: a large one on a worker thread
+    // before its handler runs (the window's thread only hands it on), a small
+    // one when first asked for; a body that is not JSON reads as none.
+    void answersParseOnceAsideWhenLarge_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("aside");
+        QTest::addColumn<bool>("isJson");
+        QByteArray large = "[";
+        while (large.size() < net::kParseAsideBytes)
+            large += "{\"panel_title\":\"" + QByteArray(1000, 'x') + "\"},";
+        large.back() = ']';
+        QTest::newRow("small list") << QByteArray("[{\"a\":1}]") << false << true;
+        QTest::newRow("large list") << large << true << true;
+        QTest::newRow("large, not JSON") << large.left(large.size() - 1) << true << false;
+    }
+    void answersParseOnceAsideWhenLarge()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, aside);
+        QFETCH(bool, isJson);
+        const QString path = QStringLiteral("API/Explore/news_panel.php");
+        m_school->server().setFault(path, answer(200, body));
+        bool parsedBeforeHandler = false;
+        std::optional<net::Reply> result;
+        net::get(m_school->url(path), this, [&](const net::Reply& reply) {
+            parsedBeforeHandler = bool(reply.parsed);
+            result = reply;
+        });
+        QVERIFY(QTest::qWaitFor([&result] { return result.has_value(); }, 15000));
+        QCOMPARE(parsedBeforeHandler, aside);
+        QCOMPARE(result->json().has_value(), isJson);
+        if (isJson)
+            QCOMPARE(json::dump(*result->json()), json::dump(*json::parse(QByteArrayView(body))));
+        // Copies share the one parse; taken from a shared reply, it is copied.
+        const net::Reply copy = *result;
+        QCOMPARE(&copy.json(), &result->json());
+        const std::optional<Json> taken = copy.takeJson();
+        QCOMPARE(taken.has_value(), isJson);
+        QCOMPARE(result->json().has_value(), isJson);
+    }
+
+    // A large answer whose context goes while it is parsed reaches no one.
+    void contextGoneWhileParsingHearsNothing()
+    {
+        const QString path = QStringLiteral("API/Explore/news_panel.php");
+        m_school->server().setFault(path, answer(200, "[\"" + QByteArray(16 * net::kParseAsideBytes, 'x') + "\"]"));
+        auto* context = new QObject;
+        bool called = false;
+        net::get(m_school->url(path), context, [&called](const net::Reply&) { called = true; });
+        // Gone once the answer arrived, before its parse is handed on.
+        QVERIFY(QTest::qWaitFor([this, &path] { return !m_school->server().requestsTo(path).isEmpty(); }, 15000));
+        QVERIFY(QTest::qWaitFor([context] { return context->findChildren<QObject*>().size() > 0; }, 15000));
+        delete context;
+        QTest::qWait(300);
+        QVERIFY(!called);
     }
 
     void multipartCarriesItsParts()

@@ -106,7 +106,7 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
         if (page.gone()) {
             std::optional<Json> decoded;
             if (reply.answered())
-                decoded = json::parse(QByteArrayView(reply.body));
+                decoded = reply.json();
             net::tellLeftPage(reply.unknown()                                       ? net::WriteEnd::Unknown
                               : decoded && decoded->is_object() && isDone(*decoded) ? net::WriteEnd::Done
                                                                                     : net::WriteEnd::Failed,
@@ -127,7 +127,7 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
             done(failure("empty_response", {{"code", reply.status}}));
             return;
         }
-        const std::optional<Json> decoded = json::parse(QByteArrayView(reply.body));
+        const std::optional<Json>& decoded = reply.json();
         if (!decoded) {
             done(failure("parse_error", {{"error", "FormatException: the answer is not JSON"},
                                          {"raw", text(QString::fromUtf8(reply.body))},

@@ -56,7 +56,7 @@ std::optional<Json> successData(const net::Reply& reply)
 {
     if (!reply.answered())
         return std::nullopt;
-    const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+    const std::optional<Json>& answer = reply.json();
     if (!answer || !answer->is_object())
         return std::nullopt;
     const Json* status = json::member(*answer, "status");
@@ -83,7 +83,7 @@ Json writeAnswer(const QString& url, const net::Reply& reply)
             return Json{{"status", "error"}, {"message", json::toStd(net::unknownText(url))}};
         return errorMap(reply.errorString);
     }
-    const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+    const std::optional<Json>& answer = reply.json();
     if (!answer) {
         net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
         return errorMap(QStringLiteral("FormatException: the answer is not JSON"));
@@ -228,7 +228,7 @@ void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done)
     }
     net::get(withCodeQuery(kStaff, *session().seasonCode), context, [done = std::move(done)](const net::Reply& reply) {
         QList<StaffEntry> staff;
-        const std::optional<Json> answer = reply.answered() ? json::parse(QByteArrayView(reply.body)) : std::nullopt;
+        const std::optional<Json> answer = reply.answered() ? reply.json() : std::nullopt;
         const Json* success = answer ? json::member(*answer, "success") : nullptr;
         const Json* list = answer ? json::member(*answer, "staff") : nullptr;
         // Only the JSON value true counts; the text "true" does not.

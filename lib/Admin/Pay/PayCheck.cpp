@@ -240,7 +240,7 @@ void PayCheck::qr_check(const QString& text, Origin origin)
         } else if (!reply.ok()) {
             net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("status"));
             showMessage(connectionText(), this);
-        } else if (const std::optional<Json> answer = json::parse(QByteArrayView(reply.body)); !answer) {
+        } else if (const std::optional<Json>& answer = reply.json(); !answer) {
             net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
             // A broken answer reads as an unreadable code on the picture
             // path; the camera path has already closed and says nothing.

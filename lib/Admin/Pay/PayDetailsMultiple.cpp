@@ -138,7 +138,7 @@ void pay::readCurrentRows(const QStringList& payIds, QObject* context, CurrentRo
             done(std::nullopt, reply.answered() ? PayDetailsMultiple::connectionText() : PayDetailsMultiple::failedText());
             return;
         }
-        const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+        const std::optional<Json>& answer = reply.json();
         if (!answer) {
             net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
             done(std::nullopt, PayDetailsMultiple::failedText());

@@ -553,7 +553,7 @@ void Pay_Add::StudentCheck_Code(const QString& studentId)
     const QString url = net::apiAddress(kStatePath);
     net::postForm(url, form, this, [this, url](const net::Reply& reply) {
         if (reply.ok()) {
-            const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+            const std::optional<Json>& answer = reply.json();
             const Json* error = answer ? json::member(*answer, "error") : nullptr;
             if (!error || !error->is_boolean()) {
                 net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("unreadable answer"));

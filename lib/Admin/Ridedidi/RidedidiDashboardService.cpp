@@ -234,7 +234,7 @@ void RidedidiDashboardService::fetch(std::optional<QDate> from, int trendDays, Q
             done(Result::failure({PlanError::Kind::Refused, QStringLiteral("HTTP ") + QString::number(reply.status)}));
             return;
         }
-        const std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+        const std::optional<Json>& answer = reply.json();
         if (!answer || !answer->is_object()) {
             net::logFailure(method, url, reply.status, answer ? QStringLiteral("not an object") : QStringLiteral("not JSON"));
             done(Result::failure({PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة رد الخادم")}));

@@ -45,10 +45,15 @@ constexpr int kMaxListWidth = 720;
 constexpr int kAddMargin = 16;
 const QColor kTeal(0x00, 0x96, 0x88);
 
-// The row's line in its text form ("null" where the server has none).
-QString titleOf(const Json& row)
+// A ticker line runs a sentence or two; a card shows this much of a longer
+// one (a dozen lines), and the edit form the whole of it.
+constexpr qsizetype kCardTitleLimit = 600;
+
+// The row's line in its text form ("null" where the server has none), cut
+// to limit characters.
+QString titleOf(const Json& row, qsizetype limit = kShownTextLimit)
 {
-    return json::field(row, "panel_title");
+    return shownText(json::fieldPrefix(row, "panel_title", limit), limit);
 }
 
 // A date-time as the server writes it, or in ISO form; invalid otherwise.
@@ -85,7 +90,7 @@ public:
     {
         setObjectName(QStringLiteral("newsPanelCard"));
         const QString id = json::field(row, "panel_id");
-        const QString title = titleOf(row);
+        const QString title = titleOf(row, kCardTitleLimit);
         setProperty("panelId", id);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(14, 12, 14, 6);
@@ -130,9 +135,10 @@ public:
         column->addLayout(actions);
 
         QPointer<NewsPanel_Manage> owner(screen);
-        connect(m_edit, &QToolButton::clicked, this, [owner, title, id] {
+        connect(m_edit, &QToolButton::clicked, this, [owner, id] {
+            // The form edits the whole line, not the part a card shows.
             if (owner)
-                owner->edit(title, id);
+                owner->edit(owner->wholeTitle(id), id);
         });
         connect(m_delete, &QToolButton::clicked, this, [owner, title, id] {
             if (owner)
@@ -180,7 +186,7 @@ QString NewsPanel_Manage::tickerTextOf(const QList<Json>& rows)
     QStringList titles;
     titles.reserve(rows.size());
     for (const Json& row : rows)
-        titles.append(shownText(news_panel_manage::titleOf(row)));
+        titles.append(news_panel_manage::titleOf(row));
     return titles.join(separator());
 }
 
@@ -320,6 +326,15 @@ void NewsPanel_Manage::add()
     }
 }
 
+QString NewsPanel_Manage::wholeTitle(const QString& panelId) const
+{
+    for (const Json& row : m_panelList) {
+        if (json::field(row, "panel_id") == panelId)
+            return json::field(row, "panel_title");
+    }
+    return {};
+}
+
 void NewsPanel_Manage::edit(const QString& panelTitle, const QString& panelId)
 {
     if (Navigator* navigator = Navigator::of(this)) {
@@ -381,7 +396,7 @@ void NewsPanel_Manage::rebuild()
     // nothing to spill into).
     QStringList titles;
     for (const Json& row : std::as_const(m_panelList))
-        titles.append(shownText(news_panel_manage::titleOf(row)));
+        titles.append(news_panel_manage::titleOf(row));
     m_line->setText(!preview ? QString() : titles.size() == 1 ? m_tickerText : bidi::joinIsolated(titles, separator()));
     m_band->setVisible(preview);
 

@@ -40,6 +40,8 @@ public:
     // What the floating button and a card's buttons do.
     void add();
     void edit(const QString& panelTitle, const QString& panelId);
+    // The whole "panel_title" of the row with panelId (cards show it cut).
+    QString wholeTitle(const QString& panelId) const;
     void NewsPanelDelete(const QString& title, const QString& id);
     void NewsPanelDelete_Code(const QString& id, AdminSheet::Done done = {});
 

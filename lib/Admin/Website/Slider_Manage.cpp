@@ -195,7 +195,7 @@ Slider_Manage::Outcome Slider_Manage::outcomeOf(const net::Reply& reply)
     if (!reply.answered() || reply.status < 200 || reply.status > 299)
         return Outcome::Failed;
     // The answer must be JSON; nothing in it is read.
-    if (!json::parse(QByteArrayView(reply.body)))
+    if (!reply.json())
         return Outcome::Failed;
     return Outcome::Saved;
 }
@@ -333,7 +333,7 @@ void Slider_Manage::loadLiveCount()
     const QString url = net::apiAddress(QStringLiteral("API/Slider.php?code=") + providers::seasonCode());
     net::get(url, this, [this, url](const net::Reply& reply) {
         const std::optional<Json> value =
-            reply.answered() && reply.status == 200 ? json::parse(QByteArrayView(reply.body)) : std::nullopt;
+            reply.answered() && reply.status == 200 ? reply.json() : std::nullopt;
         if (!value || !value->is_array()) {
             net::logFailure(QStringLiteral("GET"), url, reply.status,
                             reply.answered() ? QStringLiteral("answer not a list") : reply.errorString);

@@ -28,7 +28,7 @@ void Activities_Provider::readLikers(const QString& id, QObject* context,
     net::get(url, context, [url, done = std::move(done)](const net::Reply& reply) {
         std::optional<QList<Json>> rows;
         if (reply.ok()) {
-            if (std::optional<Json> value = json::parse(QByteArrayView(reply.body)))
+            if (std::optional<Json> value = reply.json())
                 rows = jsonRows(std::move(*value));
         }
         if (!rows) {

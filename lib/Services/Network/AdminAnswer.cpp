@@ -106,7 +106,7 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     case AnswerRule::Multipart: {
         if (!success)
             return failure(status, QStringLiteral("status outside 200-299"));
-        std::optional<Json> body = json::parse(QByteArrayView(reply.body));
+        std::optional<Json> body = reply.json();
         if (!body)
             return failure(status, QStringLiteral("answer not JSON"));
         return readErrorFlag(status, std::move(*body));
@@ -114,13 +114,13 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     case AnswerRule::Plain: {
         if (!success)
             return otherStatus(status);
-        std::optional<Json> body = json::parse(QByteArrayView(reply.body));
+        std::optional<Json> body = reply.json();
         if (!body)
             return failure(status, QStringLiteral("answer not JSON"));
         return readErrorFlag(status, std::move(*body));
     }
     case AnswerRule::DecodeFirst: {
-        std::optional<Json> body = json::parse(QByteArrayView(reply.body));
+        std::optional<Json> body = reply.json();
         if (!body)
             return failure(status, QStringLiteral("answer not JSON"));
         if (!success)
@@ -128,13 +128,13 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
         return readErrorFlag(status, std::move(*body));
     }
     case AnswerRule::StatusIgnored: {
-        std::optional<Json> body = json::parse(QByteArrayView(reply.body));
+        std::optional<Json> body = reply.json();
         if (!body)
             return failure(status, QStringLiteral("answer not JSON"));
         return readErrorFlag(status, std::move(*body));
     }
     case AnswerRule::DecodeFirstStatusField: {
-        std::optional<Json> body = json::parse(QByteArrayView(reply.body));
+        std::optional<Json> body = reply.json();
         if (!body)
             return failure(status, QStringLiteral("answer not JSON"));
         return readStatusField(status, std::move(*body));

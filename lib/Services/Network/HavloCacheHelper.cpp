@@ -9,12 +9,14 @@
 #include <QHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -354,9 +356,12 @@ void CacheHelper::writeRaw(const QString& key, const QByteArray& text)
 {
     if (!isOpen())
         return;
-    // No answer a read would refuse is kept.
-    if (!net::withinAnswerLimit(text.size()))
+    // No answer a read would refuse is kept, nor one over the entry bound;
+    // an older entry under the key would then be out of date.
+    if (!net::withinAnswerLimit(text.size()) || text.size() > limits().maxEntryBytes) {
+        CacheHelper().remove(key);
         return;
+    }
     QSqlDatabase db = cacheDatabase();
     CacheState& s = state();
     keepBooks(db);
@@ -472,7 +477,8 @@ void FetchStream::listen()
     m_listening = true;
     // The cached value is read now; it reaches the listener on the next turn
     // of the event loop, before any answer can arrive.
-    m_cached = CacheHelper().read(m_url);
+    if (std::optional<Json> cached = CacheHelper().read(m_url))
+        m_cached = std::make_shared<const Json>(std::move(*cached));
     QMetaObject::invokeMethod(this, &FetchStream::start, Qt::QueuedConnection);
 }
 
@@ -598,23 +604,53 @@ void FetchStream::onReply()
         return;
     }
 
-    std::optional<Json> fresh = json::parse(QByteArrayView(body));
-    if (!fresh) {
-        failClient(status, QStringLiteral("bad response"),
+    if (body.size() < net::kParseAsideBytes) {
+        settle(readFresh(body, m_cached));
+        return;
+    }
+    // A large answer is parsed and compared on a worker thread; the watcher
+    // goes with this stream, so a cancelled or destroyed one hears nothing.
+    auto* watcher = new QFutureWatcher<Fresh>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (!m_cancelled)
+            settle(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, body, m_cached));
+}
+
+FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::shared_ptr<const Json>& cached)
+{
+    Fresh fresh;
+    fresh.value = json::parse(QByteArrayView(body));
+    if (!fresh.value)
+        return fresh;
+    try {
+        fresh.text = json::dump(*fresh.value);
+        fresh.unchanged = cached && fresh.text == json::dump(*cached);
+    } catch (const std::exception& e) {
+        fresh.problem = QString::fromUtf8(e.what());
+    }
+    return fresh;
+}
+
+void FetchStream::settle(Fresh fresh)
+{
+    if (!fresh.value) {
+        failClient(200, QStringLiteral("bad response"),
                    QStringLiteral("خطأ في الاتصال: ") + QStringLiteral("the answer is not valid JSON"));
         return;
     }
-    try {
-        if (m_cached && json::dump(*fresh) == json::dump(*m_cached)) {
-            finish(std::nullopt);
-            return;
-        }
-        CacheHelper().write(m_url, *fresh);
-    } catch (const std::exception& e) {
-        failOther(QString::fromUtf8(e.what()));
+    if (!fresh.problem.isEmpty()) {
+        failOther(fresh.problem);
         return;
     }
-    emit data(*fresh);
+    if (fresh.unchanged) {
+        finish(std::nullopt);
+        return;
+    }
+    CacheHelper::writeRaw(m_url, fresh.text);
+    emit data(*fresh.value);
     finish(std::nullopt);
 }
 

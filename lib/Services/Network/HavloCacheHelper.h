@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkReply;
@@ -40,6 +41,11 @@ public:
     struct Limits {
         qint64 maxBytes = 8 * 1024 * 1024;
         qint64 maxAgeSeconds = 30LL * 24 * 60 * 60;
+        // The largest entry kept. A cached answer is parsed on the window's
+        // thread when its list opens (about 16 ms a megabyte), and one entry
+        // should not push out a quarter of the others; a larger answer is
+        // read fresh each time.
+        qint64 maxEntryBytes = 2 * 1024 * 1024;
     };
 
     // Opens the store once for the run (start-up); false when it cannot be
@@ -106,9 +112,19 @@ private:
     void failOther(const QString& text);
     void finish(std::optional<ApiException> error);
     void restartTimer();
+    // The fresh answer read: stored and yielded unless unchanged.
+    struct Fresh {
+        std::optional<Json> value;  // none: not JSON
+        QByteArray text;            // value's compact JSON text, stored as it is
+        bool unchanged = false;     // the same as the cached value
+        QString problem;            // the text of an error met while comparing
+    };
+    static Fresh readFresh(const QByteArray& body, const std::shared_ptr<const Json>& cached);
+    void settle(Fresh fresh);
 
     QString m_url;
-    std::optional<Json> m_cached;
+    // Shared with a worker comparing a large fresh answer with it.
+    std::shared_ptr<const Json> m_cached;
     QPointer<QNetworkReply> m_reply;
     QTimer m_timeout;
     bool m_listening = false;

@@ -1,5 +1,7 @@
 #include "Services/Network/Json.h"
 
+#include <algorithm>
+
 namespace json {
 
 namespace {
@@ -90,6 +92,23 @@ QString field(const Json& row, std::string_view key, const QString& fallback)
     if (it == row.end() || it->is_structured())
         return fallback;
     return textOf(*it);
+}
+
+QString fieldPrefix(const Json& row, std::string_view key, qsizetype maxChars, const QString& fallback)
+{
+    const Json* value = member(row, key);
+    if (!value || !value->is_string())
+        return field(row, key, fallback);
+    const std::string& text = value->get_ref<const std::string&>();
+    // A character takes four bytes at most in UTF-8.
+    const std::size_t room = std::size_t(std::max<qsizetype>(maxChars + 1, 0)) * 4;
+    if (text.size() <= room)
+        return fromStd(text);
+    std::size_t end = room;
+    // Back to the start of a character: continuation bytes are 10xxxxxx.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return QString::fromUtf8(text.data(), qsizetype(end));
 }
 
 std::optional<QString> optionalText(const Json& row, std::string_view key)

@@ -43,6 +43,13 @@ QString textOf(const Json& value);
 // absent).
 QString field(const Json& row, std::string_view key, const QString& fallback = QStringLiteral("null"));
 
+// field(row, key, fallback) converting at most enough of a long text to hold
+// maxChars + 1 characters (never half a character): for a caller that shows
+// maxChars at most and marks the cut, a text of megabytes costs no more
+// than that.
+QString fieldPrefix(const Json& row, std::string_view key, qsizetype maxChars,
+                    const QString& fallback = QStringLiteral("null"));
+
 // The text form of row[key]; none when row is not a map, lacks the key or
 // holds null there.
 std::optional<QString> optionalText(const Json& row, std::string_view key);

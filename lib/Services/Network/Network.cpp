@@ -1,12 +1,16 @@
 #include "Services/Network/Network.h"
 
 #include "Services/AppServices.h"
+#include "Services/Network/Json.h"
 #include "Services/Network/WriteTransport.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
 
 namespace net {
@@ -139,7 +143,52 @@ Reply readReply(QNetworkReply& reply)
     return result;
 }
 
-void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler)
+const std::optional<Json>& Reply::json() const
+{
+    if (!parsed)
+        parsed = std::make_shared<std::optional<Json>>(json::parse(QByteArrayView(body)));
+    return *parsed;
+}
+
+std::optional<Json> Reply::takeJson() const
+{
+    if (!parsed || parsed.use_count() > 1)
+        return json();
+    std::optional<Json> taken = std::move(*parsed);
+    parsed.reset();
+    return taken;
+}
+
+namespace {
+
+// Parses result's body on a worker thread, then hands it to handler on the
+// receiver's thread; nothing runs once the receiver (context, or the
+// application) is gone, since the watcher goes with it.
+void parseThenHandle(Reply result, QObject* context, ReplyHandler handler)
+{
+    using Parsed = std::shared_ptr<std::optional<Json>>;
+    QObject* receiver = context ? context : QCoreApplication::instance();
+    if (!receiver) {
+        handler(result);
+        return;
+    }
+    const QByteArray body = result.body;
+    auto* watcher = new QFutureWatcher<Parsed>(receiver);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, result = std::move(result), handler = std::move(handler)]() mutable {
+        watcher->deleteLater();
+        // Taken, so the handler holds the only reference (Reply::takeJson).
+        result.parsed = watcher->future().takeResult();
+        handler(result);
+    });
+    watcher->setFuture(QtConcurrent::run([body]() -> Parsed {
+        return std::make_shared<std::optional<Json>>(json::parse(QByteArrayView(body)));
+    }));
+}
+
+} // namespace
+
+void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler, bool parseAside)
 {
     QPointer<QNetworkReply> guard(reply);
     if (context) {
@@ -152,11 +201,16 @@ void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler)
         });
     }
     QObject::connect(reply, &QNetworkReply::finished, context ? context : reply,
-                     [reply, handler = std::move(handler)] {
-        const Reply result = readReply(*reply);
+                     [reply, context, parseAside, handler = std::move(handler)]() mutable {
+        Reply result = readReply(*reply);
         reply->deleteLater();
-        if (handler)
-            handler(result);
+        if (!handler)
+            return;
+        if (parseAside && result.ok() && result.body.size() >= kParseAsideBytes) {
+            parseThenHandle(std::move(result), context, std::move(handler));
+            return;
+        }
+        handler(result);
     });
 }
 
@@ -165,7 +219,7 @@ QNetworkReply* get(const QString& url, QObject* context, ReplyHandler handler, b
     qDebug().noquote() << logLine(QStringLiteral("GET"), url);
     QNetworkReply* reply = services().network().get(makeRequest(url, sharedHeaders));
     limitAnswer(reply);
-    handle(reply, context, std::move(handler));
+    handle(reply, context, std::move(handler), /*parseAside=*/true);
     return reply;
 }
 

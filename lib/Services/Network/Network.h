@@ -8,11 +8,17 @@
 #include "Controllers.h"
 #include "Services/Network/FormBody.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
+
+using Json = nlohmann::ordered_json;
 
 class QObject;
 
@@ -39,6 +45,12 @@ inline constexpr qint64 kAnswerLimitBytes = 16 * 1024 * 1024;
 qint64 answerLimit();
 // Tests lower it; 0 or less restores kAnswerLimitBytes.
 void setAnswerLimit(qint64 bytes);
+// A read's whole answer (status 200) of at least this many bytes is parsed
+// as JSON on a worker thread before its handler runs: parsing takes about
+// 16 ms a megabyte, so an answer near answerLimit() would otherwise hold
+// the window for a quarter of a second. Smaller answers parse when first
+// asked for, on the handler's thread.
+inline constexpr qint64 kParseAsideBytes = 256 * 1024;
 // Holds reply to answerLimit(): past it, the reply is aborted and readReply
 // gives no answer with tooLarge set.
 void limitAnswer(QNetworkReply* reply);
@@ -62,6 +74,16 @@ struct Reply {
     bool answered() const { return status > 0; }
     // Sent whole, no readable answer: the change may or may not have been made.
     bool unknown() const { return !answered() && sent; }
+    // The body read as JSON (json::parse), once: copies of a reply share it.
+    // None when the body is not JSON. Bind it by reference: a copy of a
+    // large answer costs as much as its parse.
+    const std::optional<Json>& json() const;
+    // The body read as JSON, moved out when no other copy of the reply
+    // shares it (a read's handler holds the only one), so a large list is
+    // not copied; a copy otherwise. json() parses the body again afterwards.
+    std::optional<Json> takeJson() const;
+    // The parsed body, when it was parsed already (see kParseAsideBytes).
+    mutable std::shared_ptr<std::optional<Json>> parsed;
 };
 using ReplyHandler = std::function<void(const Reply& reply)>;
 
@@ -95,8 +117,10 @@ QObject* postJson(const QString& url, const QByteArray& body, QObject* context, 
                   bool sharedHeaders = true);
 // Bytes of a request body sent so far and its whole size (0 or -1 while unknown).
 using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
-// Wires an already sent reply to a handler.
-void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler);
+// Wires an already sent reply to a handler. With parseAside, a large whole
+// answer is parsed on a worker thread first (see kParseAsideBytes); the
+// handler still never runs once context is gone.
+void handle(QNetworkReply* reply, QObject* context, ReplyHandler handler, bool parseAside = false);
 
 // Method and path of a request for the log: never headers, bodies or queries
 // (queries can carry codes and ids).

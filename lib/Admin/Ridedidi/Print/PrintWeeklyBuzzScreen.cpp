@@ -135,7 +135,7 @@ void PrintWeeklyBuzzScreen::load()
         } else if (reply.status != 200) {
             net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("status"));
             error = QStringLiteral("Exception: فشل الاتصال بالخادم (") + QString::number(reply.status) + QLatin1Char(')');
-        } else if (const std::optional<Json> answer = json::parse(QByteArrayView(reply.body)); !answer) {
+        } else if (const std::optional<Json>& answer = reply.json(); !answer) {
             net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("not JSON"));
             error = QStringLiteral("FormatException: الرد ليس JSON صالحاً");
         } else {

@@ -35,7 +35,7 @@ Outcome<Json> answerOf(const QString& method, const QString& url, const net::Rep
         net::logFailure(method, url, reply.status, reply.errorString);
         return Outcome<Json>::failure({PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString});
     }
-    std::optional<Json> answer = json::parse(QByteArrayView(reply.body));
+    std::optional<Json> answer = reply.json();
     if (!answer || !answer->is_object()) {
         net::logFailure(method, url, reply.status, answer ? QStringLiteral("not an object") : QStringLiteral("not JSON"));
         return Outcome<Json>::failure({PlanError::Kind::Unreadable, unreadableText()});

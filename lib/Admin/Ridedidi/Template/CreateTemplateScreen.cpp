@@ -1536,7 +1536,7 @@ void CreateTemplateScreen::loadStaffList()
     const QString url = net::apiAddress(template_editor::kStaffPath) + QStringLiteral("?code=")
                         + percentEncode(session().seasonCodeText());
     net::get(url, this, [this, url](const net::Reply& reply) {
-        std::optional<Json> answer = reply.answered() ? json::parse(QByteArrayView(reply.body)) : std::nullopt;
+        std::optional<Json> answer = reply.answered() ? reply.json() : std::nullopt;
         if (answer && AdminTemplateController::isSuccess(*answer)) {
             QString why;
             if (std::optional<QList<StaffOption>> staff =
@@ -1830,7 +1830,7 @@ void CreateTemplateScreen::pickPreviousTemplate()
         if (!reply.answered()) {
             net::logFailure(QStringLiteral("GET"), url, reply.status, reply.errorString);
             failure = {plans::PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString};
-        } else if (std::optional<Json> answer = json::parse(QByteArrayView(reply.body))) {
+        } else if (std::optional<Json> answer = reply.json()) {
             rows = template_editor::readPrevious(*answer);
             if (!rows) {
                 net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("unreadable list"));
