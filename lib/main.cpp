@@ -448,7 +448,9 @@ void updateFcmTokenAndCheckSession(std::function<void()> done)
     form.add(QStringLiteral("version"), appSettings().appVersion);
 
     const QString url = net::apiAddress(QStringLiteral("API/Notification/update_fcm_token"));
-    net::postForm(url, form, QCoreApplication::instance(), [url, done, finish](const net::Reply& reply) {
+    // Repeating it changes nothing, so it goes with the reads: a student who
+    // only reads never loads the write transport.
+    net::postRepeatable(url, form, QCoreApplication::instance(), [url, done, finish](const net::Reply& reply) {
         // The answer names the session's state: it is never logged.
         if (!reply.answered()) {
             logCheckError(reply.errorString);

@@ -74,6 +74,12 @@ private slots:
         check();
         const QList<RecordedRequest> requests = checks();
         QCOMPARE(requests.size(), 1);
+        // The check repeats nothing a user did: it leaves the write transport
+        // and its library unloaded (first in the class, so no earlier write
+        // of this process loaded it).
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("libcurl"));
         const RecordedRequest& request = requests.first();
         QCOMPARE(request.method, QStringLiteral("POST"));
         QList<QPair<QString, QString>> expected{{"student", "1001"}, {"type", "طالب"}, {"code", "25-26"},

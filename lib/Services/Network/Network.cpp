@@ -241,6 +241,19 @@ QObject* postForm(const QString& url, const FormBody& form, QObject* context, Re
     return sendWrite(std::move(request), context, std::move(handler));
 }
 
+QNetworkReply* postRepeatable(const QString& url, const FormBody& form, QObject* context, ReplyHandler handler,
+                              bool sharedHeaders)
+{
+    qDebug().noquote() << logLine(QStringLiteral("POST"), url);
+    QNetworkRequest request = makeRequest(url, sharedHeaders);
+    request.setTransferTimeout(0);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, FormBody::contentType());
+    QNetworkReply* reply = services().network().post(request, form.encoded());
+    limitAnswer(reply);
+    handle(reply, context, std::move(handler));
+    return reply;
+}
+
 QObject* postJson(const QString& url, const QByteArray& body, QObject* context, ReplyHandler handler, bool sharedHeaders)
 {
     WriteRequest request;

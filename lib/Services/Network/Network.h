@@ -111,6 +111,13 @@ QNetworkReply* getFile(const QString& url, QObject* context, ReplyHandler handle
 // until the answer has been handled.
 QObject* postForm(const QString& url, const FormBody& form, QObject* context, ReplyHandler handler,
                   bool sharedHeaders = true);
+// A form post whose repeat changes nothing (the start-up session check,
+// which only refreshes the device's token and reads the session's state):
+// sent on the reads' connections, with no time-out of its own, so a start
+// that reads and never writes does not load the write transport's library.
+// Any post a user's action sends is a write: postForm.
+QNetworkReply* postRepeatable(const QString& url, const FormBody& form, QObject* context, ReplyHandler handler,
+                              bool sharedHeaders = true);
 // A JSON post: body (UTF-8 JSON text) sent as it is, with the Content-Type
 // "application/json".
 QObject* postJson(const QString& url, const QByteArray& body, QObject* context, ReplyHandler handler,
