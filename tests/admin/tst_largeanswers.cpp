@@ -50,6 +50,7 @@
 #include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -599,6 +600,14 @@ private slots:
                  qPrintable(QStringLiteral("%1 lays out %2 characters")
                                 .arg(largeanswers::longestTextOwner(root))
                                 .arg(largeanswers::longestShownText(root))));
+        // A ticker lays out all its lines in one: each is cut, isolated from the next.
+        for (const news_panel::TickerText* ticker : root->findChildren<news_panel::TickerText*>()) {
+            QVERIFY(!ticker->text().isEmpty());
+            for (QString line : ticker->text().split(Explore_Provider::tickerSeparator())) {
+                line.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]")));
+                QVERIFY2(line.size() <= kShownTextLimit + 1, qPrintable(QString::number(line.size())));
+            }
+        }
         delete root;
     }
 
