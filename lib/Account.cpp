@@ -209,7 +209,8 @@ public:
         : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("addressBar"));
-        setText(address);
+        // The address may come from the server: one line needs no more than a label shows.
+        setText(shownText(address));
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }

@@ -62,7 +62,8 @@ protected:
 
 class TotalCard : public Card {
 public:
-    TotalCard(const Json& row, QWidget* parent) : Card(parent), m_total(QStringLiteral("#أجمالي الرفع : ") + bidi::isolate(textOf(row, "total")))
+    TotalCard(const Json& row, QWidget* parent)
+        : Card(parent), m_total(QStringLiteral("#أجمالي الرفع : ") + bidi::isolate(shownText(textOf(row, "total"))))
     {
         setObjectName(QStringLiteral("staffTotalCard"));
         setProperty("staffId", textOf(row, "id"));

@@ -15,6 +15,7 @@
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/LottieWidget.h"
 #include "localization/Languages.h"
+#include "Widget/PlainLabel.h"
 
 #include <QAbstractButton>
 #include <QEasingCurve>
@@ -715,7 +716,7 @@ protected:
                 direction, bounds, QRect(textStart, int(entry.top()) + 10, width() - textStart - 14, 24));
             painter.setFont(subjectFont);
             painter.setPen(scheme.onSurface);
-            const QString subject = source.getSubject(index);
+            const QString subject = shownText(source.getSubject(index));
             drawLine(painter, subjectRect,
                      QFontMetrics(subjectFont).elidedText(subject, Qt::ElideRight, subjectRect.width()), start, direction);
 

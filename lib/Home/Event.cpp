@@ -18,6 +18,7 @@
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "localization/Languages.h"
 
@@ -324,9 +325,14 @@ CachedNetworkImage* posterOf(const Json& row, QWidget* parent)
 
 // The title and description drawn over a column card's poster.
 class CardTexts : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title)
+    Q_PROPERTY(QString description READ shownDescription)
 public:
+    // A few lines never need more than a label shows: the rest is not laid
+    // out (the event's page shows the whole).
     CardTexts(const Json& row, QWidget* parent)
-        : QWidget(parent), m_title(home::displayText(row, "title")), m_row(row)
+        : QWidget(parent), m_title(shownText(home::displayText(row, "title"))), m_row(row)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -342,7 +348,8 @@ public:
         m_t = t;
         update();
     }
-    QString shownDescription() const { return description(m_row, m_language); }
+    QString title() const { return m_title; }
+    QString shownDescription() const { return shownText(description(m_row, m_language)); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -358,7 +365,7 @@ protected:
             QFont bodyFont = font();
             bodyFont.setPixelSize(14);
             const bool arabic = m_language == QLatin1String("ar");
-            m_descriptionBlock = eventtext::layOut(description(m_row, m_language), bodyFont, textWidth, 5,
+            m_descriptionBlock = eventtext::layOut(shownDescription(), bodyFont, textWidth, 5,
                                                    Qt::AlignJustify, arabic ? Qt::RightToLeft : Qt::LeftToRight);
             m_cacheWidth = width();
         }
@@ -810,3 +817,5 @@ void Event::changeEvent(QEvent* event)
         break;
     }
 }
+
+#include "Event.moc"

@@ -2,6 +2,7 @@
 
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/MyCustomScrollBehavior.h"
+#include "Widget/PlainLabel.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -24,7 +25,9 @@ Block layOut(const QString& text, const QFont& font, qreal width, int maxLines, 
 {
     Block block;
     block.width = std::max<qreal>(1, width);
-    block.layout = std::make_shared<QTextLayout>(text, font);
+    // A few lines never need more than a label shows: the rest is not laid
+    // out. A whole text (maxLines 0) is the page the user opened to read it.
+    block.layout = std::make_shared<QTextLayout>(maxLines > 0 ? ::shownText(text) : text, font);
     QTextOption option;
     option.setAlignment(alignment);
     option.setTextDirection(direction);

@@ -523,7 +523,11 @@ QString Explore::shownTicker()
     const Explore_Provider& explore = ProviderList::get<Explore_Provider>();
     if (explore.tickerText().isEmpty())
         return {};
-    return bidi::joinIsolated(explore.tickerTitles(), Explore_Provider::tickerSeparator());
+    // The ticker lays out every line at once: each is cut as a label cuts it.
+    QStringList titles;
+    for (const QString& title : explore.tickerTitles())
+        titles.append(shownText(title));
+    return bidi::joinIsolated(titles, Explore_Provider::tickerSeparator());
 }
 
 qreal Explore::carouselHeightFor(int windowWidth)

@@ -17,6 +17,7 @@
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
@@ -116,7 +117,8 @@ void drawLine(QPainter& painter, const QRectF& box, const QString& text, Qt::Ali
               std::optional<Qt::LayoutDirection> direction = std::nullopt)
 {
     const QFontMetricsF metrics(painter.font());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+    // One line never needs more than a label shows: the rest is not measured.
+    const QString shown = metrics.elidedText(shownText(text), Qt::ElideRight, box.width());
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(direction.value_or(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight));

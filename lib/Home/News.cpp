@@ -15,6 +15,7 @@
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
 #include "Widget/TapTracker.h"
@@ -151,8 +152,10 @@ public:
 
     void setTexts(const QString& title, const QString& description, Qt::LayoutDirection direction)
     {
-        m_title = title;
-        m_description = description;
+        // A few lines never need more than a label shows: the rest is not
+        // laid out (the news page shows the whole).
+        m_title = shownText(title);
+        m_description = shownText(description);
         m_direction = direction;
         // Read by the tests and by accessibility: the direction of the text.
         setProperty("descriptionRightToLeft", direction == Qt::RightToLeft);

@@ -250,6 +250,7 @@ private:
 // in the page's direction with a line height of its own.
 class ClampedText : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text)
     Q_PROPERTY(QStringList shownLines READ currentLines)
 public:
     ClampedText(int maxLines, qreal lineHeight, QWidget* parent)
@@ -264,9 +265,11 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& text)
     {
-        if (text == m_text)
+        // A few lines never need more than a label shows: the rest is not laid out.
+        const QString shown = shownText(text);
+        if (shown == m_text)
             return;
-        m_text = text;
+        m_text = shown;
         updateGeometry();
         update();
     }

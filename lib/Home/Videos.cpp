@@ -22,6 +22,7 @@
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
@@ -92,7 +93,8 @@ public:
     Qt::LayoutDirection direction() const { return m_direction; }
     void setText(const QString& text, Qt::LayoutDirection direction)
     {
-        m_text = text;
+        // Two lines never need more than a label shows: the rest is not laid out.
+        m_text = shownText(text);
         m_direction = direction;
         setProperty("rightToLeft", direction == Qt::RightToLeft);
         update();

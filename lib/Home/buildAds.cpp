@@ -394,8 +394,9 @@ QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft
     // stays left to right.
     desc->setLayoutDirection(descText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     desc->setAlignment(Qt::AlignJustify | Qt::AlignTop);
-    desc->setText(QStringLiteral("<div style=\"line-height:160%;\">") + home::linkifyPlainText(descText, accent)
-                  + QStringLiteral("</div>"));
+    // The card shows the text cut as a label cuts it: a wrapped label lays out all it holds.
+    desc->setText(QStringLiteral("<div style=\"line-height:160%;\">")
+                  + home::linkifyPlainText(shownText(descText), accent) + QStringLiteral("</div>"));
     setTextColour(desc, greyOn(card, QColor(0x4A, 0x4F, 0x57)), {QPalette::WindowText, QPalette::Text});
     layout->addWidget(desc);
 

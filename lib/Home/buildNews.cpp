@@ -6,6 +6,7 @@
 #include "UI/AnimationTiming.h"
 #include "UI/HeroFlight.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/Shimmer.h"
 
 #include <QApplication>
@@ -57,7 +58,8 @@ QStringList fitLines(const QString& text, const QFont& font, qreal width, int ma
     QStringList lines;
     if (text.isEmpty() || width <= 0 || maxLines <= 0)
         return lines;
-    QString flat = text;
+    // A few lines never need more than a label shows: the rest is not laid out.
+    QString flat = shownText(text);
     flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
     QTextLayout layout(flat, font);
     QTextOption option;

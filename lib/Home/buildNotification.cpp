@@ -125,8 +125,10 @@ GlassNotificationCard::GlassNotificationCard(const Json& notification, int posit
     : QWidget(parent),
       m_notification(notification),
       m_position(position),
-      m_title(home::displayText(notification, "title")),
-      m_body(home::displayText(notification, "body"))
+      // The card shows a few lines: the rest is neither measured nor laid out
+      // (the notification's page shows the whole).
+      m_title(shownText(home::displayText(notification, "title"))),
+      m_body(shownText(home::displayText(notification, "body")))
 {
     setObjectName(QStringLiteral("glassNotificationCard"));
     setFixedSize(kCardWidth, kCardHeight);

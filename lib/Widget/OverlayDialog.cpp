@@ -87,7 +87,9 @@ void OverlayDialog::setTitle(const QString& title, bool bold)
 
 void OverlayDialog::setText(const QString& text)
 {
-    m_text->setText(text);
+    // Dialogs quote names and titles from the server: a wrapped label lays out
+    // its whole text, so it is cut first.
+    setPlainText(m_text, text);
     m_text->setVisible(!text.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "UI/Assets.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/CountBadge.h"
+#include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 
 #include <QMouseEvent>
@@ -147,7 +148,7 @@ QString StudentFabItemButton::shownLabel() const
 {
     // ElideRight cuts the logical end; drawn in the label's direction the
     // ellipsis lands where the name ends.
-    return QFontMetrics(studentFabLabelFont(font())).elidedText(m_item.label, Qt::ElideRight, width() - 8);
+    return QFontMetrics(studentFabLabelFont(font())).elidedText(shownText(m_item.label), Qt::ElideRight, width() - 8);
 }
 
 Qt::LayoutDirection StudentFabItemButton::labelDirection() const

@@ -190,7 +190,7 @@ protected:
         const Qt::Alignment side = Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
         m_title->setAlignment(side);
         m_time->setAlignment(side);
-        m_title->setText(QFontMetrics(m_title->font()).elidedText(m_fullTitle, Qt::ElideRight,
+        m_title->setText(QFontMetrics(m_title->font()).elidedText(shownText(m_fullTitle), Qt::ElideRight,
                                                                    std::max(kTitleWidth, room)));
     }
 

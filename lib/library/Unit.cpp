@@ -246,7 +246,7 @@ QWidget* UnitsPane::buildSubjectFilter()
     m_subjectBox->addItem(QString::fromUtf16(kAllSubjects), QVariant());
     for (const LookupRow& subject : subjectsList()) {
         if (subject.id != 0)
-            m_subjectBox->addItem(subject.title, subject.id);
+            m_subjectBox->addItem(shownText(subject.title), subject.id);
     }
     row->addWidget(m_subjectBox, 1);
     connect(m_subjectBox, &QComboBox::activated, this, [this](int index) {

@@ -12,6 +12,7 @@
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/NoMoreData.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "Widget/VirtualColumn.h"
@@ -133,7 +134,9 @@ void fillDocument(QTextDocument& document, const QString& text, const QFont& fon
     option.setTextDirection(direction);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
-    document.setPlainText(text);
+    // Cut as a label cuts it: laying out a text of megabytes would hold the
+    // window, and measuring and showing cut it alike.
+    document.setPlainText(shownText(text));
     QTextCursor cursor(&document);
     cursor.select(QTextCursor::Document);
     QTextBlockFormat format;
@@ -203,7 +206,7 @@ public:
     void setContent(const QString& icon, const QString& text, const QFont& font, int iconSize)
     {
         m_icon = icon;
-        m_text = text;
+        m_text = shownText(text);
         m_font = font;
         m_iconSize = iconSize;
         updateGeometry();

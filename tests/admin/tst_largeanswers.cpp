@@ -7,12 +7,26 @@
 //   past the limit) or as rows whose texts are cut before layout (answers
 //   within it), and the response cache holds nothing past the limit. What
 //   a list shows is read where it lays it out: its labels, the texts its
-//   tabs, pickers and item views hold, and the texts its painted cards hand
-//   to the painter.
+//   tabs, pickers and item views hold, the texts its painted cards hold or
+//   hand to the painter, and its read-only documents;
+// - the pages outside the administration lists (home, library, attendance,
+//   exam report) show such texts cut before layout, as the lists do.
 
 #include "../home/HomeTestSupport.h"
 
 #include "Admin/AdminListScaffold.h"
+#include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/Attendance/Course.h"
+#include "Home/Calender.h"
+#include "Home/Event.h"
+#include "Home/Explore.h"
+#include "Home/Library_Book.h"
+#include "Home/News.h"
+#include "Home/Notifications.h"
+#include "Home/Videos.h"
+#include "Home/buildNewsPanal.h"
+#include "Providers/Explore_Provider.h"
+#include "Services/Clock.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
 #include "TestMain.h"
@@ -20,20 +34,29 @@
 #include "UI/ShellContext.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/PlainLabel.h"
+#include "library/Activities.h"
+#include "library/AdsShow.h"
 #include "main.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMetaProperty>
 #include <QPaintEngine>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabBar>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <climits>
@@ -83,6 +106,10 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    // The defaults of the shapes hand each other on without end.
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
     Type type() const override { return QPaintEngine::User; }
 
@@ -135,8 +162,13 @@ QList<std::pair<QString, QString>> shownTexts(QWidget* root)
     const auto name = [](const QObject* object) -> QString {
         return QString::fromLatin1(object->metaObject()->className()) + QLatin1Char('#') + object->objectName();
     };
-    for (const QLabel* label : root->findChildren<QLabel*>())
-        texts.append({name(label), label->text()});
+    // A rich-text label (links made of a plain text) shows its text without the markup.
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        const bool rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        texts.append(
+            {name(label), rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text()});
+    }
     for (const ElidedLabel* label : root->findChildren<ElidedLabel*>()) {
         texts.append({name(label), label->text()});
         texts.append({name(label), label->shownText()});
@@ -147,6 +179,24 @@ QList<std::pair<QString, QString>> shownTexts(QWidget* root)
     for (const QTabBar* tabs : root->findChildren<QTabBar*>()) {
         for (int index = 0; index < tabs->count(); ++index)
             texts.append({name(tabs), shownButtonText(tabs->tabText(index))});
+    }
+    // Widgets that draw a text of their own hold it as their text, title or
+    // description; read-only documents lay out theirs. Inputs keep what was
+    // typed and are left out.
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
+            || qobject_cast<QAbstractSpinBox*>(widget))
+            continue;
+        if (const auto* document = qobject_cast<QTextEdit*>(widget); document && document->isReadOnly())
+            texts.append({name(widget), document->toPlainText()});
+        if (const auto* document = qobject_cast<QPlainTextEdit*>(widget); document && document->isReadOnly())
+            texts.append({name(widget), document->toPlainText()});
+        const QMetaObject* meta = widget->metaObject();
+        for (const char* property : {"text", "title", "description"}) {
+            const int index = meta->indexOfProperty(property);
+            if (index >= 0 && meta->property(index).metaType().id() == QMetaType::QString)
+                texts.append({name(widget), meta->property(index).read(widget).toString()});
+        }
     }
     for (const QComboBox* picker : root->findChildren<QComboBox*>()) {
         for (int index = 0; index < picker->count(); ++index)
@@ -277,6 +327,64 @@ void lengthenSample(SampleData& data, qsizetype characters)
     }
 }
 
+// A page outside the administration lists that shows texts people wrote:
+// its role, how it is made (after the sample is readied), and what it
+// shows them in.
+struct TextPage {
+    const char* name;
+    const char* role;
+    std::function<QWidget*(SampleData&)> make;
+};
+
+// A course of the signed-in teacher over a class holding one student, for
+// the attendance sheet (its roster is read by POST: the sample itself holds
+// the long name).
+QWidget* attendanceSheet(SampleData& data)
+{
+    const QString longName = QStringLiteral("Student ").repeated(kWithinLimit / 8);
+    data.value("admin_students").push_back(
+        {{"stud_id", "7701"}, {"stud_name", json::toStd(longName)}, {"class_id", "77"}});
+    Json course{{"cour_id", "90"}, {"subject", "3"}, {"day", "الاثنين"}, {"date_start", "08:00:00"},
+                {"date_end", "08:45:00"}, {"teacher", json::toStd(session().userLoginId)}, {"class", "77"},
+                {"code", "25-26"}};
+    data.value("attendance")["courses"].push_back(course);
+    return new AttendanceScreen(Course::fromJson(course));
+}
+
+// The calendar on a fixed day with an event of its own on it: the agenda
+// shows the clock's day.
+QWidget* calendarPage(SampleData& data)
+{
+    const QDate day(2025, 12, 10);
+    services().setClock(std::make_shared<FixedClock>(QDateTime(day, QTime(12, 30))));
+    data.value("calendar").push_back({{"id_calender", "90"}, {"name", "Open day"}, {"start", "2025-12-10 10:00:00"},
+                                      {"end", "2025-12-10 11:00:00"}, {"datecreate", "2025-12-01 09:00:00"}});
+    return new Calender(QStringLiteral("admin"));
+}
+
+const QList<TextPage>& textPages()
+{
+    static const QList<TextPage> pages{
+        {"explore", "student", [](SampleData&) -> QWidget* { return new Explore; }},
+        {"news", "guest", [](SampleData&) -> QWidget* { return new News(QStringLiteral("home")); }},
+        {"events", "guest", [](SampleData&) -> QWidget* { return new Event(QStringLiteral("home")); }},
+        {"videos", "guest", [](SampleData&) -> QWidget* { return new Videos; }},
+        {"books", "guest", [](SampleData&) -> QWidget* { return new Library_Book; }},
+        {"notifications", "student",
+         [](SampleData&) -> QWidget* { return new Notifications(QStringLiteral("school")); }},
+        {"calendar", "student", &calendarPage},
+        {"activities", "student", [](SampleData&) -> QWidget* { return new Activities(QStringLiteral("library")); }},
+        {"announcements", "student", [](SampleData&) -> QWidget* { return new AdsAll; }},
+        {"attendance sheet", "staff", &attendanceSheet},
+        {"exam report", "admin",
+         [](SampleData& data) -> QWidget* {
+             lengthenSample(data, kWithinLimit);
+             return screens::make(QStringLiteral("examDegreeReport"));
+         }},
+    };
+    return pages;
+}
+
 } // namespace largeanswers
 
 class TestLargeAnswers : public QObject {
@@ -315,6 +423,7 @@ private slots:
     {
         net::setAnswerLimit(0);
         m_world.reset();
+        services().setClock(nullptr);
         services().setSecureStore(nullptr);
     }
 
@@ -459,6 +568,49 @@ private slots:
                                 .arg(largeanswers::longestTextOwner(page))
                                 .arg(largeanswers::longestShownText(page))));
         delete page;
+    }
+
+    void pagesCutTheirTexts_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int index = 0; index < largeanswers::textPages().size(); ++index)
+            QTest::addRow("%s", largeanswers::textPages().at(index).name) << index;
+    }
+
+    // Each page over answers within the limit whose texts are far longer
+    // than it shows: the rows are there, their texts cut before layout, and
+    // nothing it lays out, draws or holds to draw is longer than a label's cut.
+    void pagesCutTheirTexts()
+    {
+        QFETCH(int, page);
+        const largeanswers::TextPage& shown = largeanswers::textPages().at(page);
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        m_world = std::make_unique<hometest::World>(QString::fromLatin1(shown.role));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        m_world->server().setLargeTexts(largeanswers::kWithinLimit);
+        largeanswers::g_refusals = 0;
+        QPointer<QWidget> root = shown.make(m_world->school().data());
+        QVERIFY(root);
+        m_world->show(root.data());
+        settle();
+        QVERIFY(!m_world->server().requests().isEmpty());
+        QCOMPARE(largeanswers::g_refusals, 0);
+        QVERIFY2(largeanswers::showsTextCutToRoom(root), "no row shows a cut text");
+        QVERIFY2(largeanswers::longestShownText(root) <= kShownTextLimit + 1,
+                 qPrintable(QStringLiteral("%1 lays out %2 characters")
+                                .arg(largeanswers::longestTextOwner(root))
+                                .arg(largeanswers::longestShownText(root))));
+        // A ticker lays out all its lines in one: each is cut, isolated from the next.
+        for (const news_panel::TickerText* ticker : root->findChildren<news_panel::TickerText*>()) {
+            QVERIFY(!ticker->text().isEmpty());
+            for (QString line : ticker->text().split(Explore_Provider::tickerSeparator())) {
+                line.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]")));
+                QVERIFY2(line.size() <= kShownTextLimit + 1, qPrintable(QString::number(line.size())));
+            }
+        }
+        delete root;
     }
 
     // Within the limit the cards show their texts cut, not left out.

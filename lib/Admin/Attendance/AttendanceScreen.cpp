@@ -108,7 +108,7 @@ QString plainDate(const QDate& date)
 }
 
 // A one-line label that cuts its text with an ellipsis when it has no room;
-// text() keeps the whole text.
+// text() keeps what it was given (cut with shownText before it comes).
 class ElidedLabel : public QLabel {
 public:
     explicit ElidedLabel(QWidget* parent) : QLabel(parent)
@@ -292,7 +292,8 @@ public:
 
     void setText(const QString& text)
     {
-        m_text = text;
+        // A tag shows a word or two: a long note is measured only as far as it can show.
+        m_text = shownText(text);
         setToolTip(plainToolTip(text));
         updateGeometry();
         update();
@@ -421,9 +422,9 @@ public:
         const MarkLook look = lookOf(student.status);
         setProperty("studentId", student.studentId);
         m_avatar->set(AttendanceScreen::avatarText(student.studentName), look.colour);
-        m_name->setText(student.studentName);
+        m_name->setText(shownText(student.studentName));
         setTextColour(m_name, theme.scheme->onSurface);
-        m_id->setText(QStringLiteral("الرقم: ") + bidi::isolate(student.studentId));
+        m_id->setText(QStringLiteral("الرقم: ") + bidi::isolate(shownText(student.studentId)));
         setTextColour(m_id, theme.scheme->onSurfaceVariant);
         m_behaviour->setVisible(student.badBehaviour);
         m_note->setVisible(student.participationNote.has_value());

@@ -49,7 +49,7 @@ public:
 
     void display(const QString& text, bool hint, bool loading)
     {
-        setText(text);
+        setText(shownText(text));
         m_hint = hint;
         m_spinner->setVisible(loading);
         placeSpinner();

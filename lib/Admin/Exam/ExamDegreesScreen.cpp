@@ -99,11 +99,13 @@ public:
 
 // The text split into at most two lines of width, the second cut with an
 // ellipsis when the text goes on.
-QStringList twoLines(const QString& text, const QFont& font, int width)
+QStringList twoLines(const QString& whole, const QFont& font, int width)
 {
     QStringList lines;
-    if (text.isEmpty() || width <= 0)
+    if (whole.isEmpty() || width <= 0)
         return lines;
+    // Two lines never need more than a label shows: the rest is not laid out.
+    const QString text = shownText(whole);
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

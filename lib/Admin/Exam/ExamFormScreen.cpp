@@ -58,7 +58,7 @@ void fillPicker(DropDown* picker, const QList<QPair<int, QString>>& rows, std::o
 {
     picker->clear();
     for (const auto& [id, title] : rows)
-        picker->addItem(title, id);
+        picker->addItem(shownText(title), id);
     picker->setCurrentIndex(chosen ? picker->findData(*chosen) : -1);
 }
 

@@ -178,7 +178,7 @@ public:
         : QAbstractButton(parent), m_colour(std::move(colour)), m_selected(selected)
     {
         // Exam types come from the server: an "&" in one is a letter.
-        setText(buttonText(text));
+        setText(buttonText(shownText(text)));
         setCursor(Qt::PointingHandCursor);
         setProperty("selected", selected);
         QFont chipFont = withPixelSize(font(), 13, selected ? QFont::Bold : QFont::Normal);
@@ -289,7 +289,7 @@ public:
         auto* name = nameLabel(exam.examName, QStringLiteral("examCardName"), 15, QFont::Bold, this);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         name->setToolTip(plainToolTip(exam.examName));
-        name->setText(QFontMetrics(name->font()).elidedText(exam.examName, Qt::ElideRight, 420));
+        name->setText(QFontMetrics(name->font()).elidedText(shownText(exam.examName), Qt::ElideRight, 420));
         m_name = name;
         m_fullName = exam.examName;
         column->addWidget(name);
@@ -310,7 +310,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        m_name->setText(QFontMetrics(m_name->font()).elidedText(m_fullName, Qt::ElideRight, qMax(40, width() - 90)));
+        m_name->setText(
+            QFontMetrics(m_name->font()).elidedText(shownText(m_fullName), Qt::ElideRight, qMax(40, width() - 90)));
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -565,12 +566,12 @@ void examDegreeReport::buildSelectionStage(QWidget* page)
     m_classPicker->setObjectName(QStringLiteral("classFilterPicker"));
     m_classPicker->addItem(QStringLiteral("كل الصفوف"));
     for (const LookupRow& row : classesList())
-        m_classPicker->addItem(row.title, row.id);
+        m_classPicker->addItem(shownText(row.title), row.id);
     m_subjectPicker = new DropDown;
     m_subjectPicker->setObjectName(QStringLiteral("subjectFilterPicker"));
     m_subjectPicker->addItem(QStringLiteral("كل المواد"));
     for (const LookupRow& row : subjectsList())
-        m_subjectPicker->addItem(row.title, row.id);
+        m_subjectPicker->addItem(shownText(row.title), row.id);
     QWidget* classField = exam_ui::pickerField(m_classPicker, QStringLiteral("الصف"), QStringLiteral("class"), filters);
     classField->setObjectName(QStringLiteral("classFilterField"));
     QWidget* subjectField =

@@ -2,6 +2,7 @@
 
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "Widget/PlainLabel.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -43,7 +44,7 @@ QSize DropDown::sizeHint() const
     const QFontMetrics metrics(font());
     int widest = metrics.horizontalAdvance(placeholderText());
     for (int i = 0; i < count(); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(itemText(i)));
+        widest = qMax(widest, metrics.horizontalAdvance(shownText(itemText(i))));
     return {widest + 2 * tokens.spaceL + kChevronSize + tokens.spaceS,
             qMax(tokens.controlHeight + 4, metrics.height() + 2 * tokens.spaceM)};
 }
@@ -73,7 +74,7 @@ void DropDown::paintEvent(QPaintEvent*)
         painter.setPen(hint ? theme.scheme->onSurfaceVariant : theme.scheme->onSurface);
     const Qt::Alignment start = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     painter.drawText(textRect(), Qt::AlignVCenter | start | Qt::AlignAbsolute | Qt::TextSingleLine,
-                     fontMetrics().elidedText(shown, Qt::ElideRight, textRect().width()));
+                     fontMetrics().elidedText(shownText(shown), Qt::ElideRight, textRect().width()));
     painter.drawPixmap(chevronRect(),
                        assets::iconPixmap(QStringLiteral("expand_more"), theme.iconColor, kChevronSize, devicePixelRatioF()));
 }
