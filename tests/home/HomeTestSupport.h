@@ -10,6 +10,7 @@
 #include "Services/Data/Preferences.h"
 #include "Services/Download/FileCache.h"
 #include "Services/Network/HavloCacheHelper.h"
+#include "Services/Network/Network.h"
 #include "Services/Platform/SecureStoreBackend.h"
 #include "Services/Platform/UrlOpener.h"
 #include "UI/AnimationTiming.h"
@@ -210,7 +211,8 @@ inline void waitUntilQuiet(const Server& server, int quietMs, int atMostMs, cons
         if (now != seen) {
             seen = now;
             quiet.restart();
-        } else if (quiet.elapsed() >= quietMs && (!picturesUnder || picturesSettled(picturesUnder))) {
+        } else if (quiet.elapsed() >= quietMs && net::parsesInFlight() == 0
+                   && (!picturesUnder || picturesSettled(picturesUnder))) {
             break;
         }
     }

@@ -611,7 +611,7 @@ void FetchStream::onReply()
     // A large answer is parsed and compared on a worker thread; the watcher
     // goes with this stream, so a cancelled or destroyed one hears nothing.
     auto* watcher = new QFutureWatcher<Fresh>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, held = net::holdParse()] {
         watcher->deleteLater();
         if (!m_cancelled)
             settle(watcher->result());

@@ -143,6 +143,21 @@ Reply readReply(QNetworkReply& reply)
     return result;
 }
 
+namespace {
+int g_parsesInFlight = 0;
+} // namespace
+
+int parsesInFlight()
+{
+    return g_parsesInFlight;
+}
+
+std::shared_ptr<void> holdParse()
+{
+    ++g_parsesInFlight;
+    return std::shared_ptr<void>(nullptr, [](void*) { --g_parsesInFlight; });
+}
+
 const std::optional<Json>& Reply::json() const
 {
     if (!parsed)
@@ -175,7 +190,7 @@ void parseThenHandle(Reply result, QObject* context, ReplyHandler handler)
     const QByteArray body = result.body;
     auto* watcher = new QFutureWatcher<Parsed>(receiver);
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                     [watcher, result = std::move(result), handler = std::move(handler)]() mutable {
+                     [watcher, result = std::move(result), handler = std::move(handler), held = holdParse()]() mutable {
         watcher->deleteLater();
         // Taken, so the handler holds the only reference (Reply::takeJson).
         result.parsed = watcher->future().takeResult();

@@ -51,6 +51,10 @@ void setAnswerLimit(qint64 bytes);
 // the window for a quarter of a second. Smaller answers parse when first
 // asked for, on the handler's thread.
 inline constexpr qint64 kParseAsideBytes = 256 * 1024;
+// Answers being parsed on a worker thread now (tests wait for none).
+int parsesInFlight();
+// Counts one such parse until the returned token (and its copies) goes.
+std::shared_ptr<void> holdParse();
 // Holds reply to answerLimit(): past it, the reply is aborted and readReply
 // gives no answer with tooLarge set.
 void limitAnswer(QNetworkReply* reply);
