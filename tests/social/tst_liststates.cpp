@@ -10,6 +10,7 @@
 #include "Admin/Attendance/StudentReportTab.h"
 #include "Admin/Attendance/TeacherReportTab.h"
 #include "Admin/Class_Manage.h"
+#include "Admin/Dashboard.h"
 #include "Admin/Degree_Manage.h"
 #include "Admin/ManageComments.h"
 #include "Admin/ManagePost.h"
@@ -802,6 +803,51 @@ private slots:
         answer(server, screen, screen.rows);
         shownNotice(page)->retryButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!shownNotice(page) && showsRows(screen, page), kListWaitMs);
+    }
+
+    // Screens that read through the cached reader say its failures in the
+    // user's words: never the reader's quoting of what the connection said
+    // (an error name, a status line).
+    void failureInUsersWords_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("unreadable");  // an answer that is not JSON, else status 503
+        for (const char* screen : {"payment dashboard", "payments", "admin dashboard"}) {
+            QTest::addRow("%s, status 503", screen) << QString::fromLatin1(screen) << false;
+            QTest::addRow("%s, not JSON", screen) << QString::fromLatin1(screen) << true;
+        }
+    }
+    void failureInUsersWords()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, unreadable);
+        using namespace list_states_test;
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        QString path;
+        std::function<QWidget*()> make;
+        if (screen == QLatin1String("payment dashboard")) {
+            path = QStringLiteral("API/Admin_kw/Pay/payDashboard.php");
+            make = [] { return new PayDashboard; };
+        } else if (screen == QLatin1String("payments")) {
+            path = QStringLiteral("API/Admin_kw/Pay/payShow.php");
+            make = [] { return new PayManage(true, QStringLiteral("5"), QStringLiteral("1001"), QStringLiteral("أحمد علي حسن")); };
+        } else {
+            path = QStringLiteral("API/Admin_kw/Total/Total.php");
+            make = [] { return new Dashboard; };
+        }
+        Fault fault{.status = 503, .body = "{}"};
+        if (unreadable)
+            fault = Fault{.malformed = true};
+        m_world->server().setFault(path, fault);
+        QWidget* page = admintest::pushOver(*m_world, make());
+        QTRY_VERIFY_WITH_TIMEOUT(shownFailure(page), kListWaitMs);
+        const QString shown = shownFailure(page)->messageLabel()->text();
+        QVERIFY2(!shown.isEmpty(), qPrintable(screen));
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        QVERIFY2(!shown.contains(latin), qPrintable(shown));
+        QVERIFY2(!shown.startsWith(QStringLiteral("خطأ في الاتصال")), qPrintable(shown));
+        QVERIFY2(!shown.startsWith(QStringLiteral("حدث خطأ غير متوقع")), qPrintable(shown));
     }
 
     // Opening the notification list marks them seen only once the server's
