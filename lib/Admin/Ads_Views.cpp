@@ -8,13 +8,14 @@
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ShellContext.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,11 +153,22 @@ Ads_Views::Ads_Views(const QString& announcementId, const QString& viewCount, QW
     loadingColumn->addWidget(loading, 0, Qt::AlignCenter);
     m_states->addWidget(m_loadingView);
 
-    m_empty = styledLabel(QStringLiteral("ليس هناك مشاهدات"), QStringLiteral("adsViewsEmpty"), 16, QFont::Medium, m_states);
-    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty = makeEmptyView(m_states, QStringLiteral("adsViewsEmpty"));
+    m_empty->showEmpty(QStringLiteral("ليس هناك مشاهدات"));
     m_states->addWidget(m_empty);
 
-    QScrollArea* area = design::contentScrollArea(m_states, QStringLiteral("adsViewsArea"));
+    m_failure = makeFailureView(m_states, QStringLiteral("adsViewsFailure"), [this] { retry(); });
+    m_states->addWidget(m_failure);
+
+    // The viewers under the line that marks them when a later read failed.
+    m_listPage = new QWidget(m_states);
+    auto* listColumn = new QVBoxLayout(m_listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    m_notice = new RefreshNotice([this] { return m_failed && !m_loading && !m_viewers.isEmpty(); },
+                                 [this] { retry(); }, m_listPage);
+    listColumn->addWidget(m_notice);
+    QScrollArea* area = design::contentScrollArea(m_listPage, QStringLiteral("adsViewsArea"));
     m_list = new QWidget(area);
     m_list->setObjectName(QStringLiteral("adsViewsList"));
     m_listColumn = new QVBoxLayout(m_list);
@@ -164,11 +176,11 @@ Ads_Views::Ads_Views(const QString& announcementId, const QString& viewCount, QW
     m_listColumn->setSpacing(8);
     area->setWidget(m_list);
     area->setWidgetResizable(true);
-    m_states->addWidget(area);
+    listColumn->addWidget(area, 1);
+    m_states->addWidget(m_listPage);
 
-    applyTheme();
-    Get_Data();
     redraw();
+    Get_Data();
 }
 
 QString Ads_Views::avatarUrl(const Json& viewer)
@@ -181,65 +193,83 @@ QList<QWidget*> Ads_Views::rows() const
     return m_list->findChildren<QWidget*>(QStringLiteral("adsViewerRow"), Qt::FindDirectChildrenOnly);
 }
 
+QLabel* Ads_Views::emptyLabel() const
+{
+    return m_empty->messageLabel();
+}
+
 void Ads_Views::Get_Data()
 {
+    const quint64 generation = ++m_generation;
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Ads/Ads_Views.php?code=")
                                         + ads_views::encoded(session().seasonCodeText()) + QStringLiteral("&x=")
                                         + ads_views::encoded(m_id));
-    net::get(url, this, [this](const net::Reply& reply) {
-        const QString failure = admin_cards::readRowList(reply, m_viewers);
+    net::get(url, this, [this, generation, url](const net::Reply& reply) {
+        // An answer overtaken by a later read changes nothing.
+        if (generation != m_generation)
+            return;
+        QList<Json> viewers = m_viewers;
+        const QString failure = admin_cards::readRowList(reply, viewers);
+        m_loading = false;
         if (!failure.isEmpty()) {
-            qDebug().noquote() << QStringLiteral("e=") + failure;
-            // The screen is the retry's context: once it has gone, none runs.
-            ads_views::retryScheduler().singleShot(kRetryMs, this, [this] { Get_Data(); });
+            net::logFailure(QStringLiteral("GET"), url, reply.status, failure);
+            m_failed = true;
+            redraw();
+            // The screen is the retry's context: once it has gone, none runs;
+            // a read started meanwhile (a retry button) makes it needless.
+            ads_views::retryScheduler().singleShot(kRetryMs, this, [this, generation] {
+                if (generation == m_generation)
+                    Get_Data();
+            });
             emit readFinished();
             return;
         }
         // Another status of 2xx ends the loading with what is held.
-        m_loading = false;
+        m_failed = false;
+        m_viewers = viewers;
+        rebuildRows();
         redraw();
         emit readFinished();
     });
 }
 
+void Ads_Views::retry()
+{
+    m_failed = false;
+    m_loading = true;
+    redraw();
+    Get_Data();
+}
+
 void Ads_Views::redraw()
 {
-    if (m_loading) {
+    // Viewers read before stay shown through a reload and a failed one.
+    if (!m_viewers.isEmpty())
+        m_states->setCurrentWidget(m_listPage);
+    else if (m_loading)
         m_states->setCurrentWidget(m_loadingView);
-        return;
-    }
-    if (m_viewers.isEmpty()) {
+    else if (m_failed)
+        m_states->setCurrentWidget(m_failure);
+    else
         m_states->setCurrentWidget(m_empty);
-        return;
-    }
+    m_notice->refresh();
+}
+
+void Ads_Views::rebuildRows()
+{
     while (QLayoutItem* item = m_listColumn->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    for (const Json& viewer : m_viewers) {
+    for (const Json& viewer : std::as_const(m_viewers)) {
         auto* row = new ads_views::ViewerRow(viewer, m_list);
         connect(row, &admin_cards::TapRow::tapped, this, [this, viewer] { openProfile(viewer); });
         m_listColumn->addWidget(row);
     }
     m_listColumn->addStretch(1);
-    m_states->setCurrentIndex(2);
 }
 
 void Ads_Views::openProfile(const Json& viewer)
 {
     admin_cards::openStudentProfile(this, viewer);
-}
-
-void Ads_Views::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        applyTheme();
-}
-
-void Ads_Views::applyTheme()
-{
-    if (!m_empty)
-        return;
-    setTextColour(m_empty, AppScope::themeOf(this).scheme->onSurfaceVariant);
 }

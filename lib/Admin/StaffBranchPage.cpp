@@ -15,6 +15,8 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
@@ -42,7 +44,7 @@ constexpr int kEmptyIconSize = 72;
 constexpr int kUpdatingBarHeight = 3;
 constexpr int kColumnMaxWidth = 640;
 
-enum StateIndex { Loading = 0, Empty = 1, Shown = 2 };
+enum StateIndex { Loading = 0, Empty = 1, Shown = 2, Failed = 3 };
 
 // A value of the answer as a text, or nothing when it is absent or null.
 std::optional<QString> optionalText(const Json& row, std::string_view key)
@@ -136,7 +138,17 @@ StaffBranchPage::StaffBranchPage(Scheduler* /*scheduler*/, QWidget* parent) : QW
     m_emptyView = buildEmptyState();
     m_states->addWidget(m_emptyView);
 
-    m_area = design::contentScrollArea(m_states, QStringLiteral("branchList"));
+    // The account under the line that marks it when a later read failed.
+    auto* shownPage = new QWidget(m_states);
+    shownPage->setObjectName(QStringLiteral("branchShown"));
+    auto* shownColumn = new QVBoxLayout(shownPage);
+    shownColumn->setContentsMargins(0, 0, 0, 0);
+    shownColumn->setSpacing(0);
+    m_notice = new RefreshNotice([this] { return m_failed && !m_loading && m_staff.has_value(); },
+                                 [this] { loadStaff(); }, shownPage);
+    shownColumn->addWidget(m_notice);
+    m_area = design::contentScrollArea(shownPage, QStringLiteral("branchList"));
+    shownColumn->addWidget(m_area, 1);
     auto* content = new QWidget(m_area);
     auto* centring = new QHBoxLayout(content);
     centring->setContentsMargins(tokens.spaceL, tokens.spaceL, tokens.spaceL, tokens.spaceL);
@@ -150,7 +162,9 @@ StaffBranchPage::StaffBranchPage(Scheduler* /*scheduler*/, QWidget* parent) : QW
     column->addStretch(1);
     centring->addWidget(columnHolder, 1);
     m_area->setWidget(content);
-    m_states->addWidget(m_area);
+    m_states->addWidget(shownPage);
+    m_failure = makeFailureView(m_states, QStringLiteral("branchFailure"), [this] { loadStaff(); });
+    m_states->addWidget(m_failure);
 
     m_refresh = new PullToRefresh(m_area, [this](std::function<void()> done) { loadStaff(std::move(done)); });
 
@@ -259,15 +273,18 @@ void StaffBranchPage::loadStaff(std::function<void()> done)
     const QString url = net::apiAddress(staff_branch_page::kBranchPath);
     net::postFormAnswer(url, form, this, net::AnswerRule::DecodeFirstStatusField,
                         [this, done = std::move(done)](const net::AdminAnswer& answer) {
+        // What was shown before stays through a failure, marked as not
+        // refreshed; with nothing shown the failure shows with its retry.
+        m_failed = true;
         if (answer.outcome == net::AnswerOutcome::Success) {
             if (std::optional<staff_branch_page::ListAnswer> list = staff_branch_page::readList(answer.body)) {
                 m_staff = std::move(list->staff);
                 m_branches = std::move(list->branches);
+                m_failed = false;
             } else {
                 showMessage(connectionFailedText(), this);
             }
         } else if (answer.outcome == net::AnswerOutcome::Refused) {
-            // What was shown before stays.
             showMessage(answer.message.value_or(unknownErrorText()), this);
         } else {
             showMessage(connectionFailedText(), this);
@@ -342,10 +359,13 @@ void StaffBranchPage::rebuild()
 {
     if (m_loading)
         m_states->setCurrentIndex(staff_branch_page::Loading);
-    else if (!m_staff)
-        m_states->setCurrentIndex(staff_branch_page::Empty);
-    else
+    else if (m_staff)
         m_states->setCurrentIndex(staff_branch_page::Shown);
+    else if (m_failed)
+        m_states->setCurrentIndex(staff_branch_page::Failed);
+    else
+        m_states->setCurrentIndex(staff_branch_page::Empty);
+    m_notice->refresh();
     fillContent();
 }
 

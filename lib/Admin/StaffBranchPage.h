@@ -2,8 +2,9 @@
 // The owner's branch switch: the signed-in staff account as the server knows
 // it from the session code, with its current branch, and the move of that
 // account to another branch of the school. The move happens on the server
-// only; nothing kept on this computer changes. Answers that come after the
-// page has gone are dropped.
+// only; nothing kept on this computer changes. A read that fails shows the
+// failure with its retry, or keeps the account shown, marked as not
+// refreshed. Answers that come after the page has gone are dropped.
 
 #include <QList>
 #include <QString>
@@ -21,7 +22,9 @@ class QProgressBar;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class RefreshNotice;
 class Scheduler;
+class StateView;
 
 class StaffBranchPage : public QWidget {
     Q_OBJECT
@@ -66,6 +69,8 @@ public:
     QString branchName(const QString& branch) const;
 
     bool isLoading() const { return m_loading; }
+    // The last read of the account failed (an account shown stays).
+    bool hasFailed() const { return m_failed; }
     bool isUpdating() const { return m_updating; }
     const std::optional<Staff>& staff() const { return m_staff; }
     const QList<Branch>& branches() const { return m_branches; }
@@ -93,6 +98,8 @@ private:
     QWidget* m_emptyView = nullptr;
     QLabel* m_emptyIcon = nullptr;
     QScrollArea* m_area = nullptr;
+    StateView* m_failure = nullptr;
+    RefreshNotice* m_notice = nullptr;
     PullToRefresh* m_refresh = nullptr;
     QLabel* m_name = nullptr;
     QLabel* m_type = nullptr;
@@ -104,6 +111,7 @@ private:
     std::optional<Staff> m_staff;
     QList<Branch> m_branches;
     bool m_loading = true;
+    bool m_failed = false;
     bool m_updating = false;
 };
 

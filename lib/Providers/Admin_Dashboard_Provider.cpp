@@ -55,7 +55,7 @@ void Admin_Dashboard_Provider::GetAllTotal()
     m_read = stream;
     stream->listen(
         this, [this](const Json& value) { onAnswer(value); },
-        [this](const ApiException& exception) { onFailure(exception.message); }, [stream] { stream->deleteLater(); });
+        [this](const ApiException& exception) { onFailure(exception.userText()); }, [stream] { stream->deleteLater(); });
 }
 
 void Admin_Dashboard_Provider::onFailure(const QString& message)

@@ -26,6 +26,8 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
@@ -680,6 +682,9 @@ private slots:
                  QStringLiteral("جديد"));
     }
 
+    // A failed first read shows the failure with its retry, never the
+    // loading for ever; it is also read again 3 s later while the screen is
+    // open, and not once it has gone.
     void viewsRetryWhileOpen()
     {
         auto scheduler = std::make_shared<ManualScheduler>();
@@ -692,18 +697,29 @@ private slots:
         QSignalSpy read(views, &Ads_Views::readFinished);
         admintest::pushOver(*m_world, views);
         QVERIFY(read.count() > 0 || read.wait(tst_adsmanage::kTimeoutMs));
-        QVERIFY(views->isLoading());
-        QVERIFY(views->loadingView()->isVisible());
+        QVERIFY(!views->isLoading());
+        QVERIFY(views->hasFailed());
+        QVERIFY(!views->loadingView()->isVisible());
+        QVERIFY(views->failureView()->isVisible());
+        QCOMPARE(views->failureView()->state(), StateView::Failure);
+        QVERIFY(views->failureView()->retryButton()->isVisible());
+        QVERIFY(!views->emptyLabel()->isVisible());
+        QVERIFY(!views->refreshNotice()->isVisible());
         QCOMPARE(scheduler->pendingCount(), 1);
         scheduler->advance(Ads_Views::kRetryMs - 1);
         QTest::qWait(50);
         QCOMPARE(server().requestsTo(tst_adsmanage::kViewsPath).size(), 1);
+        // The failure stays shown while the automatic read runs.
+        server().clearFaults();
         scheduler->advance(1);
-        QTRY_VERIFY(!views->isLoading());
+        QVERIFY(views->failureView()->isVisible());
+        QTRY_COMPARE(views->rows().size(), 1);
+        QVERIFY(!views->hasFailed());
+        QVERIFY(!views->failureView()->isVisible());
         const QList<RecordedRequest> asked = server().requestsTo(tst_adsmanage::kViewsPath);
         QCOMPARE(asked.size(), 2);
         QCOMPARE(QString::fromUtf8(asked.last().rawQuery), QStringLiteral("code=season-9&x=12"));
-        QCOMPARE(views->rows().size(), 1);
+        QCOMPARE(scheduler->pendingCount(), 0);
 
         // A screen that has gone is not read again.
         auto* again = new Ads_Views(QStringLiteral("12"), QStringLiteral("1"));
@@ -711,6 +727,7 @@ private slots:
         QSignalSpy readAgain(again, &Ads_Views::readFinished);
         admintest::pushOver(*m_world, again);
         QVERIFY(readAgain.count() > 0 || readAgain.wait(tst_adsmanage::kTimeoutMs));
+        QVERIFY(again->failureView()->isVisible());
         QCOMPARE(scheduler->pendingCount(), 1);
         m_world->navigator->pop();
         m_world->navigator->finishTransition();
@@ -718,6 +735,81 @@ private slots:
         scheduler->advance(2 * Ads_Views::kRetryMs);
         QTest::qWait(100);
         QCOMPARE(server().requestsTo(tst_adsmanage::kViewsPath).size(), 3);
+    }
+
+    // The failure's retry button reads again at once, showing the loading,
+    // and the automatic read it overtook does not follow; viewers read once
+    // stay through a failed read, marked as not refreshed, until a read
+    // brings them again.
+    void viewsRetryButtonAndKeptRows()
+    {
+        auto scheduler = std::make_shared<ManualScheduler>();
+        QVERIFY(makeWorld(Json::array()));
+        ShellContext shell(ProviderList::get<Home_Provider>(), {}, scheduler, nullptr, ShellBranding{});
+        server().data().value("ads_views") = {{"12", Json::array({tst_adsmanage::viewer(QStringLiteral("1003"), QStringLiteral("null")),
+                                                                  tst_adsmanage::viewer(QStringLiteral("1005"), QStringLiteral("null"))})}};
+        server().setFault(tst_adsmanage::kViewsPath, admintest::answer("{}", 502));
+        auto* views = new Ads_Views(QStringLiteral("12"), QStringLiteral("2"));
+        QSignalSpy read(views, &Ads_Views::readFinished);
+        admintest::pushOver(*m_world, views);
+        QVERIFY(read.count() > 0 || read.wait(tst_adsmanage::kTimeoutMs));
+        QVERIFY(views->failureView()->isVisible());
+        QCOMPARE(scheduler->pendingCount(), 1);
+
+        server().clearFaults();
+        read.clear();
+        views->failureView()->retryButton()->click();
+        QVERIFY(views->isLoading());
+        QVERIFY(views->loadingView()->isVisible());
+        QVERIFY(read.wait(tst_adsmanage::kTimeoutMs));
+        QCOMPARE(views->rows().size(), 2);
+        QCOMPARE(server().requestsTo(tst_adsmanage::kViewsPath).size(), 2);
+        scheduler->advance(2 * Ads_Views::kRetryMs);
+        QTest::qWait(100);
+        QCOMPARE(server().requestsTo(tst_adsmanage::kViewsPath).size(), 2);
+
+        server().setFault(tst_adsmanage::kViewsPath, admintest::answer("{}", 500));
+        read.clear();
+        views->Get_Data();
+        QVERIFY(read.wait(tst_adsmanage::kTimeoutMs));
+        QVERIFY(views->hasFailed());
+        QCOMPARE(views->rows().size(), 2);
+        QVERIFY(views->rows().first()->isVisible());
+        QVERIFY(views->refreshNotice()->isVisible());
+        QVERIFY(!views->failureView()->isVisible());
+
+        server().clearFaults();
+        read.clear();
+        views->refreshNotice()->retryButton()->click();
+        QVERIFY(read.wait(tst_adsmanage::kTimeoutMs));
+        QVERIFY(!views->hasFailed());
+        QVERIFY(!views->refreshNotice()->isVisible());
+        QCOMPARE(views->rows().size(), 2);
+    }
+
+    // Only the latest read counts: a failure answered after a newer read's
+    // viewers neither replaces them nor marks them.
+    void viewsStaleAnswerIgnored()
+    {
+        auto scheduler = std::make_shared<ManualScheduler>();
+        QVERIFY(makeWorld(Json::array()));
+        ShellContext shell(ProviderList::get<Home_Provider>(), {}, scheduler, nullptr, ShellBranding{});
+        server().data().value("ads_views") = {{"12", Json::array({tst_adsmanage::viewer(QStringLiteral("1003"), QStringLiteral("null"))})}};
+        server().setFault(tst_adsmanage::kViewsPath, admintest::answer("{}", 500, 1500));
+        auto* views = admintest::pushOver(*m_world, new Ads_Views(QStringLiteral("12"), QStringLiteral("1")));
+        QTRY_COMPARE(server().requestsTo(tst_adsmanage::kViewsPath).size(), 1);
+        server().clearFaults();
+        QSignalSpy read(views, &Ads_Views::readFinished);
+        views->retry();
+        QVERIFY(read.wait(tst_adsmanage::kTimeoutMs));
+        QCOMPARE(views->rows().size(), 1);
+        // The first read's failure comes after and changes nothing.
+        QTest::qWait(2000);
+        QCOMPARE(read.count(), 1);
+        QVERIFY(!views->hasFailed());
+        QVERIFY(!views->refreshNotice()->isVisible());
+        QCOMPARE(views->rows().size(), 1);
+        QCOMPARE(scheduler->pendingCount(), 0);
     }
 
     void viewsListAvatarsAndProfile()

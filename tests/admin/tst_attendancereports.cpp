@@ -657,24 +657,58 @@ private slots:
         QCOMPARE(requests.at(1).formValue(QStringLiteral("course")), QStringLiteral("2"));
     }
 
-    void rosterFailureIsEmpty()
+    // A roster that could not be read says so in the student field and the
+    // error box, and a press on the field reads it again; only a roster read
+    // without students is "no students".
+    void rosterFailureIsTold_data()
     {
+        QTest::addColumn<QByteArray>("body");  // empty: the connection drops
+        QTest::addColumn<QString>("shown");    // the error box, empty: none
+        QTest::newRow("server state") << bodyOf({{"state", "not_found"}}) << "خطأ: لم يُعثر على السجل في الخادم";
+        QTest::newRow("no state") << bodyOf({{"data", Json::array()}}) << "خطأ: تعذّرت قراءة رد الخادم";
+        QTest::newRow("data not a list") << bodyOf({{"state", "done"}, {"data", "rows"}}) << "خطأ: تعذّرت قراءة رد الخادم";
+        QTest::newRow("dropped") << QByteArray() << "خطأ: تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت";
+        QTest::newRow("no students") << bodyOf({{"state", "done"}, {"data", Json::array()}}) << "";
+    }
+
+    void rosterFailureIsTold()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
         ReportScreen* screen = openScreen();
         QVERIFY(screen);
         StudentReportTab* tab = screen->studentTab();
         QSignalSpy roster(tab, &StudentReportTab::rosterLoaded);
-        server().setFault(kReportPath, admintest::answer(bodyOf({{"state", "not_found"}})));
+        server().setFault(kReportPath, body.isEmpty() ? admintest::dropped() : admintest::answer(body));
         tab->selectCourse(0);
         QTRY_COMPARE_WITH_TIMEOUT(roster.count(), 1, kTimeoutMs);
         QVERIFY(tab->roster().isEmpty());
         QVERIFY(!tab->error());
+        QCOMPARE(tab->rosterError().has_value(), !shown.isEmpty());
+        QCOMPARE(tab->errorBox()->isVisibleTo(tab), !shown.isEmpty());
+        if (shown.isEmpty()) {
+            QCOMPARE(tab->studentFieldText(), StudentReportTab::noStudentsText());
+            tab->pickStudent();
+            const QList<StudentPickerSheet*> sheets = StudentPickerSheet::openSheets(tab);
+            QCOMPARE(sheets.size(), 1);
+            QVERIFY(sheets.first()->rows().isEmpty());
+            QCOMPARE(sheets.first()->emptyLabel()->text(), QStringLiteral("لا يوجد طلاب في هذا الكورس"));
+            sheets.first()->dismiss();
+            QVERIFY(!tab->chosenStudent());
+            return;
+        }
+        QCOMPARE(tab->errorBox()->text(), shown);
+        QCOMPARE(tab->studentFieldText(), StudentReportTab::rosterFailedText());
+
+        // The field reads the roster again rather than open an empty picker.
+        server().clearFaults();
         tab->pickStudent();
-        const QList<StudentPickerSheet*> sheets = StudentPickerSheet::openSheets(tab);
-        QCOMPARE(sheets.size(), 1);
-        QVERIFY(sheets.first()->rows().isEmpty());
-        QCOMPARE(sheets.first()->emptyLabel()->text(), QStringLiteral("لا يوجد طلاب في هذا الكورس"));
-        sheets.first()->dismiss();
-        QVERIFY(!tab->chosenStudent());
+        QVERIFY(StudentPickerSheet::openSheets(tab).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(roster.count(), 2, kTimeoutMs);
+        QVERIFY(!tab->rosterError());
+        QVERIFY(!tab->roster().isEmpty());
+        QVERIFY(!tab->errorBox()->isVisibleTo(tab));
+        QCOMPARE(tab->studentFieldText(), QStringLiteral("اختر الطالب"));
     }
 
     // ------------------------------------------------------------------
@@ -694,7 +728,10 @@ private slots:
             << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("student: server state") << int(ReportScreen::StudentTab) << bodyOf({{"state", "not_found"}})
                                                << "خطأ: لم يُعثر على السجل في الخادم";
-        QTest::newRow("student: no state") << int(ReportScreen::StudentTab) << bodyOf({{"data", Json::array()}}) << "";
+        QTest::newRow("student: no state") << int(ReportScreen::StudentTab) << bodyOf({{"data", Json::array()}})
+                                           << "خطأ: تعذّرت قراءة رد الخادم";
+        QTest::newRow("course: no state") << int(ReportScreen::CourseTab) << bodyOf({{"error", false}})
+                                          << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("course: data a map") << int(ReportScreen::CourseTab) << bodyOf({{"state", "done"}, {"data", summary}})
                                             << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("course: data missing") << int(ReportScreen::CourseTab) << bodyOf({{"state", "done"}})

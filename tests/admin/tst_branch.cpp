@@ -24,6 +24,8 @@
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/ScreenRegistry.h"
 
 #include "Services/Network/WriteTransport.h"
@@ -60,7 +62,7 @@ const QString kPostsPath = QStringLiteral("API/Post/Post_Show.php");
 const QString kCommentsPath = QStringLiteral("API/Post/Comments/Post_Comment_Show.php");
 constexpr int kAnswerTimeoutMs = 20000;
 
-enum class Shown { Loading, Empty, Staff };
+enum class Shown { Loading, Empty, Staff, Failure };
 
 Shown shown(const StaffBranchPage* page)
 {
@@ -69,6 +71,8 @@ Shown shown(const StaffBranchPage* page)
         return Shown::Loading;
     if (current->objectName() == QLatin1String("branchEmpty"))
         return Shown::Empty;
+    if (current->objectName() == QLatin1String("branchFailure"))
+        return Shown::Failure;
     return Shown::Staff;
 }
 
@@ -259,6 +263,8 @@ void tst_Branch::listAnswers_data()
     const std::optional<QString> none;
     const std::optional<QString> connection = StaffBranchPage::connectionFailedText();
     const int empty = int(Shown::Empty);
+    // A read that failed is never "no account".
+    const int failed = int(Shown::Failure);
     const int staff = int(Shown::Staff);
 
     QTest::newRow("success") << rowAnswer(sampleList()) << staff << none << QStringLiteral("سارة") << sample;
@@ -275,41 +281,41 @@ void tst_Branch::listAnswers_data()
     noStaff.erase("staff");
     QTest::newRow("no staff") << rowAnswer(noStaff) << empty << none << QString() << sample;
     QTest::newRow("refused with message")
-        << rowAnswer({{"status", "error"}, {"message", "انتهت الجلسة"}}) << empty
+        << rowAnswer({{"status", "error"}, {"message", "انتهت الجلسة"}}) << failed
         << std::optional<QString>(QStringLiteral("انتهت الجلسة")) << QString() << QStringList();
     QTest::newRow("refused with message, status 403")
-        << rowAnswer({{"status", "fail"}, {"message", "ممنوع"}}, 403) << empty
+        << rowAnswer({{"status", "fail"}, {"message", "ممنوع"}}, 403) << failed
         << std::optional<QString>(QStringLiteral("ممنوع")) << QString() << QStringList();
     QTest::newRow("refused without message")
-        << rowAnswer({{"status", "error"}}) << empty << std::optional<QString>(StaffBranchPage::unknownErrorText())
+        << rowAnswer({{"status", "error"}}) << failed << std::optional<QString>(StaffBranchPage::unknownErrorText())
         << QString() << QStringList();
-    QTest::newRow("no status") << rowAnswer(Json::object()) << empty
+    QTest::newRow("no status") << rowAnswer(Json::object()) << failed
                                << std::optional<QString>(StaffBranchPage::unknownErrorText()) << QString()
                                << QStringList();
-    QTest::newRow("message not a text") << rowAnswer({{"status", "success"}, {"message", 5}}) << empty << connection
+    QTest::newRow("message not a text") << rowAnswer({{"status", "success"}, {"message", 5}}) << failed << connection
                                         << QString() << QStringList();
     Json staffList = sampleList();
     staffList["staff"] = Json::array();
-    QTest::newRow("staff not a map") << rowAnswer(staffList) << empty << connection << QString() << QStringList();
+    QTest::newRow("staff not a map") << rowAnswer(staffList) << failed << connection << QString() << QStringList();
     Json branchText = sampleList();
     branchText["branches"] = "1,2";
-    QTest::newRow("branches not a list") << rowAnswer(branchText) << empty << connection << QString() << QStringList();
+    QTest::newRow("branches not a list") << rowAnswer(branchText) << failed << connection << QString() << QStringList();
     Json branchScalar = sampleList();
     branchScalar["branches"] = Json::array({1, 2});
-    QTest::newRow("branch not a map") << rowAnswer(branchScalar) << empty << connection << QString() << QStringList();
-    QTest::newRow("list answer") << rowAnswer(Json::array({sampleList()})) << empty << connection << QString()
+    QTest::newRow("branch not a map") << rowAnswer(branchScalar) << failed << connection << QString() << QStringList();
+    QTest::newRow("list answer") << rowAnswer(Json::array({sampleList()})) << failed << connection << QString()
                                  << QStringList();
 
     Fault malformed;
     malformed.malformed = true;
     malformed.times = 1;
-    QTest::newRow("not JSON") << ServerFault{malformed} << empty << connection << QString() << QStringList();
+    QTest::newRow("not JSON") << ServerFault{malformed} << failed << connection << QString() << QStringList();
     Fault html;
     html.status = 502;
     html.body = QByteArrayLiteral("<html>Bad gateway</html>");
     html.times = 1;
-    QTest::newRow("not JSON, status 502") << ServerFault{html} << empty << connection << QString() << QStringList();
-    QTest::newRow("no connection") << ServerFault{dropped()} << empty << connection << QString() << QStringList();
+    QTest::newRow("not JSON, status 502") << ServerFault{html} << failed << connection << QString() << QStringList();
+    QTest::newRow("no connection") << ServerFault{dropped()} << failed << connection << QString() << QStringList();
 }
 
 void tst_Branch::listAnswers()
@@ -359,6 +365,9 @@ void tst_Branch::refusedRefreshKeepsWhatWasShown()
     QCOMPARE(shown(page), Shown::Staff);
     QCOMPARE(labelText(page, QStringLiteral("branchStaffName")), QStringLiteral("مالك المدرسة"));
     QCOMPARE(choice(page)->count(), 3);
+    // Marked as not refreshed.
+    auto* notice = page->findChild<RefreshNotice*>();
+    QVERIFY(notice && notice->isVisible());
 
     // A failure keeps them as well.
     m_world->server().setFault(kBranchPath, dropped());
@@ -367,25 +376,49 @@ void tst_Branch::refusedRefreshKeepsWhatWasShown()
     QCOMPARE(currentMessage(page), std::optional<QString>(StaffBranchPage::connectionFailedText()));
     QCOMPARE(shown(page), Shown::Staff);
     QCOMPARE(choice(page)->count(), 3);
+    QVERIFY(notice->isVisible());
+
+    // Its retry reads the account again and the mark goes.
+    m_world->server().clearFaults();
+    hometest::tap(notice->retryButton());
+    QVERIFY(loaded.wait(kAnswerTimeoutMs));
+    QCOMPARE(shown(page), Shown::Staff);
+    QVERIFY(!notice->isVisible());
 }
 
 void tst_Branch::retryFromTheEmptyView()
 {
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    // A refusal with nothing shown is a failure, with its retry.
     m_world->server().setFault(kBranchPath, answer({{"status", "error"}, {"message", "حاول لاحقا"}}));
     StaffBranchPage* page = openPage();
     QVERIFY(page);
+    QCOMPARE(shown(page), Shown::Failure);
+    QVERIFY(page->hasFailed());
+    auto* failure = page->findChild<StateView*>(QStringLiteral("branchFailure"));
+    QVERIFY(failure && failure->isVisible());
+    QCOMPARE(failure->state(), StateView::Failure);
+    QVERIFY(failure->retryButton()->isVisible());
+
+    QSignalSpy loaded(page, &StaffBranchPage::loadFinished);
+    MessageHost::of(page)->hideCurrent();
+    Json noStaff = sampleList();
+    noStaff.erase("staff");
+    m_world->server().setFault(kBranchPath, answer(noStaff));
+    hometest::tap(failure->retryButton());
+    QVERIFY(loaded.wait(kAnswerTimeoutMs));
+    // An answer without an account is the empty view, whose retry reads again.
     QCOMPARE(shown(page), Shown::Empty);
+    QVERIFY(!page->hasFailed());
     QCOMPARE(labelText(page, QStringLiteral("branchEmptyText")), QStringLiteral("لم يتم العثور على بيانات الموظف"));
     auto* retry = page->findChild<AppButton*>(QStringLiteral("branchRetryButton"));
     QVERIFY(retry && retry->isVisible());
     QCOMPARE(retry->text(), QStringLiteral("إعادة المحاولة"));
 
-    QSignalSpy loaded(page, &StaffBranchPage::loadFinished);
-    MessageHost::of(page)->hideCurrent();
+    m_world->server().clearFaults();
     hometest::tap(retry);
     QVERIFY(loaded.wait(kAnswerTimeoutMs));
-    QCOMPARE(actions(m_world->server()), (QStringList{QStringLiteral("list"), QStringLiteral("list")}));
+    QCOMPARE(actions(m_world->server()), (QStringList{QStringLiteral("list"), QStringLiteral("list"), QStringLiteral("list")}));
     QCOMPARE(shown(page), Shown::Staff);
     QCOMPARE(labelText(page, QStringLiteral("branchStaffName")), QStringLiteral("مالك المدرسة"));
 }

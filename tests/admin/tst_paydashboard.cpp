@@ -412,8 +412,9 @@ void TestPayDashboard::failureWithNothingCached()
     PayDashboard* page = showDashboard();
     QVERIFY(!page->isLoading());
     QVERIFY(!page->failureText().isEmpty());
-    if (kind == 2)
-        QCOMPARE(page->failureText(), PayDashboard::notListText());
+    // In the user's words: neither the connection's error name nor the
+    // reader's own prefix.
+    QCOMPARE(page->failureText(), kind == 2 ? PayDashboard::notListText() : PayDashboard::failedText());
     QCOMPARE(page->stateView()->state(), StateView::Failure);
     QCOMPARE(page->stateView()->messageLabel()->text(), page->failureText());
     QVERIFY(page->stateView()->isVisible());

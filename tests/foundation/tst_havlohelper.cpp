@@ -8,6 +8,7 @@
 #include "Services/Data/Preferences.h"
 #include "Services/Data/PrivateStorage.h"
 #include "Services/Network/HavloCacheHelper.h"
+#include "UI/Theme/BidiText.h"
 #include "TestMain.h"
 
 #include <QSignalSpy>
@@ -203,38 +204,58 @@ private slots:
         QTest::addColumn<QString>("message");     // prefix; empty: no error expected
         QTest::addColumn<bool>("entryRemoved");
         QTest::addColumn<bool>("signsOut");
+        // What a page shows for it: the reader's words without what the
+        // connection or a library said.
+        QTest::addColumn<QString>("shown");
 
         const QString gone = QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
-        QTest::newRow("401 cached") << Fault{401, "{}"} << true << 0 << QString() << true << true;
-        QTest::newRow("401 nothing cached") << Fault{401, "{}"} << false << 401 << gone << false << true;
+        const QString failedStatus = QStringLiteral("تعذر الاتصال بالخادم (رمز %1)").arg(bidi::isolateLtr(QStringLiteral("503")));
+        QTest::newRow("401 cached") << Fault{401, "{}"} << true << 0 << QString() << true << true
+            << QString();
+        QTest::newRow("401 nothing cached") << Fault{401, "{}"} << false << 401 << gone << false << true
+            << gone;
         QTest::newRow("403") << Fault{403, R"({"error":"no"})"} << false << 403
-                             << QStringLiteral("لا تملك صلاحية الوصول لهذا المحتوى ({\"error\":\"no\"})") << false << false;
-        QTest::newRow("403 cached") << Fault{403, "{}"} << true << 0 << QString() << true << false;
-        QTest::newRow("404") << Fault{404, "{}"} << false << 404 << QStringLiteral("الرابط غير موجود") << false << false;
-        QTest::newRow("404 cached") << Fault{404, "{}"} << true << 0 << QString() << false << false;
+                             << QStringLiteral("لا تملك صلاحية الوصول لهذا المحتوى ({\"error\":\"no\"})") << false << false
+            << QStringLiteral("لا تملك صلاحية الوصول لهذا المحتوى ({\"error\":\"no\"})");
+        QTest::newRow("403 cached") << Fault{403, "{}"} << true << 0 << QString() << true << false
+            << QString();
+        QTest::newRow("404") << Fault{404, "{}"} << false << 404 << QStringLiteral("الرابط غير موجود") << false << false
+            << QStringLiteral("الرابط غير موجود");
+        QTest::newRow("404 cached") << Fault{404, "{}"} << true << 0 << QString() << false << false
+            << QString();
         QTest::newRow("422") << Fault{422, R"("bad")"} << false << 422
-                             << QStringLiteral("بيانات الطلب غير صحيحة (bad)") << false << false;
-        QTest::newRow("429") << Fault{429, "{}"} << false << 429 << QStringLiteral("فشل الطلب برمز 429") << false << false;
-        QTest::newRow("503") << Fault{503, "{}"} << false << 503 << QStringLiteral("خطأ في الاتصال: ") << false << false;
-        QTest::newRow("500 cached") << Fault{500, "{}"} << true << 0 << QString() << false << false;
+                             << QStringLiteral("بيانات الطلب غير صحيحة (bad)") << false << false
+            << QStringLiteral("بيانات الطلب غير صحيحة (bad)");
+        QTest::newRow("429") << Fault{429, "{}"} << false << 429 << QStringLiteral("فشل الطلب برمز 429") << false << false
+            << QStringLiteral("فشل الطلب برمز 429");
+        QTest::newRow("503") << Fault{503, "{}"} << false << 503 << QStringLiteral("خطأ في الاتصال: ") << false << false
+            << failedStatus;
+        QTest::newRow("500 cached") << Fault{500, "{}"} << true << 0 << QString() << false << false
+            << QString();
         Fault drop;
         drop.drop = true;
-        QTest::newRow("dropped") << drop << false << -1 << QStringLiteral("تعذر الاتصال بالإنترنت") << false << false;
-        QTest::newRow("dropped cached") << drop << true << 0 << QString() << false << false;
+        QTest::newRow("dropped") << drop << false << -1 << QStringLiteral("تعذر الاتصال بالإنترنت") << false << false
+            << QStringLiteral("تعذر الاتصال بالإنترنت");
+        QTest::newRow("dropped cached") << drop << true << 0 << QString() << false << false
+            << QString();
         Fault slow;
         slow.delayMs = 3000;
-        QTest::newRow("time-out") << slow << false << -1 << QStringLiteral("انتهت مهلة الاتصال بالخادم") << false << false;
+        QTest::newRow("time-out") << slow << false << -1 << QStringLiteral("انتهت مهلة الاتصال بالخادم") << false << false
+            << QStringLiteral("انتهت مهلة الاتصال بالخادم");
         Fault malformed;
         malformed.malformed = true;
-        QTest::newRow("not json") << malformed << false << 200 << QStringLiteral("خطأ في الاتصال: ") << false << false;
+        QTest::newRow("not json") << malformed << false << 200 << QStringLiteral("خطأ في الاتصال: ") << false << false
+            << QStringLiteral("تعذرت قراءة رد الخادم");
         // The connection closes after "9" of "91": valid JSON, yet no answer.
         Fault cut;
         cut.status = 200;
         cut.body = "91";
         cut.truncateBodyTo = 1;
         const QString offline = QStringLiteral("تعذر الاتصال بالإنترنت");
-        QTest::newRow("cut to valid JSON") << cut << false << -1 << offline << false << false;
-        QTest::newRow("cut to valid JSON cached") << cut << true << 0 << QString() << false << false;
+        QTest::newRow("cut to valid JSON") << cut << false << -1 << offline << false << false
+            << offline;
+        QTest::newRow("cut to valid JSON cached") << cut << true << 0 << QString() << false << false
+            << QString();
     }
 
     void failures()
@@ -245,6 +266,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, entryRemoved);
         QFETCH(bool, signsOut);
+        QFETCH(QString, shown);
 
         HavloHelper::setTimeoutMs(500);
         session().loginState = true;
@@ -268,6 +290,7 @@ private slots:
             QVERIFY(outcome.error.has_value());
             QCOMPARE(outcome.error->code, code < 0 ? std::nullopt : std::optional<int>(code));
             QVERIFY2(outcome.error->message.startsWith(message), qPrintable(outcome.error->message));
+            QCOMPARE(outcome.error->userText(), shown);
         }
         if (cached)
             QCOMPARE(!CacheHelper().read(url).has_value(), entryRemoved);

@@ -3,7 +3,14 @@
 #include "Admin/AdminListScaffold.h"
 #include "Admin/AdsStaff_Manage.h"
 #include "Admin/Ads_Manage.h"
+#include "Admin/Ads_Views.h"
+#include "Admin/StaffBranchPage.h"
+#include "Admin/Attendance/CourseReportTab.h"
+#include "Admin/Attendance/ReportWidgets.h"
+#include "Admin/Attendance/StudentReportTab.h"
+#include "Admin/Attendance/TeacherReportTab.h"
 #include "Admin/Class_Manage.h"
+#include "Admin/Dashboard.h"
 #include "Admin/Degree_Manage.h"
 #include "Admin/ManageComments.h"
 #include "Admin/ManagePost.h"
@@ -146,6 +153,9 @@ struct ListScreen {
     // The screen's own reload, for a list without a pull to refresh whose
     // rows are read again in place (after a form it opened).
     std::function<void(QWidget*)> reread = {};
+    // What the user does once the page shows to have the list read (a
+    // choice and a search, for a result list over a picker).
+    std::function<void(QWidget*)> start = {};
 };
 
 const QByteArray kPersonRows = R"([
@@ -182,6 +192,17 @@ const QByteArray kCommentRows = R"([
      "date":"2025-12-10 09:00:00","type":"Post"}])";
 const QByteArray kUnitRows = R"([
     {"id":"1","title":"الوحدة الأولى","pdf":"u.pdf","subjectID":"1","datacreate":"2025-12-10 09:00:00"}])";
+const QByteArray kViewerRows = R"([
+    {"stud_id":"1003","stud_name":"زينب محمد","stud_username":"student3","image1":"null","title":"KG2",
+     "view_state":"True","noti":"False"}])";
+const QByteArray kCourseReportRows = R"({"state":"done","data":[
+    {"stud_id":"1001","stud_name":"سارة علي","present_count":"3","absent_count":"1","attendance_rate":"75"}]})";
+const QByteArray kTeacherReportRows = R"({"state":"done","summary":{"total":1,"present":1,"absent":0,"excused":0,
+    "attendance_rate":"100"},"data":[{"cour_id":"90","subject":"3","stud_id":"1001","stud_name":"سارة علي",
+    "a_type":"present","date":"2025-12-10"}]})";
+const QByteArray kNoneSummary = R"({"state":"done","summary":{},"data":[]})";
+const QByteArray kBranchRows = R"({"status":"success","message":"ok","staff":{"name":"سارة","type":"مديرة","branch":"2"},
+    "branches":[{"id":1,"name":"الأول"},{"id":2,"name":"الثاني"}]})";
 const QByteArray kReplyRows = R"([
     {"id":"801","user":"1002","comment":"700","reply":"شكراً","fullname":"Omar","username":"omar","image1":"null",
      "date":"2025-12-10 09:00:00"}])";
@@ -300,6 +321,15 @@ Course ownCourse()
     Json row = Json::parse(kCourseRows.toStdString())["data"][0];
     row["teacher"] = json::toStd(session().userLoginId);
     return Course::fromJson(row);
+}
+
+// The search button of a report tab whose error box shows a failure.
+template <class Tab>
+QAbstractButton* reportRetry(QWidget* page)
+{
+    auto* tab = static_cast<Tab*>(page);
+    return tab->errorBox()->isVisibleTo(page->window()) && tab->searchButton()->isEnabled() ? tab->searchButton()
+                                                                                            : nullptr;
 }
 
 // Every list screen of the application, by name.
@@ -594,6 +624,65 @@ const QList<QPair<QString, ListScreen>>& screens()
         {QStringLiteral("photo administration"),
          {admin, [] { return new Photos_Manage; }, QStringLiteral("API/Photos_show.php"), {}, "[]",
           providerOf<Photos_Provider>()}},
+        // Viewers read once stay through a failed read, marked; a failed
+        // read is also tried again by itself while the page is open.
+        {QStringLiteral("announcement viewers"),
+         {admin, [] { return new Ads_Views(QStringLiteral("12"), QStringLiteral("1")); },
+          QStringLiteral("API/Admin_kw/Ads/Ads_Views.php"), kViewerRows, "[]", {},
+          [](QWidget* page) { return !as<Ads_Views>(page)->rows().isEmpty() && visible(page, "adsViewsArea"); },
+          [](QWidget* page) { return visible(page, "adsViewsEmpty"); }, {}, Refresh::Pull, {},
+          [](QWidget* page) { as<Ads_Views>(page)->Get_Data(); }}},
+        // The owner's branch picker: the account and the school's branches.
+        {QStringLiteral("branch picker"),
+         {QStringLiteral("owner"), [] { return new StaffBranchPage; }, QStringLiteral("API/Admin_kw/Branch/staff_branch"),
+          kBranchRows, R"({"status":"success","message":"ok","branches":[]})", {},
+          [](QWidget* page) { return as<StaffBranchPage>(page)->staff().has_value() && visible(page, "branchList"); },
+          [](QWidget* page) { return visible(page, "branchEmpty"); }}},
+        // The attendance report tabs' results, read by a search over a
+        // choice: each search reads anew, so no rows are kept; the search
+        // button is the retry of a failure the error box tells.
+        {QStringLiteral("course attendance report"),
+         {admin, [] { return new CourseReportTab({ownCourse()}); }, QStringLiteral("API/Admin_kw/Attendance/report.php"),
+          kCourseReportRows, kNoneDone, {},
+          [](QWidget* page) {
+              auto* tab = as<CourseReportTab>(page);
+              return tab->rows() && !tab->rows()->isEmpty() && visible(page, "courseReportRows");
+          },
+          [](QWidget* page) { return visible(page, "courseReportEmpty"); }, reportRetry<CourseReportTab>, Refresh::None,
+          {}, {},
+          [](QWidget* page) {
+              as<CourseReportTab>(page)->selectCourse(0);
+              as<CourseReportTab>(page)->search();
+          }}},
+        {QStringLiteral("teacher attendance report"),
+         {admin, [] { return new TeacherReportTab({ownCourse()}); }, QStringLiteral("API/Admin_kw/Attendance/report.php"),
+          kTeacherReportRows, kNoneSummary, {},
+          [](QWidget* page) { return visible(page, "teacherSummaryCard"); },
+          [](QWidget* page) { return visible(page, "teacherReportEmpty"); }, reportRetry<TeacherReportTab>,
+          Refresh::None, {}, {},
+          [](QWidget* page) {
+              as<TeacherReportTab>(page)->selectTeacher(0);
+              as<TeacherReportTab>(page)->search();
+          }}},
+        // The student report's roster of the chosen course: the student
+        // field tells its failure and reads it again.
+        {QStringLiteral("student attendance roster"),
+         {admin, [] { return new StudentReportTab({ownCourse()}); }, QStringLiteral("API/Admin_kw/Attendance/report.php"),
+          kRosterRows, kNoneDone, {},
+          [](QWidget* page) {
+              auto* tab = as<StudentReportTab>(page);
+              return !tab->isRosterLoading() && !tab->roster().isEmpty();
+          },
+          [](QWidget* page) {
+              auto* tab = as<StudentReportTab>(page);
+              return !tab->isRosterLoading() && !tab->rosterError()
+                  && tab->studentFieldText() == StudentReportTab::noStudentsText();
+          },
+          [](QWidget* page) -> QAbstractButton* {
+              auto* tab = as<StudentReportTab>(page);
+              return tab->rosterError() && tab->errorBox()->isVisibleTo(page->window()) ? tab->studentField() : nullptr;
+          },
+          Refresh::None, {}, {}, [](QWidget* page) { as<StudentReportTab>(page)->selectCourse(0); }}},
         {QStringLiteral("payment dashboard"),
          {admin, [] { return new PayDashboard; }, QStringLiteral("API/Admin_kw/Pay/payDashboard.php"), {}, "[]", {},
           [](QWidget* page) {
@@ -649,14 +738,20 @@ private slots:
 
         // An answer that is not a list is a failure, never an empty list.
         answer(server, screen, R"({"error":false})");
-        QWidget* page = admintest::pushOver(*m_world, screen.make());
+        auto open = [this, &screen] {
+            QWidget* shown = admintest::pushOver(*m_world, screen.make());
+            if (screen.start)
+                screen.start(shown);
+            return shown;
+        };
+        QWidget* page = open();
         QTRY_VERIFY_WITH_TIMEOUT(retryOf(screen, page), kListWaitMs);
         QVERIFY(!showsEmpty(screen, page));
         leave();
 
         // An empty answer is empty, not a failure.
         answer(server, screen, screen.empty);
-        page = admintest::pushOver(*m_world, screen.make());
+        page = open();
         QTRY_VERIFY_WITH_TIMEOUT(showsEmpty(screen, page), kListWaitMs);
         QVERIFY(!retryOf(screen, page));
         QVERIFY(!showsRows(screen, page));
@@ -666,7 +761,7 @@ private slots:
         // No answer and nothing cached: the failure with its retry.
         CacheHelper().clearStorage();
         stopServer(server);
-        page = admintest::pushOver(*m_world, screen.make());
+        page = open();
         QTRY_VERIFY_WITH_TIMEOUT(retryOf(screen, page), kListWaitMs);
         QVERIFY(!showsEmpty(screen, page));
         QVERIFY(!shownNotice(page));
@@ -699,7 +794,7 @@ private slots:
             pull->trigger();
         } else {
             leave();
-            page = admintest::pushOver(*m_world, screen.make());
+            page = open();
         }
         QTRY_VERIFY_WITH_TIMEOUT(shownNotice(page), kListWaitMs);
         QVERIFY(showsRows(screen, page));
@@ -708,6 +803,51 @@ private slots:
         answer(server, screen, screen.rows);
         shownNotice(page)->retryButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!shownNotice(page) && showsRows(screen, page), kListWaitMs);
+    }
+
+    // Screens that read through the cached reader say its failures in the
+    // user's words: never the reader's quoting of what the connection said
+    // (an error name, a status line).
+    void failureInUsersWords_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("unreadable");  // an answer that is not JSON, else status 503
+        for (const char* screen : {"payment dashboard", "payments", "admin dashboard"}) {
+            QTest::addRow("%s, status 503", screen) << QString::fromLatin1(screen) << false;
+            QTest::addRow("%s, not JSON", screen) << QString::fromLatin1(screen) << true;
+        }
+    }
+    void failureInUsersWords()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, unreadable);
+        using namespace list_states_test;
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        QString path;
+        std::function<QWidget*()> make;
+        if (screen == QLatin1String("payment dashboard")) {
+            path = QStringLiteral("API/Admin_kw/Pay/payDashboard.php");
+            make = [] { return new PayDashboard; };
+        } else if (screen == QLatin1String("payments")) {
+            path = QStringLiteral("API/Admin_kw/Pay/payShow.php");
+            make = [] { return new PayManage(true, QStringLiteral("5"), QStringLiteral("1001"), QStringLiteral("أحمد علي حسن")); };
+        } else {
+            path = QStringLiteral("API/Admin_kw/Total/Total.php");
+            make = [] { return new Dashboard; };
+        }
+        Fault fault{.status = 503, .body = "{}"};
+        if (unreadable)
+            fault = Fault{.malformed = true};
+        m_world->server().setFault(path, fault);
+        QWidget* page = admintest::pushOver(*m_world, make());
+        QTRY_VERIFY_WITH_TIMEOUT(shownFailure(page), kListWaitMs);
+        const QString shown = shownFailure(page)->messageLabel()->text();
+        QVERIFY2(!shown.isEmpty(), qPrintable(screen));
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        QVERIFY2(!shown.contains(latin), qPrintable(shown));
+        QVERIFY2(!shown.startsWith(QStringLiteral("خطأ في الاتصال")), qPrintable(shown));
+        QVERIFY2(!shown.startsWith(QStringLiteral("حدث خطأ غير متوقع")), qPrintable(shown));
     }
 
     // Opening the notification list marks them seen only once the server's

@@ -352,9 +352,11 @@ std::optional<QString> takeAnswer(const Json& answer, const std::function<bool(c
 {
     if (attendance::isDone(answer))
         return take(answer) ? std::nullopt : std::optional<QString>(QStringLiteral("unexpected_format"));
+    // An answer without a state is one that could not be read, never an
+    // empty result.
     if (const Json* state = json::member(answer, "state"); state && !state->is_null())
         return json::textOf(*state);
-    return std::nullopt;
+    return QString();
 }
 
 std::optional<QString> takeSummaryAnswer(const Json& answer, std::optional<Json>& into)

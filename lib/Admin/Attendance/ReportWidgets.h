@@ -118,8 +118,9 @@ struct TabControls {
 TabControls addTabControls(QVBoxLayout* column, const QString& rangeTitle, const QString& resultName, int resultSpacing);
 
 // The failure a report answer tells: the service's state when it was not
-// "done", "unexpected_format" when it was but take could not read it, none
-// when take kept it (or the service gave no state).
+// "done" (an empty text when it gave none: an answer not read),
+// "unexpected_format" when it was but take could not read it, none when take
+// kept it.
 std::optional<QString> takeAnswer(const Json& answer, const std::function<bool(const Json&)>& take);
 // takeAnswer for a report of rows under a summary: a readable answer is
 // kept whole in into.

@@ -152,12 +152,21 @@ void StudentReportTab::selectCourse(int index)
     m_student.reset();
     m_result.reset();
     m_error.reset();
-    m_roster.clear();
-    m_rosterLoading = true;
     // A report asked for under the course left is no longer wanted.
     ++m_searchGeneration;
     m_searching = false;
     buildResult();
+    loadRoster();
+}
+
+void StudentReportTab::loadRoster()
+{
+    if (!m_course)
+        return;
+    const int index = *m_course;
+    m_roster.clear();
+    m_rosterError.reset();
+    m_rosterLoading = true;
     refresh();
 
     const quint64 generation = ++m_rosterGeneration;
@@ -168,7 +177,11 @@ void StudentReportTab::selectCourse(int index)
         // Only the roster of the course chosen last counts.
         if (generation != m_rosterGeneration)
             return;
-        m_roster = attendance_report::readRoster(answer);
+        // A roster that could not be read is told, never an empty class.
+        m_rosterError = report_ui::takeAnswer(answer, [](const Json& done) {
+            return attendance_report::dataRows(done).has_value();
+        });
+        m_roster = m_rosterError ? QList<attendance_report::RosterStudent>() : attendance_report::readRoster(answer);
         m_rosterLoading = false;
         refresh();
         emit rosterLoaded();
@@ -185,6 +198,11 @@ void StudentReportTab::pickStudent()
 {
     if (!m_course || m_rosterLoading)
         return;
+    // The field of a roster that failed reads it again.
+    if (m_rosterError) {
+        loadRoster();
+        return;
+    }
     auto* sheet = new StudentPickerSheet(this, m_roster);
     QPointer<StudentReportTab> self(this);
     connect(sheet, &StudentPickerSheet::chosen, this,
@@ -230,11 +248,15 @@ void StudentReportTab::refresh()
         field->display(QStringLiteral("اختاري الكورس أولاً"), true, false);
     else if (m_rosterLoading)
         field->display(QStringLiteral("جارِ تحميل الطلاب..."), true, true);
+    else if (m_rosterError)
+        field->display(rosterFailedText(), true, false);
+    else if (m_roster.isEmpty())
+        field->display(noStudentsText(), true, false);
     else
         field->display(QStringLiteral("اختر الطالب"), true, false);
     m_search->setBusy(m_searching);
     m_search->setEnabled(m_student.has_value() && !m_searching);
-    m_errorBox->setError(m_error);
+    m_errorBox->setError(m_error ? m_error : m_rosterError);
 }
 
 void StudentReportTab::buildResult()

@@ -25,12 +25,20 @@ class RangeButton;
 class StudentReportTab : public QWidget {
     Q_OBJECT
 public:
+    // The student field over a roster that failed (a press reads it again)
+    // and over a course without students.
+    static QString rosterFailedText() { return QStringLiteral("تعذّر تحميل الطلاب، اضغط لإعادة المحاولة"); }
+    static QString noStudentsText() { return QStringLiteral("لا يوجد طلاب في هذا الكورس"); }
+
     explicit StudentReportTab(QList<Course> courses, QWidget* parent = nullptr);
 
     const QList<Course>& courses() const { return m_courses; }
     std::optional<int> chosenCourse() const { return m_course; }
     bool isRosterLoading() const { return m_rosterLoading; }
     const QList<attendance_report::RosterStudent>& roster() const { return m_roster; }
+    // Why the roster of the chosen course could not be read (the service's
+    // state), none while it is read or was.
+    std::optional<QString> rosterError() const { return m_rosterError; }
     std::optional<attendance_report::RosterStudent> chosenStudent() const { return m_student; }
     attendance_report::DateRange range() const;
     bool isSearching() const { return m_searching; }
@@ -45,7 +53,7 @@ public:
     // As a student coming back from the picker.
     void chooseStudent(const attendance_report::RosterStudent& student);
     // Opens the picker over the roster; only with a course chosen and the
-    // roster read.
+    // roster read (a roster that failed is read again instead).
     void pickStudent();
     // Asks for the chosen student's report over the range.
     void search();
@@ -58,12 +66,14 @@ public:
     QWidget* resultView() const { return m_resultView; }
 
 signals:
-    // The roster of the chosen course arrived (or failed: it stays empty).
+    // The roster of the chosen course arrived (or failed: it stays empty and
+    // rosterError tells why).
     void rosterLoaded();
     // A report answer was taken in (a result or an error).
     void reportFinished();
 
 private:
+    void loadRoster();
     void refresh();
     void buildResult();
 
@@ -71,6 +81,7 @@ private:
     std::optional<int> m_course;
     bool m_rosterLoading = false;
     QList<attendance_report::RosterStudent> m_roster;
+    std::optional<QString> m_rosterError;
     std::optional<attendance_report::RosterStudent> m_student;
     bool m_searching = false;
     std::optional<Json> m_result;

@@ -6,7 +6,6 @@
 #include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
-#include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
@@ -22,6 +21,7 @@
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -426,12 +426,15 @@ void PayDashboard::load()
         rebuild();
         emit loadFinished();
     }, [this](const ApiException& exception) {
+        // The reader's message can carry the connection's own error name:
+        // the log gets the code, the page says it in the user's words (over
+        // figures kept, the refresh line says it).
+        qWarning().noquote() << QStringLiteral("payment figures not read, code")
+                             << (exception.code ? QString::number(*exception.code) : QStringLiteral("none"));
         m_loading = false;
         m_stale = m_answered;
-        if (m_answered)
-            showMessage(exception.message, this);
-        else
-            m_failure = exception.message.isEmpty() ? notListText() : exception.message;
+        if (!m_answered)
+            m_failure = exception.code == 200 ? notListText() : failedText();
         showState();
         emit loadFinished();
     }, [stream] { stream->deleteLater(); });

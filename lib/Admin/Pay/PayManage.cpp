@@ -619,13 +619,13 @@ void PayManage::startPaymentsLoad(const QString& url)
             if (m_paymentsRead != stream)
                 return;
             m_loading = false;
-            m_failureText = failure.message;
+            m_failureText = failure.userText();
             // With rows on screen they stay, marked as not refreshed, and the
             // message says why nothing new came.
             m_failed = m_payments.isEmpty();
             m_stale = !m_failed;
             if (m_stale)
-                showMessage(failure.message, this);
+                showMessage(m_failureText, this);
         },
         [this, stream] {
             stream->deleteLater();
@@ -670,7 +670,7 @@ void PayManage::getDataStudent()
             if (m_studentsRead != stream)
                 return;
             m_loadingStudents = false;
-            showMessage(failure.message, this);
+            showMessage(failure.userText(), this);
         },
         [this, stream] {
             stream->deleteLater();

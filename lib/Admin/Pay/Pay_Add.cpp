@@ -360,7 +360,7 @@ void Pay_Add::getDataStudent()
                 return;
             m_studentsLoading = false;
             refresh();
-            showMessage(failure.message, this);
+            showMessage(failure.userText(), this);
         },
         [this, stream] {
             if (m_studentStream != stream)

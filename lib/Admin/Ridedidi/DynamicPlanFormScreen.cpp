@@ -594,7 +594,7 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
                 return;
             qWarning().noquote() << QStringLiteral("e(plan form roster)=") + QString::number(failure.code.value_or(0));
             m_loadingStudents = false;
-            m_rosterError = QStringLiteral("تعذر تحميل قائمة الطلاب: ") + failure.message;
+            m_rosterError = QStringLiteral("تعذر تحميل قائمة الطلاب: ") + failure.userText();
             refreshRoster();
             emit rosterUpdated();
         },

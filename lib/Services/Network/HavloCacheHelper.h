@@ -29,6 +29,11 @@ public:
 
     // "ApiException(" + code + "): " + message, none written as "null".
     QString toString() const;
+    // What a page shows for it: message, except where it carries what the
+    // connection or a library said (an error name, a status line), which
+    // only the log may see; then the failure in plain words by its code (a
+    // failing status named by its number).
+    QString userText() const;
 };
 
 // The response cache: JSON text of each cached answer under its full address.
