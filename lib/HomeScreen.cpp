@@ -129,9 +129,13 @@ HomeScreen::~HomeScreen() = default;
 void HomeScreen::markSchoolNotificationsSeen()
 {
     // The answer is not read; a failure leaves the counts as they were.
-    net::postForm(net::apiAddress(QStringLiteral("API/Notification/Notification_CheckView")),
-                  FormBody{{QStringLiteral("id"), session().userLoginId}, {QStringLiteral("type"), QStringLiteral("school")}},
-                  this, [](const net::Reply&) {});
+    // Marking seen twice changes nothing, so it goes with the reads (a
+    // student who only reads never loads the write transport), and on to its
+    // end even if the shell closes first.
+    net::postRepeatable(net::apiAddress(QStringLiteral("API/Notification/Notification_CheckView")),
+                        FormBody{{QStringLiteral("id"), session().userLoginId},
+                                 {QStringLiteral("type"), QStringLiteral("school")}},
+                        nullptr, [](const net::Reply&) {});
 }
 
 void HomeScreen::rebuild()

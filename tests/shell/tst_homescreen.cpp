@@ -474,6 +474,8 @@ void TestHomeScreen::signedInStudentMarksSchoolNotificationsSeen()
                                                              {QStringLiteral("type"), QStringLiteral("school")}}));
     QVERIFY(request.hasHeader("X-API-KEY"));
     QVERIFY(request.hasHeader("authorization"));
+    // Marking seen twice changes nothing: it leaves the write transport unloaded.
+    QVERIFY(!testmain::writeLibraryLoaded());
 }
 
 void TestHomeScreen::exitGuardAsksBeforeLeaving()

@@ -77,9 +77,7 @@ private slots:
         // The check repeats nothing a user did: it leaves the write transport
         // and its library unloaded (first in the class, so no earlier write
         // of this process loaded it).
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
-        QVERIFY(!maps.readAll().contains("libcurl"));
+        QVERIFY(!testmain::writeLibraryLoaded());
         const RecordedRequest& request = requests.first();
         QCOMPARE(request.method, QStringLiteral("POST"));
         QList<QPair<QString, QString>> expected{{"student", "1001"}, {"type", "طالب"}, {"code", "25-26"},

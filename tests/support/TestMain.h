@@ -13,6 +13,7 @@
 
 #include "TestSecrets.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace testmain {
@@ -28,6 +29,15 @@ bool registerTest(const char* sourceFile, const char* className, RunFunction run
 inline void preferRealDisplay()
 {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+}
+
+// Whether this process has loaded the library the write transport opens on
+// its first write (libcurl). Each class runs in a process of its own, so a
+// check early in a class sees only that class's work.
+inline bool writeLibraryLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcurl");
 }
 
 } // namespace testmain
