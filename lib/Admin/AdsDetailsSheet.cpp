@@ -60,7 +60,8 @@ StudentSheet* adsDetailsSheet(QWidget* context, const QList<QPair<QString, QStri
     // A long description scrolls inside the sheet rather than pushing the
     // caption off the window.
     QScrollArea* area = design::contentScrollArea(panel, QStringLiteral("adsDetailsArea"));
-    QLabel* text = whiteText(description, kTextPixels, QFont::Normal, area, QStringLiteral("adsDetailsDescription"));
+    QLabel* text = whiteText(QString(), kTextPixels, QFont::Normal, area, QStringLiteral("adsDetailsDescription"));
+    setPlainText(text, description, kPageTextLimit);
     text->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     area->setWidget(text);
     // The scroll area fills the widget it is given with the window colour:

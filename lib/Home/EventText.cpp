@@ -137,7 +137,7 @@ void pressAtOnce(QAbstractScrollArea* area)
 } // namespace eventscroll
 
 JustifiedText::JustifiedText(const QString& text, Qt::LayoutDirection direction, QWidget* parent)
-    : QWidget(parent), m_text(text), m_direction(direction), m_shown(int(text.size()))
+    : QWidget(parent), m_text(::shownText(text, kPageTextLimit)), m_direction(direction), m_shown(int(m_text.size()))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -69,7 +69,7 @@ Info_info::Info_info(const QString& id, const QString& title, const QString& des
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(kSideInset, 0, kSideInset, 0);
     titleRow->setSpacing(0);
-    QLabel* titleLabel = plainLabel(title, this);
+    QLabel* titleLabel = plainLabel(title, this, kPageTextLimit);
     titleLabel->setObjectName(QStringLiteral("eventTitle"));
     titleLabel->setWordWrap(true);
     QFont titleFont = titleLabel->font();

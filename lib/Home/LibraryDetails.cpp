@@ -5,6 +5,7 @@
 #include "UI/Design/BackButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Navigator.h"
+#include "Widget/PlainLabel.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -136,7 +137,7 @@ private:
 
 QLabel* valueLabel(const QString& text, int pixels, QFont::Weight weight, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(shownText(text, kPageTextLimit), parent);
     label->setObjectName(QStringLiteral("libraryDetailsValue"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

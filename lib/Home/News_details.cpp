@@ -19,6 +19,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
 #include "localization/Languages.h"
 
@@ -151,7 +152,7 @@ public:
     // headline: the headline's colour, otherwise the body's; both follow the theme.
     TextBlock(const QString& text, const QFont& font, bool headline, Qt::Alignment alignment,
               Qt::LayoutDirection direction, qreal lineHeight, QWidget* parent)
-        : QWidget(parent), m_text(text), m_headline(headline)
+        : QWidget(parent), m_text(shownText(text, kPageTextLimit)), m_headline(headline)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -164,7 +165,7 @@ public:
         option.setTextDirection(direction);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         m_document.setDefaultTextOption(option);
-        m_document.setPlainText(text);
+        m_document.setPlainText(m_text);
         QTextCursor cursor(&m_document);
         cursor.select(QTextCursor::Document);
         QTextBlockFormat format;

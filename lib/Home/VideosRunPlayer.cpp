@@ -130,7 +130,7 @@ VideosRunPlayer::VideosRunPlayer(const QString& videoUrl, const QString& hashtag
     textCard->setObjectName(QStringLiteral("videosPlayerTextCard"));
     auto* textColumn = new QVBoxLayout(textCard);
     textColumn->setContentsMargins(18, 18, 18, 18);
-    auto* text = plainLabel(description, textCard);
+    auto* text = plainLabel(description, textCard, kPageTextLimit);
     text->setObjectName(QStringLiteral("videosPlayerDescription"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);

@@ -22,6 +22,12 @@
 // the window for seconds, however little of it shows.
 inline constexpr qsizetype kShownTextLimit = 4000;
 
+// The most characters a details page lays out of one text the user opened
+// to read whole (an article's body, a post, a message): some 3,500 words, far
+// beyond any real one, and still laid out in a blink where a text of megabytes
+// would hold the window for seconds.
+inline constexpr qsizetype kPageTextLimit = 20000;
+
 // text cut to limit (kShownTextLimit) characters before any layout, with an
 // ellipsis; a shorter text as it is. The whole text stays with its row, for
 // the pages and forms that open it.
@@ -36,20 +42,20 @@ inline QString shownText(const QString& text, qsizetype limit = kShownTextLimit)
     return text.left(end) + QChar(0x2026);
 }
 
-inline QLabel* plainLabel(const QString& text, QWidget* parent = nullptr)
+inline QLabel* plainLabel(const QString& text, QWidget* parent = nullptr, qsizetype limit = kShownTextLimit)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(shownText(text));
+    label->setText(shownText(text, limit));
     return label;
 }
 
 // Shows text literally in an existing label (one made elsewhere, or whose
 // text changes).
-inline void setPlainText(QLabel* label, const QString& text)
+inline void setPlainText(QLabel* label, const QString& text, qsizetype limit = kShownTextLimit)
 {
     label->setTextFormat(Qt::PlainText);
-    label->setText(shownText(text));
+    label->setText(shownText(text, limit));
 }
 
 // A tooltip that shows text literally. Qt renders a tooltip as rich text

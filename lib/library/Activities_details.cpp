@@ -17,6 +17,7 @@
 #include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 #include "Widget/RelativeTime.h"
 #include "library/ActivityLike.h"
@@ -50,7 +51,7 @@ const char* const kWaitingAnimation = "assets/images/Animation/photo-activities.
 class TypedTitle : public QLabel {
     Q_OBJECT
 public:
-    TypedTitle(const QString& text, QWidget* parent) : QLabel(parent), m_text(text)
+    TypedTitle(const QString& text, QWidget* parent) : QLabel(parent), m_text(shownText(text, kPageTextLimit))
     {
         setObjectName(QStringLiteral("activityDetailsTitle"));
         setTextFormat(Qt::PlainText);
@@ -63,14 +64,14 @@ public:
         setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
         setAlignment(Qt::AlignTop | Qt::AlignJustify | (arabic ? Qt::AlignRight : Qt::AlignLeft));
         setProperty("rightToLeft", arabic);
-        const int duration = animation::scaled(kLetterMs * int(text.size()));
+        const int duration = animation::scaled(kLetterMs * int(m_text.size()));
         if (duration <= 0) {
-            QLabel::setText(text);
+            QLabel::setText(m_text);
             return;
         }
         m_typing = new QVariantAnimation(this);
         m_typing->setStartValue(0);
-        m_typing->setEndValue(int(text.size()));
+        m_typing->setEndValue(int(m_text.size()));
         m_typing->setDuration(duration);
         connect(m_typing, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant& value) { QLabel::setText(m_text.left(value.toInt())); });

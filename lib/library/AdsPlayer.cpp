@@ -4,6 +4,7 @@
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ThinScrollBars.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
 #include "localization/Languages.h"
 
@@ -35,7 +36,7 @@ class TextBlock : public QWidget {
     Q_PROPERTY(QString text READ text)
 public:
     TextBlock(const QString& text, const QFont& font, Qt::Alignment alignment, QWidget* parent)
-        : QWidget(parent), m_text(text)
+        : QWidget(parent), m_text(shownText(text, kPageTextLimit))
     {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
@@ -48,7 +49,7 @@ public:
         option.setTextDirection(Qt::RightToLeft);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         m_document.setDefaultTextOption(option);
-        m_document.setPlainText(text);
+        m_document.setPlainText(m_text);
         QTextCursor cursor(&m_document);
         cursor.select(QTextCursor::Document);
         QTextBlockFormat format;

@@ -10,22 +10,32 @@
 //   tabs, pickers and item views hold, the texts its painted cards hold or
 //   hand to the painter, and its read-only documents;
 // - the pages outside the administration lists (home, library, attendance,
-//   exam report) show such texts cut before layout, as the lists do.
+//   exam report) show such texts cut before layout, as the lists do;
+// - the pages that show one item's whole text (news, an event, an
+//   announcement, an activity, a book, a post, a video) lay out a far longer
+//   part of it, still cut before layout.
 
 #include "../home/HomeTestSupport.h"
 
 #include "Admin/AdminListScaffold.h"
+#include "Admin/AdsDetailsSheet.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/Course.h"
 #include "Home/Calender.h"
 #include "Home/Event.h"
+#include "Home/EventText.h"
+#include "Home/Event_details.h"
 #include "Home/Explore.h"
+#include "Home/LibraryDetails.h"
 #include "Home/Library_Book.h"
 #include "Home/News.h"
+#include "Home/News_details.h"
 #include "Home/Notifications.h"
 #include "Home/Videos.h"
+#include "Home/VideosRunPlayer.h"
 #include "Home/buildNewsPanal.h"
 #include "Providers/Explore_Provider.h"
+#include "Screen/Posts/Posts_Details.h"
 #include "Services/Clock.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
@@ -35,6 +45,8 @@
 #include "Widget/ElidedLabel.h"
 #include "Widget/PlainLabel.h"
 #include "library/Activities.h"
+#include "library/Activities_details.h"
+#include "library/AdsPlayer.h"
 #include "library/AdsShow.h"
 #include "main.h"
 
@@ -139,6 +151,8 @@ protected:
             return INT_MAX;
         case PdmDepth:
             return 32;
+        case PdmDevicePixelRatio:
+            return 1;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
@@ -173,6 +187,8 @@ QList<std::pair<QString, QString>> shownTexts(QWidget* root)
         texts.append({name(label), label->text()});
         texts.append({name(label), label->shownText()});
     }
+    for (const JustifiedText* paragraph : root->findChildren<JustifiedText*>())
+        texts.append({name(paragraph), paragraph->text()});
     // Buttons and tabs show a doubled "&" once.
     for (const QAbstractButton* button : root->findChildren<QAbstractButton*>())
         texts.append({name(button), shownButtonText(button->text())});
@@ -252,6 +268,16 @@ bool showsTextCutToRoom(QWidget* root)
 {
     for (const auto& shown : shownTexts(root)) {
         if (shown.second.size() <= kShownTextLimit + 1 && shown.second.contains(QChar(0x2026)))
+            return true;
+    }
+    return false;
+}
+
+// Whether some text of root is cut to a details page's limit.
+bool showsTextCutToPageLimit(QWidget* root)
+{
+    for (const auto& shown : shownTexts(root)) {
+        if (shown.second.size() == kPageTextLimit + 1 && shown.second.endsWith(QChar(0x2026)))
             return true;
     }
     return false;
@@ -380,6 +406,83 @@ const QList<TextPage>& textPages()
          [](SampleData& data) -> QWidget* {
              lengthenSample(data, kWithinLimit);
              return screens::make(QStringLiteral("examDegreeReport"));
+         }},
+    };
+    return pages;
+}
+
+// A text of words, some two and a half times as long as a details page
+// lays out of it.
+QString pastPageLimit(const QString& words)
+{
+    const QString unit = words + QLatin1Char(' ');
+    QString text = unit.repeated(int(kPageTextLimit * 5 / 2 / unit.size()) + 1);
+    text.truncate(kPageTextLimit * 5 / 2);
+    return text;
+}
+
+// A page that shows one item's whole text, opened in world over texts far
+// longer than it lays out: its role, and how it is opened (what holds its
+// texts is returned).
+struct DetailsPage {
+    const char* name;
+    const char* role;
+    std::function<QWidget*(hometest::World&)> open;
+};
+
+const QList<DetailsPage>& detailsPages()
+{
+    static const QString latin = QStringLiteral("The school trip to the museum is on Thursday");
+    static const QString arabic = QStringLiteral("رحلة المدرسة إلى المتحف يوم الخميس");
+    static const QList<DetailsPage> pages{
+        {"news", "guest",
+         [](hometest::World& world) -> QWidget* {
+             return world.show(new News_details(QStringLiteral("1"), pastPageLimit(arabic), pastPageLimit(latin),
+                                                pastPageLimit(arabic), QString(), QString()));
+         }},
+        {"event", "guest",
+         [](hometest::World& world) -> QWidget* {
+             Event_details::Args args;
+             args.id = QStringLiteral("1");
+             args.title = pastPageLimit(arabic);
+             args.descriptionAr = pastPageLimit(arabic);
+             args.descriptionEn = pastPageLimit(latin);
+             args.views = QStringLiteral("3");
+             return world.show(new Event_details(args));
+         }},
+        {"announcement", "student",
+         [](hometest::World& world) -> QWidget* {
+             return world.show(new AdsPlayer(pastPageLimit(arabic), pastPageLimit(arabic), QString(), QDateTime()));
+         }},
+        {"announcement sheet", "admin",
+         [](hometest::World& world) -> QWidget* {
+             QWidget* host = world.show(new QWidget);
+             return adsDetailsSheet(host, {{QStringLiteral("العنوان : "), pastPageLimit(arabic)}},
+                                    pastPageLimit(arabic));
+         }},
+        {"activity", "student",
+         [](hometest::World& world) -> QWidget* {
+             return world.show(new Activities_details(QStringLiteral("1"), pastPageLimit(arabic), QString(), false,
+                                                      QStringLiteral("0")));
+         }},
+        {"book", "guest",
+         [](hometest::World& world) -> QWidget* {
+             return world.show(new LibraryDetails(pastPageLimit(latin), pastPageLimit(latin), pastPageLimit(latin),
+                                                  pastPageLimit(latin), QStringLiteral("2"), QString()));
+         }},
+        {"post", "student",
+         [](hometest::World& world) -> QWidget* {
+             Posts_Details::Args args;
+             args.postId = QStringLiteral("1");
+             args.totalLikes = QStringLiteral("0");
+             args.totalComments = QStringLiteral("0");
+             args.like = QStringLiteral("null");
+             args.text = pastPageLimit(arabic);
+             return world.show(new Posts_Details(args));
+         }},
+        {"video", "guest",
+         [](hometest::World& world) -> QWidget* {
+             return world.show(new VideosRunPlayer(QString(), QString(), pastPageLimit(arabic), QString()));
          }},
     };
     return pages;
@@ -610,6 +713,36 @@ private slots:
                 QVERIFY2(line.size() <= kShownTextLimit + 1, qPrintable(QString::number(line.size())));
             }
         }
+        delete root;
+    }
+
+    void detailsPagesCutTheirTexts_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int index = 0; index < largeanswers::detailsPages().size(); ++index)
+            QTest::addRow("%s", largeanswers::detailsPages().at(index).name) << index;
+    }
+
+    // A page that shows one item's whole text lays out far more of it than
+    // a card, and still cuts it before layout: a text of megabytes would
+    // hold the window as the page opens.
+    void detailsPagesCutTheirTexts()
+    {
+        QFETCH(int, page);
+        const largeanswers::DetailsPage& shown = largeanswers::detailsPages().at(page);
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        m_world = std::make_unique<hometest::World>(QString::fromLatin1(shown.role));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        QPointer<QWidget> root = shown.open(*m_world);
+        QVERIFY(root);
+        settle();
+        QVERIFY2(largeanswers::longestShownText(root) <= kPageTextLimit + 1,
+                 qPrintable(QStringLiteral("%1 lays out %2 characters")
+                                .arg(largeanswers::longestTextOwner(root))
+                                .arg(largeanswers::longestShownText(root))));
+        QVERIFY2(largeanswers::showsTextCutToPageLimit(root), "no text is cut to the page's limit");
         delete root;
     }
 

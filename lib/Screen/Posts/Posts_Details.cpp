@@ -307,7 +307,7 @@ Posts_Details::Posts_Details(Args args, QWidget* parent) : QWidget(parent), m_ar
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(14, 12, 14, 10);
     boxColumn->setSpacing(6);
-    m_text = plainLabel(m_args.text, box);
+    m_text = plainLabel(m_args.text, box, kPageTextLimit);
     m_text->setObjectName(QStringLiteral("postDetailsText"));
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -3,6 +3,7 @@
 #include "UI/AppScope.h"
 #include "UI/Design/BackButton.h"
 #include "UI/Navigator.h"
+#include "Widget/PlainLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -32,7 +33,8 @@ PageFrame::PageFrame(const QString& title, QWidget* parent) : QWidget(parent)
     m_back = new BackButton(m_bar);
     connect(m_back, &QToolButton::clicked, this, &PageFrame::goBack);
     row->addWidget(m_back);
-    m_title = new QLabel(title, m_bar);
+    // One line in the bar: a title from the server is cut before layout, as a card's is.
+    m_title = new QLabel(shownText(title), m_bar);
     m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setTextFormat(Qt::PlainText);
     QFont font = m_title->font();
@@ -59,7 +61,7 @@ PageFrame::PageFrame(const QString& title, QWidget* parent) : QWidget(parent)
 
 void PageFrame::setTitle(const QString& title)
 {
-    m_title->setText(title);
+    m_title->setText(shownText(title));
 }
 
 QString PageFrame::title() const
