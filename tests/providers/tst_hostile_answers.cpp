@@ -457,6 +457,9 @@ private:
             limit.start(10000);
             loop.exec();
         }
+        // A large answer is still being parsed on a worker thread.
+        if (!QTest::qWaitFor([] { return net::parsesInFlight() == 0; }, 10000))
+            return false;
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return reached();
