@@ -509,6 +509,16 @@ class TestLargeAnswers : public QObject {
     }
     static constexpr int kTimeoutMsTotal = 30000;
 
+    // A world signed in as role, its keychain in memory and the shell's
+    // screens registered (the pages push them).
+    void startShellWorld(const char* role)
+    {
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        m_world = std::make_unique<hometest::World>(QString::fromLatin1(role));
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+    }
+
     // Every entry of the response cache is within the limit.
     void verifyCacheWithinLimit()
     {
@@ -687,11 +697,8 @@ private slots:
     {
         QFETCH(int, page);
         const largeanswers::TextPage& shown = largeanswers::textPages().at(page);
-        services().setSecureStore(std::make_shared<MemorySecureStore>());
-        m_world = std::make_unique<hometest::World>(QString::fromLatin1(shown.role));
+        startShellWorld(shown.role);
         QVERIFY2(m_world->ready, qPrintable(m_world->error));
-        ShellHooks hooks;
-        velmora::registerShellScreens(hooks);
         m_world->server().setLargeTexts(largeanswers::kWithinLimit);
         largeanswers::g_refusals = 0;
         QPointer<QWidget> root = shown.make(m_world->school().data());
@@ -730,11 +737,8 @@ private slots:
     {
         QFETCH(int, page);
         const largeanswers::DetailsPage& shown = largeanswers::detailsPages().at(page);
-        services().setSecureStore(std::make_shared<MemorySecureStore>());
-        m_world = std::make_unique<hometest::World>(QString::fromLatin1(shown.role));
+        startShellWorld(shown.role);
         QVERIFY2(m_world->ready, qPrintable(m_world->error));
-        ShellHooks hooks;
-        velmora::registerShellScreens(hooks);
         QPointer<QWidget> root = shown.open(*m_world);
         QVERIFY(root);
         settle();
