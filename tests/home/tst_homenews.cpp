@@ -860,8 +860,8 @@ void TestHomeNews::swipeOnPagersKeepsTheTab()
     auto* home = m_world->show(new Home);
     QSignalSpy homeChanged(home, &Home::currentChanged);
     QWidget* target = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((target = home->findChild<QWidget*>(pager)) != nullptr && target->isVisible()
-                                 && target->width() > 100,
+    QTRY_VERIFY_WITH_TIMEOUT(hometest::homeBuilt() && (target = home->findChild<QWidget*>(pager)) != nullptr
+                                 && target->isVisible() && target->width() > 100,
                              10000);
     auto* area = home->currentPage()->findChild<QScrollArea*>();
     QVERIFY(area);
