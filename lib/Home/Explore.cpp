@@ -426,8 +426,6 @@ Explore::Explore(QWidget* parent) : QWidget(parent)
     MyCustomScrollBehavior::apply(m_scroll);
     design::useThinScrollBars(m_scroll);
     outer->addWidget(m_scroll);
-    // The first frame lets the sections still waiting take their data.
-    m_scroll->viewport()->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (hasPendingSections())
             fillNear(m_scroll->viewport()->height());
@@ -638,7 +636,7 @@ bool Explore::hasPendingSections() const
 void Explore::fill(Section section)
 {
     bool& pending = m_pending[std::size_t(section)];
-    if (!m_painted && !isNear(section, 0)) {
+    if (!m_painted && (m_frameStarted || !isNear(section, 0))) {
         pending = true;
         return;
     }
@@ -759,14 +757,29 @@ void Explore::buildNextPending()
     }
 }
 
+void Explore::watchFirstFrame()
+{
+    QWidget* frameWindow = window();
+    if (m_frameStarted || m_frameWindow == frameWindow)
+        return;
+    if (m_frameWindow)
+        m_frameWindow->removeEventFilter(this);
+    m_frameWindow = frameWindow;
+    m_frameWindow->installEventFilter(this);
+}
+
 bool Explore::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_painted && event->type() == QEvent::Paint && watched == m_scroll->viewport()) {
-        m_painted = true;
-        m_scroll->viewport()->removeEventFilter(this);
-        // After this frame has been flushed.
-        if (hasPendingSections())
-            buildNextPendingSoon();
+    // The window's repaint: the page's first frame is painted in it. What
+    // arrives until the turn after it (answers already on their way) waits too.
+    if (!m_frameStarted && watched == m_frameWindow && event->type() == QEvent::UpdateRequest && isVisible()) {
+        m_frameStarted = true;
+        m_frameWindow->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            m_painted = true;
+            if (hasPendingSections())
+                buildNextPendingSoon();
+        });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -899,6 +912,7 @@ void Explore::followScope()
 void Explore::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    watchFirstFrame();
     followScope();
     retranslate();
     restyle();

@@ -7,9 +7,9 @@
 // its providers (once a run for the explore content), updates each block in
 // place when they change, and reloads everything on a pull to refresh.
 // Until the page's first frame only the sections within its first screenful
-// take their data; the rest follow one per turn of the event loop after that
-// frame (or at once when scrolled near), so answers already cached do not
-// delay the first frame.
+// take their data (none once that frame is being painted); the rest follow
+// one per turn of the event loop after it (or at once when scrolled near), so
+// answers already cached do not delay the first frame.
 
 #include "Services/Network/Json.h"
 #include "localization/Languages.h"
@@ -161,6 +161,9 @@ private:
     void fillNear(int reach);
     void buildNextPendingSoon();
     void buildNextPending();
+    // Watches the page's window for its next frame (a grab of the page, as
+    // the splash makes, is none).
+    void watchFirstFrame();
     void followScope();
     void retranslate();
     void restyle();
@@ -203,6 +206,9 @@ private:
     bool m_shownAdsFailed = false;
     bool m_blocksFilled = false;
     std::array<bool, kSectionCount> m_pending{};
+    QPointer<QWidget> m_frameWindow;
+    // The window repaint holding the first frame has begun / has ended.
+    bool m_frameStarted = false;
     bool m_painted = false;
     bool m_passQueued = false;
 };

@@ -133,7 +133,9 @@ const QList<SectionProbe>& sectionProbes()
     return probes;
 }
 
-// What each shown section of a page was at the page's first frame.
+// What each shown section of a page was in the first frame of its window
+// (the first repaint of the page's viewport in a window repaint: a grab of
+// the page is no frame).
 class FirstFrameSections : public QObject {
 public:
     struct Seen {
@@ -143,8 +145,9 @@ public:
         bool showsRows;
     };
 
-    explicit FirstFrameSections(Explore* page) : QObject(page), m_page(page)
+    FirstFrameSections(Explore* page, QWidget* window) : QObject(page), m_page(page), m_window(window)
     {
+        window->installEventFilter(this);
         page->scrollArea()->viewport()->installEventFilter(this);
     }
 
@@ -154,7 +157,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!painted && event->type() == QEvent::Paint) {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest && m_page->isVisible())
+            m_inFrame = true;
+        if (m_inFrame && !painted && event->type() == QEvent::Paint && watched != m_window) {
             painted = true;
             QWidget* viewport = m_page->scrollArea()->viewport();
             for (const SectionProbe& probe : sectionProbes()) {
@@ -170,6 +175,8 @@ protected:
 
 private:
     Explore* m_page;
+    QPointer<QWidget> m_window;
+    bool m_inFrame = false;
 };
 
 QList<bool> rowsShown(Explore* page)
@@ -480,8 +487,10 @@ void TestExplore::refreshOfAGuestReloadsTheExploreData()
 void TestExplore::warmStartBuildsTheFirstScreenfulFirst_data()
 {
     QTest::addColumn<QString>("role");
-    QTest::newRow("guest") << QStringLiteral("guest");
-    QTest::newRow("student") << QStringLiteral("student");
+    QTest::addColumn<bool>("grabbed");  // a picture of the page taken before its first frame
+    QTest::newRow("guest") << QStringLiteral("guest") << false;
+    QTest::newRow("student") << QStringLiteral("student") << false;
+    QTest::newRow("guest, grabbed") << QStringLiteral("guest") << true;
 }
 
 // With every answer cached, the first frame shows the sections within it
@@ -490,6 +499,7 @@ void TestExplore::warmStartBuildsTheFirstScreenfulFirst_data()
 void TestExplore::warmStartBuildsTheFirstScreenfulFirst()
 {
     QFETCH(QString, role);
+    QFETCH(bool, grabbed);
     start(role);
     const bool student = role == QLatin1String("student");
     Explore* cold = openExplore();
@@ -512,8 +522,11 @@ void TestExplore::warmStartBuildsTheFirstScreenfulFirst()
     for (const QString& path : {kTicker, kAds, kExploreLists, kCount, kList})
         m_world->server().setFault(path, slow);
     auto* warm = new Explore;
-    auto* firstFrame = new FirstFrameSections(warm);
+    auto* firstFrame = new FirstFrameSections(warm, m_world->window.get());
     m_world->show(warm);
+    // As the splash takes one to fade from, before any answer has come.
+    if (grabbed)
+        QVERIFY(!m_world->window->grab().isNull());
     QTRY_VERIFY(firstFrame->painted);
 
     // Within the first screenful every answered section shows its rows;
