@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -425,6 +426,10 @@ Explore::Explore(QWidget* parent) : QWidget(parent)
     MyCustomScrollBehavior::apply(m_scroll);
     design::useThinScrollBars(m_scroll);
     outer->addWidget(m_scroll);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (hasPendingSections())
+            fillNear(m_scroll->viewport()->height());
+    });
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("exploreContent"));
@@ -606,27 +611,181 @@ void Explore::updateExploreBlocks()
         m_shownAdsLoading = explore.isAdsLoading();
         m_shownAdsFailed = explore.hasAdsFailed();
         m_shownAds = explore.ads();
-        m_ads->setData(m_shownAdsLoading, m_shownAds, m_shownAdsFailed);
+        fill(Section::Ads);
     }
     QList<Json> news(explore.exploreNews().crbegin(), explore.exploreNews().crend());
     if (first || explore.isNewsLoading() != m_shownNewsLoading || news != m_shownNews) {
         m_shownNewsLoading = explore.isNewsLoading();
         m_shownNews = std::move(news);
-        m_news->setData(m_shownNewsLoading, carouselHeight(), m_shownNews);
+        fill(Section::News);
     }
     if (first || explore.isEventsLoading() != m_shownEventsLoading || explore.exploreEvents() != m_shownEvents) {
         m_shownEventsLoading = explore.isEventsLoading();
         m_shownEvents = explore.exploreEvents();
-        m_events->setData(m_shownEventsLoading, m_shownEvents);
+        fill(Section::Events);
     }
 }
 
 void Explore::updateNotificationBlocks()
 {
-    const Notifications_Provider& notifications = ProviderList::get<Notifications_Provider>();
-    const bool student = session().loginState;
-    m_notificationsSection->setVisible(student);
-    m_notifications->setData(notifications.isLoading(), notifications.items(), notifications.hasLoadFailed());
+    m_notificationsSection->setVisible(session().loginState);
+    fill(Section::Notifications);
+}
+
+bool Explore::hasPendingSections() const
+{
+    return std::find(m_pending.cbegin(), m_pending.cend(), true) != m_pending.cend();
+}
+
+void Explore::fill(Section section)
+{
+    bool& pending = m_pending[std::size_t(section)];
+    if (!m_painted && (m_frameStarted || !isNear(section, 0))) {
+        pending = true;
+        return;
+    }
+    const bool waited = pending;
+    pending = false;
+    apply(section);
+    if (!m_painted && hasPendingSections()) {
+        // A section above that shrank may have brought a waiting one into view.
+        fillNear(0);
+    } else if (waited && !hasPendingSections()) {
+        emit sectionsBuilt();
+    }
+}
+
+void Explore::apply(Section section)
+{
+    switch (section) {
+    case Section::Ads:
+        m_ads->setData(m_shownAdsLoading, m_shownAds, m_shownAdsFailed);
+        break;
+    case Section::Notifications: {
+        const Notifications_Provider& notifications = ProviderList::get<Notifications_Provider>();
+        m_notifications->setData(notifications.isLoading(), notifications.items(), notifications.hasLoadFailed());
+        break;
+    }
+    case Section::News:
+        m_news->setData(m_shownNewsLoading, carouselHeight(), m_shownNews);
+        break;
+    case Section::Events:
+        m_events->setData(m_shownEventsLoading, m_shownEvents);
+        break;
+    }
+}
+
+QWidget* Explore::sectionWidget(Section section) const
+{
+    switch (section) {
+    case Section::Ads:
+        return m_ads;
+    case Section::Notifications:
+        return m_notificationsSection;
+    case Section::News:
+        return m_news;
+    case Section::Events:
+        return m_events;
+    }
+    return nullptr;
+}
+
+bool Explore::isNear(Section section, int reach) const
+{
+    // Summed from the widgets' own heights: the column may not be laid out
+    // yet, and a section above that just took its data has a new height the
+    // column has not read yet.
+    const QWidget* target = sectionWidget(section);
+    const bool laidOut = m_scroll->isVisible();
+    const QWidget* viewport = m_scroll->viewport();
+    const int width = laidOut ? viewport->width() : window()->width();
+    const int shown = laidOut ? viewport->height() : window()->height();
+    const int bottom = m_scroll->verticalScrollBar()->value() + shown + reach;
+    const QLayout* column = m_content->layout();
+    int top = 0;
+    for (int i = 0; i < column->count() && top < bottom; ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        const QWidget* widget = item->widget();
+        if (widget == target)
+            return true;
+        if (!widget) {
+            top += item->sizeHint().height();
+            continue;
+        }
+        if (widget->isHidden())
+            continue;
+        const int wanted = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+        top += std::clamp(wanted, widget->minimumHeight(), std::max(widget->minimumHeight(), widget->maximumHeight()));
+    }
+    return false;
+}
+
+void Explore::fillNear(int reach)
+{
+    const bool waited = hasPendingSections();
+    for (int i = 0; i < kSectionCount; ++i) {
+        const auto section = Section(i);
+        if (m_pending[std::size_t(i)] && isNear(section, reach)) {
+            m_pending[std::size_t(i)] = false;
+            apply(section);
+        }
+    }
+    if (waited && !hasPendingSections())
+        emit sectionsBuilt();
+}
+
+void Explore::buildNextPendingSoon()
+{
+    if (m_passQueued)
+        return;
+    m_passQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_passQueued = false;
+        buildNextPending();
+    });
+}
+
+void Explore::buildNextPending()
+{
+    // One section a turn, in the page's order: the window keeps answering.
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (m_pending[std::size_t(i)]) {
+            m_pending[std::size_t(i)] = false;
+            apply(Section(i));
+            if (hasPendingSections())
+                buildNextPendingSoon();
+            else
+                emit sectionsBuilt();
+            return;
+        }
+    }
+}
+
+void Explore::watchFirstFrame()
+{
+    QWidget* frameWindow = window();
+    if (m_frameStarted || m_frameWindow == frameWindow)
+        return;
+    if (m_frameWindow)
+        m_frameWindow->removeEventFilter(this);
+    m_frameWindow = frameWindow;
+    m_frameWindow->installEventFilter(this);
+}
+
+bool Explore::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window's repaint: the page's first frame is painted in it. What
+    // arrives until the turn after it (answers already on their way) waits too.
+    if (!m_frameStarted && watched == m_frameWindow && event->type() == QEvent::UpdateRequest && isVisible()) {
+        m_frameStarted = true;
+        m_frameWindow->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            m_painted = true;
+            if (hasPendingSections())
+                buildNextPendingSoon();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Explore::openNotifications()
@@ -757,6 +916,7 @@ void Explore::followScope()
 void Explore::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    watchFirstFrame();
     followScope();
     retranslate();
     restyle();
@@ -764,10 +924,13 @@ void Explore::showEvent(QShowEvent* event)
     // shown in its window.
     if (m_carouselHeight <= 0 && window() != this) {
         m_carouselHeight = carouselHeightFor(window()->width());
-        m_news->setData(m_shownNewsLoading, m_carouselHeight, m_shownNews);
+        fill(Section::News);
     }
     // The signed-in state may have changed while the page was hidden.
     updateNotificationBlocks();
+    // Laid out now: what the estimate left waiting may lie within the first screenful.
+    if (!m_painted && hasPendingSections())
+        fillNear(0);
 }
 
 void Explore::changeEvent(QEvent* event)

@@ -6,6 +6,10 @@
 // programme footer. The page sends no request itself: it starts the loads of
 // its providers (once a run for the explore content), updates each block in
 // place when they change, and reloads everything on a pull to refresh.
+// Until the page's first frame only the sections within its first screenful
+// take their data (none once that frame is being painted); the rest follow
+// one per turn of the event loop after it (or at once when scrolled near), so
+// answers already cached do not delay the first frame.
 
 #include "Services/Network/Json.h"
 #include "localization/Languages.h"
@@ -15,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class AdsBlocks;
@@ -120,9 +125,18 @@ public:
     // loads again; done runs when they have all answered or failed.
     void _onRefresh(std::function<void()> done);
 
+    // Whether a section still waits to take what its provider holds (until
+    // shortly after the page's first frame).
+    bool hasPendingSections() const;
+
+signals:
+    // The last waiting section has taken its data.
+    void sectionsBuilt();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Translated {
@@ -130,8 +144,26 @@ private:
         Languages::Accessor text;
     };
 
+    // The sections filled from the providers, in the page's order.
+    enum class Section { Ads, Notifications, News, Events };
+    static constexpr int kSectionCount = 4;
+
     void updateExploreBlocks();
     void updateNotificationBlocks();
+    // Gives section its data now when the first frame has been painted or
+    // the section lies within the first screenful; otherwise later.
+    void fill(Section section);
+    void apply(Section section);
+    QWidget* sectionWidget(Section section) const;
+    // Whether section's top lies less than reach below the shown part's
+    // bottom (the window's height stands for the page's before it is laid out).
+    bool isNear(Section section, int reach) const;
+    void fillNear(int reach);
+    void buildNextPendingSoon();
+    void buildNextPending();
+    // Watches the page's window for its next frame (a grab of the page, as
+    // the splash makes, is none).
+    void watchFirstFrame();
     void followScope();
     void retranslate();
     void restyle();
@@ -173,4 +205,10 @@ private:
     bool m_shownAdsLoading = true;
     bool m_shownAdsFailed = false;
     bool m_blocksFilled = false;
+    std::array<bool, kSectionCount> m_pending{};
+    QPointer<QWidget> m_frameWindow;
+    // The window repaint holding the first frame has begun / has ended.
+    bool m_frameStarted = false;
+    bool m_painted = false;
+    bool m_passQueued = false;
 };

@@ -117,7 +117,7 @@ const QList<Page>& pages()
          [] {
              const auto& provider = ProviderList::get<Explore_Provider>();
              return !provider.isTickerLoading() && !provider.isAdsLoading() && !provider.isNewsLoading()
-                 && !provider.isEventsLoading() && !provider.exploreNews().isEmpty();
+                 && !provider.isEventsLoading() && !provider.exploreNews().isEmpty() && hometest::homeBuilt();
          },
          3,
          [](QWidget* page) {

@@ -6,6 +6,7 @@
 
 #include "../providers/ProviderTestSupport.h"
 
+#include "Home/Explore.h"
 #include "Services/AppServices.h"
 #include "Services/Data/Preferences.h"
 #include "Services/Download/FileCache.h"
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace hometest {
@@ -144,6 +146,18 @@ private:
     std::unique_ptr<TestSchoolServer> m_school;
     std::unique_ptr<providertest::ShortTimings> m_timings;
 };
+
+// Whether every shown explore page has built all its sections: those below
+// its first screenful take their data in the turns after its first frame, so
+// a provider that has settled does not yet mean its section shows the data.
+inline bool homeBuilt()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    return std::none_of(widgets.cbegin(), widgets.cend(), [](const QWidget* widget) {
+        const auto* explore = qobject_cast<const Explore*>(widget);
+        return explore && explore->isVisible() && explore->hasPendingSections();
+    });
+}
 
 // A click on widget (its middle by default) as the mouse sends it, through
 // its window: lists that scroll by dragging see it as a user's tap.

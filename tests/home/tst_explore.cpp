@@ -10,6 +10,9 @@
 #include "Home/Explore.h"
 #include "Home/HomeRecords.h"
 #include "Home/News.h"
+#include "Home/buildAds.h"
+#include "Home/buildEvent.h"
+#include "Home/buildNews.h"
 #include "Home/buildNewsPanal.h"
 #include "Home/buildNotification.h"
 #include "Home/buildStack_Slider.h"
@@ -37,6 +40,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -96,7 +100,91 @@ bool exploreSettled()
 {
     const Explore_Provider& explore = ProviderList::get<Explore_Provider>();
     return !explore.isTickerLoading() && !explore.isAdsLoading() && !explore.isNewsLoading()
-        && !explore.isEventsLoading() && !explore.isReading();
+        && !explore.isEventsLoading() && !explore.isReading() && hometest::homeBuilt();
+}
+
+// A section of the page filled from a provider: its widget, whether the
+// provider holds its answer and whether the section shows the answer's rows.
+struct SectionProbe {
+    const char* name;
+    QWidget* (*widget)(Explore*);
+    bool (*answered)();
+    bool (*showsRows)(Explore*);
+};
+
+const QList<SectionProbe>& sectionProbes()
+{
+    static const QList<SectionProbe> probes{
+        {"announcements", [](Explore* page) -> QWidget* { return page->adsBlocks(); },
+         [] { return !ProviderList::get<Explore_Provider>().isAdsLoading(); },
+         [](Explore* page) {
+             return !page->adsBlocks()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^adsBlock_"))).isEmpty();
+         }},
+        {"notifications", [](Explore* page) { return page->notificationsSection(); },
+         [] { return !ProviderList::get<Notifications_Provider>().isLoading(); },
+         [](Explore* page) { return page->notificationsStrip()->content() == NotificationsStrip::Content::Rows; }},
+        {"news", [](Explore* page) -> QWidget* { return page->newsCarousel(); },
+         [] { return !ProviderList::get<Explore_Provider>().isNewsLoading(); },
+         [](Explore* page) { return !page->newsCarousel()->cards().isEmpty(); }},
+        {"events", [](Explore* page) -> QWidget* { return page->eventsGrid(); },
+         [] { return !ProviderList::get<Explore_Provider>().isEventsLoading(); },
+         [](Explore* page) { return !page->eventsGrid()->findChildren<QWidget*>(QStringLiteral("eventCard")).isEmpty(); }},
+    };
+    return probes;
+}
+
+// What each shown section of a page was in the first frame of its window
+// (the first repaint of the page's viewport in a window repaint: a grab of
+// the page is no frame).
+class FirstFrameSections : public QObject {
+public:
+    struct Seen {
+        const char* name;
+        bool inView;
+        bool answered;
+        bool showsRows;
+    };
+
+    FirstFrameSections(Explore* page, QWidget* window) : QObject(page), m_page(page), m_window(window)
+    {
+        window->installEventFilter(this);
+        page->scrollArea()->viewport()->installEventFilter(this);
+    }
+
+    bool painted = false;
+    QList<Seen> seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest && m_page->isVisible())
+            m_inFrame = true;
+        if (m_inFrame && !painted && event->type() == QEvent::Paint && watched != m_window) {
+            painted = true;
+            QWidget* viewport = m_page->scrollArea()->viewport();
+            for (const SectionProbe& probe : sectionProbes()) {
+                QWidget* section = probe.widget(m_page);
+                if (section->isHidden())
+                    continue;
+                const bool inView = section->mapTo(viewport, QPoint(0, 0)).y() < viewport->height();
+                seen.append({probe.name, inView, probe.answered(), probe.showsRows(m_page)});
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Explore* m_page;
+    QPointer<QWidget> m_window;
+    bool m_inFrame = false;
+};
+
+QList<bool> rowsShown(Explore* page)
+{
+    QList<bool> shown;
+    for (const SectionProbe& probe : sectionProbes())
+        shown.append(probe.showsRows(page));
+    return shown;
 }
 
 int exploreRequests(SchoolServer& server)
@@ -217,6 +305,9 @@ private slots:
     void tickerAndDotWaitWhileUnseen_data();
     void tickerAndDotWaitWhileUnseen();
     void tickerRepaintsOnlyItsStrip();
+
+    void warmStartBuildsTheFirstScreenfulFirst_data();
+    void warmStartBuildsTheFirstScreenfulFirst();
 
     void notificationSectionOnlyForAStudent_data();
     void notificationSectionOnlyForAStudent();
@@ -389,6 +480,82 @@ void TestExplore::refreshOfAGuestReloadsTheExploreData()
     QCOMPARE(exploreRequests(m_world->server()), 4);
     QCOMPARE(m_world->server().requestsTo(kCount).size() + m_world->server().requestsTo(kList).size(), 0);
     QCOMPARE(m_notifications->asked, 0);
+}
+
+// ---- warm start ---------------------------------------------------------------
+
+void TestExplore::warmStartBuildsTheFirstScreenfulFirst_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("grabbed");  // a picture of the page taken before its first frame
+    QTest::newRow("guest") << QStringLiteral("guest") << false;
+    QTest::newRow("student") << QStringLiteral("student") << false;
+    QTest::newRow("guest, grabbed") << QStringLiteral("guest") << true;
+}
+
+// With every answer cached, the first frame shows the sections within it
+// built and builds none below it; a few turns later the page is what a page
+// built at once would be.
+void TestExplore::warmStartBuildsTheFirstScreenfulFirst()
+{
+    QFETCH(QString, role);
+    QFETCH(bool, grabbed);
+    start(role);
+    const bool student = role == QLatin1String("student");
+    Explore* cold = openExplore();
+    QTRY_VERIFY(exploreSettled());
+    if (student)
+        QTRY_VERIFY(!ProviderList::get<Notifications_Provider>().isLoading());
+    QTRY_VERIFY(hometest::homeBuilt());
+    const QList<bool> coldRows = rowsShown(cold);
+    const int coldRange = cold->scrollArea()->verticalScrollBar()->maximum();
+    QVERIFY(coldRange > 0);
+    delete cold;
+
+    // A new run with the answers of the last one cached, in a window shown
+    // anew; the server's own answers come well after the first frame.
+    m_world->window->hide();
+    QCoreApplication::processEvents();
+    ProviderList::takeDownRun();
+    Fault slow;
+    slow.delayMs = 400;
+    for (const QString& path : {kTicker, kAds, kExploreLists, kCount, kList})
+        m_world->server().setFault(path, slow);
+    auto* warm = new Explore;
+    auto* firstFrame = new FirstFrameSections(warm, m_world->window.get());
+    m_world->show(warm);
+    // As the splash takes one to fade from, before any answer has come.
+    if (grabbed)
+        QVERIFY(!m_world->window->grab().isNull());
+    QTRY_VERIFY(firstFrame->painted);
+
+    // Within the first screenful every answered section shows its rows;
+    // below it some wait (one above may have been built before a section
+    // above it took its height and pushed it down).
+    int within = 0;
+    int waiting = 0;
+    for (const FirstFrameSections::Seen& seen : std::as_const(firstFrame->seen)) {
+        if (!seen.answered)
+            continue;
+        if (seen.inView) {
+            QVERIFY2(seen.showsRows, seen.name);
+            ++within;
+        } else if (!seen.showsRows) {
+            ++waiting;
+        }
+    }
+    QVERIFY(within > 0);
+    QVERIFY(waiting > 0);
+    QVERIFY(warm->hasPendingSections());
+
+    QSignalSpy built(warm, &Explore::sectionsBuilt);
+    QTRY_COMPARE(built.count(), 1);
+    QVERIFY(hometest::homeBuilt());
+    QCOMPARE(rowsShown(warm), coldRows);
+    QTRY_COMPARE(warm->scrollArea()->verticalScrollBar()->maximum(), coldRange);
+    QTRY_VERIFY(exploreSettled());
+    QCOMPARE(rowsShown(warm), coldRows);
+    QCOMPARE(built.count(), 1);
 }
 
 // ---- ticker -------------------------------------------------------------------

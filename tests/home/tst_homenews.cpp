@@ -11,6 +11,7 @@
 #include "Home/HomeRecords.h"
 #include "Home/News.h"
 #include "Home/News_details.h"
+#include "Providers/Explore_Provider.h"
 #include "Providers/News_Provider.h"
 #include "Providers/ProviderTimings.h"
 #include "Services/Viewer/GalleryWidget.h"
@@ -860,7 +861,9 @@ void TestHomeNews::swipeOnPagersKeepsTheTab()
     auto* home = m_world->show(new Home);
     QSignalSpy homeChanged(home, &Home::currentChanged);
     QWidget* target = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((target = home->findChild<QWidget*>(pager)) != nullptr && target->isVisible()
+    // The explore answers in (a later one would build the carousel anew) and shown.
+    QTRY_VERIFY_WITH_TIMEOUT(!ProviderList::get<Explore_Provider>().isReading() && hometest::homeBuilt()
+                                 && (target = home->findChild<QWidget*>(pager)) != nullptr && target->isVisible()
                                  && target->width() > 100,
                              10000);
     auto* area = home->currentPage()->findChild<QScrollArea*>();

@@ -79,6 +79,7 @@ void TestHomeScreenshots::explore()
     QTRY_VERIFY_WITH_TIMEOUT(!provider.isTickerLoading() && !provider.isAdsLoading() && !provider.isNewsLoading()
                                  && !provider.isEventsLoading(),
                              10000);
+    QTRY_VERIFY(hometest::homeBuilt());
     QTRY_VERIFY_WITH_TIMEOUT(picturesSettled(home), 10000);
 
     // The ticker: badge at the reading start, live dot at the end.
