@@ -78,7 +78,8 @@ struct Reply {
     bool answered() const { return status > 0; }
     // Sent whole, no readable answer: the change may or may not have been made.
     bool unknown() const { return !answered() && sent; }
-    // The body read as JSON (json::parse), once: copies of a reply share it.
+    // The body read as JSON (json::parse), parsed on first use (a large
+    // read's answer before its handler runs); copies made after share it.
     // None when the body is not JSON. Bind it by reference: a copy of a
     // large answer costs as much as its parse.
     const std::optional<Json>& json() const;
