@@ -16,6 +16,7 @@
 #include "Services/Pdf/PageFormats.h"
 #include "Services/Platform/PrintService.h"
 #include "Services/Scheduler.h"
+#include "TestDocuments.h"
 #include "TestMain.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellBranding.h"
@@ -33,19 +34,6 @@
 #include <QtTest>
 
 namespace lookshots {
-
-QByteArray onePagePdf()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    painter.drawText(QPointF(100, 100), QStringLiteral("page"));
-    painter.end();
-    return bytes;
-}
 
 // The window's picture with every other visible top-level window (menus,
 // open lists, the switcher) painted where it shows.
@@ -182,7 +170,7 @@ private slots:
             setPrintService(nullptr);
             auto* page = new QWidget;
             showAndSettle(page);
-            printService().printPdf(page, lookshots::onePagePdf(), QStringLiteral("report"),
+            printService().printPdf(page, testdocs::onePagePdf(), QStringLiteral("report"),
                                     pageformats::layout(pageformats::PageFormat::A4, QPageLayout::Portrait),
                                     [](bool) {});
             QDialog* dialog = nullptr;

@@ -18,6 +18,7 @@
 #include "Providers/Home_Provider.h"
 #include "Services/Pdf/PDFviewerPro.h"
 #include "Services/Scheduler.h"
+#include "TestDocuments.h"
 #include "TestMain.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellBranding.h"
@@ -52,19 +53,6 @@
 namespace screencontrast {
 
 const QStringList kThemes{QStringLiteral("light"), QStringLiteral("dark")};
-
-QByteArray onePagePdf()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    painter.drawText(QPointF(100, 100), QStringLiteral("page"));
-    painter.end();
-    return bytes;
-}
 
 } // namespace screencontrast
 
@@ -259,7 +247,7 @@ private slots:
         else if (page == QLatin1String("notifications"))
             widget = m_hooks.notificationsPage(QStringLiteral("school"));
         else if (page == QLatin1String("preview"))
-            widget = new ShowPDF(screencontrast::onePagePdf(), QStringLiteral("report.pdf"));
+            widget = new ShowPDF(testdocs::onePagePdf(), QStringLiteral("report.pdf"));
         else if (page == QLatin1String("pdf"))
             widget = new PDFviewerPro(QStringLiteral("الدرجات"),
                                       m_world->school().url(QStringLiteral("uploads/degree_pdf/grades-term1.pdf")));

@@ -31,13 +31,20 @@ inline void preferRealDisplay()
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
 }
 
-// Whether this process has loaded the library the write transport opens on
-// its first write (libcurl). Each class runs in a process of its own, so a
-// check early in a class sees only that class's work.
-inline bool writeLibraryLoaded()
+// Whether this process has mapped a library whose file name holds name.
+// Each class runs in a process of its own, so a check early in a class sees
+// only that class's work.
+inline bool libraryLoaded(const char* name)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcurl");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// Whether the library the write transport opens on its first write (libcurl)
+// is loaded.
+inline bool writeLibraryLoaded()
+{
+    return libraryLoaded("libcurl");
 }
 
 } // namespace testmain

@@ -3,6 +3,7 @@
 // cannot be shown or printed (no crash, no empty page), and with it the
 // viewers show the pages through it and printing opens its print dialog.
 
+#include "TestDocuments.h"
 #include "TestMain.h"
 #include "ViewerTestSupport.h"
 
@@ -33,21 +34,7 @@ const QString kComplaintsAsset = QStringLiteral("assets/pdf/velmora Complaints p
 
 bool pluginMapped()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("pdfsupport.so");
-}
-
-QByteArray onePagePdf()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A5));
-    QPainter painter(&writer);
-    painter.drawText(QPointF(100, 100), QStringLiteral("Receipt"));
-    painter.end();
-    return bytes;
+    return testmain::libraryLoaded("pdfsupport.so");
 }
 
 // Whether a visible label under widget says text.
@@ -126,7 +113,7 @@ void TestPdfPlugin::withoutThePluginNothingIsShownOrPrinted()
 
     // The print preview keeps its actions; its page area says why it is empty.
     {
-        ShowPDF preview(onePagePdf(), QStringLiteral("receipt.pdf"), m_window.get());
+        ShowPDF preview(testdocs::onePagePdf(QPageSize::A5, QStringLiteral("Receipt")), QStringLiteral("receipt.pdf"), m_window.get());
         preview.show();
         QCOMPARE(pdfplugin::backend(), nullptr);
         QVERIFY(!pdfwidgets::available());
@@ -161,7 +148,7 @@ void TestPdfPlugin::withoutThePluginNothingIsShownOrPrinted()
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         std::optional<bool> printed;
-        printService().printPdf(m_window.get(), onePagePdf(), QStringLiteral("receipt"),
+        printService().printPdf(m_window.get(), testdocs::onePagePdf(QPageSize::A5, QStringLiteral("Receipt")), QStringLiteral("receipt"),
                                 pageformats::layout(pageformats::PageFormat::A4, QPageLayout::Portrait),
                                 [&printed](bool done) { printed = done; });
         QCOMPARE(printed, std::optional<bool>(false));
@@ -175,7 +162,7 @@ void TestPdfPlugin::theFirstDocumentLoadsThePlugin()
 {
     QVERIFY(!pluginMapped());
     {
-        ShowPDF preview(onePagePdf(), QStringLiteral("receipt.pdf"), m_window.get());
+        ShowPDF preview(testdocs::onePagePdf(QPageSize::A5, QStringLiteral("Receipt")), QStringLiteral("receipt.pdf"), m_window.get());
         QVERIFY(pluginMapped());
         QVERIFY(pdfwidgets::available());
         QVERIFY(preview.document());
@@ -195,7 +182,7 @@ void TestPdfPlugin::theFirstDocumentLoadsThePlugin()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     std::optional<bool> printed;
-    printService().printPdf(m_window.get(), onePagePdf(), QStringLiteral("receipt"),
+    printService().printPdf(m_window.get(), testdocs::onePagePdf(QPageSize::A5, QStringLiteral("Receipt")), QStringLiteral("receipt"),
                             pageformats::layout(pageformats::PageFormat::A4, QPageLayout::Portrait),
                             [&printed](bool done) { printed = done; });
     QTRY_VERIFY(openDialog());

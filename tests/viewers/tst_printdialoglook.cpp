@@ -5,6 +5,7 @@
 // as the application opens it, without a modal loop, and left with cancel,
 // which prints nothing.
 
+#include "TestDocuments.h"
 #include "TestMain.h"
 #include "ViewerTestSupport.h"
 
@@ -22,19 +23,6 @@
 #include <QVBoxLayout>
 
 namespace print_dialog_look {
-
-QByteArray receiptPdf()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    painter.drawText(QPointF(100, 100), QStringLiteral("Receipt"));
-    painter.end();
-    return bytes;
-}
 
 QDialog* openPrintDialog()
 {
@@ -92,7 +80,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
         std::optional<bool> printed;
-        printService().printPdf(page, receiptPdf(), QStringLiteral("receipt"),
+        printService().printPdf(page, testdocs::onePagePdf(QPageSize::A4, QStringLiteral("Receipt")), QStringLiteral("receipt"),
                                 pageformats::layout(pageformats::PageFormat::A4, QPageLayout::Portrait),
                                 [&printed](bool done) { printed = done; });
         QDialog* dialog = nullptr;
