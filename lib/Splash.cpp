@@ -83,7 +83,8 @@ SplashPage::SplashPage(ShellContext& context, QWidget* parent)
 
     m_pulse = makeClock(this, animation::scaled(kPulseMs), [this](qreal t) {
         m_pulseT = t;
-        update();
+        // Only the glow and the ring change with the pulse.
+        update(pulseArea());
     });
     // Back and forth for as long as the page lives.
     connect(m_pulse, &QVariantAnimation::finished, this, [this] {
@@ -196,6 +197,38 @@ qreal SplashPage::textHeight() const
     return QFontMetricsF(title).height() + 8 + QFontMetricsF(subtitle).height();
 }
 
+const QPixmap& SplashPage::gridColumns()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!m_gridColumns.isNull() && m_gridColumns.width() == int(std::ceil(width() * ratio))
+        && m_gridColumns.devicePixelRatio() == ratio)
+        return m_gridColumns;
+    // A few rows high, so that any device pixel ratio gives whole pixels.
+    constexpr int kRows = 8;
+    QImage strip(QSize(int(std::ceil(width() * ratio)), int(std::ceil(kRows * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    strip.setDevicePixelRatio(ratio);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 0.5));
+    // Longer than the strip, so that no line's end shows in it.
+    for (int x = 0; x < width(); x += 40)
+        painter.drawLine(QLineF(x, -kRows, x, 2 * kRows));
+    painter.end();
+    m_gridColumns = QPixmap::fromImage(std::move(strip));
+    return m_gridColumns;
+}
+
+QRect SplashPage::pulseArea() const
+{
+    // The glow's circle (which holds the card and its shadow) and the ring.
+    const QRectF block = logoBlock();
+    const qreal radius = block.width() / 2.0 + 20 + 60;
+    const QRectF glow(block.center() - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    return glow.toAlignedRect().adjusted(-2, -2, 2, 2) | ringRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
 void SplashPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -209,12 +242,13 @@ void SplashPage::paintEvent(QPaintEvent*)
     background.setColorAt(1.0, QColor(0x0D, 0x1B, 0x2A));
     painter.fillRect(rect(), background);
 
-    // The grid, every 40 pixels, at 4 % opacity.
+    // The grid, every 40 pixels, at 4 % opacity. Every row of the vertical
+    // lines is the same: one strip of them is repeated down the page, as a
+    // thousand-row line per column is the costliest thing a frame would draw.
     painter.save();
     painter.setOpacity(0.04);
+    painter.drawTiledPixmap(rect(), gridColumns());
     painter.setPen(QPen(Qt::white, 0.5));
-    for (int x = 0; x < width(); x += 40)
-        painter.drawLine(QLineF(x, 0, x, height()));
     for (int y = 0; y < height(); y += 40)
         painter.drawLine(QLineF(0, y, width(), y));
     painter.restore();
@@ -349,6 +383,7 @@ void SplashScreen::_finishSplash()
             m_page->deleteLater();
         m_page = nullptr;
         m_transition = nullptr;
+        m_context.setHandOverPictured(false);
         if (m_app) {
             m_app->raise();
             m_app->setFocus(Qt::OtherFocusReason);
@@ -363,6 +398,7 @@ void SplashScreen::_finishSplash()
     diagnostics::startMark("laid-out");
     auto* overlay = new FadeScaleOverlay(this, app->grab());
     diagnostics::startMark("grabbed");
+    m_context.setHandOverPictured(true);
     overlay->setGeometry(rect());
     overlay->show();
     overlay->raise();

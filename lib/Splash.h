@@ -5,6 +5,7 @@
 // and makes no request. While start-up still restores the session at that
 // time (ShellContext::holdHandOver), it hands over once the restore is done.
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -48,6 +49,10 @@ private:
     void startText();
     // The title and subtitle lines with the gap between them.
     qreal textHeight() const;
+    // One strip of the grid's vertical lines, for the page's width.
+    const QPixmap& gridColumns();
+    // What a step of the pulse repaints.
+    QRect pulseArea() const;
 
     ShellContext& m_context;
     QVariantAnimation* m_logo = nullptr;
@@ -57,6 +62,7 @@ private:
     qreal m_textT = 0;
     qreal m_pulseT = 0;
     bool m_textStarted = false;
+    QPixmap m_gridColumns;
 };
 
 // The splash's own frame ("SplashScreen"): first the splash page, then the

@@ -35,8 +35,9 @@
 # dbus-daemon and gnome-keyring-daemon); by default it starts signed out with
 # no session bus. VELMORA_BENCH_WARM=1 starts the application once before
 # each measured start with the same home, so the measured one shows the home
-# page from the response cache (a warm start); by default every start is
-# cold. The floor is the same either way.
+# page from the response cache (a warm start), two seconds after the first
+# one ended; by default every start is cold. The floor is the same either
+# way.
 #
 # VELMORA_BENCH_DISPLAY (":99" or "99") fixes the display number of the
 # private virtual X server (by default any free one is taken); the run
@@ -63,8 +64,9 @@ case "$signed_in" in ''|student) ;; *) echo "VELMORA_BENCH_SIGNED_IN: student (o
 warm="${VELMORA_BENCH_WARM:-}"
 case "$warm" in ''|0|1) ;; *) echo "VELMORA_BENCH_WARM: 1 (or unset)" >&2; exit 2 ;; esac
 [ "$warm" = 0 ] && warm=""
-# Each run starts five programs, each up for the settle and idle spans.
-limit="${VELMORA_BENCH_TIMEOUT:-$((60 + runs * 5 * (settle + 18)))}"
+# Each run starts five programs (six for a warm start), each up for the settle
+# and idle spans.
+limit="${VELMORA_BENCH_TIMEOUT:-$((60 + runs * 6 * (settle + 18)))}"
 
 if [ -z "${VELMORA_BENCH_BOUNDED:-}" ]; then
   if [ "${VELMORA_BENCH_NO_BUILD:-}" != 1 ]; then
@@ -220,6 +222,10 @@ measure() {
     kill -TERM "$current" 2>/dev/null || true
     wait "$current" 2>/dev/null || true
     current=""
+    # A user starts it again well after closing it: the X server has long
+    # finished with the closed window (right after, its connection waits
+    # tens of milliseconds for that).
+    sleep 2
   fi
   start_in "$home" "$on_bus" "$@" >"$tmp/pid"
   local pid

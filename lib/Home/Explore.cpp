@@ -640,7 +640,11 @@ bool Explore::hasPendingSections() const
 void Explore::fill(Section section)
 {
     bool& pending = m_pending[std::size_t(section)];
-    if (!m_painted && (m_frameStarted || !isNear(section, 0))) {
+    // Behind the splash's picture of the page nothing built now would show
+    // before the next frame.
+    const ShellContext* shell = ShellContext::current();
+    const bool pictured = shell && shell->handOverPictured();
+    if (!m_painted && (m_frameStarted || pictured || !isNear(section, 0))) {
         pending = true;
         return;
     }

@@ -7,9 +7,10 @@
 // its providers (once a run for the explore content), updates each block in
 // place when they change, and reloads everything on a pull to refresh.
 // Until the page's first frame only the sections within its first screenful
-// take their data (none once that frame is being painted); the rest follow
-// one per turn of the event loop after it (or at once when scrolled near), so
-// answers already cached do not delay the first frame.
+// take their data (none once that frame is being painted, nor while the page
+// is seen only as the splash's picture of it); the rest follow one per turn
+// of the event loop after it (or at once when scrolled near), so answers
+// already cached do not delay the first frame.
 
 #include "Services/Network/Json.h"
 #include "localization/Languages.h"

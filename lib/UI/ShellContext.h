@@ -87,6 +87,11 @@ public:
     void holdHandOver();
     void releaseHandOver();
     bool handOverHeld() const { return m_handOverHeld; }
+    // From the splash's picture of the root app until its fade ends, the
+    // app is seen only as that picture: its pages leave what they would
+    // build for their first frame until after the next frame.
+    void setHandOverPictured(bool pictured) { m_handOverPictured = pictured; }
+    bool handOverPictured() const { return m_handOverPictured; }
 
 signals:
     // Emitted by the owner of the counts whenever they change.
@@ -103,4 +108,5 @@ private:
     std::shared_ptr<WindowManager> m_windowManager;
     ShellBranding m_branding;
     bool m_handOverHeld = false;
+    bool m_handOverPictured = false;
 };

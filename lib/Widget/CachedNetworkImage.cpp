@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace cachedpicture {
 
@@ -100,6 +101,29 @@ QImage decodeFile(const QString& path)
     if (size.isValid() && std::max(size.width(), size.height()) > kMaxDecodedSide)
         reader.setScaledSize(size.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio));
     return assets::toDrawingFormat(reader.read());
+}
+
+// Whether the picture in the file has an alpha channel, from its header
+// alone; empty when the header cannot tell (a palette may hold alpha).
+std::optional<bool> hasAlphaByHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray format = formatOfContents(file.peek(12));
+    if (format.isEmpty())
+        return std::nullopt;
+    QImageReader reader(&file, format);
+    assets::useOnlyDecoderOf(reader, format);
+    switch (reader.imageFormat()) {
+    case QImage::Format_Invalid:
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+        return std::nullopt;
+    default:
+        return QImage(1, 1, reader.imageFormat()).hasAlphaChannel();
+    }
 }
 
 // True when the file's header gives a picture small enough to be decoded
@@ -602,6 +626,16 @@ bool CachedNetworkImage::isOpaque() const
 {
     if (m_state != State::Ready || m_opacity < 1.0)
         return false;
+    // A picture not decoded yet is asked its header: laying cards out (at
+    // every frame of a swipe) decodes nothing before the picture is drawn.
+    if (!m_file.isEmpty() && !cachedpicture::store().decoded.object(m_url)) {
+        if (m_alphaCheckedFile != m_file) {
+            m_alphaCheckedFile = m_file;
+            m_alphaByHeader = cachedpicture::hasAlphaByHeader(m_file);
+        }
+        if (m_alphaByHeader)
+            return !*m_alphaByHeader;
+    }
     const QImage picture = decoded();
     return !picture.isNull() && !picture.hasAlphaChannel();
 }

@@ -488,9 +488,13 @@ void TestExplore::warmStartBuildsTheFirstScreenfulFirst_data()
 {
     QTest::addColumn<QString>("role");
     QTest::addColumn<bool>("grabbed");  // a picture of the page taken before its first frame
-    QTest::newRow("guest") << QStringLiteral("guest") << false;
-    QTest::newRow("student") << QStringLiteral("student") << false;
-    QTest::newRow("guest, grabbed") << QStringLiteral("guest") << true;
+    // The splash's picture, which the window shows instead of the page
+    // until the fade ends: what arrives after it waits for the next frame.
+    QTest::addColumn<bool>("pictured");
+    QTest::newRow("guest") << QStringLiteral("guest") << false << false;
+    QTest::newRow("student") << QStringLiteral("student") << false << false;
+    QTest::newRow("guest, grabbed") << QStringLiteral("guest") << true << false;
+    QTest::newRow("guest, behind the hand-over picture") << QStringLiteral("guest") << true << true;
 }
 
 // With every answer cached, the first frame shows the sections within it
@@ -500,6 +504,7 @@ void TestExplore::warmStartBuildsTheFirstScreenfulFirst()
 {
     QFETCH(QString, role);
     QFETCH(bool, grabbed);
+    QFETCH(bool, pictured);
     start(role);
     const bool student = role == QLatin1String("student");
     Explore* cold = openExplore();
@@ -523,29 +528,42 @@ void TestExplore::warmStartBuildsTheFirstScreenfulFirst()
         m_world->server().setFault(path, slow);
     auto* warm = new Explore;
     auto* firstFrame = new FirstFrameSections(warm, m_world->window.get());
+    std::unique_ptr<ShellContext> shell;
+    if (pictured)
+        shell = std::make_unique<ShellContext>(ProviderList::get<Home_Provider>(), ShellHooks{}, nullptr, nullptr,
+                                               ShellBranding{});
     m_world->show(warm);
     // As the splash takes one to fade from, before any answer has come.
     if (grabbed)
         QVERIFY(!m_world->window->grab().isNull());
+    if (shell)
+        shell->setHandOverPictured(true);
     QTRY_VERIFY(firstFrame->painted);
 
-    // Within the first screenful every answered section shows its rows;
-    // below it some wait (one above may have been built before a section
-    // above it took its height and pushed it down).
+    // Within the first screenful every answered section shows its rows
+    // (none behind the picture); below it some wait (one above may have been
+    // built before a section above it took its height and pushed it down).
     int within = 0;
     int waiting = 0;
+    int answered = 0;
     for (const FirstFrameSections::Seen& seen : std::as_const(firstFrame->seen)) {
         if (!seen.answered)
             continue;
-        if (seen.inView) {
+        ++answered;
+        if (seen.inView && !pictured) {
             QVERIFY2(seen.showsRows, seen.name);
             ++within;
         } else if (!seen.showsRows) {
             ++waiting;
         }
     }
-    QVERIFY(within > 0);
-    QVERIFY(waiting > 0);
+    if (pictured) {
+        QVERIFY(answered > 0);
+        QCOMPARE(waiting, answered);
+    } else {
+        QVERIFY(within > 0);
+        QVERIFY(waiting > 0);
+    }
     QVERIFY(warm->hasPendingSections());
 
     QSignalSpy built(warm, &Explore::sectionsBuilt);
@@ -556,6 +574,8 @@ void TestExplore::warmStartBuildsTheFirstScreenfulFirst()
     QTRY_VERIFY(exploreSettled());
     QCOMPARE(rowsShown(warm), coldRows);
     QCOMPARE(built.count(), 1);
+    if (shell)
+        shell->setHandOverPictured(false);
 }
 
 // ---- ticker -------------------------------------------------------------------

@@ -208,6 +208,8 @@ private slots:
     void clearCacheEmptiesBothCaches();
     void evictedPictureIsDecodedAgain();
     void smallPictureIsDecodedWhenDrawn();
+    void opacityComesFromTheHeader_data();
+    void opacityComesFromTheHeader();
 
     void adaptorAsksForNextPageNearTheEnd_data();
     void adaptorAsksForNextPageNearTheEnd();
@@ -564,6 +566,62 @@ void TestHomeShared::smallPictureIsDecodedWhenDrawn()
     QTRY_VERIFY(matches(snapshotOf(later), expected));
     QCOMPARE(requestsTo(newsFile(4)), 2);
     QCOMPARE(later->state(), CachedNetworkImage::State::Ready);
+}
+
+void TestHomeShared::opacityComesFromTheHeader_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("pixels");  // QImage::Format of the saved picture
+    QTest::addColumn<bool>("alphaEntry");  // an indexed picture's palette holds a see-through colour
+    QTest::addColumn<bool>("opaque");
+    QTest::addColumn<bool>("decodes");  // the header cannot tell: the picture is decoded to know
+    QTest::newRow("jpeg") << QByteArray("JPG") << int(QImage::Format_RGB32) << false << true << false;
+    QTest::newRow("png without alpha") << QByteArray("PNG") << int(QImage::Format_RGB32) << false << true << false;
+    QTest::newRow("png with alpha") << QByteArray("PNG") << int(QImage::Format_ARGB32) << false << false << false;
+    QTest::newRow("png palette") << QByteArray("PNG") << int(QImage::Format_Indexed8) << false << true << true;
+    QTest::newRow("png palette with a see-through colour")
+        << QByteArray("PNG") << int(QImage::Format_Indexed8) << true << false << true;
+}
+
+// Laying out a card asks whether its picture is opaque: a picture not drawn
+// yet answers from its file's header, decoding nothing, unless only its
+// pixels can tell.
+void TestHomeShared::opacityComesFromTheHeader()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(int, pixels);
+    QFETCH(bool, alphaEntry);
+    QFETCH(bool, opaque);
+    QFETCH(bool, decodes);
+    QImage picture(64, 48, QImage::Format(pixels));
+    if (picture.format() == QImage::Format_Indexed8) {
+        picture.setColorTable({qRgb(0x20, 0x60, 0xA0), alphaEntry ? qRgba(0, 0, 0, 0) : qRgb(0xF0, 0xF0, 0xF0)});
+        picture.fill(0);
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x, 0, 1);
+    } else {
+        picture.fill(QColor(0x20, 0x60, 0xA0, picture.hasAlphaChannel() ? 0x80 : 0xFF));
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, format.constData()));
+    }
+    const QString path = QStringLiteral("uploads/News/opacity.") + QString::fromLatin1(format).toLower();
+    m_world->school().data().putFile(path, bytes);
+    auto* card = new CachedNetworkImage(urlOf(path), m_world->window.get());
+    card->resize(160, 90);
+    card->hide();
+    QTRY_COMPARE(card->state(), CachedNetworkImage::State::Ready);
+    QCOMPARE(CachedNetworkImage::memoryCacheCount(), 0);
+    QCOMPARE(card->isOpaque(), opaque);
+    QCOMPARE(CachedNetworkImage::memoryCacheCount(), decodes ? 1 : 0);
+    // Drawn, it answers the same from its pixels.
+    card->show();
+    QVERIFY(!snapshotOf(card).isNull());
+    QCOMPARE(CachedNetworkImage::memoryCacheCount(), 1);
+    QCOMPARE(card->isOpaque(), opaque);
 }
 
 void TestHomeShared::evictedPictureIsDecodedAgain()
