@@ -182,7 +182,7 @@ void HomeScreen::showPage(int index)
     // Outside a scope pages speak the session's language.
     const AppScope* scope = AppScope::of(this);
     m_pageLanguage = scope ? scope->languageCode() : session().lang;
-    QWidget* page = m_context.makeMainPage(index);
+    QWidget* page = m_context.makeMainPage(index, m_pageHolder);
     page->setParent(m_pageHolder);
     stack->addWidget(page);
     stack->setCurrentWidget(page);

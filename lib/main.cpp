@@ -307,22 +307,22 @@ void connectHooks(ShellHooks& hooks)
     };
     setShortVideoScreens(std::move(shortVideo));
     hooks.homePage = [](QWidget* frame) { return new MyHomePageWindows(frame); };
-    hooks.mainPage = [](int index) -> QWidget* {
+    hooks.mainPage = [](int index, QWidget* parent) -> QWidget* {
         switch (index) {
         case 0:
-            return new Home;
+            return new Home(parent);
         case 1:
-            return new Library;
+            return new Library(parent);
         case 2:
-            return new Posts_Show;
+            return new Posts_Show(parent);
         case 3:
-            return new SocialMedia;
+            return new SocialMedia(parent);
         case 4:
-            return new TikTok(false);
+            return new TikTok(false, parent);
         case 5:
-            return new Activities(QStringLiteral("no"));
+            return new Activities(QStringLiteral("no"), parent);
         case 6:
-            return new Top;
+            return new Top(parent);
         default:
             return nullptr;
         }

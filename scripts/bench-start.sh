@@ -32,8 +32,8 @@
 # VELMORA_BENCH_SIGNED_IN=student measures the application signed in as the
 # local server's student1 (its session stored in the keychain of a private
 # session bus with an unlocked keyring, as a signed-in run leaves it; needs
-# dbus-daemon and gnome-keyring-daemon); by default it starts signed out with
-# no session bus. VELMORA_BENCH_WARM=1 starts the application once before
+# dbus-daemon and gnome-keyring-daemon; the floor runs on that bus too); by
+# default both start signed out with no session bus. VELMORA_BENCH_WARM=1 starts the application once before
 # each measured start with the same home, so the measured one shows the home
 # page from the response cache (a warm start), two seconds after the first
 # one ended; by default every start is cold. The floor is the same either
@@ -140,8 +140,8 @@ for _ in $(seq 1 100); do
 done
 [ -s "$tmp/settings.json" ] || fail "the local school server did not start in time"
 
-# Signed in: a private session bus with an unlocked keyring for the
-# application's runs (the floor keeps having no bus).
+# Signed in: a private session bus with an unlocked keyring, for the
+# application's runs and the floor's.
 bus="unix:path=$tmp/no-bus"
 if [ -n "$signed_in" ]; then
   dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$tmp/bus" >/dev/null 2>&1 &
@@ -206,10 +206,12 @@ measure() {
   chmod 700 "$home/run"
   local log="$home/stderr.log"
   # Without a session bus the keychain is unreachable (the session stays in
-  # memory) and nothing starts a bus on demand.
+  # memory) and nothing starts a bus on demand. Signed in, the floor runs on
+  # the same bus as the application: Qt connects any window to a session
+  # bus it finds (for the accessibility bridge), whatever the program.
   local on_bus="unix:path=$tmp/no-bus"
+  [ -n "$signed_in" ] && on_bus=$bus
   if [ "$name" = app ] && [ -n "$signed_in" ]; then
-    on_bus=$bus
     start_in "$home" "$on_bus" "$build/bench/bench_store_session" >"$tmp/pid"
     wait "$(cat "$tmp/pid")" || fail "signing in failed: $(tail -n 5 "$log")"
   fi

@@ -45,14 +45,16 @@ void ShellContext::setWindowManager(std::shared_ptr<WindowManager> windowManager
     m_windowManager = std::move(windowManager);
 }
 
-QWidget* ShellContext::makeMainPage(int index) const
+QWidget* ShellContext::makeMainPage(int index, QWidget* parent) const
 {
     if (m_hooks.mainPage) {
-        if (QWidget* page = m_hooks.mainPage(index))
+        if (QWidget* page = m_hooks.mainPage(index, parent))
             return page;
     }
     const bool known = index >= 0 && index < int(std::size(kMainPageNames));
-    return new EmptyPage(known ? QString::fromLatin1(kMainPageNames[index]) : QString::number(index), false);
+    auto* page = new EmptyPage(known ? QString::fromLatin1(kMainPageNames[index]) : QString::number(index), false);
+    page->setParent(parent);
+    return page;
 }
 
 QWidget* ShellContext::makeAccountPage() const

@@ -22,8 +22,10 @@ class Scheduler;
 class WindowManager;
 
 struct ShellHooks {
-    // The main shell's page for a navigation index (0 home ... 6 top).
-    std::function<QWidget*(int index)> mainPage;
+    // The main shell's page for a navigation index (0 home ... 6 top),
+    // built inside parent, so that it measures its texts in the shell's
+    // font from the start.
+    std::function<QWidget*(int index, QWidget* parent)> mainPage;
     // Pages the app bar pushes.
     std::function<QWidget*()> accountPage;
     std::function<QWidget*()> adminPage;
@@ -69,7 +71,7 @@ public:
     const ShellHooks& hooks() const { return m_hooks; }
 
     // The hooks with their fallbacks.
-    QWidget* makeMainPage(int index) const;
+    QWidget* makeMainPage(int index, QWidget* parent) const;
     QWidget* makeAccountPage() const;
     QWidget* makeAdminPage() const;
     QWidget* makeNotificationsPage(const QString& type) const;

@@ -53,7 +53,7 @@ public:
         if (!hooks.quitApplication)
             hooks.quitApplication = [this] { ++quits; };
         if (!hooks.mainPage)
-            hooks.mainPage = [this](int index) {
+            hooks.mainPage = [this](int index, QWidget*) {
                 mainPagesMade << index;
                 return new EmptyPage(QStringLiteral("main%1").arg(index), false);
             };

@@ -379,7 +379,7 @@ private slots:
         QVERIFY2(start(role), qPrintable(m_world->error));
         std::function<QWidget*()> make;
         if (page.startsWith(QLatin1String("main")))
-            make = [this, index = page.mid(4).toInt()] { return m_hooks.mainPage(index); };
+            make = [this, index = page.mid(4).toInt()] { return m_hooks.mainPage(index, nullptr); };
         else if (page == QLatin1String("account"))
             make = [this] { return m_hooks.accountPage(); };
         else if (page == QLatin1String("admin"))

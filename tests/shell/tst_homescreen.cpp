@@ -61,7 +61,7 @@ private slots:
     void leavingAMainPageWithAChangedFormAsks();
 
 private:
-    MyApp* makeApp(int width, int height = 700, std::function<QWidget*(int index)> mainPage = {});
+    MyApp* makeApp(int width, int height = 700, std::function<QWidget*(int index, QWidget* parent)> mainPage = {});
     HomeScreen* shell() const;
 
     std::unique_ptr<ShellFixture> m_fixture;
@@ -83,7 +83,7 @@ void TestHomeScreen::cleanup()
     m_fixture.reset();
 }
 
-MyApp* TestHomeScreen::makeApp(int width, int height, std::function<QWidget*(int index)> mainPage)
+MyApp* TestHomeScreen::makeApp(int width, int height, std::function<QWidget*(int index, QWidget* parent)> mainPage)
 {
     ShellHooks hooks;
     hooks.mainPage = std::move(mainPage);
@@ -513,7 +513,7 @@ void TestHomeScreen::exitGuardAsksBeforeLeaving()
 void TestHomeScreen::leavingAMainPageWithAChangedFormAsks()
 {
     QPointer<QLineEdit> field;
-    makeApp(900, 700, [this, &field](int index) -> QWidget* {
+    makeApp(900, 700, [this, &field](int index, QWidget*) -> QWidget* {
         m_fixture->mainPagesMade << index;
         if (index != 3)
             return new EmptyPage(QStringLiteral("main%1").arg(index), false);

@@ -350,7 +350,7 @@ private slots:
         QVERIFY2(start(role), qPrintable(m_world->error));
         QWidget* widget = nullptr;
         if (page.startsWith(QLatin1String("main")))
-            widget = m_hooks.mainPage(page.mid(4).toInt());
+            widget = m_hooks.mainPage(page.mid(4).toInt(), nullptr);
         else if (page == QLatin1String("account"))
             widget = m_hooks.accountPage();
         else if (page == QLatin1String("admin"))

@@ -239,7 +239,7 @@ private slots:
             QSKIP("the local school server did not start");
         QWidget* widget = nullptr;
         if (page.startsWith(QLatin1String("main")))
-            widget = m_hooks.mainPage(page.mid(4).toInt());
+            widget = m_hooks.mainPage(page.mid(4).toInt(), nullptr);
         else if (page == QLatin1String("account"))
             widget = m_hooks.accountPage();
         else if (page == QLatin1String("admin"))

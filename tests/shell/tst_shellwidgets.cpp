@@ -692,10 +692,10 @@ void TestShellWidgets::emptyMainPageShowsTheEmptyState()
     // Without a page of its own the shell's main page is the empty state,
     // under the shell's app bar (no bar of its own).
     ShellHooks none;
-    none.mainPage = [](int) -> QWidget* { return nullptr; };
+    none.mainPage = [](int, QWidget*) -> QWidget* { return nullptr; };
     auto bare = m_fixture->makeContext(std::move(none));
-    QWidget* made = bare->makeMainPage(0);
-    made->setParent(&host.widget);
+    QWidget* made = bare->makeMainPage(0, &host.widget);
+    QCOMPARE(made->parentWidget(), &host.widget);
     auto* page = qobject_cast<EmptyPage*>(made);
     QVERIFY(page);
     QVERIFY(!page->appBar()->isVisibleTo(page));
