@@ -63,7 +63,7 @@ env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY=":$(head -n1 "$tmp/display")" QT_QPA_PL
 app=$!
 pids+=($app)
 for _ in $(seq 1 600); do
-  grep -q '^first-main-page-ms ' "$tmp/app.log" && break
+  grep -qs '^first-main-page-ms ' "$tmp/app.log" && break
   kill -0 "$app" 2>/dev/null || { echo "start-order: the application ended early" >&2; tail -n 5 "$tmp/app.log" >&2; exit 1; }
   sleep 0.5
 done
