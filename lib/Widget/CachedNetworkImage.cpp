@@ -103,9 +103,16 @@ QImage decodeFile(const QString& path)
     return assets::toDrawingFormat(reader.read());
 }
 
-// Whether the picture in the file has an alpha channel, from its header
-// alone; empty when the header cannot tell (a palette may hold alpha).
-std::optional<bool> hasAlphaByHeader(const QString& path)
+// What a picture file's header tells without decoding it.
+struct Header {
+    QSize size;
+    // Whether the picture has an alpha channel; empty when only its pixels
+    // can tell (a palette may hold alpha).
+    std::optional<bool> alpha;
+};
+
+// Only the header is read.
+std::optional<Header> readHeader(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -115,30 +122,24 @@ std::optional<bool> hasAlphaByHeader(const QString& path)
         return std::nullopt;
     QImageReader reader(&file, format);
     assets::useOnlyDecoderOf(reader, format);
+    Header header{reader.size(), std::nullopt};
     switch (reader.imageFormat()) {
     case QImage::Format_Invalid:
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
     case QImage::Format_Indexed8:
-        return std::nullopt;
+        break;
     default:
-        return QImage(1, 1, reader.imageFormat()).hasAlphaChannel();
+        header.alpha = QImage(1, 1, reader.imageFormat()).hasAlphaChannel();
     }
+    return header;
 }
 
-// True when the file's header gives a picture small enough to be decoded
-// when first drawn. Only the header is read.
-bool decodesWhenDrawn(const QString& path)
+// True when the header gives a picture small enough to be decoded when
+// first drawn.
+bool decodesWhenDrawn(const Header& header)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray format = formatOfContents(file.peek(12));
-    if (format.isEmpty())
-        return false;
-    QImageReader reader(&file, format);
-    assets::useOnlyDecoderOf(reader, format);
-    const QSize size = reader.size();
+    const QSize size = header.size;
     return size.isValid() && !size.isEmpty()
         && qsizetype(size.width()) * size.height() * 4 <= CachedNetworkImage::kDecodeWhenDrawnBytes;
 }
@@ -386,10 +387,14 @@ void CachedNetworkImage::load()
             fail();
             return;
         }
-        if (!cachedpicture::store().decoded.object(m_url) && cachedpicture::decodesWhenDrawn(path)) {
-            m_file = path;
-            finish();
-            return;
+        if (!cachedpicture::store().decoded.object(m_url)) {
+            const std::optional<cachedpicture::Header> header = cachedpicture::readHeader(path);
+            if (header && cachedpicture::decodesWhenDrawn(*header)) {
+                m_file = path;
+                m_alphaByHeader = header->alpha;
+                finish();
+                return;
+            }
         }
         cachedpicture::decode(m_url, path, this, [this, generation](const QImage& image) {
             if (generation != m_generation)
@@ -626,16 +631,10 @@ bool CachedNetworkImage::isOpaque() const
 {
     if (m_state != State::Ready || m_opacity < 1.0)
         return false;
-    // A picture not decoded yet is asked its header: laying cards out (at
-    // every frame of a swipe) decodes nothing before the picture is drawn.
-    if (!m_file.isEmpty() && !cachedpicture::store().decoded.object(m_url)) {
-        if (m_alphaCheckedFile != m_file) {
-            m_alphaCheckedFile = m_file;
-            m_alphaByHeader = cachedpicture::hasAlphaByHeader(m_file);
-        }
-        if (m_alphaByHeader)
-            return !*m_alphaByHeader;
-    }
+    // A picture not decoded yet answers from its header: laying cards out
+    // (at every frame of a swipe) decodes nothing before it is drawn.
+    if (!m_file.isEmpty() && m_alphaByHeader && !cachedpicture::store().decoded.object(m_url))
+        return !*m_alphaByHeader;
     const QImage picture = decoded();
     return !picture.isNull() && !picture.hasAlphaChannel();
 }

@@ -105,9 +105,9 @@ private:
     QString m_url;
     // The cached file of a small picture, decoded when first drawn.
     mutable QString m_file;
-    // The file whose header last told whether the picture has alpha.
-    mutable QString m_alphaCheckedFile;
-    mutable std::optional<bool> m_alphaByHeader;
+    // Whether that file's picture has alpha, as its header told (empty when
+    // only its pixels can tell).
+    std::optional<bool> m_alphaByHeader;
     QString m_placeholder;
     bool m_hasPlaceholder = false;
     // The device size the picture was last drawn at: that display copy is
