@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QtTest>
 
 #include <algorithm>
@@ -163,6 +164,17 @@ inline bool homeBuilt()
 // its window: lists that scroll by dragging see it as a user's tap.
 inline void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
 {
+    // A row built in the turn that brought its data is shown and placed by
+    // its layout in a later turn; until then it sits hidden at the corner,
+    // where no user could tap it.
+    if (!widget->isVisible()) {
+        const QPointer<QWidget> guard(widget);
+        if (!QTest::qWaitFor([&guard] { return !guard || guard->isVisible(); }) || !guard) {
+            qWarning("tap: the widget was never shown");
+            return;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     if (at == QPoint(-1, -1))
         at = widget->rect().center();
     QWidget* window = widget->window();

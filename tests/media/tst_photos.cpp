@@ -209,13 +209,14 @@ void TestPhotos::opensWithGalleriesThenFirstPage()
     auto& provider = ProviderList::get<Photos_Provider>();
     QTRY_VERIFY(!provider.isFirstLoadRunning() && !provider.isGalleryLoading());
 
-    // The gallery names first, then page 0 of every photo.
-    const QList<RecordedRequest> requests = m_world->server().requestsTo(photos_test::kPhotosPath);
-    QVERIFY(requests.size() >= 2);
-    QVERIFY(photos_test::isGalleryRequest(requests.at(0)));
-    QCOMPARE(requests.at(1).queryValue(QStringLiteral("_page")), QStringLiteral("0"));
-    QCOMPARE(requests.at(1).queryValue(QStringLiteral("_limit")), QStringLiteral("20"));
-    QVERIFY(!requests.at(1).hasQuery(QStringLiteral("gallery")));
+    // The gallery names and page 0 of every photo, asked together: they
+    // travel on separate connections, so the server may see either first.
+    QCOMPARE(photos_test::galleryRequests(m_world->server()), 1);
+    const QList<RecordedRequest> pages = photos_test::photoListRequests(m_world->server());
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().queryValue(QStringLiteral("_page")), QStringLiteral("0"));
+    QCOMPARE(pages.first().queryValue(QStringLiteral("_limit")), QStringLiteral("20"));
+    QVERIFY(!pages.first().hasQuery(QStringLiteral("gallery")));
 
     // One tab per gallery, in the server's order, the first chosen.
     QCOMPARE(photos_test::tabLabels(page), (QStringList{QStringLiteral("بدون تصنيف"), QStringLiteral("حفل التخرج"),
