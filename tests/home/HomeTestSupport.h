@@ -27,6 +27,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QtTest>
 
@@ -220,7 +222,18 @@ inline bool picturesSettled(const QWidget* root)
     return true;
 }
 
-// Waits until the server has had no new request for quietMs (and, with
+// The reads whose answers the app has not taken yet. The server answers at
+// once, but on a loaded machine the answer can wait longer than any quiet
+// spell before the app handles it and asks for what follows.
+inline qsizetype readsRunning()
+{
+    const QList<QNetworkReply*> replies =
+        services().network().findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    return std::count_if(replies.cbegin(), replies.cend(), [](const QNetworkReply* reply) { return reply->isRunning(); });
+}
+
+// Waits until the server has had no new request for quietMs, no read is on
+// its way, every shown home page has built its sections (and, with
 // picturesUnder, every picture under it has arrived or failed), at most
 // atMostMs: pages go on asking for rows and pictures after they show.
 template <typename Server>
@@ -237,7 +250,7 @@ inline void waitUntilQuiet(const Server& server, int quietMs, int atMostMs, cons
         if (now != seen) {
             seen = now;
             quiet.restart();
-        } else if (quiet.elapsed() >= quietMs && net::parsesInFlight() == 0
+        } else if (quiet.elapsed() >= quietMs && net::parsesInFlight() == 0 && readsRunning() == 0 && homeBuilt()
                    && (!picturesUnder || picturesSettled(picturesUnder))) {
             break;
         }

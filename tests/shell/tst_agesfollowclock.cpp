@@ -139,7 +139,7 @@ class TestAgesFollowClock : public QObject {
         return true;
     }
 
-    void settle() { hometest::waitUntilQuiet(m_world->server(), 150, 4000, nullptr, 20); }
+    void settle() { hometest::waitUntilQuiet(m_world->server(), 150, 15000, nullptr, 20); }
 
     // The page a row opens, pushed over a first page the way its opener
     // pushes it.
