@@ -23,7 +23,7 @@ LoginQrPayload fromRow(const Json& row, const char* userKey, const char* passwor
 {
     LoginQrPayload payload;
     payload.username = member(row, userKey);
-    payload.password = EncryptData::decryptSalsa20(member(row, passwordKey));
+    payload.password = EncryptData::shownPassword(&member(row, passwordKey)).text;
     payload.system = QString::fromLatin1(system);
     return payload;
 }

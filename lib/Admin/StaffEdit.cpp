@@ -36,11 +36,12 @@ StaffForm::Start StaffEdit::startOf(const Json& row)
                 textOf(row, "id"),
                 type.isEmpty() ? QStringLiteral("staff") : type,
                 std::nullopt};
-    // A value that does not decrypt is never shown as the password.
+    // A value that is not cipher text is shown as stored, and goes back so
+    // unless another password is typed.
     const QString stored = password && !password->is_null() ? json::textOf(*password) : QString();
-    if (const std::optional<QString> plain = EncryptData::tryDecryptSalsa20(stored))
-        start.password = *plain;
-    else
+    const EncryptData::Shown shown = EncryptData::shownPassword(stored);
+    start.password = shown.text;
+    if (!shown.decrypted && !stored.isEmpty())
         start.keptPassword = stored;
     return start;
 }

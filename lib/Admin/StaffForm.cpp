@@ -462,8 +462,12 @@ void StaffForm::tell(const QString& text)
 
 bool StaffForm::_validateInputs()
 {
+    // The stored password shown as it is needs no new check: it goes back unchanged.
+    staffform::Inputs checked = inputs();
+    if (EncryptData::keepsStoredPassword(m_start.keptPassword, checked.password))
+        checked.password.clear();
     if (const std::optional<QString> failure =
-            staffform::validateInputs(inputs(), m_keptType, m_start.keptPassword.has_value())) {
+            staffform::validateInputs(checked, m_keptType, m_start.keptPassword.has_value())) {
         tell(*failure);
         return false;
     }
@@ -583,9 +587,9 @@ void StaffForm::sendAdd(const staffform::Inputs& values)
 void StaffForm::sendEdit(const staffform::Inputs& values)
 {
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Staff/Staff_Edit"));
-    // A stored password that does not decrypt goes back as it was read,
+    // A stored password that is not cipher text goes back as it was read,
     // unless a new one was typed.
-    const bool keep = m_start.keptPassword && values.password.isEmpty();
+    const bool keep = EncryptData::keepsStoredPassword(m_start.keptPassword, values.password);
     const std::optional<QString> password =
         keep ? m_start.keptPassword : EncryptData::encryptSalsa20(values.password);
     if (!password || m_unreadablePhoto) {

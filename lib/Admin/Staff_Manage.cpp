@@ -677,7 +677,7 @@ void Staff_Manage::share(const Json& row)
     openAdminScreen(this, QStringLiteral("Share_Screen"), QStringLiteral("مشاركة"),
                     {{QStringLiteral("name"), textOf(row, "name")},
                      {QStringLiteral("username"), textOf(row, "username")},
-                     {QStringLiteral("password"), password ? EncryptData::decryptSalsa20(*password) : QString()},
+                     {QStringLiteral("password"), EncryptData::shownPassword(password).text},
                      {QStringLiteral("level"), textOf(row, "description")},
                      {QStringLiteral("image"), staffform::staffImageUrl(row)},
                      {QStringLiteral("student"), false}});

@@ -25,10 +25,11 @@ StudentForm::Values rowStudent(const QString& id, const QString& name, const QSt
     values.birthday = birthday;
     values.gender = gender;
     values.username = username;
-    // A value that does not decrypt is never shown as the password.
-    if (const std::optional<QString> plain = EncryptData::tryDecryptSalsa20(storedPassword))
-        values.password = *plain;
-    else
+    // A value that is not cipher text is shown as stored, and goes back so
+    // unless another password is typed.
+    const EncryptData::Shown shown = EncryptData::shownPassword(storedPassword);
+    values.password = shown.text;
+    if (!shown.decrypted && !storedPassword.isEmpty())
         values.keptPassword = storedPassword;
     values.feesComplete = state == QLatin1String("1");
     return values;

@@ -432,9 +432,9 @@ void StudentForm::save()
 {
     using namespace student_form_screen;
     const Values values = currentValues();
-    // A stored password that does not decrypt goes back as it was read,
+    // A stored password that is not cipher text goes back as it was read,
     // unless a new one was typed.
-    const std::optional<QString> password = m_keptPassword && values.password.isEmpty()
+    const std::optional<QString> password = EncryptData::keepsStoredPassword(m_keptPassword, values.password)
         ? m_keptPassword
         : EncryptData::encryptSalsa20(values.password);
     if (!password) {

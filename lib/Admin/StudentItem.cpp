@@ -37,11 +37,10 @@ QString birthAndClass(const Json& row)
 }
 
 namespace item_rules {
-// The stored (encrypted) password, decrypted for the login text.
+// The stored password as the login text shows it.
 QString storedPassword(const Json& row)
 {
-    const Json* stored = json::member(row, "stud_password");
-    return stored ? EncryptData::decryptSalsa20(*stored) : QString();
+    return EncryptData::shownPassword(json::member(row, "stud_password")).text;
 }
 } // namespace item_rules
 

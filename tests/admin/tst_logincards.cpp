@@ -162,13 +162,15 @@ private slots:
         QTest::newRow("quote and backslash")
             << false << QByteArray("\"a\\\"b\\\\c\"") << "p\"w\\d" << QByteArray()
             << QByteArray("{\"username\":\"a\\\"b\\\\c\",\"password\":\"p\\\"w\\\\d\",\"system\":\"Qr\"}");
+        // A password with control characters is no cipher text: stored so,
+        // it is shown as stored, and escaped.
         QTest::newRow("control characters")
-            << true << QByteArray("\"t\\u0001x\"") << "tab\there\n" << QByteArray()
+            << true << QByteArray("\"t\\u0001x\"") << QString() << QByteArray("\"tab\\there\\n\"")
             << QByteArray("{\"username\":\"t\\u0001x\",\"password\":\"tab\\there\\n\",\"system\":\"QrStaff\"}");
         QTest::newRow("null user name") << false << QByteArray("null") << "Pw+/=1" << QByteArray()
                                         << QByteArray("{\"username\":null,\"password\":\"Pw+/=1\",\"system\":\"Qr\"}");
-        QTest::newRow("no user name") << true << QByteArray() << "Pw2" << QByteArray()
-                                      << QByteArray("{\"username\":null,\"password\":\"Pw2\",\"system\":\"QrStaff\"}");
+        QTest::newRow("no user name") << true << QByteArray() << "Pw2x" << QByteArray()
+                                      << QByteArray("{\"username\":null,\"password\":\"Pw2x\",\"system\":\"QrStaff\"}");
         QTest::newRow("password that does not decrypt")
             << false << QByteArray("\"s1\"") << QString() << QByteArray("\"not base64 *\"")
             << QByteArray("{\"username\":\"s1\",\"password\":\"not base64 *\",\"system\":\"Qr\"}");

@@ -8,12 +8,16 @@
 
 #include "AdminTestSupport.h"
 #include "Admin/LoginCards.h"
+#include "Admin/LoginQrPayload.h"
 #include "Admin/Pay/PayDashboard.h"
 #include "Admin/Pay/PayDashboardModel.h"
 #include "Admin/Pay/PayDetailsMultiple.h"
 #include "Admin/Pay/PaymentItem.h"
 #include "Admin/Pay/PaymentReceipt.h"
 #include "Admin/SecretClipboard.h"
+#include "Admin/StaffEdit.h"
+#include "Admin/StudentEdit.h"
+#include "Admin/StudentItem.h"
 #include "PopplerSupport.h"
 #include "Services/Data/SessionIdentity.h"
 #include "Services/Data/encrypt_data.h"
@@ -21,21 +25,30 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/MultipartForm.h"
+#include "Services/Network/WriteTransport.h"
 #include "Services/Pdf/PDFviewerPro.h"
 #include "Services/Pdf/PdfKit.h"
+#include "Services/Pdf/PdfPrinting.h"
 #include "Services/Platform/SaveFilePicker.h"
 #include "TestMain.h"
 #include "TestSecrets.h"
+#include "FileModes.h"
+#include "UI/Design/TextField.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/Admin/ShowPDF.h"
 #include "Widget/TextMoney.h"
 #include "localization/Languages.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -133,6 +146,23 @@ Json cardRow(int i, const QString& password)
                 {"stud_password", json::toStd(EncryptData::encryptSalsa20(password).value_or(QString()))},
                 {"class", "الصف الأول"},
                 {"gender", "أنثى"}};
+}
+
+// Every amount followed by the currency in a receipt's text, in the order
+// read ("100.5", "250,000.4").
+QStringList printedAmounts(const QString& text)
+{
+    static const QRegularExpression amount(QStringLiteral("([0-9][0-9,]*(?:\\.[0-9]+)?)") + normalised(QStringLiteral("د.ع")));
+    QStringList amounts;
+    for (auto it = amount.globalMatch(text); it.hasNext();)
+        amounts << it.next().captured(1);
+    return amounts;
+}
+
+// An amount as printed, back to an exact decimal.
+std::optional<pay::Money> printedMoney(QString text)
+{
+    return pay::Money::parse(text.remove(u','));
 }
 
 } // namespace moneypaper_test
@@ -375,42 +405,85 @@ private slots:
             {"25000", u"خمسة وعشرون ألفًا"},
             {"60000", u"ستون ألفًا"},
             {"99999", u"تسعة وتسعون ألفًا وتسعمائة وتسعة وتسعون"},
-            // Hundreds: a round hundred takes the singular; after it the
-            // number nearest the counted word decides.
+            {"21000", u"واحد وعشرون ألفًا"},
+            {"22000", u"اثنان وعشرون ألفًا"},
+            // A round hundred is in construct with the singular, the dual
+            // hundred without its nūn; one and two after a hundred are the
+            // counted word itself and its dual, after the round hundred's
+            // words; three to ninety-nine after a hundred decide the form of
+            // the word nearest them.
             {"100000", u"مائة ألف"},
-            {"101000", u"مائة وواحد ألفًا"},
-            {"102000", u"مائة واثنان ألفًا"},
+            {"100100", u"مائة ألف ومائة"},
+            {"101000", u"مائة ألف وألف"},
+            {"101500", u"مائة ألف وألف وخمسمائة"},
+            {"102000", u"مائة ألف وألفان"},
             {"103000", u"مائة وثلاثة آلاف"},
             {"110000", u"مائة وعشرة آلاف"},
             {"111000", u"مائة وأحد عشر ألفًا"},
+            {"112000", u"مائة واثنى عشر ألفًا"},
+            {"121000", u"مائة وواحد وعشرون ألفًا"},
             {"150000", u"مائة وخمسون ألفًا"},
+            {"200000", u"مئتا ألف"},
+            {"200200", u"مئتا ألف ومئتان"},
+            {"200500", u"مئتا ألف وخمسمائة"},
+            {"201000", u"مئتا ألف وألف"},
+            {"202000", u"مئتا ألف وألفان"},
+            {"203000", u"مئتان وثلاثة آلاف"},
             {"205000", u"مئتان وخمسة آلاف"},
+            {"250000", u"مئتان وخمسون ألفًا"},
             {"300000", u"ثلاثمائة ألف"},
+            {"301000", u"ثلاثمائة ألف وألف"},
+            {"302000", u"ثلاثمائة ألف وألفان"},
             {"305000", u"ثلاثمائة وخمسة آلاف"},
             {"450000", u"أربعمائة وخمسون ألفًا"},
             {"510000", u"خمسمائة وعشرة آلاف"},
             {"700001", u"سبعمائة ألف وواحد"},
+            {"900000", u"تسعمائة ألف"},
             {"999000", u"تسعمائة وتسعة وتسعون ألفًا"},
             // Millions, by the same rules.
             {"1000000", u"مليون"},
             {"1000001", u"مليون وواحد"},
             {"1001000", u"مليون وألف"},
+            {"1100000", u"مليون ومائة ألف"},
+            {"1200000", u"مليون ومئتا ألف"},
+            {"1201000", u"مليون ومئتا ألف وألف"},
             {"1500000", u"مليون وخمسمائة ألف"},
             {"2000000", u"مليونان"},
             {"2002000", u"مليونان وألفان"},
+            {"2200000", u"مليونان ومئتا ألف"},
             {"2500000", u"مليونان وخمسمائة ألف"},
             {"3000000", u"ثلاثة ملايين"},
             {"3003000", u"ثلاثة ملايين وثلاثة آلاف"},
+            {"3200000", u"ثلاثة ملايين ومئتا ألف"},
             {"4010005", u"أربعة ملايين وعشرة آلاف وخمسة"},
             {"10000000", u"عشرة ملايين"},
             {"11000000", u"أحد عشر مليونًا"},
             {"12345678", u"اثنى عشر مليونًا وثلاثمائة وخمسة وأربعون ألفًا وستمائة وثمانية وسبعون"},
             {"25000000", u"خمسة وعشرون مليونًا"},
             {"100000000", u"مائة مليون"},
+            {"101000000", u"مائة مليون ومليون"},
+            {"102000000", u"مائة مليون ومليونان"},
             {"105000000", u"مائة وخمسة ملايين"},
+            {"200000000", u"مئتا مليون"},
+            {"201000000", u"مئتا مليون ومليون"},
+            {"202200000", u"مئتا مليون ومليونان ومئتا ألف"},
+            {"203000000", u"مئتان وثلاثة ملايين"},
             {"210000000", u"مئتان وعشرة ملايين"},
+            {"300000000", u"ثلاثمائة مليون"},
             {"350000000", u"ثلاثمائة وخمسون مليونًا"},
             {"999999999", u"تسعمائة وتسعة وتسعون مليونًا وتسعمائة وتسعة وتسعون ألفًا وتسعمائة وتسعة وتسعون"},
+            // Billions and trillions.
+            {"1000000000", u"مليار"},
+            {"1001001001", u"مليار ومليون وألف وواحد"},
+            {"1200000000", u"مليار ومئتا مليون"},
+            {"2000000000", u"ملياران"},
+            {"3000000000", u"ثلاثة مليارات"},
+            {"11000000000", u"أحد عشر مليارًا"},
+            {"101000000000", u"مائة مليار ومليار"},
+            {"200000000000", u"مئتا مليار"},
+            {"202000000000", u"مئتا مليار وملياران"},
+            {"1000000000000", u"تريليون"},
+            {"10000000000000", u"عشرة تريليونات"},
         };
         for (const auto& row : rows)
             QTest::newRow(row.amount) << QString::fromLatin1(row.amount) << QString::fromUtf16(row.words);
@@ -455,11 +528,126 @@ private slots:
         const std::optional<QByteArray> pdf = pay::combinedReceiptPdf(rows);
         QVERIFY(pdf);
         const QString text = moneypaper_test::receiptText(*pdf, QStringLiteral("moneypaper-exact"));
-        // 100,000 + 50,001 = 150,001, the total of the exact sum 150000.99…
-        QVERIFY2(text.contains(moneypaper_test::normalised(QStringLiteral("100,000 د.ع"))), qPrintable(text));
+        // Each line exact, and their exact sum 150,001 the total.
+        QCOMPARE(moneypaper_test::printedAmounts(text),
+                 (QStringList{QStringLiteral("100,000.49999999999999999"), QStringLiteral("50,000.50000000000000001"),
+                              QStringLiteral("150,001")}));
         QVERIFY2(!text.contains(QStringLiteral("100,001")), qPrintable(text));
-        QVERIFY2(text.contains(moneypaper_test::normalised(QStringLiteral("50,001 د.ع"))), qPrintable(text));
-        QVERIFY2(text.contains(moneypaper_test::normalised(QStringLiteral("150,001 د.ع"))), qPrintable(text));
+    }
+
+    // Fractional amounts: every amount printed exact, the total the sum of
+    // the lines printed above it, and the words those of the total printed.
+    // Before: 100.5 + 100.5 printed 101 + 101 under 201; 0.5 × 3 printed
+    // 1 + 1 + 1 under 2; 250,000.4 × 2 printed 250,000 + 250,000 under 500,001.
+    void fractionalLinesAddUp_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QStringList>("printed");  // each line, then the total
+        QTest::addColumn<QString>("words");
+        QTest::newRow("100.5 + 100.5") << QStringList{QStringLiteral("100.5"), QStringLiteral("100.5")}
+                                       << QStringList{QStringLiteral("100.5"), QStringLiteral("100.5"), QStringLiteral("201")}
+                                       << QStringLiteral("مئتان وواحد");
+        QTest::newRow("0.5 × 3") << QStringList{QStringLiteral("0.5"), QStringLiteral("0.5"), QStringLiteral("0.5")}
+                                 << QStringList{QStringLiteral("0.5"), QStringLiteral("0.5"), QStringLiteral("0.5"),
+                                                QStringLiteral("1.5")}
+                                 << QStringLiteral("واحد فاصلة خمسة");
+        QTest::newRow("250,000.4 × 2") << QStringList{QStringLiteral("250000.4"), QStringLiteral("250000.4")}
+                                       << QStringList{QStringLiteral("250,000.4"), QStringLiteral("250,000.4"),
+                                                      QStringLiteral("500,000.8")}
+                                       << QStringLiteral("خمسمائة ألف فاصلة ثمانية");
+        QTest::newRow("whole amounts written with decimals")
+            << QStringList{QStringLiteral("150000.00"), QStringLiteral("50000.50")}
+            << QStringList{QStringLiteral("150,000"), QStringLiteral("50,000.5"), QStringLiteral("200,000.5")}
+            << QStringLiteral("مئتا ألف فاصلة خمسة");
+    }
+    void fractionalLinesAddUp()
+    {
+        QVERIFY2(poppler_support::haveTools({QStringLiteral("pdftotext")}), "pdftotext is not installed");
+        QFETCH(QStringList, amounts);
+        QFETCH(QStringList, printed);
+        QFETCH(QString, words);
+        QList<Json> rows;
+        for (qsizetype i = 0; i < amounts.size(); ++i) {
+            const QByteArray id = QByteArray::number(2000 + i);
+            const QByteArray money = amounts.at(i).toLatin1();
+            rows << moneypaper_test::row(moneypaper_test::Payment{id.constData(), "هدى", "الرابع", money.constData()});
+        }
+        QString error;
+        const std::optional<QByteArray> pdf = pay::combinedReceiptPdf(rows, &error);
+        QVERIFY2(pdf, qPrintable(error));
+        const QString text = moneypaper_test::receiptText(*pdf, QStringLiteral("moneypaper-fractions"));
+        // What the reader sees: the lines and the total, exactly these.
+        const QStringList seen = moneypaper_test::printedAmounts(text);
+        QCOMPARE(seen, printed);
+        // And they add up.
+        pay::Money lines;
+        for (qsizetype i = 0; i + 1 < seen.size(); ++i) {
+            const std::optional<pay::Money> line = moneypaper_test::printedMoney(seen.at(i));
+            QVERIFY(line);
+            lines += *line;
+        }
+        const std::optional<pay::Money> total = moneypaper_test::printedMoney(seen.last());
+        QVERIFY(total);
+        QCOMPARE(lines.plainText(), total->plainText());
+        QVERIFY2(text.contains(moneypaper_test::normalised(words)), qPrintable(text));
+
+        // A single receipt prints its amount exact too, with its words.
+        const std::optional<QByteArray> single = pay::singleReceiptPdf(rows.first(), &error);
+        QVERIFY2(single, qPrintable(error));
+        const QString singleText = moneypaper_test::receiptText(*single, QStringLiteral("moneypaper-fraction-single"));
+        QCOMPARE(moneypaper_test::printedAmounts(singleText), QStringList{printed.first()});
+    }
+
+    // Fractions in words: the whole part, "فاصلة", the digits after the
+    // point as one number, each leading zero "صفر".
+    void fractionsInWords_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("100.5") << QStringLiteral("100.5") << QStringLiteral("مائة فاصلة خمسة");
+        QTest::newRow("1.25") << QStringLiteral("1.25") << QStringLiteral("واحد فاصلة خمسة وعشرون");
+        QTest::newRow("0.05") << QStringLiteral("0.05") << QStringLiteral("صفر فاصلة صفر خمسة");
+        QTest::newRow("200000.75") << QStringLiteral("200000.75") << QStringLiteral("مئتا ألف فاصلة خمسة وسبعون");
+        QTest::newRow("150000.00 is whole") << QStringLiteral("150000.00") << QStringLiteral("مائة وخمسون ألفًا");
+        QTest::newRow("negative") << QStringLiteral("-5") << QString();
+    }
+    void fractionsInWords()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, words);
+        const std::optional<pay::Money> money = pay::Money::parse(amount);
+        QVERIFY(money);
+        QCOMPARE(pay::amountInWords(*money), words);
+    }
+
+    // Three payments ticked, one deleted on the server since: the page names
+    // it and offers no receipt of the other two. Before: a receipt of the
+    // two (370,000 د.ع) without a word.
+    void deletedPaymentIsNamed()
+    {
+        using moneypaper_test::Payment;
+        Json answer = Json::array();
+        answer.push_back(moneypaper_test::row(Payment{"1043", "زينب علي", "الثالث", "250000"}));
+        answer.push_back(moneypaper_test::row(Payment{"1045", "زينب علي", "الثالث", "120000"}));
+        server().setFault(moneypaper_test::kCheckPath, admintest::answer(QByteArray::fromStdString(answer.dump())));
+        auto* page = m_world->show(
+            new PayDetailsMultiple({QStringLiteral("1043"), QStringLiteral("1044"), QStringLiteral("1045")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), moneypaper_test::kWaitMs);
+        QCOMPARE(page->rows().size(), 2);
+        QCOMPARE(page->missingIds(), QStringList{QStringLiteral("1044")});
+        QVERIFY(!page->canCombine());
+        QVERIFY(page->totalText().isEmpty());
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("combinedPrintButton")));
+        const QString named = PayDetailsMultiple::missingText({QStringLiteral("1044")});
+        QVERIFY(named.contains(QStringLiteral("1044")));
+        QCOMPARE(page->refusalText(), named);
+        QTRY_VERIFY(moneypaper_test::visibleTexts(page, QStringLiteral("combinedMixed"))
+                        .contains(admintest::plain(named)));
+        // Asked anyway, nothing prints.
+        const int depth = m_world->navigator->depth();
+        page->_generatePdf();
+        QCOMPARE(m_world->navigator->depth(), depth);
+        page->grab().save(QDir(hometest::artifactsDir()).filePath(QStringLiteral("moneypaper-deleted-page.png")));
     }
 
     // Item 6. Before: an amount that did not read counted 0 in its class and
@@ -618,6 +806,123 @@ private slots:
         noteSessionChange();
         QCOMPARE(clipboard->text(), copiedSince ? QStringLiteral("a note of the user's") : QString());
         clipboard->clear();
+    }
+
+    // A stored password is shown one way wherever it is shown: the login
+    // QR code and card, the share text, the edit forms. A legacy value stored
+    // as plain text (Base64 by chance, or digits) is shown as stored; one the
+    // application encrypted, decrypted. Before: the cards, QR codes and share
+    // texts printed noise for "Student1pass", "abcd" and some PINs.
+    void storedPasswordsShownOneWay_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        for (const char* legacy : {"Student1pass", "12345678", "Owner1pass", "abcd", "1420", "0000", "P52445"})
+            QTest::newRow(legacy) << QString::fromLatin1(legacy) << QString::fromLatin1(legacy);
+        for (const QString& plain : {QStringLiteral("Student1pass"), QStringLiteral("كلمة-سر-2"), QStringLiteral("1420"),
+                                     QStringLiteral("abcd")}) {
+            // Encrypted under the key of the run, once it is set up.
+            QTest::addRow("encrypted %s", qPrintable(plain)) << QStringLiteral("enc:") + plain << plain;
+        }
+    }
+    void storedPasswordsShownOneWay()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        if (stored.startsWith(QLatin1String("enc:")))
+            stored = EncryptData::encryptSalsa20(stored.mid(4)).value_or(QString());
+        QVERIFY(!stored.isEmpty());
+        const Json student{{"stud_id", "3001"},         {"stud_name", "سارة"},   {"class_id", "5"},
+                           {"stud_username", "sara1"},  {"stud_password", json::toStd(stored)},
+                           {"class", "الأول"},          {"state", "1"}};
+        const Json staff{{"id", "11"}, {"name", "أحمد"}, {"username", "ahmad"}, {"password", json::toStd(stored)},
+                         {"type", "staff"}, {"description", "مدرس"}};
+        QCOMPARE(loginqr::LoginQrPayload::fromStudentRow(student).password, shown);
+        QCOMPARE(loginqr::LoginQrPayload::fromStaffRow(staff).password, shown);
+        QCOMPARE(logincards::cardContent(student, logincards::CardKind::Student).password, shown);
+        QCOMPARE(logincards::cardContent(staff, logincards::CardKind::Staff).password, shown);
+        QCOMPARE(studentitem::shareArguments(student).value(QStringLiteral("password")).toString(), shown);
+
+        // The edit forms show it too, and send back what they read while it
+        // is left as shown.
+        auto* studentForm = admintest::pushOver(*m_world, StudentEdit::fromRow(student));
+        auto* studentField = studentForm->findChild<TextField*>(QStringLiteral("studentPasswordField"));
+        QVERIFY(studentField);
+        QCOMPARE(studentField->text(), shown);
+        auto* staffForm = admintest::pushOver(*m_world, new StaffEdit(staff));
+        QCOMPARE(staffForm->passwordField()->text(), shown);
+        studentForm->submit();
+        const QString editPath = QStringLiteral("API/Admin_kw/Student/Student_Edit");
+        QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo(editPath).isEmpty(), moneypaper_test::kWaitMs);
+        const QString sent = server().requestsTo(editPath).first().formValue(QStringLiteral("pass"));
+        if (stored == shown)
+            QCOMPARE(sent, stored);  // byte for byte, not encrypted anew
+        else
+            QCOMPARE(sent, EncryptData::encryptSalsa20(shown).value_or(QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, moneypaper_test::kWaitMs);
+    }
+
+    // No place decrypts a stored password on its own: the one rule above is
+    // the only caller of the cipher's decryption.
+    void onlyOneRuleDecryptsPasswords()
+    {
+        const QDir root(QStringLiteral(VELMORA_SOURCE_DIR "/lib"));
+        QVERIFY(root.exists());
+        QStringList places;
+        int files = 0;
+        for (QDirIterator it(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            ++files;
+            if (QFileInfo(path).completeBaseName() == QLatin1String("encrypt_data"))
+                continue;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString code = QString::fromUtf8(file.readAll());
+            if (code.contains(QLatin1String("decryptSalsa20(")) || code.contains(QLatin1String("DecryptSalsa20(")))
+                places << root.relativeFilePath(path);
+        }
+        QVERIFY(files > 100);
+        QVERIFY2(places.isEmpty(), qPrintable(places.join(u' ')));
+    }
+
+    // The print dialog's "print to file" writes login cards readable by
+    // their owner only, as a saved copy is, whether the file is new or was
+    // there, readable by all. Before: the file kept the default mode.
+    void loginCardsPrintedToFileAreOwnersOnly()
+    {
+        const std::optional<QByteArray> cards = logincards::buildCardsPdf(
+            {moneypaper_test::cardRow(2, QStringLiteral("Paper2pass"))}, logincards::CardKind::Student);
+        QVERIFY(cards);
+        QBuffer buffer;
+        buffer.setData(*cards);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QPdfDocument document;
+        document.load(&buffer);
+        QTRY_COMPARE(document.status(), QPdfDocument::Status::Ready);
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const mode_t before = ::umask(022);
+        const QString fresh = folder.filePath(QStringLiteral("cards.pdf"));
+        const QString existing = folder.filePath(QStringLiteral("old-cards.pdf"));
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        QVERIFY(QFile::setPermissions(existing, permissionsOfMode(0644)));
+        for (const QString& path : {fresh, existing}) {
+            // As the dialog leaves the printer when "print to file" is chosen.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            QVERIFY(pdfprinting::printDocument(document, printer));
+            QVERIFY2(QFileInfo(path).size() > 1000, qPrintable(path));
+            QCOMPARE(QFile::permissions(path) & permissionsOfMode(0777), permissionsOfMode(0600));
+        }
+        ::umask(before);
     }
 
     // Item 8: a path or file name inside an Arabic line keeps its own order.

@@ -660,11 +660,11 @@ void tst_PayEntry::combinedAnswers_data()
                R"([{"pay_id": "1", "student": "أ", "money": "100", "currency": "د.ع"},
                    {"pay_id": "2", "student": "أ", "money": "200", "currency": "$"}])")}
         << none << 2 << false << QString();
-    QTest::newRow("rounded total")
+    QTest::newRow("exact total")
         << PayFault{admintest::answer(
                R"([{"pay_id": "1", "student": "أ", "money": "100000.4", "currency": "د.ع", "payment_type": "xyz"},
                    {"pay_id": "2", "student": "أ", "money": 50000.2, "currency": "د.ع"}])")}
-        << none << 2 << true << QStringLiteral("150,001 د.ع");
+        << none << 2 << true << QStringLiteral("150,000.6 د.ع");
 }
 
 void tst_PayEntry::combinedAnswers()

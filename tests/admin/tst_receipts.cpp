@@ -225,7 +225,8 @@ private slots:
         QTest::addColumn<QString>("money");
         QTest::addColumn<bool>("words");
         QTest::newRow("whole") << QStringLiteral("150000") << true;
-        QTest::newRow("decimal text") << QStringLiteral("150000.00") << false;
+        // 150000.00 is 150,000 exactly: printed so, with its words.
+        QTest::newRow("decimal text") << QStringLiteral("150000.00") << true;
     }
     void singleTexts()
     {
@@ -283,12 +284,14 @@ private slots:
             return text.contains(tst_receipts::normalised(part));
         };
         QVERIFY2(holds(QStringLiteral("إيصال دفع مجمّع")), qPrintable(text));
-        QVERIFY2(holds(QStringLiteral("100,000 د.ع")), qPrintable(text));
-        QVERIFY2(holds(QStringLiteral("50,000 د.ع")), qPrintable(text));
+        // Every amount exact, and the total the sum of the lines:
+        // 100000.4 + 50000.2 + 7500 = 157500.6.
+        QVERIFY2(holds(QStringLiteral("100,000.4 د.ع")), qPrintable(text));
+        QVERIFY2(holds(QStringLiteral("50,000.2 د.ع")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("7,500 د.ع")), qPrintable(text));
-        // 100000.4 + 50000.2 + 7500 = 157500.6, written 157501.
-        QVERIFY2(holds(QStringLiteral("157,501 د.ع")), qPrintable(text));
-        QVERIFY2(holds(Tafqeet::convert(QStringLiteral("157501")).trimmed()), qPrintable(text));
+        QVERIFY2(holds(QStringLiteral("157,500.6 د.ع")), qPrintable(text));
+        QVERIFY2(!holds(QStringLiteral("157,501")), qPrintable(text));
+        QVERIFY2(holds(QStringLiteral("مائة وسبعة وخمسون ألفًا وخمسمائة فاصلة ستة")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("كتب")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("1043,1044,1045")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("05/03/2026")), qPrintable(text));

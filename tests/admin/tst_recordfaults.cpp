@@ -289,6 +289,23 @@ private slots:
             ids << pay::payId(row);
         QCOMPARE(ids, (QStringList{QStringLiteral("1001"), QStringLiteral("1003")}));
         QCOMPARE(pay::textOf(combined->rows().at(1), "money"), QStringLiteral("55000"));
+        // The deleted payment is named, and no receipt leaves it out.
+        QCOMPARE(combined->missingIds(), QStringList{QStringLiteral("1004")});
+        QVERIFY(!combined->canCombine());
+        QVERIFY(combined->totalText().isEmpty());
+        QVERIFY(!combined->findChild<AppButton*>(QStringLiteral("combinedPrintButton")));
+        QTRY_VERIFY(recordfaults_test::visibleTexts(combined).contains(
+            admintest::plain(PayDetailsMultiple::missingText({QStringLiteral("1004")}))));
+
+        // Back on the list, the deleted one unticked: the two left print.
+        m_world->navigator->pop();
+        m_world->navigator->finishTransition();
+        QVERIFY(tick(page, QStringLiteral("1004")));
+        QCOMPARE(page->selectedRows().size(), 2);
+        combined = printTicked(page);
+        QVERIFY(combined);
+        QVERIFY(combined->missingIds().isEmpty());
+        QCOMPARE(combined->rows().size(), 2);
         QVERIFY(combined->canCombine());
         // 250,000 + 55,000, not the 60,000 ticked nor the deleted 25,000.
         QCOMPARE(admintest::plain(combined->totalText()), QStringLiteral("305,000 د.ع"));

@@ -859,7 +859,7 @@ void TestRoundTrip::passwordThatDoesNotDecrypt_data()
 }
 
 // Decryption tells a value encrypted under the key in use from one that is
-// not, and the edit forms never show the latter as the password.
+// not, and the edit forms show the latter as it is stored.
 void TestRoundTrip::passwordThatDoesNotDecrypt()
 {
     QFETCH(QString, stored);
@@ -881,7 +881,8 @@ void TestRoundTrip::passwordThatDoesNotDecrypt()
     StudentEdit* form = admintest::pushOver(*m_world, StudentEdit::fromRow(row));
     auto* field = form->findChild<TextField*>(QStringLiteral("studentPasswordField"));
     QVERIFY(field);
-    QCOMPARE(field->text(), decrypts ? plain : QString());
+    // A value that is not cipher text is shown as stored.
+    QCOMPARE(field->text(), decrypts ? plain : stored);
     QCOMPARE(field->lineEdit()->placeholderText(), decrypts ? StudentForm::passwordHint() : StudentForm::keptPasswordHint());
 
     // A new password typed over one that does not decrypt is sent encrypted.

@@ -6,6 +6,7 @@
 #include "Services/Data/encrypt_data.h"
 #include "TestMain.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <array>
@@ -101,6 +102,26 @@ QByteArray bytesFrom(int first, int count)
     for (int i = 0; i < count; ++i)
         bytes.append(char(first + i));
     return bytes;
+}
+
+// The keys a school might hold: made from different seeds, so that a
+// rule that lets noise through under some keys shows up.
+void addKeyRows()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("nonce");
+    QTest::newRow("1..32") << bytesFrom(1, 32) << QByteArray::fromHex("a1b2c3d4e5f60718");
+    QTest::newRow("zero key") << QByteArray(32, '\0') << QByteArray(8, '\0');
+    for (const quint32 seed : {7u, 42u, 1420u, 2024u, 31337u, 99991u}) {
+        QRandomGenerator random(seed);
+        QByteArray key(32, '\0');
+        QByteArray nonce(8, '\0');
+        for (char& b : key)
+            b = char(random.bounded(256));
+        for (char& b : nonce)
+            b = char(random.bounded(256));
+        QTest::addRow("seed %u", seed) << key << nonce;
+    }
 }
 
 } // namespace
@@ -257,6 +278,92 @@ private slots:
         const QByteArray plain("\x80", 1);
         const QString cipher = QString::fromLatin1(referenceSalsa20(m_key, m_nonce, plain).toBase64());
         QCOMPARE(EncryptData::decryptSalsa20(cipher), QString(QChar::ReplacementCharacter));
+    }
+
+    // A value stored before passwords were encrypted is shown as it is
+    // stored, under any key: every four-digit PIN and the accounts' legacy
+    // passwords, which are Base64 text of three or nine bytes that decrypt
+    // to noise.
+    void legacyPasswordsShownAsStored_data() { addKeyRows(); }
+    void legacyPasswordsShownAsStored()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, nonce);
+        configure(QString::fromLatin1(key.toBase64()), QString::fromLatin1(nonce.toBase64()));
+        QStringList legacy{QStringLiteral("Student1pass"), QStringLiteral("12345678"), QStringLiteral("Owner1pass"),
+                           QStringLiteral("abcd")};
+        for (int pin = 0; pin <= 9999; ++pin)
+            legacy << QStringLiteral("%1").arg(pin, 4, 10, QLatin1Char('0'));
+        QStringList taken;
+        for (const QString& value : std::as_const(legacy)) {
+            const EncryptData::Shown shown = EncryptData::shownPassword(value);
+            if (shown.text != value || shown.decrypted || EncryptData::tryDecryptSalsa20(value))
+                taken << value;
+        }
+        QVERIFY2(taken.isEmpty(), qPrintable(QStringLiteral("taken for cipher text: %1 of %2, first %3")
+                                                 .arg(taken.size())
+                                                 .arg(legacy.size())
+                                                 .arg(taken.mid(0, 5).join(u' '))));
+    }
+
+    // Passwords the application encrypted come back decrypted under any key:
+    // the add form's numbers, the edit form's generated ones, typed ones.
+    void encryptedPasswordsShownDecrypted_data() { addKeyRows(); }
+    void encryptedPasswordsShownDecrypted()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, nonce);
+        configure(QString::fromLatin1(key.toBase64()), QString::fromLatin1(nonce.toBase64()));
+        QStringList passwords{QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("42"), QStringLiteral("999"),
+                              QStringLiteral("1420"), QStringLiteral("12345678"), QStringLiteral("99999999"),
+                              QStringLiteral("Student1pass"), QStringLiteral("Owner1pass"), QStringLiteral("abcd"),
+                              QStringLiteral("كلمة-سر-2"), QStringLiteral("P52445"), QStringLiteral("New-pass 9"),
+                              QStringLiteral("Pw+/=1"), QStringLiteral("١٢٣٤٥٦"), QStringLiteral("AAECAw=="),
+                              QStringLiteral("x").repeated(EncryptData::kMaxShownPasswordLength)};
+        // The add form's numbers (0 to 99,999,999) and the edit form's four
+        // bytes of 0 to 34 in URL-safe Base64.
+        QRandomGenerator random(5);
+        for (int i = 0; i < 500; ++i) {
+            passwords << QString::number(random.bounded(100000000));
+            QByteArray bytes(4, '\0');
+            for (char& b : bytes)
+                b = char(random.bounded(35));
+            passwords << QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
+        }
+        for (const QString& password : std::as_const(passwords)) {
+            const std::optional<QString> stored = EncryptData::encryptSalsa20(password);
+            QVERIFY(stored);
+            const EncryptData::Shown shown = EncryptData::shownPassword(*stored);
+            QVERIFY2(shown.text == password && shown.decrypted, qPrintable(password));
+        }
+        // None and the empty value are the empty password.
+        QCOMPARE(EncryptData::shownPassword(QString()).text, QString());
+        QCOMPARE(EncryptData::shownPassword(static_cast<const Json*>(nullptr)).text, QString());
+        const Json null(nullptr);
+        QCOMPARE(EncryptData::shownPassword(&null).text, QString());
+    }
+
+    // Decryptions that are no password are shown as stored: control bytes,
+    // malformed UTF-8, U+FFFD, three letters, too long.
+    void implausibleDecryptionsShownAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::newRow("control byte") << QByteArray("ab\x01cd");
+        QTest::newRow("line break") << QByteArray("pass\nword");
+        QTest::newRow("lone continuation byte") << QByteArray("ab\x80cd");
+        QTest::newRow("replacement character") << QByteArray("ab\xef\xbf\xbdcd");
+        QTest::newRow("three letters") << QByteArray("abc");
+        QTest::newRow("too long") << QByteArray(EncryptData::kMaxShownPasswordLength + 1, 'x');
+        QTest::newRow("private use") << QByteArray("ab\xee\x80\x80cd");
+    }
+    void implausibleDecryptionsShownAsStored()
+    {
+        QFETCH(QByteArray, plain);
+        const QString stored = QString::fromLatin1(referenceSalsa20(m_key, m_nonce, plain).toBase64());
+        const EncryptData::Shown shown = EncryptData::shownPassword(stored);
+        QCOMPARE(shown.text, stored);
+        QVERIFY(!shown.decrypted);
+        QVERIFY(!EncryptData::tryDecryptSalsa20(stored));
     }
 
     void badConfigurationGivesNoneAndInputBack_data()

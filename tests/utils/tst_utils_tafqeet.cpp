@@ -60,8 +60,12 @@ void TestTafqeet::convert_data()
     QTest::newRow("11000 singular") << u"11000"_s << u"أحد عشر ألفًا"_s;
     QTest::newRow("20000") << u"20000"_s << u"عشرون ألفًا"_s;
     QTest::newRow("100000") << u"100000"_s << u"مائة ألف"_s;
-    QTest::newRow("101000") << u"101000"_s << u"مائة وواحد ألفًا"_s;
-    QTest::newRow("200000") << u"200000"_s << u"مئتان ألف"_s;
+    // One and two never stand before the counted word: the word and its dual
+    // say them; a dual hundred before it drops its nūn.
+    QTest::newRow("101000") << u"101000"_s << u"مائة ألف وألف"_s;
+    QTest::newRow("102000") << u"102000"_s << u"مائة ألف وألفان"_s;
+    QTest::newRow("200000 dual in construct") << u"200000"_s << u"مئتا ألف"_s;
+    QTest::newRow("201000") << u"201000"_s << u"مئتا ألف وألف"_s;
     QTest::newRow("205000 plural after hundreds") << u"205000"_s << u"مئتان وخمسة آلاف"_s;
     QTest::newRow("510000 plural after hundreds") << u"510000"_s << u"خمسمائة وعشرة آلاف"_s;
 

@@ -14,6 +14,7 @@
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
+#include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
 
@@ -56,9 +57,35 @@ QWidget* rowCard(const Json& row, bool ownStudent, QWidget* parent)
     texts->addWidget(styledLabel(PayDetailsMultiple::receiptPrefix() + isolated(pay::payId(row)),
                                  QStringLiteral("combinedRowReceipt"), tokens.textBody, QFont::Normal, card));
     line->addLayout(texts, 1);
-    line->addWidget(styledLabel(isolated(pay::amountText(row)), QStringLiteral("combinedRowAmount"), tokens.textLabel,
+    line->addWidget(styledLabel(isolated(pay::exactAmountText(row)), QStringLiteral("combinedRowAmount"), tokens.textLabel,
                                 QFont::Bold, card));
     return card;
+}
+
+// The rows of the ticked numbers, in the order read, one for each number (a
+// number the server sent twice counts once, one nobody ticked not at all),
+// and the ticked numbers no row came back for.
+struct Matched {
+    QList<Json> rows;
+    QStringList missing;
+};
+Matched matchTicked(const QStringList& ticked, const QList<Json>& read)
+{
+    const QStringList wanted = PayDetailsMultiple::joinedIds(ticked).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    Matched matched;
+    QStringList found;
+    for (const Json& row : read) {
+        const QString id = pay::payId(row).trimmed();
+        if (!wanted.contains(id) || found.contains(id))
+            continue;
+        found << id;
+        matched.rows << row;
+    }
+    for (const QString& id : wanted) {
+        if (!found.contains(id) && !matched.missing.contains(id))
+            matched.missing << id;
+    }
+    return matched;
 }
 
 // The class of every row when they all have the same.
@@ -158,7 +185,10 @@ void pay::readCurrentRows(const QStringList& payIds, QObject* context, CurrentRo
 void PayDetailsMultiple::_loadPayments()
 {
     pay::readCurrentRows(m_payIds, this, [this](const std::optional<QList<Json>>& rows, const QString& failure) {
-        m_rows = rows.value_or(QList<Json>());
+        const pay_combined_screen::Matched matched =
+            pay_combined_screen::matchTicked(m_payIds, rows.value_or(QList<Json>()));
+        m_rows = matched.rows;
+        m_missingIds = matched.rows.isEmpty() ? QStringList() : matched.missing;
         if (!rows)
             showMessage(failure, this);
         m_loading = false;
@@ -172,16 +202,31 @@ QString PayDetailsMultiple::mixedText()
     return pay::mixedRowsText();
 }
 
+QString PayDetailsMultiple::missingText(const QStringList& payIds)
+{
+    QStringList numbers;
+    for (const QString& id : payIds)
+        numbers << bidi::isolateLtr(id);
+    return (payIds.size() == 1 ? QStringLiteral("الدفعة رقم ") : QStringLiteral("الدفعات رقم "))
+        + numbers.join(QStringLiteral("، "))
+        + QStringLiteral(" لم تعد موجودة: حُذفت بعد اختيارها، ولا يُطبع وصل مجمّع بدونها");
+}
+
 bool PayDetailsMultiple::canCombine() const
 {
-    return !m_rows.isEmpty() && !pay::combinedRefusal(m_rows, m_studentId);
+    return !m_rows.isEmpty() && m_missingIds.isEmpty() && !pay::combinedRefusal(m_rows, m_studentId);
 }
 
 QString PayDetailsMultiple::refusalText() const
 {
-    if (m_rows.isEmpty())
-        return {};
-    return pay::combinedRefusal(m_rows, m_studentId).value_or(QString());
+    QStringList why;
+    if (!m_missingIds.isEmpty())
+        why << missingText(m_missingIds);
+    if (!m_rows.isEmpty()) {
+        if (const std::optional<QString> refusal = pay::combinedRefusal(m_rows, m_studentId))
+            why << *refusal;
+    }
+    return why.join(QLatin1Char('\n'));
 }
 
 QString PayDetailsMultiple::totalText() const
@@ -191,7 +236,7 @@ QString PayDetailsMultiple::totalText() const
     QStringList amounts;
     for (const Json& row : m_rows)
         amounts.append(pay::textOf(row, "money"));
-    return pay::sumOf(amounts).groupedText() + QLatin1Char(' ') + pay::textOf(m_rows.first(), "currency");
+    return pay::sumOf(amounts).exactGroupedText() + QLatin1Char(' ') + pay::textOf(m_rows.first(), "currency");
 }
 
 void PayDetailsMultiple::_generatePdf()
@@ -210,6 +255,8 @@ void PayDetailsMultiple::rebuild()
         return;
     }
     if (m_rows.isEmpty()) {
+        // Nothing came back: an answer that holds no payment reads the same
+        // as every ticked one deleted, so the page does not name them.
         m_state->showEmpty(emptyText());
         m_state->show();
         m_content->hide();

@@ -43,6 +43,9 @@ public:
     static QString mixedText();
     static QString connectionText() { return QStringLiteral("تأكد من الاتصال بالإنترنت"); }
     static QString failedText() { return QStringLiteral("حدث خطأ ما"); }
+    // The ticked payments the server no longer has, named: a combined
+    // receipt without them would be short of what was ticked.
+    static QString missingText(const QStringList& payIds);
 
     // studentId: the student whose list the numbers were picked from, empty
     // when they came from a list of all students (pay::combinedRefusal).
@@ -56,13 +59,17 @@ public:
     const QStringList& payIds() const { return m_payIds; }
     bool isLoading() const { return m_loading; }
     const QList<Json>& rows() const { return m_rows; }
-    // One student, one currency and readable amounts: the rows can be summed
-    // into one receipt.
+    // The ticked numbers the read did not bring back while it brought back
+    // others (deleted on the server since they were ticked).
+    const QStringList& missingIds() const { return m_missingIds; }
+    // Every ticked payment still there, one student, one currency and
+    // readable amounts: the rows can be summed into one receipt.
     bool canCombine() const;
-    // Why they cannot; empty when they can or nothing is loaded.
+    // Why they cannot (the missing payments first); empty when they can or
+    // nothing is loaded.
     QString refusalText() const;
-    // The total line's amount ("150,001 د.ع"); empty while the rows cannot
-    // be combined.
+    // The total line's amount, exact as the receipt prints it ("150,000.6
+    // د.ع"); empty while the rows cannot be combined.
     QString totalText() const;
     // The combined receipt of the rows.
     void _generatePdf();
@@ -82,5 +89,6 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     QList<Json> m_rows;
+    QStringList m_missingIds;
     bool m_loading = true;
 };

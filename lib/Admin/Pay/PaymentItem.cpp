@@ -1,5 +1,6 @@
 #include "Admin/Pay/PaymentItem.h"
 
+#include "Services/Data/number_to_word_arabic.h"
 #include "UI/Theme/BidiText.h"
 
 #include <QRegularExpression>
@@ -158,6 +159,15 @@ QString amountText(const Json& row)
     return amount->groupedText() + u' ' + textOf(row, "currency");
 }
 
+QString exactAmountText(const Json& row)
+{
+    const QString money = textOf(row, "money");
+    const std::optional<Money> amount = Money::parse(money);
+    if (!amount)
+        return money;
+    return amount->exactGroupedText() + u' ' + textOf(row, "currency");
+}
+
 bool feesComplete(const Json& row)
 {
     return textOf(row, "state") == QLatin1String("1");
@@ -311,6 +321,47 @@ QString Money::groupedText() const
     if (m_negative && magnitude != QLatin1String("0"))
         return QStringLiteral(u"\u200E-") + grouped;
     return grouped;
+}
+
+QString Money::exactGroupedText() const
+{
+    const QString plain = plainText();
+    const qsizetype point = plain.indexOf(u'.');
+    const QString fraction = plain.mid(point + 1);
+    QString text = groupedText();
+    if (fraction == QLatin1String("0"))
+        return text;
+    // The whole part without rounding, grouped as groupedText groups it.
+    const QString whole = plain.left(point).remove(u'-');
+    text = payment_item::groupThousands(whole) + u'.' + fraction;
+    if (m_negative)
+        return QStringLiteral(u"\u200E-") + text;
+    return text;
+}
+
+QString amountInWords(const Money& amount)
+{
+    if (amount.isNegative())
+        return {};
+    const QString plain = amount.plainText();
+    const qsizetype point = plain.indexOf(u'.');
+    const QString whole = plain.left(point);
+    const QString fraction = plain.mid(point + 1);
+    if (fraction == QLatin1String("0"))
+        return Tafqeet::convert(whole);
+    const QString zero = QStringLiteral(u"صفر");
+    const QString wholeWords = whole == QLatin1String("0") ? zero : Tafqeet::convert(whole);
+    qsizetype zeros = 0;
+    while (fraction.at(zeros) == u'0')
+        ++zeros;
+    const QString fractionWords = Tafqeet::convert(fraction.mid(zeros));
+    if (wholeWords.isEmpty() || fractionWords.isEmpty())
+        return {};
+    QStringList words{wholeWords, QStringLiteral(u"فاصلة")};
+    for (qsizetype i = 0; i < zeros; ++i)
+        words << zero;
+    words << fractionWords;
+    return words.join(u' ');
 }
 
 Money sumOf(const QStringList& amounts)

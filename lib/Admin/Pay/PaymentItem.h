@@ -45,6 +45,9 @@ QString feeLabelOf(const Json& row);
 // the amount is read by the same parser as everywhere else); the raw money
 // text when it is not a number.
 QString amountText(const Json& row);
+// As amountText, with the exact amount (Money::exactGroupedText), as paper
+// and the combined receipt's page show it.
+QString exactAmountText(const Json& row);
 // Fees complete: "state" is exactly the text "1".
 bool feesComplete(const Json& row);
 // "note" absent, null or the text "null" is no note.
@@ -73,6 +76,11 @@ public:
     // The rounded amount as TextMoney writes it ("#,##0"; a negative one
     // starts with a left-to-right mark and "-"): "1,234,568".
     QString groupedText() const;
+    // The exact amount with its whole part grouped and its fraction as it
+    // is, without trailing zeros: "100.5", "250,000.4", "150,000" for
+    // 150000.00. What paper prints: a receipt never hides part of a dinar,
+    // and its lines add up to its total.
+    QString exactGroupedText() const;
 
 private:
     // The rounded whole amount without sign.
@@ -83,6 +91,13 @@ private:
     int m_scale = 0;
     bool m_negative = false;
 };
+
+// The exact amount in Arabic words (Tafqeet): a whole amount as its number;
+// a fraction as the whole part ("صفر" when none), "فاصلة" and the digits
+// after the point read as one number, each leading zero read "صفر"
+// (100.5: "مائة فاصلة خمسة", 0.05: "صفر فاصلة صفر خمسة"). Empty for a
+// negative amount and for parts longer than Tafqeet writes.
+QString amountInWords(const Money& amount);
 
 // The sum of the amounts that parse (others count as nothing).
 Money sumOf(const QStringList& amounts);

@@ -4,7 +4,6 @@
 #include "Admin/Pay/PaymentItem.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
-#include "Services/Data/number_to_word_arabic.h"
 #include "Services/Download/DownloadNaming.h"
 #include "Services/Pdf/PdfKit.h"
 #include "Services/SnackBar_Message.h"
@@ -472,13 +471,13 @@ bool setDateAndTime(ReceiptFacts& facts, const Json& row)
     return true;
 }
 
-// The amount from its exact decimal, grouped; none when it does not read.
-std::optional<QString> moneyText(const QString& amount, const QString& currency)
+// Every amount a receipt prints is exact (Money::exactGroupedText), lines and
+// total alike, and the total is the exact sum of the lines: rounding each on
+// its own would print lines that do not add up to the total (101 + 101 under
+// 201), and rounding them all would hide part of what was paid.
+QString moneyText(const Money& amount, const QString& currency)
 {
-    const std::optional<Money> exact = Money::parse(amount);
-    if (!exact)
-        return std::nullopt;
-    return exact->groupedText() + QLatin1Char(' ') + currency;
+    return amount.exactGroupedText() + QLatin1Char(' ') + currency;
 }
 
 // One detail of every row of a combined receipt: the shared value when all
@@ -552,13 +551,12 @@ std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
             // The payment's own year; the configured one only when it has none.
             const QString year = textOf(row, "year").trimmed();
             facts.year = year.isEmpty() ? appSettings().academicYear : year;
-            const QString money = textOf(row, "money");
-            const std::optional<QString> amount = payment_receipt::moneyText(money, textOf(row, "currency"));
+            const std::optional<Money> amount = Money::parse(textOf(row, "money"));
             if (!amount)
                 return fail(unreadableAmountText(payId(row)));
-            facts.lines << payment_receipt::AmountLine{QStringLiteral("المبلغ"), *amount, true};
-            // The money text as received: a decimal text has no words.
-            facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), Tafqeet::convert(money)};
+            facts.lines << payment_receipt::AmountLine{
+                QStringLiteral("المبلغ"), payment_receipt::moneyText(*amount, textOf(row, "currency")), true};
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), amountInWords(*amount)};
             facts.method = textOf(row, "payment_method");
             if (!payment_receipt::setDateAndTime(facts, row))
                 return fail(QStringLiteral("تاريخ الدفعة غير صالح"));
@@ -607,18 +605,17 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
             facts.date = payment_receipt::shared(dates);
             facts.time = payment_receipt::shared(times);
             const bool ownDetails = !facts.className || !facts.year || !facts.method || !facts.date || !facts.time;
-            QStringList amounts;
+            Money total;
             QStringList ids;
             for (qsizetype i = 0; i < rows.size(); ++i) {
                 const Json& row = rows.at(i);
-                const QString money = textOf(row, "money");
-                const std::optional<QString> amount = payment_receipt::moneyText(money, textOf(row, "currency"));
+                const std::optional<Money> amount = Money::parse(textOf(row, "money"));
                 if (!amount)
                     return fail(unreadableAmountText(payId(row)));
                 using payment_receipt::AmountLine;
                 if (ownDetails && i > 0)
                     facts.lines << AmountLine{{}, {}, false, true};
-                facts.lines << AmountLine{feeLabelOf(row), *amount};
+                facts.lines << AmountLine{feeLabelOf(row), payment_receipt::moneyText(*amount, textOf(row, "currency"))};
                 if (!facts.className)
                     facts.lines << AmountLine{payment_receipt::classLabel(), classes.at(i)};
                 if (!facts.year)
@@ -629,17 +626,13 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
                     facts.lines << AmountLine{payment_receipt::dateLabel(), dates.at(i)};
                 if (!facts.time)
                     facts.lines << AmountLine{payment_receipt::timeLabel(), times.at(i)};
-                amounts << money;
+                total += *amount;
                 ids << payId(row);
             }
-            const Money total = sumOf(amounts);
-            const std::optional<QString> totalText =
-                payment_receipt::moneyText(total.roundedText(), textOf(first, "currency"));
-            if (!totalText)
-                return fail(QStringLiteral("مبلغ الدفعة غير صالح"));
             facts.lines << payment_receipt::AmountLine{{}, {}, false, true};
-            facts.lines << payment_receipt::AmountLine{QStringLiteral("الإجمالي"), *totalText, true};
-            facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), Tafqeet::convert(total.roundedText())};
+            facts.lines << payment_receipt::AmountLine{
+                QStringLiteral("الإجمالي"), payment_receipt::moneyText(total, textOf(first, "currency")), true};
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), amountInWords(total)};
             facts.qrText = ReceiptQrText(ids);
             facts.numberCaption = QStringLiteral("أرقام الوصولات: ") + bidi::isolateLtr(facts.qrText);
             return payment_receipt::build(facts, error);

@@ -36,14 +36,14 @@ QString ReceiptQrText(const QStringList& payIds);
 // a date that does not parse, a missing font or picture.
 //
 // The single receipt prints the payment's own "year" (the configured
-// academic year only when the row has none) and the amount in words of the
-// money text as received (a decimal text such as "150000.00" has no words);
-// the combined one prints the student, one line per row and the total
-// rounded half away from zero. Its class, year, method, date and time print
+// academic year only when the row has none); the combined one prints the
+// student, one line per row and their total. Every amount is printed exact
+// (Money::exactGroupedText: "100.5", "150,000" for "150000.00"), the total is
+// the exact sum of the lines printed above it, and the amount in words is
+// that of the amount printed (pay::amountInWords). Its class, year, method, date and time print
 // once when every row has the same, and otherwise under each row its own:
 // no receipt states a detail one of its payments did not have. studentId:
 // the student the rows were read for, empty when not one (combinedRefusal).
-// Every amount is grouped from its exact decimal.
 std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error = nullptr);
 std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error = nullptr,
                                              const QString& studentId = {});

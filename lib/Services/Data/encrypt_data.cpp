@@ -114,10 +114,34 @@ QString EncryptData::decryptSalsa20(const Json& value)
     return value.is_null() ? QString() : decryptSalsa20(json::textOf(value));
 }
 
+namespace encrypt_data {
+
+bool onlyDigits(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+// What people type into a password field here: printable ASCII with the
+// blank, Arabic letters and digits.
+bool passwordCharacter(QChar c)
+{
+    if (c.unicode() >= 0x20 && c.unicode() <= 0x7e)
+        return true;
+    return c.script() == QChar::Script_Arabic && c.isLetterOrNumber();
+}
+
+} // namespace encrypt_data
+
 std::optional<QString> EncryptData::tryDecryptSalsa20(const QString& value)
 {
     if (value.isEmpty())
         return QString();
+    if (encrypt_data::onlyDigits(value))
+        return std::nullopt;
     const std::optional<QByteArray> cipher = fromBase64(value);
     // A text with other fill bits or line breaks decodes too, but is not
     // what encrypting would give: it was not written by this cipher.
@@ -126,15 +150,29 @@ std::optional<QString> EncryptData::tryDecryptSalsa20(const QString& value)
     Wiped plain{QByteArray()};
     if (!runSalsa20(*cipher, plain.bytes()))
         return std::nullopt;
-    // The stream cipher has no tag: under the wrong key it yields noise,
-    // which is almost never valid UTF-8 free of control characters.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(plain.bytes());
-    if (decoder.hasError())
+    if (decoder.hasError() || text.isEmpty() || text.size() > kMaxShownPasswordLength)
         return std::nullopt;
     for (const QChar c : std::as_const(text)) {
-        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+        if (!encrypt_data::passwordCharacter(c))
             return std::nullopt;
     }
+    if (plain.size() == 3 && !encrypt_data::onlyDigits(text))
+        return std::nullopt;
     return text;
+}
+
+EncryptData::Shown EncryptData::shownPassword(const QString& stored)
+{
+    if (std::optional<QString> plain = tryDecryptSalsa20(stored))
+        return {std::move(*plain), !stored.isEmpty()};
+    return {stored, false};
+}
+
+EncryptData::Shown EncryptData::shownPassword(const Json* stored)
+{
+    if (!stored || stored->is_null())
+        return {};
+    return shownPassword(json::textOf(*stored));
 }

@@ -20,7 +20,7 @@ constexpr GroupWords millionWords{u"مليون", u"مليونان", u"ملايي
 constexpr GroupWords billionWords{u"مليار", u"ملياران", u"مليارات", u"مليارًا"};
 constexpr GroupWords trillionWords{u"تريليون", u"تريليونان", u"تريليونات", u"تريليونًا"};
 
-const GroupWords& groupWords(int offset)
+const GroupWords& wordsOfGroup(int offset)
 {
     switch (offset) {
     case Options::millionOffset:
@@ -128,6 +128,51 @@ QString Options::trillion(const QString& digits)
     return thousandsTrillions(digits, trillionOffset);
 }
 
+// The words of one group of digits before its counted word, by the rules of
+// Arabic numbers as cheques and receipts write them (the counted word is
+// masculine, so three to ten take the feminine form: ثلاثة آلاف):
+//   1                 the word alone                      ألف
+//   2                 its dual                            ألفان
+//   3 to 10           the number and the plural           ثلاثة آلاف، عشرة ملايين
+//   11 to 99          the number and the accusative       أحد عشر ألفًا، خمسون مليونًا
+//   a round hundred   the hundred in construct with the   مائة ألف، مئتا ألف (the
+//                     singular                            dual drops its nūn)
+//   a hundred and 1   the round hundred's words and the   مائة ألف وألف
+//   or 2              word alone or its dual              مئتا ألف وألفان
+//   a hundred and     the hundred, "و", and the rest as   مائة وخمسة آلاف،
+//   3 to 99           above (the number nearest the word  مئتان وخمسون ألفًا
+//                     decides its form)
+// One and two never stand before a counted word ("مائة وواحد ألفًا" is wrong):
+// the word itself and its dual say them.
+QString Options::groupWords(int value, int offset)
+{
+    const GroupWords& words = wordsOfGroup(offset);
+    if (value <= 0 || value > 999)
+        return {};
+    if (value == 1)
+        return text(words.one);
+    if (value == 2)
+        return text(words.two);
+    if (value <= 10)
+        return unit(value) + u' ' + text(words.plural);
+    if (value <= 99)
+        return oneTen(value) + u' ' + text(words.single);
+    const int hundreds = value / 100;
+    const int rest = value % 100;
+    const QString roundHundred = hundredConstruct(hundreds) + u' ' + text(words.one);
+    if (rest == 0)
+        return roundHundred;
+    if (rest <= 2)
+        return roundHundred + andWord + groupWords(rest, offset);
+    return hundredWord(hundreds) + andWord + groupWords(rest, offset);
+}
+
+QString Options::hundredConstruct(int digit)
+{
+    // The dual loses its nūn before the word it counts: مئتا ألف.
+    return digit == 2 ? QStringLiteral(u"مئتا") : hundredWord(digit);
+}
+
 QString Options::thousandsTrillions(const QString& digits, int offset)
 {
     const qint64 whole = digits.toLongLong();
@@ -136,38 +181,12 @@ QString Options::thousandsTrillions(const QString& digits, int offset)
     if (rest.isEmpty())
         rest = zeroWord;
 
-    const GroupWords& words = groupWords(offset);
     const QString leading = QString::number(whole);
     const qsizetype leadingDigits = leading.size() - (offset + 3);
-
-    QString result;
-    if (leadingDigits == 1) {
-        const int c = getNth(leading, 0);
-        if (c == 1)
-            result = text(words.one);
-        else if (c == 2)
-            result = text(words.two);
-        else
-            result = unit(c) + u' ' + text(words.plural);
-    } else if (leadingDigits == 2) {
-        const qint64 t = leading.left(2).toLongLong();
-        result = oneTen(t) + u' ' + text(t == 10 ? words.plural : words.single);
-    } else if (leadingDigits == 3) {
-        // The counted word follows the number nearest to it: a round hundred
-        // takes the singular ("مائة ألف"), a hundred and three to ten the
-        // plural ("مئتان وخمسة آلاف"), any other the accusative singular.
-        const QString h = leading.left(3);
-        const int lastTwo = getNth(h, 1) * 10 + getNth(h, 2);
-        const char16_t* word = words.single;
-        if (lastTwo == 0)
-            word = words.one;
-        else if (lastTwo >= 3 && lastTwo <= 10)
-            word = words.plural;
-        result = hundred(h) + u' ' + text(word);
-    } else {
-        // Leading zeros made the value shorter than the text.
+    // Leading zeros made the value shorter than the text.
+    if (leadingDigits < 1 || leadingDigits > 3)
         return {};
-    }
+    const QString result = groupWords(leading.left(leadingDigits).toInt(), offset);
     return cleanUp(result + andWord + rest);
 }
 

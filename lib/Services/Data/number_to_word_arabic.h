@@ -1,6 +1,9 @@
 #pragma once
 // Whole amounts in Arabic words, as printed on payment receipts beside the
-// digits: one blank between words, none at the ends ("مائة" for 100).
+// digits: one blank between words, none at the ends ("مائة" for 100). The
+// words count nothing themselves (no currency word follows them), so the
+// number stands in the nominative; the thousands, millions, billions and
+// trillions follow the rules of counted words (Options::groupWords).
 
 #include <QString>
 
@@ -39,6 +42,12 @@ public:
     static QString trillion(const QString& digits);
     // The group rule for the group at offset k.
     static QString thousandsTrillions(const QString& digits, int offset);
+    // The words of a group's value (1..999) with the counted word of the
+    // group at offset k ("مئتا ألف" for 200 at the thousands); empty outside.
+    static QString groupWords(int value, int offset);
+    // The hundreds word of 1..9 before a counted word: the dual in
+    // construct ("مئتا"), the others as hundredWord.
+    static QString hundredConstruct(int digit);
 
     // The digit at index (from the left), or -1 when out of range.
     static int getNth(const QString& digits, qsizetype index);

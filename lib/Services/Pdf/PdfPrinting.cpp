@@ -2,20 +2,49 @@
 
 #include "Services/Pdf/PageFormats.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <QDebug>
 
 #include <algorithm>
 
 namespace pdfprinting {
+
+namespace pdf_printing {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A file the print dialog prints to is the user's own (0600), as a saved
+// copy is: printouts carry passwords and students' names. Made so before the
+// printer writes a byte into it (an existing file narrowed first).
+bool ownerOnlyOutput(const QPrinter& printer)
+{
+    const QString path = printer.outputFileName();
+    if (path.isEmpty())
+        return true;
+    QFile file(path);
+    if (file.exists())
+        return file.setPermissions(kOwnerOnly);
+    if (!file.open(QIODevice::WriteOnly, kOwnerOnly))
+        return false;
+    file.close();
+    return true;
+}
+
+} // namespace pdf_printing
 
 bool printDocument(QPdfDocument& document, QPrinter& printer)
 {
     const int pages = document.pageCount();
     if (document.status() != QPdfDocument::Status::Ready || pages <= 0)
         return false;
+    if (!pdf_printing::ownerOnlyOutput(printer)) {
+        qWarning() << "Printing to a file refused: the file could not be made private";
+        return false;
+    }
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer))
@@ -37,7 +66,10 @@ bool printDocument(QPdfDocument& document, QPrinter& printer)
         const qreal toDevice = deviceDpi / 72.0;
         painter.drawImage(QRectF(placed.topLeft() * toDevice, placed.size() * toDevice), image);
     }
-    return painter.end();
+    if (!painter.end())
+        return false;
+    // The writer may have made the file anew.
+    return pdf_printing::ownerOnlyOutput(printer);
 }
 
 } // namespace pdfprinting

@@ -15,7 +15,8 @@ inline constexpr int kMaxRenderDpi = 300;
 
 // Draws every page of document on printer (which the caller has set up and
 // not yet started); false when the document has no pages or the printer
-// cannot be painted on.
+// cannot be painted on. A printer that writes a file (the dialog's "print to
+// file") writes it readable and writable by the user only (0600).
 bool printDocument(QPdfDocument& document, QPrinter& printer);
 
 } // namespace pdfprinting
