@@ -348,13 +348,13 @@ private slots:
     void implausibleDecryptionsShownAsStored_data()
     {
         QTest::addColumn<QByteArray>("plain");
-        QTest::newRow("control byte") << QByteArray("ab\x01cd");
+        QTest::newRow("control byte") << QByteArray("ab\x01" "cd");
         QTest::newRow("line break") << QByteArray("pass\nword");
-        QTest::newRow("lone continuation byte") << QByteArray("ab\x80cd");
-        QTest::newRow("replacement character") << QByteArray("ab\xef\xbf\xbdcd");
+        QTest::newRow("lone continuation byte") << QByteArray("ab\x80" "cd");
+        QTest::newRow("replacement character") << QByteArray("ab\xef\xbf\xbd" "cd");
         QTest::newRow("three letters") << QByteArray("abc");
         QTest::newRow("too long") << QByteArray(EncryptData::kMaxShownPasswordLength + 1, 'x');
-        QTest::newRow("private use") << QByteArray("ab\xee\x80\x80cd");
+        QTest::newRow("private use") << QByteArray("ab\xee\x80\x80" "cd");
     }
     void implausibleDecryptionsShownAsStored()
     {
