@@ -3,6 +3,7 @@
 // the contact form, help, about and policies, the contact hub narrow and
 // wide, and a first-run page; in Arabic and English, light and dark.
 
+#include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "TestMain.h"
 
@@ -76,8 +77,7 @@ void TestAccountScreenshots::account()
     QFETCH(QString, role);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(role, language, theme))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(role, language, theme), "the local school server");
     if (role == QLatin1String("student")) {
         session().userLoginEmail = QStringLiteral("ahmed.ali");
         session().userAgeYears = 12;
@@ -106,8 +106,7 @@ void TestAccountScreenshots::pages()
     QFETCH(QString, page);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("student"), language, theme))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("student"), language, theme), "the local school server");
     QWidget* shown = nullptr;
     if (page == QLatin1String("settings"))
         shown = m_shots->show(new Setting);
@@ -140,8 +139,7 @@ void TestAccountScreenshots::contactHub()
     QFETCH(QString, language);
     QFETCH(QString, theme);
     QFETCH(int, width);
-    if (!m_shots.start(QStringLiteral("guest"), language, theme, QSize(width, 900)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("guest"), language, theme, QSize(width, 900)), "the local school server");
     auto* page = m_shots->show(new SocialMedia);
     settle(page);
     save(m_shots->window.get(), shotName(QStringLiteral("hub"), language, theme, width));
@@ -149,8 +147,7 @@ void TestAccountScreenshots::contactHub()
 
 void TestAccountScreenshots::onboarding()
 {
-    if (!m_shots.start(QStringLiteral("guest"), QStringLiteral("ar"), QStringLiteral("light")))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("guest"), QStringLiteral("ar"), QStringLiteral("light")), "the local school server");
     ManualScheduler scheduler;
     auto* page = m_shots->show(new OnboardingScreen(&scheduler));
     settle(page);

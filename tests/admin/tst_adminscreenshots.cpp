@@ -6,6 +6,7 @@
 // with their filter bar, the weekly reports and the top students; Arabic and
 // English, light and dark.
 
+#include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "TestMain.h"
 
@@ -80,8 +81,7 @@ void TestAdminScreenshots::hub()
     QFETCH(QString, role);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(role, language, theme, QSize(1280, 800)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(role, language, theme, QSize(1280, 800)), "the local school server");
     ManualScheduler scheduler;
     auto* hub = m_shots->show(new Admin_Page(&scheduler));
     QTRY_VERIFY_WITH_TIMEOUT(hub->sessionAccepted(), 15000);
@@ -105,8 +105,7 @@ void TestAdminScreenshots::dashboard()
     QFETCH(QString, language);
     QFETCH(QString, theme);
     QFETCH(int, width);
-    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(width, 900)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), language, theme, QSize(width, 900)), "the local school server");
     auto* page = m_shots->show(new Dashboard);
     QTRY_VERIFY_WITH_TIMEOUT(page->findChild<QWidget*>(QStringLiteral("statGrid"))
                                  && page->findChild<QWidget*>(QStringLiteral("statGrid"))->isVisible(),
@@ -131,8 +130,7 @@ void TestAdminScreenshots::sessionsAndBranch()
     QFETCH(QString, page);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("owner"), language, theme, QSize(1024, 760)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("owner"), language, theme, QSize(1024, 760)), "the local school server");
     QWidget* shown = page == QLatin1String("sessions") ? static_cast<QWidget*>(m_shots->show(new Season_Manage))
                                                        : m_shots->show(new StaffBranchPage);
     QTest::qWait(1500);
@@ -155,8 +153,7 @@ void TestAdminScreenshots::recordLists()
     QFETCH(QString, page);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 760)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 760)), "the local school server");
     if (page == QLatin1String("students")) {
         auto* list = m_shots->show(new Student_Manage);
         QTRY_VERIFY_WITH_TIMEOUT(!list->list()->isShowingLoading(), 15000);
@@ -182,8 +179,7 @@ void TestAdminScreenshots::staffDetails()
 {
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 760)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 760)), "the local school server");
     const Json& staff = m_shots->server().data().value("admin_staff");
     QVERIFY(staff.is_array() && !staff.empty());
     auto* page = m_shots->show(StaffDetails_Show::fromRow(staff.at(1)));
@@ -194,8 +190,7 @@ void TestAdminScreenshots::staffDetails()
 // The first page of the cards of four sample students, drawn as printed.
 void TestAdminScreenshots::loginCardsPage()
 {
-    if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), QStringLiteral("light"), QSize(800, 600)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), QStringLiteral("light"), QSize(800, 600)), "the local school server");
     const Json& students = m_shots->server().data().value("admin_students");
     QVERIFY(students.is_array() && students.size() >= 4);
     QList<Json> rows;
@@ -231,8 +226,7 @@ void TestAdminScreenshots::contentLists()
     QFETCH(QString, page);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 760)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 760)), "the local school server");
     QWidget* shown = nullptr;
     if (page == QLatin1String("units"))
         shown = m_shots->show(new Unit_Manage);

@@ -5,6 +5,7 @@
 // the calendar list and its add form, the activities and the notification
 // tabs; Arabic and English, light and dark.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
@@ -90,8 +91,7 @@ void TestAnnouncementShots::uploadForm()
 {
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 900)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 900)), "the local school server");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QList<QPair<QColor, QColor>> colours{{QColor(0x7F, 0xB3, 0xD5), QColor(0xE8, 0xF1, 0xF8)},
@@ -173,8 +173,7 @@ void TestAnnouncementShots::lists()
     QFETCH(QString, role);
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(role, language, theme, QSize(1024, 800)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(role, language, theme, QSize(1024, 800)), "the local school server");
     QWidget* shown = nullptr;
     if (page == QLatin1String("ads"))
         shown = m_shots->show(new Ads_Manage);
@@ -208,8 +207,7 @@ void TestAnnouncementShots::calendarForm()
 {
     QFETCH(QString, language);
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(900, 760)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), language, theme, QSize(900, 760)), "the local school server");
     auto* form = m_shots->show(new CalenderAdd);
     settle(form, 300);
     save(m_shots->window.get(), shotName(QStringLiteral("calendar-add"), language, theme));

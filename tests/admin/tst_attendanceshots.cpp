@@ -2,6 +2,7 @@
 // as test artifacts: the course list and the course management of the sample
 // teacher, the daily sheet with a few marks set, and the report tabs.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
@@ -59,8 +60,7 @@ void TestAttendanceShots::courses()
 {
     QFETCH(QString, theme);
     QFETCH(bool, manage);
-    if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 860)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 860)), "the local school server");
     QWidget* page = nullptr;
     if (manage) {
         auto* screen = m_shots->show(new CourseManage());
@@ -89,8 +89,7 @@ void TestAttendanceShots::sheet_data()
 void TestAttendanceShots::sheet()
 {
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 900)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 900)), "the local school server");
     const Json row = *json::parse(QByteArrayView(R"({"cour_id":"1","subject":"3","day":"الأحد","date_start":"08:00:00",)"
                                                  R"("date_end":"08:45:00","teacher":"3","teacher_name":"Mr. Omar Saleh","class":"5"})"));
     auto* page = m_shots->show(new AttendanceScreen(Course::fromJson(row)));
@@ -116,8 +115,7 @@ void TestAttendanceShots::reports()
 {
     QFETCH(int, tab);
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 900)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 900)), "the local school server");
     auto* page = m_shots->show(new ReportScreen());
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kTimeoutMs);
     page->setCurrentTab(tab);

@@ -6,6 +6,7 @@
 // footers, the Naskh faces embedded; the Arabic rule of the cells, the file
 // names, the temporary file, and an asset failure retried on the next build.
 
+#include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "FileModes.h"
 #include "PopplerSupport.h"
@@ -190,8 +191,7 @@ private slots:
 
     void flatGridOnOneLandscapePage()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         const weekly_buzz_pdf::Result result = weekly_buzz_pdf::build(buzzpdf_test::flat());
         QVERIFY2(result.ok(), qPrintable(result.error));
         const QString path = write(result, QStringLiteral("flat.pdf"));
@@ -221,8 +221,7 @@ private slots:
 
     void embedsTheNaskhFaces()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdffonts")}))
-            QSKIP("pdffonts is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdffonts")}), "pdffonts");
         // Arabic in the regular face (the period) and in the bold one (an activity).
         WeeklyBuzzReport report = buzzpdf_test::grouped(2, 20);
         report.rows.prepend(buzzpdf_test::cell(QStringLiteral("Skill1"), QStringLiteral("sunday"), QStringLiteral("قراءة الدرس")));
@@ -242,8 +241,7 @@ private slots:
 
     void emptyRowsPrintDashes()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         WeeklyBuzzReport report = buzzpdf_test::flat();
         report.rows.clear();
         report.groups = {SubjectGroup{QStringLiteral("Math"), {}, {QStringLiteral("Math")}, {}},
@@ -256,8 +254,7 @@ private slots:
 
     void noGroupsPrintsOnlyTheDayColumn()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         WeeklyBuzzReport report = buzzpdf_test::flat();
         report.groups.clear();
         const weekly_buzz_pdf::Result result = weekly_buzz_pdf::build(report);
@@ -274,8 +271,7 @@ private slots:
 
     void firstActivityOfACellOnly()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         WeeklyBuzzReport report = buzzpdf_test::flat();
         report.rows.insert(1, buzzpdf_test::cell(QStringLiteral("Math"), QStringLiteral("sunday"), QStringLiteral("Second entry")));
         const weekly_buzz_pdf::Result result = weekly_buzz_pdf::build(report);
@@ -287,8 +283,7 @@ private slots:
 
     void datesOnlyWhenGiven()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         WeeklyBuzzReport report = buzzpdf_test::grouped(2, 20);
         const QString withDates = poppler_support::pageText(write(weekly_buzz_pdf::build(report), QStringLiteral("dates.pdf")));
         QVERIFY(withDates.contains(QStringLiteral("28/9/2025")));
@@ -304,8 +299,7 @@ private slots:
     // follow only the last.
     void groupedGridOverSeveralParts()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         const WeeklyBuzzReport report = buzzpdf_test::grouped(8, 100);
         const QList<buzz_pagination::Part> parts = buzz_pagination::paginateColumns(report);
         QCOMPARE(parts.size(), 2);
@@ -351,8 +345,7 @@ private slots:
 
     void threePartsEachOnANewPage()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         // 20 columns of cost 1.0: three parts at full capacity.
         const WeeklyBuzzReport report = buzzpdf_test::grouped(19, 20);
         QCOMPARE(buzz_pagination::paginateColumns(report).size(), 3);

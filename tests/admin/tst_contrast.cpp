@@ -4,6 +4,7 @@
 // window's own picture against what is drawn behind it (RenderedContrast.h),
 // reaches 4.5:1 (3:1 for large text).
 
+#include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "RenderedContrast.h"
 #include "TestMain.h"
@@ -275,8 +276,7 @@ private slots:
         const Page* shown = pageNamed(page);
         QVERIFY(shown);
         // Taller than the screenshots, so that more of each page is measured.
-        if (!m_shots.start(QString::fromLatin1(shown->role), QStringLiteral("ar"), theme, QSize(1280, 1000)))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(m_shots.start(QString::fromLatin1(shown->role), QStringLiteral("ar"), theme, QSize(1280, 1000)), "the local school server");
         m_scheduler = std::make_unique<ManualScheduler>();
         QWidget* widget = m_shots->show(shown->build(m_scheduler.get()));
         if (shown->loaded)

@@ -5,6 +5,7 @@
 // left out when blank, every font embedded, failures with a reason, and the
 // first pages rendered into the artifacts folder.
 
+#include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "PopplerSupport.h"
 
@@ -144,8 +145,7 @@ private slots:
     }
     void orientation()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdfinfo")}))
-            QSKIP("pdfinfo is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdfinfo")}), "pdfinfo");
         QFETCH(int, examCount);
         QFETCH(bool, landscape);
         const QList<StudentExam> over = degreepdf_test::exams(examCount);
@@ -163,8 +163,7 @@ private slots:
     // under its heading row; each page says where it stands.
     void tableOverTwoPages()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         const QList<StudentExam> over = degreepdf_test::exams(4);
         const QList<grade_report::StudentAggregate> rows = degreepdf_test::students(40, over);
         const degree_report_pdf::Result result = degree_report_pdf::buildDegreeReportPdf(over, rows, 50, m_today);
@@ -199,8 +198,7 @@ private slots:
     // pass or fail against the threshold.
     void printedFigures()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         const QList<StudentExam> over{degreepdf_test::exam(1, QStringLiteral("شهري أول"), 20, QStringLiteral("2026-01-01")),
                                       degreepdf_test::exam(2, QStringLiteral("شهري ثان"), 20, QStringLiteral("2026-02-01")),
                                       degreepdf_test::exam(3, QStringLiteral("نصف السنة"), 60, QStringLiteral("2026-03-01"),
@@ -264,8 +262,7 @@ private slots:
 
     void landscapeArtifact()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         const QList<StudentExam> over = degreepdf_test::exams(8);
         const degree_report_pdf::Result result =
             degree_report_pdf::buildDegreeReportPdf(over, degreepdf_test::students(40, over), 50, m_today);
@@ -281,8 +278,7 @@ private slots:
     // Unticking every exam after a report was built still prints.
     void noExams()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         const QList<StudentExam> marked = degreepdf_test::exams(2);
         const degree_report_pdf::Result result =
             degree_report_pdf::buildDegreeReportPdf({}, degreepdf_test::students(2, marked), 50, m_today);
@@ -299,8 +295,7 @@ private slots:
     // it stands without a title.
     void blankHeadingLeftOut()
     {
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         const QList<StudentExam> over = degreepdf_test::exams(1);
         const auto subtitleTop = [&](const QString& title) {
             degreepdf_test::setHeading(title, QStringLiteral("Branch"));
@@ -326,8 +321,7 @@ private slots:
 
     void fontsEmbedded()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdffonts")}))
-            QSKIP("pdffonts is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdffonts")}), "pdffonts");
         const QList<StudentExam> over = degreepdf_test::exams(3);
         const degree_report_pdf::Result result =
             degree_report_pdf::buildDegreeReportPdf(over, degreepdf_test::students(5, over), 50, m_today);

@@ -3,6 +3,7 @@
 // sample exam with a few marks typed (one above the full mark), and the grade
 // report's two stages.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
@@ -67,8 +68,7 @@ void TestExamShots::list_data()
 void TestExamShots::list()
 {
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 860)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 860)), "the local school server");
     auto* page = m_shots->show(new ExamsScreen());
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->exams().isEmpty(), kTimeoutMs);
     settle(page, 300);
@@ -79,8 +79,7 @@ void TestExamShots::list()
 
 void TestExamShots::form()
 {
-    if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), QStringLiteral("light"), QSize(1024, 900)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), QStringLiteral("light"), QSize(1024, 900)), "the local school server");
     auto* page = m_shots->show(new ExamFormScreen());
     QTRY_VERIFY_WITH_TIMEOUT(!page->isStaffLoading(), kTimeoutMs);
     QVERIFY(page->staffPicker());
@@ -100,8 +99,7 @@ void TestExamShots::degrees_data()
 void TestExamShots::degrees()
 {
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 900)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 900)), "the local school server");
     auto* list = m_shots->show(new ExamsScreen());
     QTRY_VERIFY_WITH_TIMEOUT(!list->isLoading() && !list->exams().isEmpty(), kTimeoutMs);
     const std::optional<StudentExam> exam = ownExamOfClass(list->exams(), 5);
@@ -132,8 +130,7 @@ void TestExamShots::report()
 {
     QFETCH(bool, built);
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 900)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 900)), "the local school server");
     auto* page = m_shots->show(new examDegreeReport());
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kTimeoutMs);
     QSignalSpy loaded(page, &examDegreeReport::examsLoaded);

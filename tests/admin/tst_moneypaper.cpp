@@ -6,6 +6,7 @@
 // uploads and form writes by status; the file mode of a saved copy of the
 // login cards and the clipboard at sign-out; paths in Arabic lines.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "Admin/LoginCards.h"
 #include "Admin/LoginQrPayload.h"
@@ -208,8 +209,7 @@ private slots:
     // classes made one receipt of 510,000 headed by the first one's class.
     void namesakesMakeNoReceipt()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdftotext"), QStringLiteral("pdftoppm")}))
-            QSKIP("pdftotext or pdftoppm is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftotext"), QStringLiteral("pdftoppm")}), "pdftotext or pdftoppm");
         using moneypaper_test::Payment;
         const QList<Json> rows{moneypaper_test::row(Payment{"1043", "علي حسين كاظم", "الأول أ", "60000"}),
                                moneypaper_test::row(Payment{"1044", "علي حسين كاظم", "الخامس ب", "450000"})};
@@ -297,8 +297,7 @@ private slots:
     // first payment's date for all three.
     void eachPaymentItsOwnDetails()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdftotext"), QStringLiteral("pdftoppm")}))
-            QSKIP("pdftotext or pdftoppm is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftotext"), QStringLiteral("pdftoppm")}), "pdftotext or pdftoppm");
         using moneypaper_test::Payment;
         using moneypaper_test::occurrences;
         const QList<Json> rows{
@@ -350,8 +349,7 @@ private slots:
     }
     void detailsThatDiffer()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdftotext")}))
-            QSKIP("pdftotext is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftotext")}), "pdftotext");
         QFETCH(QList<Json>, rows);
         QFETCH(QStringList, once);
         QFETCH(QStringList, each);
@@ -520,8 +518,7 @@ private slots:
     }
     void receiptLinesAddUp()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdftotext")}))
-            QSKIP("pdftotext is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftotext")}), "pdftotext");
         using moneypaper_test::Payment;
         const QList<Json> rows{moneypaper_test::row(Payment{"1", "هدى", "الرابع", "100000.49999999999999999"}),
                                moneypaper_test::row(Payment{"2", "هدى", "الرابع", "50000.50000000000000001"})};

@@ -420,8 +420,7 @@ void tst_newcomer::shortVideoOverlaysDrawAboveThePicture()
 
     VideoSurface* surface = player->surface();
     QVERIFY(QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, kNewcomerWaitMs));
-    if (surface->state() == VideoSurface::State::Failed)
-        QSKIP("this system cannot decode the sample video");
+    QVERIFY2(surface->state() != VideoSurface::State::Failed, "the media player did not decode the sample video");
     // The picture arrives from the player and is drawn by the page.
     QTRY_VERIFY_WITH_TIMEOUT(!surface->videoWidget()->currentImage().isNull(), kNewcomerWaitMs);
     QCOMPARE(nativeChildren(m_world->window.get()), QStringList());
@@ -509,8 +508,7 @@ void tst_newcomer::shortVideoTextReadsOverAWhiteFrame()
     QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
     VideoSurface* surface = player->surface();
     QVERIFY(QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, kNewcomerWaitMs));
-    if (surface->state() == VideoSurface::State::Failed)
-        QSKIP("this system cannot decode the sample video");
+    QVERIFY2(surface->state() != VideoSurface::State::Failed, "the media player did not decode the sample video");
     surface->pause();
     // Of the view's own shape, so that the frame fills it edge to edge.
     WhiteFramePlayer white(surface->videoWidget()->size());
@@ -539,8 +537,7 @@ void tst_newcomer::videoPlayerPageHasNoNativeWindow()
     VideoSurface* surface = page->findChild<VideoSurface*>();
     QVERIFY(surface);
     QVERIFY(QTest::qWaitFor([surface] { return surface->state() != VideoSurface::State::Loading; }, kNewcomerWaitMs));
-    if (surface->state() == VideoSurface::State::Failed)
-        QSKIP("this system cannot decode the sample video");
+    QVERIFY2(surface->state() != VideoSurface::State::Failed, "the media player did not decode the sample video");
     QTRY_VERIFY_WITH_TIMEOUT(surface->videoWidget()->frameSize().isValid(), kNewcomerWaitMs);
     QCOMPARE(nativeChildren(m_world->window.get()), QStringList());
     QCOMPARE(surface->videoWidget()->aspectRatioMode(), Qt::KeepAspectRatio);

@@ -6,6 +6,7 @@
 // in the theme and the page's direction, no menu of one entry under a print
 // button, and the document's own paper in the preview.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "FileModes.h"
 #include "PopplerSupport.h"
@@ -256,8 +257,7 @@ private slots:
     }
     void receiptNumbersKeepTheirOrder()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdftotext")}))
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftotext")}), "poppler-utils");
         QFETCH(QString, phone);
         QFETCH(QString, first);
         QFETCH(QString, last);
@@ -283,8 +283,7 @@ private slots:
     // at the start of a password or a handle does not jump to its end.
     void loginCardCredentialsKeepTheirOrder()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdftotext")}))
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftotext")}), "poppler-utils");
         const std::optional<QByteArray> pdf =
             logincards::buildCardsPdf({cardRow(QStringLiteral("@pupil1"), QStringLiteral("-Pass1"))},
                                       logincards::CardKind::Student);

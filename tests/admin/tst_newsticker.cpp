@@ -5,6 +5,7 @@
 // nowhere, the answers reported), the reloads when a screen is left and after
 // a deletion, and the scrolling line stepped through its phases.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 
 #include "Admin/Website/NewsPanel_Add.h"
@@ -594,8 +595,7 @@ private slots:
     {
         QFETCH(QString, theme);
         hometest::ScreenshotFixture shots;
-        if (!shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(900, 640)))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(900, 640)), "the local school server");
         shots->server().data().value("news_panel") =
             lines({QStringLiteral("التسجيل للعام الدراسي الجديد مفتوح الآن"), QStringLiteral("Mid-year holiday starts on Sunday")});
         auto* page = shots->show(new NewsPanel_Manage);

@@ -3,6 +3,7 @@
 // the payCheck answers, unreadable files and pictures, a cancelled dialog,
 // and the camera screen fed by a fake frame source.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "Admin/LoginQrPayload.h"
 #include "Admin/Pay/PayCheck.h"
@@ -255,8 +256,7 @@ void tst_PayCheck::singleReceiptOpensDetails()
         pay::singleReceiptPdf(tst_paycheck::paymentRow(1001, QStringLiteral("250000"), QStringLiteral("tuition")));
     QVERIFY(pdf);
     const QImage receipt = tst_paycheck::renderedPdf(*pdf, m_files->path());
-    if (receipt.isNull())
-        QSKIP("pdftoppm is not installed");
+    REQUIRE_INSTALLED(!receipt.isNull(), "pdftoppm");
     const int depth = m_world->navigator->depth();
     QVERIFY(checkPicture(page, savePicture(receipt, QStringLiteral("single.png"))));
     QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, tst_paycheck::kTimeoutMs);
@@ -284,8 +284,7 @@ void tst_PayCheck::combinedReceiptOpensCombinedDetails()
                                  tst_paycheck::paymentRow(1002, QStringLiteral("50000"), QStringLiteral("transport"))});
     QVERIFY(pdf);
     const QImage receipt = tst_paycheck::renderedPdf(*pdf, m_files->path());
-    if (receipt.isNull())
-        QSKIP("pdftoppm is not installed");
+    REQUIRE_INSTALLED(!receipt.isNull(), "pdftoppm");
     const int depth = m_world->navigator->depth();
     QVERIFY(checkPicture(page, savePicture(receipt, QStringLiteral("combined.png"))));
     QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, tst_paycheck::kTimeoutMs);

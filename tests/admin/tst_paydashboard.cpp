@@ -4,6 +4,7 @@
 // opened, the newest load replacing older ones, and a failed load with its
 // retry.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
@@ -251,8 +252,7 @@ void TestPayDashboard::notAList()
 
 void TestPayDashboard::showsServerFigures()
 {
-    if (!makeWorld())
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(makeWorld(), "the local school server");
     PayDashboard* page = showDashboard();
     QVERIFY(!page->isLoading());
     QVERIFY(page->failureText().isEmpty());
@@ -307,8 +307,7 @@ void TestPayDashboard::showsServerFigures()
 
 void TestPayDashboard::cardTable()
 {
-    if (!makeWorld())
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(makeWorld(), "the local school server");
     server().setFault(kPath, admintest::answer(QByteArrayLiteral(
         R"([{"id":"1","title":"KG ابتدائي","total_students":"12.0","total_required_amount":"0",)"
         R"("total_paid_amount":"0"},)"
@@ -365,8 +364,7 @@ void TestPayDashboard::cardTable()
 
 void TestPayDashboard::newestLoadReplacesOlder()
 {
-    if (!makeWorld())
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(makeWorld(), "the local school server");
     server().setFault(kPath, admintest::answer(classList({QStringLiteral("older")}), 200, 1500));
     auto* page = m_world->show(new PayDashboard());
     QStringList seen;
@@ -401,8 +399,7 @@ void TestPayDashboard::failureWithNothingCached_data()
 void TestPayDashboard::failureWithNothingCached()
 {
     QFETCH(int, kind);
-    if (!makeWorld())
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(makeWorld(), "the local school server");
     if (kind == 0)
         server().setFault(kPath, admintest::answer(QByteArrayLiteral(R"({"message":"x"})"), 500));
     else if (kind == 1)
@@ -432,8 +429,7 @@ void TestPayDashboard::failureWithNothingCached()
 
 void TestPayDashboard::pullToRefreshLoadsAgain()
 {
-    if (!makeWorld())
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(makeWorld(), "the local school server");
     PayDashboard* page = showDashboard();
     QVERIFY(!page->isLoading());
     const qsizetype before = page->cards().size();

@@ -4,6 +4,7 @@
 // dark) and the list opened for that student alone (Arabic, dark). All read
 // right to left whatever the language.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
@@ -72,8 +73,7 @@ void TestPayShots::payments()
     QFETCH(QString, mode);
     const bool selecting = mode == QLatin1String("selecting");
     const bool single = mode == QLatin1String("student");
-    if (!m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 860)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), language, theme, QSize(1024, 860)), "the local school server");
     PayManage* page = nullptr;
     if (single) {
         page = m_shots->show(new PayManage(true, QStringLiteral("5"), QStringLiteral("1001"),
@@ -150,8 +150,7 @@ void TestPayShots::dashboard_data()
 void TestPayShots::dashboard()
 {
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 1100)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 1100)), "the local school server");
     auto* page = m_shots->show(new PayDashboard());
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->cards().isEmpty(), kTimeoutMs);
     const QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("payClassCard"));

@@ -5,6 +5,7 @@
 // footers counted after the layout, and images covering rounded boxes, read
 // back with poppler-utils.
 
+#include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "PopplerSupport.h"
 
@@ -237,8 +238,7 @@ private slots:
     // room is kept free of content.
     void footers()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdftotext"), QStringLiteral("pdfinfo")}))
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftotext"), QStringLiteral("pdfinfo")}), "poppler-utils");
         pdfkit::Document doc({QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(24, 24, 24, 24)});
         pdfkit::Footer footer;
         footer.style = m_style.withSize(9);
@@ -285,8 +285,7 @@ private slots:
         for (int p = 1; p < pages.size() - 1; ++p)
             QCOMPARE(pages[p].first().box.top(), 24.0);
 
-        if (!poppler_support::haveTools({QStringLiteral("pdftotext"), QStringLiteral("pdfinfo")}))
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftotext"), QStringLiteral("pdfinfo")}), "poppler-utils");
         const pdfkit::PdfResult pdf = doc.render();
         QVERIFY2(pdf.ok(), qPrintable(pdf.error));
         QCOMPARE(pdf.pageCount, int(pages.size()));
@@ -307,8 +306,7 @@ private slots:
 
     void headingOnlyOnce()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdftotext")}))
-            QSKIP("poppler-utils is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftotext")}), "poppler-utils");
         pdfkit::Document doc({QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(24, 24, 24, 24)});
         doc.add(pdfkit_test::numbered(m_style, 40, false));
         const pdfkit::PdfResult pdf = doc.render();
@@ -341,8 +339,7 @@ private slots:
     }
     void tableLines()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdftoppm")}))
-            QSKIP("pdftoppm is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftoppm")}), "pdftoppm");
         QFETCH(Qt::LayoutDirection, direction);
         QFETCH(int, boundary);
         pdfkit::Table table;
@@ -379,8 +376,7 @@ private slots:
     // contained keeps its proportions inside the box.
     void imagesInRoundedBoxes()
     {
-        if (!poppler_support::haveTools({QStringLiteral("pdftoppm")}))
-            QSKIP("pdftoppm is not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools({QStringLiteral("pdftoppm")}), "pdftoppm");
         QImage picture(200, 100, QImage::Format_RGB32);
         picture.fill(QColor(200, 0, 0));
         pdfkit::Document doc({QPageSize(QSizeF(300, 300), QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,

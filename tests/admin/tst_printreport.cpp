@@ -311,8 +311,7 @@ private slots:
     // Runs before any printout fills the assets cache of this process.
     void printFailureShowsARedMessage()
     {
-        if (report_pdf::reportFontsCached())
-            QSKIP("the report's assets were loaded before this test");
+        QVERIFY2(!report_pdf::reportFontsCached(), "runs first, before any printout of this process loads the report's assets");
         auto* screen = open(1);
         QVERIFY(screen);
         QTemporaryDir empty;

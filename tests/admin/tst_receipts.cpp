@@ -4,6 +4,7 @@
 // left out when unset, builds that fail with a reason, and the temporary
 // file and preview of a print.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "Admin/Pay/PaymentItem.h"
 #include "Admin/Pay/PaymentReceipt.h"
@@ -202,8 +203,7 @@ private slots:
     // 80 mm wide; the combined receipt grows by one line a row.
     void pageSizes()
     {
-        if (!tst_receipts::havePoppler())
-            QSKIP("pdfinfo, pdftotext or pdftoppm is not installed");
+        REQUIRE_INSTALLED(tst_receipts::havePoppler(), "pdfinfo, pdftotext or pdftoppm");
         const std::optional<QByteArray> single = pay::singleReceiptPdf(tst_receipts::paymentRow(1043, QStringLiteral("150000")));
         QVERIFY(single);
         const QSizeF singleSize = tst_receipts::pageSize(file(*single, QStringLiteral("single.pdf")));
@@ -230,8 +230,7 @@ private slots:
     }
     void singleTexts()
     {
-        if (!tst_receipts::havePoppler())
-            QSKIP("pdfinfo, pdftotext or pdftoppm is not installed");
+        REQUIRE_INSTALLED(tst_receipts::havePoppler(), "pdfinfo, pdftotext or pdftoppm");
         QFETCH(QString, money);
         QFETCH(bool, words);
         const std::optional<QByteArray> pdf = pay::singleReceiptPdf(tst_receipts::paymentRow(1043, money));
@@ -258,8 +257,7 @@ private slots:
 
     void singleWithoutYear()
     {
-        if (!tst_receipts::havePoppler())
-            QSKIP("pdfinfo, pdftotext or pdftoppm is not installed");
+        REQUIRE_INSTALLED(tst_receipts::havePoppler(), "pdfinfo, pdftotext or pdftoppm");
         Json row = tst_receipts::paymentRow(1043, QStringLiteral("150000"));
         row.erase("year");
         const std::optional<QByteArray> pdf = pay::singleReceiptPdf(row);
@@ -270,8 +268,7 @@ private slots:
 
     void combinedTexts()
     {
-        if (!tst_receipts::havePoppler())
-            QSKIP("pdfinfo, pdftotext or pdftoppm is not installed");
+        REQUIRE_INSTALLED(tst_receipts::havePoppler(), "pdfinfo, pdftotext or pdftoppm");
         QList<Json> rows{tst_receipts::paymentRow(1043, QStringLiteral("100000.4")),
                          tst_receipts::paymentRow(1044, QStringLiteral("50000.2"), QStringLiteral("books")),
                          tst_receipts::paymentRow(1045, QStringLiteral("7500"), QStringLiteral("xyz"))};
@@ -316,8 +313,7 @@ private slots:
     }
     void qrCodes()
     {
-        if (!tst_receipts::havePoppler())
-            QSKIP("pdfinfo, pdftotext or pdftoppm is not installed");
+        REQUIRE_INSTALLED(tst_receipts::havePoppler(), "pdfinfo, pdftotext or pdftoppm");
         QFETCH(int, rows);
         QFETCH(QString, expected);
         QFETCH(QString, artifact);
@@ -333,8 +329,7 @@ private slots:
 
     void headerLeftOutWhenUnset()
     {
-        if (!tst_receipts::havePoppler())
-            QSKIP("pdfinfo, pdftotext or pdftoppm is not installed");
+        REQUIRE_INSTALLED(tst_receipts::havePoppler(), "pdfinfo, pdftotext or pdftoppm");
         const Json row = tst_receipts::paymentRow(1043, QStringLiteral("150000"));
         const std::optional<QByteArray> full = pay::singleReceiptPdf(row);
         setHeader(QString(), QString());

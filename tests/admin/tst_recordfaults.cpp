@@ -191,8 +191,7 @@ private slots:
     void printoutFailuresReadInArabic()
     {
         QVERIFY(makeWorld());
-        if (report_pdf::reportFontsCached())
-            QSKIP("the report's fonts were loaded before this test");
+        QVERIFY2(!report_pdf::reportFontsCached(), "runs first, before any printout of this process loads the report's fonts");
         const QString fonts = printout_texts::failureText(printout_texts::assetsFailureText(QString()));
 
         // The template editor words its own failure.

@@ -5,6 +5,7 @@
 // kept whole across pages, the assets read once and retried after a failure,
 // file names and the temporary-folder save. First pages go to the artifacts.
 
+#include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "PopplerSupport.h"
 
@@ -131,8 +132,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(m_noAssets.isValid());
-        if (!poppler_support::haveTools())
-            QSKIP("poppler-utils are not installed");
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
         AppSettings settings = appSettings();
         settings.schoolFullNameEn = QStringLiteral("Velmora International School");
         services().setSettings(settings);
@@ -141,8 +141,7 @@ private slots:
     // Runs first: nothing is cached yet in this process.
     void assetsLoadedOnceAndRetried()
     {
-        if (report_pdf::reportFontsCached())
-            QSKIP("the report's assets were loaded before this test");
+        QVERIFY2(!report_pdf::reportFontsCached(), "runs first, before any printout of this process loads the report's assets");
         assets::setRoot(m_noAssets.path());
         const report_pdf::Result failed = report_pdf::build(reportpdf_test::sample());
         QVERIFY(!failed.ok());

@@ -4,6 +4,7 @@
 // template for printing, both print screens and the lesson-plan progress
 // dashboard, light and dark.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
@@ -57,8 +58,7 @@ private slots:
     void home()
     {
         QFETCH(QString, theme);
-        if (!m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 860)))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), QStringLiteral("ar"), theme, QSize(1024, 860)), "the local school server");
         auto* page = m_shots->show(new RidedidiHomeScreen());
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->templates().isEmpty(), kTimeoutMs);
         settle(page, 300);
@@ -70,8 +70,7 @@ private slots:
     void dashboard()
     {
         QFETCH(QString, theme);
-        if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 1000)))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 1000)), "the local school server");
         auto* page = m_shots->show(new RidedidiDashboardScreen());
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->data().has_value(), kTimeoutMs);
         QVERIFY(!page->errorText().has_value());
@@ -86,8 +85,7 @@ private slots:
     {
         QFETCH(QString, theme);
         QFETCH(QString, language);
-        if (!m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1100)))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1100)), "the local school server");
         auto* page = m_shots->show(new DynamicPlanFormScreen(1, 1));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->selectedStudentId().has_value(), kTimeoutMs);
         QVERIFY(!page->errorText().has_value());
@@ -104,8 +102,7 @@ private slots:
     {
         QFETCH(QString, theme);
         QFETCH(QString, language);
-        if (!m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1100)))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1100)), "the local school server");
         auto* page = m_shots->show(new DynamicPlanFormScreen(3));
         QSignalSpy planLoaded(page, &DynamicPlanFormScreen::planLoaded);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && planLoaded.count() > 0, kTimeoutMs);
@@ -120,8 +117,7 @@ private slots:
     {
         QFETCH(QString, theme);
         QFETCH(QString, language);
-        if (!m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 900)))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 900)), "the local school server");
         auto* page = m_shots->show(new SelectPlanToPrintScreen(9200, QStringLiteral("Weekly Buzz — Grade 3")));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->plans().isEmpty(), kTimeoutMs);
         settle(page, 400);
@@ -134,8 +130,7 @@ private slots:
     {
         QFETCH(QString, theme);
         QFETCH(QString, language);
-        if (!m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1000)))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1000)), "the local school server");
         auto* page = m_shots->show(new PrintReportScreen(1));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->report().has_value(), kTimeoutMs);
         settle(page, 400);
@@ -148,8 +143,7 @@ private slots:
     {
         QFETCH(QString, theme);
         QFETCH(QString, language);
-        if (!m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1000)))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(m_shots.start(QStringLiteral("staff"), language, theme, QSize(1024, 1000)), "the local school server");
         auto* page = m_shots->show(new PrintWeeklyBuzzScreen(9200, QStringLiteral("buzz_grouped")));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->report().has_value(), kTimeoutMs);
         settle(page, 400);

@@ -3,6 +3,7 @@
 // statistics sheet of a sample template, a new template from a preset with
 // one section open, and a sample template in the editor.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
@@ -66,8 +67,7 @@ void TestTemplateShots::list_data()
 void TestTemplateShots::list()
 {
     QFETCH(QString, theme);
-    if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 860)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), theme, QSize(1024, 860)), "the local school server");
     auto* page = m_shots->show(new ManageTemplatesScreen);
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kTimeoutMs);
     QVERIFY(!page->loadError());
@@ -80,8 +80,7 @@ void TestTemplateShots::list()
 
 void TestTemplateShots::stats()
 {
-    if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), QStringLiteral("light"), QSize(1024, 860)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), QStringLiteral("light"), QSize(1024, 860)), "the local school server");
     auto* page = m_shots->show(new ManageTemplatesScreen);
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kTimeoutMs);
     const int index = indexOf(page, kSampleId);
@@ -99,8 +98,7 @@ void TestTemplateShots::stats()
 // and given to a teacher.
 void TestTemplateShots::newFromPreset()
 {
-    if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), QStringLiteral("light"), QSize(1024, 900)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), QStringLiteral("light"), QSize(1024, 900)), "the local school server");
     auto* page = m_shots->show(new CreateTemplateScreen());
     QTRY_VERIFY_WITH_TIMEOUT(!page->isStaffLoading() && !page->isLoading(), kTimeoutMs);
     DropDown* classes = page->classPicker();
@@ -141,8 +139,7 @@ void TestTemplateShots::newFromPreset()
 
 void TestTemplateShots::edit()
 {
-    if (!m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), QStringLiteral("dark"), QSize(1024, 900)))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), QStringLiteral("ar"), QStringLiteral("dark"), QSize(1024, 900)), "the local school server");
     auto* page = m_shots->show(new CreateTemplateScreen(kSampleId));
     QTRY_VERIFY_WITH_TIMEOUT(!page->isStaffLoading() && !page->isLoading(), kTimeoutMs);
     QVERIFY(page->isEditMode());

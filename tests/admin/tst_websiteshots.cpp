@@ -3,6 +3,7 @@
 // uses, once its first page is in and its pictures have loaded. All read
 // right to left whatever the language.
 
+#include "FixtureStarted.h"
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
@@ -76,8 +77,7 @@ void TestWebsiteShots::screens()
     QFETCH(QString, language);
     QFETCH(QString, theme);
     QFETCH(QSize, size);
-    if (!m_shots.start(QStringLiteral("admin"), language, theme, size))
-        QSKIP("the local school server did not start");
+    REQUIRE_STARTED(m_shots.start(QStringLiteral("admin"), language, theme, size), "the local school server");
     QWidget* page = screens::make(screen);
     QVERIFY2(page, qPrintable(screen));
     m_shots->show(page);

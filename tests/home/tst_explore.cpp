@@ -1300,7 +1300,7 @@ void TestExplore::notificationBodyClearsATwoLineTitle()
     QFETCH(bool, rtl);
     QFETCH(QString, family);
     if (!family.isEmpty() && !QFontDatabase::families().contains(family))
-        QSKIP("this system lacks the font");
+        QFAIL(qPrintable(family + QStringLiteral(" is not installed (scripts/setup.sh installs it)")));
     QWidget holder;
     holder.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     if (!family.isEmpty()) {

@@ -2,6 +2,7 @@
 // through with-keyring.sh, which gives it a private D-Bus session with an
 // unlocked keyring of its own.
 
+#include "FixtureStarted.h"
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
 #include "Services/Data/SessionKeys.h"
@@ -68,9 +69,9 @@ class TestSecureStore : public QObject {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("VELMORA_PRIVATE_KEYRING"))
-            QSKIP("needs the private keyring of tests/support/with-keyring.sh (run through ctest); "
-                  "it never touches the user's own keyring");
+        // Never the user's own keyring.
+        REQUIRE_STARTED(!qEnvironmentVariableIsEmpty("VELMORA_PRIVATE_KEYRING"),
+                        "the private keyring of tests/support/with-keyring.sh (run through ctest)");
         bool answered = false;
         bool available = false;
         QString error;
@@ -82,8 +83,7 @@ private slots:
             },
             10s, TestService);
         QTRY_VERIFY_WITH_TIMEOUT(answered, 15000);
-        if (!available)
-            QSKIP(qPrintable(QStringLiteral("no Secret Service answered on the private bus: ") + error));
+        QVERIFY2(available, qPrintable(QStringLiteral("the Secret Service of the private bus did not start: ") + error));
     }
 
     void init()

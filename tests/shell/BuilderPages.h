@@ -1,17 +1,26 @@
 #pragma once
 // The pages and sheets a list or a card pushes through a builder of its own
-// rather than by a registered name, as the walks over all screens open each:
+// rather than by a registered name, as the walks over all screens open each
+// (the every-screen walk checks that every page the sources push is one of
+// these, a registered screen or a shell page):
 // the opener's page is shown first, then the page is opened through the
 // opener's own entry (its static open, its tap action) with a row of the
 // local server's sample, as the user's tap hands it over.
 
 #include "../home/HomeTestSupport.h"
 
+#include "Admin/Activities_Images.h"
 #include "Admin/Ads_Manage.h"
 #include "Admin/ClassDetails.h"
 #include "Admin/Class_Manage.h"
+#include "Admin/Exam/ExamDegreesScreen.h"
+#include "Admin/Exam/ExamsScreen.h"
+#include "Admin/ManageCalender.h"
+#include "Admin/ManageReplyComment.h"
+#include "Admin/Pay/PayDetails.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Ridedidi/RidedidiHomeScreen.h"
+#include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
 #include "Admin/StudentDetails.h"
 #include "Admin/Student_Manage.h"
 #include "Home/Event_details.h"
@@ -58,6 +67,27 @@ inline QList<BuilderPage> pages()
     };
 }
 
+// The forms and entry pages the administration lists push through their
+// own builders (the walks that lay pages out open them; a form shows the
+// row's texts in its fields, which the text walks read from the registered
+// edit forms).
+inline QList<BuilderPage> formPages()
+{
+    const QString admin = QStringLiteral("admin");
+    return {
+        {QStringLiteral("ExamDegreesScreen"), admin, true},
+        {QStringLiteral("ExamFormScreen"), admin, true},
+        {QStringLiteral("CreateTemplateScreen"), admin, true},
+        {QStringLiteral("EditClass"), admin, true},
+        {QStringLiteral("Calender"), admin, true},
+        {QStringLiteral("CalenderAdd"), admin, false},
+        {QStringLiteral("CalenderEdit"), admin, true},
+        {QStringLiteral("PayEdit"), admin, true},
+        {QStringLiteral("Activities_Images"), admin, false},
+        {QStringLiteral("ManageReplyComment"), admin, true},
+    };
+}
+
 namespace detail {
 
 // Shows the opener's page and waits until it has read what it reads.
@@ -76,6 +106,14 @@ inline QWidget* pushed(hometest::World& world, int depthBefore)
         return nullptr;
     world.navigator->finishTransition();
     return world.navigator->topPage();
+}
+
+// The page pushed once an opener has read what it reads first.
+inline QWidget* pushedWhenRead(hometest::World& world, int depthBefore)
+{
+    if (!QTest::qWaitFor([&world, depthBefore] { return world.navigator->depth() > depthBefore; }, 10000))
+        return nullptr;
+    return pushed(world, depthBefore);
 }
 
 // The panel of a sheet (what it shows over the dimmed page), or null.
@@ -168,6 +206,74 @@ inline QWidget* open(const QString& name, hometest::World& world)
         list->toggleSelected(list->payments().at(1));
         const int depth = world.navigator->depth();
         list->printSelected();
+        return detail::pushed(world, depth);
+    }
+    if (name == QLatin1String("ExamDegreesScreen") || name == QLatin1String("ExamFormScreen")) {
+        // An exam card's marks button (whose owner may enter them) and its
+        // edit button.
+        auto* list = detail::showOpener(world, static_cast<ExamsScreen*>(screens::make(QStringLiteral("ExamsScreen"))));
+        if (list->exams().isEmpty())
+            return nullptr;
+        const StudentExam exam = list->exams().constFirst();
+        const int depth = world.navigator->depth();
+        if (name == QLatin1String("ExamFormScreen"))
+            list->openExamForm(exam);
+        else
+            world.navigator->push(SlideRightRoute([exam]() -> QWidget* { return new ExamDegreesScreen(exam); },
+                                                  QStringLiteral("ExamDegreesScreen")));
+        return detail::pushed(world, depth);
+    }
+    if (name == QLatin1String("CreateTemplateScreen")) {
+        auto* list = detail::showOpener(world, new ManageTemplatesScreen);
+        if (list->cards().isEmpty())
+            return nullptr;
+        const int depth = world.navigator->depth();
+        list->openEdit(0);
+        return detail::pushed(world, depth);
+    }
+    if (name == QLatin1String("EditClass")) {
+        auto* list = detail::showOpener(world, new Class_Manage());
+        const int depth = world.navigator->depth();
+        list->edit(data.value("admin_classes")[0]);
+        return detail::pushed(world, depth);
+    }
+    if (name.startsWith(QLatin1String("Calender"))) {
+        // The calendar list's view, add and edit buttons.
+        auto* list = detail::showOpener(world, static_cast<ManageCalender*>(screens::make(QStringLiteral("ManageCalender"))));
+        const int depth = world.navigator->depth();
+        if (name == QLatin1String("Calender"))
+            list->view();
+        else if (name == QLatin1String("CalenderAdd"))
+            list->add();
+        else if (!list->events().isEmpty())
+            list->edit(list->events().constFirst());
+        return detail::pushed(world, depth);
+    }
+    if (name == QLatin1String("PayEdit")) {
+        // The details' edit button reads the payment again, then opens the form.
+        auto* details = detail::showOpener(
+            world, static_cast<PayDetails*>(screens::make(
+                       QStringLiteral("PayDetails"),
+                       {{QStringLiteral("paymentJson"), QString::fromStdString(data.value("payments")[0].dump())}})));
+        const int depth = world.navigator->depth();
+        details->openEdit();
+        return detail::pushedWhenRead(world, depth);
+    }
+    if (name == QLatin1String("Activities_Images") || name == QLatin1String("ManageReplyComment")) {
+        // The activity form's pictures button, and a comment's replies in
+        // the comments' moderation, as their builders push them.
+        auto* host = detail::showOpener(world, new QWidget, 0);
+        const int depth = world.navigator->depth();
+        if (name == QLatin1String("Activities_Images")) {
+            const QString id = json::field(data.value("activities")["list"][0], "id");
+            world.navigator->push(SlideRightRoute([id]() -> QWidget* { return new Activities_Images(id); },
+                                                  QStringLiteral("Activities_Images")));
+        } else {
+            const QString id = json::field(data.value("comments")[0], "id");
+            world.navigator->push(SlideRightRoute([id]() -> QWidget* { return new ManageReplyComment(id); },
+                                                  QStringLiteral("ManageReplyComment")));
+        }
+        Q_UNUSED(host);
         return detail::pushed(world, depth);
     }
     if (name == QLatin1String("DynamicPlanFormScreen")) {

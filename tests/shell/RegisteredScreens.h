@@ -261,6 +261,12 @@ inline QVariantMap argumentsFor(const QString& screen, SampleData& data)
         set("asset", QStringLiteral("complaints.pdf"));
     } else if (screen == QLatin1String("Post_Add")) {
         set("author", QStringLiteral("0"));
+    } else if (screen == QLatin1String("PrintReportScreen")) {
+        // The sample's first plan, and its grouped weekly plan.
+        set("planId", 1);
+    } else if (screen == QLatin1String("PrintWeeklyBuzzScreen")) {
+        set("planId", 3);
+        set("templateType", QStringLiteral("buzz_grouped"));
     }
     return map;
 }

@@ -1,6 +1,7 @@
 // Every place that shows how long ago something happened ("منذُ 3 يوم")
 // against the school server: once the clock moves on and the shared tick
-// comes, each shown age reads the new distance, on cards made earlier and on
+// comes, each shown age reads the new distance (the count and unit the
+// clock's move makes of the age it showed), on cards made earlier and on
 // pages left open, and a card that paints its age is painted again. The
 // clock is a fixed one the test moves; nothing waits for real time.
 
@@ -38,15 +39,18 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace agesfollow {
 
 // Far enough for every age to read another number or unit.
 constexpr qint64 kStepSecs = 3 * 24 * 3600 + 3600;
 
-// An age as the active language writes it: "منذُ 3 يوم", "3 Day ago".
+// An age as the active language writes it: "منذُ 3 يوم", "3 Day ago"; the
+// count is captured as "count", the unit as "unit".
 QRegularExpression agePattern()
 {
     const Languages& texts = Languages::of();
@@ -55,8 +59,47 @@ QRegularExpression agePattern()
                                       QRegularExpression::escape(texts.seconds())}
                               .join(QLatin1Char('|'));
     const QString ago = QRegularExpression::escape(texts.ago());
-    return QRegularExpression(texts.isEnglish() ? QStringLiteral("\\d+ (%1) %2").arg(units, ago)
-                                                : QStringLiteral("%1 \\d+ (%2)").arg(ago, units));
+    return QRegularExpression(texts.isEnglish() ? QStringLiteral("(?<count>\\d+) (?<unit>%1) %2").arg(units, ago)
+                                                : QStringLiteral("%1 (?<count>\\d+) (?<unit>%2)").arg(ago, units));
+}
+
+// An age read back: its count and the length of its unit, in seconds.
+struct Age {
+    qint64 count = 0;
+    qint64 unitSecs = 0;
+};
+
+std::optional<Age> readAge(const QString& text)
+{
+    const QRegularExpressionMatch match = agePattern().match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const Languages& texts = Languages::of();
+    const QString unit = match.captured(QStringLiteral("unit"));
+    const qint64 secs = unit == texts.day() ? 24 * 3600 : unit == texts.hour() ? 3600 : unit == texts.minute() ? 60 : 1;
+    return Age{match.captured(QStringLiteral("count")).toLongLong(), secs};
+}
+
+// Whether after is what an age that read before reads once the clock has
+// moved on by stepSecs. An age names the largest unit of which at least one
+// has passed and the whole units of it: "3 days" is any time from 3 days up
+// to (not including) 4 days. after must name a unit and count that some
+// such time, moved on by the step, reads as.
+bool agedBy(const Age& before, qint64 stepSecs, const Age& after)
+{
+    static const QList<qint64> units{1, 60, 3600, 24 * 3600};
+    const qint64 from = before.count * before.unitSecs + stepSecs;
+    const qint64 to = (before.count + 1) * before.unitSecs + stepSecs;  // exclusive
+    const qsizetype index = units.indexOf(after.unitSecs);
+    if (index < 0 || after.count < 1)
+        return false;
+    // The times after reads as: its count of its unit, below one of the
+    // next larger unit (which it would name instead).
+    const qint64 low = after.count * after.unitSecs;
+    qint64 high = (after.count + 1) * after.unitSecs;
+    if (index + 1 < units.size())
+        high = std::min(high, units.at(index + 1));
+    return std::max(low, from) < std::min(high, to);
 }
 
 // What a widget shows as text: a label's, an elided label's, a painted
@@ -256,15 +299,18 @@ private slots:
 
         moveClockOn();
 
-        QStringList frozen;
+        QStringList wrong;
         for (const agesfollow::ShownAge& age : before) {
             QVERIFY(age.widget);
             const QString now = agesfollow::shownText(age.widget);
-            if (now == age.text || !agesfollow::agePattern().match(now).hasMatch())
-                frozen << agesfollow::describe(age.widget) + QStringLiteral(": \"") + age.text
+            const std::optional<agesfollow::Age> was = agesfollow::readAge(age.text);
+            const std::optional<agesfollow::Age> is = agesfollow::readAge(now);
+            QVERIFY(was);
+            if (!is || !agesfollow::agedBy(*was, agesfollow::kStepSecs, *is))
+                wrong << agesfollow::describe(age.widget) + QStringLiteral(": \"") + age.text
                         + QStringLiteral("\" -> \"") + now + QLatin1Char('"');
         }
-        QVERIFY2(frozen.isEmpty(), qPrintable(frozen.join(QLatin1Char('\n'))));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     // The explore strip's cards paint their age on the back: the tick has
@@ -291,7 +337,10 @@ private slots:
         m_clock->setNow(m_clock->now().addSecs(60));
         relative_time::tickNow();
         QTRY_VERIFY(paints.count > 0);
-        QVERIFY2(card->backText() != before, qPrintable(card->backText()));
+        const std::optional<agesfollow::Age> was = agesfollow::readAge(before);
+        const std::optional<agesfollow::Age> is = agesfollow::readAge(card->backText());
+        QVERIFY(was);
+        QVERIFY2(is && agesfollow::agedBy(*was, 60, *is), qPrintable(before + QStringLiteral(" -> ") + card->backText()));
     }
 };
 

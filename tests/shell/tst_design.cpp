@@ -16,9 +16,12 @@
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/Theme/DesignTokens.h"
+#include "Widget/PlainLabel.h"
 #include "TestMain.h"
 
+#include <QAbstractItemView>
 #include <QDir>
+#include <QStyleOptionViewItem>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -98,6 +101,7 @@ private slots:
     void backButtonFrameOnlyForKeyboardFocus();
     void dropDownChevronMirrors_data();
     void dropDownChevronMirrors();
+    void dropDownListLaysOutCutTitles();
     void passwordEyeTogglesEchoMode();
     void errorLineShowsOnlyWithError();
     void failureStateOffersRetry();
@@ -262,6 +266,26 @@ void TestDesign::dropDownChevronMirrors()
     QCOMPARE(list->chevronRect().center().x() < list->width() / 2, rightToLeft);
     QCOMPARE(list->textRect().center().x() > list->chevronRect().center().x(), rightToLeft);
     QVERIFY(!list->textRect().intersects(list->chevronRect()));
+}
+
+// A server's title of any length in a drop-down: its list measures and
+// draws the title cut as a label cuts it, and the item keeps it whole.
+void TestDesign::dropDownListLaysOutCutTitles()
+{
+    Host host(false, Qt::RightToLeft);
+    auto* list = new DropDown(&host.widget);
+    const QString word = QStringLiteral("الصف الخامس ");
+    const QString title = word.repeated(300000 / word.size());
+    list->addItem(title, title);
+    list->addItem(shownText(title));
+    QAbstractItemDelegate* delegate = list->view()->itemDelegate();
+    QStyleOptionViewItem option;
+    option.initFrom(list->view());
+    const QSize whole = delegate->sizeHint(option, list->model()->index(0, 0));
+    const QSize cut = delegate->sizeHint(option, list->model()->index(1, 0));
+    QCOMPARE(whole, cut);
+    QCOMPARE(list->itemText(0), title);
+    QCOMPARE(list->itemData(0).toString(), title);
 }
 
 void TestDesign::passwordEyeTogglesEchoMode()

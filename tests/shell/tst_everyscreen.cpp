@@ -4,13 +4,17 @@
 // layout that keeps asking for itself (a bounded count of layout requests, no
 // widget resized over and over within one turn of the event loop) and no
 // warning of Qt about a recursive repaint or layout. The screens are the
-// registered ones, the shell's own pages and the pages its builders push
-// (the account menu's contact form and settings). One school server serves
+// registered ones, the shell's own pages, and the pages and sheets builders
+// push (opened through their openers, BuilderPages.h, and the account
+// menu's contact form and settings); every page the sources push is one of
+// them (PushedPages.h finds them in the sources). One school server serves
 // every row; each row starts from the world renewed (providers, caches,
 // session in the row's role, window), as a world of its own would.
 
 #include "../home/HomeTestSupport.h"
+#include "BuilderPages.h"
 #include "FakeWindowManager.h"
+#include "PushedPages.h"
 #include "RegisteredScreens.h"
 
 #include "Forms/ContactUs.h"
@@ -162,16 +166,48 @@ QString roleFor(const QString& screen)
     return QStringLiteral("admin");
 }
 
-// Registered screens not opened here, and why.
+// Registered screens opened otherwise than by name, and how.
 const QHash<QString, QString>& leftOut()
 {
     static const QHash<QString, QString> left{
         {QStringLiteral("DynamicPlanFormScreen"),
-         QStringLiteral("needs a plan made for the signed-in teacher; opened from RidedidiHomeScreen's lists")},
-        {QStringLiteral("PrintReportScreen"), QStringLiteral("a printout of a filled plan, drawn into a PDF")},
-        {QStringLiteral("PrintWeeklyBuzzScreen"), QStringLiteral("a printout of a filled plan, drawn into a PDF")},
+         QStringLiteral("needs a plan made for the signed-in teacher: opened from RidedidiHomeScreen's list "
+                        "among the builders' pages")},
     };
     return left;
+}
+
+// Pages the sources push that this walk does not lay out, and why; every
+// other pushed page must be a registered screen, a builder's page or a
+// shell page.
+const QHash<QString, QString>& pushedNotWalked()
+{
+    static const QHash<QString, QString> left{
+        {QStringLiteral("GradeEditForm"), QStringLiteral("the registered DegreeEdit and ReportEdit, made by one builder")},
+        {QStringLiteral("PDFviewerPro"), QStringLiteral("a PDF document's viewer (the viewer tests)")},
+        {QStringLiteral("ShowPDF"), QStringLiteral("a PDF document's viewer (the viewer tests)")},
+        {QStringLiteral("GalleryWidget"), QStringLiteral("a full-window photo viewer over one picture")},
+        {QStringLiteral("GalleryPhotosWidget"), QStringLiteral("a full-window photo viewer over one picture")},
+        {QStringLiteral("Login"), QStringLiteral("the sign-in page (tst_signin)")},
+        {QStringLiteral("QRScannerScreen"), QStringLiteral("reads the camera, which no test machine has")},
+        {QStringLiteral("test"), QStringLiteral("the settings' sign-in page (tst_signin)")},
+    };
+    return left;
+}
+
+// The shell's pages by the names their routes are pushed under.
+const QStringList& shellRouteNames()
+{
+    static const QStringList names{QStringLiteral("Account"), QStringLiteral("Admin_Page"),
+                                   QStringLiteral("Notifications"), QStringLiteral("News"), QStringLiteral("Event"),
+                                   QStringLiteral("TikTok")};
+    return names;
+}
+
+// The builders' pages: those the text walks read, then the forms.
+QList<builderpages::BuilderPage> builderPages()
+{
+    return builderpages::pages() + builderpages::formPages();
 }
 
 // The registered names, as the shell registers them.
@@ -262,8 +298,9 @@ class TestEveryScreen : public QObject {
 
     // Opens the page make gives, then again over it while the first holds
     // its provider's rows, each laid out at every size, and leaves both;
-    // what went wrong, empty when nothing did.
-    QString openTwice(const std::function<QWidget*()>& make, const QString& what)
+    // what went wrong, empty when nothing did. make pushes the page itself
+    // when pushes is set (an opener's builder), else it is pushed here.
+    QString openTwice(const std::function<QWidget*()>& make, const QString& what, bool pushes = false)
     {
         m_watch->reset();
         everyscreen::takeWarnings();
@@ -273,7 +310,8 @@ class TestEveryScreen : public QObject {
             QPointer<QWidget> page = make();
             if (!page)
                 return what + QStringLiteral(": no page was made");
-            m_world->navigator->push(SlideRightRoute(page.data()));
+            if (!pushes)
+                m_world->navigator->push(SlideRightRoute(page.data()));
             m_world->navigator->finishTransition();
             m_world->window->show();
             settle();
@@ -291,7 +329,7 @@ class TestEveryScreen : public QObject {
     }
 
     // Twice in Arabic, then twice in English, in one run of the providers.
-    void openTwiceInEachLanguage(const std::function<QWidget*()>& make, const QString& name)
+    void openTwiceInEachLanguage(const std::function<QWidget*()>& make, const QString& name, bool pushes = false)
     {
         // The first page of the stack, under the screen as the shell's page is.
         auto* below = new QWidget;
@@ -305,7 +343,7 @@ class TestEveryScreen : public QObject {
         QStringList problems;
         for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
             m_world->setLanguage(language);
-            const QString problem = openTwice(make, name + QLatin1Char(' ') + language);
+            const QString problem = openTwice(make, name + QLatin1Char(' ') + language, pushes);
             if (!problem.isEmpty())
                 problems << problem;
         }
@@ -348,6 +386,48 @@ private slots:
         QVERIFY2(start(everyscreen::roleFor(screen)), qPrintable(m_world->error));
         const QVariantMap arguments = registeredscreens::argumentsFor(screen, m_world->server().data());
         openTwiceInEachLanguage([screen, arguments] { return screens::make(screen, arguments); }, screen);
+    }
+
+    // The pages and sheets the lists and cards push through builders of
+    // their own, each opened through its opener.
+    void builderPages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("role");
+        for (const builderpages::BuilderPage& page : everyscreen::builderPages())
+            QTest::newRow(qPrintable(page.name)) << page.name << page.role;
+    }
+
+    void builderPages()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, role);
+        QVERIFY2(start(role), qPrintable(m_world->error));
+        openTwiceInEachLanguage([this, page] { return builderpages::open(page, *m_world); }, page, true);
+    }
+
+    // Every page the sources push is walked: a registered screen, a page of
+    // a builder, a shell page, or left out above with its reason.
+    void everyPushedPageIsWalked()
+    {
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        QStringList builders;
+        for (const builderpages::BuilderPage& page : everyscreen::builderPages())
+            builders << page.name;
+        const QMap<QString, QString> pushed = pushedpages::pushedPages();
+        // The scan finds the pushes of the forms and pages above.
+        QVERIFY2(pushed.contains(QStringLiteral("ExamFormScreen")) && pushed.contains(QStringLiteral("PayEdit"))
+                     && pushed.contains(QStringLiteral("EditClass")),
+                 qPrintable(QStringList(pushed.keys()).join(QLatin1Char(','))));
+        QStringList missing;
+        for (auto it = pushed.cbegin(); it != pushed.cend(); ++it) {
+            if (!screens::has(it.key()) && !builders.contains(it.key())
+                && !everyscreen::shellRouteNames().contains(it.key())
+                && !everyscreen::pushedNotWalked().contains(it.key()))
+                missing << it.key() + QStringLiteral(" (pushed in ") + it.value() + QLatin1Char(')');
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("pushed but never walked: ") + missing.join(QStringLiteral(", "))));
     }
 
     // The shell's own pages and what its builders push.

@@ -6,6 +6,7 @@
 // where it shows. The PNGs land in <build>/artifacts as
 // look-<what>-<theme>.png.
 
+#include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "FakeWindowManager.h"
 
@@ -129,8 +130,7 @@ private slots:
         QFETCH(QString, theme);
         const bool studentSide = what == QLatin1String("student-switcher") || what == QLatin1String("account-menu")
                                  || what == QLatin1String("notifications");
-        if (!start(studentSide ? QStringLiteral("student") : QStringLiteral("admin"), theme))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(start(studentSide ? QStringLiteral("student") : QStringLiteral("admin"), theme), "the local school server");
         QWidget* window = m_world->window.get();
         const QString name = QStringLiteral("look-%1-%2.png").arg(what, theme);
 

@@ -2,6 +2,7 @@
 // and dark themes, the font family mapping, the language, the right-to-left
 // frame with its window title bar, the navigator key and failed pages.
 
+#include "FixtureStarted.h"
 #include "ShellTestSupport.h"
 
 #include "HomeScreen.h"
@@ -146,8 +147,7 @@ void TestMyApp::themeMode()
 void TestMyApp::fontPreferenceKeptVerbatimAndDrawnWithAnInstalledFace()
 {
     const QStringList installed = QFontDatabase::families();
-    if (!installed.contains(QStringLiteral("Noto Kufi Arabic")))
-        QSKIP("Noto Kufi Arabic (fonts-noto-core) is not installed");
+    REQUIRE_INSTALLED(installed.contains(QStringLiteral("Noto Kufi Arabic")), "Noto Kufi Arabic (fonts-noto-core)");
     services().preferences().setValue(QStringLiteral("fontFamily"), QStringLiteral("Droid Arabic Kufi"));
     makeApp();
     QTRY_COMPARE(m_fixture->provider.fontFamily(), QStringLiteral("Droid Arabic Kufi"));

@@ -9,6 +9,7 @@
 // screen registered in the shell is either measured or left out with a
 // reason.
 
+#include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "BuilderPages.h"
 #include "FakeWindowManager.h"
@@ -160,8 +161,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, screen);
         QFETCH(QString, theme);
-        if (!start(role, theme))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(start(role, theme), "the local school server");
         QWidget* widget =
             screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
         QVERIFY2(widget, qPrintable(screen + QStringLiteral(" was not made")));
@@ -191,8 +191,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, page);
         QFETCH(QString, theme);
-        if (!start(role, theme))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(start(role, theme), "the local school server");
         QWidget* opened = builderpages::open(page, *m_world);
         QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
         hometest::waitUntilQuiet(m_world->server(), 500, 10000, opened, 50);
@@ -235,8 +234,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, page);
         QFETCH(QString, theme);
-        if (!start(role, theme))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(start(role, theme), "the local school server");
         QWidget* widget = nullptr;
         if (page.startsWith(QLatin1String("main")))
             widget = m_hooks.mainPage(page.mid(4).toInt(), nullptr);
@@ -279,8 +277,7 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, theme);
         const bool switcher = what == QLatin1String("student switcher");
-        if (!start(switcher ? QStringLiteral("student") : QStringLiteral("admin"), theme))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(start(switcher ? QStringLiteral("student") : QStringLiteral("admin"), theme), "the local school server");
         QStringList low;
         QWidget* opened = nullptr;
         if (switcher) {
@@ -363,8 +360,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, page);
         QFETCH(QString, when);
-        if (!start(role, QStringLiteral("light")))
-            QSKIP("the local school server did not start");
+        REQUIRE_STARTED(start(role, QStringLiteral("light")), "the local school server");
         services().preferences().setValue(QStringLiteral("theme_mode"),
                                           when == QLatin1String("dark at start") ? QStringLiteral("dark")
                                                                                  : QStringLiteral("light"));

@@ -5,6 +5,7 @@
 // pages speak the interface's language and show the empty state, tooltips
 // stay clear of the next item, and Qt's file dialog follows the language.
 
+#include "FixtureStarted.h"
 #include "ShellTestSupport.h"
 
 #include "Services/Platform/QtFilePicker.h"
@@ -775,8 +776,8 @@ void TestShellWidgets::fileDialogFollowsTheLanguage()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     localizeFileDialog(&dialog, &arabic.widget);
     QCOMPARE(dialog.layoutDirection(), Qt::RightToLeft);
-    if (QCoreApplication::translate("QFileDialog", "Look in:") == QLatin1String("Look in:"))
-        QSKIP("Qt's Arabic translations (qt6-translations-l10n) are not installed");
+    REQUIRE_INSTALLED(QCoreApplication::translate("QFileDialog", "Look in:") != QLatin1String("Look in:"),
+                      "Qt's Arabic translations (qt6-translations-l10n)");
     QApplication::processEvents();
     auto* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
     QVERIFY(lookIn);

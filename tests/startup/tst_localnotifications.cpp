@@ -3,6 +3,7 @@
 // private session bus of tests/support/with-keyring.sh, records the Notify
 // calls and clicks a notification by emitting ActionInvoked.
 
+#include "FixtureStarted.h"
 #include "StartupFakes.h"
 #include "TapRoadFixture.h"
 #include "TestSchoolServer.h"
@@ -97,8 +98,8 @@ class TestLocalNotifications : public QObject {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("VELMORA_PRIVATE_KEYRING"))
-            QSKIP("needs the private session bus of tests/support/with-keyring.sh (run through ctest)");
+        REQUIRE_STARTED(!qEnvironmentVariableIsEmpty("VELMORA_PRIVATE_KEYRING"),
+                        "the private session bus of tests/support/with-keyring.sh (run through ctest)");
         m_serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("test-server"));
         QVERIFY2(m_serverBus->isConnected(), qPrintable(m_serverBus->lastError().message()));
         QVERIFY(m_serverBus->registerObject(FreedesktopNotificationService::objectPath(), &m_server,

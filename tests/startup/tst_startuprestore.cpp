@@ -3,6 +3,7 @@
 // values from it, the session check started for a signed-in role, the
 // language and the time-zone offset.
 
+#include "FixtureStarted.h"
 #include "StartupFakes.h"
 #include "TestSchoolServer.h"
 
@@ -70,13 +71,12 @@ class TestStartupRestore : public QObject {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("VELMORA_PRIVATE_KEYRING"))
-            QSKIP("needs the private keyring of tests/support/with-keyring.sh (run through ctest)");
+        REQUIRE_STARTED(!qEnvironmentVariableIsEmpty("VELMORA_PRIVATE_KEYRING"),
+                        "the private keyring of tests/support/with-keyring.sh (run through ctest)");
         std::optional<bool> available;
         KeychainSecureStore::probe([&](bool ok, const QString&) { available = ok; }, 10s);
         QTRY_VERIFY_WITH_TIMEOUT(available.has_value(), 15000);
-        if (!*available)
-            QSKIP("no Secret Service answered on the private bus");
+        REQUIRE_STARTED(*available, "the Secret Service of the private bus");
     }
 
     void init()

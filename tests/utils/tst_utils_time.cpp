@@ -1,3 +1,4 @@
+#include "FixtureStarted.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/TimeDate/convertToAgo.h"
@@ -191,8 +192,7 @@ void TestTimeUtils::differenceOfZone()
 void TestTimeUtils::differenceFollowsDaylightSaving()
 {
     const QTimeZone newYork("America/New_York");
-    if (!newYork.isValid())
-        QSKIP("time-zone data for America/New_York is not installed");
+    REQUIRE_INSTALLED(newYork.isValid(), "time-zone data for America/New_York");
     const QDateTime summer(QDate(2024, 7, 1), QTime(12, 0), QTimeZone::utc());
     const QDateTime winter(QDate(2024, 1, 15), QTime(12, 0), QTimeZone::utc());
     QCOMPARE(getTimezoneDifference(newYork, summer), 4);

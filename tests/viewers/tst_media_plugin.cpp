@@ -5,6 +5,7 @@
 // their pages; once the last player has gone the back end's memory is
 // released, and a video opened after that plays again.
 
+#include "FixtureStarted.h"
 #include "TestMain.h"
 #include "ViewerTestSupport.h"
 
@@ -80,8 +81,7 @@ void TestMediaPlugin::withoutThePluginNothingPlays()
     QFETCH(QString, plugin);
     QTemporaryDir dir;
     plugin = viewertest::placeUnusablePlugin(plugin, dir);
-    if (plugin.isEmpty())
-        QSKIP("the offscreen platform plug-in is not installed as a file");
+    REQUIRE_INSTALLED(!plugin.isEmpty(), "the offscreen platform plug-in (as a file)");
     mediaplugin::setPluginPath(plugin);
 
     BestVideoPlayer player(m_school->url(kClip));

@@ -3,6 +3,7 @@
 // cannot be shown or printed (no crash, no empty page), and with it the
 // viewers show the pages through it and printing opens its print dialog.
 
+#include "FixtureStarted.h"
 #include "TestDocuments.h"
 #include "TestMain.h"
 #include "ViewerTestSupport.h"
@@ -106,8 +107,7 @@ void TestPdfPlugin::withoutThePluginNothingIsShownOrPrinted()
     QFETCH(QString, plugin);
     QTemporaryDir dir;
     plugin = viewertest::placeUnusablePlugin(plugin, dir);
-    if (plugin.isEmpty())
-        QSKIP("the offscreen platform plug-in is not installed as a file");
+    REQUIRE_INSTALLED(!plugin.isEmpty(), "the offscreen platform plug-in (as a file)");
     pdfplugin::setPluginPath(plugin);
     const QString missing = pdfwidgets::missingText(Languages::of());
 

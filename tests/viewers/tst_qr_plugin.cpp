@@ -4,6 +4,7 @@
 // sign-in's picture reader and the receipt check's reader read the codes
 // they read before, through it.
 
+#include "FixtureStarted.h"
 #include "QrPicture.h"
 #include "TestMain.h"
 #include "ViewerTestSupport.h"
@@ -84,8 +85,7 @@ void TestQrPlugin::withoutThePluginNothingIsRead()
     QFETCH(QString, plugin);
     QTemporaryDir dir;
     plugin = viewertest::placeUnusablePlugin(plugin, dir);
-    if (plugin.isEmpty())
-        QSKIP("the offscreen platform plug-in is not installed as a file");
+    REQUIRE_INSTALLED(!plugin.isEmpty(), "the offscreen platform plug-in (as a file)");
     qrplugin::setPluginPath(plugin);
     const QImage card = tst_qr_plugin::code("{\"username\":\"student1\",\"system\":\"Qr\"}");
     QVERIFY(!card.isNull());

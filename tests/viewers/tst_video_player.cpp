@@ -6,6 +6,8 @@
 
 #include "ViewerTestSupport.h"
 
+#include "BlockWatch.h"
+
 #include "Services/Video/BestVideoPlayer.h"
 #include "Services/Video/TikTokPlayer.h"
 #include "Services/Video/VideoProgressBar.h"
@@ -34,13 +36,13 @@ const QString kSample = QStringLiteral("Video/short-1.webm");
 
 } // namespace
 
-// Skips the test, naming the missing decoder, only when the sample cannot be
-// decoded here at all; otherwise the video must become ready.
+// The video must become ready; a system that cannot decode the sample at
+// all fails, naming the missing decoder.
 #define REQUIRE_READY(surface)                                                    \
     do {                                                                          \
         const QString reason = settle(surface);                                   \
         if (!reason.isEmpty())                                                    \
-            QSKIP(qPrintable(reason));                                            \
+            QFAIL(qPrintable(reason));                                            \
         QCOMPARE((surface)->state(), VideoSurface::State::Ready);                 \
     } while (false)
 
@@ -60,16 +62,20 @@ private slots:
     void schoolLogoIsDrawnFittedAndCentred();
 
 private:
-    // Waits until the surface is ready or failed; the reason to skip when
+    // Waits until the surface is ready or failed; the reason to fail when
     // this system cannot decode the sample at all.
     QString settle(VideoSurface* surface);
 
     std::unique_ptr<PrivateHome> m_home;
     std::unique_ptr<TestSchoolServer> m_school;
+    // No call into the player may hold the window's thread until CTest's
+    // limit: past this bound the test fails, naming the step.
+    std::unique_ptr<BlockWatch> m_watch;
 };
 
 void TestVideoPlayer::init()
 {
+    m_watch = std::make_unique<BlockWatch>(std::chrono::seconds(45));
     m_home = std::make_unique<PrivateHome>();
     m_school = std::make_unique<TestSchoolServer>();
     QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
@@ -77,8 +83,10 @@ void TestVideoPlayer::init()
 
 void TestVideoPlayer::cleanup()
 {
+    m_watch->step("closing the server and the player's home");
     m_school.reset();
     m_home.reset();
+    m_watch.reset();
 }
 
 QString TestVideoPlayer::settle(VideoSurface* surface)
@@ -208,18 +216,22 @@ void TestVideoPlayer::shortVideoPageTogglesPlayback()
     page.resize(360, 640);
     page.show();
     QVERIFY(page.isLoading());
+    m_watch->step("loading the short video");
     REQUIRE_READY(page.surface());
     QVERIFY(!page.isLoading());
-    QTRY_VERIFY_WITH_TIMEOUT(page.surface()->isPlaying(), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(page.surface()->isPlaying(), "the short video did not start playing", 5000);
     auto* paused = page.findChild<QLabel*>(QStringLiteral("pausedIcon"));
     QVERIFY(!paused->isVisible());
 
+    m_watch->step("a click on the short video to pause it");
     QTest::mouseClick(page.surface()->videoWidget(), Qt::LeftButton, {}, QPoint(150, 300));
-    QTRY_VERIFY(!page.surface()->isPlaying());
+    QTRY_VERIFY2(!page.surface()->isPlaying(), "the click did not pause the short video");
     QVERIFY(paused->isVisible());
+    m_watch->step("a click on the short video to play it again");
     QTest::mouseClick(page.surface()->videoWidget(), Qt::LeftButton, {}, QPoint(150, 300));
-    QTRY_VERIFY(page.surface()->isPlaying());
+    QTRY_VERIFY2(page.surface()->isPlaying(), "the click did not play the short video again");
     QVERIFY(!paused->isVisible());
+    m_watch->step("the end of the short-video test");
     QVERIFY(saveScreenshot(&page, QStringLiteral("short-video")));
 }
 

@@ -4,6 +4,7 @@
 // in a web view that keeps to its own frame and hands every other page to
 // the application, which opens only http and https links outside.
 
+#include "FixtureStarted.h"
 #include "TestMain.h"
 #include "ViewerTestSupport.h"
 
@@ -103,8 +104,7 @@ void TestWebVideo::withoutThePluginTheLinkGoesToTheBrowser()
     QFETCH(QString, plugin);
     QTemporaryDir dir;
     plugin = viewertest::placeUnusablePlugin(plugin, dir);
-    if (plugin.isEmpty())
-        QSKIP("the offscreen platform plug-in is not installed as a file");
+    REQUIRE_INSTALLED(!plugin.isEmpty(), "the offscreen platform plug-in (as a file)");
 
     webvideo::setPluginPath(plugin);
     QCOMPARE(webvideo::pluginPath(), plugin);

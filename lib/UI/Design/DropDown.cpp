@@ -8,16 +8,34 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace {
 constexpr int kChevronSize = 22;
 // Set on the items whose text colour showPopup chose for their mark.
 constexpr int kMarkForegroundRole = Qt::UserRole + 0x4D4B;
+
+// The list's items measured and drawn from their text cut before layout:
+// an item's text may be a title of megabytes from the server, which the
+// list would otherwise lay out whole to size and elide each row as it opens.
+// The item keeps its whole text and data; only what is laid out is cut.
+class CutTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = shownText(option->text);
+    }
+};
 }
 
 DropDown::DropDown(QWidget* parent) : QComboBox(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setItemDelegate(new CutTextDelegate(this));
     QFont f = font();
     f.setPixelSize(AppScope::themeOf(parent).tokens.textBody + 1);
     setFont(f);
