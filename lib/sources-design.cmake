@@ -17,6 +17,7 @@ target_sources(appgui PRIVATE
   UI/Design/RoundedBox.cpp UI/Design/RoundedBox.h
   UI/Design/StateView.cpp UI/Design/StateView.h
   UI/Design/RefreshNotice.cpp UI/Design/RefreshNotice.h
+  UI/Design/StoredTextEdit.cpp UI/Design/StoredTextEdit.h
   UI/Design/TextField.cpp UI/Design/TextField.h
   UI/Design/ThinScrollBars.cpp UI/Design/ThinScrollBars.h
   UI/Design/MenuPlacement.cpp UI/Design/MenuPlacement.h

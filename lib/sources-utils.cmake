@@ -1,5 +1,6 @@
 target_sources(appcore PRIVATE
   Services/ArabicTextCheck.cpp Services/ArabicTextCheck.h
+  Services/Data/AsRead.cpp Services/Data/AsRead.h
   Services/Data/RandomData.cpp Services/Data/RandomData.h
   Services/Data/ShownCount.cpp Services/Data/ShownCount.h
   Services/Data/convertSizefile.cpp Services/Data/convertSizefile.h

@@ -18,6 +18,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
@@ -147,7 +148,7 @@ void showCoverChoice(AppButton* button, QLabel* chosenLabel, bool chosen)
 }
 
 TitleBox::TitleBox(const QString& hint, QWidget* parent)
-    : form_pieces::EditBox(new QPlainTextEdit, hint, QStringLiteral("text_fields"), kFieldIcon, parent)
+    : form_pieces::EditBox(new StoredTextEdit, hint, QStringLiteral("text_fields"), kFieldIcon, parent)
 {
     setObjectName(QStringLiteral("activityTitleBox"));
     edit()->setObjectName(QStringLiteral("activityTitleEdit"));
@@ -155,6 +156,11 @@ TitleBox::TitleBox(const QString& hint, QWidget* parent)
     edit()->setTabChangesFocus(true);
     growWithText();
     followTextDirection(edit());
+}
+
+StoredTextEdit* TitleBox::storedEdit() const
+{
+    return static_cast<StoredTextEdit*>(edit());
 }
 
 QPixmap previewPicture(const QString& path, int height)

@@ -21,6 +21,7 @@
 #include <optional>
 
 class AppButton;
+class StoredTextEdit;
 class PageFrame;
 class QLabel;
 class QPixmap;
@@ -51,6 +52,9 @@ class TitleBox : public form_pieces::EditBox {
     Q_OBJECT
 public:
     TitleBox(const QString& hint, QWidget* parent);
+
+    // The title's editor, which gives a stored title back as read.
+    StoredTextEdit* storedEdit() const;
 };
 
 // The picture at path for a preview at most height high and four heights

@@ -1,5 +1,7 @@
 #include "Admin/ActivitiesEdit.h"
 
+#include "UI/Design/StoredTextEdit.h"
+
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/Activities_Images.h"
 #include "Admin/AdminCards.h"
@@ -49,7 +51,7 @@ ActivitiesEdit::ActivitiesEdit(const QString& id, const QString& title, const QS
         admin_cards::centredForm(m_frame, QStringLiteral("activitiesEditArea"), kMaxFormWidth, 12);
 
     m_title = new activity_form::TitleBox(QStringLiteral("الفعالية "), form.form);
-    m_title->edit()->setPlainText(title);
+    m_title->storedEdit()->setStoredText(title);
     form.column->addWidget(m_title);
 
     m_coverButton = activity_form::coverButton(form.form);
@@ -80,7 +82,7 @@ ActivitiesEdit::ActivitiesEdit(const QString& id, const QString& title, const QS
 
 QString ActivitiesEdit::titleText() const
 {
-    return m_title->edit()->toPlainText();
+    return m_title->storedEdit()->value();
 }
 
 QPlainTextEdit* ActivitiesEdit::titleEdit() const

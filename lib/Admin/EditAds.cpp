@@ -11,6 +11,7 @@
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
 #include "Widget/PlainLabel.h"
 
@@ -36,9 +37,9 @@ const QString kStaffPath = QStringLiteral("API/Admin_kw/AdsStaff/Ads_Edit");
 // and the hint while it is empty.
 form_pieces::EditBox* descriptionBox(const QString& hint, const QString& text, QWidget* parent)
 {
-    auto* box = new form_pieces::EditBox(new QPlainTextEdit, hint, QStringLiteral("notes"), kFieldIcon, parent);
+    auto* edit = new StoredTextEdit;
+    auto* box = new form_pieces::EditBox(edit, hint, QStringLiteral("notes"), kFieldIcon, parent);
     box->setObjectName(QStringLiteral("adsDescriptionBox"));
-    QPlainTextEdit* edit = box->edit();
     edit->setObjectName(QStringLiteral("adsDescriptionEdit"));
     edit->setAccessibleName(hint);
     edit->setTabChangesFocus(true);
@@ -48,7 +49,7 @@ form_pieces::EditBox* descriptionBox(const QString& hint, const QString& text, Q
     option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setAlignment(Qt::AlignAbsolute | (parent && parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
     edit->document()->setDefaultTextOption(option);
-    edit->setPlainText(text);
+    edit->setStoredText(text);
     box->setFixedHeight(kDescriptionHeight);
     return box;
 }
@@ -84,12 +85,12 @@ EditAds::EditAds(const QString& path, const QString& objectName, const QString& 
     m_title->setObjectName(QStringLiteral("adsTitleField"));
     m_title->setPlaceholderText(QStringLiteral("عنوان الاعلان"));
     m_title->setLeadingIcon(QStringLiteral("text_fields"));
-    m_title->setText(title);
+    m_title->setStoredText(title);
     column->addWidget(m_title);
 
     form_pieces::EditBox* description = descriptionBox(QStringLiteral("الوصف"), text, form);
     m_descriptionBox = description;
-    m_description = description->edit();
+    m_description = static_cast<StoredTextEdit*>(description->edit());
     column->addWidget(description);
 
     m_actions = new QStackedWidget(form);
@@ -123,7 +124,7 @@ void EditAds::save()
         showMessage(QStringLiteral("أدخل العنوان اولاً"), this);
         return;
     }
-    if (m_description->toPlainText().trimmed().isEmpty()) {
+    if (m_description->value().trimmed().isEmpty()) {
         showMessage(QStringLiteral("أدخل الوصف اولاً"), this);
         return;
     }
@@ -136,10 +137,10 @@ void EditAds::EditClass_Code()
         return;
     setSaving(true);
     FormBody form;
-    // The texts go as typed.
+    // The texts go as typed, or exactly as read when left alone.
     form.add(QStringLiteral("ads_id"), m_id);
-    form.add(QStringLiteral("ads_title"), m_title->text());
-    form.add(QStringLiteral("ads_desc"), m_description->toPlainText());
+    form.add(QStringLiteral("ads_title"), m_title->sendBack().value_or(QString()));
+    form.add(QStringLiteral("ads_desc"), m_description->value());
     QPointer<EditAds> self(this);
     net::postFormAnswer(net::apiAddress(m_path), form, nullptr, net::AnswerRule::Plain,
                         [self](const net::AdminAnswer& answer) {

@@ -5,12 +5,14 @@
 // whatever the answer. The push of an announcement is neither withdrawn nor
 // sent again; the list shows the change after its next reload.
 
+#include "UI/Design/StoredTextEdit.h"
 #include <QWidget>
 
 class AppButton;
 class PageFrame;
 class QLabel;
 class QPlainTextEdit;
+
 class QStackedWidget;
 class TextField;
 
@@ -55,7 +57,7 @@ private:
     PageFrame* m_frame = nullptr;
     TextField* m_title = nullptr;
     QWidget* m_descriptionBox = nullptr;
-    QPlainTextEdit* m_description = nullptr;
+    StoredTextEdit* m_description = nullptr;
     QStackedWidget* m_actions = nullptr;
     AppButton* m_save = nullptr;
     QWidget* m_savingView = nullptr;

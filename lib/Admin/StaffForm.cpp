@@ -21,6 +21,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
@@ -225,7 +226,7 @@ private:
 // limit, in a text field's box with a notes icon and the hint.
 form_pieces::EditBox* descriptionBox(const QString& hint, QWidget* parent)
 {
-    auto* box = new form_pieces::EditBox(new QPlainTextEdit, hint, QStringLiteral("notes"), kFieldIcon, parent);
+    auto* box = new form_pieces::EditBox(new StoredTextEdit, hint, QStringLiteral("notes"), kFieldIcon, parent);
     box->setObjectName(QStringLiteral("staffDescriptionBox"));
     box->edit()->setObjectName(QStringLiteral("staffDescriptionEdit"));
     box->edit()->setAccessibleName(hint);
@@ -332,7 +333,7 @@ StaffForm::StaffForm(Mode mode, const Start& start, QWidget* parent) : QWidget(p
     column->addWidget(m_typeMenu);
 
     form_pieces::EditBox* description = descriptionBox(QStringLiteral("الوصف"), form);
-    m_description = description->edit();
+    m_description = static_cast<StoredTextEdit*>(description->edit());
     column->addWidget(description);
 
     m_username = new TextField(form);
@@ -382,9 +383,9 @@ StaffForm::StaffForm(Mode mode, const Start& start, QWidget* parent) : QWidget(p
     area->setWidget(content);
 
     if (edit) {
-        m_name->setText(start.name);
-        m_description->setPlainText(start.description);
-        m_username->setText(start.username);
+        m_name->setStoredText(start.name);
+        m_description->setStoredText(start.description);
+        m_username->setStoredText(start.username);
         m_password->setText(start.password);
         if (start.keptPassword)
             m_password->setPlaceholderText(QStringLiteral("كلمة المرور المحفوظة لا يمكن عرضها، وتبقى كما هي ما لم تكتب كلمة جديدة"));
@@ -444,7 +445,9 @@ void StaffForm::buildPhotoBlock(QWidget* parent, QVBoxLayout* column)
 
 staffform::Inputs StaffForm::inputs() const
 {
-    return {m_name->text(), m_description->toPlainText(), m_username->text(), m_password->text(), m_type};
+    // An edit's untouched texts as read, whatever the fields make of them.
+    return {m_name->sendBack().value_or(QString()), m_description->value(), m_username->sendBack().value_or(QString()),
+            m_password->text(), m_type};
 }
 
 void StaffForm::setType(const QString& type)

@@ -5,6 +5,7 @@
 // password, always encrypted. The pieces without widgets are free functions
 // in staffform so that they can be checked on their own.
 
+#include "UI/Design/StoredTextEdit.h"
 #include "Services/Network/Json.h"
 
 #include <QByteArray>
@@ -21,6 +22,7 @@ class DropDown;
 class PageFrame;
 class QLabel;
 class QPlainTextEdit;
+
 class QToolButton;
 class QVBoxLayout;
 class TextField;
@@ -163,7 +165,7 @@ private:
     PageFrame* m_frame = nullptr;
     TextField* m_name = nullptr;
     DropDown* m_typeMenu = nullptr;
-    QPlainTextEdit* m_description = nullptr;
+    StoredTextEdit* m_description = nullptr;
     TextField* m_username = nullptr;
     TextField* m_password = nullptr;
     QToolButton* m_usernameButton = nullptr;

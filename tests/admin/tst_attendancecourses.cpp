@@ -461,10 +461,12 @@ private slots:
         QTest::addColumn<QString>("endShown");
         QTest::addColumn<QString>("startSent");
         QTest::addColumn<QString>("endSent");
-        QTest::newRow("loose times") << "9:5:00" << "9:50:00" << "09:05" << "09:50" << "09:05:00" << "09:50:00";
-        QTest::newRow("no colon, not a number") << "0900" << "x:10" << "وقت البداية" << "وقت النهاية" << QString()
-                                                << QString();
-        QTest::newRow("minute not a number") << "8:xx:00" << "10:00:00" << "وقت البداية" << "10:00" << QString()
+        // Saved unchanged, every time goes back as read, however it is shown.
+        QTest::newRow("loose times") << "9:5:00" << "9:50:00" << "09:05" << "09:50" << "9:5:00" << "9:50:00";
+        QTest::newRow("seconds") << "08:00:30" << "08:45:59" << "08:00" << "08:45" << "08:00:30" << "08:45:59";
+        QTest::newRow("no colon, not a number") << "0900" << "x:10" << "وقت البداية" << "وقت النهاية" << "0900"
+                                                << "x:10";
+        QTest::newRow("minute not a number") << "8:xx:00" << "10:00:00" << "وقت البداية" << "10:00" << "8:xx:00"
                                              << "10:00:00";
     }
 
@@ -497,7 +499,7 @@ private slots:
         QCOMPARE(sheet->dayField()->currentText(), QStringLiteral("الثلاثاء"));
         QCOMPARE(sheet->classField()->currentData().toInt(), 4);
 
-        // Saved unchanged: the times as the form writes them.
+        // Saved unchanged: the times as read.
         hometest::tap(sheet->submitButton());
         QTRY_VERIFY_WITH_TIMEOUT(CourseFormSheet::openSheets(screen).isEmpty(), kTimeoutMs);
         const QList<RecordedRequest> requests = courseRequests();

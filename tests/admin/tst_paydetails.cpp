@@ -392,15 +392,18 @@ void tst_PayDetails::editStartsAndSends_data()
                                << dinar << QStringList();
     QTest::newRow("type xyz kept") << withField(sampleRow(), "payment_type", Json("xyz")) << QStringLiteral("xyz")
                                    << cash << QStringLiteral("2026-2027") << note << dinar << QStringList();
-    QTest::newRow("type absent") << withField(sampleRow(), "payment_type", std::nullopt) << QStringLiteral("tuition")
-                                 << cash << QStringLiteral("2026-2027") << note << dinar << QStringList();
+    // A detail the payment lacks shows unset and is not sent.
+    QTest::newRow("type absent") << withField(sampleRow(), "payment_type", std::nullopt) << QString() << cash
+                                 << QStringLiteral("2026-2027") << note << dinar
+                                 << QStringList{QStringLiteral("-payment_type")};
     QTest::newRow("method visa") << withField(sampleRow(), "payment_method", Json("فيزا")) << QStringLiteral("tuition")
                                  << QStringLiteral("فيزا") << QStringLiteral("2026-2027") << note << dinar << QStringList();
     QTest::newRow("method other kept") << withField(sampleRow(), "payment_method", Json("شيك"))
                                        << QStringLiteral("tuition") << QStringLiteral("شيك")
                                        << QStringLiteral("2026-2027") << note << dinar << QStringList();
     QTest::newRow("method absent") << withField(sampleRow(), "payment_method", std::nullopt)
-                                   << QStringLiteral("tuition") << cash << QStringLiteral("2026-2027") << note << dinar << QStringList();
+                                   << QStringLiteral("tuition") << QString() << QStringLiteral("2026-2027") << note
+                                   << dinar << QStringList{QStringLiteral("-payment_method")};
     QTest::newRow("year listed") << withField(sampleRow(), "year", Json("2023-2024")) << QStringLiteral("tuition")
                                  << cash << QStringLiteral("2023-2024") << note << dinar << QStringList();
     QTest::newRow("year unlisted kept") << withField(sampleRow(), "year", Json("2019-2020"))
@@ -413,7 +416,8 @@ void tst_PayDetails::editStartsAndSends_data()
     QTest::newRow("note null") << withField(sampleRow(), "note", Json(nullptr)) << QStringLiteral("tuition") << cash
                                << QStringLiteral("2026-2027") << QString() << dinar << QStringList{QStringLiteral("-note")};
     QTest::newRow("no currency") << withField(sampleRow(), "currency", std::nullopt) << QStringLiteral("tuition")
-                                 << cash << QStringLiteral("2026-2027") << note << dinar << QStringList();
+                                 << cash << QStringLiteral("2026-2027") << note << QString()
+                                 << QStringList{QStringLiteral("-currency")};
     QTest::newRow("other currency") << withField(sampleRow(), "currency", Json("$")) << QStringLiteral("tuition")
                                     << cash << QStringLiteral("2026-2027") << note << QStringLiteral("$") << QStringList();
 }

@@ -1,13 +1,18 @@
 // Edit forms opened on a stored record that carries every field, with
 // unusual but valid values (other letter case, empty optional fields, Arabic
-// and Latin, a legacy password value), saved without a change, against the
-// local school server: the request sends back exactly what was read, field
-// by field, and leaves out what was not read.
+// and Latin, a legacy password value, "\r\n", no-break spaces and line
+// separators in texts, times with seconds), or one that lacks some fields,
+// saved without a change, against the local school server: the request sends
+// back exactly what was read, field by field, and leaves out what was not
+// read. The edit forms are found in the code: every write whose address (or
+// action) names an edit or update has rows here, or a reason it sends no
+// stored record back.
 
 #include "AdminTestSupport.h"
 
 #include "Admin/ActivitiesEdit.h"
 #include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/Attendance/CourseFormSheet.h"
 #include "Admin/CalenderEdit.h"
 #include "Admin/EditAds.h"
 #include "Admin/EditClass.h"
@@ -40,8 +45,11 @@
 #include "UI/Design/TextField.h"
 #include "UI/Navigator.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,6 +73,150 @@ const QString kClassEdit = QStringLiteral("API/Admin_kw/Class/Class_Edit");
 const QString kTickerEdit = QStringLiteral("API/Admin_kw/NewsPanel/Edit_news_panel");
 const QString kCalendarEdit = QStringLiteral("API/Admin_kw/Calender/Edit_Calender");
 const QString kExamSave = QStringLiteral("API/Admin_kw/Exam/add_exam.php");
+const QString kCourses = QStringLiteral("API/Admin_kw/Attendance/courses.php");
+
+// A stored text a plain text editor would not give back as it is: Windows
+// line ends, a no-break space, a line separator, Arabic and Latin.
+const QString kOddText = QString::fromUtf16(u"First line\r\nالسطر\u00A0الثاني\u2028third — ثالث\r\n");
+const QString kOddArabic = QString::fromUtf16(u"\u00A0 السطر الأول\u2028Second\r\nالثالث");
+
+// The rows of the unchanged-save table: name, form, variant.
+struct Row {
+    const char* name;
+    const char* form;
+    const char* variant;
+};
+
+const QList<Row>& rows()
+{
+    static const QList<Row> table{
+        {"student, legacy plain password", "student", "legacy"},
+        {"student, encrypted password", "student", "encrypted"},
+        {"staff, legacy plain password, owner", "staff", "legacy"},
+        {"staff, encrypted password", "staff", "encrypted"},
+        {"staff, description with CR LF, no-break space, line separator", "staff", "odd text"},
+        {"unit, every field", "unit", "whole"},
+        {"unit, row without a year", "unit", "no year"},
+        {"template, type in capitals", "template", "BUZZ_GROUPED"},
+        {"template, type of a later version", "template", "quiz_v2"},
+        {"template, null type", "template", "null"},
+        {"template, rating report", "template", "rating_report"},
+        {"payment, changed since the list", "payment", "changed"},
+        {"payment, no year and a null note", "payment", "no year"},
+        {"payment, note stored as the text null", "payment", "null text"},
+        {"payment, no method, no type, no currency", "payment", "no details"},
+        {"payment, note with CR LF, no-break space, line separator", "payment", "odd note"},
+        {"class, zero and empty fees", "class", "zero fees"},
+        {"calendar, Latin and Arabic, seconds", "calendar", "whole"},
+        {"announcement, two lines", "announcement", "announcement"},
+        {"announcement, CR LF, no-break space, line separator", "announcement", "odd text"},
+        {"staff file, empty description", "announcement", "staff file"},
+        {"staff file, CR LF, no-break space, line separator", "announcement", "staff file odd"},
+        {"ticker line, unchanged", "ticker", "unchanged"},
+        {"grade file, year of an earlier season", "grade file", "degree"},
+        {"weekly report, Latin title", "grade file", "report"},
+        {"news, texts with blanks and lines", "website", "news"},
+        {"news, CR LF, no-break space, line separator", "website", "news odd"},
+        {"event, poster kept", "website", "event"},
+        {"event, CR LF, no-break space, line separator", "website", "event odd"},
+        {"video, tags as stored", "video", "#School,#مدرسة"},
+        {"video, no tags", "video", "null"},
+        {"video, description with CR LF, no-break space, line separator", "video", "odd text"},
+        {"plan, shared grid with an empty day", "plan", "shared"},
+        {"photo activity, new cover only", "activity", "cover"},
+        {"photo activity, title with CR LF, no-break space, line separator", "activity", "odd title"},
+        {"course, times with seconds", "course", "08:00:30"},
+        {"course, loose times", "course", "9:5:00"},
+        {"attendance, stored marks", "attendance", "marks"},
+        {"exam marks, stored marks", "exam marks", "marks"},
+        {"exam, every field", "exam", "whole"}};
+    return table;
+}
+
+// The stored-record writes each form of the table makes: an address, or an
+// address and its "edit" action.
+const QHash<QString, QStringList>& endpointsOf()
+{
+    static const QHash<QString, QStringList> table{
+        {QStringLiteral("student"), {kStudentEdit}},
+        {QStringLiteral("staff"), {kStaffEdit}},
+        {QStringLiteral("unit"), {kUnitEdit}},
+        {QStringLiteral("template"), {kTemplateUpdate}},
+        {QStringLiteral("payment"), {kPayEdit}},
+        {QStringLiteral("class"), {kClassEdit}},
+        {QStringLiteral("calendar"), {kCalendarEdit}},
+        {QStringLiteral("announcement"),
+         {QStringLiteral("API/Admin_kw/Ads/Ads_Edit"), QStringLiteral("API/Admin_kw/AdsStaff/Ads_Edit")}},
+        {QStringLiteral("ticker"), {kTickerEdit}},
+        {QStringLiteral("grade file"),
+         {QStringLiteral("API/Admin_kw/Degree/Degree_Edit"), QStringLiteral("API/Admin_kw/Report/Report_Edit")}},
+        {QStringLiteral("website"), {QStringLiteral("API/Admin_kw/News/News_Edit"), QStringLiteral("API/Admin_kw/Event/Event_Edit")}},
+        {QStringLiteral("video"), {QStringLiteral("API/Admin_kw/Videos/Video_Edit")}},
+        {QStringLiteral("activity"), {QStringLiteral("API/Admin_kw/Activities/Activities_Edit")}},
+        {QStringLiteral("course"), {kCourses + QStringLiteral(" edit")}},
+        {QStringLiteral("plan"), {QStringLiteral("API/Ridedidi/save_plan")}},
+        {QStringLiteral("attendance"), {kAttendance}},
+        {QStringLiteral("exam marks"), {kMarkSave}},
+        {QStringLiteral("exam"), {kExamSave}}};
+    return table;
+}
+
+// Writes named edit or update that send no stored record back, and why.
+const QHash<QString, QString>& notRecordForms()
+{
+    static const QHash<QString, QString> table{
+        {QStringLiteral("API/Admin_kw/Activities/Activities_image_Update"), QStringLiteral("adds pictures to a gallery")},
+        {QStringLiteral("API/Admin_kw/Event/Event_image_Update"), QStringLiteral("adds pictures to a gallery")},
+        {QStringLiteral("API/Admin_kw/Student/Student_updateState"), QStringLiteral("flips one switch")},
+        {QStringLiteral("API/Ridedidi/update_template_status"), QStringLiteral("flips one switch")},
+        {QStringLiteral("API/Notification/update_fcm_token"), QStringLiteral("the device's token, no record")},
+        {QStringLiteral("API/Admin_kw/Videos/Video_Poster_Edit"), QStringLiteral("sends a new poster only")},
+        {QStringLiteral("API/Admin_kw/Photos/Photos_Edit"), QStringLiteral("files chosen photos under a section")},
+        {QStringLiteral("API/Post/Comments/Post_Comment_edit"), QStringLiteral("sends only a comment typed anew")},
+        {QStringLiteral("API/Post/Comments/Post_Comment_reply_Edit"), QStringLiteral("sends only a reply typed anew")}};
+    return table;
+}
+
+// Every write of the application's code that names an edit or update: an
+// "API/..." address whose last part says so (reads, "get_...", aside), and
+// an address posted with the action "edit".
+QStringList editWritesInCode()
+{
+    static const QRegularExpression address(QStringLiteral("\"(API/[A-Za-z0-9_./-]+)\""));
+    static const QRegularExpression constant(QStringLiteral("(\\w+)\\s*=\\s*QStringLiteral\\(\"(API/[^\"]+)\"\\)"));
+    static const QRegularExpression editAction(
+        QStringLiteral("call\\(\\s*[\\w:]*\\(?\\s*(\\w+)\\s*\\)?\\s*,\\s*QStringLiteral\\(\"edit\"\\)"));
+    QStringList found;
+    QDirIterator files(QStringLiteral(VELMORA_SOURCE_DIR "/lib"), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = address.globalMatch(text); match.hasNext();) {
+            const QString path = match.next().captured(1);
+            const QString last = path.section(QLatin1Char('/'), -1);
+            if (last.startsWith(QLatin1String("get_")))
+                continue;
+            if (last.contains(QLatin1String("edit"), Qt::CaseInsensitive)
+                || last.contains(QLatin1String("update"), Qt::CaseInsensitive))
+                found.append(path);
+        }
+        QHash<QString, QString> constants;
+        for (auto match = constant.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            constants.insert(m.captured(1), m.captured(2));
+        }
+        for (auto match = editAction.globalMatch(text); match.hasNext();) {
+            const QString name = match.next().captured(1);
+            found.append(constants.value(name, name) + QStringLiteral(" edit"));
+        }
+    }
+    found.removeDuplicates();
+    found.sort();
+    return found;
+}
 
 // Hands out one preset file to every pick.
 class OneFilePicker final : public FilePicker {
@@ -174,6 +326,7 @@ class TestRoundTrip : public QObject {
     Sent plan(const QString& variant);
     Sent activity(const QString& variant);
     Sent examForm(const QString& variant);
+    Sent course(const QString& variant);
 
 private slots:
     void cleanup()
@@ -184,6 +337,7 @@ private slots:
 
     void unchangedSaveSendsWhatWasRead_data();
     void unchangedSaveSendsWhatWasRead();
+    void everyEditFormHasRows();
     void passwordThatDoesNotDecrypt_data();
     void passwordThatDoesNotDecrypt();
     void templateTypeRule_data();
@@ -194,35 +348,8 @@ void TestRoundTrip::unchangedSaveSendsWhatWasRead_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("variant");
-    QTest::newRow("student, legacy plain password") << "student" << "legacy";
-    QTest::newRow("student, encrypted password") << "student" << "encrypted";
-    QTest::newRow("staff, legacy plain password, owner") << "staff" << "legacy";
-    QTest::newRow("staff, encrypted password") << "staff" << "encrypted";
-    QTest::newRow("unit, every field") << "unit" << "whole";
-    QTest::newRow("unit, row without a year") << "unit" << "no year";
-    QTest::newRow("template, type in capitals") << "template" << "BUZZ_GROUPED";
-    QTest::newRow("template, type of a later version") << "template" << "quiz_v2";
-    QTest::newRow("template, null type") << "template" << "null";
-    QTest::newRow("template, rating report") << "template" << "rating_report";
-    QTest::newRow("payment, changed since the list") << "payment" << "changed";
-    QTest::newRow("payment, no year and a null note") << "payment" << "no year";
-    QTest::newRow("payment, note stored as the text null") << "payment" << "null text";
-    QTest::newRow("class, zero and empty fees") << "class" << "zero fees";
-    QTest::newRow("calendar, Latin and Arabic, seconds") << "calendar" << "whole";
-    QTest::newRow("announcement, two lines") << "announcement" << "announcement";
-    QTest::newRow("staff file, empty description") << "announcement" << "staff file";
-    QTest::newRow("ticker line, unchanged") << "ticker" << "unchanged";
-    QTest::newRow("grade file, year of an earlier season") << "grade file" << "degree";
-    QTest::newRow("weekly report, Latin title") << "grade file" << "report";
-    QTest::newRow("news, texts with blanks and lines") << "website" << "news";
-    QTest::newRow("event, poster kept") << "website" << "event";
-    QTest::newRow("video, tags as stored") << "video" << "#School,#مدرسة";
-    QTest::newRow("video, no tags") << "video" << "null";
-    QTest::newRow("plan, shared grid with an empty day") << "plan" << "shared";
-    QTest::newRow("photo activity, new cover only") << "activity" << "cover";
-    QTest::newRow("attendance, stored marks") << "attendance" << "marks";
-    QTest::newRow("exam marks, stored marks") << "exam marks" << "marks";
-    QTest::newRow("exam, every field") << "exam" << "whole";
+    for (const round_trip_test::Row& row : round_trip_test::rows())
+        QTest::newRow(row.name) << QString::fromUtf8(row.form) << QString::fromUtf8(row.variant);
 }
 
 void TestRoundTrip::unchangedSaveSendsWhatWasRead()
@@ -246,7 +373,8 @@ void TestRoundTrip::unchangedSaveSendsWhatWasRead()
         {QStringLiteral("website"), &TestRoundTrip::website},
         {QStringLiteral("video"), &TestRoundTrip::video},
         {QStringLiteral("plan"), &TestRoundTrip::plan},
-        {QStringLiteral("activity"), &TestRoundTrip::activity}};
+        {QStringLiteral("activity"), &TestRoundTrip::activity},
+        {QStringLiteral("course"), &TestRoundTrip::course}};
     QVERIFY(cases.contains(form));
     const Sent sent = (this->*cases.value(form))(variant);
     if (QTest::currentTestFailed())
@@ -266,6 +394,31 @@ void TestRoundTrip::unchangedSaveSendsWhatWasRead()
         round_trip_test::valueOf(sent.actual, key, &found);
         QVERIFY2(!found, qPrintable(QStringLiteral("sent without being read: ") + key));
     }
+}
+
+// A new edit form, or a write of one, has rows in the table above.
+void TestRoundTrip::everyEditFormHasRows()
+{
+    using namespace round_trip_test;
+    const QStringList writes = editWritesInCode();
+    // The scan finds the writes it is meant to find.
+    for (const QString& known : QStringList{kPayEdit, kStaffEdit, kCourses + QStringLiteral(" edit")})
+        QVERIFY2(writes.contains(known), qPrintable(known));
+    QSet<QString> covered;
+    for (const Row& row : rows()) {
+        const QString form = QString::fromUtf8(row.form);
+        QVERIFY2(endpointsOf().contains(form), row.form);
+        for (const QString& endpoint : endpointsOf().value(form))
+            covered.insert(endpoint);
+    }
+    for (const QString& write : writes) {
+        if (notRecordForms().contains(write))
+            continue;
+        QVERIFY2(covered.contains(write), qPrintable(QStringLiteral("an edit form without rows: ") + write));
+    }
+    // A reason for a write the code no longer makes goes with it.
+    for (const QString& left : notRecordForms().keys())
+        QVERIFY2(writes.contains(left), qPrintable(QStringLiteral("no longer in the code: ") + left));
 }
 
 TestRoundTrip::Sent TestRoundTrip::student(const QString& variant)
@@ -301,10 +454,11 @@ TestRoundTrip::Sent TestRoundTrip::staff(const QString& variant)
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
         const bool legacy = variant == QLatin1String("legacy");
+        const QString description = variant == QLatin1String("odd text") ? kOddText : QString();
         const QString stored = legacy ? QStringLiteral("Owner1pass") : server().encryptPassword(QStringLiteral("Teacher1pass"));
         const Json row{{"id", legacy ? "1" : "3"},
                        {"name", legacy ? "مالك المدرسة" : "Mr. Omar Saleh"},
-                       {"description", ""},
+                       {"description", json::toStd(description)},
                        {"image1", legacy ? "staff-1.jpg" : ""},
                        {"username", legacy ? "Owner" : "teacher"},
                        {"password", json::toStd(stored)},
@@ -317,7 +471,7 @@ TestRoundTrip::Sent TestRoundTrip::staff(const QString& variant)
         sent.actual = partsOf(*request);
         sent.expected = {{"id", legacy ? "1" : "3"},
                          {"name", legacy ? QStringLiteral("مالك المدرسة") : QStringLiteral("Mr. Omar Saleh")},
-                         {"desc", ""},
+                         {"desc", description},
                          {"username", legacy ? "Owner" : "teacher"},
                          {"password", stored},
                          {"type", legacy ? "owner" : "staff"},
@@ -425,6 +579,12 @@ TestRoundTrip::Sent TestRoundTrip::payment(const QString& variant)
             (*stored)["note"] = nullptr;
         } else if (variant == QLatin1String("null text")) {
             (*stored)["note"] = "null";
+        } else if (variant == QLatin1String("no details")) {
+            // Recorded before the form had these details.
+            for (const char* key : {"payment_method", "payment_type", "currency"})
+                stored->erase(key);
+        } else if (variant == QLatin1String("odd note")) {
+            (*stored)["note"] = json::toStd(kOddText);
         }
         // What the server holds when the edit opens (a save then changes it).
         sent.expected = {{"id", "1001"}};
@@ -436,6 +596,8 @@ TestRoundTrip::Sent TestRoundTrip::payment(const QString& variant)
                 sent.absent.append(QString::fromLatin1(key));
         }
         QVERIFY(!noYear || sent.absent == QStringList({"year", "note"}));
+        QVERIFY(variant != QLatin1String("no details")
+                || sent.absent == QStringList({"currency", "payment_method", "payment_type"}));
         auto* details = admintest::pushOver(*m_world, new PayDetails(listCopy));
         details->openEdit();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PayEdit*>(m_world->navigator->topPage()), kTimeoutMs);
@@ -635,10 +797,11 @@ TestRoundTrip::Sent TestRoundTrip::announcement(const QString& variant)
     Sent sent;
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
-        const bool staffFile = variant == QLatin1String("staff file");
+        const bool staffFile = variant.startsWith(QLatin1String("staff file"));
+        const bool odd = variant.endsWith(QLatin1String("odd text")) || variant.endsWith(QLatin1String(" odd"));
         const QString id = staffFile ? QStringLiteral("31") : QStringLiteral("12");
         const QString title = staffFile ? QStringLiteral("Timetable — الجدول") : QStringLiteral("رحلة Trip");
-        const QString text = staffFile ? QString() : QStringLiteral("السطر الأول\nSecond line  ");
+        const QString text = odd ? kOddText : staffFile ? QString() : QStringLiteral("السطر الأول\nSecond line  ");
         EditAds* form = staffFile ? new EditAdsStaff(id, title, text) : new EditAds(id, title, text);
         admintest::pushOver(*m_world, form);
         QSignalSpy finished(form, &EditAds::saveFinished);
@@ -726,11 +889,13 @@ TestRoundTrip::Sent TestRoundTrip::website(const QString& variant)
     Sent sent;
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
-        const bool news = variant == QLatin1String("news");
+        const bool news = variant.startsWith(QLatin1String("news"));
+        const bool odd = variant.endsWith(QLatin1String(" odd"));
         const QString id = news ? QStringLiteral("7") : QStringLiteral("3");
-        const QString title = QStringLiteral("Open Day — اليوم المفتوح ");
-        const QString english = QStringLiteral("First line\n\nthird LINE ");
-        const QString arabic = QStringLiteral("  السطر الأول\nSTEM 2026");
+        const QString title = odd ? QString::fromUtf16(u"Open\u00A0Day\u2028اليوم المفتوح")
+                                  : QStringLiteral("Open Day — اليوم المفتوح ");
+        const QString english = odd ? kOddText : QStringLiteral("First line\n\nthird LINE ");
+        const QString arabic = odd ? kOddArabic : QStringLiteral("  السطر الأول\nSTEM 2026");
         WebsiteForm* form = news ? static_cast<WebsiteForm*>(new News_edit(id, title, english, arabic))
                                  : new Event_Edit(id, title, english, arabic, QStringLiteral("Poster-3.JPG"));
         admintest::pushOver(*m_world, form);
@@ -757,16 +922,18 @@ TestRoundTrip::Sent TestRoundTrip::video(const QString& variant)
     Sent sent;
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
-        const QString description = QStringLiteral("Match day — يوم المباراة \n");
+        const bool odd = variant == QLatin1String("odd text");
+        const QString description = odd ? kOddText : QStringLiteral("Match day — يوم المباراة \n");
+        const QString hashtag = odd ? QStringLiteral("#School") : variant;
         auto* form = admintest::pushOver(*m_world,
-                                         new EditVideo(QStringLiteral("24"), description, variant, QStringLiteral("null")));
+                                         new EditVideo(QStringLiteral("24"), description, hashtag, QStringLiteral("null")));
         QSignalSpy finished(form, &EditVideo::updateFinished);
         form->updateVideo();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeoutMs);
         const std::optional<RecordedRequest> request = firstTo(QStringLiteral("API/Admin_kw/Videos/Video_Edit"));
         QVERIFY(request);
         sent.actual = partsOf(*request);
-        sent.expected = {{"id", "24"}, {"description", description}, {"hashtag", variant}};
+        sent.expected = {{"id", "24"}, {"description", description}, {"hashtag", hashtag}};
     }();
     return sent;
 }
@@ -815,7 +982,7 @@ TestRoundTrip::Sent TestRoundTrip::plan(const QString&)
     return sent;
 }
 
-TestRoundTrip::Sent TestRoundTrip::activity(const QString&)
+TestRoundTrip::Sent TestRoundTrip::activity(const QString& variant)
 {
     using namespace round_trip_test;
     Sent sent;
@@ -830,7 +997,8 @@ TestRoundTrip::Sent TestRoundTrip::activity(const QString&)
         cover.fill(Qt::darkGreen);
         QVERIFY(cover.save(path));
         PlatformServices::instance().setFilePicker(std::make_shared<OneFilePicker>(path));
-        const QString title = QStringLiteral(" Science Club — نادي العلوم\n2026");
+        const QString title = variant == QLatin1String("odd title") ? kOddArabic
+                                                                    : QStringLiteral(" Science Club — نادي العلوم\n2026");
         auto* form = admintest::pushOver(*m_world, new ActivitiesEdit(QStringLiteral("5"), title,
                                                                       QStringLiteral("Cover-5.JPG")));
         form->pickCover();
@@ -842,6 +1010,40 @@ TestRoundTrip::Sent TestRoundTrip::activity(const QString&)
         QVERIFY(request);
         sent.actual = request->form();
         sent.expected = {{"id", "5"}, {"title", title}, {"old", "Cover-5.JPG"}};
+    }();
+    return sent;
+}
+
+TestRoundTrip::Sent TestRoundTrip::course(const QString& variant)
+{
+    using namespace round_trip_test;
+    Sent sent;
+    [&] {
+        QVERIFY2(makeWorld(QStringLiteral("staff")), qPrintable(m_world->error));
+        // The teacher's course, its start as stored (with seconds, or loosely
+        // written by another client).
+        const QString start = variant;
+        const QString end = QStringLiteral("08:45:59");
+        const Json row{{"cour_id", "91"}, {"subject", "3"}, {"day", "الاثنين"}, {"date_start", json::toStd(start)},
+                       {"date_end", json::toStd(end)}, {"teacher", "3"}, {"class", "4"}};
+        Json stored = row;
+        stored["code"] = "25-26";
+        server().data().value("attendance")["courses"].push_back(stored);
+        QWidget* page = admintest::pushOver(*m_world, new QWidget);
+        auto* sheet = new CourseFormSheet(page, Course::fromJson(row));
+        QVERIFY(sheet->isEdit());
+        QSignalSpy saved(sheet, &CourseFormSheet::saved);
+        sheet->submitButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, kTimeoutMs);
+        std::optional<RecordedRequest> edit;
+        for (const RecordedRequest& request : server().requestsTo(kCourses)) {
+            if (request.formValue(QStringLiteral("action")) == QLatin1String("edit"))
+                edit = request;
+        }
+        QVERIFY(edit);
+        sent.actual = edit->form();
+        sent.expected = {{"cour_id", "91"}, {"subject", "3"}, {"day", "الاثنين"}, {"date_start", start},
+                         {"date_end", end}, {"class", "4"}};
     }();
     return sent;
 }

@@ -267,6 +267,8 @@ void CourseFormSheet::fillForm()
             choose(m_class, *m_classId, getClassTitle(qint64(*m_classId)));
         m_startTime = parseTime(course.startTime);
         m_endTime = parseTime(course.endTime);
+        m_readStart = as_read::Field(course.startTime, m_startTime ? fmtTime(*m_startTime) : QString());
+        m_readEnd = as_read::Field(course.endTime, m_endTime ? fmtTime(*m_endTime) : QString());
     }
     // The lists open on no choice until one is made.
     if (!m_subjectId)
@@ -318,18 +320,21 @@ void CourseFormSheet::save()
         return;
     setSaving(true);
     const SessionValues& values = session();
-    // An unset time goes as an empty field.
-    const auto timeValue = [](const std::optional<QTime>& time) {
-        return time ? Json(json::toStd(fmtTime(*time))) : Json();
+    attendance::Params fields{{QStringLiteral("subject"), *m_subjectId}, {QStringLiteral("day"), json::toStd(*m_weekday)}};
+    // A time goes back as read (08:00:30, 9:5:00) unless the user picked
+    // another; one the course lacked is left out. An unset time of a new
+    // course goes as an empty field.
+    const auto putTime = [this, &fields](const char* key, const std::optional<QTime>& time, const as_read::Field& read) {
+        const QString shown = time ? fmtTime(*time) : QString();
+        const std::optional<QString> value = m_course ? read.sendBack(shown) : std::optional<QString>(shown);
+        if (value)
+            fields.append({QString::fromLatin1(key), value->isEmpty() ? Json() : Json(json::toStd(*value))});
     };
-    const attendance::Params fields{
-        {QStringLiteral("subject"), *m_subjectId},
-        {QStringLiteral("day"), json::toStd(*m_weekday)},
-        {QStringLiteral("date_start"), timeValue(m_startTime)},
-        {QStringLiteral("date_end"), timeValue(m_endTime)},
-        {QStringLiteral("teacher"), json::toStd(values.userLoginId)},
-        {QStringLiteral("class"), *m_classId},
-        {QStringLiteral("code"), values.seasonCode ? Json(json::toStd(*values.seasonCode)) : Json()}};
+    putTime("date_start", m_startTime, m_readStart);
+    putTime("date_end", m_endTime, m_readEnd);
+    fields.append({QStringLiteral("teacher"), json::toStd(values.userLoginId)});
+    fields.append({QStringLiteral("class"), *m_classId});
+    fields.append({QStringLiteral("code"), values.seasonCode ? Json(json::toStd(*values.seasonCode)) : Json()});
     const auto done = [this](const Json& answer) {
         setSaving(false);
         if (attendance::isDone(answer)) {

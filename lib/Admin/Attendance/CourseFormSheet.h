@@ -7,6 +7,7 @@
 
 #include "Admin/Attendance/Course.h"
 #include "Admin/RisingSheet.h"
+#include "Services/Data/AsRead.h"
 
 #include <QTime>
 
@@ -80,6 +81,9 @@ private:
     std::optional<int> m_classId;
     std::optional<QTime> m_startTime;
     std::optional<QTime> m_endTime;
+    // The course's times as read, sent back so unless another is picked.
+    as_read::Field m_readStart;
+    as_read::Field m_readEnd;
     bool m_saving = false;
 
     QWidget* m_form = nullptr;

@@ -16,6 +16,7 @@
 #include "UI/Design/FormPieces.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
 #include "UI/Navigator.h"
 #include "UI/Theme/DesignTokens.h"
@@ -52,14 +53,21 @@ std::optional<QString> presentText(const Json& row, const char* key)
 }
 
 // Fills picker with entries (value, text) and chooses value, adding it as an
-// extra entry when the list lacks it.
-void fillPicker(DropDown* picker, const QList<QPair<QString, QString>>& entries, const QString& value)
+// extra entry when the list lacks it; with no value, an entry saying none is
+// set comes first and is chosen.
+void fillPicker(DropDown* picker, const QList<QPair<QString, QString>>& entries, const std::optional<QString>& value)
 {
+    if (!value)
+        picker->addItem(PayEdit::unsetText(), QString());
     for (const auto& [data, text] : entries)
         picker->addItem(text, data);
-    int index = picker->findData(value);
+    if (!value) {
+        picker->setCurrentIndex(0);
+        return;
+    }
+    int index = picker->findData(*value);
     if (index < 0) {
-        picker->addItem(value, value);
+        picker->addItem(*value, *value);
         index = picker->count() - 1;
     }
     picker->setCurrentIndex(index);
@@ -121,8 +129,9 @@ PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_paym
 
     m_typePicker = new DropDown(holder);
     m_typePicker->setObjectName(QStringLiteral("payEditTypePicker"));
-    fillPicker(m_typePicker, pay::feeTypeLabels(),
-               presentText(payment, "payment_type").value_or(pay::feeTypes().constFirst()));
+    // A detail the payment does not hold stays unset: sent only once chosen.
+    fillPicker(m_typePicker, pay::feeTypeLabels(), presentText(payment, "payment_type"));
+    m_readType = as_read::Field(pay::valueText(payment, "payment_type"), feeType());
     column->addLayout(labelledPicker(m_typePicker, typeLabel(), QStringLiteral("payEditTypeLabel"), holder));
 
     m_amount = new TextField(holder);
@@ -130,41 +139,42 @@ PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_paym
     m_amount->setPlaceholderText(amountLabel());
     m_amount->setLeadingIcon(QStringLiteral("attach_money"));
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_amount->setText(pay::textOf(payment, "money"));
+    m_amount->setStoredText(pay::valueText(payment, "money"));
     column->addWidget(m_amount);
 
     m_currency = new TextField(holder);
     m_currency->setObjectName(QStringLiteral("payEditCurrency"));
     m_currency->setPlaceholderText(currencyLabel());
-    m_currency->setText(pay::valueText(payment, "currency").value_or(pay::defaultCurrency()));
+    m_currency->setStoredText(pay::valueText(payment, "currency"));
     column->addWidget(m_currency);
 
     m_methodPicker = new DropDown(holder);
     m_methodPicker->setObjectName(QStringLiteral("payEditMethodPicker"));
-    fillPicker(m_methodPicker, same(pay::paymentMethods()),
-               presentText(payment, "payment_method").value_or(pay::paymentMethods().constFirst()));
+    fillPicker(m_methodPicker, same(pay::paymentMethods()), presentText(payment, "payment_method"));
+    m_readMethod = as_read::Field(pay::valueText(payment, "payment_method"), method());
     column->addLayout(labelledPicker(m_methodPicker, methodLabel(), QStringLiteral("payEditMethodLabel"), holder));
 
     m_yearPicker = new DropDown(holder);
     m_yearPicker->setObjectName(QStringLiteral("payEditYearPicker"));
     const std::optional<QString> storedYear = presentText(payment, "year");
-    fillPicker(m_yearPicker, same(items_year()), storedYear.value_or(fallbackYear()));
     // A payment stored without a year keeps none unless the user picks one.
-    if (!storedYear)
-        m_unreadYear = year();
+    fillPicker(m_yearPicker, same(items_year()), storedYear.value_or(fallbackYear()));
+    m_readYear = as_read::Field(pay::valueText(payment, "year"), year());
     column->addLayout(labelledPicker(m_yearPicker, yearLabel(), QStringLiteral("payEditYearLabel"), holder));
 
-    auto* noteBox = new form_pieces::EditBox(new QPlainTextEdit, noteLabel(), QStringLiteral("notes"), tokens.iconSize,
+    auto* noteEdit = new StoredTextEdit;
+    auto* noteBox = new form_pieces::EditBox(noteEdit, noteLabel(), QStringLiteral("notes"), tokens.iconSize,
                                              holder);
     noteBox->setObjectName(QStringLiteral("payEditNoteBox"));
-    m_note = noteBox->edit();
+    m_note = noteEdit;
     m_note->setObjectName(QStringLiteral("payEditNote"));
     m_note->setAccessibleName(noteLabel());
     m_note->setTabChangesFocus(true);
     QTextOption option = m_note->document()->defaultTextOption();
     option.setTextDirection(Qt::LayoutDirectionAuto);
     m_note->document()->setDefaultTextOption(option);
-    m_note->setPlainText(pay::noteOf(payment).value_or(QString()));
+    // A note stored as the text "null" shows empty and goes back as stored.
+    m_note->setStoredText(pay::valueText(payment, "note"), pay::noteOf(payment).value_or(QString()));
     const int lineHeight = m_note->fontMetrics().lineSpacing();
     noteBox->setFixedHeight(lineHeight * kNoteLines + 2 * tokens.spaceL);
     column->addWidget(noteBox);
@@ -211,7 +221,8 @@ void PayEdit::_submitEdit()
     if (m_saving)
         return;
     const QString amount = m_amount->text();
-    if (amount.isEmpty() || m_currency->text().isEmpty() || method().isEmpty()) {
+    // A detail the payment lacked may stay unset; one the user emptied may not.
+    if (amount.isEmpty() || (m_currency->text().isEmpty() && m_currency->isEdited())) {
         showMessage(missingFieldsText(), this);
         return;
     }
@@ -224,21 +235,19 @@ void PayEdit::_submitEdit()
     m_saving = true;
     refresh();
 
-    FormBody form{{QStringLiteral("id"), pay::payId(m_payment)},
-                  {QStringLiteral("money"), amount},
-                  {QStringLiteral("currency"), m_currency->text()},
-                  {QStringLiteral("payment_method"), method()},
-                  {QStringLiteral("payment_type"), feeType()}};
-    if (!m_unreadYear || year() != *m_unreadYear)
-        form.add(QStringLiteral("year"), year());
-    // A note left empty goes back as stored: the text "null" as that text,
-    // a missing or null note not at all.
-    const QString note = m_note->toPlainText();
-    const std::optional<QString> storedNote = pay::valueText(m_payment, "note");
-    if (!note.isEmpty())
-        form.add(QStringLiteral("note"), note);
-    else if (storedNote)
-        form.add(QStringLiteral("note"), *storedNote);
+    // Each detail as read unless the user changed it; one the payment does
+    // not hold is left out, and the server keeps it so.
+    FormBody form{{QStringLiteral("id"), pay::payId(m_payment)}};
+    const auto put = [&form](const char* key, const std::optional<QString>& value) {
+        if (value)
+            form.add(QString::fromLatin1(key), *value);
+    };
+    put("money", m_amount->sendBack());
+    put("currency", m_currency->sendBack());
+    put("payment_method", m_readMethod.sendBack(method()));
+    put("payment_type", m_readType.sendBack(feeType()));
+    put("year", m_readYear.sendBack(year()));
+    put("note", m_note->sendBack());
     form.add(QStringLiteral("code"), session().seasonCodeText());
     // Not tied to the page: once it is gone the application tells the outcome.
     QPointer<PayEdit> self(this);

@@ -5,11 +5,14 @@
 //
 // The form never rewrites what it does not know: a fee type, method or year
 // on the row that its picker does not list is offered as an extra choice and
-// chosen, so saving without touching it sends it back unchanged. A year or
-// note the payment does not hold is not sent unless the user gives one.
+// chosen, so saving without touching it sends it back unchanged. A detail the
+// payment does not hold (type, method, currency, year, note) is shown unset
+// and not sent unless the user gives one.
 
+#include "Services/Data/AsRead.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
+#include "UI/Design/StoredTextEdit.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +44,8 @@ public:
     static QString badAmountText() { return QStringLiteral("يرجى إدخال مبلغ صحيح لكل تصنيف محدد"); }
     static QString savedText() { return QStringLiteral("تم تعديل الدفعة بنجاح"); }
     static QString failedText() { return QStringLiteral("حدث خطأ ما"); }
+    // A picker's entry for a detail the payment does not hold.
+    static QString unsetText() { return QStringLiteral("غير محدد"); }
     // The year offered when the row has none.
     static QString fallbackYear();
 
@@ -57,7 +62,7 @@ public:
     QString year() const;
     TextField* amountField() const { return m_amount; }
     TextField* currencyField() const { return m_currency; }
-    QPlainTextEdit* noteEdit() const { return m_note; }
+    StoredTextEdit* noteEdit() const { return m_note; }
     DropDown* typePicker() const { return m_typePicker; }
     DropDown* methodPicker() const { return m_methodPicker; }
     DropDown* yearPicker() const { return m_yearPicker; }
@@ -79,10 +84,12 @@ private:
     TextField* m_currency = nullptr;
     DropDown* m_methodPicker = nullptr;
     DropDown* m_yearPicker = nullptr;
-    QPlainTextEdit* m_note = nullptr;
+    StoredTextEdit* m_note = nullptr;
     AppButton* m_save = nullptr;
     ProgressRing* m_ring = nullptr;
     bool m_saving = false;
-    // The year shown for a payment stored without one, sent only when changed.
-    std::optional<QString> m_unreadYear;
+    // The pickers' details as read and first shown.
+    as_read::Field m_readType;
+    as_read::Field m_readMethod;
+    as_read::Field m_readYear;
 };

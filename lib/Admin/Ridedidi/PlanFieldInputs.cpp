@@ -13,6 +13,7 @@
 #include "UI/Design/Chip.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/RoundedBox.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
@@ -203,10 +204,10 @@ QWidget* textInput(const TemplateField& field, PlanFormController* controller, c
 }
 
 // A plain text editor whose paragraphs keep their own direction and start on
-// the page's reading side.
-QPlainTextEdit* plainEdit(const QWidget* page)
+// the page's reading side; a stored text set in it goes back as read.
+StoredTextEdit* plainEdit(const QWidget* page)
 {
-    auto* edit = new QPlainTextEdit;
+    auto* edit = new StoredTextEdit;
     QTextOption option = edit->document()->defaultTextOption();
     option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setAlignment(Qt::AlignAbsolute | (page && page->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
@@ -259,7 +260,7 @@ QWidget* textAreaInput(const TemplateField& field, PlanFormController* controlle
     layout->addWidget(fieldLabel(labelOf(field), box));
     auto* edit = plainEdit(box);
     edit->setObjectName(QStringLiteral("fieldInput"));
-    edit->setPlainText(shownText(currentValue(controller, field.id)));
+    edit->setStoredText(shownText(currentValue(controller, field.id)));
     edit->setTabChangesFocus(true);
     auto* frame = new TextAreaBox(edit, box);
     const QFontMetrics metrics(edit->font());
@@ -267,7 +268,7 @@ QWidget* textAreaInput(const TemplateField& field, PlanFormController* controlle
     layout->addWidget(frame);
     const int fieldId = field.id;
     QObject::connect(edit, &QPlainTextEdit::textChanged, box, [controller, fieldId, edit] {
-        store(controller, fieldId, json::toStd(edit->toPlainText()));
+        store(controller, fieldId, json::toStd(edit->value()));
     });
     return box;
 }
@@ -437,7 +438,7 @@ WeeklyDaysWidget::WeeklyDaysWidget(const TemplateField& field, PlanFormControlle
         edit->setObjectName(QStringLiteral("day_") + dayKey);
         edit->setTabChangesFocus(true);
         const auto it = days.find(json::toStd(dayKey));
-        edit->setPlainText(it == days.end() ? QString() : pfi::shownText(*it));
+        edit->setStoredText(it == days.end() ? QString() : pfi::shownText(*it));
         auto* box = new pfi::TextAreaBox(edit, frame);
         layout->addWidget(box);
         pfi::fitLines(edit, pfi::kWeeklyMinLines, pfi::kWeeklyMaxLines);
@@ -462,7 +463,8 @@ void WeeklyDaysWidget::write()
 {
     Json days = Json::object();
     for (const auto& [key, edit] : m_ctrls)
-        days[json::toStd(key)] = json::toStd(edit->toPlainText());
+        // The days left alone go back as read.
+        days[json::toStd(key)] = json::toStd(static_cast<const StoredTextEdit*>(edit)->value());
     pfi::store(m_controller, m_fieldId, std::move(days));
 }
 

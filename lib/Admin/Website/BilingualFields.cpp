@@ -8,6 +8,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/FormPieces.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
 
@@ -28,7 +29,7 @@ constexpr const char* kSeenText = "seenText";
 
 form_pieces::EditBox* field(const QString& hint, const QString& icon, const QString& name, QWidget* parent)
 {
-    auto* edit = new QPlainTextEdit;
+    auto* edit = new StoredTextEdit;
     auto* box = new form_pieces::EditBox(edit, hint, icon, kFieldIcon, parent);
     box->setObjectName(name + QStringLiteral("Box"));
     edit->setObjectName(name + QStringLiteral("Edit"));
@@ -108,24 +109,30 @@ QPlainTextEdit* BilingualFields::arabicEdit() const
 
 QString BilingualFields::title() const
 {
-    return titleEdit()->toPlainText();
+    return stored(titleEdit())->value();
 }
 
 QString BilingualFields::english() const
 {
-    return englishEdit()->toPlainText();
+    return stored(englishEdit())->value();
 }
 
 QString BilingualFields::arabic() const
 {
-    return arabicEdit()->toPlainText();
+    return stored(arabicEdit())->value();
+}
+
+StoredTextEdit* BilingualFields::stored(QPlainTextEdit* edit)
+{
+    return static_cast<StoredTextEdit*>(edit);
 }
 
 void BilingualFields::setTexts(const QString& title, const QString& english, const QString& arabic)
 {
-    place(titleEdit(), title);
-    place(englishEdit(), english);
-    place(arabicEdit(), arabic);
+    // The record's texts, given back exactly until the user edits them.
+    place(titleEdit(), title, true);
+    place(englishEdit(), english, true);
+    place(arabicEdit(), arabic, true);
 }
 
 bool BilingualFields::allFilled() const
@@ -163,11 +170,14 @@ void BilingualFields::tran(const QString& target, const QString& source)
     });
 }
 
-void BilingualFields::place(QPlainTextEdit* edit, const QString& text)
+void BilingualFields::place(QPlainTextEdit* edit, const QString& text, bool asStored)
 {
     const bool placing = m_placing;
     m_placing = true;
-    edit->setPlainText(text);
+    if (asStored)
+        stored(edit)->setStoredText(text);
+    else
+        stored(edit)->replaceText(text);
     m_placing = placing;
 }
 

@@ -14,6 +14,7 @@ class AppButton;
 class ProgressRing;
 class QLabel;
 class QPlainTextEdit;
+class StoredTextEdit;
 
 namespace form_pieces { class EditBox; }
 
@@ -50,7 +51,10 @@ signals:
 
 private:
     void tran(const QString& target, const QString& source);
-    void place(QPlainTextEdit* edit, const QString& text);
+    // Writes text into edit: as the record's stored text, or in place of
+    // all it held (a translation).
+    void place(QPlainTextEdit* edit, const QString& text, bool asStored = false);
+    static StoredTextEdit* stored(QPlainTextEdit* edit);
     void followEdit(QPlainTextEdit* edit, bool asksForArabic);
     void refreshTranslation();
 

@@ -14,6 +14,7 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
@@ -41,7 +42,7 @@ bool hasPoster(const QString& poster)
 
 EditVideo::EditVideo(const QString& id, const QString& description, const QString& hashtag, const QString& poster,
                      QWidget* parent)
-    : QWidget(parent), m_id(id), m_poster(poster), m_readDescription(description), m_readHashtag(hashtag)
+    : QWidget(parent), m_id(id), m_poster(poster), m_readHashtag(hashtag)
 {
     using namespace edit_video;
     setObjectName(QStringLiteral("editVideo"));
@@ -58,7 +59,7 @@ EditVideo::EditVideo(const QString& id, const QString& description, const QStrin
         admin_cards::centredForm(m_frame, QStringLiteral("editVideoArea"), kMaxFormWidth, 12);
 
     m_description = new video_forms::DescriptionBox(form.form);
-    m_description->edit()->setPlainText(description);
+    m_description->storedEdit()->setStoredText(description);
     form.column->addWidget(m_description);
 
     m_hashtags = new HashtagField(form.form);
@@ -132,7 +133,7 @@ void EditVideo::updateVideo()
     MultipartForm form;
     // Texts left as they came go back exactly as stored: the trimming and the
     // tags' spelling apply only to what the user changed.
-    const QString sentDescription = description() == m_readDescription ? m_readDescription : description().trimmed();
+    const QString sentDescription = m_description->storedEdit()->isEdited() ? description().trimmed() : description();
     const QString sentHashtag = hashtags() == _hashtags(m_readHashtag) ? m_readHashtag : m_hashtags->joined();
     form.addText(QStringLiteral("id"), m_id)
         .addText(QStringLiteral("description"), sentDescription)

@@ -55,8 +55,7 @@ private:
 
     const QString m_id;
     const QString m_poster;
-    // The description and the hashtag text as read.
-    const QString m_readDescription;
+    // The hashtag text as read (the description field keeps its own).
     const QString m_readHashtag;
     video_forms::UploadControls m_send;
 

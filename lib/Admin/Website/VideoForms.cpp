@@ -13,6 +13,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/TextDirectionFollower.h"
@@ -252,7 +253,7 @@ void VideoFramePick::pick(QWidget* owner, const QString& title, std::function<vo
 }
 
 DescriptionBox::DescriptionBox(QWidget* parent)
-    : form_pieces::EditBox(new QPlainTextEdit, QStringLiteral("وصف الفيديو"), QStringLiteral("notes"),
+    : form_pieces::EditBox(new StoredTextEdit, QStringLiteral("وصف الفيديو"), QStringLiteral("notes"),
                            video_forms_detail::kDescriptionIcon, parent)
 {
     setObjectName(QStringLiteral("videoDescriptionBox"));
@@ -264,9 +265,14 @@ DescriptionBox::DescriptionBox(QWidget* parent)
     followTextDirection(edit());
 }
 
+StoredTextEdit* DescriptionBox::storedEdit() const
+{
+    return static_cast<StoredTextEdit*>(edit());
+}
+
 QString DescriptionBox::text() const
 {
-    return edit()->toPlainText();
+    return storedEdit()->value();
 }
 
 

@@ -28,6 +28,8 @@ namespace net { struct AdminAnswer; }
 // "Video_Poster_Edit" (id, poster).
 void registerVideoForms();
 
+class StoredTextEdit;
+
 namespace video_forms {
 
 QStringList videoFilters();
@@ -132,6 +134,8 @@ class DescriptionBox : public form_pieces::EditBox {
 public:
     explicit DescriptionBox(QWidget* parent);
 
+    StoredTextEdit* storedEdit() const;
+    // The text to send (the stored one while unchanged).
     QString text() const;
 };
 

@@ -87,6 +87,22 @@ void TextField::setText(const QString& text)
     m_edit->setText(text);
 }
 
+void TextField::setStoredText(const std::optional<QString>& stored)
+{
+    m_edit->setText(stored.value_or(QString()));
+    m_read = as_read::Field(stored, m_edit->text());
+}
+
+std::optional<QString> TextField::sendBack() const
+{
+    return m_read ? m_read->sendBack(text()) : std::optional<QString>(text());
+}
+
+bool TextField::isEdited() const
+{
+    return !m_read || m_read->changed(text());
+}
+
 void TextField::setPlaceholderText(const QString& text)
 {
     m_edit->setPlaceholderText(text);

@@ -3,8 +3,12 @@
 // optional trailing action (the password eye), with an error line under it
 // that is shown only while there is an error.
 
+#include "Services/Data/AsRead.h"
+
 #include <QColor>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -22,6 +26,15 @@ public:
     QString text() const;
     void setText(const QString& text);
     void setPlaceholderText(const QString& text);
+    // Shows a stored value (none: the record lacked it, shown empty) as an
+    // edit form's start. A line field drops line ends and keeps at most
+    // 32767 characters, so its text is no copy of the record: sendBack()
+    // gives the stored value back exactly until the user changes the text.
+    void setStoredText(const std::optional<QString>& stored);
+    std::optional<QString> sendBack() const;
+    // Whether the text differs from what setStoredText showed (always true
+    // for a field never given a stored text).
+    bool isEdited() const;
 
     // An interface icon at the start of the box.
     void setLeadingIcon(const QString& iconName);
@@ -52,6 +65,7 @@ private:
     QLabel* m_leading = nullptr;
     QString m_leadingName;
     QLineEdit* m_edit = nullptr;
+    std::optional<as_read::Field> m_read;
     QToolButton* m_trailing = nullptr;
     QLabel* m_error = nullptr;
 };
