@@ -55,6 +55,8 @@ public:
 
     const QStringList& payIds() const { return m_payIds; }
     bool isLoading() const { return m_loading; }
+    // What the failed read said; empty while loading or after a read.
+    const QString& failureText() const { return m_failure; }
     const QList<Json>& rows() const { return m_rows; }
     // One student, one currency and readable amounts: the rows can be summed
     // into one receipt.
@@ -82,5 +84,6 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     QList<Json> m_rows;
+    QString m_failure;  // the failed read, in the user's words
     bool m_loading = true;
 };
