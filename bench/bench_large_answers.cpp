@@ -6,9 +6,18 @@
 // records the longest time between two turns, from the screen's making
 // until the server has been quiet for a second: the longest block of the
 // window's thread, reported as the iteration's time (manual time) and as
-// the counter longest_block_ms. Aim: at most 100 ms.
+// the counter longest_block_ms. Aim: at most 100 ms. The reads sent as
+// posts (exams, an exam's marks, courses, an attendance sheet, the payment
+// re-read of the combined receipt) are measured the same way.
 
 #include "../tests/home/HomeTestSupport.h"
+
+#include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/Attendance/Course.h"
+#include "Admin/Attendance/CoursesScreen.h"
+#include "Admin/Exam/ExamDegreesScreen.h"
+#include "Admin/Exam/StudentExam.h"
+#include "Admin/Pay/PayDetailsMultiple.h"
 
 #include "BenchEventLoop.h"
 #include "Controllers.h"
@@ -25,6 +34,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace bench_large_answers {
@@ -38,6 +48,29 @@ const QStringList kScreens{
     QStringLiteral("ManagePost"),     QStringLiteral("Season_Manage"),     QStringLiteral("PayManage"),
     QStringLiteral("Users_Show"),     QStringLiteral("Contact_List"),      QStringLiteral("Video_Manage"),
     QStringLiteral("News_Manage"),    QStringLiteral("Event_Manage"),      QStringLiteral("NewsPanel_Manage")};
+
+// The screens whose reads are posts, made as the application opens them.
+const QList<QPair<QString, std::function<QWidget*()>>>& postReads()
+{
+    static const QList<QPair<QString, std::function<QWidget*()>>> all{
+        {QStringLiteral("Exams"), [] { return screens::make(QStringLiteral("ExamsScreen")); }},
+        {QStringLiteral("ExamMarks"),
+         [] {
+             return new ExamDegreesScreen(StudentExam::fromJson(Json{{"exam_id", "1"}, {"exam_name", "x"}, {"class", "5"},
+                                                                     {"subject", "3"}, {"full_degree", "100"}}));
+         }},
+        {QStringLiteral("Courses"), [] { return new CoursesScreen; }},
+        {QStringLiteral("AttendanceSheet"),
+         [] {
+             return new AttendanceScreen(Course::fromJson(Json{{"cour_id", "1"}, {"subject", "3"}, {"day", "الأحد"},
+                                                               {"date_start", "08:00:00"}, {"date_end", "08:45:00"},
+                                                               {"teacher", "3"}, {"class", "5"}}));
+         }},
+        {QStringLiteral("PaymentReread"),
+         [] { return new PayDetailsMultiple({QStringLiteral("1"), QStringLiteral("2")}); }},
+    };
+    return all;
+}
 
 // The school server of the test world, served again from a thread of its own.
 class ServerThread {
@@ -91,7 +124,7 @@ private:
     qint64 m_longest = 0;
 };
 
-void BM_OpenOverLargeAnswers(benchmark::State& state, const QString& screen)
+void BM_OpenOverLargeAnswers(benchmark::State& state, const std::function<QWidget*()>& make)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,7 +145,7 @@ void BM_OpenOverLargeAnswers(benchmark::State& state, const QString& screen)
         state.ResumeTiming();
 
         TurnWatch watch;
-        QWidget* page = screens::make(screen);
+        QWidget* page = make();
         world.show(page);
         int seen = -1;
         QElapsedTimer quiet;
@@ -145,7 +178,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     for (const QString& screen : bench_large_answers::kScreens) {
         benchmark::RegisterBenchmark(("BM_OpenOverLargeAnswers/" + screen.toStdString()).c_str(),
-                                     bench_large_answers::BM_OpenOverLargeAnswers, screen)
+                                     bench_large_answers::BM_OpenOverLargeAnswers,
+                                     std::function<QWidget*()>([screen] { return screens::make(screen); }))
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const auto& [name, make] : bench_large_answers::postReads()) {
+        benchmark::RegisterBenchmark(("BM_OpenOverLargeAnswers/" + name.toStdString()).c_str(),
+                                     bench_large_answers::BM_OpenOverLargeAnswers, make)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@ target_sources(appcore PRIVATE
   Services/Network/AddressParts.h
   Services/Network/FormBody.cpp Services/Network/FormBody.h
   Services/Network/HavloCacheHelper.cpp Services/Network/HavloCacheHelper.h
+  Services/Network/Reader.cpp Services/Network/Reader.h
   Services/Network/Network.cpp Services/Network/Network.h
   Services/Network/AdminAnswer.cpp Services/Network/AdminAnswer.h
   Services/Network/MultipartForm.cpp Services/Network/MultipartForm.h

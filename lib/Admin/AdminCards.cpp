@@ -269,22 +269,6 @@ void placeAtReadingEnd(FloatingButton* button, const QWidget* over, int margin)
     placeAtReadingEnd(button, over, QSize(FloatingButton::kSize, FloatingButton::kSize), margin);
 }
 
-QString readRowList(const net::Reply& reply, QList<Json>& rows)
-{
-    if (reply.status < 200 || reply.status > 299)
-        return reply.answered() ? QStringLiteral("status ") + QString::number(reply.status) : reply.errorString;
-    if (reply.status != 200)
-        return {};
-    std::optional<Json> value = reply.takeJson();
-    if (!value || !value->is_array())
-        return QStringLiteral("the answer is not a list");
-    rows.clear();
-    rows.reserve(qsizetype(value->size()));
-    for (Json& row : *value)
-        rows.append(std::move(row));
-    return {};
-}
-
 void pushPage(const QWidget* from, QWidget* page)
 {
     if (!page)

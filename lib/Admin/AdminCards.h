@@ -1,7 +1,7 @@
 #pragma once
 // The small pieces the administration lists build their cards, app bars and
 // filters from, the one way they report the answer to a change, and how they
-// read a plain list and open the pages their rows lead to.
+// open the pages their rows lead to.
 
 #include "Services/Network/Json.h"
 #include "Widget/TapTracker.h"
@@ -24,7 +24,7 @@ class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 struct ThemeData;
-namespace net { struct AdminAnswer; struct Reply; }
+namespace net { struct AdminAnswer; }
 
 namespace admin_cards {
 
@@ -116,10 +116,6 @@ ActionHues actionHues(const ThemeData& theme);
 void placeAtReadingEnd(QWidget* button, const QWidget* over, QSize size, int margin);
 // The same for a round floating button, at its fixed size.
 void placeAtReadingEnd(FloatingButton* button, const QWidget* over, int margin);
-
-// Reads a plain list answer into rows: empty on success (rows replaced on a
-// 200 list, kept on another 2xx status), else what went wrong in a few words.
-QString readRowList(const net::Reply& reply, QList<Json>& rows);
 
 // Slides page in on from's navigator; without a navigator the page is
 // deleted. A null page does nothing.

@@ -5,6 +5,7 @@
 #include "Model/SessionValues.h"
 #include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
@@ -204,15 +205,15 @@ void Ads_Views::Get_Data()
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Ads/Ads_Views.php?code=")
                                         + ads_views::encoded(session().seasonCodeText()) + QStringLiteral("&x=")
                                         + ads_views::encoded(m_id));
-    net::get(url, this, [this, generation, url](const net::Reply& reply) {
+    net::ReadRequest request;
+    request.url = url;
+    request.cached = false;
+    net::read(this, std::move(request), [this, generation](net::ReadAnswer& answer) {
         // An answer overtaken by a later read changes nothing.
         if (generation != m_generation)
             return;
-        QList<Json> viewers = m_viewers;
-        const QString failure = admin_cards::readRowList(reply, viewers);
         m_loading = false;
-        if (!failure.isEmpty()) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, failure);
+        if (answer.failed()) {
             m_failed = true;
             redraw();
             // The screen is the retry's context: once it has gone, none runs;
@@ -224,9 +225,8 @@ void Ads_Views::Get_Data()
             emit readFinished();
             return;
         }
-        // Another status of 2xx ends the loading with what is held.
         m_failed = false;
-        m_viewers = viewers;
+        m_viewers = answer.takeRows();
         rebuildRows();
         redraw();
         emit readFinished();

@@ -5,6 +5,7 @@
 #include "Admin/AdsStaff_Manage.h"
 #include "Services/Data/AppSettings.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
@@ -205,37 +206,18 @@ void DashboardStaff::Ads_Show_Data()
     m_loading = true;
     m_failed = false;
     showState();
-    const QString url = net::apiAddress(staff_upload_totals::kPath);
-    QPointer<DashboardStaff> self(this);
-    m_read = net::get(url, this, [self, url](const net::Reply& reply) {
-        if (!self)
-            return;
-        self->m_read = nullptr;
-        QString failure;
-        if (reply.status == 200) {
-            const std::optional<Json>& value = reply.json();
-            if (value && value->is_array()) {
-                QList<Json> rows;
-                for (const Json& row : *value) {
-                    if (json::isRow(row))
-                        rows.append(row);
-                }
-                self->m_rows = rows;
-            } else {
-                failure = QStringLiteral("the answer is not a list");
-            }
-        } else if (reply.status > 200 && reply.status < 300) {
-            // An answer without content: nobody to show.
-            self->m_rows.clear();
-        } else {
-            failure = reply.answered() ? QStringLiteral("status") : reply.errorString;
-        }
-        if (!failure.isEmpty())
-            net::logFailure(QStringLiteral("GET"), url, reply.status, failure);
-        self->m_loading = false;
-        self->m_failed = !failure.isEmpty();
-        self->rebuild();
-        emit self->loadFinished();
+    net::ReadRequest request;
+    request.url = net::apiAddress(staff_upload_totals::kPath);
+    request.unwrap = net::keepRows;
+    request.cached = false;
+    net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
+        m_read = nullptr;
+        if (!answer.failed())
+            m_rows = answer.takeRows();
+        m_loading = false;
+        m_failed = answer.failed();
+        rebuild();
+        emit loadFinished();
     });
 }
 

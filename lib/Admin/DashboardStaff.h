@@ -11,7 +11,7 @@
 #include <QWidget>
 
 class PageFrame;
-class QNetworkReply;
+class FetchStream;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -50,7 +50,7 @@ private:
     QList<Json> m_rows;
     bool m_loading = true;
     bool m_failed = false;
-    QPointer<QNetworkReply> m_read;
+    QPointer<FetchStream> m_read;
     QPointer<QObject> m_scope;
 
     PageFrame* m_frame = nullptr;

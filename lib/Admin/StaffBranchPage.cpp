@@ -2,11 +2,13 @@
 
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Data/SessionRestore.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -269,23 +271,31 @@ void StaffBranchPage::loadStaff(std::function<void()> done)
     rebuild();
     const FormBody form{{QStringLiteral("action"), QStringLiteral("list")},
                         {QStringLiteral("code"), session().seasonCodeText()}};
-    // Bound to the page: no answer reaches a page that has gone.
-    const QString url = net::apiAddress(staff_branch_page::kBranchPath);
-    net::postFormAnswer(url, form, this, net::AnswerRule::DecodeFirstStatusField,
-                        [this, done = std::move(done)](const net::AdminAnswer& answer) {
+    // Bound to the page: no answer reaches a page that has gone. The
+    // answer's own "status" says whether it is the list, whatever the
+    // status of the reply.
+    net::ReadRequest request;
+    request.url = net::apiAddress(staff_branch_page::kBranchPath);
+    request.form = form;
+    request.shape = net::Shape::Object;
+    request.anyStatus = true;
+    net::read(this, std::move(request), [this, done = std::move(done)](net::ReadAnswer& answer) {
         // What was shown before stays through a failure, marked as not
         // refreshed; with nothing shown the failure shows with its retry.
         m_failed = true;
-        if (answer.outcome == net::AnswerOutcome::Success) {
-            if (std::optional<staff_branch_page::ListAnswer> list = staff_branch_page::readList(answer.body)) {
+        const Json* status = answer.rows() ? json::member(answer.value, "status") : nullptr;
+        const bool listed = status && status->is_string() && status->get<std::string>() == "success";
+        if (listed) {
+            if (std::optional<staff_branch_page::ListAnswer> list = staff_branch_page::readList(answer.value)) {
                 m_staff = std::move(list->staff);
                 m_branches = std::move(list->branches);
                 m_failed = false;
             } else {
                 showMessage(connectionFailedText(), this);
             }
-        } else if (answer.outcome == net::AnswerOutcome::Refused) {
-            showMessage(answer.message.value_or(unknownErrorText()), this);
+        } else if (answer.rows()) {
+            const Json* message = json::member(answer.value, "message");
+            showMessage(message && message->is_string() ? json::textOf(*message) : unknownErrorText(), this);
         } else {
             showMessage(connectionFailedText(), this);
         }
@@ -313,7 +323,12 @@ void StaffBranchPage::updateBranch(qint64 branchId)
     // Not tied to the page: once it is gone the application tells the outcome.
     QPointer<StaffBranchPage> self(this);
     net::postFormAnswer(url, form, nullptr, net::AnswerRule::DecodeFirstStatusField,
-                        [this, self, finish](const net::AdminAnswer& answer) {
+                        [this, self, finish, branchId](const net::AdminAnswer& answer) {
+        // The session follows the account into its new branch, and every
+        // provider is told, before anything of it shows (also when the page
+        // has been left meanwhile).
+        if (answer.succeeded())
+            moveSessionToBranch(QString::number(branchId));
         if (!self) {
             write_notice::tell(answer);
             return;

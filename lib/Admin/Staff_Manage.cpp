@@ -14,6 +14,7 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -568,26 +569,20 @@ void Staff_Manage::Staff_Show_Data()
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Staff/Staff_show.php?code="))
         + percentEncode(session().seasonCodeText());
     QPointer<Staff_Manage> self(this);
-    net::get(url, this, [self, url](const net::Reply& reply) {
+    net::ReadRequest request;
+    request.url = url;
+    request.cached = false;
+    request.unwrap = net::keepRows;
+    net::read(this, std::move(request), [self](net::ReadAnswer& answer) {
         if (!self)
             return;
         self->m_loading = false;
-        const std::optional<Json> answer = reply.status == 200 ? reply.json() : std::nullopt;
-        if (answer && answer->is_array()) {
-            QList<Json> rows;
-            for (const Json& row : *answer) {
-                if (json::isRow(row))
-                    rows.append(row);
-            }
+        if (!answer.failed()) {
             self->m_failed = false;
             self->m_refreshFailed = false;
-            self->setRows(rows);
+            self->setRows(answer.takeRows());
         } else {
-            net::logFailure(QStringLiteral("GET"), url, reply.status,
-                            reply.status == 200 ? QStringLiteral("not a list") : reply.errorString);
-            self->m_failureText = reply.answered()
-                ? QStringLiteral("تعذر تحميل قائمة الكادر (رمز %1)").arg(reply.status)
-                : QStringLiteral("تعذر الوصول إلى الخادم، تأكد من الاتصال بالانترنيت");
+            self->m_failureText = answer.failure;
             // A list already shown stays, marked as not refreshed.
             self->m_failed = self->m_rows.isEmpty();
             self->m_refreshFailed = !self->m_rows.isEmpty();

@@ -4,6 +4,7 @@
 #include "Providers/ProviderQuery.h"
 #include "Providers/ProviderTimings.h"
 #include "Services/Data/SessionIdentity.h"
+#include "Services/Network/Reader.h"
 
 #include <QDebug>
 
@@ -49,13 +50,17 @@ void Admin_Dashboard_Provider::GetAllTotal()
 {
     if (!m_startRetry.ready(this, ProviderTimings::current().dashboardRetryMs, "Dashboard read", [this] { GetAllTotal(); }))
         return;
-    // The cached reader's failure carries the user's words for it.
-    dropRead(m_read);
-    FetchStream* stream = HavloHelper().fetchData(address(), this);
-    m_read = stream;
-    stream->listen(
-        this, [this](const Json& value) { onAnswer(value); },
-        [this](const ApiException& exception) { onFailure(exception.userText()); }, [stream] { stream->deleteLater(); });
+    // The reader's failure carries the user's words for it; a failed
+    // refresh leaves the figures read for this person, season and branch.
+    net::ReadRequest request;
+    request.url = address();
+    request.shape = net::Shape::Object;
+    net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
+        if (!answer.failed())
+            onAnswer(answer.value);
+        else if (!answer.stale)
+            onFailure(answer.failure);
+    });
 }
 
 void Admin_Dashboard_Provider::onFailure(const QString& message)

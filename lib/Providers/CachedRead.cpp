@@ -2,6 +2,7 @@
 
 #include "Providers/ProviderTimings.h"
 #include "Services/AppServices.h"
+#include "Services/Network/Reader.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -11,11 +12,7 @@ namespace providers {
 
 void dropRead(QPointer<FetchStream>& slot)
 {
-    if (slot) {
-        slot->cancel();
-        slot->deleteLater();
-        slot = nullptr;
-    }
+    net::dropRead(slot);
 }
 
 void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,

@@ -4,6 +4,7 @@
 #include "Providers/ProviderTimings.h"
 #include "Services/Data/SessionIdentity.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/Scheduler.h"
 
 #include <QDebug>
@@ -12,14 +13,15 @@
 
 namespace paged_list {
 
-// What went wrong with a further page read with one plain GET, in a few words.
-QString failureOf(const net::Reply& reply, bool statusTaken)
+// A page's rows: a list's objects; a list holding none but other values, or
+// anything but a list, is no page.
+std::optional<Json> pageRows(Json&& answer)
 {
-    if (!reply.answered())
-        return reply.errorString.isEmpty() ? QStringLiteral("no answer") : reply.errorString;
-    if (!statusTaken)
-        return QStringLiteral("status ") + QString::number(reply.status);
-    return QStringLiteral("the answer is not a list");
+    const bool hadEntries = answer.is_array() && !answer.empty();
+    std::optional<Json> rows = net::keepRows(std::move(answer));
+    if (rows && rows->empty() && hadEntries)
+        return std::nullopt;
+    return rows;
 }
 
 } // namespace paged_list
@@ -101,19 +103,20 @@ void PagedListProvider::firstLoad()
     setLoadFailed(false);
 
     if (m_source == FirstLoadSource::PlainGet) {
-        m_firstReply = net::get(url, this, [this, generation](const net::Reply& reply) {
+        net::ReadRequest request;
+        request.url = url;
+        // The body is taken whatever the status; only a list replaces the rows.
+        request.anyStatus = true;
+        request.cached = false;
+        request.unwrap = paged_list::pageRows;
+        net::read(this, m_firstRead, std::move(request), [this, generation](net::ReadAnswer& answer) {
             if (generation != m_firstLoadGeneration)
                 return;
-            m_firstReply = nullptr;
-            // The body is taken whatever the status; only a list replaces the rows.
-            std::optional<Json> value = reply.answered() ? reply.json() : std::nullopt;
-            if (!value || !jsonRows(*value)) {
-                net::logFailure(QStringLiteral("GET"), address(m_page), reply.status,
-                                reply.answered() ? QStringLiteral("not a list") : reply.errorString);
-                onFirstLoadFailed(paged_list::failureOf(reply, reply.answered()));
+            if (answer.failed()) {
+                onFirstLoadFailed(answer.failure);
                 return;
             }
-            onFirstPage(*value);
+            onFirstPage(answer.empty() ? Json::array() : answer.value);
         });
         return;
     }
@@ -203,26 +206,24 @@ void PagedListProvider::loadMore()
         return;
     }
     const quint64 generation = m_pageGeneration;
-    m_pageReply = net::get(url, this, [this, generation, requested](const net::Reply& reply) {
+    net::ReadRequest request;
+    request.url = url;
+    request.anyStatus = m_status == FurtherPageStatus::AnyStatus;
+    request.cached = false;
+    request.unwrap = paged_list::pageRows;
+    net::read(this, m_pageRead, std::move(request), [this, generation, requested](net::ReadAnswer& answer) {
         if (generation != m_pageGeneration)
             return;
-        m_pageReply = nullptr;
-        onFurtherPage(requested, reply);
+        if (answer.failed()) {
+            net::Reply reply;
+            reply.status = answer.status.value_or(0);
+            reply.errorString = answer.reason;
+            onFurtherPageFailed(reply);
+            takeFurtherPage(requested, std::nullopt, answer.failure);
+            return;
+        }
+        takeFurtherPage(requested, answer.takeRows(), QString());
     });
-}
-
-void PagedListProvider::onFurtherPage(int requestedPage, const net::Reply& reply)
-{
-    const bool taken = m_status == FurtherPageStatus::AnyStatus ? reply.answered()
-                                                                 : (reply.status >= 200 && reply.status < 300);
-    std::optional<QList<Json>> rows;
-    if (taken) {
-        if (std::optional<Json> value = reply.json())
-            rows = jsonRows(std::move(*value));
-    }
-    if (!rows)
-        onFurtherPageFailed(reply);
-    takeFurtherPage(requestedPage, std::move(rows), paged_list::failureOf(reply, taken));
 }
 
 void PagedListProvider::readCachedPage(int requestedPage, const QString& url)
@@ -382,13 +383,7 @@ void PagedListProvider::dropFirstLoad()
 {
     ++m_firstLoadGeneration;
     providers::dropRead(m_stream);
-    if (m_firstReply) {
-        QNetworkReply* reply = m_firstReply;
-        m_firstReply = nullptr;
-        reply->disconnect();
-        reply->abort();
-        reply->deleteLater();
-    }
+    providers::dropRead(m_firstRead);
 }
 
 void PagedListProvider::dropFurtherPage()
@@ -398,13 +393,7 @@ void PagedListProvider::dropFurtherPage()
         providers::dropRead(stream);
     m_pageStreams.clear();
     m_pageRows.clear();
-    if (m_pageReply) {
-        QNetworkReply* reply = m_pageReply;
-        m_pageReply = nullptr;
-        reply->disconnect();
-        reply->abort();
-        reply->deleteLater();
-    }
+    providers::dropRead(m_pageRead);
     // A dropped page can no longer clear its own flag.
     m_isLoadMoreRunning = false;
 }

@@ -149,7 +149,6 @@ private:
     void onSessionChanged();
     void onFirstPage(const Json& value);
     void onFirstLoadFailed(const QString& error);
-    void onFurtherPage(int requestedPage, const net::Reply& reply);
     void readCachedPage(int requestedPage, const QString& url);
     // A further page's first answer: rows, or nullopt for a failure.
     void takeFurtherPage(int requestedPage, std::optional<QList<Json>> rows, const QString& error);
@@ -179,8 +178,8 @@ private:
     QList<QPointer<FetchStream>> m_pageStreams;
 
     QPointer<FetchStream> m_stream;
-    QPointer<QNetworkReply> m_firstReply;
-    QPointer<QNetworkReply> m_pageReply;
+    QPointer<FetchStream> m_firstRead;
+    QPointer<FetchStream> m_pageRead;
     quint64 m_firstLoadGeneration = 0;
     quint64 m_pageGeneration = 0;
     quint64 m_closeGeneration = 0;

@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
@@ -159,15 +160,17 @@ void Activities_likes::setRetryScheduler(std::shared_ptr<Scheduler> scheduler)
 void Activities_likes::getData()
 {
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php?x=") + net::queryValue(m_id));
-    net::get(url, this, [this](const net::Reply& reply) {
-        const QString failure = admin_cards::readRowList(reply, m_likers);
-        if (!failure.isEmpty()) {
-            qDebug().noquote() << QStringLiteral("e=") + failure;
+    net::ReadRequest request;
+    request.url = url;
+    request.cached = false;
+    net::read(this, std::move(request), [this](net::ReadAnswer& answer) {
+        if (answer.failed()) {
             // The context is this screen: once it has gone, no retry runs.
             Scheduler& scheduler = m_scheduler ? *m_scheduler : qtScheduler();
             scheduler.singleShot(kRetryMs, this, [this] { getData(); });
             return;
         }
+        m_likers = answer.takeRows();
         m_loading = false;
         redraw();
     });

@@ -194,11 +194,12 @@ void TestAttendanceService::failures_data()
     QTest::addColumn<QString>("raw");    // the "raw" entry as JSON text, empty when none
     QTest::addColumn<int>("code");       // the "code" entry, -1 when none
     QTest::newRow("empty body keeps the status") << 500 << QByteArray() << "empty" << "empty_response" << QString() << 500;
-    QTest::newRow("empty list") << 200 << QByteArray("[]") << "" << "unexpected_format" << "[]" << -1;
-    QTest::newRow("a number") << 200 << QByteArray("12") << "" << "unexpected_format" << "12" << -1;
+    // What the server sent is not handed on (no "raw"): only its state.
+    QTest::newRow("empty list") << 200 << QByteArray("[]") << "" << "unexpected_format" << QString() << 200;
+    QTest::newRow("a number") << 200 << QByteArray("12") << "" << "unexpected_format" << QString() << 200;
     QTest::newRow("html page") << 500 << QByteArray("<html><body>Server error</body></html>") << "" << "parse_error"
-                               << "\"<html><body>Server error</body></html>\"" << 500;
-    QTest::newRow("bare word") << 200 << QByteArray("done") << "" << "parse_error" << "\"done\"" << 200;
+                               << QString() << 500;
+    QTest::newRow("bare word") << 200 << QByteArray("done") << "" << "parse_error" << QString() << 200;
     QTest::newRow("error object passed through") << 500 << QByteArray(R"({"state":"db_error","message":"x"})") << ""
                                                  << "db_error" << QString() << -1;
     QTest::newRow("no answer") << 0 << QByteArray() << "drop" << "network_error" << QString() << -1;
@@ -224,6 +225,8 @@ void TestAttendanceService::failures()
     QVERIFY(!attendance::isDone(answer));
     if (!raw.isEmpty())
         QCOMPARE(json::dumpText(answer.at("raw")), raw);
+    else
+        QVERIFY(!answer.contains("raw"));
     if (code >= 0)
         QCOMPARE(answer.at("code").get<int>(), code);
     if (state == QLatin1String("network_error") || state == QLatin1String("parse_error"))

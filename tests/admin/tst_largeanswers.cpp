@@ -556,7 +556,7 @@ private slots:
             QVERIFY(finished.wait(largeanswers::kTimeoutMs));
             QCOMPARE(data.size(), 1);
         }
-        const std::optional<QByteArray> ordinary = CacheHelper::rawText(url);
+        const std::optional<QByteArray> ordinary = CacheHelper::rawText(FetchStream::keyFor(url));
         QVERIFY(ordinary);
 
         net::setAnswerLimit(largeanswers::kTestLimit);
@@ -571,10 +571,10 @@ private slots:
         // Only the cached rows came; the refusal is the refresh's failure.
         QCOMPARE(data.size(), 1);
         QCOMPARE(refreshFailed.size(), 1);
-        QCOMPARE(CacheHelper::rawText(url), ordinary);
+        QCOMPARE(CacheHelper::rawText(FetchStream::keyFor(url)), ordinary);
 
         // Nothing cached: the refusal is the load's error.
-        CacheHelper().remove(url);
+        CacheHelper().remove(FetchStream::keyFor(url));
         std::unique_ptr<FetchStream> fresh(helper.fetchData(url));
         QSignalSpy freshData(fresh.get(), &FetchStream::data);
         QSignalSpy error(fresh.get(), &FetchStream::error);
@@ -583,7 +583,7 @@ private slots:
         QVERIFY(freshFinished.wait(largeanswers::kTimeoutMs));
         QCOMPARE(freshData.size(), 0);
         QCOMPARE(error.size(), 1);
-        QVERIFY(!CacheHelper::rawText(url));
+        QVERIFY(!CacheHelper::rawText(FetchStream::keyFor(url)));
     }
 
     // A plain read past the limit: no answer, marked too large; the same

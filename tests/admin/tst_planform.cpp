@@ -522,8 +522,8 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(int, updates);
         QVERIFY2(start(beforeSampleDeadline()), qPrintable(m_world->error));
-        CacheHelper::writeRaw(net::apiAddress(QStringLiteral("API/Admin_kw/Student/GetData.php?code=")
-                                              + providers::seasonCode() + QStringLiteral("&type=studentClass&class=5")),
+        CacheHelper::writeRaw(FetchStream::keyFor(net::apiAddress(QStringLiteral("API/Admin_kw/Student/GetData.php?code=")
+                                              + providers::seasonCode() + QStringLiteral("&type=studentClass&class=5"))),
                               R"([{"stud_id": "1", "stud_name": "cached one"}])");
         server().setFault(kRoster, admintest::answer(fresh, status));
         auto* screen = new DynamicPlanFormScreen(1);

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(outcome.values.size(), 1);
         QVERIFY(outcome.values.first().is_array());
         QCOMPARE(outcome.values.first().size(), std::size_t(20));
-        QCOMPARE(CacheHelper().read(url), std::optional<Json>(outcome.values.first()));
+        QCOMPARE(CacheHelper().read(FetchStream::keyFor(url)), std::optional<Json>(outcome.values.first()));
 
         // The request carried the shared headers and the reader's agent.
         const QList<RecordedRequest> sent = m_school->server().requestsTo(QStringLiteral("API/News_show.php"));
@@ -128,25 +128,25 @@ private slots:
         const Json fresh = run(url).values.value(0);
         // Same JSON, stored with other spacing: a write would compact it.
         const QByteArray spaced = QByteArray::fromStdString(fresh.dump(2));
-        CacheHelper::writeRaw(url, spaced);
+        CacheHelper::writeRaw(FetchStream::keyFor(url), spaced);
         const Outcome outcome = run(url);
         QVERIFY(outcome.finished && !outcome.error);
         QCOMPARE(outcome.values.size(), 1);
         QCOMPARE(outcome.values.first(), fresh);
-        QCOMPARE(CacheHelper::rawText(url), std::optional<QByteArray>(spaced));
+        QCOMPARE(CacheHelper::rawText(FetchStream::keyFor(url)), std::optional<QByteArray>(spaced));
     }
 
     void changedAnswerYieldsCachedThenFresh()
     {
         const QString url = m_school->url(kPath);
         const Json stale = list({"old"});
-        CacheHelper().write(url, stale);
+        CacheHelper().write(FetchStream::keyFor(url), stale);
         const Outcome outcome = run(url);
         QVERIFY(outcome.finished && !outcome.error);
         QCOMPARE(outcome.values.size(), 2);
         QCOMPARE(outcome.values.at(0), stale);
         QVERIFY(outcome.values.at(1) != stale);
-        QCOMPARE(CacheHelper().read(url), std::optional<Json>(outcome.values.at(1)));
+        QCOMPARE(CacheHelper().read(FetchStream::keyFor(url)), std::optional<Json>(outcome.values.at(1)));
     }
 
     // Answers of every size take the same path (a large one is parsed and
@@ -178,16 +178,16 @@ private slots:
         m_school->server().setFault(QStringLiteral("API/News_show.php"), fault);
         const QString url = m_school->url(kPath);
         const Json older = list({"old"});
-        CacheHelper().write(url, older);
+        CacheHelper().write(FetchStream::keyFor(url), older);
 
         const Outcome first = run(url);
         QVERIFY(first.finished && !first.error);
         QCOMPARE(first.values.size(), 2);
         QCOMPARE(first.values.at(0), older);
         QCOMPARE(first.values.at(1), answer);
-        QCOMPARE(CacheHelper::rawText(url).has_value(), stored);
+        QCOMPARE(CacheHelper::rawText(FetchStream::keyFor(url)).has_value(), stored);
         if (stored)
-            QCOMPARE(*CacheHelper::rawText(url), fault.body);
+            QCOMPARE(*CacheHelper::rawText(FetchStream::keyFor(url)), fault.body);
 
         // Unchanged: the stored copy, and nothing more; not stored, the fresh one alone.
         const Outcome second = run(url);
@@ -271,9 +271,11 @@ private slots:
         HavloHelper::setTimeoutMs(500);
         session().loginState = true;
         const QString url = m_school->url(kPath);
+        // The signed-in session's key: a 401 signs out before it is looked at.
+        const QString key = FetchStream::keyFor(url);
         const Json stored = list({"1", "2"});
         if (cached)
-            CacheHelper().write(url, stored);
+            CacheHelper().write(key, stored);
         m_school->server().setFault(QStringLiteral("API/News_show.php"), fault);
 
         const Outcome outcome = run(url);
@@ -293,10 +295,10 @@ private slots:
             QCOMPARE(outcome.error->userText(), shown);
         }
         if (cached)
-            QCOMPARE(!CacheHelper().read(url).has_value(), entryRemoved);
+            QCOMPARE(!CacheHelper().read(key).has_value(), entryRemoved);
         // A failure never writes: the entry is what was stored, or none.
         if (!entryRemoved)
-            QCOMPARE(CacheHelper().read(url), cached ? std::optional<Json>(stored) : std::nullopt);
+            QCOMPARE(CacheHelper().read(key), cached ? std::optional<Json>(stored) : std::nullopt);
         QCOMPARE(m_signOuts, signsOut ? 1 : 0);
         QCOMPARE(session().loginState, !signsOut);
     }
@@ -316,11 +318,11 @@ private slots:
     void corruptEntryIsDroppedAndReadAgain()
     {
         const QString url = m_school->url(kPath);
-        CacheHelper::writeRaw(url, QByteArrayLiteral("[{\"id\": "));
-        QVERIFY(!CacheHelper().read(url).has_value());
-        QVERIFY(!CacheHelper::rawText(url).has_value());
+        CacheHelper::writeRaw(FetchStream::keyFor(url), QByteArrayLiteral("[{\"id\": "));
+        QVERIFY(!CacheHelper().read(FetchStream::keyFor(url)).has_value());
+        QVERIFY(!CacheHelper::rawText(FetchStream::keyFor(url)).has_value());
 
-        CacheHelper::writeRaw(url, QByteArrayLiteral("not json"));
+        CacheHelper::writeRaw(FetchStream::keyFor(url), QByteArrayLiteral("not json"));
         const Outcome outcome = run(url);
         QVERIFY(outcome.finished && !outcome.error);
         QCOMPARE(outcome.values.size(), 1);
@@ -332,16 +334,16 @@ private slots:
         const QString first = m_school->url(kPath);
         const QString second = m_school->url(QStringLiteral("API/News_show.php?code=1&_page=1&_limit=20"));
         run(first);
-        QVERIFY(CacheHelper().read(first).has_value());
-        QVERIFY(!CacheHelper().read(second).has_value());
+        QVERIFY(CacheHelper().read(FetchStream::keyFor(first)).has_value());
+        QVERIFY(!CacheHelper().read(FetchStream::keyFor(second)).has_value());
         run(second);
-        QVERIFY(CacheHelper().read(first) != CacheHelper().read(second));
+        QVERIFY(CacheHelper().read(FetchStream::keyFor(first)) != CacheHelper().read(FetchStream::keyFor(second)));
     }
 
     void nothingBeforeListenAndNothingAfterCancel()
     {
         const QString url = m_school->url(kPath);
-        CacheHelper().write(url, list({"1"}));
+        CacheHelper().write(FetchStream::keyFor(url), list({"1"}));
         {
             FetchStream idle(url);
             QTest::qWait(50);
@@ -523,16 +525,16 @@ private slots:
             QVERIFY2(outcome.finished && !outcome.error && outcome.values.size() == 1, qPrintable(QString::number(i)));
             written += search(i).toUtf8().size() + json::dump(outcome.values.first()).size();
             if (i % 10 == 0)
-                QVERIFY2(CacheHelper().read(kept), qPrintable(QString::number(i)));
+                QVERIFY2(CacheHelper().read(FetchStream::keyFor(kept)), qPrintable(QString::number(i)));
             largest = std::max(largest, CacheHelper::storedBytes().value_or(-1));
             largestLog = std::max(largestLog, QFileInfo(database + QStringLiteral("-wal")).size());
         }
         // The searches wrote many times what the bound holds.
         QVERIFY2(written > 4 * bound, qPrintable(QString::number(written)));
         QVERIFY2(largest <= bound, qPrintable(QStringLiteral("%1 bytes stored, bound %2").arg(largest).arg(bound)));
-        QVERIFY(CacheHelper::rawText(kept));
-        QVERIFY(CacheHelper::rawText(search(999)));
-        QVERIFY(!CacheHelper::rawText(search(1)));
+        QVERIFY(CacheHelper::rawText(FetchStream::keyFor(kept)));
+        QVERIFY(CacheHelper::rawText(FetchStream::keyFor(search(999))));
+        QVERIFY(!CacheHelper::rawText(FetchStream::keyFor(search(1))));
         QVERIFY2(largestLog <= 1280 * 1024, qPrintable(QStringLiteral("side log grew to %1 bytes").arg(largestLog)));
 
         // Closed, the side log is folded back and the file holds the bound's
@@ -542,7 +544,7 @@ private slots:
         QVERIFY2(QFileInfo(database).size() <= 2 * bound + 16 * 4096,
                  qPrintable(QStringLiteral("store file of %1 bytes").arg(QFileInfo(database).size())));
         QVERIFY(CacheHelper::open(database));
-        QVERIFY(CacheHelper().read(kept));
+        QVERIFY(CacheHelper().read(FetchStream::keyFor(kept)));
     }
 
     // An entry not used (read or written) for longer than the age bound is

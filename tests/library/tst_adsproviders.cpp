@@ -483,7 +483,7 @@ private slots:
         QAbstractItemModelTester tester(&provider, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(provider._buildUrl(), provider.address(0));
         const QString pageOne = provider.address(1);
-        CacheHelper().write(pageOne, Json::array({Json{{"id", "old-1"}, {"ads_title", "واجب قديم"}},
+        CacheHelper().write(FetchStream::keyFor(pageOne), Json::array({Json{{"id", "old-1"}, {"ads_title", "واجب قديم"}},
                                                   Json{{"id", "old-2"}, {"ads_title", "Old homework"}},
                                                   Json{{"id", "old-3"}, {"ads_title", "Old worksheet"}}}));
         start(provider, 20);
@@ -515,7 +515,7 @@ private slots:
                             {"ads_title", "Extra"}, {"ads_date", "2025-10-01 08:00:00"}});
         const QStringList all = sampleIds("Homework", QStringLiteral("KG2"));
         QCOMPARE(all.size(), 44);
-        CacheHelper().write(provider.address(1), Json::array({Json{{"id", "old-1"}}, Json{{"id", "old-2"}},
+        CacheHelper().write(FetchStream::keyFor(provider.address(1)), Json::array({Json{{"id", "old-1"}}, Json{{"id", "old-2"}},
                                                               Json{{"id", "old-3"}}, Json{{"id", "old-4"}},
                                                               Json{{"id", "old-5"}}}));
         start(provider, 20);

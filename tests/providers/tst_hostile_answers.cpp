@@ -598,7 +598,7 @@ private slots:
         server().setFault(path, Fault{200, body});
         // The same text stored by an earlier run is no cached answer unless
         // it decodes.
-        CacheHelper::writeRaw(url, body);
+        CacheHelper::writeRaw(FetchStream::keyFor(url), body);
 
         QList<Json> values;
         QList<ApiException> errors;
@@ -618,11 +618,11 @@ private slots:
             QCOMPARE(errors.size(), 1);
             QCOMPARE(errors.first().code, std::optional<int>(200));
             QVERIFY2(errors.first().message.startsWith(kBadResponse), qPrintable(errors.first().message));
-            QVERIFY(!CacheHelper::rawText(url));
+            QVERIFY(!CacheHelper::rawText(FetchStream::keyFor(url)));
         }
 
         // A good answer cached: the bad one ends the read quietly.
-        CacheHelper::writeRaw(url, R"([{"id":"1"}])");
+        CacheHelper::writeRaw(FetchStream::keyFor(url), R"([{"id":"1"}])");
         values.clear();
         errors.clear();
         done = false;

@@ -82,7 +82,7 @@ private slots:
     void cachedPageFirstThenFreshPage()
     {
         const QString url = m_news->address(0);
-        CacheHelper().write(url, Json::array({Json{{"id", "cached"}, {"title", "خبر محفوظ"}}}));
+        CacheHelper().write(FetchStream::keyFor(url), Json::array({Json{{"id", "cached"}, {"title", "خبر محفوظ"}}}));
         QSignalSpy changed(m_news.get(), &JsonListModel::changed);
 
         m_news->firstLoad();
@@ -100,7 +100,7 @@ private slots:
     void freshPageEqualToTheCachedOneNotifiesOnce()
     {
         const Json served = SampleData::page(m_school->data().value("news"), 0, 20);
-        CacheHelper().write(m_news->address(0), served);
+        CacheHelper().write(FetchStream::keyFor(m_news->address(0)), served);
         QSignalSpy changed(m_news.get(), &JsonListModel::changed);
 
         m_news->firstLoad();

@@ -1,5 +1,6 @@
 #include "../home/HomeTestSupport.h"
 #include "../startup/StartupFakes.h"
+#include "Admin/StaffBranchPage.h"
 #include "Forms/AccountActions.h"
 #include "Home/Explore.h"
 #include "Providers/Admin_Dashboard_Provider.h"
@@ -204,6 +205,20 @@ class TestIdentitySwitch : public QObject {
         });
     }
 
+    // The reader's path answers rows naming the season asked for, or fails
+    // once the returned flag is set.
+    std::shared_ptr<bool> routeSeasonTagged(const identity_switch_test::SeasonReader& reader)
+    {
+        auto failing = std::make_shared<bool>(false);
+        m_world->server().route(reader.path, [failing, reader](const RecordedRequest& request) {
+            if (*failing)
+                return Response::error(503, QStringLiteral("down"));
+            const QString tag = QStringLiteral("season") + request.queryValue(QStringLiteral("code"));
+            return Response::json(QByteArray::fromStdString(reader.answer(tag).dump()));
+        });
+        return failing;
+    }
+
     // Everything of one person the providers hold, as text.
     QStringList held()
     {
@@ -389,13 +404,7 @@ private slots:
         SessionIdentity::instance().adopt();
 
         // The first identity's answers name it; the next one's fail.
-        auto failing = std::make_shared<bool>(false);
-        m_world->server().route(reader.path, [failing, reader](const RecordedRequest& request) {
-            if (*failing)
-                return Response::error(503, QStringLiteral("down"));
-            const QString tag = QStringLiteral("season") + request.queryValue(QStringLiteral("code"));
-            return Response::json(QByteArray::fromStdString(reader.answer(tag).dump()));
-        });
+        const std::shared_ptr<bool> failing = routeSeasonTagged(reader);
         reader.read();
         QTRY_VERIFY_WITH_TIMEOUT(reader.held().contains(QStringLiteral("season2425")), identity_switch_test::kSwitchWaitMs);
 
@@ -410,8 +419,109 @@ private slots:
         QVERIFY2(!reader.held().contains(QStringLiteral("season2425")), qPrintable(reader.held()));
         QTRY_VERIFY_WITH_TIMEOUT(!m_world->server().requestsTo(reader.path).isEmpty(), identity_switch_test::kSwitchWaitMs);
         QTest::qWait(300);
-        if (season)
-            QVERIFY2(!reader.held().contains(QStringLiteral("season2425")), qPrintable(reader.held()));
+        QVERIFY2(!reader.held().contains(QStringLiteral("season2425")), qPrintable(reader.held()));
+    }
+
+    // The owner's branch switch moves the session to the new branch and
+    // tells the providers before anything shows: the earlier branch's data
+    // goes, and does not come back when the new branch's reads fail.
+    void ownerBranchSwitchFollows_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const auto& entry : identity_switch_test::seasonReaders())
+            QTest::newRow(qPrintable(entry.first)) << entry.first;
+    }
+    void ownerBranchSwitchFollows()
+    {
+        QFETCH(QString, name);
+        const identity_switch_test::SeasonReader reader = identity_switch_test::seasonReaderNamed(name);
+        m_world.reset();
+        m_world = std::make_unique<hometest::World>(QStringLiteral("owner"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        QVERIFY(session().ownerState);
+        SessionIdentity::instance().adopt();
+        const QString before = session().branchId;
+
+        const std::shared_ptr<bool> failing = routeSeasonTagged(reader);
+        const QString tag = QStringLiteral("season") + session().seasonCodeText();
+        reader.read();
+        QTRY_VERIFY_WITH_TIMEOUT(reader.held().contains(tag), identity_switch_test::kSwitchWaitMs);
+
+        auto* page = new StaffBranchPage;
+        QSignalSpy loaded(page, &StaffBranchPage::loadFinished);
+        m_world->show(page);
+        QVERIFY(loaded.wait(identity_switch_test::kSwitchWaitMs) || !loaded.isEmpty());
+
+        *failing = true;
+        m_world->server().clearRequests();
+        QSignalSpy changes(&SessionIdentity::instance(), &SessionIdentity::changed);
+        QSignalSpy updated(page, &StaffBranchPage::updateFinished);
+        const QString target = before == QLatin1String("2") ? QStringLiteral("1") : QStringLiteral("2");
+        page->chooseBranch(target);
+        QVERIFY(updated.wait(identity_switch_test::kSwitchWaitMs) || !updated.isEmpty());
+        QCOMPARE(session().branchId, target);
+        QCOMPARE(changes.count(), 1);
+        QVERIFY2(!reader.held().contains(tag), qPrintable(reader.held()));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_world->server().requestsTo(reader.path).isEmpty(), identity_switch_test::kSwitchWaitMs);
+        QTest::qWait(300);
+        QVERIFY2(!reader.held().contains(tag), qPrintable(reader.held()));
+    }
+
+    // Two children of one family in two branches of one season: when the
+    // second signs in without the first signing out and her reads fail, she
+    // is never shown the first one's branch data, which is cached under the
+    // same address; switching back shows the first one's again.
+    void furtherSignInKeepsBranchesApart_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const auto& entry : identity_switch_test::seasonReaders()) {
+            if (entry.first != QLatin1String("dashboard") && entry.first != QLatin1String("notification totals"))
+                QTest::newRow(qPrintable(entry.first)) << entry.first;
+        }
+    }
+    void furtherSignInKeepsBranchesApart()
+    {
+        QFETCH(QString, name);
+        const identity_switch_test::SeasonReader reader = identity_switch_test::seasonReaderNamed(name);
+        auto failing = std::make_shared<bool>(false);
+        m_world->server().route(reader.path, [failing, reader](const RecordedRequest&) {
+            if (*failing)
+                return Response::error(503, QStringLiteral("down"));
+            return Response::json(QByteArray::fromStdString(reader.answer(QStringLiteral("first child")).dump()));
+        });
+        QVERIFY(signIn(QStringLiteral("student1"), QStringLiteral("Student1pass")));
+        const QString firstBranch = session().branchId;
+        reader.read();
+        QTRY_VERIFY_WITH_TIMEOUT(reader.held().contains(QStringLiteral("first child")), identity_switch_test::kSwitchWaitMs);
+
+        *failing = true;
+        m_world->server().clearRequests();
+        QVERIFY(signIn(QStringLiteral("student2"), QStringLiteral("كلمة-سر-2")));
+        QCOMPARE(session().userLoginId, identity_switch_test::kIdB);
+        QVERIFY2(session().branchId != firstBranch, "the sample students are of two branches");
+        QVERIFY2(!reader.held().contains(QStringLiteral("first child")), qPrintable(reader.held()));
+        reader.read();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_world->server().requestsTo(reader.path).isEmpty(), identity_switch_test::kSwitchWaitMs);
+        QTest::qWait(300);
+        QVERIFY2(!reader.held().contains(QStringLiteral("first child")), qPrintable(reader.held()));
+
+        // Back to the first child: hers, from the cache, though the read fails.
+        std::optional<SwapResult> swapped;
+        swapuser::swapStudentSlot(QStringLiteral("2"), [&swapped](const SwapResult& result) { swapped = result; });
+        QTRY_VERIFY_WITH_TIMEOUT(swapped.has_value(), identity_switch_test::kSwitchWaitMs);
+        QCOMPARE(session().userLoginId, identity_switch_test::kIdA);
+        reader.read();
+        QTRY_VERIFY_WITH_TIMEOUT(reader.held().contains(QStringLiteral("first child")), identity_switch_test::kSwitchWaitMs);
+
+        // And to the second again: nothing of the first.
+        swapped.reset();
+        swapuser::swapStudentSlot(QStringLiteral("2"), [&swapped](const SwapResult& result) { swapped = result; });
+        QTRY_VERIFY_WITH_TIMEOUT(swapped.has_value(), identity_switch_test::kSwitchWaitMs);
+        QCOMPARE(session().userLoginId, identity_switch_test::kIdB);
+        QVERIFY2(!reader.held().contains(QStringLiteral("first child")), qPrintable(reader.held()));
+        reader.read();
+        QTest::qWait(300);
+        QVERIFY2(!reader.held().contains(QStringLiteral("first child")), qPrintable(reader.held()));
     }
 
     // A guest (after the sign-out of a student of branch 2) sees branch 1's

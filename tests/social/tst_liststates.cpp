@@ -113,6 +113,7 @@
 #include "Providers/Notifications_Provider.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QStackedWidget>
 
 #include <QLabel>
@@ -702,6 +703,88 @@ ListScreen screenNamed(const QString& name)
     return {};
 }
 
+
+// A screen whose rows depend on a choice (student, fee type, year, period,
+// class, status): rows are read for key A, then B is chosen and its read
+// fails.
+struct FilteredScreen {
+    QString role;
+    std::function<QWidget*()> make;
+    QString path;       // the rows' request path
+    QByteArray rowsA;   // the answer for key A
+    // Whether a request is for key B.
+    std::function<bool(const RecordedRequest&)> isB;
+    // Makes the page read key A (after it opened), and chooses key B.
+    std::function<void(QWidget*)> chooseA;
+    std::function<void(QWidget*)> chooseB;
+    // Whether the page shows rows; any row shown after B's failure is A's.
+    std::function<bool(QWidget*)> showsRows;
+    // Further requests answered with (path, body), e.g. a picker's list.
+    QList<QPair<QString, QByteArray>> alsoAnswered = {};
+};
+
+const QByteArray kPaymentRows = R"([
+    {"id":"71","pay_id":"71","stud_id":"1001","stud_name":"أحمد علي حسن","money":"150000","currency":"د.ع",
+     "type":"1","pay_type":"قسط","year":"2025","date":"2025-12-10","title":"الخامس","state":"1"}])";
+// Figures of no template: data all the same.
+const QByteArray kPlanDashboard = R"({"success":true})";
+
+const QList<QPair<QString, FilteredScreen>>& filteredScreens()
+{
+    const QString admin = QStringLiteral("admin");
+    const auto payRows = [](QWidget* page) { return !as<PayManage>(page)->payments().isEmpty(); };
+    const auto single = [] {
+        return new PayManage(true, QStringLiteral("5"), QStringLiteral("1001"), QStringLiteral("أحمد علي حسن"));
+    };
+    static const QList<QPair<QString, FilteredScreen>> all{
+        {QStringLiteral("payments by fee type"),
+         {admin, single, QStringLiteral("API/Admin_kw/Pay/payShow.php"), kPaymentRows,
+          [](const RecordedRequest& request) { return request.queryValue(QStringLiteral("type")) == QLatin1String("2"); },
+          [](QWidget*) {}, [](QWidget* page) { as<PayManage>(page)->chooseFeeType(QStringLiteral("2")); }, payRows}},
+        {QStringLiteral("payments by year"),
+         {admin, single, QStringLiteral("API/Admin_kw/Pay/payShow.php"), kPaymentRows,
+          [](const RecordedRequest& request) { return request.queryValue(QStringLiteral("year")) == QLatin1String("1999"); },
+          [](QWidget*) {},
+          [](QWidget* page) {
+              as<PayManage>(page)->chooseYear(QStringLiteral("1999"));
+              as<PayManage>(page)->getData(false);
+          },
+          payRows}},
+        {QStringLiteral("payments by student"),
+         {admin, [] { return new PayManage(false); }, QStringLiteral("API/Admin_kw/Pay/payShow.php"), kPaymentRows,
+          [](const RecordedRequest& request) { return request.queryValue(QStringLiteral("student")) == QLatin1String("1002"); },
+          [](QWidget* page) {
+              as<PayManage>(page)->chooseClass(QStringLiteral("5"));
+              QTRY_VERIFY_WITH_TIMEOUT(as<PayManage>(page)->studentRows().size() == 2, kListWaitMs);
+              as<PayManage>(page)->chooseStudent(QStringLiteral("1001"));
+          },
+          [](QWidget* page) { as<PayManage>(page)->chooseStudent(QStringLiteral("1002")); }, payRows,
+          {{QStringLiteral("API/Admin_kw/Student/GetData.php"),
+            R"([{"stud_id":"1001","stud_name":"أحمد","title":"الخامس","state":"1"},
+                {"stud_id":"1002","stud_name":"زينب","title":"الخامس","state":"1"}])"}}}},
+        {QStringLiteral("plan dashboard by period"),
+         {admin, [] { return new RidedidiDashboardScreen; }, QStringLiteral("API/Ridedidi/get_ridedidi_dashboard"),
+          kPlanDashboard,
+          [](const RecordedRequest& request) { return request.queryValue(QStringLiteral("date_from")).isEmpty(); },
+          [](QWidget*) {},
+          [](QWidget* page) {
+              // The whole period: the one read without a start date.
+              as<RidedidiDashboardScreen>(page)->choosePeriod(RidedidiDashboardScreen::periodLabels().constLast());
+          },
+          [](QWidget* page) { return as<RidedidiDashboardScreen>(page)->data().has_value(); }}},
+    };
+    return all;
+}
+
+FilteredScreen filteredNamed(const QString& name)
+{
+    for (const auto& [key, screen] : filteredScreens()) {
+        if (key == name)
+            return screen;
+    }
+    return {};
+}
+
 } // namespace list_states_test
 
 class TestListStates : public QObject {
@@ -895,6 +978,70 @@ private slots:
         QVERIFY(adsRetry);
         adsRetry->click();
         QTRY_VERIFY_WITH_TIMEOUT(!explore->findChild<QWidget*>(QStringLiteral("adsFailureView")), kListWaitMs);
+    }
+
+
+    // A screen with a filter keeps rows only for the key it shows: rows for
+    // key A, then key B chosen and its read failing, shows B's failure and
+    // none of A's rows, under a picker that names B.
+    void filteredKeepsOnlyItsKey_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const auto& entry : list_states_test::filteredScreens())
+            QTest::newRow(qPrintable(entry.first)) << entry.first;
+    }
+    void filteredKeepsOnlyItsKey()
+    {
+        QFETCH(QString, name);
+        using namespace list_states_test;
+        const FilteredScreen screen = filteredNamed(name);
+        m_world = std::make_unique<hometest::World>(screen.role);
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        SchoolServer& server = m_world->server();
+        server.clearFaults();
+        for (const auto& [path, body] : screen.alsoAnswered)
+            server.setFault(path, Fault{.status = 200, .body = body});
+        const QByteArray rows = screen.rowsA;
+        const auto isB = screen.isB;
+        server.route(screen.path, [rows, isB](const RecordedRequest& request) {
+            if (isB(request))
+                return Response::error(503, QStringLiteral("down"));
+            return Response::json(rows);
+        });
+        QWidget* page = admintest::pushOver(*m_world, screen.make());
+        screen.chooseA(page);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.showsRows(page), kListWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo(screen.path).isEmpty(), kListWaitMs);
+
+        server.clearRequests();
+        screen.chooseB(page);
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo(screen.path).isEmpty(), kListWaitMs);
+        QVERIFY2(isB(server.requestsTo(screen.path).constLast()), "the read after the choice is for key B");
+        QTRY_VERIFY_WITH_TIMEOUT(shownFailure(page) || failureRetry(page), kListWaitMs);
+        QVERIFY2(!screen.showsRows(page), "key A's rows show under key B");
+        QVERIFY(!shownNotice(page));
+        QVERIFY(!showsEmptyState(page));
+    }
+
+    // The payments page's student picker says when the class's students
+    // could not be read (an answer that is not a list too), never an empty
+    // picker without a word.
+    void studentPickerTellsFailure()
+    {
+        using namespace list_states_test;
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        SchoolServer& server = m_world->server();
+        server.clearFaults();
+        server.setFault(QStringLiteral("API/Admin_kw/Student/GetData.php"), Fault{.status = 200, .body = R"({"error":false})"});
+        auto* page = static_cast<PayManage*>(admintest::pushOver(*m_world, new PayManage(false)));
+        page->chooseClass(QStringLiteral("5"));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoadingStudents(), kListWaitMs);
+        QVERIFY(page->studentRows().isEmpty());
+        QVERIFY(!page->studentsFailure().isEmpty());
+        auto* picker = page->findChild<QComboBox*>(QStringLiteral("payStudentPicker"));
+        QVERIFY(picker);
+        QCOMPARE(picker->placeholderText(), page->studentsFailure());
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -97,11 +98,37 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
     FormBody form;
     for (const auto& [key, value] : formFields(action, params))
         form.add(key, value);
+    // A read goes through the shared reader and ends with its page; its
+    // failure is told in the user's words.
+    if (!isChange(action)) {
+        net::ReadRequest request;
+        request.url = url;
+        request.form = form;
+        request.shape = net::Shape::Object;
+        // The area's states come with error statuses too.
+        request.anyStatus = true;
+        net::read(context, std::move(request), [done = std::move(done), path = QUrl(url).path()](net::ReadAnswer& answer) {
+            if (answer.failed()) {
+                const char* state = answer.reason == QLatin1String("empty")         ? "empty_response"
+                                    : answer.reason == QLatin1String("not JSON")    ? "parse_error"
+                                    : answer.reason == QLatin1String("wrong shape") ? "unexpected_format"
+                                                                                  : "network_error";
+                Json details = failure(state, {{"error", text(answer.failure)}});
+                if (answer.status)
+                    details["code"] = *answer.status;
+                done(details);
+                return;
+            }
+            if (!isDone(answer.value))
+                logState(path, answer.value);
+            done(answer.value);
+        });
+        return;
+    }
     // A change is not tied to its page: once the page is gone the
-    // application tells the outcome. A read ends with its page.
-    const bool change = isChange(action);
-    net::postForm(url, form, change ? nullptr : context,
-                  [url, page = net::WritePage(change ? context : nullptr), done = std::move(done),
+    // application tells the outcome.
+    net::postForm(url, form, nullptr,
+                  [url, page = net::WritePage(context), done = std::move(done),
                    path = QUrl(url).path()](const net::Reply& reply) {
         if (page.gone()) {
             std::optional<Json> decoded;

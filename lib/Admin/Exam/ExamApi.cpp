@@ -4,6 +4,7 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -51,25 +52,28 @@ bool haveSeason(const QString& method, const QString& path)
 
 const QString kNoSeason = QStringLiteral("no season code");
 
-// The "data" list of a read's answer when its "status" is "success".
-std::optional<Json> successData(const net::Reply& reply)
+// Reads the "data" list of an answer whose "status" is "success", through
+// the shared reader (parsed off the window's thread, a wrong shape failing).
+// Without failed, a failure gives an empty list.
+template <typename Row>
+void readList(const QString& url, const FormBody& form, QObject* context,
+              std::function<void(const QList<Row>&)> done, Failed failed)
 {
-    if (!reply.answered())
-        return std::nullopt;
-    const std::optional<Json>& answer = reply.json();
-    if (!answer || !answer->is_object())
-        return std::nullopt;
-    const Json* status = json::member(*answer, "status");
-    if (!status || !status->is_string() || status->get<std::string>() != "success")
-        return std::nullopt;
-    const Json* data = json::member(*answer, "data");
-    if (!data || !data->is_array())
-        return std::nullopt;
-    for (const Json& row : *data) {
-        if (!row.is_object())
-            return std::nullopt;
-    }
-    return *data;
+    net::ReadRequest request;
+    request.url = url;
+    request.form = form;
+    request.unwrap = net::wrappedList("status", "success", "data");
+    net::read(context, std::move(request),
+              [done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
+        if (answer.failed() && failed) {
+            failed(answer.failure);
+            return;
+        }
+        QList<Row> rows;
+        for (const Json& row : answer.takeRows())
+            rows.append(Row::fromJson(row));
+        done(rows);
+    });
 }
 
 // A write's answer: the server's object, else the error map.
@@ -167,20 +171,7 @@ void ExamApi::getExams(std::optional<int> classId, std::optional<int> subject, Q
     if (subject)
         form.add(QStringLiteral("subject"), QString::number(*subject));
     form.add(QStringLiteral("code"), code);
-    net::postForm(withCodeQuery(kExams, code), form, context,
-                  [done = std::move(done), failed = std::move(failed)](const net::Reply& reply) {
-        QList<StudentExam> exams;
-        const std::optional<Json> data = successData(reply);
-        if (!data && failed) {
-            failed();
-            return;
-        }
-        if (data) {
-            for (const Json& row : *data)
-                exams.append(StudentExam::fromJson(row));
-        }
-        done(exams);
-    });
+    readList(withCodeQuery(kExams, code), form, context, std::move(done), std::move(failed));
 }
 
 void ExamApi::getStudentDegreesByExam(int examId, QObject* context, exams::DegreesDone done, exams::Failed failed)
@@ -197,26 +188,13 @@ void ExamApi::fetchDegrees(const FormBody& form, QObject* context, exams::Degree
     if (!haveSeason(QStringLiteral("POST"), kDegrees)) {
         failLater(context, [done = std::move(done), failed = std::move(failed)] {
             if (failed)
-                failed();
+                failed(QStringLiteral("لم يُحدَّد الموسم الدراسي"));
             else
                 done({});
         });
         return;
     }
-    net::postForm(withCodeQuery(kDegrees, *session().seasonCode), form, context,
-                  [done = std::move(done), failed = std::move(failed)](const net::Reply& reply) {
-        QList<StudentDegree> degrees;
-        const std::optional<Json> data = successData(reply);
-        if (!data && failed) {
-            failed();
-            return;
-        }
-        if (data) {
-            for (const Json& row : *data)
-                degrees.append(StudentDegree::fromJson(row));
-        }
-        done(degrees);
-    });
+    readList(withCodeQuery(kDegrees, *session().seasonCode), form, context, std::move(done), std::move(failed));
 }
 
 void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done)
@@ -226,23 +204,14 @@ void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done)
         failLater(context, [done = std::move(done)] { done({}); });
         return;
     }
-    net::get(withCodeQuery(kStaff, *session().seasonCode), context, [done = std::move(done)](const net::Reply& reply) {
+    net::ReadRequest request;
+    request.url = withCodeQuery(kStaff, *session().seasonCode);
+    // Only the JSON value true counts as success; the text "true" does not.
+    request.unwrap = net::wrappedList("success", nullptr, "staff");
+    request.cached = false;
+    net::read(context, std::move(request), [done = std::move(done)](net::ReadAnswer& answer) {
         QList<StaffEntry> staff;
-        const std::optional<Json> answer = reply.answered() ? reply.json() : std::nullopt;
-        const Json* success = answer ? json::member(*answer, "success") : nullptr;
-        const Json* list = answer ? json::member(*answer, "staff") : nullptr;
-        // Only the JSON value true counts; the text "true" does not.
-        if (!success || !success->is_boolean() || !success->get<bool>() || !list || !list->is_array()) {
-            done(staff);
-            return;
-        }
-        for (const Json& row : *list) {
-            if (!row.is_object()) {
-                done({});
-                return;
-            }
-        }
-        for (const Json& row : *list) {
+        for (const Json& row : answer.takeRows()) {
             const Json* id = json::member(row, "id");
             bool ok = false;
             const int value = id && !id->is_null() ? json::textOf(*id).trimmed().toInt(&ok, 10) : 0;

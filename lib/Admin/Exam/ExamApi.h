@@ -2,7 +2,7 @@
 // The exam area's requests: the season's exams, one exam's marks, the staff
 // list for the exam form, exam add/edit/delete and the one-batch mark save.
 // URL-encoded form posts (the staff list is a GET), all with the shared
-// headers. Reads resolve to an empty list on any failure, or call failed
+// headers; reads go through the shared reader. Reads resolve to an empty list on any failure, or call failed
 // instead when the caller gives it (a caller that writes over what it read
 // must tell an empty answer from none); writes to the
 // server's answer object, or to {"status": "error", "message": "فشل الاتصال: "
@@ -44,7 +44,8 @@ using ExamsDone = std::function<void(const QList<StudentExam>& exams)>;
 using DegreesDone = std::function<void(const QList<StudentDegree>& degrees)>;
 using StaffDone = std::function<void(const QList<StaffEntry>& staff)>;
 using AnswerDone = std::function<void(const Json& answer)>;
-using Failed = std::function<void()>;
+// What went wrong, in the user's words.
+using Failed = std::function<void(const QString& failure)>;
 
 } // namespace exams
 

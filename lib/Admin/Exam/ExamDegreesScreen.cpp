@@ -7,6 +7,7 @@
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -690,10 +691,6 @@ void ExamDegreesScreen::reload()
 
 void ExamDegreesScreen::loadStudents()
 {
-    if (m_stream) {
-        m_stream->cancel();
-        m_stream->deleteLater();
-    }
     m_rosterLoading = true;
     m_rosterRead = false;
     m_rosterFailed = false;
@@ -701,44 +698,22 @@ void ExamDegreesScreen::loadStudents()
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Student/Student_Show.php?code=")
                                         + providers::seasonCode() + QStringLiteral("&class=")
                                         + QString::number(m_exam.classId));
-    FetchStream* stream = HavloHelper().fetchData(url, this);
-    m_stream = stream;
-    stream->listen(
-        this,
-        [this, stream](const Json& value) {
-            if (m_stream != stream)
-                return;
-            if (!value.is_array()) {
-                // Like a failed read: the roster stays as it was.
-                qWarning().noquote() << "Class roster answer is not a list";
-                m_rosterFailed = !m_rosterRead;
-                m_rosterLoading = false;
-                endLoadStep();
-                return;
-            }
-            QList<Student> roster;
-            roster.reserve(qsizetype(value.size()));
-            for (const Json& row : value)
-                roster.append({exam_degrees::studentIdOf(row), json::field(row, "stud_name", QString())});
-            takeRoster(roster);
-        },
-        [this, stream](const ApiException&) {
-            if (m_stream != stream)
-                return;
+    net::ReadRequest request;
+    request.url = url;
+    net::read(this, m_stream, std::move(request), [this](net::ReadAnswer& answer) {
+        if (answer.failed()) {
             // An earlier answer of this load (the cached one) still stands.
             m_rosterFailed = !m_rosterRead;
             m_rosterLoading = false;
             endLoadStep();
-        },
-        [this, stream] {
-            stream->deleteLater();
-            if (m_stream != stream)
-                return;
-            if (m_rosterLoading) {
-                m_rosterLoading = false;
-                endLoadStep();
-            }
-        });
+            return;
+        }
+        QList<Student> roster;
+        roster.reserve(qsizetype(answer.value.size()));
+        for (const Json& row : answer.value)
+            roster.append({exam_degrees::studentIdOf(row), json::field(row, "stud_name", QString())});
+        takeRoster(roster);
+    });
 }
 
 void ExamDegreesScreen::takeRoster(const QList<Student>& roster)
@@ -774,7 +749,7 @@ void ExamDegreesScreen::loadDegrees()
     };
     // Marks that could not be read are not shown as none: entry waits for
     // a read that succeeds.
-    auto failed = [this] {
+    auto failed = [this](const QString&) {
         m_marksFailed = true;
         m_marksLoading = false;
         endLoadStep();

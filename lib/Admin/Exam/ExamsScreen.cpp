@@ -441,7 +441,7 @@ void ExamsScreen::reload()
     };
     ExamApi::getExams(
         std::nullopt, std::nullopt, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
-        [apply] { apply(std::nullopt); });
+        [apply](const QString&) { apply(std::nullopt); });
 }
 
 void ExamsScreen::refreshChips()

@@ -7,6 +7,7 @@
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/Qr/QrPlugin.h"
@@ -232,25 +233,28 @@ void PayCheck::qr_check(const QString& text, Origin origin)
     }
     const FormBody form{{QStringLiteral("payId"), numbers->first()},
                         {QStringLiteral("code"), session().seasonCodeText()}};
-    const QString url = net::apiAddress(kCheckPath);
-    net::postForm(url, form, this, [this, url, origin](const net::Reply& reply) {
-        if (!reply.answered()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            showMessage(connectionText(), this);
-        } else if (!reply.ok()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("status"));
-            showMessage(connectionText(), this);
-        } else if (const std::optional<Json>& answer = reply.json(); !answer) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
+    net::ReadRequest request;
+    request.url = net::apiAddress(kCheckPath);
+    request.form = form;
+    request.unwrap = net::keepRows;
+    net::read(this, std::move(request), [this, origin](net::ReadAnswer& answer) {
+        if (answer.rows()) {
+            openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"),
+                            {{QStringLiteral("paymentJson"), json::dumpText(answer.value.front())}});
+        } else if (answer.empty()) {
+            // No payment of that number.
+            showMessage(unknownText(), this);
+        } else if (answer.reason == QLatin1String("not JSON")) {
             // A broken answer reads as an unreadable code on the picture
             // path; the camera path has already closed and says nothing.
             if (origin == Origin::Picture)
                 showMessage(noCodeText(), this);
-        } else if (answer->is_array() && !answer->empty() && json::isRow(answer->front())) {
-            openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"),
-                            {{QStringLiteral("paymentJson"), json::dumpText(answer->front())}});
+        } else if (answer.reason == QLatin1String("wrong shape")) {
+            // An answer that is not a list of payments is a failure, never
+            // "no such payment".
+            showMessage(answer.failure, this);
         } else {
-            showMessage(unknownText(), this);
+            showMessage(connectionText(), this);
         }
         finish();
     });

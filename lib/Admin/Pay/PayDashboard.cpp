@@ -6,6 +6,7 @@
 #include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
@@ -401,43 +402,38 @@ void PayDashboard::load()
     m_loading = true;
     m_failure.clear();
     showState();
-    providers::dropRead(m_read);
-    const QString url = net::apiAddress(path()) + percentEncode(session().seasonCodeText());
-    FetchStream* stream = HavloHelper().fetchData(url, this);
-    m_read = stream;
-    // The stored figures came and the fresh read failed: they stay, marked.
-    connect(stream, &FetchStream::refreshFailed, this, [this](const ApiException&) {
-        m_stale = true;
-        showState();
-    });
-    stream->listen(this, [this](const Json& value) {
-        if (std::optional<QList<pay_dashboard::ClassCard>> cards = pay_dashboard::readAnswer(value)) {
-            m_cards = std::move(*cards);
-            m_answered = true;
-            m_stale = false;
-            m_failure.clear();
-        } else if (!m_answered) {
-            m_failure = notListText();
-        } else {
-            // The figures read before stay, marked as not refreshed.
-            m_stale = true;
+    net::ReadRequest request;
+    request.url = net::apiAddress(path()) + percentEncode(session().seasonCodeText());
+    request.unwrap = net::keepRows;
+    net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            // The stored figures came and the fresh read failed, or figures
+            // read before: they stay, marked as not refreshed.
+            qWarning().noquote() << QStringLiteral("payment figures not read, code")
+                                 << (answer.status ? QString::number(*answer.status) : QStringLiteral("none"));
+            m_stale = m_answered || answer.stale;
+            if (!m_stale) {
+                m_loading = false;
+                m_failure = answer.status == 200 ? notListText() : failedText();
+            }
+            if (!answer.stale) {
+                m_loading = false;
+                showState();
+                emit loadFinished();
+            } else {
+                showState();
+            }
+            return;
         }
+        if (std::optional<QList<pay_dashboard::ClassCard>> cards = pay_dashboard::readAnswer(answer.value))
+            m_cards = std::move(*cards);
+        m_answered = true;
+        m_stale = false;
+        m_failure.clear();
         m_loading = false;
         rebuild();
         emit loadFinished();
-    }, [this](const ApiException& exception) {
-        // The reader's message can carry the connection's own error name:
-        // the log gets the code, the page says it in the user's words (over
-        // figures kept, the refresh line says it).
-        qWarning().noquote() << QStringLiteral("payment figures not read, code")
-                             << (exception.code ? QString::number(*exception.code) : QStringLiteral("none"));
-        m_loading = false;
-        m_stale = m_answered;
-        if (!m_answered)
-            m_failure = exception.code == 200 ? notListText() : failedText();
-        showState();
-        emit loadFinished();
-    }, [stream] { stream->deleteLater(); });
+    });
 }
 
 void PayDashboard::rebuild()

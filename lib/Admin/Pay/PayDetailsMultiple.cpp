@@ -7,6 +7,7 @@
 #include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
@@ -117,7 +118,13 @@ PayDetailsMultiple::PayDetailsMultiple(const QStringList& payIdList, const QStri
 
     m_state = new StateView(m_frame->bodyWidget());
     m_state->setObjectName(QStringLiteral("combinedState"));
-    m_state->retryButton()->hide();
+    // A failed read is told in place, with a retry.
+    connect(m_state, &StateView::retryRequested, this, [this] {
+        m_loading = true;
+        m_failure.clear();
+        rebuild();
+        _loadPayments();
+    });
     m_frame->body()->addWidget(m_state, 1);
 
     QScrollArea* area = design::contentScrollArea(m_frame->bodyWidget(), QStringLiteral("combinedArea"));
@@ -155,30 +162,17 @@ QString PayDetailsMultiple::joinedIds(const QStringList& payIdList)
 void pay::readCurrentRows(const QStringList& payIds, QObject* context, CurrentRowsDone done)
 {
     using namespace pay_combined_screen;
-    const FormBody form{{QStringLiteral("payIds"), PayDetailsMultiple::joinedIds(payIds)},
-                        {QStringLiteral("code"), session().seasonCodeText()}};
-    const QString url = net::apiAddress(kCheckPath);
-    net::postForm(url, form, context, [url, done = std::move(done)](const net::Reply& reply) {
-        if (!reply.ok()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status,
-                            reply.answered() ? QStringLiteral("status") : reply.errorString);
-            done(std::nullopt, reply.answered() ? PayDetailsMultiple::connectionText() : PayDetailsMultiple::failedText());
-            return;
-        }
-        const std::optional<Json>& answer = reply.json();
-        if (!answer) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
-            done(std::nullopt, PayDetailsMultiple::failedText());
-            return;
-        }
-        QList<Json> rows;
-        if (answer->is_array()) {
-            for (const Json& row : *answer) {
-                if (json::isRow(row))
-                    rows.append(row);
-            }
-        }
-        done(rows, QString());
+    net::ReadRequest request;
+    request.url = net::apiAddress(kCheckPath);
+    request.form = FormBody{{QStringLiteral("payIds"), PayDetailsMultiple::joinedIds(payIds)},
+                            {QStringLiteral("code"), session().seasonCodeText()}};
+    // Anything but a list of payments (an object, a list holding other
+    // values) is a failure: never read as "this payment is gone".
+    net::read(context, std::move(request), [done = std::move(done)](net::ReadAnswer& answer) {
+        if (answer.failed())
+            done(std::nullopt, answer.failure);
+        else
+            done(answer.takeRows(), QString());
     });
 }
 
@@ -189,8 +183,7 @@ void PayDetailsMultiple::_loadPayments()
             pay_combined_screen::matchTicked(m_payIds, rows.value_or(QList<Json>()));
         m_rows = matched.rows;
         m_missingIds = matched.rows.isEmpty() ? QStringList() : matched.missing;
-        if (!rows)
-            showMessage(failure, this);
+        m_failure = rows ? QString() : failure;
         m_loading = false;
         rebuild();
         emit loaded();
@@ -250,6 +243,12 @@ void PayDetailsMultiple::rebuild()
     using namespace pay_combined_screen;
     if (m_loading) {
         m_state->showLoading();
+        m_state->show();
+        m_content->hide();
+        return;
+    }
+    if (!m_failure.isEmpty()) {
+        m_state->showFailure(m_failure);
         m_state->show();
         m_content->hide();
         return;

@@ -58,6 +58,8 @@ public:
 
     const QStringList& payIds() const { return m_payIds; }
     bool isLoading() const { return m_loading; }
+    // What the failed read said; empty while loading or after a read.
+    const QString& failureText() const { return m_failure; }
     const QList<Json>& rows() const { return m_rows; }
     // The ticked numbers the read did not bring back while it brought back
     // others (deleted on the server since they were ticked).
@@ -90,5 +92,6 @@ private:
     QVBoxLayout* m_column = nullptr;
     QList<Json> m_rows;
     QStringList m_missingIds;
+    QString m_failure;  // the failed read, in the user's words
     bool m_loading = true;
 };

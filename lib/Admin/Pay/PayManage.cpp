@@ -9,6 +9,7 @@
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderQuery.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -98,17 +99,6 @@ QString studentEntry(const Json& student)
 {
     return bidi::isolate(pay::textOf(student, "title")) + QStringLiteral(" / ")
         + bidi::isolate(pay::textOf(student, "stud_name"));
-}
-
-// The rows of a list answer (entries that are not objects left out).
-QList<Json> rowsOf(const Json& value)
-{
-    QList<Json> rows;
-    for (const Json& row : value) {
-        if (json::isRow(row))
-            rows.append(row);
-    }
-    return rows;
 }
 
 // The caption before a control. A text that begins with ":" reads as a
@@ -576,111 +566,91 @@ void PayManage::getData(bool showAll)
 
 void PayManage::startPaymentsLoad(const QString& url)
 {
-    // The load before this one is dropped: its answers can no longer arrive.
-    providers::dropRead(m_paymentsRead);
+    // Rows are kept only for the choice (student, fee type, year) they were
+    // read for: a new choice drops the earlier one's at once, so a failed
+    // read for it shows the failure, never the earlier rows.
+    if (url != m_paymentsFor) {
+        m_payments.clear();
+        m_paymentsFor.clear();
+        rebuildCards();
+    }
     m_lastAddress = url;
     m_loading = true;
     m_failed = false;
-    refreshState();
-    FetchStream* stream = HavloHelper().fetchData(url, this);
-    m_paymentsRead = stream;
     m_stale = false;
-    // The cached payments shown could not be read again.
-    connect(stream, &FetchStream::refreshFailed, this, [this, stream] {
-        if (m_paymentsRead == stream)
-            m_stale = !m_payments.isEmpty();
-    });
-    stream->listen(
-        this,
-        [this, stream](const Json& value) {
-            if (m_paymentsRead != stream)
-                return;
-            if (!value.is_array()) {
-                qWarning().noquote() << "Payments answer is not a list";
-                m_loading = false;
-                m_failureText = paymanage::unreadablePaymentsText();
-                // As a failed read: rows shown stay, marked as not refreshed,
-                // with the reason.
-                m_failed = m_payments.isEmpty();
-                m_stale = !m_failed;
-                if (m_stale)
-                    showMessage(m_failureText, this);
-                return;
-            }
-            m_payments = paymanage::rowsOf(value);
-            m_listStudent = m_loadingFor;
+    refreshState();
+    net::ReadRequest request;
+    request.url = url;
+    request.unwrap = net::keepRows;
+    // The load before this one is dropped: its answers can no longer arrive.
+    net::read(this, m_paymentsRead, std::move(request), [this, url](net::ReadAnswer& answer) {
+        if (answer.failed()) {
             m_loading = false;
+            m_failureText = answer.failure;
+            // Rows read for this very choice stay, marked as not refreshed,
+            // and the message says why nothing new came.
+            m_stale = !m_payments.isEmpty() && m_paymentsFor == url;
+            m_failed = !m_stale;
+            if (m_stale)
+                showMessage(m_failureText, this);
+        } else {
+            m_payments = answer.takeRows();
+            m_paymentsFor = url;
+            m_listStudent = m_loadingFor;
+            m_loading = answer.cached;
             m_failed = false;
             m_stale = false;
             rebuildCards();
             emit paymentsDelivered();
-        },
-        [this, stream](const ApiException& failure) {
-            if (m_paymentsRead != stream)
-                return;
-            m_loading = false;
-            m_failureText = failure.userText();
-            // With rows on screen they stay, marked as not refreshed, and the
-            // message says why nothing new came.
-            m_failed = m_payments.isEmpty();
-            m_stale = !m_failed;
-            if (m_stale)
-                showMessage(m_failureText, this);
-        },
-        [this, stream] {
-            stream->deleteLater();
-            if (m_paymentsRead != stream)
-                return;
-            m_loading = false;
-            refreshState();
-            emit paymentsLoadEnded();
-        });
+        }
+        if (answer.cached)
+            return;
+        m_loading = false;
+        refreshState();
+        emit paymentsLoadEnded();
+    });
 }
 
 void PayManage::getDataStudent()
 {
     if (m_single)
         return;
-    providers::dropRead(m_studentsRead);
     m_loadingStudents = true;
     m_studentId.reset();
     m_students.clear();
     m_shownStudents.clear();
+    m_studentsFailure.clear();
     refreshStudentPicker();
     refreshState();
-    FetchStream* stream = HavloHelper().fetchData(paymanage::studentsAddress(m_classId), this);
-    m_studentsRead = stream;
-    stream->listen(
-        this,
-        [this, stream](const Json& value) {
-            if (m_studentsRead != stream)
-                return;
-            if (!value.is_array()) {
-                qWarning().noquote() << "Student list answer is not a list";
-                return;
+    net::ReadRequest request;
+    request.url = paymanage::studentsAddress(m_classId);
+    request.unwrap = net::keepRows;
+    net::read(this, m_studentsRead, std::move(request), [this](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            // A failure (an answer that is not a list too) is said, on the
+            // picker and in a message; the class's earlier students are gone.
+            if (!answer.stale) {
+                m_students.clear();
+                m_shownStudents.clear();
+                m_studentsFailure = answer.failure;
             }
-            m_students = paymanage::rowsOf(value);
+            showMessage(answer.failure, this);
+        } else {
+            m_students = answer.takeRows();
             m_shownStudents = m_students;
-            m_loadingStudents = false;
-            refreshStudentPicker();
-            refreshState();
+            m_studentsFailure.clear();
+        }
+        if (!answer.failed())
             emit studentsDelivered();
-        },
-        [this, stream](const ApiException& failure) {
-            if (m_studentsRead != stream)
-                return;
-            m_loadingStudents = false;
-            showMessage(failure.userText(), this);
-        },
-        [this, stream] {
-            stream->deleteLater();
-            if (m_studentsRead != stream)
-                return;
-            m_loadingStudents = false;
+        if (answer.cached) {
             refreshStudentPicker();
-            refreshState();
-            emit studentsLoadEnded();
-        });
+            return;
+        }
+        m_loadingStudents = false;
+        refreshStudentPicker();
+        refreshState();
+        emit studentsLoadEnded();
+    });
 }
 
 void PayManage::filterSearchResults(const QString& query)
@@ -931,6 +901,9 @@ void PayManage::refreshStudentPicker()
         m_studentPicker->addItem(shownText(paymanage::studentEntry(row)), pay::textOf(row, "stud_id"));
     // The chosen student shows only while listed.
     m_studentPicker->setCurrentIndex(m_studentId ? m_studentPicker->findData(*m_studentId) : -1);
+    // A failed read is said on the picker itself, never an empty list.
+    m_studentPicker->setPlaceholderText(m_studentsFailure.isEmpty() ? QStringLiteral("اختر الطالب") : m_studentsFailure);
+    m_studentPicker->setProperty("failure", m_studentsFailure);
     m_studentRing->setVisible(m_loadingStudents);
 }
 

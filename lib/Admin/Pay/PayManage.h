@@ -124,6 +124,8 @@ public:
     std::optional<QString> studentName() const { return m_studentName; }
     std::optional<QString> studentState() const { return m_studentState; }
     const QList<Json>& studentRows() const { return m_students; }
+    // Why the class's students could not be read; empty after a read.
+    const QString& studentsFailure() const { return m_studentsFailure; }
     const QList<Json>& shownStudents() const { return m_shownStudents; }
     // The last load's address.
     QString lastAddress() const { return m_lastAddress; }
@@ -171,6 +173,8 @@ private:
 
     const bool m_single;
     QList<Json> m_payments;
+    // The address the payments shown were read for (student, fee type, year).
+    QString m_paymentsFor;
     bool m_loading = false;
     bool m_loadingStudents = false;
     bool m_failed = false;
@@ -195,6 +199,8 @@ private:
     std::optional<QString> m_studentName;
     std::optional<QString> m_studentState;
     QList<Json> m_students;
+    // Why the class's students could not be read; empty after a read.
+    QString m_studentsFailure;
     QList<Json> m_shownStudents;
     QString m_lastAddress;
     QPointer<FetchStream> m_paymentsRead;

@@ -11,6 +11,7 @@
 #include "Services/Network/FormBody.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -315,11 +316,6 @@ QWidget* Pay_Add::buildDetailsCard(QWidget* parent)
 void Pay_Add::getDataStudent()
 {
     using namespace pay_entry_screen;
-    if (m_studentStream) {
-        // The older load's answers would overwrite the newer class.
-        m_studentStream->cancel();
-        m_studentStream->deleteLater();
-    }
     m_studentsLoading = true;
     if (!m_options.singleStudent)
         m_studentId.reset();
@@ -331,43 +327,28 @@ void Pay_Add::getDataStudent()
 
     const QString address = kStudentsPath + QStringLiteral("?code=") + percentEncode(session().seasonCodeText())
         + QStringLiteral("&type=student&class=") + percentEncode(orNull(m_classId));
-    HavloHelper helper;
-    FetchStream* stream = helper.fetchData(net::apiAddress(address), this);
-    m_studentStream = stream;
-    connect(stream, &FetchStream::finished, stream, &QObject::deleteLater);
-    stream->listen(
-        this,
-        [this, stream](const Json& answer) {
-            if (m_studentStream != stream)
-                return;
-            // An answer that is not a list keeps what was shown.
-            if (answer.is_array()) {
-                m_allRows.clear();
-                for (const Json& row : answer) {
-                    if (json::isRow(row))
-                        m_allRows.append(row);
-                }
-                m_shownRows = m_allRows;
-                if (m_studentPicker)
-                    fillStudentPicker();
-            }
-            m_studentsLoading = false;
-            refresh();
+    net::ReadRequest request;
+    request.url = net::apiAddress(address);
+    request.unwrap = net::keepRows;
+    // The older load is dropped: its answers would overwrite the newer class.
+    net::read(this, m_studentStream, std::move(request), [this](net::ReadAnswer& answer) {
+        // The class's students were cleared when it was chosen: a failure
+        // shows no other class's students, and says why.
+        if (answer.failed()) {
+            showMessage(answer.failure, this);
+        } else {
+            m_allRows = answer.takeRows();
+            m_shownRows = m_allRows;
+            if (m_studentPicker)
+                fillStudentPicker();
+        }
+        if (answer.cached)
+            return;
+        m_studentsLoading = false;
+        refresh();
+        if (!answer.failed())
             emit studentsLoaded();
-        },
-        [this, stream](const ApiException& failure) {
-            if (m_studentStream != stream)
-                return;
-            m_studentsLoading = false;
-            refresh();
-            showMessage(failure.userText(), this);
-        },
-        [this, stream] {
-            if (m_studentStream != stream)
-                return;
-            m_studentsLoading = false;
-            refresh();
-        });
+    });
 }
 
 void Pay_Add::filterSearchResults(const QString& query)

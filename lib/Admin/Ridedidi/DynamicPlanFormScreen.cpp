@@ -10,6 +10,7 @@
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
@@ -551,9 +552,13 @@ void DynamicPlanFormScreen::loadSharedPlan()
 
 void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
 {
-    if (m_roster) {
-        m_roster->cancel();
-        m_roster->deleteLater();
+    // A roster is kept only for the class it was read for: another class's
+    // never shows, not even after this one's read fails.
+    const QString key = classId ? QString::number(*classId) : QString();
+    if (key != m_rosterFor) {
+        m_students.clear();
+        m_filteredStudents.clear();
+        m_rosterFor.clear();
     }
     m_loadingStudents = true;
     m_rosterError.reset();
@@ -562,53 +567,28 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
         + QStringLiteral("&type=studentClass");
     if (classId)
         path += QStringLiteral("&class=") + QString::number(*classId);
-    FetchStream* stream = HavloHelper().fetchData(net::apiAddress(path), this);
-    m_roster = stream;
-    stream->listen(
-        this,
-        [this, stream](const Json& value) {
-            if (m_roster != stream)
-                return;
-            m_loadingStudents = false;
-            if (!value.is_array()) {
-                // Like a failed read: a roster already shown stays.
-                qWarning().noquote() << QStringLiteral("e(plan form roster)=not a list");
-                if (m_students.isEmpty())
-                    m_rosterError = QStringLiteral("تعذر قراءة قائمة الطلاب");
-            } else {
-                QList<Json> rows;
-                for (const Json& row : value) {
-                    if (row.is_object())
-                        rows.append(row);
-                }
-                m_students = rows;
-                m_rosterError.reset();
-                // A search typed before stays in its input but no longer filters.
-                m_filteredStudents = m_students;
-            }
-            refreshRoster();
-            emit rosterUpdated();
-        },
-        [this, stream](const ApiException& failure) {
-            if (m_roster != stream)
-                return;
-            qWarning().noquote() << QStringLiteral("e(plan form roster)=") + QString::number(failure.code.value_or(0));
-            m_loadingStudents = false;
-            m_rosterError = QStringLiteral("تعذر تحميل قائمة الطلاب: ") + failure.userText();
-            refreshRoster();
-            emit rosterUpdated();
-        },
-        [this, stream] {
-            stream->deleteLater();
-            if (m_roster != stream)
-                return;
-            if (m_loadingStudents) {
-                m_loadingStudents = false;
-                refreshRoster();
-                emit rosterUpdated();
-            }
+    net::ReadRequest request;
+    request.url = net::apiAddress(path);
+    request.unwrap = net::keepRows;
+    net::read(this, m_roster, std::move(request), [this, key](net::ReadAnswer& answer) {
+        m_loadingStudents = answer.cached;
+        if (answer.failed()) {
+            qWarning().noquote() << QStringLiteral("e(plan form roster)=") + QString::number(answer.status.value_or(0));
+            // Over the roster of this very class the failure is only told.
+            if (m_students.isEmpty())
+                m_rosterError = QStringLiteral("تعذر تحميل قائمة الطلاب: ") + answer.failure;
+        } else {
+            m_students = answer.takeRows();
+            m_rosterFor = key;
+            m_rosterError.reset();
+            // A search typed before stays in its input but no longer filters.
+            m_filteredStudents = m_students;
+        }
+        refreshRoster();
+        emit rosterUpdated();
+        if (!answer.cached)
             emit rosterDone();
-        });
+    });
 }
 
 void DynamicPlanFormScreen::filterStudentResults()

@@ -156,6 +156,8 @@ private:
     quint64 m_loadGeneration = 0;
     quint64 m_planGeneration = 0;
     QPointer<FetchStream> m_roster;
+    // The class the roster shown was read for ("": every class).
+    QString m_rosterFor;
 
     QStackedWidget* m_pages = nullptr;
     QLabel* m_errorLabel = nullptr;

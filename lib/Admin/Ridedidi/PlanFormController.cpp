@@ -75,8 +75,7 @@ void PlanFormController::fetchAvailableTemplates(std::optional<int> classId, con
     using namespace plan_form_service;
     using Result = Outcome<QList<AvailableTemplate>>;
     const QString url = availableTemplatesUrl(classId, completionStatus, teacherId);
-    net::get(url, context, [url, done = std::move(done)](const net::Reply& reply) {
-        const Outcome<Json> answer = readAnswer(url, reply, QStringLiteral("فشل تحميل القوالب المتاحة"));
+    read(url, QStringLiteral("فشل تحميل القوالب المتاحة"), context, [url, done = std::move(done)](const Outcome<Json>& answer) {
         if (!answer.ok()) {
             done(Result::failure(answer.error));
             return;
@@ -85,7 +84,7 @@ void PlanFormController::fetchAvailableTemplates(std::optional<int> classId, con
         std::optional<QList<AvailableTemplate>> rows =
             plan_json::readList<AvailableTemplate>(json::member(*answer.value, "templates"), &why, false, "templates");
         if (!rows) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, why);
+            net::logFailure(QStringLiteral("GET"), url, 200, why);
             done(Result::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
             return;
         }
@@ -99,8 +98,7 @@ void PlanFormController::fetchTemplate(const QString& teacherId, int templateId,
     using namespace plan_form_service;
     using Result = Outcome<PlanTemplate>;
     const QString url = templateUrl(teacherId, templateId);
-    net::get(url, context, [url, done = std::move(done)](const net::Reply& reply) {
-        const Outcome<Json> answer = readAnswer(url, reply, QStringLiteral("فشل تحميل القالب"));
+    read(url, QStringLiteral("فشل تحميل القالب"), context, [url, done = std::move(done)](const Outcome<Json>& answer) {
         if (!answer.ok()) {
             done(Result::failure(answer.error));
             return;
@@ -108,7 +106,7 @@ void PlanFormController::fetchTemplate(const QString& teacherId, int templateId,
         QString why;
         std::optional<PlanTemplate> planTemplate = PlanTemplate::fromJson(*answer.value, &why);
         if (!planTemplate) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, why);
+            net::logFailure(QStringLiteral("GET"), url, 200, why);
             done(Result::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
             return;
         }

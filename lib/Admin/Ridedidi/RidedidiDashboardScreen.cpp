@@ -645,6 +645,12 @@ void RidedidiDashboardScreen::reload()
 
 void RidedidiDashboardScreen::load()
 {
+    // Figures are kept only for the period they were read for: another
+    // period's never show under this one's chip, not even after a failure.
+    if (m_dataFor != m_period) {
+        m_data.reset();
+        m_stale = false;
+    }
     m_loading = true;
     m_error.reset();
     showState();
@@ -655,7 +661,7 @@ void RidedidiDashboardScreen::load()
     const quint64 generation = ++m_generation;
     RidedidiDashboardService::fetch(
         from, days.value_or(kWholePeriodTrendDays), this,
-        [this, generation](const plans::Outcome<RidedidiDashboardData>& result) {
+        [this, generation, period = m_period](const plans::Outcome<RidedidiDashboardData>& result) {
             // Only the answer for the period chosen last counts.
             if (generation != m_generation)
                 return;
@@ -663,6 +669,7 @@ void RidedidiDashboardScreen::load()
             if (result.ok()) {
                 m_stale = false;
                 m_data = *result.value;
+                m_dataFor = period;
                 buildContent();
             } else if (m_data) {
                 // What is shown stays, marked as not refreshed; the failure

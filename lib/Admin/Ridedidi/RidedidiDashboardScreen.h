@@ -149,6 +149,8 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     std::optional<RidedidiDashboardData> m_data;
+    // The period m_data was read for.
+    QString m_dataFor;
     // The figures shown are from before a reload that failed.
     bool m_stale = false;
     quint64 m_generation = 0;

@@ -3,6 +3,7 @@
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@ using plans::PlanError;
 using Result = Outcome<RidedidiDashboardData>;
 
 const QString kPath = QStringLiteral("API/Ridedidi/get_ridedidi_dashboard");
+// The largest dashboard answer read, in bytes.
+constexpr qint64 kAnswerBytes = 512 * 1024;
 
 // An object of the answer: missing counts as empty; anything else than an
 // object fails.
@@ -223,25 +226,20 @@ void RidedidiDashboardService::fetch(std::optional<QDate> from, int trendDays, Q
     using namespace dashboard_service;
     const QString url = net::apiAddress(kPath) + QLatin1Char('?') + query(from, trendDays);
     const QString method = QStringLiteral("GET");
-    net::get(url, context, [url, method, done = std::move(done)](const net::Reply& reply) {
-        if (!reply.answered()) {
-            net::logFailure(method, url, reply.status, reply.errorString);
-            done(Result::failure({PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString}));
+    net::ReadRequest request;
+    request.url = url;
+    request.shape = net::Shape::Object;
+    request.cached = false;
+    // Figures and a few short lists: an answer past this is not one.
+    request.maxBytes = kAnswerBytes;
+    net::read(context, std::move(request), [url, method, done = std::move(done)](net::ReadAnswer& read) {
+        if (read.failed()) {
+            done(Result::failure(plan_requests::errorOf(read)));
             return;
         }
-        if (reply.status != 200) {
-            net::logFailure(method, url, reply.status, QStringLiteral("status"));
-            done(Result::failure({PlanError::Kind::Refused, QStringLiteral("HTTP ") + QString::number(reply.status)}));
-            return;
-        }
-        const std::optional<Json>& answer = reply.json();
-        if (!answer || !answer->is_object()) {
-            net::logFailure(method, url, reply.status, answer ? QStringLiteral("not an object") : QStringLiteral("not JSON"));
-            done(Result::failure({PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة رد الخادم")}));
-            return;
-        }
+        const Json* answer = &read.value;
         if (!plan_json::trueOnly(json::member(*answer, "success"))) {
-            net::logFailure(method, url, reply.status, QStringLiteral("refused"));
+            net::logFailure(method, url, 200, QStringLiteral("refused"));
             const Json* message = json::member(*answer, "message");
             done(Result::failure({PlanError::Kind::Refused, message && !message->is_null()
                                                                ? plan_json::printed(*message)
@@ -251,7 +249,7 @@ void RidedidiDashboardService::fetch(std::optional<QDate> from, int trendDays, Q
         QString why;
         std::optional<RidedidiDashboardData> data = RidedidiDashboardData::fromJson(*answer, &why);
         if (!data) {
-            net::logFailure(method, url, reply.status, why);
+            net::logFailure(method, url, 200, why);
             done(Result::failure({PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة رد الخادم")}));
             return;
         }

@@ -9,6 +9,7 @@
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Design/Card.h"
@@ -289,15 +290,17 @@ void NewsPanel_Manage::Get_Data()
     const quint64 generation = ++m_loadGeneration;
     const QString url = net::apiAddress(QStringLiteral("API/Explore/news_panel.php?code=") + providers::seasonCode());
     QPointer<NewsPanel_Manage> self(this);
-    net::get(url, this, [self, generation, url](const net::Reply& reply) {
+    net::ReadRequest request;
+    request.url = url;
+    request.cached = false;
+    // Only maps are lines; anything else in the list is skipped.
+    request.unwrap = net::keepRows;
+    net::read(this, std::move(request), [self, generation](net::ReadAnswer& answer) {
         // Only the answer of the latest load counts.
         if (!self || generation != self->m_loadGeneration)
             return;
-        QList<Json> rows = self->m_panelList;
-        const QString problem = admin_cards::readRowList(reply, rows);
-        if (problem.isEmpty()) {
-            // Only maps are lines; anything else in the list is skipped.
-            rows.removeIf([](const Json& row) { return !json::isRow(row); });
+        if (!answer.failed()) {
+            const QList<Json> rows = answer.takeRows();
             self->m_panelList = rows;
             self->m_tickerText = tickerTextOf(rows);
             self->m_loading = false;
@@ -306,7 +309,6 @@ void NewsPanel_Manage::Get_Data()
         } else {
             // The rows shown stay, marked as not refreshed; with none, the
             // failure shows with a retry.
-            net::logFailure(QStringLiteral("GET"), url, reply.status, problem);
             self->m_loading = false;
             self->m_failed = true;
             self->rebuild();

@@ -7,6 +7,7 @@
 #include "Services/Network/Json.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
@@ -331,15 +332,14 @@ void Slider_Manage::upload()
 void Slider_Manage::loadLiveCount()
 {
     const QString url = net::apiAddress(QStringLiteral("API/Slider.php?code=") + providers::seasonCode());
-    net::get(url, this, [this, url](const net::Reply& reply) {
-        const std::optional<Json> value =
-            reply.answered() && reply.status == 200 ? reply.json() : std::nullopt;
-        if (!value || !value->is_array()) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status,
-                            reply.answered() ? QStringLiteral("answer not a list") : reply.errorString);
+    net::ReadRequest request;
+    request.url = url;
+    request.cached = false;
+    request.unwrap = net::keepRows;
+    net::read(this, std::move(request), [this](net::ReadAnswer& answer) {
+        if (answer.failed())
             return;
-        }
-        m_liveCount = int(value->size());
+        m_liveCount = answer.empty() ? 0 : int(answer.value.size());
         showCount();
     });
 }

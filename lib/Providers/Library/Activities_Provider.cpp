@@ -2,6 +2,7 @@
 
 #include "Providers/ProviderQuery.h"
 #include "Services/Network/AdminAnswer.h"
+#include "Services/Network/Reader.h"
 
 #include <algorithm>
 
@@ -25,19 +26,16 @@ void Activities_Provider::readLikers(const QString& id, QObject* context,
                                      std::function<void(std::optional<QStringList>)> done)
 {
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php?x=") + q(id));
-    net::get(url, context, [url, done = std::move(done)](const net::Reply& reply) {
-        std::optional<QList<Json>> rows;
-        if (reply.ok()) {
-            if (std::optional<Json> value = reply.json())
-                rows = jsonRows(std::move(*value));
-        }
-        if (!rows) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("no likers list"));
+    net::ReadRequest request;
+    request.url = url;
+    request.cached = false;
+    net::read(context, std::move(request), [done = std::move(done)](net::ReadAnswer& answer) {
+        if (answer.failed()) {
             done(std::nullopt);
             return;
         }
         QStringList students;
-        for (const Json& row : *rows)
+        for (const Json& row : answer.takeRows())
             students.append(json::field(row, "stud_id"));
         done(students);
     });

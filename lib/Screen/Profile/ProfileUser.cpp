@@ -15,6 +15,7 @@
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Text/ExpandableText.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
@@ -583,12 +584,14 @@ void ProfileUser::getTotal()
         ? QString(QStringLiteral("API/Post/Profile_Total.php?user=") + net::queryValue(m_user) + QStringLiteral("&toUser=") + net::queryValue(values.userLoginId)
               + QStringLiteral("&type=user"))
         : QString(QStringLiteral("API/Post/Profile_Total.php?user=") + net::queryValue(m_user) + QStringLiteral("&type=me"));
-    HavloHelper helper;
-    FetchStream* stream = helper.fetchData(net::apiAddress(address), this);
-    connect(stream, &FetchStream::finished, stream, &QObject::deleteLater);
-    stream->listen(this, [this, visitorForm](const Json& answer) {
-        if (!answer.is_object())
+    net::ReadRequest request;
+    request.url = net::apiAddress(address);
+    request.shape = net::Shape::Object;
+    net::read(this, std::move(request), [this, visitorForm](net::ReadAnswer& read) {
+        // A failure keeps the counts shown.
+        if (read.failed())
             return;
+        const Json& answer = read.value;
         const std::optional<int> posts = profile_screen::countOf(answer, "post");
         const std::optional<int> followers = profile_screen::countOf(answer, "followers");
         const std::optional<int> following = profile_screen::countOf(answer, "following");

@@ -4,9 +4,11 @@
 #include "Services/Clock.h"
 #include "Services/Data/Preferences.h"
 #include "Services/Data/SecureStorage.h"
+#include "Services/Data/SecureStoreTransaction.h"
 #include "Services/Data/SessionIdentity.h"
 #include "Services/Data/SessionKeys.h"
 
+#include <QDebug>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QStringList>
@@ -150,4 +152,20 @@ void restoreSession(std::function<void()> done)
         else
             finishRestore(done);  // a guest: nothing more is read
     });
+}
+
+void moveSessionToBranch(const QString& branchId)
+{
+    SessionValues& values = session();
+    if (branchId.isEmpty() || values.branchId == branchId)
+        return;
+    values.branchId = branchId;
+    applyBranchContact(branchId);
+    // The next start restores the account in its new branch.
+    writeStoreChanges({StoreChange{QString(sessionkeys::UserLoginBranchId), branchId}},
+                      [](const StoreTransactionResult& result) {
+        if (!result.ok)
+            qWarning().noquote() << "The new branch could not be stored:" << result.error;
+    });
+    noteSessionChange();
 }

@@ -21,3 +21,8 @@ std::optional<int> userAgeYearsFor(const QString& birthYear);
 // theAddress and thePhone take the configured contact of branch "1" or "2";
 // any other branch id leaves them as they are.
 void applyBranchContact(const QString& branchId);
+
+// The signed-in account now belongs to branchId (the owner's branch switch):
+// the session and its branch contact follow at once, the stored account
+// after, and the providers are told before anything of the branch shows.
+void moveSessionToBranch(const QString& branchId);

@@ -2,6 +2,7 @@
 
 #include "Services/AppServices.h"
 #include "Services/Data/PrivateStorage.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Network/Network.h"
 #include "UI/Theme/BidiText.h"
 
@@ -489,15 +490,67 @@ FetchStream::~FetchStream()
     }
 }
 
+void FetchStream::setForm(const FormBody& form)
+{
+    m_form = form;
+    m_useCache = false;
+}
+
+void FetchStream::setShape(Shape shape)
+{
+    m_shape = std::move(shape);
+}
+
+void FetchStream::setAnswerLimit(qint64 bytes)
+{
+    m_limit = bytes;
+}
+
+void FetchStream::setAnyStatus(bool anyStatus)
+{
+    m_anyStatus = anyStatus;
+}
+
+void FetchStream::setSharedHeaders(bool shared)
+{
+    m_sharedHeaders = shared;
+}
+
+void FetchStream::setCached(bool cached)
+{
+    m_useCache = cached && !m_form;
+}
+
+QString FetchStream::keyFor(const QString& url)
+{
+    // The parts are joined with a character no address holds.
+    return url + QChar(0x1e) + SessionIdentity::of(session());
+}
+
+bool FetchStream::sameIdentity()
+{
+    return SessionIdentity::of(session()) == m_identity;
+}
+
 void FetchStream::listen()
 {
     if (m_listening)
         return;
     m_listening = true;
+    m_identity = SessionIdentity::of(session());
+    m_key = keyFor(m_url);
     // The cached value is read now; it reaches the listener on the next turn
-    // of the event loop, before any answer can arrive.
-    if (std::optional<Json> cached = CacheHelper().read(m_url))
-        m_cached = std::make_shared<const Json>(std::move(*cached));
+    // of the event loop, before any answer can arrive. One of another shape
+    // is no answer of this read.
+    if (std::optional<Json> cached = m_useCache ? CacheHelper().read(m_key) : std::nullopt) {
+        std::optional<Json> shaped = m_shape ? m_shape(Json(*cached)) : std::optional<Json>(*cached);
+        if (shaped) {
+            m_cached = std::make_shared<const Json>(std::move(*cached));
+            m_cachedShaped = std::move(shaped);
+        } else {
+            CacheHelper().remove(m_key);
+        }
+    }
     QMetaObject::invokeMethod(this, &FetchStream::start, Qt::QueuedConnection);
 }
 
@@ -531,18 +584,26 @@ void FetchStream::start()
 {
     if (m_cancelled)
         return;
-    if (m_cached)
-        emit data(*m_cached);
+    if (m_cachedShaped) {
+        m_yieldingCached = true;
+        emit data(*m_cachedShaped);
+        m_yieldingCached = false;
+    }
     if (m_cancelled)
         return;
 
-    QNetworkRequest request = net::makeRequest(m_url, /*sharedHeaders=*/true, HavloHelper::userAgent());
+    QNetworkRequest request = net::makeRequest(m_url, m_sharedHeaders, HavloHelper::userAgent());
     // Our own inactivity timer tells a time-out from a cancellation.
     request.setTransferTimeout(0);
-    qDebug().noquote() << "url =" << net::logLine(QStringLiteral("GET"), m_url);
+    qDebug().noquote() << "url =" << net::logLine(method(), m_url);
 
-    m_reply = services().network().get(request);
-    net::limitAnswer(m_reply);
+    if (m_form) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, FormBody::contentType());
+        m_reply = services().network().post(request, m_form->encoded());
+    } else {
+        m_reply = services().network().get(request);
+    }
+    net::limitAnswer(m_reply, m_limit);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &FetchStream::restartTimer);
     connect(m_reply, &QNetworkReply::finished, this, &FetchStream::onReply);
     restartTimer();
@@ -573,7 +634,14 @@ void FetchStream::onReply()
                    QStringLiteral("رد الخادم أكبر من أن يُعرض"));
         return;
     }
-    if (!status || *status >= 500 || *status < 1) {
+    if (m_anyStatus && status && *status > 0) {
+        // The server answers this read's states with error statuses too:
+        // its body is read whatever the status.
+        if (body.isEmpty()) {
+            failClient(status, QStringLiteral("empty"), QStringLiteral("تعذرت قراءة رد الخادم"));
+            return;
+        }
+    } else if (!status || *status >= 500 || *status < 1) {
         QString kind = QStringLiteral("bad response");
         QString message;
         if (m_timedOut) {
@@ -616,7 +684,16 @@ void FetchStream::onReply()
         return;
     }
 
-    if (*status != 200) {
+    if (*status > 200 && *status < 300 && body.isEmpty()) {
+        // An answer without content: an empty list, never stored.
+        Fresh none;
+        none.value = Json::array();
+        none.shaped = m_shape ? m_shape(Json::array()) : none.value;
+        none.wrongShape = !none.shaped;
+        settle(std::move(none));
+        return;
+    }
+    if (*status != 200 && !m_anyStatus) {
         // The decoded body when it is JSON, its text otherwise.
         const std::optional<Json> decoded = json::parse(QByteArrayView(body));
         failStatus(*status, decoded ? *decoded : Json(json::toStd(QString::fromUtf8(body))));
@@ -624,7 +701,7 @@ void FetchStream::onReply()
     }
 
     if (body.size() < net::kParseAsideBytes) {
-        settle(readFresh(body, m_cached));
+        settle(readFresh(body, m_cached, m_shape));
         return;
     }
     // A large answer is parsed and compared on a worker thread; the watcher
@@ -635,10 +712,11 @@ void FetchStream::onReply()
         if (!m_cancelled)
             settle(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, body, m_cached));
+    watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, body, m_cached, m_shape));
 }
 
-FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::shared_ptr<const Json>& cached)
+FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::shared_ptr<const Json>& cached,
+                                          const Shape& shape)
 {
     Fresh fresh;
     fresh.value = json::parse(QByteArrayView(body));
@@ -647,6 +725,10 @@ FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::sha
     try {
         fresh.text = json::dump(*fresh.value);
         fresh.unchanged = cached && fresh.text == json::dump(*cached);
+        if (!fresh.unchanged) {
+            fresh.shaped = shape ? shape(Json(*fresh.value)) : fresh.value;
+            fresh.wrongShape = !fresh.shaped;
+        }
     } catch (const std::exception& e) {
         fresh.problem = QString::fromUtf8(e.what());
     }
@@ -656,7 +738,7 @@ FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::sha
 void FetchStream::settle(Fresh fresh)
 {
     if (!fresh.value) {
-        failClient(200, QStringLiteral("bad response"),
+        failClient(200, QStringLiteral("not JSON"),
                    QStringLiteral("خطأ في الاتصال: ") + QStringLiteral("the answer is not valid JSON"));
         return;
     }
@@ -664,12 +746,25 @@ void FetchStream::settle(Fresh fresh)
         failOther(fresh.problem);
         return;
     }
+    if (!sameIdentity()) {
+        // Another person, season or branch is shown now: this answer is not
+        // theirs, and is neither stored nor handed over.
+        m_cachedShaped.reset();
+        m_cached.reset();
+        failClient(200, QStringLiteral("identity changed"), QStringLiteral("تغيّر الحساب أو الموسم أو الفرع، أعد المحاولة"));
+        return;
+    }
     if (fresh.unchanged) {
         finish(std::nullopt);
         return;
     }
-    CacheHelper::writeRaw(m_url, fresh.text);
-    emit data(*fresh.value);
+    if (fresh.wrongShape) {
+        failClient(200, QStringLiteral("wrong shape"), QStringLiteral("تعذرت قراءة رد الخادم"));
+        return;
+    }
+    if (m_useCache && !fresh.text.isEmpty())
+        CacheHelper::writeRaw(m_key, fresh.text);
+    emit data(*fresh.shaped);
     finish(std::nullopt);
 }
 
@@ -680,10 +775,11 @@ void FetchStream::failStatus(int status, const Json& body)
         if (!self || self->m_cancelled)
             return;
         // The message can quote the answer's body: only the status is logged.
-        net::logFailure(QStringLiteral("GET"), self->m_url, status, QStringLiteral("refused"));
+        net::logFailure(self->method(), self->m_url, status, QStringLiteral("refused"));
         ApiException exception(status, message);
+        exception.kind = QStringLiteral("refused");
         if (status == 401 || status == 403)
-            CacheHelper().remove(self->m_url);
+            CacheHelper().remove(self->m_key);
         if (self->m_cached)
             emit self->refreshFailed(exception);
         if (self)
@@ -693,17 +789,19 @@ void FetchStream::failStatus(int status, const Json& body)
 
 void FetchStream::failClient(std::optional<int> status, const QString& kind, const QString& message)
 {
-    net::logFailure(QStringLiteral("GET"), m_url, status.value_or(0), kind);
+    net::logFailure(method(), m_url, status.value_or(0), kind);
     QPointer<FetchStream> self(this);
+    ApiException failure(status, message);
+    failure.kind = kind;
     if (m_cached)
-        emit refreshFailed(ApiException(status, message));
+        emit refreshFailed(failure);
     if (self)
-        finish(m_cached ? std::nullopt : std::optional<ApiException>(ApiException(status, message)));
+        finish(m_cached ? std::nullopt : std::optional<ApiException>(failure));
 }
 
 void FetchStream::failOther(const QString& text)
 {
-    net::logFailure(QStringLiteral("GET"), m_url, 200, QStringLiteral("unexpected error: ") + text);
+    net::logFailure(method(), m_url, 200, QStringLiteral("unexpected error: ") + text);
     QPointer<FetchStream> self(this);
     if (m_cached)
         emit refreshFailed(ApiException(std::nullopt, text));

@@ -1,9 +1,13 @@
 #pragma once
 // The cached reader: a list a screen shows first is read through fetchData,
-// which yields the answer cached under the same address at once and then the
-// server's fresh answer, only when it differs. CacheHelper keeps the answers in
-// SQLite between runs; ApiException is the reader's failure.
+// which yields the answer cached under the same key at once and then the
+// server's fresh answer, only when it differs. The key is the address and the
+// person, season and branch the data belongs to, so one person's, season's or
+// branch's answer never stands in for another's. CacheHelper keeps the
+// answers in SQLite between runs; ApiException is the reader's failure.
+// Screens read through net::read (Reader.h), which builds on this.
 
+#include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
 
 #include <QByteArray>
@@ -26,6 +30,9 @@ public:
 
     std::optional<int> code;
     QString message;  // in the user's words, ready to show
+    // What went wrong, for the log and for callers that map it to their own
+    // codes ("not JSON", "wrong shape", "empty", "refused", ...); never shown.
+    QString kind;
 
     // "ApiException(" + code + "): " + message, none written as "null".
     QString toString() const;
@@ -91,7 +98,35 @@ public:
     explicit FetchStream(QString url, QObject* parent = nullptr);
     ~FetchStream() override;
 
+    // What an answer must hold: the part handed over (a list, an object),
+    // or none when its shape is wrong, which fails the read. It runs where
+    // the answer is parsed, off the window's thread for a large one.
+    using Shape = std::function<std::optional<Json>(Json&& answer)>;
+
+    // Set before listen(). A read sent as a form post (a read that changes
+    // nothing): on the reads' connections, never the write transport's, and
+    // never cached.
+    void setForm(const FormBody& form);
+    void setShape(Shape shape);
+    // A bound of this read's own below net::answerLimit() (bytes).
+    void setAnswerLimit(qint64 bytes);
+    // Whether the cache is read and written (GET reads; default true).
+    void setCached(bool cached);
+    // The body is read whatever the status (a server that answers its own
+    // states with error statuses); an empty one fails.
+    void setAnyStatus(bool anyStatus);
+    // Whether the shared headers go with the request (default true); a read
+    // of an address outside the school's API sends none.
+    void setSharedHeaders(bool shared);
+
     const QString& url() const { return m_url; }
+    // The address and the identity (person, season, branch) of the session
+    // when the read started: the cache key, and what the answer belongs to.
+    const QString& key() const { return m_key; }
+    // The key of url for the session as it is now.
+    static QString keyFor(const QString& url);
+    // While data() carries the cached value (not the server's answer).
+    bool yieldingCached() const { return m_yieldingCached; }
     void listen();
     void cancel();
     bool isFinished() const { return m_finished; }
@@ -123,11 +158,28 @@ private:
         QByteArray text;            // value's compact JSON text, stored as it is
         bool unchanged = false;     // the same as the cached value
         QString problem;            // the text of an error met while comparing
+        bool wrongShape = false;    // JSON, but not the shape the read expects
+        std::optional<Json> shaped; // the part handed over
     };
-    static Fresh readFresh(const QByteArray& body, const std::shared_ptr<const Json>& cached);
+    static Fresh readFresh(const QByteArray& body, const std::shared_ptr<const Json>& cached, const Shape& shape);
     void settle(Fresh fresh);
+    // Whether the session is still the one the read started for; an answer
+    // for another is dropped as a failure.
+    bool sameIdentity();
+    QString method() const { return m_form ? QStringLiteral("POST") : QStringLiteral("GET"); }
 
     QString m_url;
+    QString m_key;
+    QString m_identity;
+    std::optional<FormBody> m_form;
+    Shape m_shape;
+    qint64 m_limit = 0;
+    bool m_useCache = true;
+    bool m_anyStatus = false;
+    bool m_sharedHeaders = true;
+    bool m_yieldingCached = false;
+    // The part of the cached value handed over (m_cached shaped).
+    std::optional<Json> m_cachedShaped;
     // Shared with a worker comparing a large fresh answer with it.
     std::shared_ptr<const Json> m_cached;
     QPointer<QNetworkReply> m_reply;

@@ -13,6 +13,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace net {
 
 QString apiAddress(const QString& path)
@@ -43,14 +45,20 @@ bool withinAnswerLimit(qint64 bytes)
 
 void limitAnswer(QNetworkReply* reply)
 {
+    limitAnswer(reply, 0);
+}
+
+void limitAnswer(QNetworkReply* reply, qint64 bytes)
+{
     // The announced length arrives with the first progress; a body without
     // one (chunked, compressed) is stopped once its bytes pass the limit.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (reply->property(kTooLargeProperty).toBool() || (withinAnswerLimit(received) && withinAnswerLimit(total)))
+    const qint64 limit = bytes > 0 ? std::min(bytes, g_answerLimit) : g_answerLimit;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
+        if (reply->property(kTooLargeProperty).toBool() || (received <= limit && total <= limit))
             return;
         reply->setProperty(kTooLargeProperty, true);
         qWarning().noquote() << logLine(QStringLiteral("GET"), reply->url().toString()) << "refused: the answer passes"
-                             << g_answerLimit << "bytes";
+                             << limit << "bytes";
         reply->abort();
     });
 }

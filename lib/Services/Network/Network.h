@@ -58,6 +58,8 @@ std::shared_ptr<void> holdParse();
 // Holds reply to answerLimit(): past it, the reply is aborted and readReply
 // gives no answer with tooLarge set.
 void limitAnswer(QNetworkReply* reply);
+// The same with a lower bound of the read's own (bytes; 0: answerLimit()).
+void limitAnswer(QNetworkReply* reply, qint64 bytes);
 // Whether a text of size bytes (a stored answer) is within answerLimit().
 bool withinAnswerLimit(qint64 bytes);
 

@@ -3,6 +3,7 @@
 #include "Services/AppServices.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/Platform/InstallerLauncher.h"
 
 #include <QDebug>
@@ -111,13 +112,19 @@ ManifestResult parseManifest(const QByteArray& body)
 
 void UpdateChecker::check(const QString& url, const QString& localVersion, std::function<void(CheckResult)> done)
 {
-    net::get(url, this, [url, localVersion, done = std::move(done)](const net::Reply& reply) {
+    net::ReadRequest request;
+    request.url = url;
+    request.shape = net::Shape::Object;
+    request.cached = false;
+    request.sharedHeaders = false;
+    net::read(this, std::move(request), [localVersion, done = std::move(done)](net::ReadAnswer& answer) {
         CheckResult result;
-        if (!reply.ok()) {
-            result.error = QStringLiteral("فشل تحميل ملف التحديث");
-            net::logFailure(QStringLiteral("GET"), url, reply.status, reply.errorString);
+        if (answer.failed()) {
+            result.error = answer.reason == QLatin1String("not JSON") || answer.reason == QLatin1String("wrong shape")
+                ? QStringLiteral("the update manifest is not a JSON object")
+                : QStringLiteral("فشل تحميل ملف التحديث");
         } else {
-            const ManifestResult manifest = parseManifest(reply.body);
+            const ManifestResult manifest = parseManifest(QByteArray::fromStdString(answer.value.dump()));
             if (!manifest.manifest) {
                 result.error = manifest.error;
             } else {
@@ -133,7 +140,7 @@ void UpdateChecker::check(const QString& url, const QString& localVersion, std::
         }
         if (done)
             done(result);
-    }, /*sharedHeaders=*/false);
+    });
 }
 
 InstallerDownload::InstallerDownload(QString folder, InstallerLauncher& launcher, QObject* parent)

@@ -5,6 +5,7 @@
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -214,24 +215,29 @@ void PrintReportScreen::load()
     refresh();
     const int request = ++m_request;
     const QString url = plan_requests::withQuery(kPath, {{"plan_id", QString::number(m_planId)}});
-    net::get(url, this, [this, request, url](const net::Reply& reply) {
+    net::ReadRequest read;
+    read.url = url;
+    read.shape = net::Shape::Object;
+    read.cached = false;
+    net::read(this, std::move(read), [this, request, url](net::ReadAnswer& answer) {
         if (request != m_request)
             return;
         // Status first: a failure page is never read as an answer.
         std::optional<QString> failure;
-        if (reply.answered() && reply.status != 200) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("status"));
-            const QString message = QStringLiteral("فشل الاتصال بالخادم (") + QString::number(reply.status) + QLatin1Char(')');
-            failure = plans::PlanError{plans::PlanError::Kind::Transport, message}.toString();
+        if (answer.failed()) {
+            failure = plan_requests::errorOf(answer).toString();
+        } else if (!AdminTemplateController::isSuccess(answer.value)) {
+            net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("refused"));
+            const Json* message = json::member(answer.value, "message");
+            failure = plans::PlanError{plans::PlanError::Kind::Refused,
+                                       message && !message->is_null() ? plan_json::printed(*message) : kRefused}
+                          .toString();
         } else {
-            const plans::Outcome<Json> answer = plan_requests::readAnswer(url, reply, kRefused);
-            if (!answer.ok()) {
-                failure = answer.error.toString();
-            } else {
+            {
                 QString why;
-                m_report = reportFromAnswer(*answer.value, &why);
+                m_report = reportFromAnswer(answer.value, &why);
                 if (!m_report) {
-                    net::logFailure(QStringLiteral("GET"), url, reply.status, why);
+                    net::logFailure(QStringLiteral("GET"), url, 200, why);
                     failure = plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}
                                   .toString();
                 }

@@ -4,6 +4,7 @@
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -124,24 +125,21 @@ void PrintWeeklyBuzzScreen::load()
     // Grouped by the routing's own rule: a type in capitals prints grouped too.
     const bool grouped = PlanTemplate::isGroupedBuzzType(m_templateType);
     QPointer<PrintWeeklyBuzzScreen> self(this);
-    net::get(url, this, [self, generation, url, grouped](const net::Reply& reply) {
+    net::ReadRequest request;
+    request.url = url;
+    request.shape = net::Shape::Object;
+    request.cached = false;
+    net::read(this, std::move(request), [self, generation, url, grouped](net::ReadAnswer& answer) {
         if (!self || generation != self->m_generation)
             return;
         QString error;
         std::optional<WeeklyBuzzReport> report;
-        if (!reply.answered()) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, reply.errorString);
-            error = QStringLiteral("Exception: تعذر الاتصال بالخادم (") + reply.errorString + QLatin1Char(')');
-        } else if (reply.status != 200) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("status"));
-            error = QStringLiteral("Exception: فشل الاتصال بالخادم (") + QString::number(reply.status) + QLatin1Char(')');
-        } else if (const std::optional<Json>& answer = reply.json(); !answer) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("not JSON"));
-            error = QStringLiteral("FormatException: الرد ليس JSON صالحاً");
+        if (answer.failed()) {
+            error = answer.failure;
         } else {
-            weekly_buzz::ReadResult read = weekly_buzz::reportFromAnswer(*answer, grouped);
+            weekly_buzz::ReadResult read = weekly_buzz::reportFromAnswer(answer.value, grouped);
             if (!read.report)
-                net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("refused or malformed"));
+                net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("refused or malformed"));
             error = read.error;
             report = std::move(read.report);
         }

@@ -5,6 +5,7 @@
 #include "Services/Network/FormBody.h"
 #include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 
 namespace plan_requests {
 
@@ -55,10 +56,35 @@ Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QStr
     return result;
 }
 
-void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done)
+PlanError errorOf(const net::ReadAnswer& answer)
 {
-    net::get(url, context, [url, fixedText, done = std::move(done)](const net::Reply& reply) {
-        done(readAnswer(url, reply, fixedText));
+    const bool arrived = answer.status.has_value() && answer.reason != QLatin1String("refused");
+    return {arrived ? PlanError::Kind::Unreadable : PlanError::Kind::Transport, answer.failure};
+}
+
+void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done, qint64 maxBytes)
+{
+    net::ReadRequest request;
+    request.url = url;
+    request.shape = net::Shape::Object;
+    // A refusal comes as an object with any status.
+    request.anyStatus = true;
+    // One answer per read: the plans are read fresh.
+    request.cached = false;
+    request.maxBytes = maxBytes;
+    net::read(context, std::move(request), [url, fixedText, done = std::move(done)](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            done(Outcome<Json>::failure(errorOf(answer)));
+            return;
+        }
+        if (!AdminTemplateController::isSuccess(answer.value)) {
+            net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("refused"));
+            const Json* message = json::member(answer.value, "message");
+            done(Outcome<Json>::failure(
+                {PlanError::Kind::Refused, message && !message->is_null() ? plan_json::printed(*message) : fixedText}));
+            return;
+        }
+        done(Outcome<Json>::success(std::move(answer.value)));
     });
 }
 
@@ -160,8 +186,7 @@ void AdminTemplateController::fetchAllTemplates(const QString& completionStatus,
     using namespace template_service;
     using Result = Outcome<QList<TemplateSummary>>;
     const QString url = withQuery(kList, "completion_status", completionStatus);
-    net::get(url, context, [url, done = std::move(done)](const net::Reply& reply) {
-        const Outcome<Json> answer = readAnswer(url, reply, QStringLiteral("فشل تحميل القوالب"));
+    read(url, QStringLiteral("فشل تحميل القوالب"), context, [url, done = std::move(done)](const Outcome<Json>& answer) {
         if (!answer.ok()) {
             done(Result::failure(answer.error));
             return;
@@ -170,7 +195,7 @@ void AdminTemplateController::fetchAllTemplates(const QString& completionStatus,
         std::optional<QList<TemplateSummary>> rows =
             plan_json::readList<TemplateSummary>(json::member(*answer.value, "templates"), &why, false, "templates");
         if (!rows) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, why);
+            net::logFailure(QStringLiteral("GET"), url, 200, why);
             done(Result::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
             return;
         }

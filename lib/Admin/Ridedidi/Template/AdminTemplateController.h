@@ -106,6 +106,8 @@ namespace net { struct Reply; }
 // How the lesson-plan area's services read the server: GET addresses with
 // their query, answers that must be JSON objects (details to the log only,
 // never the body), and reads that succeed only on "success": true.
+namespace net { struct ReadAnswer; }
+
 namespace plan_requests {
 
 // "تعذر قراءة رد الخادم": an answer that is not a readable object.
@@ -117,7 +119,13 @@ plans::Outcome<Json> answerOf(const QString& method, const QString& url, const n
 // A read's answer when it reports success; a refusal carries the answer's
 // "message" when present and not null, else fixedText.
 plans::Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QString& fixedText);
-void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done);
+// A failed read as the area's error: the reader's words, of the kind
+// Unreadable when an answer came and could not be read, Transport otherwise.
+plans::PlanError errorOf(const net::ReadAnswer& answer);
+// Reads url through the shared reader: done gets the answer object when it
+// reports success, a refusal as readAnswer says, or the failure in the
+// user's words. maxBytes bounds an answer that is small by nature (0: none).
+void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done, qint64 maxBytes = 0);
 
 } // namespace plan_requests
 

@@ -15,6 +15,7 @@
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "UI/AppScope.h"
@@ -1535,18 +1536,14 @@ void CreateTemplateScreen::loadStaffList()
     m_staffLoading = true;
     const QString url = net::apiAddress(template_editor::kStaffPath) + QStringLiteral("?code=")
                         + percentEncode(session().seasonCodeText());
-    net::get(url, this, [this, url](const net::Reply& reply) {
-        std::optional<Json> answer = reply.answered() ? reply.json() : std::nullopt;
-        if (answer && AdminTemplateController::isSuccess(*answer)) {
+    plan_requests::read(url, QString(), this, [this, url](const plans::Outcome<Json>& answer) {
+        if (answer.ok()) {
             QString why;
             if (std::optional<QList<StaffOption>> staff =
-                    plan_json::readList<StaffOption>(json::member(*answer, "staff"), &why, false, "staff"))
+                    plan_json::readList<StaffOption>(json::member(*answer.value, "staff"), &why, false, "staff"))
                 m_staff = *staff;
             else
-                net::logFailure(QStringLiteral("GET"), url, reply.status, why);
-        } else {
-            net::logFailure(QStringLiteral("GET"), url, reply.status,
-                            reply.answered() ? QStringLiteral("refused or not JSON") : reply.errorString);
+                net::logFailure(QStringLiteral("GET"), url, 200, why);
         }
         m_staffLoading = false;
         rebuildSections();
@@ -1822,23 +1819,24 @@ void CreateTemplateScreen::pickPreviousTemplate()
     const QString url = net::apiAddress(template_editor::kAvailablePath) + QStringLiteral("?code=")
                         + percentEncode(session().seasonCodeText()) + QStringLiteral("&teacher_id=")
                         + percentEncode(session().userLoginId);
-    net::get(url, this, [this, url](const net::Reply& reply) {
+    net::ReadRequest request;
+    request.url = url;
+    request.shape = net::Shape::Object;
+    request.anyStatus = true;
+    request.cached = false;
+    net::read(this, std::move(request), [this, url](net::ReadAnswer& answer) {
         m_busy = false;
         refreshSaveButton();
         std::optional<QList<template_editor::PreviousTemplate>> rows;
         plans::PlanError failure;
-        if (!reply.answered()) {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, reply.errorString);
-            failure = {plans::PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString};
-        } else if (std::optional<Json> answer = reply.json()) {
-            rows = template_editor::readPrevious(*answer);
+        if (answer.failed()) {
+            failure = plan_requests::errorOf(answer);
+        } else {
+            rows = template_editor::readPrevious(answer.value);
             if (!rows) {
-                net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("unreadable list"));
+                net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("unreadable list"));
                 failure = {plans::PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة رد الخادم")};
             }
-        } else {
-            net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("not JSON"));
-            failure = {plans::PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة رد الخادم")};
         }
         if (!rows) {
             showMessage(QStringLiteral("تعذر جلب القوالب السابقة: ") + failure.toString(), true);

@@ -1,0 +1,177 @@
+#include "Services/Network/Reader.h"
+
+#include <QObject>
+
+namespace net {
+
+namespace {
+
+FetchStream::Shape shapeOf(const ReadRequest& request)
+{
+    FetchStream::Shape unwrap = request.unwrap;
+    if (request.shape == Shape::List) {
+        return [unwrap](Json&& answer) -> std::optional<Json> {
+            std::optional<Json> part = unwrap ? unwrap(std::move(answer)) : std::optional<Json>(std::move(answer));
+            if (!part || !isRowList(*part))
+                return std::nullopt;
+            return part;
+        };
+    }
+    return [unwrap](Json&& answer) -> std::optional<Json> {
+        std::optional<Json> part = unwrap ? unwrap(std::move(answer)) : std::optional<Json>(std::move(answer));
+        if (!part || !part->is_object())
+            return std::nullopt;
+        return part;
+    };
+}
+
+ReadAnswer answerOf(const FetchStream* stream, const Json& value, bool cached)
+{
+    ReadAnswer answer;
+    answer.key = stream->key();
+    answer.cached = cached;
+    answer.kind = (value.is_array() && value.empty()) ? ReadAnswer::Kind::Empty : ReadAnswer::Kind::Rows;
+    answer.value = value;
+    return answer;
+}
+
+ReadAnswer failureOf(const FetchStream* stream, const ApiException& failure, bool stale)
+{
+    ReadAnswer answer;
+    answer.failure = failure.userText();
+    answer.status = failure.code;
+    answer.reason = failure.kind;
+    answer.key = stream->key();
+    answer.stale = stale;
+    return answer;
+}
+
+FetchStream* start(QObject* owner, ReadRequest request, ReadDone done)
+{
+    auto* stream = new FetchStream(request.url, owner);
+    if (request.form)
+        stream->setForm(*request.form);
+    stream->setCached(request.cached);
+    stream->setAnswerLimit(request.maxBytes);
+    stream->setAnyStatus(request.anyStatus);
+    stream->setSharedHeaders(request.sharedHeaders);
+    stream->setShape(shapeOf(request));
+    // What the read handed over so far: the cached value, and whether the
+    // server's answer (or failure) followed it.
+    struct State {
+        ReadDone done;
+        std::optional<Json> cached;
+        bool ended = false;
+    };
+    auto state = std::make_shared<State>();
+    state->done = std::move(done);
+    QObject::connect(stream, &FetchStream::data, owner, [stream, state](const Json& value) {
+        const bool cached = stream->yieldingCached();
+        if (cached)
+            state->cached = value;
+        else
+            state->ended = true;
+        ReadAnswer answer = answerOf(stream, value, cached);
+        state->done(answer);
+    });
+    QObject::connect(stream, &FetchStream::refreshFailed, owner, [stream, state](const ApiException& failure) {
+        state->ended = true;
+        ReadAnswer answer = failureOf(stream, failure, true);
+        state->done(answer);
+    });
+    stream->listen(
+        owner, {},
+        [stream, state](const ApiException& failure) {
+            state->ended = true;
+            ReadAnswer answer = failureOf(stream, failure, false);
+            state->done(answer);
+        },
+        [stream, state] {
+            stream->deleteLater();
+            // The server's answer was the cached one: it is handed over again
+            // as the server's, so every read ends with an answer not cached.
+            if (!state->ended && state->cached) {
+                ReadAnswer answer = answerOf(stream, *state->cached, false);
+                state->cached.reset();
+                state->done(answer);
+            }
+        });
+    return stream;
+}
+
+} // namespace
+
+QList<Json> ReadAnswer::takeRows()
+{
+    QList<Json> rows;
+    if (kind != Kind::Rows || !value.is_array())
+        return rows;
+    rows.reserve(qsizetype(value.size()));
+    for (Json& row : value)
+        rows.append(std::move(row));
+    value = Json();
+    return rows;
+}
+
+void dropRead(QPointer<FetchStream>& slot)
+{
+    if (slot) {
+        slot->cancel();
+        slot->deleteLater();
+        slot = nullptr;
+    }
+}
+
+void read(QObject* owner, QPointer<FetchStream>& slot, ReadRequest request, ReadDone done)
+{
+    dropRead(slot);
+    slot = start(owner, std::move(request), std::move(done));
+}
+
+void read(QObject* owner, ReadRequest request, ReadDone done)
+{
+    start(owner, std::move(request), std::move(done));
+}
+
+bool isRowList(const Json& value)
+{
+    if (!value.is_array())
+        return false;
+    for (const Json& row : value) {
+        if (!row.is_object())
+            return false;
+    }
+    return true;
+}
+
+std::optional<Json> keepRows(Json&& answer)
+{
+    if (!answer.is_array())
+        return std::nullopt;
+    Json rows = Json::array();
+    for (Json& row : answer) {
+        if (row.is_object())
+            rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+FetchStream::Shape wrappedList(const char* flag, const char* success, const char* member)
+{
+    return [flag, success, member](Json&& answer) -> std::optional<Json> {
+        if (!answer.is_object())
+            return std::nullopt;
+        const Json* said = json::member(answer, flag);
+        const bool ok = said
+            && (success ? said->is_string() && said->get<std::string>() == success
+                        : said->is_boolean() && said->get<bool>());
+        if (!ok)
+            return std::nullopt;
+        const auto list = answer.find(member);
+        if (list == answer.end() || !list->is_array())
+            return std::nullopt;
+        return std::move(*list);
+    };
+}
+
+} // namespace net
