@@ -108,7 +108,7 @@ public:
         setProperty("photoIndex", index);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
-        m_photo = buildCachedNetworkImage(Photos_Manage::photosBase() + net::pathSegment(imageOf(m_row)), this);
+        m_photo = buildCachedNetworkImage(net::fileAddress(Photos_Manage::photosBase(), imageOf(m_row)), this);
         m_photo->setObjectName(QStringLiteral("photoAdminPicture"));
         m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_photo->setCornerRadius(kCellRadius - kCellPadding / 2.0);
