@@ -222,18 +222,18 @@ void PrintReportScreen::load()
         if (reply.answered() && reply.status != 200) {
             net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("status"));
             const QString message = QStringLiteral("فشل الاتصال بالخادم (") + QString::number(reply.status) + QLatin1Char(')');
-            failure = plans::PlanError{plans::PlanError::Kind::Transport, message}.toString();
+            failure = plans::PlanError{plans::PlanError::Kind::Transport, message}.userText();
         } else {
             const plans::Outcome<Json> answer = plan_requests::readAnswer(url, reply, kRefused);
             if (!answer.ok()) {
-                failure = answer.error.toString();
+                failure = answer.error.userText();
             } else {
                 QString why;
                 m_report = reportFromAnswer(*answer.value, &why);
                 if (!m_report) {
                     net::logFailure(QStringLiteral("GET"), url, reply.status, why);
                     failure = plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}
-                                  .toString();
+                                  .userText();
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include "Admin/Ridedidi/PlanListParts.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -131,13 +132,13 @@ void PrintWeeklyBuzzScreen::load()
         std::optional<WeeklyBuzzReport> report;
         if (!reply.answered()) {
             net::logFailure(QStringLiteral("GET"), url, reply.status, reply.errorString);
-            error = QStringLiteral("Exception: تعذر الاتصال بالخادم (") + reply.errorString + QLatin1Char(')');
+            error = failure_words::userWords(std::nullopt);
         } else if (reply.status != 200) {
             net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("status"));
-            error = QStringLiteral("Exception: فشل الاتصال بالخادم (") + QString::number(reply.status) + QLatin1Char(')');
+            error = failure_words::userWords(reply.status);
         } else if (const std::optional<Json>& answer = reply.json(); !answer) {
             net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("not JSON"));
-            error = QStringLiteral("FormatException: الرد ليس JSON صالحاً");
+            error = failure_words::unreadableText();
         } else {
             weekly_buzz::ReadResult read = weekly_buzz::reportFromAnswer(*answer, grouped);
             if (!read.report)
