@@ -325,8 +325,8 @@ void Activities_Manage::openDetails(const Json& row)
 
 void Activities_Manage::openCover(const Json& row)
 {
-    push([url = net::apiAddress(activities_manage::kCoverFolder
-                                   + net::pathSegment(activities_manage::text(row, "image")))]() -> QWidget* {
+    push([url = net::fileAddress(net::apiAddress(activities_manage::kCoverFolder
+                                  ), activities_manage::text(row, "image"))]() -> QWidget* {
         return new GalleryWidget(url, QStringLiteral("1"));
     });
 }

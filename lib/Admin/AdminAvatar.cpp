@@ -11,7 +11,7 @@ QString AdminAvatar::urlFor(const QString& image, const QString& folder)
     if (image.isEmpty() || image == QLatin1String("null"))
         return net::apiAddress(QString::fromLatin1(kDefaultPath));
     // Without a folder, image is an address already built by its list.
-    return net::apiAddress(folder.isEmpty() ? image : folder + net::pathSegment(image));
+    return folder.isEmpty() ? net::apiAddress(image) : net::fileAddress(net::apiAddress(folder), image);
 }
 
 AdminAvatar::AdminAvatar(const QString& image, const QString& folder, int radius, QWidget* parent)

@@ -307,9 +307,10 @@ QStringList attachmentLine(const Json& row)
 QString avatarPath(const Json& row)
 {
     const QString image = admin_cards::textOf(row, "image1");
-    if (image.isEmpty() || image == QLatin1String("null"))
+    const QString path = net::fileAddress(QStringLiteral("uploads/staff/"), image);
+    if (path.isEmpty() || image == QLatin1String("null"))
         return QStringLiteral("userprofile/img_avatar2.png");
-    return QStringLiteral("uploads/staff/") + net::pathSegment(image);
+    return path;
 }
 
 } // namespace adsstaff

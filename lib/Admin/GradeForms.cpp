@@ -105,7 +105,7 @@ std::optional<QByteArray> readBase64(const QString& path, QString* error)
 
 QString pdfUrl(Family family, const QString& pdfName)
 {
-    return net::apiAddress(textsOf(family).pdfFolder + net::pathSegment(pdfName));
+    return net::fileAddress(net::apiAddress(textsOf(family).pdfFolder), pdfName);
 }
 
 FileButton::FileButton(QWidget* parent) : QAbstractButton(parent)

@@ -80,7 +80,7 @@ QString avatarUrl(const Json& row)
     const QString image = admin_cards::textOf(row, "image1");
     if (image.isEmpty() || image == QLatin1String("null"))
         return appSettings().apiBaseUrl + QStringLiteral("userprofile/img_avatar1.png");
-    return appSettings().apiBaseUrl + QStringLiteral("uploads/Student/") + net::pathSegment(image);
+    return net::fileAddress(appSettings().apiBaseUrl + QStringLiteral("uploads/Student/"), image);
 }
 
 QString ageOf(const Json& row)

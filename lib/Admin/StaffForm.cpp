@@ -114,7 +114,7 @@ QString staffImageUrl(const Json& row)
     const QString image = json::field(row, "image1");
     if (image.isEmpty() || image == QLatin1String("null"))
         return appSettings().apiBaseUrl + QStringLiteral("userprofile/img_avatar2.png");
-    return appSettings().apiBaseUrl + QStringLiteral("uploads/staff/") + net::pathSegment(image);
+    return net::fileAddress(appSettings().apiBaseUrl + QStringLiteral("uploads/staff/"), image);
 }
 
 std::optional<Photo> preparePhoto(const QString& path)
@@ -521,8 +521,10 @@ void StaffForm::refreshPhoto()
     if (!m_photoBox)
         return;
     m_photoBox->setPicked(m_photo ? m_photo->preview : QImage());
-    m_photoBox->setCurrentUrl(m_start.image.isEmpty() ? QString()
-                                                      : appSettings().apiBaseUrl + QStringLiteral("uploads/staff/") + net::pathSegment(m_start.image));
+    m_photoBox->setCurrentUrl(m_start.image.isEmpty()
+                                  ? QString()
+                                  : net::fileAddress(appSettings().apiBaseUrl + QStringLiteral("uploads/staff/"),
+                                                     m_start.image));
     m_removeButton->setVisible(hasPickedPhoto());
 }
 

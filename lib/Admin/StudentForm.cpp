@@ -328,6 +328,11 @@ QWidget* StudentForm::buildUsernameBlock(QWidget* parent)
     return block;
 }
 
+bool StudentForm::isCheckFailed() const
+{
+    return m_failedName && *m_failedName == currentUsername();
+}
+
 QString StudentForm::currentUsername() const
 {
     return m_username->text();
@@ -350,6 +355,7 @@ StudentForm::Values StudentForm::currentValues() const
 void StudentForm::Check_username(const QString& text)
 {
     const quint64 serial = ++m_checkSerial;
+    m_failedName.reset();
     if (text.isEmpty()) {
         // Nothing to ask about: no name is free, and none is said to be taken.
         m_usernameFree = false;
@@ -383,8 +389,12 @@ void StudentForm::Check_username(const QString& text)
             } else if (availability == Availability::Taken) {
                 m_usernameFree = false;
                 m_answeredName = text;
-            } else if (availability == Availability::Failed && m_kind == Kind::Add) {
-                showMessage(connectionText(), this);
+            } else {
+                // A failing status keeps the flag, but no name is saved
+                // unchecked: the main button checks again first.
+                m_failedName = text;
+                if (availability == Availability::Failed && m_kind == Kind::Add)
+                    showMessage(connectionText(), this);
             }
             m_checking = false;
             refresh();
@@ -419,7 +429,15 @@ void StudentForm::submit()
     }
     // The status line tells why: the name is taken, unchecked, or its check
     // is still running.
-    if (!m_usernameFree || m_checking)
+    if (m_checking)
+        return;
+    if (isCheckFailed()) {
+        // The check had no usable answer: said, and asked again.
+        showMessage(uncheckedText(), this);
+        Check_username(currentUsername());
+        return;
+    }
+    if (!m_usernameFree)
         return;
     if (m_kind == Kind::Add && m_classId.isEmpty()) {
         showMessage(StudentAdd::chooseClassText(), this);

@@ -86,6 +86,12 @@ public:
     static QString takenText() { return QStringLiteral("عذراً اسم المستخدم هذا موجود"); }
     static QString usernameMissingText() { return QStringLiteral("أدخل اسم المستخدم"); }
     static QString connectionText() { return QStringLiteral("تاكد من الاتصال بالانترنيت"); }
+    // Told when the main button is pressed while the user name's latest
+    // check failed; the check runs again.
+    static QString uncheckedText()
+    {
+        return QStringLiteral("تعذر التحقق من اسم المستخدم، جارٍ التحقق مرة أخرى، ثم اضغط الزر من جديد");
+    }
     static QString paymentPrefix() { return QStringLiteral("حالة الدفع: "); }
     static QString keptPasswordHint()
     {
@@ -109,6 +115,10 @@ public:
 
     bool isUsernameFree() const { return m_usernameFree; }
     bool isChecking() const { return m_checking; }
+    // The latest check of the name in the field got no usable answer (a
+    // failing status, no answer or not JSON): the name is unchecked, and
+    // the main button tells so and checks it again instead of saving.
+    bool isCheckFailed() const;
     bool isSaving() const { return m_saving; }
 
     // The values as they stand in the fields.
@@ -162,6 +172,8 @@ private:
     // The user name the latest answer was about; the status line speaks only
     // of that name, never of an empty or unchecked field.
     std::optional<QString> m_answeredName;
+    // The user name the latest check failed for.
+    std::optional<QString> m_failedName;
     bool m_checking = false;
     bool m_saving = false;
     // The number of the latest check; answers to earlier ones are ignored.

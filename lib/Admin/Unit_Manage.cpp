@@ -438,7 +438,7 @@ void Unit_Manage::clearFilters()
 void Unit_Manage::view(const Json& row)
 {
     if (Navigator* navigator = Navigator::of(this)) {
-        const QString address = net::apiAddress(QStringLiteral("uploads/activities/") + net::pathSegment(unit_manage::text(row, "pdf")));
+        const QString address = net::fileAddress(net::apiAddress(QStringLiteral("uploads/activities/")), unit_manage::text(row, "pdf"));
         navigator->push(SlideRightRoute([title = unit_manage::text(row, "title"), address]() -> QWidget* {
             return new PDFviewerPro(title, address);
         }, QStringLiteral("PDFviewerPro")));

@@ -144,14 +144,14 @@ QString studentAvatarUrl(const QString& image)
 {
     if (isUnset(image))
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
-    return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(image));
+    return net::fileAddress(net::apiAddress(QStringLiteral("uploads/Student/")), image);
 }
 
 std::optional<QString> staffAvatarUrl(const QString& image)
 {
     if (isUnset(image))
         return std::nullopt;
-    return net::apiAddress(QStringLiteral("uploads/staff/") + net::pathSegment(image));
+    return net::fileAddress(net::apiAddress(QStringLiteral("uploads/staff/")), image);
 }
 
 QString ageText(const SessionValues& values)

@@ -117,7 +117,7 @@ QString newsImageUrl(const Json& row)
     const QString image = displayText(row, "image1");
     if (image.isEmpty())
         return base() + QStringLiteral("uploads/Events/0.jpg");
-    return base() + QStringLiteral("uploads/News/") + net::pathSegment(image);
+    return net::fileAddress(base() + QStringLiteral("uploads/News/"), image);
 }
 
 namespace {
@@ -139,7 +139,7 @@ QString eventPosterUrl(const Json& row)
     const std::optional<QString> poster = eventPosterFileName(row);
     if (!poster)
         return base() + QStringLiteral("/uploads/Events/0.jpg");
-    return base() + QStringLiteral("uploads/Events/Posters/") + net::pathSegment(*poster);
+    return net::fileAddress(base() + QStringLiteral("uploads/Events/Posters/"), *poster);
 }
 
 QString exploreEventPosterUrl(const Json& row)
@@ -147,17 +147,17 @@ QString exploreEventPosterUrl(const Json& row)
     const std::optional<QString> poster = eventPosterFileName(row);
     if (!poster)
         return {};
-    return base() + QStringLiteral("uploads/Events/Posters/") + net::pathSegment(*poster);
+    return net::fileAddress(base() + QStringLiteral("uploads/Events/Posters/"), *poster);
 }
 
 QString eventPhotosBase(const QString& eventId)
 {
-    return base() + QStringLiteral("uploads/Events/") + net::pathSegment(eventId) + u'/';
+    return net::folderAddress(base() + QStringLiteral("uploads/Events/"), eventId);
 }
 
 QString eventPhotoUrl(const QString& eventId, const Json& photoRow)
 {
-    return eventPhotosBase(eventId) + net::pathSegment(displayText(photoRow, "image1"));
+    return net::fileAddress(eventPhotosBase(eventId), displayText(photoRow, "image1"));
 }
 
 QString sliderBase()
@@ -167,7 +167,7 @@ QString sliderBase()
 
 QString sliderImageUrl(const Json& row)
 {
-    return sliderBase() + net::pathSegment(displayText(row, "img"));
+    return net::fileAddress(sliderBase(), displayText(row, "img"));
 }
 
 QString eventWebUrl(const QString& eventId)

@@ -72,7 +72,7 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         const QString name = home::textForm(m_row, "image");
-        m_photo = buildCachedNetworkImage(Photos::photosBase() + net::pathSegment(name), this);
+        m_photo = buildCachedNetworkImage(net::fileAddress(Photos::photosBase(), name), this);
         m_photo->setObjectName(QStringLiteral("photoCellPicture"));
         m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_photo->setCornerRadius(kCellRadius - kCellPadding / 2.0);

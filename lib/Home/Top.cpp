@@ -360,7 +360,7 @@ QString Top::pictureUrl(const Json& student)
     const QString name = image ? json::textOf(*image) : QStringLiteral("null");
     if (name == QLatin1String("null"))
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
-    return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(name));
+    return net::fileAddress(net::apiAddress(QStringLiteral("uploads/Student/")), name);
 }
 
 QString Top::scoreText(const Json& student)

@@ -168,7 +168,7 @@ public:
             m_drawsLogo = true;
             setProperty("posterUrl", QString());
         } else {
-            const QString url = net::apiAddress(QStringLiteral("uploads/VideoPoster/") + net::pathSegment(poster));
+            const QString url = net::fileAddress(net::apiAddress(QStringLiteral("uploads/VideoPoster/")), poster);
             setProperty("posterUrl", url);
             m_picture = buildCachedNetworkImage(url, this);
             m_picture->setObjectName(QStringLiteral("videoPoster"));
@@ -450,7 +450,7 @@ Videos::Videos(QWidget* parent) : QWidget(parent)
         if (Navigator* navigator = Navigator::of(this)) {
             navigator->push(SlideRightRoute([data]() -> QWidget* {
                 auto* player = new VideosRunPlayer(
-                    net::apiAddress(QStringLiteral("Video/") + net::pathSegment(home::textForm(data, "video"))),
+                    net::fileAddress(net::apiAddress(QStringLiteral("Video/")), home::textForm(data, "video")),
                     home::textForm(data, "hashtag"), home::displayText(data, "description"),
                     home::relativeTime(data, "date"));
                 player->followAge(home::parseDate(home::displayText(data, "date")).value_or(QDateTime()));

@@ -76,7 +76,7 @@ QString reportBody()
 
 QString imageUrl(const QString& folder, const QString& fileName)
 {
-    return appSettings().apiBaseUrl + folder + net::pathSegment(fileName);
+    return net::fileAddress(appSettings().apiBaseUrl + folder, fileName);
 }
 
 QString twoTexts(const QString& first, const QString& second)

@@ -15,6 +15,9 @@ public:
     // the photos in no gallery.
     const QList<Json>& galleries() const { return m_galleries; }
     bool isGalleryLoading() const { return m_isGalleryLoading; }
+    // The latest read of the names failed (or answered something not a
+    // list) with no names read before it: the photos cannot be filed.
+    bool hasGalleryFailed() const { return m_galleryFailed; }
     // Empty for all photos; kept across close.
     const QString& selectedGallery() const { return m_selectedGallery; }
 
@@ -26,6 +29,7 @@ public:
 private:
     QList<Json> m_galleries;
     bool m_isGalleryLoading = true;
+    bool m_galleryFailed = false;
     QString m_selectedGallery;
     QPointer<FetchStream> m_galleryStream;
 };

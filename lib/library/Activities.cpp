@@ -80,7 +80,7 @@ public:
         setProperty("activityId", m_id);
 
         m_picture = buildCachedNetworkImage(
-            net::apiAddress(QStringLiteral("uploads/activities_student/") + net::pathSegment(json::field(m_row, "image"))), this);
+            net::fileAddress(net::apiAddress(QStringLiteral("uploads/activities_student/")), json::field(m_row, "image")), this);
         m_picture->setObjectName(QStringLiteral("activityPicture"));
         m_picture->setPlaceholderAsset(QString::fromLatin1(kPlaceholder));
         m_picture->setCornerRadius(kRadius);

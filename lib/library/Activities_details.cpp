@@ -278,7 +278,7 @@ QString Activities_details::photosAddress(const QString& id)
 
 QString Activities_details::photoFolder(const QString& id)
 {
-    return net::apiAddress(QStringLiteral("uploads/activities_student/") + net::pathSegment(id) + QLatin1Char('/'));
+    return net::folderAddress(net::apiAddress(QStringLiteral("uploads/activities_student/")), id);
 }
 
 QString Activities_details::shownTitle() const
@@ -343,7 +343,7 @@ void Activities_details::rebuildGrid()
     const QString base = photoFolder(m_id);
     const studentarea::Colours colours = studentarea::coloursOf(AppScope::themeOf(this));
     for (int i = 0; i < m_photos.size(); ++i) {
-        auto* cell = new PhotoCell(base + net::pathSegment(json::field(m_photos[i], "image1")), i, m_grid);
+        auto* cell = new PhotoCell(net::fileAddress(base, json::field(m_photos[i], "image1")), i, m_grid);
         cell->fill = colours.strip;
         connect(cell, &PhotoCell::tapped, this, [this](int index) { openGallery(index); });
         m_gridLayout->addWidget(cell, i / kColumns, i % kColumns);

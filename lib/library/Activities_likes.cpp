@@ -71,7 +71,7 @@ public:
         line->addLayout(texts, 1);
         const QString image = json::field(row, "image1");
         const QString url = image == QLatin1String("null") ? net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"))
-                                                           : net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(image));
+                                                           : net::fileAddress(net::apiAddress(QStringLiteral("uploads/Student/")), image);
         auto* avatar = buildCachedNetworkImage(url, this);
         avatar->setObjectName(QStringLiteral("activityLikerAvatar"));
         avatar->setFixedSize(kAvatar, kAvatar);

@@ -62,11 +62,6 @@ QString uploadsBase()
     return appSettings().apiBaseUrl + QStringLiteral("uploads/ads/");
 }
 
-QString encodedName(const QString& name)
-{
-    return net::pathSegment(name);
-}
-
 OpenTarget openTarget(const Json& row)
 {
     return openTarget(row, uploadsBase());
@@ -82,19 +77,21 @@ OpenTarget openTarget(const Json& row, const QString& base)
     const QString type = fileType(row);
     const QString title = home::displayText(row, "ads_title");
     if (type == QLatin1String("img")) {
-        // Empty pieces ("a.jpg," or ",,") name no picture.
+        // Empty pieces ("a.jpg," or ",,") and paths name no picture.
         for (const QString& name : files.split(u',')) {
-            if (!name.isEmpty())
-                target.names.append(encodedName(name));
+            if (net::isFileName(name))
+                target.names.append(name);
         }
         if (target.names.isEmpty())
             return target;
         target.kind = OpenTarget::Kind::Gallery;
         target.prefix = base;
     } else if (type == QLatin1String("pdf") || type == QLatin1String("file")) {
+        target.address = net::fileAddress(base, files);
+        if (target.address.isEmpty())
+            return target;
         target.kind = type == QLatin1String("pdf") ? OpenTarget::Kind::Pdf : OpenTarget::Kind::File;
         target.title = title;
-        target.address = base + encodedName(files);
     } else if (type == QLatin1String("youtube")) {
         // The player embeds the link: nothing but a web address goes there.
         const QUrl link(files.trimmed(), QUrl::StrictMode);

@@ -37,16 +37,14 @@ bool hasFooter(const Json& row);
 
 // The folder of the announcements' files on the server.
 QString uploadsBase();
-// One file name as a path segment of an address: everything outside the
-// unreserved set encoded, so "?" or "#" in a name stays part of the name.
-QString encodedName(const QString& name);
 
 // What opening a row shows.
 struct OpenTarget {
     enum class Kind { Nothing, Gallery, Pdf, File, Video };
     Kind kind = Kind::Nothing;
-    // Gallery: the encoded file names (the gallery reads prefix + name), the
-    // first shown; the prefix is uploadsBase().
+    // Gallery: the file names as the server gave them (the gallery builds
+    // each address from prefix and name), the first shown; the prefix is
+    // uploadsBase(). Pdf and File: nothing when the name is not a file name.
     QStringList names;
     int startIndex = 0;
     QString prefix;

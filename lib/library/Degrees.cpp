@@ -74,7 +74,7 @@ QString avatarAddress()
 {
     const SessionValues& values = session();
     if (values.loginState && values.userLoginImage != QLatin1String("null"))
-        return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(values.userLoginImage));
+        return net::fileAddress(net::apiAddress(QStringLiteral("uploads/Student/")), values.userLoginImage);
     return defaultAvatar();
 }
 
@@ -354,7 +354,7 @@ void StudentPdfListPage::open(int index)
         return;
     const Json& row = m_provider->items().at(index);
     const QString folder = m_kind == Kind::Degrees ? QStringLiteral("uploads/degree_pdf/") : QStringLiteral("uploads/report_pdf/");
-    const QString url = net::apiAddress(folder + net::pathSegment(json::field(row, "pdf", QString())));
+    const QString url = net::fileAddress(net::apiAddress(folder), json::field(row, "pdf", QString()));
     if (Navigator* navigator = Navigator::of(this))
         navigator->push(SlideRightRoute([title = json::field(row, "title", QString()), url]() -> QWidget* {
             return new PDFviewerPro(title, url);

@@ -388,7 +388,7 @@ void UnitsPane::openDocument(int position)
     const units::UnitItem row = m_provider->itemAt(position);
     const QString title = home::displayText(row, "title");
     const QString address =
-        net::apiAddress(units::documentFolder() + net::pathSegment(json::field(row, "pdf", QString())));
+        net::fileAddress(net::apiAddress(units::documentFolder()), json::field(row, "pdf", QString()));
     if (Navigator* navigator = Navigator::of(this))
         navigator->push(SlideRightRoute([title, address]() -> QWidget* { return new PDFviewerPro(title, address); },
                                         QStringLiteral("PDFviewerPro")));

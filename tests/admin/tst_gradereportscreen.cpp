@@ -426,6 +426,8 @@ private slots:
                  QStringLiteral("14/20"));
     }
 
+    // Marks that could not be read are not "no marks": the failure shows,
+    // with a retry, and nothing can be printed or copied.
     void failedReadsAndNoMarks()
     {
         examDegreeReport* screen = openScreen();
@@ -434,12 +436,89 @@ private slots:
         m_world->server().setFault(kDegreesPath, admintest::notJson());
         QVERIFY(build(screen));
         QVERIFY(screen->report().isEmpty());
-        exam_ui::EmptyState* empty = emptyState(screen, QStringLiteral("noDegreesState"));
-        QVERIFY(empty);
-        QCOMPARE(empty->title(), QStringLiteral("لا توجد درجات مُدخلة"));
-        QCOMPARE(empty->line(), QStringLiteral("لم يتم تسجيل أي درجات لهذه الامتحانات بعد."));
+        QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("noDegreesState"))->isVisible());
+        auto* failure = screen->findChild<exam_ui::EmptyState*>(QStringLiteral("reportFailureState"));
+        QVERIFY(failure && failure->isVisible());
+        QCOMPARE(failure->title(), QStringLiteral("تعذّر إنشاء التقرير"));
+        QCOMPARE(failure->line(), examDegreeReport::marksFailureText({QStringLiteral("شهري أول")}));
         QVERIFY(!screen->printButton()->isEnabled());
         QVERIFY(!screen->copyButton()->isEnabled());
+
+        // Marks of no exam at all, read fine, are "no marks".
+        m_world->server().clearFaults();
+        m_world->server().setFault(kDegreesPath, admintest::answer(R"({"status":"success","data":[]})"));
+        QSignalSpy built(screen, &examDegreeReport::reportBuilt);
+        hometest::tap(failure->button());
+        QVERIFY(built.wait(kTimeoutMs) || built.size() == 1);
+        QVERIFY(!failure->isVisible());
+        exam_ui::EmptyState* empty = emptyState(screen, QStringLiteral("noDegreesState"));
+        QVERIFY(empty && empty->isVisible());
+        QCOMPARE(empty->title(), QStringLiteral("لا توجد درجات مُدخلة"));
+        QCOMPARE(empty->line(), QStringLiteral("لم يتم تسجيل أي درجات لهذه الامتحانات بعد."));
+    }
+
+    // One exam's marks failing leaves no report over the others (its count,
+    // averages, pass rate and ranking would be wrong); the retry builds the
+    // whole report.
+    void oneFailedMarksReadBuildsNoReport()
+    {
+        examDegreeReport* screen = openScreen();
+        QVERIFY(screen);
+        QVERIFY(tick(screen, {101, 102}));
+        Fault once = admintest::answer("{}", 500);
+        once.times = 1;
+        m_world->server().setFault(kDegreesPath, once);
+        QVERIFY(build(screen));
+        QVERIFY(screen->report().isEmpty());
+        QVERIFY(screen->buildFailure().has_value());
+        QVERIFY(!screen->printButton()->isEnabled());
+        QVERIFY(!screen->copyButton()->isEnabled());
+        QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("reportHeaderCard"))->isVisible());
+        QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("noDegreesState"))->isVisible());
+        const int depth = m_world->navigator->depth();
+        screen->printReport();
+        QCOMPARE(m_world->navigator->depth(), depth);
+        auto* failure = screen->findChild<exam_ui::EmptyState*>(QStringLiteral("reportFailureState"));
+        QVERIFY(failure && failure->isVisible());
+
+        QSignalSpy built(screen, &examDegreeReport::reportBuilt);
+        hometest::tap(failure->button());
+        QVERIFY(built.wait(kTimeoutMs) || built.size() == 1);
+        QVERIFY(!screen->buildFailure());
+        QCOMPARE(screen->report().size(), 2);
+        QVERIFY(screen->printButton()->isEnabled());
+        QVERIFY(!failure->isVisible());
+    }
+
+    // A failed exam list is not "no exams yet", and after a filter change
+    // none of the earlier filter's exams stay under the new one.
+    void failedExamListShowsFailure()
+    {
+        const QString examsPath = QStringLiteral("API/Admin_kw/Exam/get_exams.php");
+        examDegreeReport* screen = openScreen();
+        QVERIFY(screen);
+        QCOMPARE(screen->exams().size(), 3);
+        m_world->server().setFault(examsPath, admintest::dropped());
+        QSignalSpy loaded(screen, &examDegreeReport::examsLoaded);
+        chooseClass(screen, 6);
+        QVERIFY(loaded.wait(kTimeoutMs) || loaded.size() == 1);
+        QVERIFY(screen->hasLoadFailed());
+        QVERIFY(screen->exams().isEmpty());
+        QVERIFY(admintest::cards(screen, QStringLiteral("reportExamCard")).isEmpty()
+                || !admintest::cards(screen, QStringLiteral("reportExamCard")).first()->isVisible());
+        QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("noExamsState"))->isVisible());
+        auto* failure = screen->findChild<exam_ui::EmptyState*>(QStringLiteral("examsFailureState"));
+        QVERIFY(failure && failure->isVisible());
+        QCOMPARE(failure->title(), QStringLiteral("تعذّر تحميل الامتحانات"));
+
+        m_world->server().clearFaults();
+        loaded.clear();
+        hometest::tap(failure->button());
+        QVERIFY(loaded.wait(kTimeoutMs) || loaded.size() == 1);
+        QVERIFY(!screen->hasLoadFailed());
+        QCOMPARE(screen->exams().size(), 1);
+        QCOMPARE(screen->exams().first().examId, 103);
+        QVERIFY(!failure->isVisible());
     }
 
     void buildWithoutSeasonCode()

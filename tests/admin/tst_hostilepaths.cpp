@@ -1,6 +1,8 @@
 // Names from the server put into picture and file addresses: whatever a
 // name holds, the request the local server receives asks for one file in
-// the folder the address names, never one above it or a second value.
+// the folder the address names, never one above it or a second value; a
+// name that is empty or a path is not asked for at all. Every such address
+// is built by net::fileAddress, which the sources are searched for.
 
 #include "../home/HomeTestSupport.h"
 
@@ -17,10 +19,19 @@
 #include "Model/PushRequest.h"
 #include "Screen/Comments/Comments_reply.h"
 #include "Screen/Social/Hashtag.h"
+#include "Forms/AccountActions.h"
+#include "Home/HomeRecords.h"
+#include "Screen/Posts/PostItem.h"
+#include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
+#include "Services/Viewer/GalleryRules.h"
 #include "TestMain.h"
+#include "library/AdsItem.h"
 #include "Widget/CachedNetworkImage.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <functional>
@@ -121,7 +132,82 @@ QList<Place> places()
          [](const QString& v, hometest::World&) {
              return PushRequest::eventAdded(v, QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("b")).data;
          }},
+        // A post's pictures, as every opener of its gallery hands them.
+        {"post gallery picture", QStringLiteral("uploads/post/7/"),
+         [](const QString& v, hometest::World&) {
+             return gallery::photoUrl(Json::array({v.toStdString()}), 0, QString::fromLatin1(gallery::kKindPost),
+                                      QStringLiteral("img"), post::imageBase(rowWith("user", QStringLiteral("7"))));
+         }},
+        {"post card picture", QStringLiteral("uploads/post/7/"),
+         [](const QString& v, hometest::World&) { return post::imageUrl(rowWith("user", QStringLiteral("7")), v); }},
+        {"announcement file", QStringLiteral("uploads/ads/"),
+         [](const QString& v, hometest::World&) {
+             Json row = rowWith("files", v);
+             row["file_type"] = "pdf";
+             return adsitem::openTarget(row).address;
+         }},
+        {"news picture", QStringLiteral("uploads/News/"),
+         [](const QString& v, hometest::World&) { return home::newsImageUrl(rowWith("image1", v)); }},
+        {"event photo", QStringLiteral("uploads/Events/3/"),
+         [](const QString& v, hometest::World&) {
+             return home::eventPhotoUrl(QStringLiteral("3"), rowWith("image1", v));
+         }},
+        {"slider picture", QStringLiteral("uploads/Slider/"),
+         [](const QString& v, hometest::World&) { return home::sliderImageUrl(rowWith("img", v)); }},
+        {"account avatar", QStringLiteral("uploads/Student/"),
+         [](const QString& v, hometest::World&) { return account::studentAvatarUrl(v); }},
     };
+}
+
+// Names that stay one file name, and names that are empty or paths.
+QList<QPair<const char*, QString>> keptNames()
+{
+    return {
+        {"a second key", QStringLiteral("1&x=2")},
+        {"a blank", QStringLiteral("1 2")},
+        {"a hash", QStringLiteral("a#b")},
+        {"Arabic-Indic digits", QStringLiteral("١٢")},
+        {"a question mark", QStringLiteral("a?b")},
+        {"encoded dots", QStringLiteral("%2e%2e")},
+    };
+}
+
+QList<QPair<const char*, QString>> refusedNames()
+{
+    return {
+        {"empty", QString()},
+        {"blank", QStringLiteral("  ")},
+        {"dots alone", QStringLiteral("..")},
+        {"one dot", QStringLiteral(".")},
+        {"the folder above", QStringLiteral("../x")},
+        {"encoded dots and a slash", QStringLiteral("%2e%2e/")},
+        {"a folder", QStringLiteral("a/b")},
+        {"a backslash", QStringLiteral("..\\x")},
+    };
+}
+
+// The source files under lib/ with the line of each match of pattern,
+// "file:line: text".
+QStringList sourceLines(const QRegularExpression& pattern)
+{
+    QStringList found;
+    const QString root = QStringLiteral(VELMORA_SOURCE_DIR "/lib");
+    QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).trimmed().startsWith(QLatin1String("//")))
+                continue;
+            if (pattern.match(lines.at(i)).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(path.mid(root.size() + 1)).arg(i + 1).arg(lines.at(i).trimmed());
+        }
+    }
+    return found;
 }
 
 } // namespace hostilepaths_test
@@ -143,15 +229,7 @@ private slots:
         QTest::addColumn<int>("place");
         QTest::addColumn<QString>("name");
         const QList<hostilepaths_test::Place> all = hostilepaths_test::places();
-        const QList<QPair<const char*, QString>> names{
-            {"dots alone", QStringLiteral("..")},
-            {"the folder above", QStringLiteral("../a")},
-            {"a second key", QStringLiteral("1&x=2")},
-            {"a blank", QStringLiteral("1 2")},
-            {"a hash", QStringLiteral("1#2")},
-            {"Arabic-Indic digits", QStringLiteral("١٢")},
-            {"a question mark", QStringLiteral("a?b=1")},
-        };
+        const QList<QPair<const char*, QString>> names = hostilepaths_test::keptNames();
         for (int i = 0; i < all.size(); ++i) {
             for (const auto& [label, name] : names)
                 QTest::addRow("%s, %s", all.at(i).name, label) << i << name;
@@ -177,13 +255,10 @@ private slots:
 
         // Every file asked for (a page may load its own copy of the picture
         // too): one file in the folder, no further folder, no query or
-        // fragment cut from it, and the name as the server gave it; a name of
-        // dots alone goes under its encoded form, since as dots it names a
-        // folder.
+        // fragment cut from it, and the name as the server gave it.
         const QString folder = QUrl(m_world->school().url(where.folder)).path();
         const QString api = QUrl(m_world->school().url(QStringLiteral("API/"))).path();
-        const bool dotsOnly = name.count(u'.') == name.size();
-        const QString expected = dotsOnly ? QString(name).replace(u'.', QStringLiteral("%2E")) : name;
+        const QString expected = name;
         int files = 0;
         for (const RecordedRequest& request : server.requests()) {
             const QString received = request.rawPath;
@@ -197,6 +272,76 @@ private slots:
             QCOMPARE(QUrl::fromPercentEncoding(file.toLatin1()), expected);
         }
         QVERIFY(files >= 1);
+    }
+
+    // An empty name would ask for the folder itself, a path for another
+    // file: no address in the folder is built for either (the place shows
+    // its default picture or none).
+    void emptyOrPathNameIsNotAskedFor_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("name");
+        const QList<hostilepaths_test::Place> all = hostilepaths_test::places();
+        for (int i = 0; i < all.size(); ++i) {
+            for (const auto& [label, name] : hostilepaths_test::refusedNames())
+                QTest::addRow("%s, %s", all.at(i).name, label) << i << name;
+        }
+    }
+
+    void emptyOrPathNameIsNotAskedFor()
+    {
+        QFETCH(int, place);
+        QFETCH(QString, name);
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        hostilepaths_test::host = m_world->window.get();
+        const hostilepaths_test::Place where = hostilepaths_test::places().at(place);
+        const QString address = where.address(name, *m_world);
+        const QString folder = QUrl(m_world->school().url(where.folder)).path();
+        QVERIFY2(address.isEmpty() || !QUrl(address).path().startsWith(folder), qPrintable(address));
+    }
+
+    // The builder itself over the same names, without a place around it.
+    void builderRefusesEmptyAndPathNames()
+    {
+        const QString folder = QStringLiteral("https://school.example/uploads/a/");
+        for (const auto& [label, name] : hostilepaths_test::refusedNames()) {
+            QVERIFY2(net::fileAddress(folder, name).isEmpty(), label);
+            QVERIFY2(net::folderAddress(folder, name).isEmpty(), label);
+        }
+        for (const auto& [label, name] : hostilepaths_test::keptNames()) {
+            const QUrl url(net::fileAddress(folder, name));
+            QVERIFY2(url.isValid(), label);
+            QVERIFY2(!url.hasQuery() && !url.hasFragment(), label);
+            QCOMPARE(url.path(QUrl::FullyEncoded).section(u'/', 0, -2) + u'/', QUrl(folder).path());
+            QCOMPARE(QUrl::fromPercentEncoding(url.path(QUrl::FullyEncoded).section(u'/', -1).toLatin1()), name);
+            QCOMPARE(net::folderAddress(folder, name), net::fileAddress(folder, name) + u'/');
+        }
+        // A folder refused before refuses what would go in it.
+        QCOMPARE(net::fileAddress(QString(), QStringLiteral("a.jpg")), QString());
+    }
+
+    // The places above are the builder's callers; no other code puts a
+    // name into an address: the sources encode a path segment only inside
+    // the builder, and add no variable to an upload or picture folder.
+    void namesEnterAddressesOnlyThroughTheBuilder()
+    {
+        const QStringList segments =
+            hostilepaths_test::sourceLines(QRegularExpression(QStringLiteral(R"(\bpathSegment\s*\()")));
+        QStringList outside;
+        for (const QString& line : segments) {
+            if (!line.startsWith(QLatin1String("Services/Network/AddressParts.h:")))
+                outside << line;
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
+        // "uploads/…/" or "Photos/" followed by + and a value that is not text.
+        const QStringList joined = hostilepaths_test::sourceLines(QRegularExpression(
+            QStringLiteral("\"(uploads/[^\"]*|Photos/|Video/)\"\\)?\\s*\\+\\s*(?!QStringLiteral|QLatin1|u?\")[A-Za-z_]")));
+        QVERIFY2(joined.isEmpty(), qPrintable(joined.join(u'\n')));
+        // The builder has callers all over the sources.
+        QVERIFY(hostilepaths_test::sourceLines(QRegularExpression(QStringLiteral(R"(net::(file|folder)Address\()")))
+                    .size()
+                >= 30);
     }
 };
 

@@ -392,6 +392,35 @@ private slots:
         QTRY_COMPARE(screen->tabs()->count(), 2);
     }
 
+    // Photos whose gallery names could not be read are not shown without
+    // their tabs: the failure shows, and its retry reads the names again.
+    void failedGalleryNamesAndRetry()
+    {
+        QVERIFY(makeWorld());
+        auto namesDown = std::make_shared<bool>(true);
+        server().route(photo_test::kListPath, [this, namesDown](const RecordedRequest& request) {
+            const Json& photos = server().data().value("photos");
+            if (request.queryValue(QStringLiteral("GET_gallery")) != QLatin1String("true")) {
+                const int page = request.queryValue(QStringLiteral("_page")).toInt();
+                const int limit = request.queryValue(QStringLiteral("_limit")).toInt();
+                return Response::json(QByteArray::fromStdString(SampleData::page(photos, page, limit).dump()));
+            }
+            if (*namesDown)
+                return Response::json(R"({"error":true})", 500);
+            return Response::json(R"([{"gallery":null},{"gallery":"Trip"}])");
+        });
+        auto* screen = admintest::pushOver(*m_world, new Photos_Manage);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->states()->currentWidget(), screen->failureView(), photo_test::kTimeoutMs);
+        QCOMPARE(screen->failureView()->messageLabel()->text(), Photos_Manage::galleriesFailedText());
+        QVERIFY(screen->failureView()->retryButton()->isVisible());
+        QCOMPARE(screen->tabs()->count(), 0);
+
+        *namesDown = false;
+        screen->failureView()->retryButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(screen->states()->currentIndex(), 2, photo_test::kTimeoutMs);
+        QTRY_COMPARE(screen->tabs()->count(), 2);
+    }
+
     void choosingPhotos()
     {
         Photos_Manage* screen = openScreen();

@@ -10,6 +10,7 @@
 
 #include "AdminTestSupport.h"
 #include "PlanFormTestSupport.h"
+#include "Services/FailureWords.h"
 #include "TestMain.h"
 
 #include "Admin/Attendance/AttendanceSnack.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -638,21 +640,21 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("template refused with a message")
             << kTemplate << QByteArray(R"({"success": false, "message": "القالب موقوف"})") << 200 << QString()
-            << std::optional<int>() << QStringLiteral("خطأ: Exception: القالب موقوف");
+            << std::optional<int>() << QStringLiteral("خطأ: القالب موقوف");
         QTest::newRow("template refused without a message")
             << kTemplate << QByteArray(R"({"success": "true"})") << 200 << QString() << std::optional<int>()
-            << QStringLiteral("خطأ: Exception: فشل تحميل القالب");
+            << QStringLiteral("خطأ: فشل تحميل القالب");
         QTest::newRow("template not found") << kTemplate << QByteArray() << 0 << QString() << std::optional<int>(99)
-                                            << QStringLiteral("خطأ: Exception: القالب غير موجود");
+                                            << QStringLiteral("خطأ: القالب غير موجود");
         QTest::newRow("plan refused") << kPlan << QByteArray(R"({"success": false})") << 200 << QString()
                                       << std::optional<int>(3)
-                                      << QStringLiteral("خطأ: Exception: فشل تحميل بيانات الخطة");
+                                      << QStringLiteral("خطأ: فشل تحميل بيانات الخطة");
         QTest::newRow("plan student id as text")
             << kPlan << QByteArray(R"({"success": true, "plan_id": 3, "student_id": "1001"})") << 200 << QString()
-            << std::optional<int>(3) << QStringLiteral("خطأ: Exception: تعذر قراءة رد الخادم");
+            << std::optional<int>(3) << QStringLiteral("خطأ: تعذر قراءة رد الخادم");
         QTest::newRow("plan period as number")
             << kPlan << QByteArray(R"({"success": true, "plan_id": 3, "period_label": 3})") << 200 << QString()
-            << std::optional<int>(3) << QStringLiteral("خطأ: Exception: تعذر قراءة رد الخادم");
+            << std::optional<int>(3) << QStringLiteral("خطأ: تعذر قراءة رد الخادم");
         QTest::newRow("no section for this teacher")
             << QString() << QByteArray() << 0 << QStringLiteral("9") << std::optional<int>()
             << QStringLiteral("خطأ: لا يوجد قسم مخصص لك ضمن هذا القالب حالياً");
@@ -685,12 +687,56 @@ private slots:
         QCOMPARE(retry->text(), QStringLiteral("إعادة المحاولة"));
     }
 
+    // Whatever the connection does, the form tells it in the user's words:
+    // no exception or error name, status line, address or reader's reason.
+    void connectionWordsNeverShown_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<qint64>("answerLimit");  // 0: the usual limit
+        Fault closed;
+        closed.closeAfterRequest = true;
+        Fault cut;
+        cut.truncateBodyTo = 5;
+        for (const auto& [where, path] : {std::pair{"template", kTemplate}, std::pair{"plan", kPlan}}) {
+            QTest::addRow("%s, dropped", where) << path << admintest::dropped() << qint64(0);
+            QTest::addRow("%s, closed after the request", where) << path << closed << qint64(0);
+            QTest::addRow("%s, cut short", where) << path << cut << qint64(0);
+            QTest::addRow("%s, not JSON", where) << path << admintest::notJson() << qint64(0);
+            QTest::addRow("%s, status 500 page", where)
+                << path << admintest::answer("<html>HTTP/1.1 500 Internal Server Error</html>", 500) << qint64(0);
+            QTest::addRow("%s, status 503 empty", where) << path << admintest::answer("", 503) << qint64(0);
+            QTest::addRow("%s, too large", where) << path << admintest::answer(QByteArray(4096, ' ') + "{}")
+                                                 << qint64(1024);
+        }
+    }
+
+    void connectionWordsNeverShown()
+    {
+        QFETCH(QString, path);
+        QFETCH(Fault, fault);
+        QFETCH(qint64, answerLimit);
+        QVERIFY2(start(), qPrintable(m_world->error));
+        const qint64 usualLimit = net::answerLimit();
+        if (answerLimit > 0)
+            net::setAnswerLimit(answerLimit);
+        server().setFault(path, fault);
+        DynamicPlanFormScreen* screen = open(3, path == kPlan ? std::optional<int>(3) : std::nullopt);
+        net::setAnswerLimit(usualLimit);
+        QVERIFY(screen->errorText().has_value());
+        const QString shown = labelText(screen, QStringLiteral("planFormErrorText"));
+        static const QRegularExpression connectionWords(QStringLiteral(
+            R"(Exception|[a-z]Error\b|HTTP/|://|server replied|too large|JSON|not an object|Remote|Host)"));
+        QVERIFY2(!connectionWords.match(shown).hasMatch(), qPrintable(shown));
+        QVERIFY2(shown.size() > QStringLiteral("خطأ: ").size(), qPrintable(shown));
+    }
+
     void retryAfterFailure()
     {
         QVERIFY2(start(), qPrintable(m_world->error));
         server().setFault(kTemplate, admintest::notJson());
         DynamicPlanFormScreen* screen = open(3);
-        QCOMPARE(screen->errorText(), std::optional<QString>(QStringLiteral("Exception: تعذر قراءة رد الخادم")));
+        QCOMPARE(screen->errorText(), std::optional<QString>(QStringLiteral("تعذر قراءة رد الخادم")));
         QSignalSpy finished(screen, &DynamicPlanFormScreen::loadFinished);
         admintest::press(screen->findChild<QAbstractButton*>(QStringLiteral("planFormRetryButton")));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
@@ -738,7 +784,7 @@ private slots:
         QCOMPARE(finished.last().first().toBool(), false);
         QVERIFY(!screen->isSubmitting());
         QVERIFY(screen->saveButton()->isEnabled());
-        QCOMPARE(attendance_ui::snackText(screen), QStringLiteral("خطأ: Exception: تعذر قراءة رد الخادم"));
+        QCOMPARE(attendance_ui::snackText(screen), QStringLiteral("خطأ: تعذر قراءة رد الخادم"));
         QVERIFY(!attendance_ui::snackIsSuccess(screen));
         QCOMPARE(weekly->dayInput(QStringLiteral("monday"))->toPlainText(), QStringLiteral("Spelling"));
         QCOMPARE(m_world->navigator->depth(), 2);

@@ -13,6 +13,7 @@
 #include "Admin/Ridedidi/Print/PrintWeeklyBuzzScreen.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 #include "Services/Data/PrivateStorage.h"
+#include "Services/FailureWords.h"
 #include "TestMain.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/Admin/ShowPDF.h"
@@ -114,13 +115,13 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("error");
         QTest::newRow("success false with message") << QByteArray(R"({"success": false, "message": "الخطة غير موجودة"})")
-                                                    << QStringLiteral("Exception: الخطة غير موجودة");
+                                                    << QStringLiteral("الخطة غير موجودة");
         QTest::newRow("success false, null message") << QByteArray(R"({"success": false, "message": null})")
-                                                     << QStringLiteral("Exception: تعذر جلب بيانات التقرير");
+                                                     << QStringLiteral("تعذر جلب بيانات التقرير");
         QTest::newRow("success as text") << QByteArray(R"({"success": "true", "rows": []})")
-                                         << QStringLiteral("Exception: تعذر جلب بيانات التقرير");
-        QTest::newRow("success missing") << QByteArray(R"({"rows": []})") << QStringLiteral("Exception: تعذر جلب بيانات التقرير");
-        QTest::newRow("not an object") << QByteArray(R"([1, 2])") << QStringLiteral("FormatException: الرد ليس كائن JSON");
+                                         << QStringLiteral("تعذر جلب بيانات التقرير");
+        QTest::newRow("success missing") << QByteArray(R"({"rows": []})") << QStringLiteral("تعذر جلب بيانات التقرير");
+        QTest::newRow("not an object") << QByteArray(R"([1, 2])") << failure_words::unreadableText();
     }
     void refusals()
     {
@@ -424,15 +425,15 @@ private slots:
     {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("status 500") << admintest::answer("{}", 500) << QStringLiteral("خطأ: Exception: فشل الاتصال بالخادم (500)");
+        QTest::newRow("status 500") << admintest::answer("{}", 500) << QStringLiteral("خطأ: ") + failure_words::statusText(500);
         QTest::newRow("refused") << admintest::answer(R"({"success": false, "message": "لا توجد بيانات"})")
-                                 << QStringLiteral("خطأ: Exception: لا توجد بيانات");
+                                 << QStringLiteral("خطأ: لا توجد بيانات");
         Fault malformed;
         malformed.malformed = true;
-        QTest::newRow("not JSON") << malformed << QStringLiteral("خطأ: FormatException: الرد ليس JSON صالحاً");
+        QTest::newRow("not JSON") << malformed << QStringLiteral("خطأ: ") + failure_words::unreadableText();
         Fault dropped;
         dropped.drop = true;
-        QTest::newRow("dropped") << dropped << QString();
+        QTest::newRow("dropped") << dropped << QStringLiteral("خطأ: ") + failure_words::noConnectionText();
     }
     void failures()
     {
@@ -445,7 +446,7 @@ private slots:
         if (!shown.isEmpty())
             QCOMPARE(screen->errorLabel()->text(), shown);
         else
-            QVERIFY(screen->errorLabel()->text().startsWith(QStringLiteral("خطأ: Exception: ")));
+            QVERIFY(screen->errorLabel()->text().startsWith(QStringLiteral("خطأ: ")));
         QVERIFY(!screen->printButton()->isVisible());
         QVERIFY(screen->errorLabel()->isVisible());
 
@@ -462,7 +463,7 @@ private slots:
     void unknownPlan()
     {
         auto* screen = open(424242, QStringLiteral("buzz_flat"));
-        QCOMPARE(screen->errorText().value_or(QString()), QStringLiteral("Exception: فشل الاتصال بالخادم (404)"));
+        QCOMPARE(screen->errorText().value_or(QString()), failure_words::statusText(404));
     }
 
     void printEndsOnThePreview()

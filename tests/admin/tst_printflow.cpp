@@ -6,6 +6,7 @@
 // whose template cannot be loaded; and the editor's preview.
 
 #include "AdminTestSupport.h"
+#include "Services/FailureWords.h"
 #include "TestMain.h"
 
 #include "Admin/Attendance/AttendanceSnack.h"
@@ -257,9 +258,9 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");  // empty: the connection failure's text
         QTest::newRow("refused") << 0 << QByteArray(R"({"success":false,"message":"القالب غير موجود"})")
-                                 << QStringLiteral("فشل تحميل المعاينة: Exception: القالب غير موجود");
+                                 << QStringLiteral("فشل تحميل المعاينة: القالب غير موجود");
         QTest::newRow("not JSON") << 1 << QByteArray()
-                                  << QStringLiteral("فشل تحميل المعاينة: Exception: تعذر قراءة رد الخادم");
+                                  << QStringLiteral("فشل تحميل المعاينة: تعذر قراءة رد الخادم");
         QTest::newRow("no connection") << 2 << QByteArray() << QString();
     }
 
@@ -284,7 +285,7 @@ private slots:
         QCOMPARE(m_world->navigator->depth(), depth);
         const QString shown = attendance_ui::snackText(manage);
         if (message.isEmpty())
-            QVERIFY2(shown.startsWith(QStringLiteral("فشل تحميل المعاينة: Exception: فشل الاتصال")), qPrintable(shown));
+            QCOMPARE(shown, QStringLiteral("فشل تحميل المعاينة: ") + failure_words::noConnectionText());
         else
             QCOMPARE(shown, message);
         QVERIFY(!attendance_ui::snackIsSuccess(manage));

@@ -6,6 +6,7 @@
 // be built, and the preview saved in the temporary folder first.
 
 #include "AdminTestSupport.h"
+#include "Services/FailureWords.h"
 #include "TestMain.h"
 
 #include "Admin/Attendance/AttendanceSnack.h"
@@ -251,22 +252,22 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("shown");
         QTest::newRow("status 500") << admintest::answer("{\"success\":true,\"sections\":[]}", 500)
-                                    << QStringLiteral("خطأ: Exception: فشل الاتصال بالخادم (500)");
+                                    << QStringLiteral("خطأ: فشل الاتصال بالخادم (500)");
         QTest::newRow("status 404") << admintest::answer("not found", 404)
-                                    << QStringLiteral("خطأ: Exception: فشل الاتصال بالخادم (404)");
+                                    << QStringLiteral("خطأ: فشل الاتصال بالخادم (404)");
         QTest::newRow("refused without message") << admintest::answer(R"({"success":false})")
-                                                 << QStringLiteral("خطأ: Exception: تعذر جلب بيانات التقرير");
+                                                 << QStringLiteral("خطأ: تعذر جلب بيانات التقرير");
         QTest::newRow("refused with null message") << admintest::answer(R"({"success":false,"message":null})")
-                                                   << QStringLiteral("خطأ: Exception: تعذر جلب بيانات التقرير");
+                                                   << QStringLiteral("خطأ: تعذر جلب بيانات التقرير");
         QTest::newRow("refused with message") << admintest::answer(R"({"success":false,"message":"الخطة غير موجودة"})")
-                                              << QStringLiteral("خطأ: Exception: الخطة غير موجودة");
+                                              << QStringLiteral("خطأ: الخطة غير موجودة");
         QTest::newRow("success as text") << admintest::answer(R"({"success":"true","sections":[]})")
-                                         << QStringLiteral("خطأ: Exception: تعذر جلب بيانات التقرير");
+                                         << QStringLiteral("خطأ: تعذر جلب بيانات التقرير");
         QTest::newRow("success as number") << admintest::answer(R"({"success":1,"sections":[]})")
-                                           << QStringLiteral("خطأ: Exception: تعذر جلب بيانات التقرير");
-        QTest::newRow("not JSON") << admintest::notJson() << QStringLiteral("خطأ: Exception: تعذر قراءة رد الخادم");
+                                           << QStringLiteral("خطأ: تعذر جلب بيانات التقرير");
+        QTest::newRow("not JSON") << admintest::notJson() << QStringLiteral("خطأ: تعذر قراءة رد الخادم");
         QTest::newRow("number where text belongs") << admintest::answer(R"({"success":true,"stud_name":5,"sections":[]})")
-                                                   << QStringLiteral("خطأ: Exception: تعذر قراءة رد الخادم");
+                                                   << QStringLiteral("خطأ: تعذر قراءة رد الخادم");
     }
     void failures()
     {
@@ -294,7 +295,7 @@ private slots:
     {
         auto* screen = open(424242);
         QVERIFY(screen);
-        QCOMPARE(screen->errorText(), std::optional<QString>(QStringLiteral("Exception: فشل الاتصال بالخادم (404)")));
+        QCOMPARE(screen->errorText(), std::optional<QString>(QStringLiteral("فشل الاتصال بالخادم (404)")));
         QCOMPARE(server().requestsTo(print_report_test::kReport).first().queryValue(QStringLiteral("plan_id")),
                  QStringLiteral("424242"));
     }
@@ -304,8 +305,9 @@ private slots:
         auto* screen = open(1, admintest::dropped());
         QVERIFY(screen);
         QVERIFY(screen->errorText().has_value());
-        QVERIFY(screen->errorText()->startsWith(QStringLiteral("Exception: ")));
-        QVERIFY(print_report_test::labelText(screen, QStringLiteral("reportErrorText")).startsWith(QStringLiteral("خطأ: Exception: ")));
+        QCOMPARE(*screen->errorText(), failure_words::noConnectionText());
+        QCOMPARE(print_report_test::labelText(screen, QStringLiteral("reportErrorText")),
+                 QStringLiteral("خطأ: ") + failure_words::noConnectionText());
     }
 
     // Runs before any printout fills the assets cache of this process.

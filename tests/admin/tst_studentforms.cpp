@@ -191,6 +191,8 @@ private slots:
 
     void freshAddFormRefuses();
     void addWithoutClass();
+    void uncheckedNameIsNeverSaved_data();
+    void uncheckedNameIsNeverSaved();
     void addSendsWhatWasTyped();
     void savingShowsTheAnimation();
     void saveAnswers_data();
@@ -531,6 +533,56 @@ void tst_StudentForms::addWithoutClass()
     QCoreApplication::processEvents();
     QCOMPARE(admintest::currentMessage(form), std::optional<QString>(StudentAdd::chooseClassText()));
     QVERIFY(m_world->server().requestsTo(studentforms_test::kAddPath).isEmpty());
+}
+
+void tst_StudentForms::uncheckedNameIsNeverSaved_data()
+{
+    QTest::addColumn<studentforms_test::FormFault>("fault");
+    QTest::newRow("status 500") << studentforms_test::FormFault{admintest::answer("null", 500)};
+    QTest::newRow("no connection") << studentforms_test::FormFault{admintest::dropped()};
+    QTest::newRow("not JSON") << studentforms_test::FormFault{admintest::notJson()};
+}
+
+// The name's check got no usable answer: the main button says so and checks
+// again, and saves only once the name is known to be free.
+void tst_StudentForms::uncheckedNameIsNeverSaved()
+{
+    QFETCH(studentforms_test::FormFault, fault);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    StudentForm* form = open(FormKind::Add);
+    // Free before, so a kept flag would let an unchecked name through.
+    QVERIFY(prepareAdd(form, QStringLiteral("freepupil")));
+    QTRY_VERIFY(!form->isChecking());
+    // Every check fails until the faults are cleared.
+    Fault always = fault.fault;
+    always.times = -1;
+    m_world->server().setFault(studentforms_test::kCheckPath, always);
+    QVERIFY(typeUsername(form, QStringLiteral("7")));
+    QVERIFY(form->isCheckFailed());
+    MessageHost::of(form)->hideCurrent();
+
+    const qsizetype checks = m_world->server().requestsTo(studentforms_test::kCheckPath).size();
+    QSignalSpy finished(form, &StudentForm::checkFinished);
+    admintest::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
+    QCOMPARE(admintest::currentMessage(form), std::optional<QString>(StudentForm::uncheckedText()));
+    QVERIFY(finished.wait(studentforms_test::kWaitMs) || !finished.isEmpty());
+    QVERIFY(m_world->server().requestsTo(studentforms_test::kCheckPath).size() > checks);
+    QVERIFY(m_world->server().requestsTo(studentforms_test::kAddPath).isEmpty());
+    QVERIFY(form->isCheckFailed());
+
+    // The server answers again: the name is free and the next press saves.
+    m_world->server().clearFaults();
+    finished.clear();
+    MessageHost::of(form)->hideCurrent();
+    admintest::press(form->findChild<AppButton*>(QStringLiteral("saveStudentButton")));
+    QVERIFY(finished.wait(studentforms_test::kWaitMs) || !finished.isEmpty());
+    QVERIFY(!form->isCheckFailed());
+    QVERIFY(form->isUsernameFree());
+    QVERIFY(m_world->server().requestsTo(studentforms_test::kAddPath).isEmpty());
+    QVERIFY(save(form));
+    const QList<RecordedRequest> adds = m_world->server().requestsTo(studentforms_test::kAddPath);
+    QCOMPARE(adds.size(), 1);
+    QCOMPARE(adds.first().formValue(QStringLiteral("username")), QStringLiteral("freepupil7"));
 }
 
 void tst_StudentForms::addSendsWhatWasTyped()

@@ -6,6 +6,7 @@
 // earlier template, and the deadline and week pickers' starting days.
 
 #include "AdminTestSupport.h"
+#include "Services/FailureWords.h"
 #include "TestMain.h"
 
 #include "../providers/ProviderTestSupport.h"
@@ -494,13 +495,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("name");
         QTest::newRow("refused") << QStringLiteral(R"(200|{"success":false,"message":"القالب غير موجود"})")
-                                 << QStringLiteral("فشل تحميل القالب: Exception: القالب غير موجود") << QString();
+                                 << QStringLiteral("فشل تحميل القالب: القالب غير موجود") << QString();
         QTest::newRow("refused without message") << QStringLiteral(R"(404|{"success":false})")
-                                                 << QStringLiteral("فشل تحميل القالب: Exception: فشل تحميل بيانات القالب")
+                                                 << QStringLiteral("فشل تحميل القالب: فشل تحميل بيانات القالب")
                                                  << QString();
         QTest::newRow("sections not a list")
             << QStringLiteral(R"(200|{"success":true,"template":{"name_en":"Kept","class_id":"7"},"sections":{}})")
-            << QStringLiteral("فشل تحميل القالب: Exception: تعذر قراءة بيانات القالب") << QStringLiteral("Kept");
+            << QStringLiteral("فشل تحميل القالب: تعذر قراءة بيانات القالب") << QStringLiteral("Kept");
     }
 
     void loadFailures()
@@ -564,8 +565,8 @@ private slots:
                                          << QStringLiteral("فشل حفظ القالب") << false;
         // Sent whole without an answer: the template may be saved.
         QTest::newRow("dropped") << QStringLiteral("drop") << net::unknownText(net::apiAddress(kCreate)) << false;
-        QTest::newRow("not JSON") << QStringLiteral("malformed") << QStringLiteral("فشل حفظ القالب: Exception: ")
-                                  << true;
+        QTest::newRow("not JSON") << QStringLiteral("malformed") << QStringLiteral("فشل حفظ القالب: تعذر قراءة رد الخادم")
+                                  << false;
     }
 
     void failedSaveKeepsForm()
@@ -734,8 +735,9 @@ private slots:
         QTest::newRow("refused without rows") << QStringLiteral(R"(200|{"success":false,"message":"x"})")
                                               << QStringLiteral("لا توجد قوالب سابقة") << false;
         QTest::newRow("rows not a list") << QStringLiteral(R"(200|{"templates":"none"})")
-                                         << QStringLiteral("تعذر جلب القوالب السابقة: Exception: ") << true;
-        QTest::newRow("dropped") << QStringLiteral("drop") << QStringLiteral("تعذر جلب القوالب السابقة: Exception: ")
+                                         << QStringLiteral("تعذر جلب القوالب السابقة: تعذر قراءة رد الخادم") << true;
+        QTest::newRow("dropped") << QStringLiteral("drop")
+                                 << QStringLiteral("تعذر جلب القوالب السابقة: ") + failure_words::noConnectionText()
                                  << true;
     }
 

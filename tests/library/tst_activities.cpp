@@ -585,22 +585,25 @@ private slots:
 
     // An activity id stays one value in every address it goes into: the
     // photo list's query, the photos' folder and the likers' query. It adds
-    // no query key, leaves no folder and ends no path.
+    // no query key, leaves no folder and ends no path; an id that is a path
+    // names no folder, and no photo is asked for under it.
     void hostileIdsStayOneValue_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QByteArray>("encoded"); // as the address carries it
-        QTest::newRow("a second key") << "1&x=2" << QByteArray("1%26x%3D2");
-        QTest::newRow("the folder above") << "../a" << QByteArray("..%2Fa");
-        QTest::newRow("a blank") << "1 2" << QByteArray("1%202");
-        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢") << QByteArray("%D9%A1%D9%A2");
-        QTest::newRow("a hash") << "1#2" << QByteArray("1%232");
-        QTest::newRow("dots alone") << ".." << QByteArray();
+        QTest::addColumn<bool>("folder");        // the id names a folder
+        QTest::newRow("a second key") << "1&x=2" << QByteArray("1%26x%3D2") << true;
+        QTest::newRow("the folder above") << "../a" << QByteArray("..%2Fa") << false;
+        QTest::newRow("a blank") << "1 2" << QByteArray("1%202") << true;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢") << QByteArray("%D9%A1%D9%A2") << true;
+        QTest::newRow("a hash") << "1#2" << QByteArray("1%232") << true;
+        QTest::newRow("dots alone") << ".." << QByteArray() << false;
     }
     void hostileIdsStayOneValue()
     {
         QFETCH(QString, id);
         QFETCH(QByteArray, encoded);
+        QFETCH(bool, folder);
         QVERIFY(makeWorld(QStringLiteral("guest")));
         SchoolServer& server = m_world->server();
         server.setFault(activities_test::kPhotosPath, Fault{.status = 200, .body = R"([{"image1":"p 1.jpg"}])"});
@@ -621,7 +624,13 @@ private slots:
                 return request.rawPath.contains(QLatin1String("p%201.jpg"));
             });
         };
-        QTRY_VERIFY(askedForPhoto());
+        if (folder) {
+            QTRY_VERIFY(askedForPhoto());
+        } else {
+            QVERIFY(Activities_details::photoFolder(id).isEmpty());
+            QCoreApplication::processEvents();
+            QVERIFY(!askedForPhoto());
+        }
         for (const RecordedRequest& request : server.requests()) {
             if (!request.rawPath.contains(QLatin1String("p%201.jpg")))
                 continue;

@@ -16,6 +16,7 @@
 #include "Services/Video/WebVideoPlugin.h"
 #include "Services/Video/youtubeVideoPlayer.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
+#include "Services/Viewer/GalleryRules.h"
 #include "UI/Design/PageFrame.h"
 #include "Widget/NoMoreData.h"
 #include "library/AdsItem.h"
@@ -268,7 +269,10 @@ void TestAdsCards::openTarget_data()
     QTest::newRow("pdf takes the whole value") << "pdf" << "a,b.pdf" << int(Kind::Pdf) << base + "a%2Cb.pdf";
     QTest::newRow("a hash stays in the name") << "file" << "plan#2.docx" << int(Kind::File) << base + "plan%232.docx";
     QTest::newRow("a question mark too") << "pdf" << "why?.pdf" << int(Kind::Pdf) << base + "why%3F.pdf";
-    QTest::newRow("no folder climbing") << "file" << ".." << int(Kind::File) << base + "%252E%252E";
+    // An empty name or a path is not asked for.
+    QTest::newRow("no folder climbing") << "file" << ".." << int(Kind::Nothing) << "";
+    QTest::newRow("no other folder") << "pdf" << "../x.pdf" << int(Kind::Nothing) << "";
+    QTest::newRow("no folder below") << "pdf" << "a/b.pdf" << int(Kind::Nothing) << "";
     QTest::newRow("text with files") << "text" << "a.pdf" << int(Kind::Nothing) << "";
     QTest::newRow("unknown type") << "zip" << "a.zip" << int(Kind::Nothing) << "";
     QTest::newRow("pdf without files") << "pdf" << QString() << int(Kind::Nothing) << "";
@@ -300,7 +304,13 @@ void TestAdsCards::openTargetOfPicturesAndVideo()
 
     const adsitem::OpenTarget encoded =
         adsitem::openTarget(act::row(QStringLiteral("img"), QStringLiteral("a#1.jpg,,b c.jpg,")));
-    QCOMPARE(encoded.names, QStringList({QStringLiteral("a%231.jpg"), QStringLiteral("b%20c.jpg")}));
+    QCOMPARE(encoded.names, QStringList({QStringLiteral("a#1.jpg"), QStringLiteral("b c.jpg")}));
+    // The gallery asks for each name in the folder, "#" and " " encoded.
+    Json names = Json::array();
+    for (const QString& name : encoded.names)
+        names.push_back(json::toStd(name));
+    QCOMPARE(gallery::photoUrls(names, QString::fromLatin1(gallery::kKindPost), QString(), encoded.prefix),
+             QStringList({encoded.prefix + QStringLiteral("a%231.jpg"), encoded.prefix + QStringLiteral("b%20c.jpg")}));
 
     QCOMPARE(adsitem::openTarget(act::row(QStringLiteral("img"), QStringLiteral(","))).kind, Kind::Nothing);
 

@@ -269,11 +269,25 @@ private slots:
                                       << "uploads/post/0/" << "a.png" << "uploads/post/0/a.png";
         QTest::newRow("avatar text null") << "{\"user\": \"0\", \"image1\": \"null\"}" << "userprofile/img_avatar1.png"
                                           << "uploads/post/0/" << "a.png" << "uploads/post/0/a.png";
-        QTest::newRow("encoded segments") << "{\"user\": \"a/b c\", \"image1\": \"my pic#1.jpg\"}"
-                                          << "uploads/Student/my%20pic%231.jpg" << "uploads/post/a%2Fb%20c/"
-                                          << "صورة ?1.jpg" << "uploads/post/a%2Fb%20c/%D8%B5%D9%88%D8%B1%D8%A9%20%3F1.jpg";
-        QTest::newRow("no way up") << "{\"user\": \"..\", \"image1\": \"../x\"}" << "uploads/Student/..%2Fx"
-                                   << "uploads/post/%252E%252E/" << ".." << "uploads/post/%252E%252E/%252E%252E";
+        QTest::newRow("encoded segments") << "{\"user\": \"a b#c\", \"image1\": \"my pic#1.jpg\"}"
+                                          << "uploads/Student/my%20pic%231.jpg" << "uploads/post/a%20b%23c/"
+                                          << "صورة ?1.jpg" << "uploads/post/a%20b%23c/%D8%B5%D9%88%D8%B1%D8%A9%20%3F1.jpg";
+    }
+
+    // Names that are empty or paths name no file: nothing is asked for.
+    void noAddressForPaths()
+    {
+        useBase();
+        const Json up = Json::parse(R"({"user": "..", "image1": "../x"})");
+        QCOMPARE(post::avatarUrl(up), QString());
+        QCOMPARE(post::imageBase(up), QString());
+        QCOMPARE(post::imageUrl(up, QStringLiteral("a.jpg")), QString());
+        const Json folder = Json::parse(R"({"user": "a/b", "image1": "a/b.jpg"})");
+        QCOMPARE(post::imageBase(folder), QString());
+        QCOMPARE(post::avatarUrl(folder), QString());
+        const Json fine = Json::parse(R"({"user": "7"})");
+        for (const QString& name : {QString(), QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("a/b")})
+            QCOMPARE(post::imageUrl(fine, name), QString());
     }
 
     void addresses()

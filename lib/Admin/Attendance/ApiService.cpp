@@ -156,7 +156,7 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
         }
         const std::optional<Json>& decoded = reply.json();
         if (!decoded) {
-            done(failure("parse_error", {{"error", "FormatException: the answer is not JSON"},
+            done(failure("parse_error", {{"error", "the answer is not JSON"},
                                          {"raw", text(QString::fromUtf8(reply.body))},
                                          {"code", reply.status}}));
             return;

@@ -1,6 +1,7 @@
 #include "Admin/Exam/ExamApi.h"
 
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
@@ -85,16 +86,16 @@ Json writeAnswer(const QString& url, const net::Reply& reply)
         // said in place of a connection failure.
         if (reply.unknown())
             return Json{{"status", "error"}, {"message", json::toStd(net::unknownText(url))}};
-        return errorMap(reply.errorString);
+        return errorMap(failure_words::userWords(std::nullopt));
     }
     const std::optional<Json>& answer = reply.json();
     if (!answer) {
         net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
-        return errorMap(QStringLiteral("FormatException: the answer is not JSON"));
+        return errorMap(failure_words::unreadableText());
     }
     if (!answer->is_object()) {
         net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not an object"));
-        return errorMap(QStringLiteral("the answer is not an object"));
+        return errorMap(failure_words::unreadableText());
     }
     return *answer;
 }

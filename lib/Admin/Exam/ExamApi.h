@@ -6,7 +6,8 @@
 // instead when the caller gives it (a caller that writes over what it read
 // must tell an empty answer from none); writes to the
 // server's answer object, or to {"status": "error", "message": "فشل الاتصال: "
-// + reason}; a write sent whole without an answer carries net::unknownText as
+// + the failure in the user's words (failure_words::userWords)}; a write
+// sent whole without an answer carries net::unknownText as
 // its message, since the change may be stored. Nothing is thrown, cached or shared between calls. Callbacks
 // never run once context is gone; a write then still ends, and its outcome
 // goes to net::tellLeftPage.

@@ -428,6 +428,12 @@ QString EmptyState::line() const
     return m_line ? m_line->text() : QString();
 }
 
+void EmptyState::setLine(const QString& line)
+{
+    if (m_line)
+        m_line->setText(line);
+}
+
 // ---------------------------------------------------------------------------
 
 namespace exam_chip {

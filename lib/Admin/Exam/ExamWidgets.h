@@ -74,6 +74,8 @@ public:
                const QString& buttonLabel = {}, std::function<void()> action = {}, QWidget* parent = nullptr);
     QString title() const;
     QString line() const;
+    // Replaces the line of a state made with one.
+    void setLine(const QString& line);
     AppButton* button() const { return m_button; }
 
 private:

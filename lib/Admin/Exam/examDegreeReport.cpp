@@ -531,6 +531,13 @@ void examDegreeReport::buildSelectionStage(QWidget* page)
     noExams->setObjectName(QStringLiteral("noExamsState"));
     m_selectionStates->addWidget(noExams);
 
+    // A list that could not be read is not "no exams yet".
+    m_examsFailure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر تحميل الامتحانات"),
+                                             QStringLiteral("لم تُقرأ امتحانات هذا الاختيار. تحقق من الاتصال ثم أعد المحاولة."),
+                                             QStringLiteral("إعادة المحاولة"), [this] { loadExams(); },
+                                             m_selectionStates);
+    m_examsFailure->setObjectName(QStringLiteral("examsFailureState"));
+
     auto* content = new QWidget(m_selectionStates);
     content->setObjectName(QStringLiteral("selectionContent"));
     auto* contentColumn = new QVBoxLayout(content);
@@ -604,6 +611,7 @@ void examDegreeReport::buildSelectionStage(QWidget* page)
     m_examScroll->setWidget(m_examList);
     contentColumn->addWidget(m_examScroll, 1);
     m_selectionStates->addWidget(content);
+    m_selectionStates->addWidget(m_examsFailure);
     column->addWidget(m_selectionStates, 1);
 
     m_bottomBar = new QWidget(page);
@@ -647,6 +655,14 @@ void examDegreeReport::buildReportStage(QWidget* page)
                                             content);
     m_reportEmpty->setObjectName(QStringLiteral("noDegreesState"));
     list->addWidget(m_reportEmpty);
+
+    // Marks of a ticked exam that could not be read: no report over the
+    // others, whose count, averages and ranking would be wrong.
+    m_reportFailure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر إنشاء التقرير"),
+                                              marksFailureText({}), QStringLiteral("إعادة المحاولة"), [this] { buildReport(); },
+                                              content);
+    m_reportFailure->setObjectName(QStringLiteral("reportFailureState"));
+    list->addWidget(m_reportFailure);
 
     m_reportHeader = new Ground(QColor(), QColor(0, 0, 0, 0), 16, content);
     m_reportHeader->setObjectName(QStringLiteral("reportHeaderCard"));
@@ -735,14 +751,20 @@ void examDegreeReport::loadExams()
     // Only the answer of the latest load is applied: a quick second filter
     // change must not be overwritten by the first one's late answer.
     const quint64 generation = ++m_loadGeneration;
-    ExamApi::getExams(m_classFilter, m_subjectFilter, this, [this, generation](const QList<StudentExam>& exams) {
+    auto apply = [this, generation](const std::optional<QList<StudentExam>>& exams) {
         if (generation != m_loadGeneration)
             return;
-        m_exams = exams;
+        // The exams shown are those of the filters shown: after a failed
+        // read none of the earlier filters' exams stay.
+        m_loadFailed = !exams;
+        m_exams = exams.value_or(QList<StudentExam>());
         m_loading = false;
         refresh();
         emit examsLoaded();
-    });
+    };
+    ExamApi::getExams(
+        m_classFilter, m_subjectFilter, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
+        [apply] { apply(std::nullopt); });
 }
 
 void examDegreeReport::setClassFilter(std::optional<int> classId)
@@ -791,31 +813,53 @@ void examDegreeReport::buildReport()
     if (m_ticked.isEmpty() || m_building)
         return;
     m_building = true;
+    m_buildFailure.reset();
     refreshBuildButton();
     const QList<StudentExam> exams = selectedExams();
     if (exams.isEmpty()) {
         // Every ticked exam left the list: nothing to read.
-        finishBuild(exams, {});
+        finishBuild(exams, {}, {});
         return;
     }
     // Read together; combined only once all have answered, in the order of
     // the exams, whatever order the answers come in. ExamApi answers every
     // read, also one that cannot be sent, so the build always ends.
     auto answers = std::make_shared<QList<QList<StudentDegree>>>(exams.size());
+    auto failed = std::make_shared<QStringList>();
     auto pending = std::make_shared<qsizetype>(exams.size());
     for (qsizetype i = 0; i < exams.size(); ++i) {
-        ExamApi::getStudentDegreesByExam(exams[i].examId, this,
-                                         [this, exams, answers, pending, i](const QList<StudentDegree>& degrees) {
-            (*answers)[i] = degrees;
-            if (--*pending == 0)
-                finishBuild(exams, *answers);
-        });
+        ExamApi::getStudentDegreesByExam(
+            exams[i].examId, this,
+            [this, exams, answers, failed, pending, i](const QList<StudentDegree>& degrees) {
+                (*answers)[i] = degrees;
+                if (--*pending == 0)
+                    finishBuild(exams, *answers, *failed);
+            },
+            [this, exams, answers, failed, pending, i] {
+                failed->append(exams[i].examName);
+                if (--*pending == 0)
+                    finishBuild(exams, *answers, *failed);
+            });
     }
 }
 
-void examDegreeReport::finishBuild(const QList<StudentExam>& exams, const QList<QList<StudentDegree>>& answers)
+QString examDegreeReport::marksFailureText(const QStringList& examNames)
 {
-    m_report = grade_report::combine(exams, answers);
+    QStringList quoted;
+    for (const QString& name : examNames)
+        quoted << QStringLiteral("«") + bidi::isolate(name) + QStringLiteral("»");
+    const QString which = quoted.isEmpty() ? QStringLiteral("الامتحانات المختارة") : quoted.join(QStringLiteral("، "));
+    return QStringLiteral("لم تُقرأ درجات ") + which + QStringLiteral(". تحقق من الاتصال ثم أعد المحاولة.");
+}
+
+void examDegreeReport::finishBuild(const QList<StudentExam>& exams, const QList<QList<StudentDegree>>& answers,
+                                   const QStringList& failedExams)
+{
+    if (failedExams.isEmpty())
+        m_report = grade_report::combine(exams, answers);
+    else
+        m_report.clear();
+    m_buildFailure = failedExams.isEmpty() ? std::nullopt : std::optional<QString>(marksFailureText(failedExams));
     m_building = false;
     m_reportStage = true;
     m_expanded.clear();
@@ -964,6 +1008,8 @@ void examDegreeReport::refreshSelection()
 {
     if (m_loading)
         m_selectionStates->setCurrentIndex(0);
+    else if (m_loadFailed)
+        m_selectionStates->setCurrentWidget(m_examsFailure);
     else if (m_exams.isEmpty())
         m_selectionStates->setCurrentIndex(1);
     else
@@ -1078,7 +1124,10 @@ void examDegreeReport::refreshReport()
     using namespace exam_degree_report;
     const ThemeData& theme = AppScope::themeOf(this);
     const bool empty = m_report.isEmpty();
-    m_reportEmpty->setVisible(empty);
+    m_reportFailure->setVisible(m_buildFailure.has_value());
+    if (m_buildFailure)
+        m_reportFailure->setLine(*m_buildFailure);
+    m_reportEmpty->setVisible(empty && !m_buildFailure);
     m_reportHeader->setVisible(!empty);
     m_distribution->setVisible(!empty);
     m_studentTools->setVisible(!empty);

@@ -25,6 +25,9 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class TextField;
+namespace exam_ui {
+class EmptyState;
+}
 
 class examDegreeReport : public PageFrame {
     Q_OBJECT
@@ -37,6 +40,13 @@ public:
     // State as the screen holds it.
     bool isLoading() const { return m_loading; }
     bool isBuilding() const { return m_building; }
+    // The exam list could not be read: its failure shows, with a retry.
+    bool hasLoadFailed() const { return m_loadFailed; }
+    // Why the latest build made no report (the marks of some exam could not
+    // be read); none after a build that read them all.
+    const std::optional<QString>& buildFailure() const { return m_buildFailure; }
+    // The failure's line: the exams whose marks were not read.
+    static QString marksFailureText(const QStringList& examNames);
     Stage stage() const { return m_reportStage ? ReportStage : SelectionStage; }
     const QList<StudentExam>& exams() const { return m_exams; }
     // Ticked ids in the order they were ticked, also ids no longer loaded.
@@ -97,7 +107,8 @@ private:
     void buildReportStage(QWidget* page);
     void buildAppBarActions();
     void loadExams();
-    void finishBuild(const QList<StudentExam>& exams, const QList<QList<StudentDegree>>& answers);
+    void finishBuild(const QList<StudentExam>& exams, const QList<QList<StudentDegree>>& answers,
+                     const QStringList& failedExams);
     void goBack();
 
     // Refreshes what the state shows.
@@ -112,6 +123,7 @@ private:
     void refreshStudentRows();
 
     bool m_loading = true;
+    bool m_loadFailed = false;
     quint64 m_loadGeneration = 0;
     QList<StudentExam> m_exams;
     QList<int> m_ticked;
@@ -122,6 +134,7 @@ private:
     QString m_examSearchText;
     bool m_reportStage = false;
     bool m_building = false;
+    std::optional<QString> m_buildFailure;
     QList<grade_report::StudentAggregate> m_report;
     double m_threshold = 50;
     grade_report::SortMode m_sortMode = grade_report::SortMode::rankDesc;
@@ -148,10 +161,12 @@ private:
     QWidget* m_bottomBar = nullptr;
     AppButton* m_buildButton = nullptr;
     ProgressRing* m_buildRing = nullptr;
+    exam_ui::EmptyState* m_examsFailure = nullptr;
 
     // Report stage.
     QScrollArea* m_reportScroll = nullptr;
     QWidget* m_reportEmpty = nullptr;
+    exam_ui::EmptyState* m_reportFailure = nullptr;
     QWidget* m_reportHeader = nullptr;
     QWidget* m_distribution = nullptr;
     QWidget* m_studentTools = nullptr;

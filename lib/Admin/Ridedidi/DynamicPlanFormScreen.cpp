@@ -384,7 +384,7 @@ void DynamicPlanFormScreen::loadTemplateAndPlan()
             return;
         if (!result.ok()) {
             qWarning().noquote() << QStringLiteral("e(plan form template)=") + result.error.kindName();
-            failLoad(generation, result.error.toString());
+            failLoad(generation, result.error.userText());
             return;
         }
         takeTemplate(generation, *result.value);
@@ -427,7 +427,7 @@ void DynamicPlanFormScreen::takeTemplate(quint64 generation, const PlanTemplate&
                 return;
             if (!result.ok()) {
                 qWarning().noquote() << QStringLiteral("e(plan form plan)=") + result.error.kindName();
-                failLoad(generation, result.error.toString());
+                failLoad(generation, result.error.userText());
                 return;
             }
             const Json& answer = *result.value;
@@ -435,7 +435,7 @@ void DynamicPlanFormScreen::takeTemplate(quint64 generation, const PlanTemplate&
                 qWarning().noquote() << QStringLiteral("e(plan form plan)=unreadable");
                 failLoad(generation,
                          plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}
-                             .toString());
+                             .userText());
                 return;
             }
             (*shared)->loadFromPlanData(answer);
@@ -522,7 +522,7 @@ void DynamicPlanFormScreen::loadSharedPlan()
             m_error = QStringLiteral("تعذر قراءة الخطة المحفوظة: ")
                 + (answer ? plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}
                           : result.error)
-                      .toString();
+                      .userText();
             if (needsStudent()) {
                 // The student is chosen again after the retry, which reads
                 // his plan again.
@@ -667,7 +667,7 @@ void DynamicPlanFormScreen::submit()
                 qWarning().noquote() << QStringLiteral("e(plan form save)=") + result.error.kindName();
                 showMessage(result.error.kind == plans::PlanError::Kind::Unknown
                                 ? result.error.message
-                                : QStringLiteral("خطأ: ") + result.error.toString(),
+                                : QStringLiteral("خطأ: ") + result.error.userText(),
                             true);
                 emit submitFinished(false);
                 return;

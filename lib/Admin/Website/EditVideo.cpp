@@ -91,7 +91,7 @@ EditVideo::EditVideo(const QString& id, const QString& description, const QStrin
     appImage->setObjectName(QStringLiteral("editVideoAppImage"));
     posterStack->addWidget(appImage);
     if (hasPoster(m_poster)) {
-        const QString address = net::apiAddress(kPosterFolder + net::pathSegment(m_poster));
+        const QString address = net::fileAddress(net::apiAddress(kPosterFolder), m_poster);
         auto* picture = new CachedNetworkImage(address, posterStack);
         picture->setObjectName(QStringLiteral("editVideoPosterPicture"));
         picture->setPlaceholderAsset(QString::fromLatin1(kAppImage));

@@ -42,7 +42,7 @@ Event_Edit::Event_Edit(const QString& id, const QString& title, const QString& d
     stack->setContentsMargins(0, 0, 0, 0);
     // An event without a poster shows the failure look at once, asking nothing.
     const bool none = poster.isEmpty() || poster == QLatin1String("null");
-    const QString address = none ? QString() : net::apiAddress(kPosterFolder + net::pathSegment(poster));
+    const QString address = none ? QString() : net::fileAddress(net::apiAddress(kPosterFolder), poster);
     m_currentPoster = new CachedNetworkImage(address, posterTap);
     m_currentPoster->setObjectName(QStringLiteral("eventCurrentPoster"));
     m_currentPoster->setCornerRadius(kPosterRadius);

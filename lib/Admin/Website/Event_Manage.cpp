@@ -349,8 +349,8 @@ QString Event_Manage::posterUrl(const Json& row)
     // An empty or "null" name is taken as none: it names no file.
     const QString poster = posterName(row).trimmed();
     const bool none = poster.isEmpty() || poster == QLatin1String("null");
-    return net::apiAddress(none ? event_manage::kDefaultPicture
-                                : event_manage::kPosterFolder + net::pathSegment(poster));
+    return none ? net::apiAddress(event_manage::kDefaultPicture)
+                : net::fileAddress(net::apiAddress(event_manage::kPosterFolder), poster);
 }
 
 QString Event_Manage::withdrawalBody(const Json& row)
@@ -446,7 +446,7 @@ void Event_Manage::EventDelete_Code(const QString& id, const QString& title, con
 void Event_Manage::RemoveNotification(const QString& poster, const QString& title, const QString& withdrawalBody)
 {
     // Nobody waits for it; it runs to its end even when the list goes first.
-    const QString picture = net::apiAddress(event_manage::kPosterFolder + net::pathSegment(poster));
+    const QString picture = net::fileAddress(net::apiAddress(event_manage::kPosterFolder), poster);
     PushRequest::eventWithdrawal(picture, title, withdrawalBody).withdraw(nullptr);
 }
 

@@ -108,7 +108,7 @@ public:
         setProperty("photoIndex", index);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
-        m_photo = buildCachedNetworkImage(Photos_Manage::photosBase() + net::pathSegment(imageOf(m_row)), this);
+        m_photo = buildCachedNetworkImage(net::fileAddress(Photos_Manage::photosBase(), imageOf(m_row)), this);
         m_photo->setObjectName(QStringLiteral("photoAdminPicture"));
         m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_photo->setCornerRadius(kCellRadius - kCellPadding / 2.0);
@@ -607,8 +607,13 @@ void Photos_Manage::refresh()
     refreshGalleries();
     if (!m_provider->items().isEmpty())
         m_failed = false;
-    // A first page that came unreadable fails as one that never came.
-    if (m_failed || m_provider->listState() == ListState::Failed) {
+    if (m_provider->hasGalleryFailed()) {
+        // Photos without their galleries could be neither told apart nor
+        // filed: the failure shows in their place.
+        m_failure->showFailure(galleriesFailedText());
+        m_states->setCurrentWidget(m_failure);
+    } else if (m_failed || m_provider->listState() == ListState::Failed) {
+        // A first page that came unreadable fails as one that never came.
         // Rows held from before stay shown; only an empty list says it failed.
         m_failure->showFailure(QStringLiteral("تعذر تحميل القائمة، تاكد من الاتصال بالانترنيت"));
         m_states->setCurrentWidget(m_failure);

@@ -222,7 +222,7 @@ QString _VideoCard::posterUrlOf(const Json& item)
     const QString poster = json::field(item, "poster", QString());
     if (poster.isEmpty() || poster == QLatin1String("null"))
         return {};
-    return net::apiAddress(QStringLiteral("uploads/VideoPoster/") + net::pathSegment(poster));
+    return net::fileAddress(net::apiAddress(QStringLiteral("uploads/VideoPoster/")), poster);
 }
 
 _VideoCard::_VideoCard(const Json& item, bool isDeleting, Actions actions, QWidget* parent)
@@ -562,7 +562,7 @@ void Video_Manage::_refreshProducts()
 void Video_Manage::_openPlayer(const Json& row)
 {
     const QVariantMap arguments{
-        {QStringLiteral("video"), net::apiAddress(QStringLiteral("Video/") + net::pathSegment(json::field(row, "video")))},
+        {QStringLiteral("video"), net::fileAddress(net::apiAddress(QStringLiteral("Video/")), json::field(row, "video"))},
         {QStringLiteral("hashtag"), json::field(row, "hashtag")},
         {QStringLiteral("description"), home::displayText(row, "description")},
         {QStringLiteral("date"), home::relativeTime(row, "date")},

@@ -131,7 +131,7 @@ QString avatarUrl(const Json& row)
     const QString image = json::field(row, "image1");
     if (image.isEmpty() || image == QLatin1String("null"))
         return appSettings().apiBaseUrl + QStringLiteral("userprofile/img_avatar1.png");
-    return appSettings().apiBaseUrl + QStringLiteral("uploads/Student/") + net::pathSegment(image);
+    return net::fileAddress(appSettings().apiBaseUrl + QStringLiteral("uploads/Student/"), image);
 }
 
 CachedNetworkImage* avatar(const Json& row, QWidget* parent)

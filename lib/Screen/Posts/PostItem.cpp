@@ -37,13 +37,6 @@ QStringList listOf(const Json& row, std::string_view key, const QString& separat
     return parts;
 }
 
-// One path segment: "/" and everything outside the unreserved set encoded,
-// and a segment of dots alone encoded too so that it never climbs a folder.
-QString segment(const QString& text)
-{
-    return net::pathSegment(text);
-}
-
 QString author(const Json& row)
 {
     return presentText(row, "user").value_or(QStringLiteral("null"));
@@ -141,17 +134,17 @@ QString avatarUrl(const Json& row)
     // The text "null" names no picture either: no request for it.
     if (!image || image->isEmpty() || *image == QLatin1String("null"))
         return appSettings().apiBaseUrl + QStringLiteral("userprofile/img_avatar1.png");
-    return appSettings().apiBaseUrl + QStringLiteral("uploads/Student/") + segment(*image);
+    return net::fileAddress(appSettings().apiBaseUrl + QStringLiteral("uploads/Student/"), *image);
 }
 
 QString imageBase(const Json& row)
 {
-    return appSettings().apiBaseUrl + QStringLiteral("uploads/post/") + segment(author(row)) + QLatin1Char('/');
+    return net::folderAddress(appSettings().apiBaseUrl + QStringLiteral("uploads/post/"), author(row));
 }
 
 QString imageUrl(const Json& row, const QString& fileName)
 {
-    return imageBase(row) + segment(fileName);
+    return net::fileAddress(imageBase(row), fileName);
 }
 
 bool isOwnPost(const Json& row)

@@ -40,9 +40,11 @@ std::optional<QString> shownEditStamp(const Json& row);
 // missing or empty.
 QString avatarUrl(const Json& row);
 // The folder of the post's pictures: "uploads/post/" + author + "/"; the
-// author's id percent-encoded as one path segment.
+// author's id as one path segment (net::folderAddress; empty when it is
+// empty or a path).
 QString imageBase(const Json& row);
-// One picture of the post (the file name percent-encoded as one segment).
+// One picture of the post (net::fileAddress: empty for an empty or
+// path-like name).
 QString imageUrl(const Json& row, const QString& fileName);
 // Whether "delete" is offered: a signed-in student's own post.
 bool isOwnPost(const Json& row);

@@ -70,7 +70,7 @@ QString avatarAddress(const QString& image)
 {
     if (image.isEmpty() || image == QLatin1String("null"))
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
-    return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(image));
+    return net::fileAddress(net::apiAddress(QStringLiteral("uploads/Student/")), image);
 }
 
 QFrame* divider(QWidget* parent)

@@ -178,7 +178,7 @@ QString Hashtag::videoPosterUrl(const Json& row)
     const QString poster = json::field(row, "poster");
     if (poster == QLatin1String("null"))
         return {};
-    return net::apiAddress(QStringLiteral("uploads/VideoPoster/") + net::pathSegment(poster));
+    return net::fileAddress(net::apiAddress(QStringLiteral("uploads/VideoPoster/")), poster);
 }
 
 void Hashtag::applyQuery()
@@ -296,7 +296,7 @@ QWidget* Hashtag::buildPostRow(const Json& row, int index, QWidget* parent)
 QWidget* Hashtag::buildVideoRow(const Json& row, QWidget* parent)
 {
     using namespace hashtag_screen;
-    const QString video = net::apiAddress(QStringLiteral("Video/") + net::pathSegment(json::field(row, "video", QString())));
+    const QString video = net::fileAddress(net::apiAddress(QStringLiteral("Video/")), json::field(row, "video", QString()));
     const QString age = home::relativeTime(row, "date");
     const QVariantMap arguments{{QStringLiteral("video"), video},
                                 {QStringLiteral("hashtag"), json::field(row, "hashtag")},

@@ -53,7 +53,7 @@ QString LikesShowUsers::avatarUrl(const Json& row)
     const QString image = json::field(row, "image1");
     if (image == QLatin1String("null") || image.isEmpty())
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
-    return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(image));
+    return net::fileAddress(net::apiAddress(QStringLiteral("uploads/Student/")), image);
 }
 
 QVariantMap LikesShowUsers::profileArguments(const Json& row)

@@ -28,4 +28,32 @@ inline QString pathSegment(const QString& name)
     return QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
+// Whether a name the server gave can stand for one file or folder in an
+// address: not blank, not dots alone, and no "/" or "\\" in it. Such a
+// name is a path, and no stored file is named by one.
+inline bool isFileName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.count(u'.') == name.size())
+        return false;
+    return !name.contains(u'/') && !name.contains(u'\\');
+}
+
+// The address of the file name in folder (an address ending in "/"), the
+// name as one path segment. Empty, so nothing is asked for, when name is not
+// a file name or folder is empty (a folder refused before): an empty name would ask for the folder itself, a path-like
+// one for another file. Every address holding a server's name is built here.
+inline QString fileAddress(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty() || !isFileName(name))
+        return {};
+    return folder + pathSegment(name);
+}
+
+// The folder named name in folder, ending in "/"; empty as fileAddress.
+inline QString folderAddress(const QString& folder, const QString& name)
+{
+    const QString address = fileAddress(folder, name);
+    return address.isEmpty() ? address : address + u'/';
+}
+
 } // namespace net

@@ -3,6 +3,7 @@
 #include "Services/AppServices.h"
 #include "Services/Data/PrivateStorage.h"
 #include "Services/Data/SessionIdentity.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/Network.h"
 #include "UI/Theme/BidiText.h"
 
@@ -243,20 +244,7 @@ QString ApiException::toString() const
 
 QString ApiException::userText() const
 {
-    // The reader puts these before the text it was given by the connection
-    // or by a library.
-    static const QStringList quoting{QStringLiteral("خطأ في الاتصال: "), QStringLiteral("حدث خطأ غير متوقع: ")};
-    const bool quoted = std::any_of(quoting.cbegin(), quoting.cend(),
-                                    [this](const QString& prefix) { return message.startsWith(prefix); });
-    if (!quoted && !message.isEmpty())
-        return message;
-    // An answer that came but could not be read, a status that says the
-    // server failed (named, for whoever the user asks), or no answer.
-    if (code == 200)
-        return QStringLiteral("تعذرت قراءة رد الخادم");
-    if (code)
-        return QStringLiteral("تعذر الاتصال بالخادم (رمز %1)").arg(bidi::isolateLtr(QString::number(*code)));
-    return QStringLiteral("تعذر الاتصال بالخادم، تأكد من الاتصال بالانترنيت");
+    return failure_words::userWords(code, message);
 }
 
 // ---------------------------------------------------------------------------

@@ -28,12 +28,12 @@ QString avatarUrl(const QString& image)
     const QString file = image.trimmed();
     if (file.isEmpty() || file == QLatin1String("null"))
         return net::apiAddress(QStringLiteral("userprofile/img_avatar1.png"));
-    return net::apiAddress(QStringLiteral("uploads/Student/") + net::pathSegment(file));
+    return net::fileAddress(net::apiAddress(QStringLiteral("uploads/Student/")), file);
 }
 
 QString videoUrl(const QString& file)
 {
-    return net::apiAddress(QStringLiteral("Video/") + net::pathSegment(file));
+    return net::fileAddress(net::apiAddress(QStringLiteral("Video/")), file);
 }
 
 bool isOn(const QString& status)

@@ -19,12 +19,9 @@ QString photoUrl(const Json& items, int index, const QString& kind, const QStrin
         if (name == QLatin1String("null"))
             name.clear();
     }
-    name = name.trimmed();
-    if (name.isEmpty())
-        return {};
-    // A post's names come encoded by the card that lists them; a row's name
-    // is the server's own and goes in as one path segment.
-    return base + (kind == QLatin1String(kKindPost) ? name : net::pathSegment(name));
+    // Every name is the server's own: one path segment in base, or nothing
+    // asked for when it is empty or a path.
+    return net::fileAddress(base, name.trimmed());
 }
 
 QStringList photoUrls(const Json& items, const QString& kind, const QString& key, const QString& base)

@@ -13,9 +13,10 @@ namespace gallery {
 // the others' items are rows holding the file name under the key.
 inline constexpr char kKindPost[] = "Post";
 
-// The address of the photo at index: base + items[index] for "Post", base +
-// the value of key in row items[index] otherwise. Empty when index is out
-// of range or the row has no usable value there.
+// The address of the photo at index: the name items[index] for "Post", the
+// value of key in row items[index] otherwise, as one file in base (the names
+// come as the server gave them). Empty when index is out of range or the
+// name is missing, empty or a path (net::fileAddress).
 QString photoUrl(const Json& items, int index, const QString& kind, const QString& key, const QString& base);
 QStringList photoUrls(const Json& items, const QString& kind, const QString& key, const QString& base);
 

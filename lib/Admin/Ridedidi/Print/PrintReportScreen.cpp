@@ -225,13 +225,13 @@ void PrintReportScreen::load()
         // Status first: a failure page is never read as an answer.
         std::optional<QString> failure;
         if (answer.failed()) {
-            failure = plan_requests::errorOf(answer).toString();
+            failure = plan_requests::errorOf(answer).userText();
         } else if (!AdminTemplateController::isSuccess(answer.value)) {
             net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("refused"));
             const Json* message = json::member(answer.value, "message");
             failure = plans::PlanError{plans::PlanError::Kind::Refused,
                                        message && !message->is_null() ? plan_json::printed(*message) : kRefused}
-                          .toString();
+                          .userText();
         } else {
             {
                 QString why;
@@ -239,7 +239,7 @@ void PrintReportScreen::load()
                 if (!m_report) {
                     net::logFailure(QStringLiteral("GET"), url, 200, why);
                     failure = plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}
-                                  .toString();
+                                  .userText();
                 }
             }
         }

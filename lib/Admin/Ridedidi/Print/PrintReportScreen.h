@@ -36,8 +36,8 @@ public:
 
     int planId() const { return m_planId; }
     bool isLoading() const { return m_loading; }
-    // The failure text of the last load ("Exception: ..." for the server's
-    // refusals); none while loading and after success.
+    // The failure text of the last load in the user's words (the server's
+    // own message for a refusal); none while loading and after success.
     const std::optional<QString>& errorText() const { return m_errorText; }
     const std::optional<StudentWeeklyReport>& report() const { return m_report; }
 

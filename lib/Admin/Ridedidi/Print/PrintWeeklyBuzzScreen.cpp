@@ -3,6 +3,7 @@
 #include "Admin/Ridedidi/PlanListParts.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "UI/AppScope.h"

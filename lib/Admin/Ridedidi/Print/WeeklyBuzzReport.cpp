@@ -1,5 +1,7 @@
 #include "Admin/Ridedidi/Print/WeeklyBuzzReport.h"
 
+#include "Services/FailureWords.h"
+
 #include <QSet>
 
 namespace weekly_buzz {
@@ -116,12 +118,12 @@ ReadResult reportFromAnswer(const Json& answer, bool grouped)
 {
     using weekly_buzz_read::textOrEmpty;
     if (!answer.is_object())
-        return {std::nullopt, QStringLiteral("FormatException: الرد ليس كائن JSON")};
+        return {std::nullopt, failure_words::unreadableText()};
     const Json* success = json::member(answer, "success");
     if (!success || !success->is_boolean() || !success->get<bool>()) {
         const Json* message = json::member(answer, "message");
         const QString text = message && !message->is_null() ? json::textOf(*message) : QStringLiteral("تعذر جلب بيانات التقرير");
-        return {std::nullopt, QStringLiteral("Exception: ") + text};
+        return {std::nullopt, failure_words::userWords(std::nullopt, text)};
     }
 
     const Json* rowList = json::member(answer, "rows");

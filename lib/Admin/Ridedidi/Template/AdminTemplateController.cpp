@@ -1,6 +1,7 @@
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/LeftPageWrites.h"
@@ -154,15 +155,14 @@ QString plans::PlanError::toString() const
 QString plans::PlanError::userText() const
 {
     switch (kind) {
-    case Kind::Transport:
-        return QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة");
     case Kind::Unreadable:
-        return message.isEmpty() ? QStringLiteral("تعذر قراءة رد الخادم") : message;
+        return failure_words::userWords(200, message);
+    case Kind::Transport:
     case Kind::Refused:
     case Kind::Unknown:
         break;
     }
-    return message;
+    return failure_words::userWords(std::nullopt, message);
 }
 
 QString plans::PlanError::kindName() const

@@ -42,10 +42,11 @@ struct PlanError {
     Kind kind = Kind::Refused;
     QString message;
 
-    // "Exception: " + message; screens show it after "خطأ: ".
+    // "Exception: " + message, for the log; never shown.
     QString toString() const;
-    // What a list tells the user: the server's own message for a refusal,
-    // words of the failure for the rest (no exception or network names).
+    // What a screen tells the user (failure_words::userWords): the server's own
+    // message for a refusal, words of the failure for the rest (no
+    // exception or network names).
     QString userText() const;
     // "refused", "unreadable" or "transport": what the log says of a failure.
     QString kindName() const;

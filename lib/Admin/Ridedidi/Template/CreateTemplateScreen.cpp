@@ -1599,14 +1599,14 @@ void CreateTemplateScreen::loadTemplateInto(int templateId, bool asCopy)
         // screen, with a retry, instead of the form.
         m_loadFailed = !ok && !asCopy;
         if (m_loadFailed)
-            m_loadFailure->showFailure(QStringLiteral("فشل تحميل القالب: ") + failure.toString());
+            m_loadFailure->showFailure(QStringLiteral("فشل تحميل القالب: ") + failure.userText());
         m_stack->setCurrentIndex(m_loadFailed ? 2 : 1);
         refreshHeader();
         refreshDates();
         rebuildSections();
         refreshSaveButton();
         if (!ok)
-            showMessage(QStringLiteral("فشل تحميل القالب: ") + failure.toString(), true);
+            showMessage(QStringLiteral("فشل تحميل القالب: ") + failure.userText(), true);
         emit templateLoaded(ok);
     });
 }
@@ -1766,7 +1766,7 @@ void CreateTemplateScreen::save()
             text = result.error.message;
         } else {
             // No readable answer: nothing is known to be saved, the form stays.
-            text = QStringLiteral("فشل حفظ القالب: ") + result.error.toString();
+            text = QStringLiteral("فشل حفظ القالب: ") + result.error.userText();
         }
         self->showMessage(text, true);
         emit self->saveFinished(false);
@@ -1839,7 +1839,7 @@ void CreateTemplateScreen::pickPreviousTemplate()
             }
         }
         if (!rows) {
-            showMessage(QStringLiteral("تعذر جلب القوالب السابقة: ") + failure.toString(), true);
+            showMessage(QStringLiteral("تعذر جلب القوالب السابقة: ") + failure.userText(), true);
             emit previousTemplatesFetched();
             return;
         }

@@ -571,7 +571,7 @@ OverlayDialog* ManageTemplatesScreen::openPreview(int index)
                 loading->done(OverlayDialog::Rejected);
             if (!answer.ok()) {
                 qWarning().noquote() << QStringLiteral("e(preview)=") + answer.error.kindName();
-                attendance_ui::showSnack(this, QStringLiteral("فشل تحميل المعاينة: ") + answer.error.toString(), false);
+                attendance_ui::showSnack(this, QStringLiteral("فشل تحميل المعاينة: ") + answer.error.userText(), false);
                 emit previewFinished(false);
                 return;
             }

@@ -1,0 +1,138 @@
+// A failure in the user's words: what the connection or a library said
+// (error and exception names, status lines, addresses, the reader's own
+// English reasons) never reaches a page; the server's refusals and the
+// application's own sentences do. The screens' sources are searched for
+// such words written into what they show.
+
+#include "Admin/Ridedidi/Template/AdminTemplateController.h"
+#include "Services/FailureWords.h"
+#include "Services/Network/HavloCacheHelper.h"
+#include "TestMain.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <optional>
+
+namespace failurewords_test {
+
+// Words of the connection or of a library, as the table below expects them
+// gone (written apart from the code's own rule).
+bool connectionWordsIn(const QString& text)
+{
+    static const QRegularExpression words(QStringLiteral(
+        R"(Exception|[a-z]Error\b|HTTP/|://|server replied|too large|JSON|not an object|فشل الاتصال: )"));
+    return words.match(text).hasMatch();
+}
+
+} // namespace failurewords_test
+
+class TestFailureWords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void userWords_data()
+    {
+        QTest::addColumn<std::optional<int>>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        const QString noConnection = failure_words::noConnectionText();
+        const QString unreadable = failure_words::unreadableText();
+        using Status = std::optional<int>;
+        QTest::newRow("exception text") << Status(500) << QStringLiteral("Exception: bb-500")
+                                        << failure_words::statusText(500);
+        QTest::newRow("error name after the prefix")
+            << Status() << QStringLiteral("فشل الاتصال: RemoteHostClosedError") << noConnection;
+        QTest::newRow("error name alone") << Status() << QStringLiteral("RemoteHostClosedError") << noConnection;
+        QTest::newRow("answer too large") << Status() << QStringLiteral("answer too large") << noConnection;
+        QTest::newRow("format exception") << Status(200) << QStringLiteral("FormatException: the answer is not JSON")
+                                          << unreadable;
+        QTest::newRow("Qt's transfer text")
+            << Status(502)
+            << QStringLiteral("Error transferring https://school.example/API/x - server replied: Bad Gateway")
+            << failure_words::statusText(502);
+        QTest::newRow("status line") << Status(500) << QStringLiteral("HTTP/1.1 500 Internal Server Error")
+                                     << failure_words::statusText(500);
+        QTest::newRow("reader's prefix") << Status(200) << QStringLiteral("خطأ في الاتصال: unexpected token")
+                                         << unreadable;
+        QTest::newRow("nothing said, no answer") << Status() << QString() << noConnection;
+        QTest::newRow("nothing said, an answer") << Status(200) << QStringLiteral("  ") << unreadable;
+        // The server's refusal and the application's sentences stay.
+        QTest::newRow("server's refusal") << Status(200) << QStringLiteral("القالب موقوف") << QStringLiteral("القالب موقوف");
+        QTest::newRow("server's Latin words") << Status(200) << QStringLiteral("Class is full")
+                                              << QStringLiteral("Class is full");
+        QTest::newRow("a time-out in words") << Status() << QStringLiteral("انتهت مهلة الاتصال بالخادم")
+                                             << QStringLiteral("انتهت مهلة الاتصال بالخادم");
+    }
+
+    void userWords()
+    {
+        QFETCH(std::optional<int>, status);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(failure_words::userWords(status, message), shown);
+        QVERIFY(!failurewords_test::connectionWordsIn(failure_words::userWords(status, message)));
+        // The reader's failure and the lesson plans' say the same.
+        QCOMPARE(ApiException(status, message).userText(), shown);
+        if (status != 200) {
+            QCOMPARE((plans::PlanError{plans::PlanError::Kind::Transport, message}.userText()),
+                     message.trimmed().isEmpty() ? failure_words::noConnectionText()
+                                                 : failure_words::userWords(std::nullopt, message));
+        }
+    }
+
+    void plainTextsHoldNoConnectionWords()
+    {
+        for (const QString& text :
+             {failure_words::noConnectionText(), failure_words::unreadableText(), failure_words::statusText(503)})
+            QVERIFY2(!failurewords_test::connectionWordsIn(text), qPrintable(text));
+        QVERIFY(failure_words::statusText(503).contains(QStringLiteral("503")));
+    }
+
+    // The screens write no connection or library words into what they
+    // show: no exception name, no "answer too large", in any text outside
+    // the failure's own description for the log (toString).
+    void screensWriteNoConnectionWords()
+    {
+        const QString root = QStringLiteral(VELMORA_SOURCE_DIR "/lib");
+        static const QRegularExpression written(
+            QStringLiteral("QStringLiteral\\(\"[^\"]*(Exception|answer too large)[^\"]*\"\\)"));
+        QStringList found;
+        int files = 0;
+        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = path.mid(root.size() + 1);
+            // The reader and the network layer name what failed for the log.
+            if (relative.startsWith(QLatin1String("Services/")) || relative.startsWith(QLatin1String("Providers/")))
+                continue;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            ++files;
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString& line = lines.at(i);
+                if (!written.match(line).hasMatch())
+                    continue;
+                // Lines only the log reads.
+                if (line.contains(QLatin1String("qWarning")) || line.contains(QLatin1String("logFailure"))
+                    || line.contains(QLatin1String("qDebug")))
+                    continue;
+                // A failure's description for the log.
+                bool inToString = false;
+                for (int back = 1; back <= 3 && i - back >= 0; ++back)
+                    inToString = inToString || lines.at(i - back).contains(QLatin1String("::toString() const"));
+                if (!inToString)
+                    found << QStringLiteral("%1:%2: %3").arg(relative).arg(i + 1).arg(line.trimmed());
+            }
+        }
+        QVERIFY(files > 100);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+};
+
+VELMORA_TEST_GUILESS_MAIN(TestFailureWords)
+#include "tst_failurewords.moc"
