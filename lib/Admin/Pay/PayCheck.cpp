@@ -6,6 +6,7 @@
 #include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
@@ -234,11 +235,11 @@ void PayCheck::qr_check(const QString& text, Origin origin)
                         {QStringLiteral("code"), session().seasonCodeText()}};
     const QString url = net::apiAddress(kCheckPath);
     net::postForm(url, form, this, [this, url, origin](const net::Reply& reply) {
-        if (!reply.answered()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            showMessage(connectionText(), this);
-        } else if (!reply.ok()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("status"));
+        // A check changes nothing: any answer outside 2xx, or none, is a
+        // connection to try again.
+        const net::AdminAnswer status = net::readAnswer(reply, net::AnswerRule::StatusOnly);
+        net::logAnswer(QStringLiteral("POST"), url, status);
+        if (!status.succeeded()) {
             showMessage(connectionText(), this);
         } else if (const std::optional<Json>& answer = reply.json(); !answer) {
             net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));

@@ -6,6 +6,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
@@ -132,10 +133,12 @@ void pay::readCurrentRows(const QStringList& payIds, QObject* context, CurrentRo
                         {QStringLiteral("code"), session().seasonCodeText()}};
     const QString url = net::apiAddress(kCheckPath);
     net::postForm(url, form, context, [url, done = std::move(done)](const net::Reply& reply) {
-        if (!reply.ok()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status,
-                            reply.answered() ? QStringLiteral("status") : reply.errorString);
-            done(std::nullopt, reply.answered() ? PayDetailsMultiple::connectionText() : PayDetailsMultiple::failedText());
+        // A read: any answer outside 2xx is a connection to try again.
+        const net::AdminAnswer status = net::readAnswer(reply, net::AnswerRule::StatusOnly);
+        net::logAnswer(QStringLiteral("POST"), url, status);
+        if (!status.succeeded()) {
+            done(std::nullopt, status.outcome == net::AnswerOutcome::OtherStatus ? PayDetailsMultiple::connectionText()
+                                                                                 : PayDetailsMultiple::failedText());
             return;
         }
         const std::optional<Json>& answer = reply.json();
