@@ -7,6 +7,7 @@
 #include "Services/Data/SessionKeys.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
@@ -379,15 +380,17 @@ void Admin_Page::CheckSeasonlogin()
     form.add(QStringLiteral("code"), session().seasonCodeText());
     const QString url = net::apiAddress(kCheckPath);
     net::postForm(url, form, this, [this, url](const net::Reply& reply) {
-        if (!reply.answered()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            retryLater();
-            return;
-        }
-        if (!reply.ok()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("refused"));
+        // A check changes nothing: no answer is tried again, another
+        // status is told.
+        const net::AdminAnswer status = net::readAnswer(reply, net::AnswerRule::StatusOnly);
+        net::logAnswer(QStringLiteral("POST"), url, status);
+        if (status.outcome == net::AnswerOutcome::OtherStatus) {
             showMessage(connectionText(), this);
             finishCheck();
+            return;
+        }
+        if (!status.succeeded()) {
+            retryLater();
             return;
         }
         const std::optional<Json>& answer = reply.json();

@@ -594,10 +594,8 @@ void GradeAddForm::SendNotification(const QString& fileId, const QString& studen
                 self->setPushMessage(answer.message.value_or(QStringLiteral("null")));
             return;
         }
-        if (reply.status == 200)
-            qWarning().noquote() << "Notification error: status 200, not accepted";
-        else
-            qWarning().noquote() << "Notification error: status" << reply.status << reply.errorString;
+        net::logAnswer(QStringLiteral("POST"), net::apiAddress(QStringLiteral("API/Notification/Notification")),
+                       answer.outcome);
     }, std::move(then));
 }
 

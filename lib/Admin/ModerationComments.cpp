@@ -494,18 +494,17 @@ QString notDeletedText()
 
 void reportRemoval(const net::Reply& reply, const QString& path, QWidget* context)
 {
+    net::AdminAnswer answer = net::readAnswer(reply, net::AnswerRule::StatusOnly);
+    answer.url = net::apiAddress(path);
     if (!context) {
         // The page is gone: the application tells the outcome.
-        write_notice::tell(reply.status == 200 ? write_notice::Outcome::Done
-                           : reply.unknown()   ? write_notice::Outcome::Unknown
-                                               : write_notice::Outcome::Failed,
-                           net::apiAddress(path));
+        write_notice::tell(answer);
         return;
     }
-    if (reply.status == 200)
+    if (answer.succeeded())
         return;
-    showMessage(reply.answered() ? QStringLiteral("تاكد من الاتصال بالانترنيت")
-                                 : net::failureText(reply, net::apiAddress(path), notDeletedText()),
+    showMessage(answer.outcome == net::AnswerOutcome::OtherStatus ? QStringLiteral("تاكد من الاتصال بالانترنيت")
+                                                                 : net::failureText(answer, answer.url, notDeletedText()),
                 context);
 }
 

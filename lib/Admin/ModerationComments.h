@@ -104,9 +104,9 @@ private:
 OverlayDialog* openDeleteCommentDialog(QWidget* context, std::function<void()> onConfirm);
 
 // How a removal sent to path went, when it did not: "تاكد من الاتصال بالانترنيت"
-// for an answer other than 200, "لم يتم حذف بنجاح" when it was not sent whole,
+// for a status outside 200-299, "لم يتم حذف بنجاح" when it was not sent whole,
 // and net::unknownText when it was sent whole and no answer came (the entry
-// may be gone). A 200 shows nothing. With context gone (null) the outcome is
+// may be gone). Any 2xx shows nothing. With context gone (null) the outcome is
 // told in the application's notice.
 void reportRemoval(const net::Reply& reply, const QString& path, QWidget* context);
 // The text shown when a removal could not be sent at all.

@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Model/PushRequest.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -106,18 +108,24 @@ void SendCustomeNotifi::SendNotification()
     if (m_sending || content.isEmpty())
         return;
     setSending(true);
-    // The push outlives the screen; its answer is only read while the
-    // screen is there to show it.
-    PushRequest::freeText(content).send(this, [this](const net::Reply& reply) {
-        const bool sent = reply.status == 200 && readPushAnswer(reply).accepted;
-        if (UnsavedChangesGuard* guard = sent ? UnsavedChangesGuard::of(this) : nullptr)
+    // The push outlives the screen; once the screen is gone the application
+    // tells how it ended, so nobody sends it to every family a second time.
+    QPointer<SendCustomeNotifi> self(this);
+    PushRequest::freeText(content).send(nullptr, [self](const net::Reply& reply) {
+        net::AdminAnswer answer = readPushAnswer(reply).outcome;
+        answer.url = net::apiAddress(QStringLiteral("API/Notification/Notification"));
+        net::logAnswer(QStringLiteral("POST"), answer.url, answer);
+        if (!self) {
+            write_notice::tell(answer);
+            return;
+        }
+        const bool sent = answer.succeeded();
+        if (UnsavedChangesGuard* guard = sent ? UnsavedChangesGuard::of(self) : nullptr)
             guard->markClean();
         // Sent whole without an answer: it may have gone out to everyone.
-        showMessage(sent ? sentText()
-                         : net::failureText(reply, net::apiAddress(QStringLiteral("API/Notification/Notification")), failedText()),
-                    this);
-        setSending(false);
-        emit sendFinished(sent);
+        showMessage(sent ? sentText() : net::failureText(answer, answer.url, failedText()), self);
+        self->setSending(false);
+        emit self->sendFinished(sent);
     });
 }
 

@@ -71,10 +71,11 @@ QString generateEditPassword(QRandomGenerator& source)
 
 Availability readAvailability(const net::Reply& reply)
 {
-    if (!reply.answered())
-        return Availability::Failed;
-    if (reply.status != 200)
+    const net::AdminAnswer status = net::readAnswer(reply, net::AnswerRule::StatusOnly);
+    if (status.outcome == net::AnswerOutcome::OtherStatus)
         return Availability::Kept;
+    if (!status.succeeded())
+        return Availability::Failed;
     const std::optional<Json>& body = reply.json();
     if (!body)
         return Availability::Failed;

@@ -6,6 +6,7 @@
 #include "Services/Data/SecureStorage.h"
 #include "Services/Data/SessionKeys.h"
 #include "Services/Network/AddressParts.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
@@ -82,28 +83,38 @@ void send(const std::shared_ptr<Upload>& upload)
     // No context: the upload and the stored name it brings outlive the page;
     // only done is dropped with it (finish).
     net::postForm(url, form, nullptr, [upload, url](const net::Reply& reply) {
-        if (reply.unknown()) {
+        // The status by the shared rule; a 2xx then names the new picture.
+        const net::AdminAnswer outcome = net::readAnswer(reply, net::AnswerRule::StatusOnly);
+        net::logAnswer(QStringLiteral("POST"), url, outcome);
+        switch (outcome.outcome) {
+        case net::AnswerOutcome::Unknown:
             // The server has the whole request and may have replaced the
             // picture: sending it again could send a stale "old".
             finish(upload, account::UploadOutcome::Unknown);
             return;
-        }
-        if (!reply.answered()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+        case net::AnswerOutcome::Failure:
+            // Not sent whole: safe to send again.
             if (upload->attempts <= account::kUploadRetries) {
                 send(upload);
                 return;
             }
             finish(upload, account::UploadOutcome::NoAnswer);
             return;
-        }
-        if (!reply.ok()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("refused"));
+        case net::AnswerOutcome::OtherStatus:
+        case net::AnswerOutcome::Refused:
             finish(upload, account::UploadOutcome::Refused);
             return;
+        case net::AnswerOutcome::Success:
+            break;
         }
         const std::optional<Json>& answer = reply.json();
-        const Json* field = answer ? json::member(*answer, "image1") : nullptr;
+        if (!answer) {
+            // Taken, with an answer nobody can read: the picture may have changed.
+            net::logFailure(QStringLiteral("POST"), url, outcome.status, QStringLiteral("answer not JSON: outcome unknown"));
+            finish(upload, account::UploadOutcome::Unknown);
+            return;
+        }
+        const Json* field = json::member(*answer, "image1");
         const std::optional<QString> image = field ? json::scalarText(*field) : std::nullopt;
         if (!image || isUnset(image->trimmed())) {
             net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("no image1 in the answer"));

@@ -60,10 +60,10 @@ void checkNewLoginAllowed(std::function<void(bool slotFree)> done);
 enum class UploadOutcome {
     Stored,       // the server took it; the store and the session hold the new name
     NotSaved,     // the server took it, the store refused it: only this run shows it
-    Refused,      // an answer other than 200
-    BadAnswer,    // 200 without a usable "image1"
+    Refused,      // a status outside 200-299
+    BadAnswer,    // a 2xx map without a usable "image1"
     NoAnswer,     // not sent whole, after every retry
-    Unknown,      // sent whole and no answer came: the server may have the picture
+    Unknown,      // sent whole and no readable answer came: the server may have the picture
     Unreadable,   // the picked file could not be read
 };
 struct UploadResult {

@@ -311,16 +311,13 @@ void ContactUs::_sendContactMessage(const QString& subject, const QString& messa
     QPointer<ContactUs> self(this);
     // The message is sent to its end when the page closes first; only the
     // page's display goes with it.
-    net::postForm(url, form, nullptr, [self, url](const net::Reply& reply) {
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::StatusOnly, [self](const net::AdminAnswer& answer) {
         if (!self || !self->isOpen()) {
             // The page is gone: the application tells whether it arrived.
-            write_notice::tell(reply.status == 200 ? write_notice::Outcome::Done
-                               : reply.unknown()   ? write_notice::Outcome::Unknown
-                                                   : write_notice::Outcome::Failed,
-                               url);
+            write_notice::tell(answer);
             return;
         }
-        if (reply.status == 200) {
+        if (answer.succeeded()) {
             Navigator* navigator = Navigator::of(self);
             // Shown over the page below, which stays once this one has gone.
             QWidget* below = navigator ? static_cast<QWidget*>(navigator) : self->window();
@@ -330,9 +327,8 @@ void ContactUs::_sendContactMessage(const QString& subject, const QString& messa
                 navigator->pop();
             return;
         }
-        net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
         // Unknown: the message may have arrived; what was typed stays.
-        showMessage(net::failureText(reply, url, contact_us::failedText()), self);
+        showMessage(net::failureText(answer, answer.url, contact_us::failedText()), self);
         self->setSending(false);
     });
 }

@@ -4,6 +4,7 @@
 #include "Home/News.h"
 #include "Providers/Notifications_Provider.h"
 #include "Services/AppServices.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
@@ -949,8 +950,7 @@ void Notifications::Notification_CheckView()
                   FormBody{{QStringLiteral("id"), session().userLoginId},
                            {QStringLiteral("type"), QStringLiteral("school")}},
                   m_provider.data(), [url](const net::Reply& reply) {
-                      if (!reply.ok())
-                          net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+                      net::logAnswer(QStringLiteral("POST"), url, net::readAnswer(reply, net::AnswerRule::StatusOnly));
                   });
 }
 

@@ -263,19 +263,18 @@ bool PushRequest::isAwaited() const
 PushAnswer readPushAnswer(const net::Reply& reply)
 {
     PushAnswer answer;
-    if (!reply.ok())
+    answer.outcome = net::readAnswer(reply, net::AnswerRule::StatusOk);
+    answer.accepted = answer.outcome.succeeded();
+    if (!answer.accepted && answer.outcome.outcome != net::AnswerOutcome::Refused)
         return answer;
-    const std::optional<Json>& value = reply.json();
-    if (!value)
-        return answer;
+    const Json& value = answer.outcome.body;
     answer.read = true;
-    if (!value->is_object()) {
-        answer.text = json::textOf(*value);
+    if (!value.is_object()) {
+        answer.text = json::textOf(value);
         return answer;
     }
-    const Json* status = json::member(*value, "status");
-    answer.accepted = status && status->is_string() && status->get<std::string>() == "ok";
-    if (const Json* message = json::member(*value, "message"); message && !message->is_null()) {
+    const Json* status = json::member(value, "status");
+    if (const Json* message = json::member(value, "message"); message && !message->is_null()) {
         answer.message = json::textOf(*message);
         answer.messageIsText = message->is_string();
     }

@@ -4,6 +4,7 @@
 // delivers it; a withdrawal repeats the values of the push it takes back,
 // without the season code.
 
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
@@ -33,10 +34,12 @@ enum class PushPayloadType {
 QString pushPayloadText(PushPayloadType type);
 std::optional<PushPayloadType> pushPayloadFromText(const QString& text);
 
-// A push's answer as its senders read it. Only a status of 200 whose body is
-// JSON is read; anything else leaves every field at its default.
+// A push's answer as its senders read it, by the push rule
+// (net::AnswerRule::StatusOk): only a 2xx whose body is JSON is read;
+// anything else leaves every field but outcome at its default.
 struct PushAnswer {
-    bool read = false;                // status 200 and a JSON body
+    net::AdminAnswer outcome;         // done, refused, failed or unknown
+    bool read = false;                // a 2xx and a JSON body
     bool accepted = false;            // a map whose "status" is "ok"
     std::optional<QString> message;   // the map's "message" as text; none when absent or null
     bool messageIsText = false;       // that "message" is a JSON text

@@ -77,23 +77,22 @@ void Admin_Notifications_Provider::AdsDelete_CodeALL()
     const FormBody form{{QStringLiteral("delete_all"), QStringLiteral("true")},
                         {QStringLiteral("code"), session().seasonCodeText()}};
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Notification/Notification_Delete_all"));
-    net::postForm(url, form, this, [this, url](const net::Reply& reply) {
+    net::postFormAnswer(url, form, this, net::AnswerRule::Plain, [this](const net::AdminAnswer& answer) {
         QString message;
-        if (reply.status == 200) {
-            const std::optional<Json>& answer = reply.json();
-            const Json* error = answer ? json::member(*answer, "error") : nullptr;
-            // A refusal ("error" true) is told nothing; the sheet may be used again.
-            if (error && error->is_boolean())
-                message = error->get<bool>() ? QString() : deletedText();
-            else
-                message = notDeletedText();
-        } else if (reply.answered()) {
+        switch (answer.outcome) {
+        case net::AnswerOutcome::Success:
+            message = deletedText();
+            break;
+        case net::AnswerOutcome::Refused:
+            break;  // told nothing; the sheet may be used again
+        case net::AnswerOutcome::OtherStatus:
             message = connectionText();
-        } else if (reply.unknown()) {
-            // Sent whole without an answer: the list may already be empty.
-            message = net::unknownText(url);
-        } else {
-            message = notDeletedText();
+            break;
+        case net::AnswerOutcome::Failure:
+        case net::AnswerOutcome::Unknown:
+            // Unknown: the list may already be empty.
+            message = net::failureText(answer, answer.url, notDeletedText());
+            break;
         }
         if (!message.isEmpty())
             emit messageRequested(message);

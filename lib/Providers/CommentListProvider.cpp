@@ -67,13 +67,14 @@ void CommentListProvider::postChange(const QString& path, const FormBody& form,
     const QString url = net::apiAddress(path);
     net::postForm(url, form, this,
                   [this, generation, url, onOk = std::move(onOk), answered = std::move(answered)](const net::Reply& reply) {
-        if (reply.status != 200)
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-        else
+        // Only the status is read: any 2xx is a change made.
+        const net::AdminAnswer answer = net::readAnswer(reply, net::AnswerRule::StatusOnly);
+        net::logAnswer(QStringLiteral("POST"), url, answer);
+        if (answer.succeeded())
             onOk(reply, generation == closeGeneration());
         if (answered) {
             answered(reply);
-        } else if (reply.unknown()) {
+        } else if (answer.outcome == net::AnswerOutcome::Unknown) {
             // Sent whole without an answer: the change may have been made,
             // so the user is told where to look instead of nothing.
             emit messageRequested(net::unknownText(url));

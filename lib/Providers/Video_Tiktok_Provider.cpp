@@ -72,11 +72,12 @@ void Video_Tiktok_Provider::sendLike(const QString& path, const QString& videoId
     const QString url = net::apiAddress(path);
     net::postForm(url, form, this,
                   [this, generation, url, videoId, likeType, done = std::move(done)](const net::Reply& reply) {
-        if (reply.status != 200) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+        const net::AdminAnswer answer = net::readAnswer(reply, net::AnswerRule::StatusOnly);
+        net::logAnswer(QStringLiteral("POST"), url, answer);
+        if (!answer.succeeded()) {
             // The heart keeps its state, but the server may have taken the
             // like: the user is told so.
-            if (reply.unknown())
+            if (answer.outcome == net::AnswerOutcome::Unknown)
                 emit messageRequested(net::unknownText(url));
         } else if (generation == closeGeneration()) {
             toggleLikeOf(videoId, likeType);

@@ -251,20 +251,37 @@ bool Navigator::pop(const QVariant& result)
         return false;
     finishTransition();
     Entry leaving = m_entries.takeLast();
+    // The page is closed from the moment it is left: it goes now and a
+    // picture of it slides out. Its writes go on without it, and what their
+    // answers say is told by the application, never by a page the user has
+    // left while it slides away.
+    const int duration = animation::scaled(leaving.reverseMs);
+    QPointer<QWidget> picture;
+    if (QWidget* page = leaving.page) {
+        if (duration > 0 && page->isVisible()) {
+            auto* shot = new QLabel(this);
+            shot->setObjectName(QStringLiteral("leavingPagePicture"));
+            shot->setAttribute(Qt::WA_TransparentForMouseEvents);
+            shot->setPixmap(page->grab());
+            shot->setGeometry(page->geometry());
+            picture = shot;
+        }
+        page->hide();
+        page->deleteLater();
+    }
     if (QWidget* below = topPage()) {
         below->setGeometry(areaFor(below));
         below->show();
-        if (leaving.page)
-            leaving.page->raise();
+    }
+    if (picture) {
+        picture->show();
+        picture->raise();
     }
     emit pagesChanged();
-    QPointer<QWidget> page = leaving.page;
     ResultHandler onResult = std::move(leaving.onResult);
-    slide(page, false, animation::scaled(leaving.reverseMs), [this, page, onResult, result] {
-        if (page) {
-            page->hide();
-            page->deleteLater();
-        }
+    slide(picture, false, duration, [this, picture, onResult, result] {
+        if (picture)
+            picture->deleteLater();
         showOnlyTop();
         emit transitionFinished();
         if (onResult)

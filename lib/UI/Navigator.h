@@ -1,7 +1,9 @@
 #pragma once
 // A stack of pages in one widget. The top page covers the ones below, which
 // stay alive but hidden. Every push slides the page in as SlideRightRoute
-// says; a pop slides it out and deletes it. Escape, the Back key and the
+// says; a pop deletes it at once (the page is closed from the back press on:
+// what its writes' answers say is told by the application) and slides a
+// picture of it out. Escape, the Back key and the
 // mouse's back button ask the top page to go (see PopScope).
 //
 // Pages hold texts made in the language they were built in ("1 hour ago",

@@ -8,6 +8,7 @@
 #include "Services/Data/SessionKeys.h"
 #include "Services/Data/SessionRestore.h"
 #include "Services/Data/encrypt_data.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
 #include "Services/Platform/PlatformServices.h"
 #include "localization/Languages.h"
@@ -295,13 +296,14 @@ std::optional<FormBody> loginForm(const LoginRequest& request)
 LoginAnswer readLoginAnswer(AccountType type, const net::Reply& reply, const QString& deviceId)
 {
     LoginAnswer answer;
-    // No answer, or one that broke off: status 0 (net::readReply).
-    if (!reply.answered()) {
+    const net::AdminAnswer status = net::readAnswer(reply, net::AnswerRule::StatusOnly);
+    // No answer, or one that broke off.
+    if (status.outcome == net::AnswerOutcome::Failure || status.outcome == net::AnswerOutcome::Unknown) {
         answer.kind = LoginAnswer::Kind::NoConnection;
         answer.message = connectionMessage();
         return answer;
     }
-    if (reply.status == 429) {
+    if (status.status == 429) {
         answer.kind = LoginAnswer::Kind::Throttled;
         answer.message = throttledMessage();
         const std::optional<Json>& body = reply.json();
@@ -309,7 +311,7 @@ LoginAnswer readLoginAnswer(AccountType type, const net::Reply& reply, const QSt
             answer.message = json::textOf(*message);
         return answer;
     }
-    if (reply.status != 200) {
+    if (!status.succeeded()) {
         answer.kind = LoginAnswer::Kind::ServerError;
         answer.message = connectionMessage();
         return answer;
@@ -373,8 +375,7 @@ void LoginService::Check_login(const LoginRequest& request, std::function<void(L
     const QString device = request.deviceId;
     net::postForm(url, *form, this, [url, type, device, done = std::move(done)](const net::Reply& reply) {
         // The answer's body holds the account: only its status is logged.
-        if (!reply.ok())
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+        net::logAnswer(QStringLiteral("POST"), url, net::readAnswer(reply, net::AnswerRule::StatusOnly));
         const LoginAnswer answer = readLoginAnswer(type, reply, device);
         if (answer.kind != LoginAnswer::Kind::Accepted) {
             if (done)

@@ -395,7 +395,9 @@ private slots:
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت");
         QTest::newRow("error not a boolean") << 0 << QByteArray(R"({"error":"false"})") << 200 << false
                                              << QStringLiteral("لم يتم حذف بنجاح");
-        QTest::newRow("not JSON") << 2 << QByteArray() << 0 << false << QStringLiteral("لم يتم حذف بنجاح");
+        // Taken with an answer nobody can read: the activity may be gone.
+        QTest::newRow("not JSON") << 2 << QByteArray() << 0 << false
+                                  << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_Delete"));
         QTest::newRow("no connection") << 1 << QByteArray() << 0 << false << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_Delete"));
     }
 
@@ -852,7 +854,8 @@ private slots:
         QTest::newRow("status 201") << 0 << QByteArray(R"({"error":false})") << 201
                                     << QStringLiteral("تم اضافة الصور بنجاح");
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500 << QStringLiteral("لم يتم حفظ بنجاح");
-        QTest::newRow("plain text") << 0 << QByteArray("stored") << 200 << QStringLiteral("لم يتم حفظ بنجاح");
+        QTest::newRow("plain text") << 0 << QByteArray("stored") << 200
+                                    << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_image_Update"));
         QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_image_Update"));
     }
 

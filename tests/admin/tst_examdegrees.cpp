@@ -166,6 +166,8 @@ private slots:
     void fullMarkZeroTakesZero();
     void nothingToSave();
     void successKeepsTheMarks();
+    void clearedStoredMarkIsSaidToStay_data();
+    void clearedStoredMarkIsSaidToStay();
     void failedSave_data();
     void failedSave();
     void saveThatCannotStart();
@@ -510,6 +512,66 @@ void TestExamDegrees::successKeepsTheMarks()
     QCOMPARE(screen->fieldFor(9001)->text(), QStringLiteral("18.5"));
     // The marks are not read again.
     QCOMPARE(server().requestsTo(kDegreesPath).size(), 1);
+}
+
+void TestExamDegrees::clearedStoredMarkIsSaidToStay_data()
+{
+    QTest::addColumn<bool>("otherStored");  // 9002 holds 12
+    QTest::addColumn<QString>("typed");     // typed for 9001; empty: nothing
+    QTest::addColumn<QString>("degrees");   // the batch sent; empty: none
+    QTest::newRow("with a typed mark") << true << QStringLiteral("18")
+                                       << QStringLiteral(R"([{"stud_id":9001,"degree":18.0},{"stud_id":9002,"degree":12.0}])");
+    QTest::newRow("with a stored mark") << true << QString() << QStringLiteral(R"([{"stud_id":9002,"degree":12.0}])");
+    QTest::newRow("the only mark") << false << QString() << QString();
+}
+
+// A stored mark the teacher empties is not sent, so the server keeps it:
+// the screen says so by name and mark, shows it again, and saves the rest.
+void TestExamDegrees::clearedStoredMarkIsSaidToStay()
+{
+    QFETCH(bool, otherStored);
+    QFETCH(QString, typed);
+    QFETCH(QString, degrees);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    QList<QPair<QString, Json>> stored{{QStringLiteral("9003"), Json("15")}};
+    if (otherStored)
+        stored.append({QStringLiteral("9002"), Json("12")});
+    ExamDegreesScreen* screen = open(makeExam(20, stored));
+    QVERIFY(screen);
+    QCOMPARE(screen->fieldFor(9003)->text(), QStringLiteral("15"));
+    screen->fieldFor(9003)->setText(QString());
+    if (!typed.isEmpty())
+        screen->fieldFor(9001)->setText(typed);
+    QSignalSpy saved(screen, &ExamDegreesScreen::saveFinished);
+    admintest::press(screen->saveButton());
+    if (!degrees.isEmpty()) {
+        QVERIFY(saveAnswered(screen, saved));
+        QCOMPARE(saved.first().first().toBool(), true);
+    }
+    QVERIFY(settled());
+    QCOMPARE(saves().size(), degrees.isEmpty() ? 0 : 1);
+    if (!degrees.isEmpty())
+        QCOMPARE(saves().first().formValue(QStringLiteral("degrees")), degrees);
+
+    // Never "saved" alone: the toast names the student and the mark kept.
+    const QString told = exam_ui::toastText(screen);
+    QVERIFY2(told.contains(QStringLiteral("سعاد كريم")) && told.contains(QStringLiteral("15"))
+                 && told.contains(QStringLiteral("بقيت محفوظة")),
+             qPrintable(told));
+    QVERIFY(!told.contains(QStringLiteral("حسن علي")));
+    QCOMPARE(exam_ui::toastSuccess(screen), std::optional<bool>());
+    if (!degrees.isEmpty())
+        QVERIFY(told.startsWith(kSaved));
+    // The field shows what the server holds.
+    QCOMPARE(screen->fieldFor(9003)->text(), QStringLiteral("15"));
+    std::optional<QList<StudentDegree>> marks;
+    ExamApi::getStudentDegreesByExam(kExamId, m_world->window.get(),
+                                     [&marks](const QList<StudentDegree>& read) { marks = read; });
+    QVERIFY(QTest::qWaitFor([&marks] { return marks.has_value(); }, kTimeoutMs));
+    bool stillStored = false;
+    for (const StudentDegree& degree : *marks)
+        stillStored = stillStored || (degree.studentId == 9003 && degree.degree == 15.0);
+    QVERIFY(stillStored);
 }
 
 void TestExamDegrees::failedSave_data()

@@ -13,6 +13,7 @@
 #include "Admin/Website/Slider_Manage.h"
 #include "Admin/Website/WebsiteUploads.h"
 #include "Model/SessionValues.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/PlatformServices.h"
@@ -322,9 +323,11 @@ private slots:
         QTest::newRow("200 error false") << 0 << QByteArray(R"({"error":false})") << 200 << saved;
         QTest::newRow("200 error true") << 0 << QByteArray(R"({"error":true})") << 200 << saved;
         QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << saved;
-        QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << failed;
+        // Taken with an answer nobody can read: the slides may be replaced.
+        const QString unknown = net::unknownText(net::apiAddress(sl_test::kSliderPath));
+        QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << unknown;
         QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << saved;
-        QTest::newRow("201 not JSON") << 0 << QByteArray("created") << 201 << failed;
+        QTest::newRow("201 not JSON") << 0 << QByteArray("created") << 201 << unknown;
         QTest::newRow("404 JSON") << 0 << QByteArray(R"({"error":false})") << 404 << failed;
         QTest::newRow("404 text") << 0 << QByteArray("not found") << 404 << failed;
         QTest::newRow("500 JSON") << 0 << QByteArray(R"({"error":true})") << 500 << failed;
@@ -362,7 +365,8 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::newRow("200 map") << 200 << QByteArray(R"({"a":1})") << int(Slider_Manage::Outcome::Saved);
         QTest::newRow("200 list") << 200 << QByteArray("[]") << int(Slider_Manage::Outcome::Saved);
-        QTest::newRow("200 empty") << 200 << QByteArray() << int(Slider_Manage::Outcome::Failed);
+        QTest::newRow("200 empty") << 200 << QByteArray() << int(Slider_Manage::Outcome::Unknown);
+        QTest::newRow("202 not JSON") << 202 << QByteArray("stored") << int(Slider_Manage::Outcome::Unknown);
         QTest::newRow("201 map") << 201 << QByteArray("{}") << int(Slider_Manage::Outcome::Saved);
         QTest::newRow("299 map") << 299 << QByteArray("{}") << int(Slider_Manage::Outcome::Saved);
         QTest::newRow("300 map") << 300 << QByteArray("{}") << int(Slider_Manage::Outcome::Failed);

@@ -150,7 +150,7 @@ private slots:
         QTest::newRow("plain: no error") << R::Plain << answerWith(200, R"({"msg": "x"})") << O::Failure << 200 << none;
         QTest::newRow("plain: list") << R::Plain << answerWith(200, "[]") << O::Failure << 200 << none;
         QTest::newRow("plain: bare false") << R::Plain << answerWith(200, "false") << O::Failure << 200 << none;
-        QTest::newRow("plain: not JSON") << R::Plain << notJson(200) << O::Failure << 200 << none;
+        QTest::newRow("plain: not JSON") << R::Plain << notJson(200) << O::Unknown << 200 << none;
         QTest::newRow("plain: 500") << R::Plain << answerWith(500, R"({"error": false})") << O::OtherStatus << 500 << none;
         QTest::newRow("plain: 500 not JSON") << R::Plain << notJson(500) << O::OtherStatus << 500 << none;
         QTest::newRow("plain: 201") << R::Plain << answerWith(201, R"({"error": false})") << O::Success << 201 << none;
@@ -164,7 +164,7 @@ private slots:
             << R::DecodeFirst << answerWith(200, R"({"error": true, "msg": "x"})") << O::Refused << 200 << x;
         QTest::newRow("decode first: error as text")
             << R::DecodeFirst << answerWith(200, R"({"error": "false"})") << O::Failure << 200 << none;
-        QTest::newRow("decode first: not JSON") << R::DecodeFirst << notJson(200) << O::Failure << 200 << none;
+        QTest::newRow("decode first: not JSON") << R::DecodeFirst << notJson(200) << O::Unknown << 200 << none;
         QTest::newRow("decode first: 500 JSON")
             << R::DecodeFirst << answerWith(500, R"({"error": false})") << O::OtherStatus << 500 << none;
         QTest::newRow("decode first: 404 list") << R::DecodeFirst << answerWith(404, "[]") << O::OtherStatus << 404 << none;
@@ -192,7 +192,7 @@ private slots:
             << R::StatusIgnored << answerWith(500, R"({"error": true, "msg": "x"})") << O::Refused << 500 << x;
         QTest::newRow("status ignored: error as text")
             << R::StatusIgnored << answerWith(200, R"({"error": "false"})") << O::Failure << 200 << none;
-        QTest::newRow("status ignored: 200 not JSON") << R::StatusIgnored << notJson(200) << O::Failure << 200 << none;
+        QTest::newRow("status ignored: 200 not JSON") << R::StatusIgnored << notJson(200) << O::Unknown << 200 << none;
         QTest::newRow("status field: dropped") << R::DecodeFirstStatusField << dropped() << O::Unknown << 0 << none;
 
         // The multipart client: outside 200-299 a failure, any 2xx read.
@@ -202,14 +202,34 @@ private slots:
             << R::Multipart << answerWith(200, R"({"error": true, "msg": "x"})") << O::Refused << 200 << x;
         QTest::newRow("multipart: error as text")
             << R::Multipart << answerWith(200, R"({"error": "false"})") << O::Failure << 200 << none;
-        QTest::newRow("multipart: not JSON") << R::Multipart << notJson(200) << O::Failure << 200 << none;
+        QTest::newRow("multipart: not JSON") << R::Multipart << notJson(200) << O::Unknown << 200 << none;
         QTest::newRow("multipart: 201") << R::Multipart << answerWith(201, R"({"error": false})") << O::Success << 201 << none;
         QTest::newRow("multipart: 500") << R::Multipart << answerWith(500, R"({"error": false})") << O::Failure << 500 << none;
         QTest::newRow("multipart: 404") << R::Multipart << answerWith(404, R"({"error": false})") << O::Failure << 404 << none;
         QTest::newRow("multipart: dropped") << R::Multipart << dropped() << O::Unknown << 0 << none;
         QTest::newRow("multipart 2xx: 203 error true")
             << R::Multipart << answerWith(203, R"({"error": true, "msg": "x"})") << O::Refused << 203 << x;
-        QTest::newRow("multipart 2xx: 202 not JSON") << R::Multipart << notJson(202) << O::Failure << 202 << none;
+        QTest::newRow("multipart 2xx: 202 not JSON") << R::Multipart << notJson(202) << O::Unknown << 202 << none;
+        QTest::newRow("plain: 201 not JSON") << R::Plain << notJson(201) << O::Unknown << 201 << none;
+        QTest::newRow("status field: 200 not JSON") << R::DecodeFirstStatusField << notJson(200) << O::Unknown << 200 << none;
+
+        // The pushes: any 2xx whose map says "status": "ok".
+        QTest::newRow("push: 200 ok") << R::StatusOk << answerWith(200, R"({"status": "ok", "message": 3})") << O::Success << 200 << QStringLiteral("3");
+        QTest::newRow("push: 201 ok") << R::StatusOk << answerWith(201, R"({"status": "ok"})") << O::Success << 201 << none;
+        QTest::newRow("push: 202 ok") << R::StatusOk << answerWith(202, R"({"status": "ok", "message": "x"})") << O::Success << 202 << x;
+        QTest::newRow("push: status error") << R::StatusOk << answerWith(200, R"({"status": "error", "message": "x"})") << O::Refused << 200 << x;
+        QTest::newRow("push: error flag only") << R::StatusOk << answerWith(200, R"({"error": false})") << O::Refused << 200 << none;
+        QTest::newRow("push: list") << R::StatusOk << answerWith(200, "[]") << O::Refused << 200 << none;
+        QTest::newRow("push: 500 ok") << R::StatusOk << answerWith(500, R"({"status": "ok"})") << O::OtherStatus << 500 << none;
+        QTest::newRow("push: 202 not JSON") << R::StatusOk << notJson(202) << O::Unknown << 202 << none;
+        QTest::newRow("push: dropped") << R::StatusOk << dropped() << O::Unknown << 0 << none;
+
+        // The writes whose body is never read.
+        QTest::newRow("status only: 200 not JSON") << R::StatusOnly << notJson(200) << O::Success << 200 << none;
+        QTest::newRow("status only: 202 refusal body") << R::StatusOnly << answerWith(202, R"({"error": true})") << O::Success << 202 << none;
+        QTest::newRow("status only: 404") << R::StatusOnly << answerWith(404, R"({"error": false})") << O::OtherStatus << 404 << none;
+        QTest::newRow("status only: 204 empty") << R::StatusOnly << answerWith(204, "") << O::Success << 204 << none;
+        QTest::newRow("status only: dropped") << R::StatusOnly << dropped() << O::Unknown << 0 << none;
     }
     void answerRules()
     {
@@ -227,9 +247,11 @@ private slots:
         QCOMPARE(answer->status, status);
         QCOMPARE(answer->message.value_or(QStringLiteral("-")), message);
         QCOMPARE(answer->succeeded(), outcome == net::AnswerOutcome::Success);
-        // A success or refusal hands on what the server said; nothing else does.
-        const bool read = outcome == net::AnswerOutcome::Success || outcome == net::AnswerOutcome::Refused;
-        QCOMPARE(answer->body.is_object(), read);
+        // A success or refusal hands on what the server said (a rule that
+        // reads only the status reads nothing); nothing else does.
+        const bool read = (outcome == net::AnswerOutcome::Success || outcome == net::AnswerOutcome::Refused)
+                          && rule != net::AnswerRule::StatusOnly;
+        QCOMPARE(!answer->body.is_null(), read);
         QCOMPARE(answer->reason.isEmpty(), outcome == net::AnswerOutcome::Success);
         // Qt sends a request again on a connection closed before any answer.
         if (status != 0)

@@ -410,7 +410,9 @@ void TestPostAdd::failureKeepsContent_data()
                                   << QStringLiteral("تاكد من الاتصال بالانترنيت");
     QTest::newRow("not found") << 404 << QByteArray() << false << false
                                << QStringLiteral("تاكد من الاتصال بالانترنيت");
-    QTest::newRow("not JSON") << 0 << QByteArray() << true << false << kFailed + QStringLiteral("…");
+    // Taken with an answer nobody can read: the post may be stored.
+    QTest::newRow("not JSON") << 0 << QByteArray() << true << false
+                              << net::unknownText(net::apiAddress(kPostPath));
     QTest::newRow("error as text") << 200 << QByteArray(R"({"error": "false"})") << false << false
                                    << kFailed + QStringLiteral("…");
     // Sent whole, no answer: the post may be stored; it says where to look.

@@ -47,6 +47,7 @@
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Admin/ReportAdd.h"
+#include "Admin/SendCustomeNotifi.h"
 #include "Admin/Ridedidi/DynamicPlanFormScreen.h"
 #include "Admin/Ridedidi/PlanFieldInputs.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
@@ -79,6 +80,7 @@
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/WriteTransport.h"
+#include "UI/AnimationTiming.h"
 #include "Widget/OverlayDialog.h"
 
 #include <QBuffer>
@@ -142,7 +144,7 @@ enum class Form {
     ExamAdd, MarksSave, PlanSave, TemplateStatus, Contact,
     // Writes of pages other than add forms.
     CourseAdd, CourseEdit, CourseDelete, AttendanceSave, PictureUpload, PostDelete, PaymentEdit, BranchChange,
-    CommentRemoval
+    CommentRemoval, SchoolPush
 };
 
 const std::pair<Form, const char*> kForms[] = {
@@ -161,7 +163,7 @@ const std::pair<Form, const char*> kPageWrites[] = {
     {Form::CourseDelete, "course delete"},    {Form::AttendanceSave, "attendance save"},
     {Form::PictureUpload, "account picture"}, {Form::PostDelete, "post deletion"},
     {Form::PaymentEdit, "payment edit"},      {Form::BranchChange, "branch change"},
-    {Form::CommentRemoval, "comment removal"}};
+    {Form::CommentRemoval, "comment removal"}, {Form::SchoolPush, "school-wide push"}};
 
 // Who sends the write: a teacher's exams and plans, a student's message.
 QString roleOf(Form form)
@@ -220,6 +222,7 @@ QString addPathOf(Form form)
     case Form::PaymentEdit: return QStringLiteral("API/Admin_kw/Pay/Pay_Edit");
     case Form::BranchChange: return QStringLiteral("API/Admin_kw/Branch/staff_branch");
     case Form::CommentRemoval: return QStringLiteral("API/Post/Comments/Post_Comment_remove");
+    case Form::SchoolPush: return QStringLiteral("API/Notification/Notification");
     }
     return {};
 }
@@ -675,6 +678,11 @@ class TestWriteFaults : public QObject {
             prepared.press = [choice] { emit choice->activated(1); };
             return prepared;
         }
+        case Form::SchoolPush: {
+            auto* push = admintest::pushOver(world, new SendCustomeNotifi);
+            push->findChild<TextField*>(QStringLiteral("contentField"))->setText(QStringLiteral("تبدأ العطلة يوم الخميس"));
+            return {push, push->findChild<QAbstractButton*>(QStringLiteral("sendButton")), SIGNAL(sendFinished(bool))};
+        }
         case Form::CommentRemoval: {
             // The first comment of the sample data, on its post.
             QString commentId;
@@ -735,7 +743,8 @@ class TestWriteFaults : public QObject {
     {
         const QByteArray name = QTest::currentTestFunction();
         return name == "closedPageSpeaksThroughTheApplication" || name == "secondPressSendsNothing"
-               || name == "onlyARealPickSendsAgain" || name == "layersGoWithTheirPage";
+               || name == "onlyARealPickSendsAgain" || name == "layersGoWithTheirPage"
+               || name == "successStatusesAndUnreadableAnswers";
     }
 
 private slots:
@@ -793,28 +802,31 @@ private slots:
         using namespace writefaults_test;
         QTest::addColumn<Form>("form");
         QTest::addColumn<write_notice::Outcome>("outcome");
+        // The answer comes while the page slides out (with the page's own
+        // animation), not after the slide was ended at once.
+        QTest::addColumn<bool>("sliding");
         const std::pair<write_notice::Outcome, const char*> outcomes[] = {
             {write_notice::Outcome::Done, "done"},
             {write_notice::Outcome::Failed, "failed"},
             {write_notice::Outcome::Unknown, "may have been saved"}};
-        for (const auto& [form, formName] : kForms) {
+        const auto rows = [&outcomes](Form form, const char* formName) {
             for (const auto& [outcome, outcomeName] : outcomes)
-                QTest::addRow("%s: %s", formName, outcomeName) << form << outcome;
-        }
-        for (const auto& [form, formName] : kLayerWrites) {
-            for (const auto& [outcome, outcomeName] : outcomes)
-                QTest::addRow("%s: %s", formName, outcomeName) << form << outcome;
-        }
-        for (const auto& [form, formName] : kPageWrites) {
-            for (const auto& [outcome, outcomeName] : outcomes)
-                QTest::addRow("%s: %s", formName, outcomeName) << form << outcome;
-        }
+                QTest::addRow("%s: %s", formName, outcomeName) << form << outcome << false;
+            QTest::addRow("%s: done while sliding out", formName) << form << write_notice::Outcome::Done << true;
+        };
+        for (const auto& [form, formName] : kForms)
+            rows(form, formName);
+        for (const auto& [form, formName] : kLayerWrites)
+            rows(form, formName);
+        for (const auto& [form, formName] : kPageWrites)
+            rows(form, formName);
     }
     void closedPageSpeaksThroughTheApplication()
     {
         using namespace writefaults_test;
         QFETCH(Form, form);
         QFETCH(write_notice::Outcome, outcome);
+        QFETCH(bool, sliding);
         const QString path = addPathOf(form);
         if (roleOf(form) != QLatin1String("admin")) {
             // A world of the user who sends it; the contact form at a width it lays out at.
@@ -853,12 +865,21 @@ private slots:
 
         // The user leaves once the server has the request, before its answer.
         QTRY_COMPARE_WITH_TIMEOUT(sent(), 1, kWaitMs);
+        // A slide long enough for the answer to come while the page goes.
+        const double scale = animation::durationScale();
+        animation::setDurationScale(sliding ? 40.0 : scale);
         navigator->pop();
-        navigator->finishTransition();
+        animation::setDurationScale(scale);
+        if (!sliding)
+            navigator->finishTransition();
+        // Closed from the back press on, not from the slide's end.
         QTRY_VERIFY_WITH_TIMEOUT(!prepared.page, kWaitMs);
         QVERIFY(told.isEmpty());
+        QCOMPARE(navigator->isAnimating(), sliding);
 
         QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kWaitMs);
+        QCOMPARE(navigator->isAnimating(), sliding);
+        navigator->finishTransition();
         QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
         QTest::qWait(200);  // a text or a page of the form's own would be there by now
         QStringList texts;
@@ -870,6 +891,65 @@ private slots:
         QCOMPARE(navigator->topPage(), below.data());
         // Nor does a question of the page's stay over the screen the user went to.
         QVERIFY(OverlayDialog::openDialogs(navigator).isEmpty());
+    }
+
+    // Any 2xx with its success marker is done, as the page's own success;
+    // a 2xx the app cannot read is "may have been saved" (a repeat could
+    // make it twice), unless the write reads only its status.
+    void successStatusesAndUnreadableAnswers_data()
+    {
+        using namespace writefaults_test;
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");  // empty: the "may have been saved" text
+        const QString pushSent = SendCustomeNotifi::sentText();
+        const QString contactSent = QStringLiteral("تم الإرسال بنجاح");
+        const QString postDeleted = QStringLiteral("تم الحذف المنشور بنجاح");
+        QTest::newRow("school-wide push: 201 ok") << Form::SchoolPush << 201 << QByteArray(R"({"status":"ok"})") << pushSent;
+        QTest::newRow("school-wide push: 202 ok") << Form::SchoolPush << 202
+                                                  << QByteArray(R"({"status":"ok","message":"3"})") << pushSent;
+        QTest::newRow("school-wide push: 200 not JSON") << Form::SchoolPush << 200 << QByteArray("queued") << QString();
+        QTest::newRow("school-wide push: 202 not JSON") << Form::SchoolPush << 202 << QByteArray("<p>ok</p>") << QString();
+        QTest::newRow("contact: 201") << Form::Contact << 201 << QByteArray(R"({"error":false})") << contactSent;
+        QTest::newRow("contact: 202 not JSON") << Form::Contact << 202 << QByteArray("accepted") << contactSent;
+        QTest::newRow("post deletion: 201") << Form::PostDelete << 201 << QByteArray(R"({"error":false})") << postDeleted;
+        QTest::newRow("post deletion: 202") << Form::PostDelete << 202 << QByteArray(R"({"error":false})") << postDeleted;
+        QTest::newRow("post deletion: 200 not JSON") << Form::PostDelete << 200 << QByteArray("deleted") << QString();
+    }
+    void successStatusesAndUnreadableAnswers()
+    {
+        using namespace writefaults_test;
+        QFETCH(Form, form);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        const QString path = addPathOf(form);
+        if (roleOf(form) != QLatin1String("admin")) {
+            write_notice::setHost(nullptr);
+            m_world.reset();
+            m_world = std::make_unique<hometest::World>(roleOf(form), QStringLiteral("ar"),
+                                                        form == Form::Contact ? QSize(500, 700) : QSize(1280, 720));
+            QVERIFY2(m_world->ready, qPrintable(m_world->error));
+            write_notice::setHost(m_world->window.get());
+        }
+        const Prepared prepared = prepare(form);
+        QVERIFY(prepared.page && (prepared.send || prepared.press));
+        Fault answer;
+        answer.status = status;
+        answer.body = body;
+        answer.times = 1;
+        m_world->server().setFault(path, answer);
+        const qsizetype before = m_world->server().requestsTo(path).size();
+        QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
+        if (prepared.press)
+            prepared.press();
+        else
+            prepared.send->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        QCOMPARE(told.first().at(0).toString(), text.isEmpty() ? net::unknownText(net::apiAddress(path)) : text);
+        QCOMPARE(m_world->server().requestsTo(path).size() - before, qsizetype(1));
     }
 
     // After a stored add a second press publishes nothing; a change of the

@@ -379,8 +379,9 @@ private slots:
         QTest::newRow("a number") << QByteArray("{\"body\":42}") << false << true << false << none << false << "42";
         QTest::newRow("status 500 is not read") << QByteArray("{\"status\":500,\"body\":{\"status\":\"ok\",\"message\":\"تم\"}}")
                                                 << false << false << false << none << false << "";
-        QTest::newRow("status 201 is not read") << QByteArray("{\"status\":201,\"body\":{\"status\":\"ok\",\"message\":\"تم\"}}")
-                                                << false << false << false << none << false << "";
+        // Any 2xx is read as a 200: a push that went out is never told failed.
+        QTest::newRow("status 201 is read") << QByteArray("{\"status\":201,\"body\":{\"status\":\"ok\",\"message\":\"تم\"}}")
+                                            << false << true << true << "تم" << true << "تم";
         QTest::newRow("not JSON") << QByteArray("{\"text\":\"<br />Warning\"}") << false << false << false << none << false << "";
         QTest::newRow("dropped connection") << QByteArray() << true << false << false << none << false << "";
     }

@@ -60,7 +60,7 @@ private slots:
 
     void pushShowsThePageAboveTheOthers();
     void pageSlidesUpAndIsInPlaceAfter150ms();
-    void popSlidesDownAndIsGoneAfter300ms();
+    void popClosesAtOnceAndSlidesDown();
     void popReportsTheResult();
     void rootPageIsNeverPopped();
     void popScopeRefusesAndIsAsked();
@@ -129,7 +129,10 @@ void TestNavigator::pageSlidesUpAndIsInPlaceAfter150ms()
     QVERIFY(!navigator.pageAt(0)->isVisible());
 }
 
-void TestNavigator::popSlidesDownAndIsGoneAfter300ms()
+// The page is closed from the back press on (what its writes' answers say
+// is told by the application, never by a page the user left); a picture of
+// it slides down over 300 ms and goes.
+void TestNavigator::popClosesAtOnceAndSlidesDown()
 {
     Navigator navigator;
     QVERIFY(showAnimated(navigator, {QStringLiteral("base"), QStringLiteral("top")}));
@@ -141,12 +144,16 @@ void TestNavigator::popSlidesDownAndIsGoneAfter300ms()
     QVERIFY(navigator.pop());
     QCOMPARE(navigator.depth(), 1);
     QVERIFY(navigator.pageAt(0)->isVisible());
-    QVERIFY(top && top->isVisible());
+    QVERIFY(top && !top->isVisible());
+    QPointer<QLabel> picture = navigator.findChild<QLabel*>(QStringLiteral("leavingPagePicture"));
+    QVERIFY(picture && picture->isVisible() && !picture->pixmap().isNull());
+    QTRY_VERIFY(top.isNull());
+    QVERIFY(navigator.isAnimating());
     QTest::qWait(120);
-    QVERIFY(top && top->y() > 0 && top->y() < 600);  // on its way down
+    QVERIFY(picture && picture->y() > 0 && picture->y() < 600);  // on its way down
     QVERIFY(finished.wait(2000));
     QVERIFY(clock.elapsed() >= 280);
-    QTRY_VERIFY(top.isNull());
+    QTRY_VERIFY(picture.isNull());
 }
 
 void TestNavigator::popReportsTheResult()

@@ -130,11 +130,15 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
     net::postForm(url, form, nullptr,
                   [url, page = net::WritePage(context), done = std::move(done),
                    path = QUrl(url).path()](const net::Reply& reply) {
+        // A change sent whole without a readable answer (none, or a 2xx
+        // that is not JSON) may be stored.
+        const bool unknown =
+            net::readAnswer(reply, net::AnswerRule::DecodeFirstStatusField).outcome == net::AnswerOutcome::Unknown;
         if (page.gone()) {
             std::optional<Json> decoded;
             if (reply.answered())
                 decoded = reply.json();
-            net::tellLeftPage(reply.unknown()                                       ? net::WriteEnd::Unknown
+            net::tellLeftPage(unknown                                               ? net::WriteEnd::Unknown
                               : decoded && decoded->is_object() && isDone(*decoded) ? net::WriteEnd::Done
                                                                                     : net::WriteEnd::Failed,
                               url);
@@ -142,6 +146,12 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
         }
         // A transport failure, or an answer that broke off; "sent" when the
         // request went out whole (a change it asked for may be stored).
+        if (unknown) {
+            done(failure("network_error", {{"error", text(reply.answered() ? QStringLiteral("the answer is not JSON")
+                                                                             : reply.errorString)},
+                                           {"sent", true}, {"path", text(path)}}));
+            return;
+        }
         if (!reply.answered()) {
             if (reply.unknown())
                 done(failure("network_error",

@@ -15,6 +15,7 @@
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/VirtualColumn.h"
 
@@ -739,8 +740,10 @@ void ExamDegreesScreen::loadDegrees()
             // teacher types one.
             if (degree.degreeReadable) {
                 m_marks.insert(degree.studentId, exam_text::fmt(degree.degree));
+                m_stored.insert(degree.studentId, exam_text::fmt(degree.degree));
                 m_unreadable.remove(degree.studentId);
             } else {
+                m_stored.remove(degree.studentId);
                 m_unreadable.insert(degree.studentId);
             }
         }
@@ -904,12 +907,18 @@ void ExamDegreesScreen::saveAll()
     const double full = fullMark();
     QList<exams::MarkEntry> entries;
     int invalid = 0;
+    // A mark left empty is never sent and stays on the server: a stored
+    // mark the teacher cleared is said to stay, and shown again.
+    QList<int> kept;
     for (const Student& student : std::as_const(m_students)) {
         if (!student.studentId)
             continue;
         const QString text = m_marks.value(*student.studentId).trimmed();
-        if (text.isEmpty())
+        if (text.isEmpty()) {
+            if (m_stored.contains(*student.studentId))
+                kept.append(*student.studentId);
             continue;
+        }
         const std::optional<double> mark = exam_text::parseDegree(text);
         if (mark && *mark >= 0 && *mark <= full)
             entries.append({*student.studentId, *mark});
@@ -926,6 +935,11 @@ void ExamDegreesScreen::saveAll()
         return;
     }
     if (entries.isEmpty()) {
+        if (!kept.isEmpty()) {
+            exam_ui::showToast(this, keptMarksText(kept));
+            restoreStored(kept);
+            return;
+        }
         exam_ui::showToast(this, QStringLiteral("لا توجد درجات لحفظها"));
         return;
     }
@@ -934,13 +948,44 @@ void ExamDegreesScreen::saveAll()
     refreshSaveBar();
     // The answer may come at once when the request cannot start; it ends the
     // save like any failure.
-    ExamApi::saveDegreesBatch(entries, m_exam.examId, this, [this](const Json& answer) {
+    ExamApi::saveDegreesBatch(entries, m_exam.examId, this, [this, entries, kept](const Json& answer) {
         m_saving = false;
         refreshSaveBar();
         const bool success = ExamApi::isSuccess(answer);
-        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this); guard && success)
+        if (!success) {
+            exam_ui::showToast(this, ExamApi::messageOf(answer), false);
+            emit saveFinished(false);
+            return;
+        }
+        for (const exams::MarkEntry& entry : entries)
+            m_stored.insert(entry.studentId, m_marks.value(entry.studentId).trimmed());
+        // Saved, except the cleared marks, which the server keeps: said
+        // with the save, in the standard colour.
+        const QString keptText = kept.isEmpty() ? QString() : keptMarksText(kept);
+        restoreStored(kept);
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
             guard->markClean();
-        exam_ui::showToast(this, ExamApi::messageOf(answer), success);
-        emit saveFinished(success);
+        if (kept.isEmpty())
+            exam_ui::showToast(this, ExamApi::messageOf(answer), true);
+        else
+            exam_ui::showToast(this, ExamApi::messageOf(answer) + QLatin1Char('\n') + keptText);
+        emit saveFinished(true);
     });
+}
+
+QString ExamDegreesScreen::keptMarksText(const QList<int>& studentIds) const
+{
+    QStringList named;
+    for (const Student& student : m_students) {
+        if (student.studentId && studentIds.contains(*student.studentId))
+            named.append(bidi::isolate(student.name) + QStringLiteral(" (")
+                         + bidi::isolateLtr(m_stored.value(*student.studentId)) + QLatin1Char(')'));
+    }
+    return QStringLiteral("الدرجة الممسوحة لا تُحذف من الخادم، وبقيت محفوظة: ") + named.join(QStringLiteral("، "));
+}
+
+void ExamDegreesScreen::restoreStored(const QList<int>& studentIds)
+{
+    for (int studentId : studentIds)
+        setMarkText(studentId, m_stored.value(studentId));
 }

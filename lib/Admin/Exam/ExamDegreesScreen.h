@@ -115,6 +115,11 @@ private:
     void refresh();
     void refreshHeader();
     void refreshSaveBar();
+    // Says which cleared marks the server keeps (a mark left empty is never
+    // sent), by name and stored mark.
+    QString keptMarksText(const QList<int>& studentIds) const;
+    // Shows the stored marks of studentIds again.
+    void restoreStored(const QList<int>& studentIds);
 
     const StudentExam m_exam;
     bool m_rosterLoading = true;
@@ -128,6 +133,8 @@ private:
     QList<int> m_visible;
     // The mark texts by student id: one for each stored mark and each row built.
     QHash<int, QString> m_marks;
+    // The readable marks the server holds, as shown, by student id.
+    QHash<int, QString> m_stored;
     QSet<int> m_unreadable;
     QString m_searchText;
     QPointer<FetchStream> m_stream;

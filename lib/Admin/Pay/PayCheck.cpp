@@ -6,6 +6,7 @@
 #include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "Services/Platform/FilePicker.h"

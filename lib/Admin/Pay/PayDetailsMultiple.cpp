@@ -6,6 +6,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"

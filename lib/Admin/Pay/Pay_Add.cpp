@@ -532,26 +532,30 @@ void Pay_Add::StudentCheck_Code(const QString& studentId)
     const FormBody form{{QStringLiteral("id"), studentId},
                         {QStringLiteral("state"), feeStateOn() ? QStringLiteral("1") : QStringLiteral("0")}};
     const QString url = net::apiAddress(kStatePath);
-    net::postForm(url, form, this, [this, url](const net::Reply& reply) {
-        if (reply.ok()) {
-            const std::optional<Json>& answer = reply.json();
-            const Json* error = answer ? json::member(*answer, "error") : nullptr;
-            if (!error || !error->is_boolean()) {
-                net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("unreadable answer"));
-                showMessage(stateFailedText(), this);
-            } else if (!error->get<bool>()) {
-                showMessage(stateSavedText(), this);
-            }
-        } else if (reply.answered()) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("status"));
-            showMessage(connectionText(), this);
-        } else {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            showMessage(net::failureText(reply, url, stateFailedText()), this);
+    QPointer<Pay_Add> self(this);
+    // Not tied to the form: once it is gone the application tells the outcome.
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::Plain, [self](const net::AdminAnswer& answer) {
+        if (!self) {
+            write_notice::tell(answer);
+            return;
         }
-        m_stateSaving = false;
-        refresh();
-        emit stateSaveFinished();
+        switch (answer.outcome) {
+        case net::AnswerOutcome::Success:
+            showMessage(stateSavedText(), self);
+            break;
+        case net::AnswerOutcome::Refused:
+            break;
+        case net::AnswerOutcome::OtherStatus:
+            showMessage(connectionText(), self);
+            break;
+        case net::AnswerOutcome::Failure:
+        case net::AnswerOutcome::Unknown:
+            showMessage(net::failureText(answer, answer.url, stateFailedText()), self);
+            break;
+        }
+        self->m_stateSaving = false;
+        self->refresh();
+        emit self->stateSaveFinished();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/MultipartForm.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
@@ -173,16 +174,6 @@ private:
     QWidget* m_grid = nullptr;
 };
 
-// Why a failed upload failed, in a few words, for the log.
-QString failureReason(const net::Reply& reply)
-{
-    if (!reply.answered())
-        return reply.errorString;
-    if (reply.status < 200 || reply.status > 299)
-        return QStringLiteral("status outside 200-299");
-    return QStringLiteral("answer not JSON");
-}
-
 QString countText(std::optional<qsizetype> count)
 {
     // Unknown until the live slides are read.
@@ -193,12 +184,14 @@ QString countText(std::optional<qsizetype> count)
 
 Slider_Manage::Outcome Slider_Manage::outcomeOf(const net::Reply& reply)
 {
-    if (!reply.answered() || reply.status < 200 || reply.status > 299)
+    const net::AdminAnswer status = net::readAnswer(reply, net::AnswerRule::StatusOnly);
+    if (status.outcome == net::AnswerOutcome::Unknown)
+        return Outcome::Unknown;
+    if (!status.succeeded())
         return Outcome::Failed;
-    // The answer must be JSON; nothing in it is read.
-    if (!reply.json())
-        return Outcome::Failed;
-    return Outcome::Saved;
+    // The answer must be JSON; nothing in it is read. A 2xx the app cannot
+    // read was taken by the server, which may have replaced the slides.
+    return reply.json() ? Outcome::Saved : Outcome::Unknown;
 }
 
 Slider_Manage::Slider_Manage(QWidget* parent) : PictureUploadScreen(QStringLiteral("رفع الصور"), parent)
@@ -303,12 +296,13 @@ void Slider_Manage::upload()
         url, nullptr,
         [self, url, sent, failure](const net::Reply& reply) {
             const Outcome outcome = outcomeOf(reply);
-            if (outcome == Outcome::Failed && *sent)
-                net::logFailure(QStringLiteral("POST"), url, reply.status, slider_manage::failureReason(reply));
+            if (outcome != Outcome::Saved && *sent)
+                net::logFailure(QStringLiteral("POST"), url, reply.status,
+                                outcome == Outcome::Unknown ? QStringLiteral("outcome unknown") : reply.errorString);
             if (!self) {
-                write_notice::tell(outcome == Outcome::Saved ? write_notice::Outcome::Done
-                                   : reply.unknown()         ? write_notice::Outcome::Unknown
-                                                             : write_notice::Outcome::Failed,
+                write_notice::tell(outcome == Outcome::Saved     ? write_notice::Outcome::Done
+                                   : outcome == Outcome::Unknown ? write_notice::Outcome::Unknown
+                                                                 : write_notice::Outcome::Failed,
                                    url);
                 return;
             }
@@ -317,7 +311,7 @@ void Slider_Manage::upload()
                 self->m_liveCount = int(self->m_images.size());
                 showMessage(QStringLiteral("تم تعديل الصور بنجاح"), self);
             } else {
-                showMessage(net::failureText(reply, url, failure), self);
+                showMessage(outcome == Outcome::Unknown ? net::unknownText(url) : failure, self);
             }
             self->setUploading(false);
             emit self->uploadFinished();

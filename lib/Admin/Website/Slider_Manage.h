@@ -25,9 +25,10 @@ public:
     static constexpr int kPictureSide = 90;
 
     // How an upload's answer reads: a JSON answer with any status in 200-299
-    // is a stored upload, and anything else (no answer, another status, a
-    // body that is not JSON) is a failure.
-    enum class Outcome { Saved, Failed };
+    // is a stored upload; sent whole without an answer, or a 2xx whose body
+    // is not JSON, is unknown (the slides may be replaced); anything else
+    // (not sent, another status) is a failure.
+    enum class Outcome { Saved, Failed, Unknown };
     static Outcome outcomeOf(const net::Reply& reply);
 
     explicit Slider_Manage(QWidget* parent = nullptr);

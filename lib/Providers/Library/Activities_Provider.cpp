@@ -64,15 +64,13 @@ void Activities_Provider::toggleLike(const QString& id, bool liked, int before)
     // Owned here, not by the card: a card scrolled away is deleted, and the
     // row it is built from again must still end as the server has it.
     const quint64 tap = toggles.latest;
-    net::postForm(url, form, this, [this, id, tap, url](const net::Reply& reply) {
-        if (!reply.ok())
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
+    net::postFormAnswer(url, form, this, net::AnswerRule::StatusOnly, [this, id, tap, url](const net::AdminAnswer& answer) {
         LikeToggles& toggles = m_likeToggles[id];
         --toggles.inFlight;
-        if (reply.ok() || reply.unknown())
+        if (answer.succeeded() || answer.outcome == net::AnswerOutcome::Unknown)
             toggles.changed = true;
         if (tap == toggles.latest)
-            toggles.latestAccepted = reply.ok();
+            toggles.latestAccepted = answer.succeeded();
         // Each toggle flips the like at the server: its state is settled
         // only once no toggle is on its way any more.
         if (toggles.inFlight > 0)

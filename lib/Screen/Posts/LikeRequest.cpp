@@ -28,16 +28,10 @@ FormBody LikeRequest::form() const
     return body;
 }
 
-void LikeRequest::send(bool withdraw, QObject* context, std::function<void(int status)> done) const
+void LikeRequest::send(bool withdraw, QObject* context, net::AnswerHandler done) const
 {
     const QString url = net::apiAddress(withdraw ? removePath() : addPath());
-    net::postForm(url, form(), context, [url, done = std::move(done)](const net::Reply& reply) {
-        // The answer's body is never read; a failure is only logged.
-        if (!reply.ok())
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-        if (done)
-            done(reply.unknown() ? kUnknownStatus : reply.status);
-    });
+    net::postFormAnswer(url, form(), context, net::AnswerRule::StatusOnly, std::move(done));
 }
 
 // Helpers of this file only, named apart from the rest of its unity batch.
@@ -86,8 +80,8 @@ bool sendPostLike(const QString& postId, const QString& author, bool liked, Like
     const bool withContext = context != nullptr;
     QPointer<QObject> guard(context);
     request.send(liked, nullptr, [liked, ownPost, push, withContext, guard, done = std::move(done),
-                                  unknown = std::move(unknown)](int status) {
-        const bool accepted = status == 200;
+                                  unknown = std::move(unknown)](const net::AdminAnswer& answer) {
+        const bool accepted = answer.succeeded();
         if (accepted && !ownPost) {
             if (liked)
                 push.withdraw(nullptr);
@@ -96,7 +90,7 @@ bool sendPostLike(const QString& postId, const QString& author, bool liked, Like
         }
         if (withContext && !guard)
             return;
-        if (status == LikeRequest::kUnknownStatus && unknown)
+        if (answer.outcome == net::AnswerOutcome::Unknown && unknown)
             unknown();
         if (done)
             done(accepted);

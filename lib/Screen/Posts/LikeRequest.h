@@ -2,6 +2,7 @@
 // The one like request of posts, comments, replies and short videos, and the
 // post-like push to the post's author.
 
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 
 #include <QObject>
@@ -23,12 +24,10 @@ struct LikeRequest {
     static QString addPath();     // "API/Post/Post_Like/add_post_like"
     static QString removePath();  // "API/Post/Post_Like/remove_post_like"
     FormBody form() const;
-    // POST with the shared headers; done gets the answer's status (0 when
-    // none came). The body is never read.
-    // The status done hears when the request was sent whole and no answer
-    // came: the like may be stored.
-    static constexpr int kUnknownStatus = -1;
-    void send(bool withdraw, QObject* context, std::function<void(int status)> done = {}) const;
+    // POST with the shared headers; done gets the outcome by the status
+    // (any 2xx is done; sent whole without an answer is unknown: the like
+    // may be stored). The body is never read.
+    void send(bool withdraw, QObject* context, net::AnswerHandler done = {}) const;
 };
 
 namespace post {

@@ -351,64 +351,42 @@ void Post_Add::_uploadImages()
     const QString author = m_author;
     // No context: the post goes on when the page closes, and its push
     // follows a success even then.
-    form.send(
-        url, nullptr,
-        [self, url, title, author](const net::Reply& reply) {
-            // Any 2xx is a stored post: its body says whether it was accepted.
-            if (reply.answered() && reply.status >= 200 && reply.status <= 299) {
-                _finishAccepted(self, reply.body, title, author);
+    form.post(
+        url, nullptr, net::AnswerRule::Plain,
+        [self, title, author](const net::AdminAnswer& answer) {
+            if (answer.succeeded()) {
+                _sendPushThenClose(self, title, author);
                 return;
             }
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
             if (!self) {
-                write_notice::tell(reply.unknown() ? write_notice::Outcome::Unknown : write_notice::Outcome::Failed, url);
+                write_notice::tell(answer);
                 return;
             }
-            if (reply.unknown())
-                showMessage(net::unknownText(url), self);
-            else
-                showMessage(reply.answered() ? QStringLiteral("تاكد من الاتصال بالانترنيت") : failedText(reply.errorString),
-                            self);
+            switch (answer.outcome) {
+            case net::AnswerOutcome::Refused:
+                // A refused post is not announced; the content stays for another try.
+                if (answer.message && !answer.message->isEmpty())
+                    showMessage(*answer.message, self);
+                break;
+            case net::AnswerOutcome::Unknown:
+                showMessage(net::unknownText(answer.url), self);
+                break;
+            case net::AnswerOutcome::OtherStatus:
+                showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
+                break;
+            case net::AnswerOutcome::Failure:
+                // Answered (a map without its verdict), or not sent whole.
+                showMessage(failedText(answer.status > 0 ? QStringLiteral("رد الخادم بلا حالة الحفظ") : answer.reason), self);
+                break;
+            case net::AnswerOutcome::Success:
+                break;
+            }
             self->setUploading(false);
         },
         [self](qint64 sent, qint64 total) {
             if (self && total > 0)
                 self->setProgress(qreal(sent) / qreal(total) * 100.0);
         });
-}
-
-void Post_Add::_finishAccepted(QPointer<Post_Add> self, const QByteArray& body, const QString& title,
-                               const QString& author)
-{
-    const QString url = net::apiAddress(QStringLiteral("API/Post/Post_Add"));
-    const std::optional<Json> answer = json::parse(QByteArrayView(body));
-    const Json* error = answer ? json::member(*answer, "error") : nullptr;
-    if (!error || !error->is_boolean()) {
-        net::logFailure(QStringLiteral("POST"), url, 200, QStringLiteral("unreadable answer"));
-        if (!self) {
-            write_notice::tell(write_notice::Outcome::Failed, url);
-            return;
-        }
-        showMessage(failedText(answer ? QStringLiteral("رد الخادم بلا حالة الحفظ")
-                                      : QStringLiteral("رد الخادم غير مقروء")),
-                    self);
-        self->setUploading(false);
-        return;
-    }
-    if (error->get<bool>()) {
-        // A refused post is not announced; the content stays for another try.
-        net::logFailure(QStringLiteral("POST"), url, 200, QStringLiteral("refused"));
-        if (!self) {
-            write_notice::tell(write_notice::Outcome::Failed, url);
-            return;
-        }
-        const Json* message = json::member(*answer, "msg");
-        if (message && message->is_string() && !message->get_ref<const std::string&>().empty())
-            showMessage(json::fromStd(message->get<std::string>()), self);
-        self->setUploading(false);
-        return;
-    }
-    _sendPushThenClose(self, title, author);
 }
 
 void Post_Add::_sendPushThenClose(QPointer<Post_Add> self, const QString& title, const QString& author)

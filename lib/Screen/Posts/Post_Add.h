@@ -46,8 +46,6 @@ private:
     void _pickImages();
     void _publish();
     void _uploadImages();
-    static void _finishAccepted(QPointer<Post_Add> self, const QByteArray& body, const QString& title,
-                                const QString& author);
     static void _sendPushThenClose(QPointer<Post_Add> self, const QString& title, const QString& author);
     void setUploading(bool uploading);
     void setProgress(qreal percent);

@@ -59,18 +59,6 @@ const QString& reportPath()
     return path;
 }
 
-// The "error" of a delete answer: a real boolean, or none.
-std::optional<bool> errorFlag(const QByteArray& body)
-{
-    const std::optional<Json> answer = json::parse(QByteArrayView(body));
-    if (!answer || !answer->is_object())
-        return std::nullopt;
-    const Json* error = json::member(*answer, "error");
-    if (!error || !error->is_boolean())
-        return std::nullopt;
-    return error->get<bool>();
-}
-
 // The row's "img" as sent; empty for null or none.
 QString imagesText(const Json& row)
 {
@@ -328,36 +316,36 @@ void PostsDelete_Code(const QString& postId, const QString& images, QWidget* con
     const bool withContext = context != nullptr;
     // The deletion and the feed's rows go on when context closes first;
     // only the messages and done go with it.
-    net::postForm(url, form, nullptr, [url, postId, where, withContext, done = std::move(done)](const net::Reply& reply) {
-        const std::optional<bool> error = reply.status == 200 ? errorFlag(reply.body) : std::nullopt;
-        if (error && !*error)
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::Plain,
+                        [postId, where, withContext, done = std::move(done)](const net::AdminAnswer& answer) {
+        if (answer.succeeded())
             ProviderList::get<Post_Provider>().removePost(postId);
         if (withContext && !where) {
             // The page is gone: the application tells what became of the post.
-            write_notice::tell(error && !*error ? write_notice::Outcome::Done
-                               : reply.unknown() ? write_notice::Outcome::Unknown
-                                                 : write_notice::Outcome::Failed,
-                               url);
+            write_notice::tell(answer);
             return;
         }
-        QWidget* messages = where.data();
-        if (reply.status == 200) {
-            if (error) {
-                if (!*error)
-                    showMessage(QStringLiteral("تم الحذف المنشور بنجاح"), messages);
-            } else {
-                net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("unreadable answer"));
-                showMessage(QStringLiteral("لم يتم حذف بنجاح"), messages);
-            }
-        } else if (reply.answered()) {
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), messages);
-        } else {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            showMessage(net::failureText(reply, url, QStringLiteral("لم يتم حذف بنجاح")), messages);
-        }
+        if (const QString text = postDeletionText(answer); !text.isEmpty())
+            showMessage(text, where.data());
         if (done)
             done();
     });
+}
+
+QString postDeletionText(const net::AdminAnswer& answer)
+{
+    switch (answer.outcome) {
+    case net::AnswerOutcome::Success:
+        return QStringLiteral("تم الحذف المنشور بنجاح");
+    case net::AnswerOutcome::Refused:
+        return {};  // the server kept the post and said so
+    case net::AnswerOutcome::OtherStatus:
+        return QStringLiteral("تاكد من الاتصال بالانترنيت");
+    case net::AnswerOutcome::Failure:
+    case net::AnswerOutcome::Unknown:
+        break;
+    }
+    return net::failureText(answer, answer.url, QStringLiteral("لم يتم حذف بنجاح"));
 }
 
 void Report_Comment(const QString& reportType, const QString& postId, QWidget* context)
@@ -369,15 +357,18 @@ void Report_Comment(const QString& reportType, const QString& postId, QWidget* c
     form.add(QStringLiteral("type"), QStringLiteral("Post"));
     // The sheet closes at once: the answer belongs to the root app around it.
     QWidget* host = overlayHostFor(context);
-    QObject* owner = host ? static_cast<QObject*>(host) : static_cast<QObject*>(&ProviderList::get<Post_Provider>());
     QPointer<QWidget> where(host);
     const QString url = net::apiAddress(reportPath());
-    net::postForm(url, form, owner, [where, url](const net::Reply& reply) {
-        if (!where)
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::StatusOnly, [where, withHost = host != nullptr](const net::AdminAnswer& answer) {
+        if (!where) {
+            // The window it was sent from is gone: the application tells.
+            if (withHost)
+                write_notice::tell(answer);
             return;
-        if (reply.status == 200)
+        }
+        if (answer.succeeded())
             showMessage(QStringLiteral("تم الابلاغ عن المنشور بنجاح ✔"), where.data());
-        else if (reply.unknown())
-            showMessage(net::unknownText(url), where.data());
+        else if (answer.outcome == net::AnswerOutcome::Unknown)
+            showMessage(net::unknownText(answer.url), where.data());
     });
 }

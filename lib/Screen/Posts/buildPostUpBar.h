@@ -5,6 +5,7 @@
 // It acts on the post it was built for (values captured when built), also
 // when shown on the post details page or after the feed reloaded.
 
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
 
 #include <QColor>
@@ -72,6 +73,10 @@ PostHeader* buildPostUpBar(const Json& row, std::shared_ptr<ReportChoices> choic
 // says how it went; done runs at the end in every case (it closes the
 // confirmation dialog). A deleted post leaves the feed's list.
 void PostsDelete_Code(const QString& postId, const QString& images, QWidget* context, std::function<void()> done);
+// What a post's deletion tells on its page: done, another status, or not
+// deleted (may have been, when sent whole without a readable answer); a
+// refusal tells nothing.
+QString postDeletionText(const net::AdminAnswer& answer);
 // Sends the report request (type "Post"), without waiting for it; a 200
 // answer says "تم الابلاغ عن المنشور بنجاح ✔".
 void Report_Comment(const QString& reportType, const QString& postId, QWidget* context);

@@ -92,18 +92,6 @@ std::optional<int> countOf(const Json& answer, const char* key)
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
-// The "error" of a delete answer: a real boolean, or none.
-std::optional<bool> deleteError(const QByteArray& body)
-{
-    const std::optional<Json> answer = json::parse(QByteArrayView(body));
-    if (!answer || !answer->is_object())
-        return std::nullopt;
-    const Json* error = json::member(*answer, "error");
-    if (!error || !error->is_boolean())
-        return std::nullopt;
-    return error->get<bool>();
-}
-
 QString rowText(const Json& row, const char* key)
 {
     const Json* value = json::member(row, key);
@@ -632,20 +620,24 @@ void ProfileUser::do_Follow()
     const bool wasFollowing = m_isFollowing;
     const QString user = m_user;
     const QString url = net::apiAddress(QStringLiteral("API/User/follow/follow"));
-    net::postForm(url, form, nullptr, [self, wasFollowing, user, url](const net::Reply& reply) {
-        if (reply.status == 200) {
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::StatusOnly,
+                        [self, wasFollowing, user](const net::AdminAnswer& answer) {
+        if (answer.succeeded()) {
             PushRequest push = PushRequest::social(user, session().userLoginId, QStringLiteral("متابعة جديدة"));
             if (wasFollowing)
                 push.withdraw(nullptr);
             else
                 push.send(nullptr);
         }
-        if (!self)
+        if (!self) {
+            // The page is gone: the application tells what became of the follow.
+            write_notice::tell(answer);
             return;
+        }
         self->m_followRunning = false;
-        if (reply.unknown())
-            showMessage(net::unknownText(url), self);
-        if (reply.status != 200)
+        if (answer.outcome == net::AnswerOutcome::Unknown)
+            showMessage(net::unknownText(answer.url), self);
+        if (!answer.succeeded())
             return;
         if (wasFollowing) {
             --self->m_followers;
@@ -671,13 +663,15 @@ void ProfileUser::do_Follow_Noti()
     form.add(QStringLiteral("notifi"), m_bell ? QStringLiteral("false") : QStringLiteral("true"));
     QPointer<ProfileUser> self(this);
     const QString url = net::apiAddress(QStringLiteral("API/User/follow/follow_noti"));
-    net::postForm(url, form, nullptr, [self, url](const net::Reply& reply) {
-        if (!self)
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::StatusOnly, [self](const net::AdminAnswer& answer) {
+        if (!self) {
+            write_notice::tell(answer);
             return;
+        }
         self->m_bellRunning = false;
-        if (reply.unknown())
-            showMessage(net::unknownText(url), self);
-        if (reply.status != 200)
+        if (answer.outcome == net::AnswerOutcome::Unknown)
+            showMessage(net::unknownText(answer.url), self);
+        if (!answer.succeeded())
             return;
         self->m_bell = !self->m_bell;
         self->redrawFollow();
@@ -706,33 +700,16 @@ void ProfileUser::PostsDelete_Code(const QString& postId, const QString& images,
     QPointer<ConfirmationDialog> heldDialog(dialog);
     // The provider's rows follow the deletion when the page has closed.
     QPointer<ProfileUser> self(this);
-    net::postForm(url, form, nullptr, [self, url, postId, heldDialog](const net::Reply& reply) {
-        const std::optional<bool> error =
-            reply.status == 200 ? profile_screen::deleteError(reply.body) : std::nullopt;
-        if (error && !*error)
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::Plain, [self, postId, heldDialog](const net::AdminAnswer& answer) {
+        if (answer.succeeded())
             ProviderList::get<Profile_User_Post>().removePost(postId);
         if (!self) {
             // The page is gone: the application tells what became of the post.
-            write_notice::tell(error && !*error ? write_notice::Outcome::Done
-                               : reply.unknown() ? write_notice::Outcome::Unknown
-                                                 : write_notice::Outcome::Failed,
-                               url);
+            write_notice::tell(answer);
             return;
         }
-        if (reply.status == 200) {
-            if (error) {
-                if (!*error)
-                    showMessage(QStringLiteral("تم الحذف المنشور بنجاح"), self);
-            } else {
-                net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("unreadable answer"));
-                showMessage(QStringLiteral("لم يتم حذف بنجاح"), self);
-            }
-        } else if (reply.answered()) {
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
-        } else {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-            showMessage(net::failureText(reply, url, QStringLiteral("لم يتم حذف بنجاح")), self);
-        }
+        if (const QString text = postDeletionText(answer); !text.isEmpty())
+            showMessage(text, self);
         self->setBusy(false);
         if (heldDialog)
             heldDialog->reject();

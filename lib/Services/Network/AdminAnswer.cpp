@@ -68,6 +68,40 @@ AdminAnswer readStatusField(int status, Json body)
     return answer;
 }
 
+// The push answer: {"status": "ok" | other, "message": text or number}; a
+// value that is not a map is a refusal that says no more than itself.
+AdminAnswer readStatusOk(int status, Json body)
+{
+    if (!json::isRow(body)) {
+        AdminAnswer answer;
+        answer.status = status;
+        answer.outcome = AnswerOutcome::Refused;
+        answer.reason = QStringLiteral("refused: answer not a map");
+        answer.body = std::move(body);
+        return answer;
+    }
+    const Json* verdict = json::member(body, "status");
+    AdminAnswer answer;
+    answer.status = status;
+    const bool success = verdict && verdict->is_string() && verdict->get<std::string>() == "ok";
+    answer.outcome = success ? AnswerOutcome::Success : AnswerOutcome::Refused;
+    if (!success)
+        answer.reason = QStringLiteral("refused");
+    if (const Json* message = json::member(body, "message"))
+        answer.message = json::scalarText(*message);
+    answer.body = std::move(body);
+    return answer;
+}
+
+// A 2xx whose body is no JSON: the server took the request and answered
+// something the app cannot read, so the change may have been made.
+AdminAnswer unreadable(int status)
+{
+    AdminAnswer answer = failure(status, QStringLiteral("answer not JSON: outcome unknown"));
+    answer.outcome = AnswerOutcome::Unknown;
+    return answer;
+}
+
 } // namespace admin_answer
 
 AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
@@ -96,13 +130,29 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     // how: the change may have been made.
     const bool success = status >= 200 && status <= 299;
     if (success && status != 200 && reply.body.isEmpty() && rule != AnswerRule::StatusIgnored
-        && rule != AnswerRule::DecodeFirstStatusField) {
+        && rule != AnswerRule::DecodeFirstStatusField && rule != AnswerRule::StatusOnly) {
         AdminAnswer answer = failure(status, QStringLiteral("empty answer: outcome unknown"));
         answer.outcome = AnswerOutcome::Unknown;
         return answer;
     }
 
+    if (rule == AnswerRule::StatusOnly) {
+        if (!success)
+            return otherStatus(status);
+        AdminAnswer answer;
+        answer.outcome = AnswerOutcome::Success;
+        answer.status = status;
+        return answer;
+    }
+    if (success && !reply.json())
+        return unreadable(status);
+
     switch (rule) {
+    case AnswerRule::StatusOk: {
+        if (!success)
+            return otherStatus(status);
+        return readStatusOk(status, *reply.json());
+    }
     case AnswerRule::Multipart: {
         if (!success)
             return failure(status, QStringLiteral("status outside 200-299"));
@@ -141,7 +191,8 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     }
     case AnswerRule::BelowServerError:
     case AnswerRule::DecodeFirstBelowServerError:
-        break;  // read above as their base rules
+    case AnswerRule::StatusOnly:
+        break;  // read above
     }
     return failure(status, QStringLiteral("unknown rule"));
 }

@@ -18,7 +18,9 @@ class QObject;
 namespace net {
 
 // Every rule that reads the status reads any 2xx as a 200 (a 2xx other than
-// 200 with an empty body is Unknown: done, but not said how).
+// 200 with an empty body is Unknown: done, but not said how). A 2xx whose
+// body is not JSON is Unknown under every rule: the server took the request
+// and may have stored it, so it is never told as not saved.
 enum class AnswerRule {
     // Form posts: every status is an answer, but only 2xx is read: a JSON
     // object whose "error" is a JSON boolean. "error" true is a refusal.
@@ -44,6 +46,13 @@ enum class AnswerRule {
     // The same, with the body decoded before the status is looked at, as
     // DecodeFirst: a body that is not JSON fails whatever the status.
     DecodeFirstBelowServerError,
+    // The pushes: a status outside 200-299 is another status; with any 2xx
+    // a map whose "status" is "ok" succeeds and any other JSON value is a
+    // refusal. A map's "message" (a text or a number) is handed on.
+    StatusOk,
+    // The writes whose body is never read: any 2xx is done, any other
+    // status is another status.
+    StatusOnly,
 };
 
 enum class AnswerOutcome {

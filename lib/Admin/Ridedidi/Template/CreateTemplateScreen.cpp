@@ -8,6 +8,7 @@
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Admin/Ridedidi/Template/TemplatePreviewBuilder.h"
 #include "Model/PushRequest.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
@@ -1250,10 +1251,8 @@ void CreateTemplateScreen::sendTemplateNotification(const QString& name, const Q
         return;
     // Nobody waits for it: the editor has closed by the time it is answered.
     push->send(context, [](const net::Reply& reply) {
-        if (reply.ok())
-            qDebug() << "template push answered: status" << reply.status;
-        else
-            qWarning() << "template push failed: status" << reply.status << reply.errorString;
+        net::logAnswer(QStringLiteral("POST"), net::apiAddress(QStringLiteral("API/Notification/Notification")),
+                       readPushAnswer(reply).outcome);
     });
 }
 
