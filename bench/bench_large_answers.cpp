@@ -9,16 +9,27 @@
 // the counter longest_block_ms. Aim: at most 100 ms. The reads sent as
 // posts (exams, an exam's marks, courses, an attendance sheet, the payment
 // re-read of the combined receipt) are measured the same way.
+//
+// The edit forms are measured the same way, each opened on a record whose
+// stored text (a description, a note) runs to 1.5 million characters in one
+// paragraph, from the form's making until it has been shown and laid out
+// for half a second.
 
 #include "../tests/home/HomeTestSupport.h"
 
+#include "Admin/ActivitiesEdit.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/Course.h"
 #include "Admin/Attendance/CoursesScreen.h"
+#include "Admin/EditAds.h"
 #include "Admin/Exam/ExamDegreesScreen.h"
 #include "Admin/Exam/StudentExam.h"
 #include "Admin/Pay/PayDetailsMultiple.h"
-
+#include "Admin/Pay/PayEdit.h"
+#include "Admin/StaffEdit.h"
+#include "Admin/Website/EditVideo.h"
+#include "Admin/Website/Event_Edit.h"
+#include "Admin/Website/News_edit.h"
 #include "BenchEventLoop.h"
 #include "Controllers.h"
 #include "UI/ScreenRegistry.h"
@@ -170,6 +181,85 @@ void BM_OpenOverLargeAnswers(benchmark::State& state, const std::function<QWidge
     }
 }
 
+// One paragraph of words, Arabic and Latin, length characters long.
+QString longText(qsizetype length)
+{
+    const QString words = QStringLiteral("وصف طويل long description ");
+    QString text;
+    text.reserve(length);
+    while (text.size() < length)
+        text += words;
+    text.truncate(length);
+    return text;
+}
+
+using FormMaker = std::function<QWidget*(const QString& text)>;
+
+const QList<QPair<QString, FormMaker>>& editForms()
+{
+    static const QList<QPair<QString, FormMaker>> forms{
+        {QStringLiteral("EditVideo"),
+         [](const QString& text) -> QWidget* {
+             return new EditVideo(QStringLiteral("24"), text, QStringLiteral("#School"), QStringLiteral("null"));
+         }},
+        {QStringLiteral("EditAds"),
+         [](const QString& text) -> QWidget* { return new EditAds(QStringLiteral("12"), QStringLiteral("رحلة"), text); }},
+        {QStringLiteral("EditAdsStaff"),
+         [](const QString& text) -> QWidget* {
+             return new EditAdsStaff(QStringLiteral("31"), QStringLiteral("الجدول"), text);
+         }},
+        {QStringLiteral("StaffEdit"),
+         [](const QString& text) -> QWidget* {
+             return new StaffEdit(Json{{"id", "3"}, {"name", "Mr. Omar Saleh"}, {"description", json::toStd(text)},
+                                       {"image1", ""}, {"username", "teacher"}, {"password", ""}, {"type", "staff"}});
+         }},
+        {QStringLiteral("PayEdit"),
+         [](const QString& text) -> QWidget* {
+             return new PayEdit(Json{{"pay_id", "1001"}, {"student", "أحمد علي حسن"}, {"title", "خامس ابتدائي"},
+                                     {"payment_type", "tuition"}, {"money", "250000"}, {"currency", "د.ع"},
+                                     {"payment_method", "نقداً"}, {"year", "2026-2027"}, {"note", json::toStd(text)}});
+         }},
+        {QStringLiteral("News_edit"),
+         [](const QString& text) -> QWidget* {
+             return new News_edit(QStringLiteral("7"), QStringLiteral("يوم مفتوح"), text, text);
+         }},
+        {QStringLiteral("Event_Edit"),
+         [](const QString& text) -> QWidget* {
+             return new Event_Edit(QStringLiteral("3"), QStringLiteral("يوم مفتوح"), text, text, QStringLiteral("null"));
+         }},
+        {QStringLiteral("ActivitiesEdit"),
+         [](const QString& text) -> QWidget* { return new ActivitiesEdit(QStringLiteral("5"), text, QStringLiteral("null")); }}};
+    return forms;
+}
+
+void BM_OpenEditFormOnLongText(benchmark::State& state, const FormMaker& make)
+{
+    const QString text = longText(kTextLength);
+    for (auto _ : state) {
+        state.PauseTiming();
+        hometest::World world(QStringLiteral("admin"));
+        if (!world.ready) {
+            state.SkipWithError(qPrintable(world.error));
+            return;
+        }
+        world.window->show();
+        bench::settle(50);
+        state.ResumeTiming();
+
+        TurnWatch watch;
+        QWidget* page = make(text);
+        world.show(page);
+        bench::settle(500);
+        const qint64 longest = watch.longest();
+        state.SetIterationTime(double(longest) / 1000.0);
+        state.counters["longest_block_ms"] = double(longest);
+        state.PauseTiming();
+        delete page;
+        bench::settle(20);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace bench_large_answers
 
 int main(int argc, char** argv)
@@ -187,6 +277,13 @@ int main(int argc, char** argv)
     for (const auto& [name, make] : bench_large_answers::postReads()) {
         benchmark::RegisterBenchmark(("BM_OpenOverLargeAnswers/" + name.toStdString()).c_str(),
                                      bench_large_answers::BM_OpenOverLargeAnswers, make)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const auto& [name, make] : bench_large_answers::editForms()) {
+        benchmark::RegisterBenchmark(("BM_OpenEditFormOnLongText/" + name.toStdString()).c_str(),
+                                     bench_large_answers::BM_OpenEditFormOnLongText, make)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

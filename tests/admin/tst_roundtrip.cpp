@@ -42,6 +42,7 @@
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
 #include "UI/Navigator.h"
 
@@ -54,6 +55,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <memory>
 #include <tuple>
@@ -338,6 +341,8 @@ private slots:
     void unchangedSaveSendsWhatWasRead_data();
     void unchangedSaveSendsWhatWasRead();
     void everyEditFormHasRows();
+    void storedTextField_data();
+    void storedTextField();
     void passwordThatDoesNotDecrypt_data();
     void passwordThatDoesNotDecrypt();
     void templateTypeRule_data();
@@ -1046,6 +1051,68 @@ TestRoundTrip::Sent TestRoundTrip::course(const QString& variant)
                          {"date_end", end}, {"class", "4"}};
     }();
     return sent;
+}
+
+void TestRoundTrip::storedTextField_data()
+{
+    QTest::addColumn<bool>("carried");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("action");    // "", "prepend" (types "X" first), "replace", "type"
+    QTest::addColumn<bool>("partShown");
+    QTest::addColumn<QString>("sent");      // what goes back; "-" for nothing
+    const QString odd = round_trip_test::kOddText;
+    // Longer than is shown, with a line end and a character of two halves
+    // where the shown part ends.
+    const qsizetype limit = StoredTextEdit::kShownLimit;
+    QString crlf = QString(limit - 1, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(limit, QLatin1Char('b'));
+    QString pair = QString(limit - 1, QLatin1Char('a')) + QString::fromUtf16(u"\U0001F600") + QString(limit, QLatin1Char('c'));
+    QTest::newRow("odd text, untouched") << true << odd << "" << false << odd;
+    QTest::newRow("odd text, edited") << true << odd << "prepend" << false << "-edited";
+    QTest::newRow("long, CR LF at the cut, untouched") << true << crlf << "" << true << crlf;
+    QTest::newRow("long, CR LF at the cut, edited") << true << crlf << "prepend" << true << QStringLiteral("X") + crlf;
+    QTest::newRow("long, two halves at the cut, edited") << true << pair << "prepend" << true << QStringLiteral("X") + pair;
+    QTest::newRow("long, replaced") << true << crlf << "replace" << true << "new text";
+    QTest::newRow("not carried, untouched") << false << QString() << "" << false << "-";
+    QTest::newRow("not carried, typed") << false << QString() << "type" << false << "typed";
+    QTest::newRow("empty, untouched") << true << QString() << "" << false << QString();
+}
+
+// The shared text field of the edit forms: what it gives back.
+void TestRoundTrip::storedTextField()
+{
+    QFETCH(bool, carried);
+    QFETCH(QString, stored);
+    QFETCH(QString, action);
+    QFETCH(bool, partShown);
+    QFETCH(QString, sent);
+    StoredTextEdit edit;
+    edit.setStoredText(carried ? std::optional<QString>(stored) : std::nullopt);
+    QCOMPARE(edit.isPartShown(), partShown);
+    QVERIFY(edit.document()->characterCount() <= StoredTextEdit::kShownLimit + 1);
+    QVERIFY(!edit.isEdited());
+    if (action == QLatin1String("prepend")) {
+        QTextCursor cursor(edit.document());
+        cursor.insertText(QStringLiteral("X"));
+    } else if (action == QLatin1String("replace")) {
+        edit.replaceText(QStringLiteral("new text"));
+    } else if (action == QLatin1String("type")) {
+        edit.setFocus();
+        QTest::keyClicks(&edit, QStringLiteral("typed"));
+    }
+    QCOMPARE(edit.isEdited(), !action.isEmpty());
+    const std::optional<QString> back = edit.sendBack();
+    if (sent == QLatin1String("-")) {
+        QVERIFY(!back);
+    } else if (sent == QLatin1String("-edited")) {
+        // An edited field sends what the user sees and changed.
+        QVERIFY(back);
+        QCOMPARE(*back, edit.toPlainText());
+        QVERIFY(back->startsWith(QLatin1Char('X')));
+    } else {
+        QVERIFY(back);
+        QCOMPARE(back->size(), sent.size());
+        QVERIFY(*back == sent);
+    }
 }
 
 void TestRoundTrip::passwordThatDoesNotDecrypt_data()

@@ -20,7 +20,7 @@ class StoredTextEdit : public QPlainTextEdit {
 public:
     // Enough for any text a person writes in such a field; laid out in a few
     // milliseconds.
-    static constexpr qsizetype kShownLimit = 20000;
+    static constexpr qsizetype kShownLimit = 5000;
     // The tip of a field showing part of its text.
     static QString partShownText();
 
