@@ -388,7 +388,7 @@ StaffForm::StaffForm(Mode mode, const Start& start, QWidget* parent) : QWidget(p
         m_username->setStoredText(start.username);
         m_password->setText(start.password);
         if (start.keptPassword)
-            m_password->setPlaceholderText(QStringLiteral("كلمة المرور المحفوظة لا يمكن عرضها، وتبقى كما هي ما لم تكتب كلمة جديدة"));
+            m_password->setPlaceholderText(QStringLiteral("كلمة المرور المحفوظة تبقى كما هي ما لم تكتب كلمة جديدة"));
         if (staffform::isLabelledType(start.type)) {
             setType(start.type);
         } else if (!start.type.isEmpty()) {

@@ -96,12 +96,13 @@ public:
         QString name;
         QString description;
         QString username;
-        QString password;   // decrypted
+        QString password;   // as EncryptData::shownPassword shows it
         QString image;      // the current photo's file name, empty when none
         QString id;
         QString type;
-        // The stored password as read, when it does not decrypt: sent back
-        // unchanged while the password field stays empty.
+        // The stored password as read, when it is not cipher text (shown as
+        // stored): sent back unchanged while the password field still shows
+        // it or is empty.
         std::optional<QString> keptPassword;
     };
 

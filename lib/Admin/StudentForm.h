@@ -57,7 +57,7 @@ public:
     enum class Kind { Add, Edit };
 
     // The student as the form starts: empty for a new student, the row's
-    // values (password already decrypted) when editing.
+    // values (the password as EncryptData::shownPassword shows it) when editing.
     struct Values {
         QString id;
         QString name;
@@ -67,8 +67,9 @@ public:
         QString username;
         QString password;
         bool feesComplete = false;
-        // The stored password as read, when it does not decrypt: it is sent
-        // back unchanged while the password field stays empty.
+        // The stored password as read, when it is not cipher text (shown as
+        // stored): it is sent back unchanged while the password field still
+        // shows it or is empty.
         std::optional<QString> keptPassword;
     };
 
@@ -95,7 +96,7 @@ public:
     static QString paymentPrefix() { return QStringLiteral("حالة الدفع: "); }
     static QString keptPasswordHint()
     {
-        return QStringLiteral("كلمة المرور المحفوظة لا يمكن عرضها، وتبقى كما هي ما لم تكتب كلمة جديدة");
+        return QStringLiteral("كلمة المرور المحفوظة تبقى كما هي ما لم تكتب كلمة جديدة");
     }
 
     ~StudentForm() override;

@@ -150,22 +150,29 @@ QString feeLabelOf(const Json& row)
     return feeLabel(textOf(row, "payment_type"));
 }
 
-QString amountText(const Json& row)
+namespace payment_item {
+
+// A row's amount written by one of Money's forms, and its currency; the raw
+// money text when it is not a number.
+QString rowAmount(const Json& row, QString (Money::*form)() const)
 {
     const QString money = textOf(row, "money");
     const std::optional<Money> amount = Money::parse(money);
     if (!amount)
         return money;
-    return amount->groupedText() + u' ' + textOf(row, "currency");
+    return ((*amount).*form)() + u' ' + textOf(row, "currency");
+}
+
+} // namespace payment_item
+
+QString amountText(const Json& row)
+{
+    return payment_item::rowAmount(row, &Money::groupedText);
 }
 
 QString exactAmountText(const Json& row)
 {
-    const QString money = textOf(row, "money");
-    const std::optional<Money> amount = Money::parse(money);
-    if (!amount)
-        return money;
-    return amount->exactGroupedText() + u' ' + textOf(row, "currency");
+    return payment_item::rowAmount(row, &Money::exactGroupedText);
 }
 
 bool feesComplete(const Json& row)
