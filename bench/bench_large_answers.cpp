@@ -104,6 +104,26 @@ private:
     qint64 m_longest = 0;
 };
 
+// Until the server has been quiet for a second (at most two minutes).
+int settleUntilQuiet(const ServerThread& server)
+{
+    int seen = -1;
+    QElapsedTimer quiet;
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < 120000) {
+        bench::settle(50);
+        const int now = server.requests();
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        } else if (quiet.elapsed() > 1000) {
+            break;
+        }
+    }
+    return seen;
+}
+
 void BM_OpenOverLargeAnswers(benchmark::State& state, const QString& screen)
 {
     for (auto _ : state) {
@@ -127,20 +147,7 @@ void BM_OpenOverLargeAnswers(benchmark::State& state, const QString& screen)
         TurnWatch watch;
         QWidget* page = screens::make(screen);
         world.show(page);
-        int seen = -1;
-        QElapsedTimer quiet;
-        QElapsedTimer total;
-        total.start();
-        while (total.elapsed() < 120000) {
-            bench::settle(50);
-            const int now = server.requests();
-            if (now != seen) {
-                seen = now;
-                quiet.restart();
-            } else if (quiet.elapsed() > 1000) {
-                break;
-            }
-        }
+        const int seen = settleUntilQuiet(server);
         const qint64 longest = watch.longest();
         state.SetIterationTime(double(longest) / 1000.0);
         state.counters["longest_block_ms"] = double(longest);
@@ -168,26 +175,6 @@ const QList<PickerPage>& pickerPages()
         {"AdsAdd", "admin", [] { return screens::make(QStringLiteral("AdsAdd")); }},
     };
     return pages;
-}
-
-// Until the server has been quiet for a second (at most two minutes).
-int settleUntilQuiet(const ServerThread& server)
-{
-    int seen = -1;
-    QElapsedTimer quiet;
-    QElapsedTimer total;
-    total.start();
-    while (total.elapsed() < 120000) {
-        bench::settle(50);
-        const int now = server.requests();
-        if (now != seen) {
-            seen = now;
-            quiet.restart();
-        } else if (quiet.elapsed() > 1000) {
-            break;
-        }
-    }
-    return seen;
 }
 
 void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& shown)
