@@ -14,6 +14,11 @@
 // stored text (a description, a note) runs to 1.5 million characters in one
 // paragraph, from the form's making until it has been shown and laid out
 // for half a second.
+//
+// BM_OpenPickersOverLargeAnswers opens, once a form or list has loaded over
+// such answers, the list of each of its drop-downs (whose items are the
+// server's titles and names) and closes it again: the longest block while
+// the lists open.
 
 #include "../tests/home/HomeTestSupport.h"
 
@@ -30,8 +35,12 @@
 #include "Admin/Website/EditVideo.h"
 #include "Admin/Website/Event_Edit.h"
 #include "Admin/Website/News_edit.h"
+
+#include "BenchCertificates.h"
 #include "BenchEventLoop.h"
+#include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "Controllers.h"
+#include "UI/Design/DropDown.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
 #include "main.h"
@@ -47,6 +56,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace bench_large_answers {
 
@@ -86,12 +96,16 @@ const QList<QPair<QString, std::function<QWidget*()>>>& postReads()
 // The school server of the test world, served again from a thread of its own.
 class ServerThread {
 public:
-    explicit ServerThread(const SchoolServer::Options& options)
+    // staffNames: the staff's names, which a POST reads (the long-text mode
+    // lengthens what GET reads), made as long as well.
+    explicit ServerThread(const SchoolServer::Options& options, bool staffNames = false)
     {
         m_thread.start();
         m_host.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(&m_host, [this, options] {
+        QMetaObject::invokeMethod(&m_host, [this, options, staffNames] {
             m_server = new SchoolServer(options);
+            if (staffNames)
+                SampleData::lengthenTexts(m_server->data().value("admin_staff"), kTextLength);
             if (m_server->start())
                 m_base = m_server->baseUrl();
             m_server->setLargeTexts(kTextLength);
@@ -135,6 +149,26 @@ private:
     qint64 m_longest = 0;
 };
 
+// Until the server has been quiet for a second (at most two minutes).
+int settleUntilQuiet(const ServerThread& server)
+{
+    int seen = -1;
+    QElapsedTimer quiet;
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < 120000) {
+        bench::settle(50);
+        const int now = server.requests();
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        } else if (quiet.elapsed() > 1000) {
+            break;
+        }
+    }
+    return seen;
+}
+
 void BM_OpenOverLargeAnswers(benchmark::State& state, const std::function<QWidget*()>& make)
 {
     for (auto _ : state) {
@@ -158,20 +192,7 @@ void BM_OpenOverLargeAnswers(benchmark::State& state, const std::function<QWidge
         TurnWatch watch;
         QWidget* page = make();
         world.show(page);
-        int seen = -1;
-        QElapsedTimer quiet;
-        QElapsedTimer total;
-        total.start();
-        while (total.elapsed() < 120000) {
-            bench::settle(50);
-            const int now = server.requests();
-            if (now != seen) {
-                seen = now;
-                quiet.restart();
-            } else if (quiet.elapsed() > 1000) {
-                break;
-            }
-        }
+        const int seen = settleUntilQuiet(server);
         const qint64 longest = watch.longest();
         state.SetIterationTime(double(longest) / 1000.0);
         state.counters["longest_block_ms"] = double(longest);
@@ -260,12 +281,79 @@ void BM_OpenEditFormOnLongText(benchmark::State& state, const FormMaker& make)
     }
 }
 
+// A page whose drop-downs list the server's titles and names, and the role
+// that opens it.
+struct PickerPage {
+    const char* name;
+    const char* role;
+    std::function<QWidget*()> make;
+};
+
+const QList<PickerPage>& pickerPages()
+{
+    static const QList<PickerPage> pages{
+        {"UnitAdd", "admin", [] { return screens::make(QStringLiteral("UnitAdd")); }},
+        {"CreateTemplateScreen", "admin", []() -> QWidget* { return new CreateTemplateScreen; }},
+        {"ManageTemplatesScreen", "admin", [] { return screens::make(QStringLiteral("ManageTemplatesScreen")); }},
+        {"RidedidiHomeScreen", "staff", [] { return screens::make(QStringLiteral("RidedidiHomeScreen")); }},
+        {"AdsAdd", "admin", [] { return screens::make(QStringLiteral("AdsAdd")); }},
+    };
+    return pages;
+}
+
+void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& shown)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        hometest::World world(QString::fromLatin1(shown.role));
+        if (!world.ready) {
+            state.SkipWithError(qPrintable(world.error));
+            return;
+        }
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        ServerThread server(world.server().options(), true);
+        AppSettings settings = world.school().settings();
+        settings.apiBaseUrl = server.baseUrl();
+        services().setSettings(settings);
+        resetMyHeaders();
+        world.window->show();
+        bench::settle(50);
+        QWidget* page = shown.make();
+        world.show(page);
+        settleUntilQuiet(server);
+        const QList<DropDown*> pickers = page->findChildren<DropDown*>();
+        int opened = 0;
+        state.ResumeTiming();
+
+        TurnWatch watch;
+        for (QComboBox* picker : pickers) {  // opened through the base, as a click opens it
+            if (!picker->isVisible() || picker->count() == 0)
+                continue;
+            picker->showPopup();
+            bench::settle(30);
+            picker->hidePopup();
+            bench::settle(10);
+            ++opened;
+        }
+        const qint64 longest = watch.longest();
+        state.SetIterationTime(double(longest) / 1000.0);
+        state.counters["longest_block_ms"] = double(longest);
+        state.counters["lists_opened"] = opened;
+        if (opened == 0)
+            state.SkipWithError("no drop-down list to open");
+        delete page;
+        bench::settle(20);
+    }
+}
+
 } // namespace bench_large_answers
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bench::TemporaryCertificates certificates;
     for (const QString& screen : bench_large_answers::kScreens) {
         benchmark::RegisterBenchmark(("BM_OpenOverLargeAnswers/" + screen.toStdString()).c_str(),
                                      bench_large_answers::BM_OpenOverLargeAnswers,
@@ -284,6 +372,13 @@ int main(int argc, char** argv)
     for (const auto& [name, make] : bench_large_answers::editForms()) {
         benchmark::RegisterBenchmark(("BM_OpenEditFormOnLongText/" + name.toStdString()).c_str(),
                                      bench_large_answers::BM_OpenEditFormOnLongText, make)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const bench_large_answers::PickerPage& page : bench_large_answers::pickerPages()) {
+        benchmark::RegisterBenchmark((std::string("BM_OpenPickersOverLargeAnswers/") + page.name).c_str(),
+                                     bench_large_answers::BM_OpenPickersOverLargeAnswers, page)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Writes lib/start-order.txt, the functions of data/app.so that run from
-# process start until the home page has been shown for a while, signed out.
+# process start until the home page has been shown for a while: those of a
+# signed-out start and those of a start signed in as the sample student
+# (the session restored from the keychain, the signed-in home), together.
 # The release link of app.so places them together at the front of its code,
 # so the start touches a few hundred kilobytes of it instead of pages spread
 # over all of it (each touched page brings its neighbours into memory).
@@ -11,21 +13,27 @@
 # list that has aged only costs memory (names no longer found are skipped,
 # new start-up functions stay where the compiler put them). It runs the
 # release build under valgrind's callgrind in a private virtual X server
-# against the local school server; VELMORA_BUILD_DIR picks the build folder
-# (default build-rel/, configured and built when missing).
+# against the local school server, twice: signed out with no session bus,
+# and signed in on a private session bus with an unlocked keyring (as
+# scripts/bench-start.sh measures it; needs dbus-daemon and
+# gnome-keyring-daemon). VELMORA_BUILD_DIR picks the build folder (default
+# build-rel/, configured and built when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VELMORA_BUILD_DIR:-$root/build-rel}"
 out="$root/lib/start-order.txt"
 shown=15   # seconds the home page stays up after its first frame
 
-for tool in valgrind Xvfb nm; do
+for tool in valgrind Xvfb nm dbus-daemon gnome-keyring-daemon dbus-send; do
   command -v "$tool" >/dev/null || { echo "start-order: $tool is needed" >&2; exit 1; }
 done
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The signed-in start is prepared by the benchmarks' sign-in helper.
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DVELMORA_BUILD_BENCHMARKS=ON >/dev/null
+else
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_BENCHMARKS=ON
 fi
-cmake --build "$build" --parallel --target velmora app school-server
+cmake --build "$build" --parallel --target velmora app school-server bench_store_session
 
 tmp=$(mktemp -d)
 pids=()
@@ -50,31 +58,74 @@ pids+=($!)
 for _ in $(seq 1 100); do [ -s "$tmp/settings.json" ] && break; sleep 0.1; done
 [ -s "$tmp/settings.json" ] || { echo "start-order: the local school server did not start" >&2; exit 1; }
 
-home="$tmp/home"
-mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run"
-chmod 700 "$home/run"
-# Mangled names, as the linker knows them.
-env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY=":$(head -n1 "$tmp/display")" QT_QPA_PLATFORM=xcb \
-  HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-  XDG_RUNTIME_DIR="$home/run" DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/no-bus" \
-  VELMORA_SETTINGS="$tmp/settings.json" VELMORA_REPORT_FIRST_PAINT=1 \
-  valgrind --tool=callgrind --demangle=no --dump-instr=no --callgrind-out-file="$tmp/calls" \
-  "$build/velmora" >/dev/null 2>"$tmp/app.log" &
-app=$!
-pids+=($app)
-for _ in $(seq 1 600); do
-  grep -qs '^first-main-page-ms ' "$tmp/app.log" && break
-  kill -0 "$app" 2>/dev/null || { echo "start-order: the application ended early" >&2; tail -n 5 "$tmp/app.log" >&2; exit 1; }
-  sleep 0.5
+# A private session bus with an unlocked keyring, for the signed-in start.
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$tmp/bus" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$tmp/bus" ] && break; sleep 0.1; done
+[ -s "$tmp/bus" ] || { echo "start-order: the private session bus did not start" >&2; exit 1; }
+bus=$(head -n1 "$tmp/bus")
+mkdir -p "$tmp/keyring/run" && chmod 700 "$tmp/keyring/run"
+printf start-order | env -i PATH="$PATH" HOME="$tmp/keyring" XDG_DATA_HOME="$tmp/keyring/data" \
+  XDG_RUNTIME_DIR="$tmp/keyring/run" DBUS_SESSION_BUS_ADDRESS="$bus" \
+  gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 \
+  || { echo "start-order: gnome-keyring-daemon did not start" >&2; exit 1; }
+keyring=""
+for _ in $(seq 1 50); do
+  keyring=$(DBUS_SESSION_BUS_ADDRESS="$bus" dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+              /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets \
+              2>/dev/null | awk '{ print $2 }') || keyring=""
+  [ -n "$keyring" ] && break
+  sleep 0.1
 done
-grep -q '^first-main-page-ms ' "$tmp/app.log" || { echo "start-order: no main page within 5 minutes" >&2; exit 1; }
-sleep "$shown"
-kill -TERM "$app"
-wait "$app" 2>/dev/null || true
+[ -n "$keyring" ] || { echo "start-order: no keyring answered on the private bus" >&2; exit 1; }
+pids+=("$keyring")
+
+# Runs the command (the rest) with a fresh home $2 on the session bus $1,
+# its standard error into $2/stderr.log, in the background.
+start_in() {
+  local on_bus=$1 home=$2
+  shift 2
+  env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY=":$(head -n1 "$tmp/display")" QT_QPA_PLATFORM=xcb \
+    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+    XDG_RUNTIME_DIR="$home/run" DBUS_SESSION_BUS_ADDRESS="$on_bus" \
+    VELMORA_SETTINGS="$tmp/settings.json" VELMORA_REPORT_FIRST_PAINT=1 \
+    "$@" >/dev/null 2>>"$home/stderr.log" &
+}
+
+# Profiles one start ($1: out or in) until the home page has been up for a
+# while; its calls go to $tmp/calls-$1.
+profile() {
+  local who=$1 home="$tmp/home-$1" on_bus="unix:path=$tmp/no-bus"
+  mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run"
+  chmod 700 "$home/run"
+  if [ "$who" = in ]; then
+    on_bus=$bus
+    start_in "$on_bus" "$home" "$build/bench/bench_store_session"
+    wait $! || { echo "start-order: signing in failed" >&2; tail -n 5 "$home/stderr.log" >&2; exit 1; }
+  fi
+  # Mangled names, as the linker knows them.
+  start_in "$on_bus" "$home" valgrind --tool=callgrind --demangle=no --dump-instr=no \
+    --callgrind-out-file="$tmp/calls-$who" "$build/velmora"
+  local app=$!
+  pids+=($app)
+  for _ in $(seq 1 600); do
+    grep -qs '^first-main-page-ms ' "$home/stderr.log" && break
+    kill -0 "$app" 2>/dev/null || { echo "start-order: the application ended early" >&2; tail -n 5 "$home/stderr.log" >&2; exit 1; }
+    sleep 0.5
+  done
+  grep -q '^first-main-page-ms ' "$home/stderr.log" || { echo "start-order: no main page within 5 minutes" >&2; exit 1; }
+  sleep "$shown"
+  kill -TERM "$app"
+  wait "$app" 2>/dev/null || true
+}
+profile out
+profile in
 
 # The functions that cost anything, of app.so's object: callgrind names each
 # object and function once, by number, and refers to the number after that.
+# The numbers are the file's own: each profile starts afresh.
 awk '
+  FNR == 1 { split("", obs); split("", fns); object = "" }
   /^c?(ob|fn)=\([0-9]+\)/ {
     kind = substr($0, 1, index($0, "=") - 1)
     rest = substr($0, index($0, "(") + 1)
@@ -83,12 +134,12 @@ awk '
     if (kind ~ /ob$/) { if (name != "") obs[id] = name; if (kind == "ob") object = obs[id] }
     else { if (name != "") fns[id] = name; if (kind == "fn" && object ~ /\/app\.so$/) ran[fns[id]] = 1 }
   }
-  END { for (f in ran) { sub(/'\''[0-9]+$/, "", f); print f } }' "$tmp/calls" | sort -u >"$tmp/ran"
+  END { for (f in ran) { sub(/'\''[0-9]+$/, "", f); print f } }' "$tmp/calls-out" "$tmp/calls-in" | sort -u >"$tmp/ran"
 # Only names app.so defines as code.
 nm --defined-only "$build/data/app.so" | awk '$2 ~ /^[tTwW]$/ { print $3 }' | sort -u >"$tmp/defined"
 {
-  echo "# The functions of app.so that run at start, written by scripts/start-order.sh;"
-  echo "# the release link places them first."
+  echo "# The functions of app.so that run at start, signed out and signed in, written by"
+  echo "# scripts/start-order.sh; the release link places them first."
   comm -12 "$tmp/ran" "$tmp/defined"
 } >"$out"
 echo "start-order: $(($(wc -l <"$out") - 2)) functions written to lib/start-order.txt"

@@ -3,9 +3,10 @@
 // - the shared reader refuses an answer past the limit as a failed load,
 //   reads and caches nothing of it, keeps what it had cached, and lets an
 //   answer within the limit through (and files and pictures of any size);
-// - each list screen over such answers ends as its failure view (answers
-//   past the limit) or as rows whose texts are cut before layout (answers
-//   within it), and the response cache holds nothing past the limit. What
+// - each list screen over such answers ends as its failure view, a read
+//   refused (answers past the limit), or as rows whose texts are cut before
+//   layout (answers within it), and the response cache holds no entry past
+//   its entry bound. What
 //   a list shows is read where it lays it out: its labels, the texts its
 //   tabs, pickers and item views hold, the texts its painted cards hold or
 //   hand to the painter, and its read-only documents;
@@ -21,6 +22,8 @@
 #include "Admin/AdsDetailsSheet.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/Course.h"
+#include "Admin/Attendance/CourseListParts.h"
+#include "Admin/Exam/ExamWidgets.h"
 #include "Home/Calender.h"
 #include "Home/Event.h"
 #include "Home/EventText.h"
@@ -40,6 +43,7 @@
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
 #include "TestMain.h"
+#include "UI/Design/StateView.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
 #include "Widget/ElidedLabel.h"
@@ -82,6 +86,9 @@ constexpr qint64 kTestLimit = 256 * 1024;
 constexpr qsizetype kPastLimit = 300000;
 // Texts within the limit but far longer than a card shows.
 constexpr qsizetype kWithinLimit = 12000;
+// The cache's entry bound within the limit, narrowed so that the lists'
+// answers of such texts pass it.
+constexpr qint64 kEntryBound = 64 * 1024;
 
 const QString kContactsPath = QStringLiteral("API/Admin_kw/Contact/Contact_List.php");
 
@@ -281,6 +288,34 @@ bool showsTextCutToPageLimit(QWidget* root)
             return true;
     }
     return false;
+}
+
+// The states shown under root ("empty", "loading", "failure"): of the shared
+// state views, and of the course lists' and the exams' own.
+QStringList shownStates(QWidget* root)
+{
+    QStringList states;
+    for (const StateView* view : root->findChildren<StateView*>()) {
+        if (!view->isVisibleTo(root))
+            continue;
+        states << (view->state() == StateView::Failure   ? QStringLiteral("failure")
+                   : view->state() == StateView::Loading ? QStringLiteral("loading")
+                                                         : QStringLiteral("empty"));
+    }
+    using Mode = course_parts::ListState::Mode;
+    for (const course_parts::ListState* view : root->findChildren<course_parts::ListState*>()) {
+        if (!view->isVisibleTo(root))
+            continue;
+        states << (view->mode() == Mode::Failure   ? QStringLiteral("failure")
+                   : view->mode() == Mode::Loading ? QStringLiteral("loading")
+                                                   : QStringLiteral("empty"));
+    }
+    for (const exam_ui::EmptyState* view : root->findChildren<exam_ui::EmptyState*>()) {
+        if (view->isVisibleTo(root))
+            states << (view->objectName() == QLatin1String("examsFailureState") ? QStringLiteral("failure")
+                                                                                 : QStringLiteral("empty"));
+    }
+    return states;
 }
 
 // Entries of the response cache in the store folder, with their lengths.
@@ -519,13 +554,16 @@ class TestLargeAnswers : public QObject {
         velmora::registerShellScreens(hooks);
     }
 
-    // Every entry of the response cache is within the limit.
-    void verifyCacheWithinLimit()
+    // Every entry of the response cache is within the cache's entry bound
+    // (an answer larger than it is read fresh each time).
+    void verifyCacheWithinEntryBound()
     {
+        const qint64 bound = CacheHelper::limits().maxEntryBytes;
         for (const auto& [key, length] : largeanswers::cacheEntries(m_world->school().storeDirectory()))
-            QVERIFY2(net::withinAnswerLimit(length), qPrintable(QStringLiteral("%1 cached at %2 bytes")
-                                                                   .arg(net::logLine(QStringLiteral("GET"), key))
-                                                                   .arg(length)));
+            QVERIFY2(length <= bound, qPrintable(QStringLiteral("%1 cached at %2 bytes, past the entry bound of %3")
+                                                     .arg(net::logLine(QStringLiteral("GET"), key))
+                                                     .arg(length)
+                                                     .arg(bound)));
     }
 
 private slots:
@@ -535,6 +573,7 @@ private slots:
     void cleanup()
     {
         net::setAnswerLimit(0);
+        CacheHelper::setLimits({});
         m_world.reset();
         services().setClock(nullptr);
         services().setSecureStore(nullptr);
@@ -637,8 +676,10 @@ private slots:
         }
     }
 
-    // Past the limit: the failure view (lists on the shared scaffold), and
-    // nothing of it cached; within: the rows, their texts cut.
+    // Past the limit: a refusal, the failure view, and nothing of it
+    // cached; within: the rows, their texts cut, and the answers larger than
+    // the cache's entry bound (narrowed here, so the lists' answers pass it)
+    // read but not cached.
     void listScreens()
     {
         QFETCH(QString, screen);
@@ -649,27 +690,41 @@ private slots:
         // Within: the application's own limit.
         if (pastLimit)
             net::setAnswerLimit(largeanswers::kTestLimit);
-        m_world->server().setLargeTexts(pastLimit ? largeanswers::kPastLimit : largeanswers::kWithinLimit);
-        if (!pastLimit)
-            largeanswers::lengthenSample(m_world->school().data(), largeanswers::kWithinLimit);
+        else
+            CacheHelper::setLimits({.maxEntryBytes = largeanswers::kEntryBound});
+        const qsizetype length = pastLimit ? largeanswers::kPastLimit : largeanswers::kWithinLimit;
+        m_world->server().setLargeTexts(length);
+        largeanswers::lengthenSample(m_world->school().data(), length);
         largeanswers::g_refusals = 0;
         QPointer<QWidget> page = screens::make(screen, largeanswers::argumentsFor(screen, m_world->school().data()));
         QVERIFY(page);
         m_world->show(page.data());
         settle();
         QVERIFY(!m_world->server().requests().isEmpty());
-        // Within the application's limit nothing is refused.
-        if (!pastLimit)
+        // Past the limit its reads are refused; within the application's
+        // limit nothing is.
+        if (pastLimit)
+            QVERIFY2(largeanswers::g_refusals > 0, "no read was refused past the limit");
+        else
             QCOMPARE(largeanswers::g_refusals, 0);
 
-        verifyCacheWithinLimit();
+        verifyCacheWithinEntryBound();
         // A refused list shows its failure; an answer let through, its rows.
+        // Lists on the shared scaffold say so; the others show the shared
+        // state view.
+        const QStringList states = largeanswers::shownStates(page);
         if (auto* list = page->findChild<AdminListScaffold*>()) {
-            if (largeanswers::g_refusals > 0)
+            if (pastLimit)
                 QVERIFY(list->isShowingFailure());
             else
                 QVERIFY(!list->isShowingFailure() && !list->isShowingLoading());
         }
+        if (pastLimit)
+            QVERIFY2(states.contains(QStringLiteral("failure")),
+                     qPrintable(QStringLiteral("no failure view shown; states shown: ") + states.join(QLatin1Char(','))));
+        else
+            QVERIFY2(!states.contains(QStringLiteral("failure")) && !states.contains(QStringLiteral("loading")),
+                     qPrintable(QStringLiteral("states shown over the rows: ") + states.join(QLatin1Char(','))));
         // Within the limit the rows are there, their long texts cut (not a
         // page that shows no rows and so nothing long).
         if (!pastLimit && largeanswers::kRowsShowCutTexts.contains(screen))
@@ -707,6 +762,10 @@ private slots:
         settle();
         QVERIFY(!m_world->server().requests().isEmpty());
         QCOMPARE(largeanswers::g_refusals, 0);
+        // Its rows are shown, not a failure or a load that never ends.
+        const QStringList states = largeanswers::shownStates(root);
+        QVERIFY2(!states.contains(QStringLiteral("failure")) && !states.contains(QStringLiteral("loading")),
+                 qPrintable(QStringLiteral("states shown over the rows: ") + states.join(QLatin1Char(','))));
         QVERIFY2(largeanswers::showsTextCutToRoom(root), "no row shows a cut text");
         QVERIFY2(largeanswers::longestShownText(root) <= kShownTextLimit + 1,
                  qPrintable(QStringLiteral("%1 lays out %2 characters")

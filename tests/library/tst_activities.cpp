@@ -683,8 +683,6 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QString, theme);
-        if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOTS"))
-            QSKIP("pictures are taken under a display");
         QVERIFY(makeWorld(QStringLiteral("student"), language));
         m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
         const QString name = language + QLatin1Char('-') + theme;

@@ -57,6 +57,9 @@ struct Transfer {
     // the worker, so a write costs the window nothing for them.
     QList<QSslCertificate> certificates;
     std::chrono::milliseconds limit{0};
+    // The largest answer read (answerLimit, taken on the caller's thread): a
+    // read by POST is refused past it as a GET is.
+    qint64 answerLimit = 0;
     std::atomic<bool> cancelled{false};
 };
 
@@ -114,9 +117,24 @@ struct BodyReader {
     }
 };
 
+// The answer as it arrives, stopped once it passes its limit.
+struct AnswerCollector {
+    QByteArray bytes;
+    qint64 limit = 0;
+    bool tooLarge = false;
+};
+
 size_t collectAnswer(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    auto* answer = static_cast<AnswerCollector*>(target);
+    const qsizetype length = qsizetype(size * count);
+    if (answer->bytes.size() + length > answer->limit) {
+        // Anything other than the length given ends the transfer.
+        answer->tooLarge = true;
+        answer->bytes.clear();
+        return 0;
+    }
+    answer->bytes.append(data, length);
     return size * count;
 }
 
@@ -350,7 +368,8 @@ Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& pro
 
     BodyReader reader;
     reader.pieces = &request.body.pieces();
-    QByteArray answer;
+    AnswerCollector answer;
+    answer.limit = transfer.answerLimit;
     Activity activity;
     const qint64 total = request.body.size();
     if (progress)
@@ -424,9 +443,13 @@ Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& pro
     // Every byte of the request left this computer: the server may have it.
     reply.sent = requestBytes > 0 && !reader.failed && qint64(uploaded) >= total;
 
-    if (!stopped && !timedOut && result == CURLE_OK && status > 0) {
+    if (answer.tooLarge) {
+        // Nothing of it is read, as with a GET past the limit.
+        reply.tooLarge = true;
+        reply.error = QNetworkReply::UnknownContentError;
+    } else if (!stopped && !timedOut && result == CURLE_OK && status > 0) {
         reply.status = int(status);
-        reply.body = answer;
+        reply.body = answer.bytes;
         reply.error = errorOfStatus(reply.status);
     } else if (stopped) {
         reply.error = QNetworkReply::OperationCanceledError;
@@ -435,7 +458,7 @@ Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& pro
     } else {
         reply.error = errorOfCurl(result);
     }
-    reply.errorString = errorKind(reply.error);
+    reply.errorString = reply.tooLarge ? QStringLiteral("answer too large") : errorKind(reply.error);
 
     curl.multi_remove_handle(multi, easy);
     curl.easy_cleanup(easy);
@@ -482,6 +505,7 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
     transfer->request = std::move(request);
     transfer->certificates = QSslConfiguration::defaultConfiguration().caCertificates();
     transfer->limit = limit.count() > 0 ? limit : writeLimit();
+    transfer->answerLimit = answerLimit();
 
     auto* call = new WriteCall;
     call->m_shared = std::make_shared<WriteCall::Shared>();
@@ -519,7 +543,10 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
             return;
         QMetaObject::invokeMethod(call, [call, reply, handler, contextAlive] {
             --g_inFlight;
-            if (!reply.answered())
+            if (reply.tooLarge)
+                qWarning().noquote() << logLine(QStringLiteral("POST"), call->m_shared->transfer->request.url)
+                                     << "refused: the answer passes" << call->m_shared->transfer->answerLimit << "bytes";
+            else if (!reply.answered())
                 logFailure(QStringLiteral("POST"), call->m_shared->transfer->request.url, 0,
                            reply.errorString + (reply.sent ? QStringLiteral(", sent: outcome unknown")
                                                            : QStringLiteral(", not sent")));
