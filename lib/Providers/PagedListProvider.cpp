@@ -5,6 +5,7 @@
 #include "Services/Data/SessionIdentity.h"
 #include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
+#include "localization/Languages.h"
 
 #include <QDebug>
 
@@ -407,4 +408,11 @@ void PagedListProvider::dropFurtherPage()
     }
     // A dropped page can no longer clear its own flag.
     m_isLoadMoreRunning = false;
+}
+
+QString PagedListProvider::countSoFar(const QString& counted, const Languages& texts) const
+{
+    if (!m_hasNextPage)
+        return counted;
+    return texts.choose(counted + QStringLiteral(" (shown so far)"), counted + QStringLiteral(" (المعروض حتى الآن)"));
 }
