@@ -259,6 +259,7 @@ int filterWidthFor(int pageWidth)
 DropDown* filterSelector(const QString& name, const QString& hint, QWidget* parent)
 {
     auto* selector = new DropDown(parent);
+    selector->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     selector->setObjectName(name);
     selector->setPlaceholderText(hint);
     selector->setFont(withPixelSize(selector->font(), 13));
@@ -409,7 +410,9 @@ void AdsStaff_Manage::followProvider()
 {
     if (!m_provider)
         return;
-    m_frame->setTitle(QStringLiteral("أدارة الملفات : ") + bidi::isolateLtr(QString::number(m_provider->items().size())));
+    m_frame->setTitle(m_provider->countSoFar(
+        QStringLiteral("أدارة الملفات : ") + bidi::isolateLtr(QString::number(m_provider->items().size())),
+        AppScope::textsOf(this)));
     staff_files_manage::showFilter(m_classSelector, m_provider->classFilter());
     staff_files_manage::showFilter(m_staffSelector, m_provider->staffFilter());
 }

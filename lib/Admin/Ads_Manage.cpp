@@ -108,6 +108,7 @@ Ads_Manage::Ads_Manage(QWidget* parent) : QWidget(parent)
     m_filterIcon = filters.icon;
     QHBoxLayout* bar = filters.row;
     m_classSelector = new DropDown(m_filterBar);
+    m_classSelector->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_classSelector->setObjectName(QStringLiteral("adsClassFilter"));
     m_classSelector->setPlaceholderText(QStringLiteral("كل الصفوف"));
     for (const LookupRow& row : classesList())
@@ -175,7 +176,8 @@ void Ads_Manage::followProvider()
 {
     if (!m_provider)
         return;
-    m_count->setText(bidi::isolateLtr(QString::number(m_provider->items().size())));
+    m_count->setText(m_provider->countSoFar(bidi::isolateLtr(QString::number(m_provider->items().size())),
+                                            AppScope::textsOf(this)));
     const std::optional<QString>& cls = m_provider->classFilter();
     const int index = cls ? m_classSelector->findData(*cls) : -1;
     if (m_classSelector->currentIndex() != index)

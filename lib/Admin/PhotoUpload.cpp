@@ -2,6 +2,7 @@
 
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/AdminCards.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/MultipartForm.h"
@@ -170,17 +171,26 @@ QLabel* PictureUploadScreen::progressLabel() const
 
 void PictureUploadScreen::pickImages()
 {
-    pickPictures(this, m_pickTitle, [this](const QStringList& paths) {
-        m_images = paths;
-        rebuildImages();
-    });
+    pickPictures(this, m_pickTitle, [this](const QStringList& paths) { chooseImages(paths); });
 }
 
 void PictureUploadScreen::removeImage(int index)
 {
     if (index < 0 || index >= m_images.size())
         return;
-    m_images.removeAt(index);
+    QStringList left = m_images;
+    left.removeAt(index);
+    chooseImages(left);
+}
+
+void PictureUploadScreen::chooseImages(const QStringList& paths)
+{
+    // The pictures picked are the user's work until they are uploaded.
+    UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this);
+    if (!guard)
+        guard = UnsavedChangesGuard::ensure(this);
+    guard->noteChoice(QStringLiteral("pictures"), m_images, paths);
+    m_images = paths;
     rebuildImages();
 }
 

@@ -87,6 +87,8 @@ public:
     void pickImages();
     // The clear button of the picture at index.
     void removeImage(int index);
+    // The pictures to upload become paths (a choice of the user's).
+    void chooseImages(const QStringList& paths);
 
     QWidget* progressView() const { return m_progress; }
     QProgressBar* progressBar() const;

@@ -1,5 +1,7 @@
 #include "Admin/RisingSheet.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
+
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Theme/DesignTokens.h"
@@ -19,6 +21,8 @@ const QColor kScrim(0, 0, 0, 138);
 
 RisingSheet::RisingSheet(QWidget* context) : OverlayLayer(context)
 {
+    // A sheet with input asks before a press beside it or Escape loses it.
+    UnsavedChangesGuard::ensure(this);
     m_enter = new QVariantAnimation(this);
     m_enter->setStartValue(0.0);
     m_enter->setEndValue(1.0);

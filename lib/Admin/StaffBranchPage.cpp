@@ -3,6 +3,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Data/SessionRestore.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
@@ -341,6 +342,9 @@ void StaffBranchPage::updateBranch(qint64 branchId)
         // The server's word, or an empty bar when it has none.
         showMessage(std::optional<QString>(answer.message.value_or(QString())), this);
         if (answer.succeeded()) {
+            // The choice is stored: leaving loses nothing.
+            if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+                guard->markClean();
             // The new branch shows once the account has been read again.
             loadStaff(finish);
             return;

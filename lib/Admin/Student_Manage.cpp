@@ -479,6 +479,7 @@ Student_Manage::Student_Manage(QWidget* parent) : QWidget(parent)
     auto* sortRow = new QHBoxLayout;
     sortRow->setSpacing(8);
     m_classPicker = new DropDown(m_sortPanel);
+    m_classPicker->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_classPicker->setObjectName(QStringLiteral("studentClassPicker"));
     m_classPicker->setPlaceholderText(QStringLiteral("الصف الدراسي"));
     for (const LookupRow& entry : classesList())
@@ -544,7 +545,8 @@ void Student_Manage::followProvider()
 {
     if (!m_provider)
         return;
-    m_count->setText(bidi::isolateLtr(QString::number(m_provider->items().size())) + QStringLiteral(" طالب"));
+    m_count->setText(m_provider->countSoFar(
+        bidi::isolateLtr(QString::number(m_provider->items().size())) + QStringLiteral(" طالب"), AppScope::textsOf(this)));
     m_searchPanel->setVisible(m_provider->showSearch());
     m_sortPanel->setVisible(m_provider->showSort());
     if (m_searchField->text() != m_provider->textSearch())

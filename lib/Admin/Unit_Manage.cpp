@@ -327,6 +327,7 @@ Unit_Manage::Unit_Manage(QWidget* parent) : QWidget(parent)
     m_filterIcon = filters.icon;
     QHBoxLayout* bar = filters.row;
     m_subjectSelector = new DropDown(m_filterBar);
+    m_subjectSelector->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_subjectSelector->setObjectName(QStringLiteral("unitSubjectFilter"));
     m_subjectSelector->setPlaceholderText(QStringLiteral("المادة (الكل)"));
     m_subjectSelector->addItem(QStringLiteral("الكل"));
@@ -342,6 +343,7 @@ Unit_Manage::Unit_Manage(QWidget* parent) : QWidget(parent)
     m_filterDivider->setAutoFillBackground(true);
     bar->addWidget(m_filterDivider);
     m_classSelector = new DropDown(m_filterBar);
+    m_classSelector->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_classSelector->setObjectName(QStringLiteral("unitClassFilter"));
     m_classSelector->setPlaceholderText(QStringLiteral("الصف (الكل)"));
     m_classSelector->addItem(QStringLiteral("الكل"));
@@ -397,7 +399,9 @@ void Unit_Manage::followProvider()
 {
     if (!m_provider)
         return;
-    m_frame->setTitle(QStringLiteral("إدارة بيانات الـ Unit (") + bidi::isolateLtr(QString::number(m_provider->items().size()))
+    m_frame->setTitle(QStringLiteral("إدارة بيانات الـ Unit (")
+                      + m_provider->countSoFar(bidi::isolateLtr(QString::number(m_provider->items().size())),
+                                               AppScope::textsOf(this))
                       + QStringLiteral(")"));
     const auto& subject = m_provider->subjectFilter();
     const auto& cls = m_provider->classFilter();

@@ -298,6 +298,7 @@ void Setting::build()
         QHBoxLayout* row = centredRow();
         row->addWidget(plainLabel(QStringLiteral("عربي / En"), content));
         m_language = new DropDown(content);
+        m_language->setProperty("unsavedIgnore", true);  // applied at once: nothing waits to be saved
         m_language->setObjectName(QStringLiteral("languageDropDown"));
         for (const LanguageData& language : LanguageData::languageList())
             m_language->addItem(language.flag + QStringLiteral("   ") + language.name, language.languageCode);
@@ -315,6 +316,7 @@ void Setting::build()
     {
         QHBoxLayout* row = centredRow();
         m_font = new DropDown(content);
+        m_font->setProperty("unsavedIgnore", true);  // applied at once: nothing waits to be saved
         m_font->setObjectName(QStringLiteral("fontDropDown"));
         for (const auto& [label, family] : fontChoices())
             m_font->addItem(label, family);
@@ -392,6 +394,7 @@ void Setting::build()
     {
         column->addWidget(rule(content));
         m_uiModern = new QCheckBox(QStringLiteral("Use UI Modern"), content);
+        m_uiModern->setProperty("unsavedIgnore", true);  // applied at once: nothing waits to be saved
         m_uiModern->setObjectName(QStringLiteral("uiModernCheck"));
         m_uiModern->setLayoutDirection(Qt::LeftToRight);
         connect(m_uiModern, &QCheckBox::clicked, this, [this](bool checked) { setUiModern(checked); });

@@ -6,6 +6,7 @@
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "Services/Scheduler.h"
+#include "localization/Languages.h"
 
 #include <QDebug>
 
@@ -396,4 +397,11 @@ void PagedListProvider::dropFurtherPage()
     providers::dropRead(m_pageRead);
     // A dropped page can no longer clear its own flag.
     m_isLoadMoreRunning = false;
+}
+
+QString PagedListProvider::countSoFar(const QString& counted, const Languages& texts) const
+{
+    if (!m_hasNextPage)
+        return counted;
+    return texts.choose(counted + QStringLiteral(" (shown so far)"), counted + QStringLiteral(" (المعروض حتى الآن)"));
 }

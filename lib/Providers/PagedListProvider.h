@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class Languages;
 class QNetworkReply;
 class Scheduler;
 namespace net { struct Reply; }
@@ -43,6 +44,11 @@ public:
     int page() const { return m_page; }
     int limit() const { return m_limit; }
     bool hasNextPage() const { return m_hasNextPage; }
+    // counted (the rows loaded, as the screen words them: "20 طالب") as a
+    // screen shows it: a total once the last page is in; while further
+    // pages may come, said to be what is shown so far (the answers carry no
+    // total).
+    QString countSoFar(const QString& counted, const Languages& texts) const;
     bool isFirstLoadRunning() const { return m_isFirstLoadRunning; }
     bool isLoadMoreRunning() const { return m_isLoadMoreRunning; }
     bool showNoMoreData() const { return m_showNoMoreData; }

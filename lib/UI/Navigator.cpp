@@ -4,6 +4,7 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/ScreenRegistry.h"
+#include "Widget/OverlayLayer.h"
 #include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
 
@@ -50,13 +51,12 @@ QWidget* plainFailureDisplay(const FailureDetails& details)
     return label;
 }
 
-// Whether the user typed into a text input of page: a form without the
-// unsaved-changes guard (the sign-in page) keeps what was typed too.
+// Whether the user typed into a text input of page: what was typed into an
+// input that asks nothing before it is left (the sign-in form, a search) is
+// kept over a language switch too.
 bool typedInto(const QWidget* page)
 {
     for (const QWidget* input : page->findChildren<QWidget*>()) {
-        if (input->property("unsavedIgnore").toBool())
-            continue;
         if (const auto* line = qobject_cast<const QLineEdit*>(input)) {
             if (!line->isReadOnly() && line->isModified() && !line->text().isEmpty())
                 return true;
@@ -373,6 +373,16 @@ void Navigator::setPages(const QList<RouterPage>& pages)
 
 UnsavedChangesGuard* Navigator::changedForm() const
 {
+    // A sheet open over the pages first: it is on top.
+    if (QWidget* host = overlayHostFor(this)) {
+        const QList<OverlayLayer*> layers = host->findChildren<OverlayLayer*>(QString(), Qt::FindDirectChildrenOnly);
+        for (qsizetype i = layers.size() - 1; i >= 0; --i) {
+            if (!layers[i]->isOpen())
+                continue;
+            if (UnsavedChangesGuard* guard = UnsavedChangesGuard::changedIn(layers[i]))
+                return guard;
+        }
+    }
     for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
         if (UnsavedChangesGuard* guard = UnsavedChangesGuard::changedIn(m_entries[i].page))
             return guard;
@@ -470,6 +480,7 @@ void Navigator::rebuildForLanguage()
         if (!fresh || fresh == old)
             continue;
         fresh->setParent(this);
+        UnsavedChangesGuard::ensure(fresh);
         fresh->setGeometry(areaFor(fresh));
         fresh->setVisible(old->isVisible());
         entry.page = fresh;
@@ -546,6 +557,10 @@ void Navigator::addEntry(const SlideRightRoute& route, const QString& key, Resul
         again = [screenName, arguments = page->property(screens::kArgumentsProperty).toMap()] {
             return screens::make(screenName, arguments);
         };
+    // Every page over the first asks before typed input or a changed choice
+    // of its is lost.
+    if (!m_entries.isEmpty())
+        UnsavedChangesGuard::ensure(page);
     m_entries.append(Entry{page, key, std::move(onResult), route.reverseMs, std::move(again), currentLanguage()});
     page->setGeometry(areaFor(page));
     page->show();

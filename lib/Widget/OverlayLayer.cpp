@@ -1,5 +1,7 @@
 #include "Widget/OverlayLayer.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
+
 #include "UI/AppScope.h"
 #include "UI/Navigator.h"
 
@@ -76,18 +78,33 @@ bool OverlayLayer::uncover()
 void OverlayLayer::mousePressEvent(QMouseEvent* event)
 {
     if (!content()->geometry().contains(event->position().toPoint()))
-        dismissRequested();
+        askToDismiss();
     event->accept();
 }
 
 void OverlayLayer::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        dismissRequested();
+        askToDismiss();
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void OverlayLayer::askToDismiss()
+{
+    // Typed input or a changed choice of the layer's own is not thrown away
+    // by a press beside it.
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::changedIn(this)) {
+        QPointer<OverlayLayer> self(this);
+        guard->confirmLeave([self] {
+            if (self && self->isOpen())
+                self->dismissRequested();
+        });
+        return;
+    }
+    dismissRequested();
 }
 
 bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)

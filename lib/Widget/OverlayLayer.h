@@ -27,7 +27,8 @@ protected:
     // The part of the layer a press does not dismiss.
     virtual QWidget* content() const = 0;
     virtual void layoutContent() = 0;
-    // A press beside the content or Escape.
+    // A press beside the content or Escape (asked first when the layer
+    // holds unsaved input).
     virtual void dismissRequested() = 0;
 
     // The open layers of type Layer over the root app around context, oldest first.
@@ -39,6 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void askToDismiss();
+
     QPointer<QWidget> m_host;
     bool m_open = false;
 };

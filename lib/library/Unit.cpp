@@ -240,6 +240,7 @@ QWidget* UnitsPane::buildSubjectFilter()
     m_subjectLabel->setFont(bold);
     row->addWidget(m_subjectLabel);
     m_subjectBox = new QComboBox(m_subjectRow);
+    m_subjectBox->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_subjectBox->setObjectName(QStringLiteral("unitSubjectBox"));
     m_subjectBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_subjectBox->setMinimumHeight(34);

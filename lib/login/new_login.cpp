@@ -116,6 +116,11 @@ Login::Login(QWidget* parent) : PageFrame(QStringLiteral("نافذة تسجيل 
 
     m_type = new DropDown(card);
     m_type->setObjectName(QStringLiteral("accountTypeCombo"));
+    // Signing in is no work to keep: leaving the form asks nothing (and a
+    // password is better not kept around).
+    for (QWidget* input : {static_cast<QWidget*>(m_userNameField->lineEdit()), static_cast<QWidget*>(m_password),
+                           static_cast<QWidget*>(m_type)})
+        input->setProperty("unsavedIgnore", true);
     m_type->addItem(signin::accountTypeText(signin::AccountType::Student));
     m_type->addItem(signin::accountTypeText(signin::AccountType::Staff));
     column->addWidget(m_type);

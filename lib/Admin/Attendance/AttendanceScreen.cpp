@@ -6,6 +6,7 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/PlatformServices.h"
@@ -392,6 +393,8 @@ public:
         buttons->setSpacing(6);
         for (AttendanceMark mark : settableMarks()) {
             auto* button = new MarkButton(mark, this);
+            // A painted choice: the sheet notes the mark it sets.
+            button->setProperty("unsavedChoice", true);
             connect(button, &QAbstractButton::clicked, this, [this, mark] {
                 if (onMark)
                     onMark(mark);
@@ -1030,6 +1033,9 @@ void AttendanceScreen::loadMarks(const Json& roster, quint64 generation)
         }
         ++m_rowsGeneration;
         m_loading = false;
+        // The rows on screen are the stored ones: nothing to lose.
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::ensure(this))
+            guard->markClean();
         finishLoad();
     });
 }
@@ -1051,7 +1057,9 @@ void AttendanceScreen::setMark(int row, AttendanceMark mark)
 {
     if (row < 0 || row >= m_rows.size() || !canEdit())
         return;
+    const StudentAttendance before = m_rows.at(row);
     m_rows[row].status = mark;
+    noteChange(row, before);
     refresh();
 }
 
@@ -1059,9 +1067,24 @@ void AttendanceScreen::markAll(AttendanceMark mark)
 {
     if (!canEdit())
         return;
-    for (int index : filteredRows())
+    for (int index : filteredRows()) {
+        const StudentAttendance before = m_rows.at(index);
         m_rows[index].status = mark;
+        noteChange(index, before);
+    }
     refresh();
+}
+
+void AttendanceScreen::noteChange(int row, const StudentAttendance& before)
+{
+    // The marks are the sheet's work: leaving with a row changed since the
+    // day was read asks first; a row set back as it was is no change.
+    const auto value = [](const StudentAttendance& student) {
+        return QVariant(QVariantList{int(student.status), student.badBehaviour,
+                                     student.participationNote.value_or(QString())});
+    };
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::ensure(this))
+        guard->noteChoice(QString::number(row), value(before), value(m_rows.at(row)));
 }
 
 StudentSheet* AttendanceScreen::editStudent(int row)
@@ -1111,7 +1134,11 @@ StudentSheet* AttendanceScreen::editStudent(int row)
         tiles.append(tile);
     }
     for (ChoiceTile* tile : tiles) {
-        connect(tile, &QAbstractButton::clicked, sheet, [tiles, tile, working] {
+        // Painted choices: the sheet's guard hears of them as the user makes them.
+        tile->setProperty("unsavedChoice", true);
+        connect(tile, &QAbstractButton::clicked, sheet, [sheet, tiles, tile, working] {
+            if (UnsavedChangesGuard* guard = UnsavedChangesGuard::ensure(sheet))
+                guard->noteChoice(QStringLiteral("status"), int(working->status), int(tile->mark()));
             working->status = tile->mark();
             for (ChoiceTile* other : tiles)
                 other->setChosen(other == tile);
@@ -1138,6 +1165,7 @@ StudentSheet* AttendanceScreen::editStudent(int row)
     behaviour->addLayout(texts, 1);
     auto* toggle = new Toggle(panel);
     toggle->setObjectName(QStringLiteral("attendanceBehaviourSwitch"));
+    toggle->setProperty("unsavedChoice", true);
     toggle->setChecked(working->badBehaviour);
     connect(toggle, &QAbstractButton::toggled, sheet, [warning, working](bool on) {
         working->badBehaviour = on;
@@ -1184,10 +1212,12 @@ StudentSheet* AttendanceScreen::editStudent(int row)
         // A load since the sheet opened replaced the row it was opened on.
         if (self && self->canEdit() && self->m_rowsGeneration == generation && row < self->m_rows.size()) {
             StudentAttendance& target = self->m_rows[row];
+            const StudentAttendance before = target;
             target.status = working->status;
             target.badBehaviour = working->badBehaviour;
             const QString text = note->toPlainText().trimmed();
             target.participationNote = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+            self->noteChange(row, before);
             self->refresh();
         }
         sheet->dismiss();
@@ -1272,6 +1302,9 @@ void AttendanceScreen::finishSave(int failures, int sent, int unknown)
                                      + QStringLiteral(" طالب، وقد يكون حضورهم قد حُفظ. تحقق من سجل الحضور قبل الحفظ مرة أخرى."),
                                  false);
     } else if (failures == 0) {
+        // Every mark is stored: leaving loses nothing.
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::ensure(this))
+            guard->markClean();
         attendance_ui::showSnack(this,
                                  QStringLiteral("تم حفظ الحضور بنجاح (") + bidi::isolate(QString::number(sent))
                                      + QStringLiteral(" طالب)"),

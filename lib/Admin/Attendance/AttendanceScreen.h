@@ -126,6 +126,8 @@ private:
     void load();
     void loadMarks(const Json& roster, quint64 generation);
     void finishLoad();
+    // Tells the page's guard that row changed from before.
+    void noteChange(int row, const StudentAttendance& before);
     void startSave();
     void finishSave(int failures, int sent, int unknown);
     void sendDelete();

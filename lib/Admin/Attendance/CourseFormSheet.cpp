@@ -5,6 +5,7 @@
 #include "Admin/Attendance/CourseListParts.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "UI/AppScope.h"
@@ -296,7 +297,13 @@ void CourseFormSheet::pickTime(bool start)
     picker->pickTime(this, current.value_or(services().clock().now().time()), [self, start](std::optional<QTime> time) {
         if (!self || !time || !time->isValid())
             return;
-        (start ? self->m_startTime : self->m_endTime) = QTime(time->hour(), time->minute());
+        std::optional<QTime>& field = start ? self->m_startTime : self->m_endTime;
+        const QTime picked(time->hour(), time->minute());
+        // A time from the picker is a choice of the user's, as the lists are.
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
+            guard->noteChoice(start ? QStringLiteral("start") : QStringLiteral("end"),
+                              field ? QVariant(*field) : QVariant(), picked);
+        field = picked;
         self->refreshTimes();
     });
 }

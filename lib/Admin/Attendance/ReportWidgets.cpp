@@ -310,6 +310,7 @@ QVBoxLayout* scrollColumn(QWidget* tab, const QString& areaName)
 DropDown* courseDropDown(const QList<Course>& courses, QWidget* parent)
 {
     auto* field = new DropDown(parent);
+    field->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     field->setObjectName(QStringLiteral("reportCourseField"));
     field->setPlaceholderText(QStringLiteral("اختر الكورس"));
     for (int index = 0; index < courses.size(); ++index)

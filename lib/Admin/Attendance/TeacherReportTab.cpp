@@ -221,6 +221,7 @@ TeacherReportTab::TeacherReportTab(QList<Course> courses, QWidget* parent)
     QWidget* page = column->parentWidget();
 
     m_teacherField = new DropDown(page);
+    m_teacherField->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_teacherField->setObjectName(QStringLiteral("reportTeacherField"));
     m_teacherField->setPlaceholderText(QStringLiteral("اختر الأستاذ"));
     const QIcon person = assets::icon(QStringLiteral("person"), AppScope::themeOf(this).scheme->onSurfaceVariant);

@@ -275,6 +275,7 @@ public:
         row->setContentsMargins(14, 10, 12, 10);
         row->setSpacing(10);
         m_check = new QCheckBox(this);
+        m_check->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
         m_check->setObjectName(QStringLiteral("examCheckBox"));
         m_check->setChecked(ticked);
         connect(m_check, &QCheckBox::clicked, this, [this] {
@@ -570,11 +571,13 @@ void examDegreeReport::buildSelectionStage(QWidget* page)
     auto* pickers = new QHBoxLayout;
     pickers->setSpacing(tokens.spaceS);
     m_classPicker = new DropDown;
+    m_classPicker->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_classPicker->setObjectName(QStringLiteral("classFilterPicker"));
     m_classPicker->addItem(QStringLiteral("كل الصفوف"));
     for (const LookupRow& row : classesList())
         m_classPicker->addItem(shownText(row.title), row.id);
     m_subjectPicker = new DropDown;
+    m_subjectPicker->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_subjectPicker->setObjectName(QStringLiteral("subjectFilterPicker"));
     m_subjectPicker->addItem(QStringLiteral("كل المواد"));
     for (const LookupRow& row : subjectsList())

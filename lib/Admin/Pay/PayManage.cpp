@@ -458,6 +458,7 @@ void PayManage::buildFilters(QVBoxLayout* column, QWidget* parent)
     };
 
     m_feePicker = new DropDown(card);
+    m_feePicker->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_feePicker->setObjectName(QStringLiteral("payFeePicker"));
     for (const QString& code : filterCodes())
         m_feePicker->addItem(filterLabel(code), code);
@@ -474,6 +475,7 @@ void PayManage::buildFilters(QVBoxLayout* column, QWidget* parent)
     }
 
     m_yearPicker = new DropDown(card);
+    m_yearPicker->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_yearPicker->setObjectName(QStringLiteral("payYearPicker"));
     m_yearPicker->addItems(items_year());
     m_yearPicker->setCurrentIndex(qMax(0, m_yearPicker->findText(m_year)));
@@ -486,6 +488,7 @@ void PayManage::buildFilters(QVBoxLayout* column, QWidget* parent)
                                 m_yearPicker, card, m_yearIcon);
 
     m_classPicker = new DropDown(card);
+    m_classPicker->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_classPicker->setObjectName(QStringLiteral("payClassPicker"));
     m_classPicker->setPlaceholderText(QStringLiteral("اختر المرحلة"));
     for (const LookupRow& row : classesList())
@@ -502,6 +505,7 @@ void PayManage::buildFilters(QVBoxLayout* column, QWidget* parent)
     studentRow->setContentsMargins(0, 0, 0, 0);
     studentRow->setSpacing(6);
     m_studentPicker = new DropDown(studentBox);
+    m_studentPicker->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_studentPicker->setObjectName(QStringLiteral("payStudentPicker"));
     m_studentPicker->setPlaceholderText(QStringLiteral("اختر الطالب"));
     connect(m_studentPicker, &QComboBox::activated, this,
@@ -735,6 +739,14 @@ void PayManage::refresh()
     getData(false);
 }
 
+void PayManage::reloadShown()
+{
+    // Every payment of the fee type ("عرض الكل", and what the hub lists
+    // until a student is chosen), or the chosen student's.
+    const bool all = !m_single && (!m_studentId || m_lastAddress == paymanage::showAllAddress(m_type));
+    getData(all);
+}
+
 void PayManage::toggleSelectionMode()
 {
     m_selecting = !m_selecting;
@@ -799,7 +811,7 @@ void PayManage::openEntry(const QVariantMap& arguments)
             form->setOnStored([self] {
                 Navigator* navigator = self ? Navigator::of(self) : nullptr;
                 if (navigator && navigator->topPage() == self)
-                    self->getData(false);
+                    self->reloadShown();
             });
         }
         return entry;
@@ -808,10 +820,10 @@ void PayManage::openEntry(const QVariantMap& arguments)
     if (!entry)
         return;
     SlideRightRoute route = SlideRightRoute::madeAgainBy(entry, make, name);
-    // What was entered shows once the form closes.
+    // What was entered shows once the form closes, in the list the user had.
     navigator->push(route, [self](const QVariant&) {
         if (self)
-            self->getData(false);
+            self->reloadShown();
     });
 }
 
@@ -839,7 +851,7 @@ void PayManage::openDetails(const Json& row)
     // server's rows again, so that no stale copy is opened or ticked.
     navigator->push(route, [self](const QVariant&) {
         if (self)
-            self->getData(false);
+            self->reloadShown();
     });
 }
 

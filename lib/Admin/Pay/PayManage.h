@@ -82,6 +82,9 @@ public:
     // Loads the payments: every payment of the fee type (showAll), or those
     // of the chosen year, student and class.
     void getData(bool showAll);
+    // Reads again the list the user had: after a payment was added or a
+    // payment's page closed.
+    void reloadShown();
     // Loads the students of the chosen class (hub mode); clears the chosen
     // student.
     void getDataStudent();

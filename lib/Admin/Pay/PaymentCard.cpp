@@ -82,6 +82,7 @@ PaymentCard::PaymentCard(const Json& row, bool selectionMode, bool selected, QWi
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     m_check = new QCheckBox(this);
+    m_check->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_check->setObjectName(QStringLiteral("paymentCheck"));
     m_check->setFocusPolicy(Qt::NoFocus);
     connect(m_check, &QCheckBox::clicked, this, [this] {

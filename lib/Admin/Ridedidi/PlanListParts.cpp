@@ -361,6 +361,7 @@ DropDown* addClassFilterRow(QVBoxLayout* column, QWidget* parent, QObject* conte
     classRow->addWidget(styledLabel(QStringLiteral("الصف: "), QStringLiteral("classFilterLabel"),
                                     AppScope::themeOf(parent).tokens.textBody, QFont::Medium, parent));
     auto* picker = new DropDown(parent);
+    picker->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     picker->setObjectName(QStringLiteral("classFilterPicker"));
     picker->setPlaceholderText(QStringLiteral("كل الصفوف"));
     picker->addItem(QStringLiteral("كل الصفوف"), QVariant());

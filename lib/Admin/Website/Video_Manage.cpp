@@ -550,7 +550,9 @@ void Video_Manage::followProvider()
     if (!videoProvider)
         return;
     const bool listed = !m_list->isShowingLoading() && !m_list->isShowingFailure() && !videoProvider->items().isEmpty();
-    m_count->setText(QStringLiteral("عدد الفيديوهات: ") + bidi::isolateLtr(QString::number(videoProvider->items().size())));
+    m_count->setText(videoProvider->countSoFar(
+        QStringLiteral("عدد الفيديوهات: ") + bidi::isolateLtr(QString::number(videoProvider->items().size())),
+        AppScope::textsOf(this)));
     m_count->setVisible(listed);
 }
 

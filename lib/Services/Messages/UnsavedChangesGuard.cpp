@@ -1,6 +1,7 @@
 #include "Services/Messages/UnsavedChangesGuard.h"
 
 #include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Network/AdminAnswer.h"
 #include "UI/AppScope.h"
 #include "localization/Languages.h"
 
@@ -63,10 +64,80 @@ UnsavedChangesGuard::UnsavedChangesGuard(QWidget* page) : QObject(page), m_page(
     // The user's presses and keys are seen before the choice they make
     // changes its value (a drop-down's list opens from a press on it).
     qApp->installEventFilter(this);
+    net::WriteActivity& writes = net::writeActivity();
+    connect(&writes, &net::WriteActivity::started, this, &UnsavedChangesGuard::writeStarted);
+    connect(&writes, &net::WriteActivity::ended, this, &UnsavedChangesGuard::writeEnded);
+}
+
+UnsavedChangesGuard::~UnsavedChangesGuard()
+{
+    closeQuestion();
+}
+
+UnsavedChangesGuard* UnsavedChangesGuard::ensure(QWidget* page)
+{
+    if (!page)
+        return nullptr;
+    if (auto* own = page->findChild<UnsavedChangesGuard*>(QString(), Qt::FindDirectChildrenOnly))
+        return own;
+    return new UnsavedChangesGuard(page);
+}
+
+void UnsavedChangesGuard::closeQuestion()
+{
+    if (m_question && m_question->isOpen())
+        m_question->reject();
+    m_question = nullptr;
+}
+
+ConfirmationDialog* UnsavedChangesGuard::question() const
+{
+    return m_question && m_question->isOpen() ? m_question.data() : nullptr;
+}
+
+void UnsavedChangesGuard::writeStarted(quint64 id)
+{
+    // A write sent while the page is shown comes from what the user does on it.
+    if (m_page && m_page->isVisible()) {
+        m_writes.insert(id);
+        m_lastEnd.reset();
+        if (question())
+            m_question->setText(questionText());
+    }
+}
+
+void UnsavedChangesGuard::writeEnded(quint64 id, const QString& url, net::WriteEnd end)
+{
+    if (!m_writes.remove(id))
+        return;
+    m_lastEnd = std::make_pair(end, url);
+    if (!question())
+        return;
+    // The page read the answer first: a save marked it clean.
+    if (!hasChanges()) {
+        closeQuestion();
+        return;
+    }
+    m_question->setText(questionText());
+}
+
+QString UnsavedChangesGuard::questionText() const
+{
+    if (!m_writes.isEmpty())
+        return savingText(m_page);
+    if (m_lastEnd && m_lastEnd->first == net::WriteEnd::Unknown)
+        return unknownText(m_page, m_lastEnd->second);
+    if (m_lastEnd && m_lastEnd->first == net::WriteEnd::Failed)
+        return notSentText(m_page);
+    return messageText(m_page);
 }
 
 bool UnsavedChangesGuard::eventFilter(QObject* watched, QEvent* event)
 {
+    // A page covered by another (a receipt opened over it) or taken away is
+    // no longer what the question is about.
+    if (watched == m_page && event->type() == QEvent::Hide && !event->spontaneous())
+        closeQuestion();
     if (reachesFor(event->type()) && m_page && watched->isWidgetType()) {
         const auto* widget = static_cast<QWidget*>(watched);
         if (m_page->isAncestorOf(widget)) {
@@ -181,7 +252,10 @@ bool UnsavedChangesGuard::hasChanges() const
 
 void UnsavedChangesGuard::markClean()
 {
+    // Saved, or filled anew: a question about losing it has no object now.
+    closeQuestion();
     m_reported = false;
+    m_lastEnd.reset();
     // The next choice the user reaches for is compared with its value then.
     m_choices.clear();
     m_noted.clear();
@@ -207,7 +281,7 @@ ConfirmationDialog* UnsavedChangesGuard::confirmLeave(std::function<void()> leav
         return m_question;
     QPointer<UnsavedChangesGuard> self(this);
     m_question = ConfirmationDialog::show(
-        titleText(m_page), messageText(m_page), leaveText(m_page),
+        titleText(m_page), questionText(), leaveText(m_page),
         [self, leave = std::move(leave)](ConfirmationDialog* dialog) {
             dialog->reject();
             if (self) {
@@ -237,4 +311,28 @@ QString UnsavedChangesGuard::messageText(const QWidget* context)
 QString UnsavedChangesGuard::leaveText(const QWidget* context)
 {
     return AppScope::textsOf(context).choose(QStringLiteral("Leave"), QStringLiteral("مغادرة"));
+}
+
+QString UnsavedChangesGuard::savingText(const QWidget* context)
+{
+    return AppScope::textsOf(context).choose(
+        QStringLiteral("What you typed is being saved and the server has not answered yet. Leaving does not stop "
+                       "the save, and you will be told how it ends. Leave the page?"),
+        QStringLiteral("يجري حفظ ما كتبته ولم يصل رد الخادم بعد. المغادرة لا توقف الحفظ، وستُبلَّغ بنتيجته. "
+                       "هل تريد مغادرة الصفحة؟"));
+}
+
+QString UnsavedChangesGuard::notSentText(const QWidget* context)
+{
+    return AppScope::textsOf(context).choose(
+        QStringLiteral("The save could not be sent: what you typed is not saved. Leave the page and lose it?"),
+        QStringLiteral("تعذّر إرسال الحفظ، فلم يُحفظ ما كتبته. هل تريد مغادرة الصفحة وفقدانه؟"));
+}
+
+QString UnsavedChangesGuard::unknownText(const QWidget* context, const QString& url)
+{
+    return AppScope::textsOf(context).choose(
+        QStringLiteral("The server did not answer and the change may have been saved. Check before saving it again. "
+                       "Leave the page?"),
+        net::unknownText(url) + QStringLiteral(" هل تريد مغادرة الصفحة؟"));
 }

@@ -12,8 +12,20 @@
 // differs from that: choosing the first value again is no change. A choice
 // made outside the page's inputs (a day from the date picker) is reported
 // with noteChoice(); anything else with markChanged().
+//
+// Every page the navigator holds over its first, and every bottom sheet,
+// gets a guard as it is made (ensure()), so a page with input cannot be
+// left out; an input that holds no work of the user's (a search box, a
+// filter) opts out with the property "unsavedIgnore".
+//
+// A save may still be on its way when the user leaves: the guard follows
+// the writes sent while its page is shown, and its question says so; once
+// they end it goes (what the page held was saved) or tells how they ended.
+
+#include "Services/Network/LeftPageWrites.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -31,6 +43,11 @@ class UnsavedChangesGuard : public QObject {
 public:
     // Attaches to page (as its child).
     explicit UnsavedChangesGuard(QWidget* page);
+    // Its question does not outlive it.
+    ~UnsavedChangesGuard() override;
+
+    // page's own guard, made when it has none yet.
+    static UnsavedChangesGuard* ensure(QWidget* page);
 
     // The guard of page, or of the nearest page above widget; null when none.
     static UnsavedChangesGuard* of(const QWidget* widget);
@@ -60,6 +77,14 @@ public:
     static QString titleText(const QWidget* context);
     static QString messageText(const QWidget* context);
     static QString leaveText(const QWidget* context);
+    // The question while a save of the page has not been answered, and
+    // after one ended without saving what the page holds.
+    static QString savingText(const QWidget* context);
+    static QString notSentText(const QWidget* context);
+    static QString unknownText(const QWidget* context, const QString& url);
+
+    // The open question, if any.
+    ConfirmationDialog* question() const;
 
 signals:
     // The user chose to leave and lose the changes.
@@ -71,10 +96,17 @@ protected:
 private:
     // Notes the value of every choice of the page not noted yet.
     void noteChoices();
+    void closeQuestion();
+    // What the question says now: the writes in flight, the last one's end.
+    QString questionText() const;
+    void writeStarted(quint64 id);
+    void writeEnded(quint64 id, const QString& url, net::WriteEnd end);
 
     QPointer<QWidget> m_page;
     QPointer<ConfirmationDialog> m_question;
     bool m_reported = false;
     QList<QPair<QPointer<QWidget>, QVariant>> m_choices;
     QHash<QString, QPair<QVariant, QVariant>> m_noted;  // key: first before, latest after
+    QSet<quint64> m_writes;  // sent while the page was shown, not ended yet
+    std::optional<std::pair<net::WriteEnd, QString>> m_lastEnd;  // how the last of them ended, and its address
 };

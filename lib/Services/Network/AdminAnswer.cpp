@@ -1,5 +1,6 @@
 #include "Services/Network/AdminAnswer.h"
 
+#include "Services/AppServices.h"
 #include "Services/Network/StoredWrites.h"
 
 #include <QDebug>
@@ -203,6 +204,7 @@ QString unknownText(const QString& url)
     struct Place {
         const char* fragment;
         const char* place;
+        bool everyone = false;  // a place every signed-in user can open, not only the staff
     };
     // More specific fragments come before the ones they hold ("AdsStaff"
     // before "Staff", the exam's marks before the grade files).
@@ -215,7 +217,7 @@ QString unknownText(const QString& url)
         {"/Pay/", "قائمة الدفعات"},
         {"addPay", "قائمة الدفعات"},
         {"Student_", "قائمة الطلاب"},
-        {"/Student/StudentImg", "صورة الحساب"},
+        {"/Student/StudentImg", "صورة الحساب", true},
         {"Staff", "قائمة الكادر"},
         {"degree", "درجات الطلاب"},
         {"Degree", "درجات الطلاب"},
@@ -243,23 +245,34 @@ QString unknownText(const QString& url)
         {"Branch", "قائمة الفروع"},
         {"Top", "لوحة المتفوقين"},
         {"Activit", "قائمة النشاطات"},
-        {"activities_student", "قائمة النشاطات"},
-        {"Comment", "التعليقات"},
-        {"Like", "المنشور"},
-        {"like", "المنشور"},
-        {"Follow", "الملف الشخصي"},
-        {"follow", "الملف الشخصي"},
-        {"Post", "المنشورات"},
+        {"activities_student", "قائمة النشاطات", true},
+        {"Comment", "التعليقات", true},
+        {"Like", "المنشور", true},
+        {"like", "المنشور", true},
+        {"Follow", "الملف الشخصي", true},
+        {"follow", "الملف الشخصي", true},
+        {"Post", "المنشورات", true},
     };
     const QString path = QUrl(url).path();
-    QString place = QStringLiteral("القائمة");
+    const Place* found = nullptr;
     for (const Place& candidate : places) {
         if (path.contains(QLatin1String(candidate.fragment))) {
-            place = QString::fromUtf8(candidate.place);
+            found = &candidate;
             break;
         }
     }
-    return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من %1 قبل المحاولة مرة أخرى.").arg(place);
+    // Only a place the signed-in user can open is named; anyone else is told
+    // what to do instead of where to look.
+    if (found && (found->everyone || session().anyStaff()))
+        return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من %1 قبل المحاولة مرة أخرى.")
+            .arg(QString::fromUtf8(found->place));
+    if (path.contains(QLatin1String("Contact")))
+        return QStringLiteral("لم يصل رد الخادم، وقد تكون رسالتك قد وصلت إلى المدرسة. لا ترسلها مرة أخرى الآن؛ "
+                              "إن لم يصلك رد منها خلال أيام فأرسلها من جديد.");
+    if (session().anyStaff())
+        return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من القائمة قبل المحاولة مرة أخرى.");
+    return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. لا تُعِد المحاولة الآن؛ افتح الصفحة من جديد "
+                          "بعد قليل لترى إن ظهر التغيير.");
 }
 
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed)

@@ -81,7 +81,8 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule);
 
 // What a screen tells when a write's outcome is unknown: the change may
 // have been saved, and where to look (by the request's path: the payment
-// list, the student list, ...) before trying again.
+// list, the student list, ...) before trying again. A place only the staff
+// can open is named only to the staff; anyone else is told what to do.
 QString unknownText(const QString& url);
 // A screen's failure text failed, or unknownText(url) when the write was
 // sent whole and no readable answer came.

@@ -8,6 +8,12 @@ LeftPageWrites& leftPageWrites()
     return instance;
 }
 
+WriteActivity& writeActivity()
+{
+    static WriteActivity instance;
+    return instance;
+}
+
 void tellLeftPage(WriteEnd end, const QString& url)
 {
     emit leftPageWrites().ended(end, url);

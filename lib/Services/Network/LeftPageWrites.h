@@ -26,6 +26,23 @@ signals:
 // The one instance of the run.
 LeftPageWrites& leftPageWrites();
 
+// Every write's start and end, told on the thread that sent it, the end
+// after the sender's handler ran: a page that asks before it is left knows
+// whether what it holds is on its way, and how its save ended.
+class WriteActivity : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void started(quint64 id, const QString& url);
+    // Done: a whole answer came (its sender reads whether it was refused);
+    // Failed: not sent whole; Unknown: sent whole, no answer.
+    void ended(quint64 id, const QString& url, net::WriteEnd end);
+};
+
+WriteActivity& writeActivity();
+
 // Hands over the outcome of a write whose page is gone.
 void tellLeftPage(WriteEnd end, const QString& url);
 

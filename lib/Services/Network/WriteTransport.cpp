@@ -1,5 +1,7 @@
 #include "Services/Network/WriteTransport.h"
 
+#include "Services/Network/LeftPageWrites.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -533,15 +535,19 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
     }
 
     ++g_inFlight;
+    static quint64 lastId = 0;
+    const quint64 id = ++lastId;
+    const QString url = transfer->request.url;
+    emit writeActivity().started(id, url);
     Workers& workers = Workers::instance();
     workers.add(transfer.get());
-    workers.pool().start([transfer, call, report, handler = std::move(handler), contextAlive] {
+    workers.pool().start([transfer, call, report, handler = std::move(handler), contextAlive, id, url] {
         const Reply reply = perform(*transfer, report);
         Workers& owner = Workers::instance();
         owner.remove(transfer.get());
         if (owner.closing())
             return;
-        QMetaObject::invokeMethod(call, [call, reply, handler, contextAlive] {
+        QMetaObject::invokeMethod(call, [call, reply, handler, contextAlive, id, url] {
             --g_inFlight;
             if (reply.tooLarge)
                 qWarning().noquote() << logLine(QStringLiteral("POST"), call->m_shared->transfer->request.url)
@@ -552,6 +558,9 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
                                                            : QStringLiteral(", not sent")));
             if (handler && contextAlive())
                 handler(reply);
+            emit writeActivity().ended(id, url, reply.answered() ? WriteEnd::Done
+                                                : reply.unknown() ? WriteEnd::Unknown
+                                                                  : WriteEnd::Failed);
             call->deleteLater();
         }, Qt::QueuedConnection);
     });

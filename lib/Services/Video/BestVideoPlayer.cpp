@@ -145,6 +145,7 @@ BestVideoPlayer::BestVideoPlayer(const QString& url, QWidget* parent)
     m_time->setObjectName(QStringLiteral("timeLabel"));
     row->addWidget(m_time);
     m_speed = new QComboBox(controls);
+    m_speed->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_speed->setObjectName(QStringLiteral("speedBox"));
     // Light on the black controls, whatever the theme (the page's black
     // background reaches the box and its list too).

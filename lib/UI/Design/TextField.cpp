@@ -112,6 +112,8 @@ void TextField::setLeadingIcon(const QString& iconName)
 {
     m_leadingName = iconName;
     m_leading->setVisible(!iconName.isEmpty());
+    // A search box finds; what is typed into it is no work to keep.
+    m_edit->setProperty("unsavedIgnore", iconName == QLatin1String("search"));
     refreshIcons();
 }
 

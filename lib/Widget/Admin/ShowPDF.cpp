@@ -107,12 +107,14 @@ ShowPDF::ShowPDF(const QByteArray& pdf, const QString& fileName, QWidget* parent
     row->addStretch(1);
 
     m_format = new QComboBox(bar);
+    m_format->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_format->setObjectName(QStringLiteral("pageFormatBox"));
     m_format->addItem(pageformats::label(pageformats::PageFormat::A4), int(pageformats::PageFormat::A4));
     m_format->addItem(pageformats::label(pageformats::PageFormat::Letter), int(pageformats::PageFormat::Letter));
     setPageFormat(pageformats::systemDefault());
     row->addWidget(m_format);
     m_orientation = new QComboBox(bar);
+    m_orientation->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_orientation->setObjectName(QStringLiteral("orientationBox"));
     m_orientation->addItem(texts.choose(QStringLiteral("Portrait"), QStringLiteral("عمودي")), int(QPageLayout::Portrait));
     m_orientation->addItem(texts.choose(QStringLiteral("Landscape"), QStringLiteral("أفقي")), int(QPageLayout::Landscape));

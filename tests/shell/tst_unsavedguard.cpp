@@ -1,0 +1,477 @@
+// Nothing typed is lost: every page the screen registry makes, opened as its
+// users open it against the school server, is searched for an input the
+// user can change (a text, a drop-down, a tick, a painted choice); one is
+// changed, and the page's back button, Escape and the window's close button
+// each ask the unsaved-changes question instead of leaving. A page without
+// such an input leaves at once. The sheets that rise over a page (a course's
+// form, a student's attendance details) ask too before a press beside them
+// or the window's close loses what was typed into them.
+//
+// A question asked while a save is on its way says so, and does not outlive
+// the save: once the write has ended it goes (the page's work is stored) or
+// tells how the write ended (not sent, or no answer: it may be stored).
+
+#include "../home/HomeTestSupport.h"
+#include "FakeWindowManager.h"
+#include "RegisteredScreens.h"
+
+#include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/Attendance/CourseFormSheet.h"
+#include "Admin/Pay/Pay_Add.h"
+#include "Admin/StudentDetails.h"
+#include "MyHomePageWindows.h"
+#include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Clock.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/LeftPageWrites.h"
+#include "Services/Network/WriteTransport.h"
+#include "Services/Platform/PlatformServices.h"
+#include "Services/Scheduler.h"
+#include "Services/SnackBar_Message.h"
+#include "TestMain.h"
+#include "UI/Design/BackButton.h"
+#include "UI/Design/TextField.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellContext.h"
+#include "main.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace unsavedguard_test {
+
+constexpr int kWaitMs = 20000;
+
+// Whether input is one the user changes as work of theirs: shown, enabled,
+// editable and not marked as holding no work (a search box).
+bool isWorkInput(const QWidget* input, const QWidget* page)
+{
+    if (!input->isVisibleTo(page) || !input->isEnabled() || input->property("unsavedIgnore").toBool())
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(input))
+        return !line->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(line->parentWidget())
+               && !qobject_cast<QComboBox*>(line->parentWidget());
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(input))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(input))
+        return !text->isReadOnly();
+    if (const auto* list = qobject_cast<const QComboBox*>(input))
+        return !list->isEditable() && list->count() >= 2;
+    if (qobject_cast<const QCheckBox*>(input) || qobject_cast<const QRadioButton*>(input))
+        return true;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(input))
+        return button->property("unsavedChoice").toBool();
+    return false;
+}
+
+QList<QWidget*> workInputs(QWidget* page)
+{
+    QList<QWidget*> inputs;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (isWorkInput(widget, page))
+            inputs.append(widget);
+    }
+    return inputs;
+}
+
+QString describe(const QWidget* input)
+{
+    return QString::fromLatin1(input->metaObject()->className()) + QLatin1Char('#') + input->objectName();
+}
+
+// Changes input as the user does: types, picks the next item, ticks, or
+// presses it; true when the page's guard holds a change afterwards.
+bool change(QWidget* input, QWidget* page)
+{
+    input->setFocus();
+    if (qobject_cast<QLineEdit*>(input) || qobject_cast<QPlainTextEdit*>(input) || qobject_cast<QTextEdit*>(input)) {
+        QTest::keyClicks(input, QStringLiteral("12"));
+    } else if (auto* list = qobject_cast<QComboBox*>(input)) {
+        QTest::keyClick(list, list->currentIndex() + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+    } else if (qobject_cast<QCheckBox*>(input) || qobject_cast<QRadioButton*>(input)) {
+        QTest::keyClick(input, Qt::Key_Space);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(input)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QApplication::processEvents();
+    return UnsavedChangesGuard::changedIn(page) != nullptr;
+}
+
+ConfirmationDialog* leaveQuestion(QWidget* window)
+{
+    for (ConfirmationDialog* dialog : window->findChildren<ConfirmationDialog*>()) {
+        if (dialog->objectName() == QLatin1String("unsavedChangesDialog") && dialog->isOpen())
+            return dialog;
+    }
+    return nullptr;
+}
+
+BackButton* backButtonOf(QWidget* page)
+{
+    for (BackButton* button : page->findChildren<BackButton*>()) {
+        if (button->isVisibleTo(page))
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace unsavedguard_test
+
+class tst_UnsavedGuard : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+    std::shared_ptr<FakeWindowManager> m_windows;
+    QList<int> m_quits;
+    ManualScheduler m_scheduler;
+
+    // The role's world, with the home page (which guards the window's close
+    // button) as the first page.
+    bool start(const QString& role)
+    {
+        if (m_world && m_world->ready)
+            m_world->renew(role);
+        else
+            m_world = std::make_unique<hometest::World>(role);
+        if (!m_world->ready)
+            return false;
+        new MessageHost(m_world->window.get(), &m_scheduler);
+        m_windows = std::make_shared<FakeWindowManager>();
+        platform().setWindowManager(m_windows);
+        m_quits.clear();
+        MyHomePageWindows::Options options;
+        options.checkAtStart = false;
+        options.quit = [this](int code) { m_quits.append(code); };
+        MyHomePageWindows::setOptions(options);
+        m_world->show(new MyHomePageWindows(nullptr));
+        return QTest::qWaitFor([this] { return m_windows->isPreventClose(); }, unsavedguard_test::kWaitMs);
+    }
+
+    QWidget* push(QWidget* page)
+    {
+        m_world->navigator->push(SlideRightRoute(page));
+        m_world->navigator->finishTransition();
+        hometest::waitUntilQuiet(m_world->server(), 150, unsavedguard_test::kWaitMs);
+        return page;
+    }
+
+    void pressEscape()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(m_world->navigator, &press);
+    }
+
+    // Asked, answered "cancel": the question closes and the page stays with
+    // its change.
+    void expectQuestionAndStay(QWidget* page, const char* how)
+    {
+        using namespace unsavedguard_test;
+        ConfirmationDialog* question = nullptr;
+        QVERIFY2(QTest::qWaitFor([&] { return (question = leaveQuestion(m_world->window.get())) != nullptr; }, 2000),
+                 how);
+        QCOMPARE(m_world->navigator->topPage(), page);
+        question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+        QCOMPARE(m_world->navigator->topPage(), page);
+        QVERIFY(UnsavedChangesGuard::changedIn(page));
+        QVERIFY(m_quits.isEmpty());
+    }
+
+private slots:
+    void cleanup()
+    {
+        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
+        MyHomePageWindows::setOptions({});
+        platform().reset();
+        net::setWriteLimit(std::chrono::milliseconds(0));
+    }
+
+    void cleanupTestCase() { m_world.reset(); }
+
+    void everyPageWithInputAsks_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("role");
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        QStringList visited;
+        for (const auto& [name, role, shows] : registeredscreens::visited()) {
+            Q_UNUSED(shows);
+            visited.append(name);
+            QTest::newRow(qPrintable(name)) << name << role;
+        }
+        // Every registered screen is walked or left out with its reason.
+        for (const QString& name : screens::names()) {
+            if (!visited.contains(name) && !registeredscreens::leftOut().contains(name))
+                QTest::newRow(qPrintable(name)) << name << QStringLiteral("admin");
+        }
+    }
+
+    // Before: the attendance sheet, the class transfer, the branch choice,
+    // the photo folders' new name and choice and the photo sets' pictures
+    // and tick were left at once, losing what the user had set.
+    void everyPageWithInputAsks()
+    {
+        using namespace unsavedguard_test;
+        QFETCH(QString, screen);
+        QFETCH(QString, role);
+        if (screen == QLatin1String("DynamicPlanFormScreen") || screen == QLatin1String("AttendanceScreen"))
+            services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
+        QVERIFY2(start(role), qPrintable(m_world->error));
+        const QVariantMap arguments = registeredscreens::argumentsFor(screen, m_world->server().data());
+        QWidget* made = screens::make(screen, arguments);
+        QVERIFY2(made, "the registry made no page");
+        QPointer<QWidget> page = push(made);
+        QVERIFY(page);
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+
+        const QList<QWidget*> inputs = workInputs(page);
+        const int depth = m_world->navigator->depth();
+        if (inputs.isEmpty()) {
+            // Nothing to lose: back leaves at once.
+            QVERIFY(m_world->navigator->maybePop());
+            m_world->navigator->finishTransition();
+            QVERIFY(!leaveQuestion(m_world->window.get()));
+            QCOMPARE(m_world->navigator->depth(), depth - 1);
+            return;
+        }
+        QSignalSpy writes(&net::writeActivity(), &net::WriteActivity::started);
+        QSignalSpy ends(&net::writeActivity(), &net::WriteActivity::ended);
+        QWidget* changed = nullptr;
+        for (QWidget* input : inputs) {
+            if (change(input, page)) {
+                changed = input;
+                break;
+            }
+        }
+        // A choice sent as it is made (a branch) leaves nothing to lose once
+        // its answer is in: back leaves at once.
+        QVERIFY2(changed || !writes.isEmpty(),
+                 qPrintable(QStringLiteral("no change of %1 counted: ").arg(screen) + describe(inputs.first())));
+        qInfo().noquote() << screen << "changed" << describe(changed ? changed : inputs.first());
+        QTRY_VERIFY_WITH_TIMEOUT(ends.size() == writes.size(), kWaitMs);
+        if (!writes.isEmpty() && !UnsavedChangesGuard::changedIn(page)) {
+            QVERIFY(m_world->navigator->maybePop());
+            m_world->navigator->finishTransition();
+            QVERIFY(!leaveQuestion(m_world->window.get()));
+            QCOMPARE(m_world->navigator->depth(), depth - 1);
+            return;
+        }
+        QVERIFY(UnsavedChangesGuard::changedIn(page));
+
+        // The page's back button (or the navigator's back for a page
+        // without one), Escape and the window's close button each ask.
+        if (BackButton* back = backButtonOf(page))
+            back->click();
+        else
+            m_world->navigator->maybePop();
+        expectQuestionAndStay(page, "back did not ask");
+        pressEscape();
+        expectQuestionAndStay(page, "Escape did not ask");
+        m_windows->close();
+        expectQuestionAndStay(page, "the window's close did not ask");
+
+        // Confirming leaves.
+        m_world->navigator->maybePop();
+        ConfirmationDialog* question = nullptr;
+        QTRY_VERIFY((question = leaveQuestion(m_world->window.get())) != nullptr);
+        question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+        m_world->navigator->finishTransition();
+        QCOMPARE(m_world->navigator->depth(), depth - 1);
+    }
+
+    // The attendance sheet's marks, its details sheet's note and behaviour
+    // switch, and the course form's choices: each asks before it is lost;
+    // a mark set back as it was asks nothing.
+    void attendanceAndCourseSheetsAsk_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("quick mark") << "mark";
+        QTest::newRow("mark all") << "markAll";
+        QTest::newRow("student note") << "note";
+        QTest::newRow("behaviour switch") << "behaviour";
+        QTest::newRow("course form") << "course";
+    }
+
+    void attendanceAndCourseSheetsAsk()
+    {
+        using namespace unsavedguard_test;
+        QFETCH(QString, what);
+        services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
+        QVERIFY2(start(QStringLiteral("staff")), qPrintable(m_world->error));
+        const QVariantMap arguments =
+            registeredscreens::argumentsFor(QStringLiteral("AttendanceScreen"), m_world->server().data());
+        auto* sheet = qobject_cast<AttendanceScreen*>(screens::make(QStringLiteral("AttendanceScreen"), arguments));
+        QVERIFY(sheet);
+        push(sheet);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isLoading(), kWaitMs);
+        QVERIFY(!sheet->rows().isEmpty());
+        QVERIFY(sheet->canEdit());
+        QVERIFY(!UnsavedChangesGuard::changedIn(sheet));
+
+        if (what == QLatin1String("mark") || what == QLatin1String("markAll")) {
+            const AttendanceMark before = sheet->rows().first().status;
+            const AttendanceMark other = before == AttendanceMark::Absent ? AttendanceMark::Present : AttendanceMark::Absent;
+            if (what == QLatin1String("mark"))
+                sheet->setMark(0, other);
+            else
+                sheet->markAll(other);
+            QVERIFY(UnsavedChangesGuard::changedIn(sheet));
+            if (what == QLatin1String("mark")) {
+                // Set back as it was: nothing to lose.
+                sheet->setMark(0, before);
+                QVERIFY(!UnsavedChangesGuard::changedIn(sheet));
+                sheet->setMark(0, other);
+            }
+            backButtonOf(sheet)->click();
+            expectQuestionAndStay(sheet, "back did not ask");
+            m_windows->close();
+            expectQuestionAndStay(sheet, "the window's close did not ask");
+            // A reload of the day from the server replaces the marks: clean.
+            sheet->reload();
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet->isLoading(), kWaitMs);
+            QVERIFY(!UnsavedChangesGuard::changedIn(sheet));
+            return;
+        }
+
+        // A sheet rising over the page: typed into, then a press beside it,
+        // Escape and the window's close ask.
+        QWidget* over = nullptr;
+        if (what == QLatin1String("course")) {
+            auto* form = new CourseFormSheet(sheet, std::nullopt);
+            form->open();
+            over = form;
+            auto* list = form->findChild<QComboBox*>();
+            QVERIFY(list);
+            QTRY_VERIFY_WITH_TIMEOUT(list->count() >= 2, kWaitMs);
+            QVERIFY(change(list, form));
+        } else {
+            StudentSheet* details = sheet->editStudent(0);
+            QVERIFY(details);
+            over = details;
+            if (what == QLatin1String("note")) {
+                auto* note = over->findChild<QPlainTextEdit*>(QStringLiteral("attendanceNoteField"));
+                QVERIFY(note);
+                QVERIFY(change(note, over));
+            } else {
+                auto* toggle = over->findChild<QAbstractButton*>(QStringLiteral("attendanceBehaviourSwitch"));
+                QVERIFY(toggle);
+                QVERIFY(change(toggle, over));
+            }
+        }
+        QPointer<QWidget> guarded(over);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(over, &press);
+        ConfirmationDialog* question = nullptr;
+        QTRY_VERIFY((question = leaveQuestion(m_world->window.get())) != nullptr);
+        question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+        QVERIFY(guarded && guarded->isVisible());
+        m_windows->close();
+        QTRY_VERIFY((question = leaveQuestion(m_world->window.get())) != nullptr);
+        QVERIFY(m_quits.isEmpty());
+        question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+        QCOMPARE(m_quits, QList<int>{0});
+    }
+
+    // A payment saved, then back pressed before the slow server answers:
+    // the question says the save is on its way, and it goes when the save
+    // is stored (the receipt opens, with no question over it); a save the
+    // server refused leaves the plain question, one without an answer says
+    // it may be stored and where to look.
+    void questionFollowsTheSave_data()
+    {
+        QTest::addColumn<QString>("end");  // stored, refused or unknown
+        QTest::newRow("stored") << "stored";
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("no answer") << "unknown";
+    }
+
+    void questionFollowsTheSave()
+    {
+        using namespace unsavedguard_test;
+        QFETCH(QString, end);
+        QVERIFY2(start(QStringLiteral("admin")), qPrintable(m_world->error));
+        const QString path = QStringLiteral("API/Admin_kw/Pay/addPay");
+        Fault fault;
+        fault.times = 1;
+        if (end == QLatin1String("stored")) {
+            fault.delayMs = 1500;
+        } else if (end == QLatin1String("refused")) {
+            fault.delayMs = 1500;
+            fault.status = 200;
+            fault.body = QByteArrayLiteral(R"({"error":true,"msg":"refused"})");
+        } else {
+            fault.delayMs = 60000;
+            net::setWriteLimit(std::chrono::milliseconds(1500));
+        }
+        m_world->server().setFault(path, fault);
+
+        auto* form = new Pay_Add(Pay_Add::Options());
+        push(form);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isStudentsLoading(), kWaitMs);
+        form->chooseClass(QStringLiteral("5"));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isStudentsLoading() && !form->allStudents().isEmpty(), kWaitMs);
+        form->chooseStudent(QStringLiteral("1001"));
+        form->setTicked(QStringLiteral("tuition"), true);
+        QCOMPARE(form->tickedTypes(), QStringList{QStringLiteral("tuition")});
+        QLineEdit* amount = form->amountField(QStringLiteral("tuition"))->lineEdit();
+        amount->setFocus();
+        QTest::keyClicks(amount, QStringLiteral("250000"));
+        QVERIFY(UnsavedChangesGuard::changedIn(form));
+
+        QSignalSpy finished(form, &Pay_Add::saveFinished);
+        QSignalSpy sent(&net::writeActivity(), &net::WriteActivity::started);
+        form->_submitData();
+        QCOMPARE(sent.size(), 1);
+        backButtonOf(form)->click();
+        ConfirmationDialog* question = nullptr;
+        QTRY_VERIFY((question = leaveQuestion(m_world->window.get())) != nullptr);
+        QPointer<ConfirmationDialog> asked(question);
+        const auto says = [&asked] {
+            QStringList texts;
+            if (asked) {
+                for (const QLabel* label : asked->findChildren<QLabel*>())
+                    texts.append(label->text());
+            }
+            return texts.join(QLatin1Char('\n'));
+        };
+        QVERIFY2(says().contains(UnsavedChangesGuard::savingText(form)), qPrintable(says()));
+        QVERIFY(!says().contains(UnsavedChangesGuard::messageText(form)));
+
+        // Nobody answers the question; the save ends.
+        QVERIFY(finished.wait(kWaitMs + 60000));
+        if (end == QLatin1String("stored")) {
+            QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+            QTRY_VERIFY(m_world->navigator->topPage() != form);
+            QCOMPARE(m_world->navigator->keyAt(m_world->navigator->depth() - 1), QStringLiteral("PayDetailsMultiple"));
+            QVERIFY(!UnsavedChangesGuard::changedIn(form));
+            return;
+        }
+        QVERIFY(asked && asked->isOpen());
+        if (end == QLatin1String("unknown")) {
+            QTRY_VERIFY2(says().contains(net::unknownText(net::apiAddress(path))), qPrintable(says()));
+        } else {
+            QTRY_VERIFY2(says().contains(UnsavedChangesGuard::messageText(form)), qPrintable(says()));
+        }
+        QVERIFY(!says().contains(UnsavedChangesGuard::savingText(form)));
+        QCOMPARE(m_world->navigator->topPage(), form);
+        // Leaving now leaves.
+        const int depth = m_world->navigator->depth();
+        asked->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+        m_world->navigator->finishTransition();
+        QCOMPARE(m_world->navigator->depth(), depth - 1);
+    }
+};
+
+VELMORA_TEST_MAIN(tst_UnsavedGuard)
+#include "tst_unsavedguard.moc"
