@@ -46,17 +46,17 @@ namespace agesfollow {
 // Far enough for every age to read another number or unit.
 constexpr qint64 kStepSecs = 3 * 24 * 3600 + 3600;
 
-// An age as the active language writes it: "منذُ 3 يوم", "3 Day ago".
+// An age as the active language writes it: "منذُ 3 أيام", "منذُ يومين",
+// "3 days ago", "1 hour ago".
 QRegularExpression agePattern()
 {
     const Languages& texts = Languages::of();
-    const QString units = QStringList{QRegularExpression::escape(texts.day()), QRegularExpression::escape(texts.hour()),
-                                      QRegularExpression::escape(texts.minute()),
-                                      QRegularExpression::escape(texts.seconds())}
-                              .join(QLatin1Char('|'));
+    if (texts.isEnglish())
+        return QRegularExpression(QStringLiteral("\\d+ (days?|hours?|minutes?|seconds?) ago"));
     const QString ago = QRegularExpression::escape(texts.ago());
-    return QRegularExpression(texts.isEnglish() ? QStringLiteral("\\d+ (%1) %2").arg(units, ago)
-                                                : QStringLiteral("%1 \\d+ (%2)").arg(ago, units));
+    return QRegularExpression(
+        QStringLiteral("%1 (\\d+ )?(يوم|يومين|أيام|يومًا|ساعة|ساعتين|ساعات|دقيقة|دقيقتين|دقائق|ثانية|ثانيتين|ثوانٍ)")
+            .arg(ago));
 }
 
 // What a widget shows as text: a label's, an elided label's, a painted

@@ -191,7 +191,7 @@ QString PayDetailsMultiple::totalText() const
     QStringList amounts;
     for (const Json& row : m_rows)
         amounts.append(pay::textOf(row, "money"));
-    return pay::sumOf(amounts).groupedText() + QLatin1Char(' ') + pay::textOf(m_rows.first(), "currency");
+    return pay::moneyText(pay::sumOf(amounts), pay::textOf(m_rows.first(), "currency"));
 }
 
 void PayDetailsMultiple::_generatePdf()

@@ -96,8 +96,7 @@ QString studentsAddress(const std::optional<QString>& classId)
 
 QString studentEntry(const Json& student)
 {
-    return bidi::isolate(pay::textOf(student, "title")) + QStringLiteral(" / ")
-        + bidi::isolate(pay::textOf(student, "stud_name"));
+    return pay::studentChoice(student);
 }
 
 // The rows of a list answer (entries that are not objects left out).

@@ -155,7 +155,17 @@ QString amountText(const Json& row)
     const std::optional<Money> amount = Money::parse(money);
     if (!amount)
         return money;
-    return amount->groupedText() + u' ' + textOf(row, "currency");
+    return moneyText(*amount, textOf(row, "currency"));
+}
+
+QString moneyText(const Money& amount, const QString& currency)
+{
+    return amount.groupedText() + u' ' + currency;
+}
+
+QString studentChoice(const Json& student)
+{
+    return bidi::isolate(textOf(student, "stud_name")) + QStringLiteral(" — ") + bidi::isolate(textOf(student, "title"));
 }
 
 bool feesComplete(const Json& row)

@@ -45,6 +45,10 @@ QString feeLabelOf(const Json& row);
 // the amount is read by the same parser as everywhere else); the raw money
 // text when it is not a number.
 QString amountText(const Json& row);
+// A student as the payment pickers list one: the name first, then the class
+// ("stud_name", "title"), each isolated, so that a narrow list cuts the class
+// and never the name.
+QString studentChoice(const Json& student);
 // Fees complete: "state" is exactly the text "1".
 bool feesComplete(const Json& row);
 // "note" absent, null or the text "null" is no note.
@@ -86,6 +90,9 @@ private:
 
 // The sum of the amounts that parse (others count as nothing).
 Money sumOf(const QStringList& amounts);
+// An amount as every payment screen shows it: grouped, rounded, then the
+// currency ("305,000 د.ع").
+QString moneyText(const Money& amount, const QString& currency);
 
 // Why rows cannot be summed into one combined receipt: none, rows of more
 // than one student or currency, or an amount that does not read as a number
