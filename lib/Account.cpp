@@ -1038,7 +1038,18 @@ OverlayDialog* Account::showLogoutDialog()
     QLabel* question = plainLabel(texts.signOutQuestion(), content);
     question->setWordWrap(true);
     column->addWidget(question);
-    QLabel* all = plainLabel(texts.allStudentsLoggedOut(), content);
+    // Says who is signed out: the students' wording only where students are
+    // signed in; a staff account is told its own account goes.
+    const SessionValues& values = session();
+    const bool students = !account::loggedInStudents(values).isEmpty();
+    QString who;
+    if (values.anyStaff())
+        who = texts.choose(QStringLiteral("Your staff account will be signed out of this computer."),
+                           QStringLiteral("سيتم تسجيل خروج حساب الإدارة من هذا الحاسوب."));
+    if (students || !values.anyStaff())
+        who = who.isEmpty() ? texts.allStudentsLoggedOut() : who + u'\n' + texts.allStudentsLoggedOut();
+    QLabel* all = plainLabel(who, content);
+    all->setObjectName(QStringLiteral("logoutWhoText"));
     all->setWordWrap(true);
     setTextColour(all, theme.scheme->onSurfaceVariant, {QPalette::WindowText, QPalette::Text});
     column->addWidget(all);

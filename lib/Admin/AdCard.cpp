@@ -4,6 +4,7 @@
 #include "Home/HomeRecords.h"
 #include "Services/Data/convertSizefile.h"
 #include "UI/AppScope.h"
+#include "localization/Languages.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Theme/BidiText.h"
@@ -311,7 +312,7 @@ AdCard::AdCard(const Json& row, bool busy, Actions actions, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     const QString type = json::field(row, "file_type");
     m_kindIcon = iconForType(type);
-    m_kindAccent = adsitem::styleForType(type).accent;
+    m_kindAccent = adsitem::styleForType(type, Languages::of()).accent;
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 4 + kGapBelow);

@@ -298,11 +298,10 @@ void Top_Student::rebuild()
         blockColumn->setContentsMargins(0, 4, 0, 8);
         blockColumn->setSpacing(8);
         blockColumn->addWidget(divider(block));
-        // The heading is the same English line in both languages.
-        QLabel* heading = styledLabel(QStringLiteral("Top 3 Students for the Year"), QStringLiteral("topGroupHeading"), 18,
+        // In the screen's language, and true of a group of any size.
+        QLabel* heading = styledLabel(QStringLiteral("الطلاب الأوائل للسنة الدراسية"), QStringLiteral("topGroupHeading"), 18,
                                       QFont::Bold, block);
         heading->setAlignment(Qt::AlignCenter);
-        heading->setLayoutDirection(Qt::LeftToRight);
         blockColumn->addWidget(heading);
         blockColumn->addWidget(divider(block));
         QLabel* year = styledLabel(bidi::isolateLtr(textOf(group, "year")), QStringLiteral("topGroupYear"), 16,

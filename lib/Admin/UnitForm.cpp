@@ -239,7 +239,7 @@ UnitForm::UnitForm(Kind kind, Values values, QString unitId, QString oldPdf, QWi
     m_subjectPicker = new DropDown(column);
     m_subjectPicker->setObjectName(QStringLiteral("unitSubjectPicker"));
     for (const LookupRow& row : subjectsList())
-        m_subjectPicker->addItem(row.title, row.id);
+        m_subjectPicker->addItem(subjectChoiceTitle(row), row.id);
     connect(m_subjectPicker, &QComboBox::activated, this,
             [this](int index) { pickSubject(m_subjectPicker->itemData(index).toInt()); });
 

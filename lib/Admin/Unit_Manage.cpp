@@ -332,7 +332,7 @@ Unit_Manage::Unit_Manage(QWidget* parent) : QWidget(parent)
     m_subjectSelector->setPlaceholderText(QStringLiteral("المادة (الكل)"));
     m_subjectSelector->addItem(QStringLiteral("الكل"));
     for (const LookupRow& row : subjectsList())
-        m_subjectSelector->addItem(row.title, row.id);
+        m_subjectSelector->addItem(subjectChoiceTitle(row), row.id);
     connect(m_subjectSelector, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_subjectSelector->itemData(index);
         chooseSubject(value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt);

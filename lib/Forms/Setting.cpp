@@ -390,13 +390,12 @@ void Setting::build()
         m_updateRow->addWidget(waiting);
         column->addWidget(m_updateRow);
     }
-    // 7. Modern look (English in both languages).
+    // 7. Modern look (its text follows the language, in refresh()).
     {
         column->addWidget(rule(content));
-        m_uiModern = new QCheckBox(QStringLiteral("Use UI Modern"), content);
+        m_uiModern = new QCheckBox(content);
         m_uiModern->setProperty("unsavedIgnore", true);  // applied at once: nothing waits to be saved
         m_uiModern->setObjectName(QStringLiteral("uiModernCheck"));
-        m_uiModern->setLayoutDirection(Qt::LeftToRight);
         connect(m_uiModern, &QCheckBox::clicked, this, [this](bool checked) { setUiModern(checked); });
         column->addWidget(m_uiModern, 0, Qt::AlignHCenter);
     }
@@ -435,6 +434,7 @@ void Setting::refresh()
 
     m_frame->setTitle(texts.setting());
     m_share->setText(texts.shareTheApp());
+    m_uiModern->setText(texts.choose(QStringLiteral("Use UI Modern"), QStringLiteral("استخدام الواجهة الحديثة")));
 
     m_themeName = m_home.themeName();
     const bool light = m_themeName == QLatin1String("light");

@@ -19,6 +19,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "localization/Languages.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/MyCustomScrollBehavior.h"
@@ -187,13 +188,13 @@ protected:
     }
 };
 
-// The web site chip of the school card: a globe and "الموقع".
+// The web site chip of the school card: a globe and webSite ("الموقع").
 class WebsiteChip : public QAbstractButton {
 public:
     explicit WebsiteChip(QWidget* parent) : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("websiteChip"));
-        setText(QStringLiteral("الموقع"));
+        setText(AppScope::textsOf(parent).webSite());
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::StrongFocus);

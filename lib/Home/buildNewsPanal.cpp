@@ -3,6 +3,7 @@
 #include "Services/ArabicTextCheck.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "localization/Languages.h"
 #include "UI/FrameClock.h"
 #include "UI/OnScreen.h"
 
@@ -71,7 +72,7 @@ NewsBadge::NewsBadge(QWidget* parent) : QWidget(parent)
     setFixedHeight(kRowHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 0, 12, 0);
-    m_label = new QLabel(QStringLiteral("أخبار"), this);
+    m_label = new QLabel(AppScope::textsOf(parent).choose(QStringLiteral("News"), QStringLiteral("أخبار")), this);
     m_label->setObjectName(QStringLiteral("newsBadgeText"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);

@@ -51,10 +51,11 @@ QList<NavItem> commonItems(const Languages& texts)
     return {
         {texts.home(), texts.home(), QStringLiteral("home"), QStringLiteral("home"), false},
         {texts.library(), texts.library(), QStringLiteral("bookmark"), QStringLiteral("book"), false},
-        {QStringLiteral("Post"), QStringLiteral("Post"), QStringLiteral("post_add"), QStringLiteral("post_add"), false},
+        {texts.choose(QStringLiteral("Post"), QStringLiteral("نشر")), texts.choose(QStringLiteral("Post"), QStringLiteral("نشر")),
+         QStringLiteral("post_add"), QStringLiteral("post_add"), false},
         {QString(), QString(), QString(), QString(), true},
-        {QStringLiteral("Reels"), QStringLiteral("Media"), QStringLiteral("videocam"), QStringLiteral("perm_media"),
-         false},
+        {texts.choose(QStringLiteral("Reels"), QStringLiteral("مقاطع")), texts.choose(QStringLiteral("Media"), QStringLiteral("الوسائط")),
+         QStringLiteral("videocam"), QStringLiteral("perm_media"), false},
         {texts.activities(), texts.activities(), QStringLiteral("volunteer"), QStringLiteral("volunteer"), false},
         {texts.top(), texts.top(), QStringLiteral("star"), QStringLiteral("star_half"), false},
     };

@@ -5,6 +5,7 @@
 #include "Services/AppServices.h"
 #include "Services/Data/convertSizefile.h"
 #include "Services/Network/AddressParts.h"
+#include "localization/Languages.h"
 
 #include <QUrl>
 
@@ -17,37 +18,40 @@ QString fileType(const Json& row)
     return value == nullptr || value->is_null() ? QStringLiteral("text") : type;
 }
 
-FileStyle styleForType(const QString& type)
+FileStyle styleForType(const QString& type, const Languages& texts)
 {
+    const auto say = [&texts](const char* english, const char16_t* arabic) {
+        return texts.choose(QString::fromLatin1(english), QString::fromUtf16(arabic));
+    };
     if (type == QLatin1String("pdf"))
         return {QColor(0x0F, 0x6E, 0x56), QColor(0xE1, 0xF5, 0xEE), QStringLiteral("picture_as_pdf"),
-                QStringLiteral("PDF"), QStringLiteral("فتح الملف")};
+                QStringLiteral("PDF"), say("Open the file", u"فتح الملف")};
     if (type == QLatin1String("img"))
-        return {QColor(0x18, 0x5F, 0xA5), QColor(0xE6, 0xF1, 0xFB), QStringLiteral("image"), QStringLiteral("صورة"),
-                QStringLiteral("عرض الصورة")};
+        return {QColor(0x18, 0x5F, 0xA5), QColor(0xE6, 0xF1, 0xFB), QStringLiteral("image"), say("Image", u"صورة"),
+                say("View the image", u"عرض الصورة")};
     if (type == QLatin1String("youtube"))
         return {QColor(0xB9, 0x1C, 0x1C), QColor(0xFE, 0xE2, 0xE2), QStringLiteral("play_circle"),
-                QStringLiteral("فيديو"), QStringLiteral("تشغيل الفيديو")};
+                say("Video", u"فيديو"), say("Play the video", u"تشغيل الفيديو")};
     if (type == QLatin1String("file"))
         return {QColor(0x85, 0x4F, 0x0B), QColor(0xFE, 0xF3, 0xC7), QStringLiteral("description"),
-                QStringLiteral("ملف"), QStringLiteral("تنزيل الملف")};
+                say("File", u"ملف"), say("Download the file", u"تنزيل الملف")};
     const FileStyle text{QColor(0x5F, 0x5E, 0x5A), QColor(0xF1, 0xEF, 0xE8), QStringLiteral("text_snippet"),
-                         QStringLiteral("نص"), QString()};
+                         say("Text", u"نص"), QString()};
     if (type == QLatin1String("text"))
         return text;
     FileStyle other = text;
-    other.actionLabel = QStringLiteral("تنزيل الملف");
+    other.actionLabel = say("Download the file", u"تنزيل الملف");
     return other;
 }
 
-QString sizeLabel(const Json& row)
+QString sizeLabel(const Json& row, const Languages& texts)
 {
     if (fileType(row) == QLatin1String("youtube"))
-        return QStringLiteral("ملف فيديو");
+        return texts.choose(QStringLiteral("Video file"), QStringLiteral("ملف فيديو"));
     bool whole = false;
     const qint64 bytes = home::displayText(row, "size").trimmed().toLongLong(&whole);
     if (!whole || bytes == 0)
-        return QStringLiteral("حجم غير معروف");
+        return texts.choose(QStringLiteral("Size unknown"), QStringLiteral("حجم غير معروف"));
     return convertSizeFile(bytes);
 }
 

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class Languages;
+
 namespace adsitem {
 
 // The look of one file type.
@@ -26,11 +28,11 @@ struct FileStyle {
 // "file_type", or "text" when it is missing or null.
 QString fileType(const Json& row);
 // The style of a file type; any value outside the table looks like a text
-// that can still be downloaded.
-FileStyle styleForType(const QString& type);
+// that can still be downloaded. Its texts in the language of texts.
+FileStyle styleForType(const QString& type, const Languages& texts);
 // The size chip: "ملف فيديو" for a video link, "حجم غير معروف" for a size
 // that is 0, missing or not a whole number, else the size for people.
-QString sizeLabel(const Json& row);
+QString sizeLabel(const Json& row, const Languages& texts);
 // A footer (size chip and action) when "files" is there and the type is not
 // "text".
 bool hasFooter(const Json& row);

@@ -439,7 +439,10 @@ QList<TabItem> itemsFor(Library::SixthTab sixth, const Languages& texts)
         items.append({QStringLiteral("menu_book"), texts.unit()});
         break;
     case Library::SixthTab::Schedules:
-        items.append({QStringLiteral("schedule"), texts.schedule()});
+        // Not a second "Schedule" beside the fourth tab: these are the
+        // class's schedule documents.
+        items.append({QStringLiteral("schedule"),
+                      texts.choose(QStringLiteral("Schedule files"), QStringLiteral("ملفات الجداول"))});
         break;
     }
     return items;

@@ -497,7 +497,7 @@ public:
         line->setSpacing(0);
         m_size = new ChipLabel(this);
         m_size->setObjectName(QStringLiteral("adsSizeChip"));
-        m_size->setContent(QString(), adsitem::sizeLabel(row), sized(font(), 11), 0);
+        m_size->setContent(QString(), adsitem::sizeLabel(row, AppScope::textsOf(parent)), sized(font(), 11), 0);
         line->addWidget(m_size, 0, Qt::AlignVCenter);
         line->addStretch(1);
         m_action = new ActionButton(this);
@@ -542,7 +542,7 @@ public:
         setObjectName(QStringLiteral("adsCard"));
         setFocusPolicy(Qt::TabFocus);
         m_type = adsitem::fileType(m_row);
-        m_style = adsitem::styleForType(m_type);
+        m_style = adsitem::styleForType(m_type, AppScope::textsOf(parent));
         setProperty("fileType", m_type);
         setProperty("adsTitle", home::displayText(m_row, "ads_title"));
         setAccessibleName(m_style.label + QStringLiteral(": ") + home::displayText(m_row, "ads_title"));

@@ -54,6 +54,11 @@ const QList<LookupRow>& subjectsList()
     return rows;
 }
 
+QString subjectChoiceTitle(const LookupRow& row)
+{
+    return row.id == 0 ? QStringLiteral(u"غير محدد") : row.title;
+}
+
 namespace {
 
 // The id's text read as a whole number; 0 when it is not one.

@@ -19,6 +19,9 @@ struct LookupRow {
 // In picker order; created on first use, never changed.
 const QList<LookupRow>& classesList();
 const QList<LookupRow>& subjectsList();
+// A subject as an Arabic page offers it: its name, and "غير محدد" for the
+// row that stands for no subject (0, "Unspecified").
+QString subjectChoiceTitle(const LookupRow& row);
 
 // The title of the first row whose id equals x read as a whole number (text
 // that is not one, and null, count as 0). "Undefined" when no class has it.

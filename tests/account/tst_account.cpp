@@ -17,6 +17,7 @@
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/StudentFabMenu.h"
+#include "UI/AppScope.h"
 #include "localization/Languages.h"
 #include "login/new_login.h"
 #include "TestMain.h"
@@ -540,6 +541,34 @@ private slots:
         QVERIFY(session().loginState);
         QCOMPARE(m_store->memory.values(), account_test::twoStudents());
         QVERIFY(account_test::part(page, QStringLiteral("studentHeader")));
+    }
+
+    // Before: an administrator signing out was told "سيتم تسجيل الخروج من كل
+    // البيانات الطالب", the students' wording, with no student signed in.
+    void logOutQuestionNamesWhoGoes_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("staffLine");
+        QTest::addColumn<bool>("studentLine");
+        QTest::newRow("administrator") << QStringLiteral("admin") << true << false;
+        QTest::newRow("teacher") << QStringLiteral("staff") << true << false;
+        QTest::newRow("student") << QStringLiteral("student") << false << true;
+    }
+    void logOutQuestionNamesWhoGoes()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, staffLine);
+        QFETCH(bool, studentLine);
+        Account* page = open(role);
+        QVERIFY2(page, qPrintable(m_world->error));
+        OverlayDialog* dialog = page->showLogoutDialog();
+        auto* who = dialog->findChild<QLabel*>(QStringLiteral("logoutWhoText"));
+        QVERIFY(who);
+        const Languages& texts = AppScope::textsOf(page);
+        QCOMPARE(who->text().contains(texts.allStudentsLoggedOut()), studentLine);
+        QCOMPARE(who->text().contains(QStringLiteral("حساب الإدارة")) || who->text().contains(QStringLiteral("staff account")),
+                 staffLine);
+        hometest::tap(dialog->findChild<QWidget*>(QStringLiteral("logoutNoButton")));
     }
 
     void logOutSignsEverybodyOut()

@@ -137,6 +137,26 @@ inline QList<double> wordTops(const QString& path, const QString& word, int page
     return tops;
 }
 
+// A word of a page as pdftotext's word boxes give it: its text, normalised,
+// and where it starts.
+struct WordBox {
+    QString text;
+    double left = 0;
+    double top = 0;
+};
+inline QList<WordBox> wordBoxes(const QString& path, int page = 1)
+{
+    const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"),
+                                               {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")}));
+    static const QRegularExpression box(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<WordBox> words;
+    for (const QRegularExpressionMatch& match : box.globalMatch(html))
+        words << WordBox{normalised(match.captured(3)), match.captured(1).toDouble(), match.captured(2).toDouble()};
+    return words;
+}
+
 // One entry per font of pdffonts' table: the name and whether it is embedded.
 struct FontRow {
     QString name;

@@ -10,10 +10,12 @@
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/Website/BilingualFields.h"
 #include "Admin/Website/WebsiteForm.h"
+#include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Network/Network.h"
 #include "Services/Platform/PlatformServices.h"
 #include "UI/Design/AppButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -153,6 +155,30 @@ inline void typeInto(QPlainTextEdit* edit, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
         QApplication::sendEvent(edit, &release);
     }
+}
+
+// The open question over form's window whether to replace a description
+// with its translation, or none.
+inline ConfirmationDialog* replaceQuestion(QWidget* form)
+{
+    for (ConfirmationDialog* dialog : form->window()->findChildren<ConfirmationDialog*>()) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Answers that question: replace (true) or keep the text (false).
+inline bool answerReplace(QWidget* form, bool replace)
+{
+    ConfirmationDialog* dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = replaceQuestion(form)) != nullptr; }, kTimeoutMs))
+        return false;
+    auto* button = dialog->findChild<QAbstractButton*>(replace ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton"));
+    if (!button)
+        return false;
+    button->click();
+    return QTest::qWaitFor([&] { return replaceQuestion(form) == nullptr; }, kTimeoutMs);
 }
 
 struct Fixture {

@@ -517,6 +517,22 @@ private slots:
         QCOMPARE(courseRequests().last().form(), pairs({{"action", QStringLiteral("list")}}));
     }
 
+    // Before: the card showed the stored "9:5:00"; the times read as a clock
+    // does, a time that does not read as stored.
+    void cardShowsTimesAsTheClockWritesThem()
+    {
+        start(QStringLiteral("staff"));
+        m_world->server().setFault(
+            kCoursesPath,
+            admintest::answer(R"({"state":"done","data":[{"cour_id":"9","subject":"3","day":"الأحد",)"
+                              R"("teacher":"3","class":"1","date_start":"9:5:00","date_end":"x:10"}]})"));
+        auto* screen = showLoaded(new CourseManage);
+        QWidget* card = cardOf(screen, QStringLiteral("courseManageCard"), QStringLiteral("9"));
+        QVERIFY(card);
+        QCOMPARE(admintest::plain(card->findChild<course_parts::CardLine*>(QStringLiteral("courseSchedule"))->fullText()),
+                 QStringLiteral("الأحد • 09:05 - x:10"));
+    }
+
     void classNotANumber()
     {
         start(QStringLiteral("staff"));

@@ -95,7 +95,7 @@ private slots:
         QVERIFY(add);
         QCOMPARE(add->frame()->title(), QStringLiteral("أضافة حدث جديد"));
         QVERIFY(add->fields()->title().isEmpty());
-        QVERIFY(!add->fields()->translateButton()->isVisibleTo(add));
+        QVERIFY(!add->fields()->translateButton()->isEnabled());
         QVERIFY(!add->pictureChosen());
         QCOMPARE(add->pushMessage(), QStringLiteral("0"));
         QVERIFY(!add->pushLabel()->isVisibleTo(add));
@@ -346,6 +346,9 @@ private slots:
         webformtest::typeInto(fields->englishEdit(), QStringLiteral("!"));
         QCOMPARE(fields->translateButton()->text(), QStringLiteral("توليد ترجمة عربية"));
         fields->translateButton()->click();
+        // The Arabic field holds text: asked before it is replaced.
+        QVERIFY(m_fix.translator->requests.isEmpty());
+        QVERIFY(webformtest::answerReplace(edit, true));
         QCOMPARE(m_fix.translator->requests.size(), 1);
         QCOMPARE(m_fix.translator->requests.first().target, QStringLiteral("ar"));
         QCOMPARE(m_fix.translator->requests.first().text, fields->english());

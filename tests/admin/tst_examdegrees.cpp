@@ -440,10 +440,11 @@ void TestExamDegrees::invalidMarksStopTheSave()
         QLineEdit* field = screen->fieldFor(ids.at(index));
         QVERIFY(field);
         field->setText(typed.at(index));
-        filled += typed.at(index).isEmpty() ? 0 : 1;
+        filled += states.at(index) == QLatin1String("valid") ? 1 : 0;
         QCOMPARE(stateOf(field), states.at(index));
     }
-    // Unreadable and wrong marks count as filled.
+    // Only marks the save would send count as entered (before, a refused
+    // mark counted: "تم إدخال 4 من 40" with 25 of 20 flagged).
     QCOMPARE(screen->filledLabel()->text(), filledText(filled, 4));
     admintest::press(screen->saveButton());
     QVERIFY(toastIs(screen, message, false));

@@ -210,7 +210,9 @@ private slots:
         QVERIFY(!screen->printButton()->isEnabled());
         QVERIFY(!screen->copyButton()->isVisible());
         QVERIFY(!screen->thresholdButton()->isVisible());
-        QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("selectedChipsBar"))->isVisible());
+        // The row of ticked exams holds its place from the start, with a hint.
+        QVERIFY(screen->findChild<QWidget*>(QStringLiteral("selectedChipsBar"))->isVisible());
+        QVERIFY(admintest::cards(screen, QStringLiteral("selectedExamChip")).isEmpty());
 
         // A tap ticks and a second tap unticks.
         QVERIFY(tick(screen, {102}));
@@ -259,7 +261,63 @@ private slots:
         QCOMPARE(admintest::cards(screen, QStringLiteral("selectedExamChip")).size(), 2);
         admintest::press(admintest::cards(screen, QStringLiteral("clearSelectionButton")).value(0));
         QTRY_VERIFY(screen->tickedIds().isEmpty());
-        QTRY_VERIFY(!screen->findChild<QWidget*>(QStringLiteral("selectedChipsBar"))->isVisible());
+        QTRY_VERIFY(admintest::cards(screen, QStringLiteral("selectedExamChip")).isEmpty());
+    }
+
+    // Before: the first tick showed the row of ticked exams above the list,
+    // the list moved down under the pointer and the second click, at the
+    // same place, ticked the exam above the one meant.
+    void secondClickTicksTheExamUnderThePointer()
+    {
+        examDegreeReport* screen = openScreen();
+        QVERIFY(screen);
+        QWidget* second = examCard(screen, 102);
+        QVERIFY(second);
+        QTest::qWait(50);
+        const QPoint before = second->mapTo(screen, QPoint(0, 0));
+        QVERIFY(tick(screen, {101}));
+        QTest::qWait(50);
+        // The list rebuilds its cards: the same exam's card now.
+        second = examCard(screen, 102);
+        QVERIFY(second);
+        QCOMPARE(second->mapTo(screen, QPoint(0, 0)), before);
+        // A click where the pointer was ticks that exam.
+        QWidget* under = screen->childAt(before + QPoint(second->width() / 2, second->height() / 2));
+        while (under && under->objectName() != QStringLiteral("reportExamCard"))
+            under = under->parentWidget();
+        QVERIFY(under);
+        QCOMPARE(under->property("examId").toString(), QStringLiteral("102"));
+    }
+
+    // Exams of two school years give a report with a remark that says so,
+    // on screen, in the copied summary and on paper; one year has none.
+    void reportOverTwoYearsSaysSo_data()
+    {
+        QTest::addColumn<QList<int>>("exams");
+        QTest::addColumn<bool>("remark");
+        QTest::newRow("2024-2025 and 2025-2026") << QList<int>{101, 103} << true;
+        QTest::newRow("one year") << QList<int>{101, 102} << false;
+    }
+    void reportOverTwoYearsSaysSo()
+    {
+        QFETCH(QList<int>, exams);
+        QFETCH(bool, remark);
+        examDegreeReport* screen = openScreen();
+        QVERIFY(screen);
+        QVERIFY(tick(screen, exams));
+        QVERIFY(build(screen));
+        auto* shown = screen->findChild<QLabel*>(QStringLiteral("reportYearsRemark"));
+        QCOMPARE(shown != nullptr && shown->isVisible(), remark);
+        QGuiApplication::clipboard()->clear();
+        screen->copyButton()->click();
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied.contains(QStringLiteral("أكثر من سنة دراسية")), remark);
+        if (!remark)
+            return;
+        for (const QString& year : {QStringLiteral("2024-2025"), QStringLiteral("2025-2026")}) {
+            QVERIFY2(admintest::plain(shown->text()).contains(year), qPrintable(shown->text()));
+            QVERIFY(admintest::plain(copied).contains(year));
+        }
     }
 
     void noExams()
@@ -589,7 +647,8 @@ private slots:
         const QString comma = QString(QChar(0x060C)) + QLatin1Char(' ');
         const QString dash = QStringLiteral(" ") + QChar(0x2014) + QStringLiteral(" ");
         const QString heading = QStringLiteral("تقرير الدرجات\nالامتحانات: نهائي") + comma + QStringLiteral("شهري أول")
-            + comma + QStringLiteral("يومي ثان\nعدد الطلاب: 3\nالمعدل العام: 76.8%\nنسبة النجاح: 66.7%\n\n");
+            + comma + QStringLiteral("يومي ثان\nتنبيه: يجمع هذا التقرير امتحانات من أكثر من سنة دراسية (2024-2025")
+            + comma + QStringLiteral("2025-2026)\nعدد الطلاب: 3\nالمعدل العام: 76.8%\nنسبة النجاح: 66.7%\n\n");
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  heading + QStringLiteral("1) ليلى") + dash + QStringLiteral("59/60 (98.3%)\n2) سارة") + dash
                      + QStringLiteral("33/40 (82.5%)\n3) علي") + dash + QStringLiteral("49.5/100 (49.5%)\n"));

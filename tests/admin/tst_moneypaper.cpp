@@ -922,6 +922,56 @@ private slots:
         ::umask(before);
     }
 
+    // A name mixing Arabic and Latin prints in the order the screen shows it
+    // (its first letter's direction), on one line: before, the Arabic line
+    // reordered it ("(Science club) عمر - Omar") and wrapped it.
+    void mixedNamesKeepTheirOrder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("combined");
+        const QString brackets = QStringLiteral("Omar - عمر (Science club)");
+        const QString slash = QStringLiteral("Sara (سارة) - A/B");
+        QTest::newRow("brackets, one payment") << brackets << QStringLiteral("Omar") << QStringLiteral("club)") << false;
+        QTest::newRow("brackets, combined") << brackets << QStringLiteral("Omar") << QStringLiteral("club)") << true;
+        QTest::newRow("slash, one payment") << slash << QStringLiteral("Sara") << QStringLiteral("A/B") << false;
+    }
+    void mixedNamesKeepTheirOrder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(bool, combined);
+        QVERIFY2(poppler_support::haveTools({QStringLiteral("pdftotext")}), "pdftotext is not installed");
+        using moneypaper_test::Payment;
+        const std::string student = json::toStd(name);
+        QList<Json> rows{moneypaper_test::row(Payment{"2001", student.c_str(), "الثالث", "150000"})};
+        if (combined)
+            rows << moneypaper_test::row(Payment{"2002", student.c_str(), "الثالث", "55000"});
+        QString error;
+        const std::optional<QByteArray> pdf = combined ? pay::combinedReceiptPdf(rows, &error)
+                                                       : pay::singleReceiptPdf(rows.first(), &error);
+        QVERIFY2(pdf, qPrintable(error));
+        QTemporaryDir folder;
+        const QString path = poppler_support::written(folder.path(), *pdf, QStringLiteral("mixed.pdf"));
+        QVERIFY(!path.isEmpty());
+        const QList<poppler_support::WordBox> words = poppler_support::wordBoxes(path);
+        const auto find = [&words](const QString& text) -> const poppler_support::WordBox* {
+            for (const poppler_support::WordBox& word : words) {
+                if (word.text == moneypaper_test::normalised(text))
+                    return &word;
+            }
+            return nullptr;
+        };
+        const poppler_support::WordBox* start = find(first);
+        const poppler_support::WordBox* end = find(last);
+        QVERIFY2(start && end, qPrintable(first + QStringLiteral(" / ") + last));
+        QVERIFY2(qAbs(start->top - end->top) < 1.0, qPrintable(QStringLiteral("on two lines: %1, %2").arg(start->top).arg(end->top)));
+        QVERIFY2(start->left < end->left,
+                 qPrintable(QStringLiteral("%1 at %2, %3 at %4").arg(first).arg(start->left).arg(last).arg(end->left)));
+    }
+
     // Item 8: a path or file name inside an Arabic line keeps its own order.
     void pathsKeepTheirOrder_data()
     {

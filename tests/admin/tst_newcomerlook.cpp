@@ -40,6 +40,8 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -712,7 +714,28 @@ private slots:
         QFETCH(bool, landscape);
         ShowPDF shown(onePage(page), QStringLiteral("x.pdf"));
         auto* format = shown.findChild<QComboBox*>(QStringLiteral("pageFormatBox"));
-        QTRY_COMPARE(format->currentText(), chosen);
+        QTRY_COMPARE(admintest::plain(format->currentText()), chosen);
+        // In the right-to-left bar "80 mm" reads as written, not "mm 80".
+        if (chosen.endsWith(QStringLiteral(" mm"))) {
+            QTextLayout line(format->currentText(), format->font());
+            QTextOption option;
+            option.setTextDirection(Qt::RightToLeft);
+            line.setTextOption(option);
+            line.beginLayout();
+            QTextLine laid = line.createLine();
+            laid.setLineWidth(10000);
+            line.endLayout();
+            const auto leftOf = [&laid, &format](const QString& part) {
+                const int at = int(format->currentText().indexOf(part));
+                qreal left = qInf();
+                for (const QGlyphRun& run : laid.glyphRuns(at, 1)) {
+                    for (const QPointF& position : run.positions())
+                        left = std::min(left, position.x());
+                }
+                return left;
+            };
+            QVERIFY2(leftOf(QStringLiteral("80")) < leftOf(QStringLiteral("mm")), qPrintable(format->currentText()));
+        }
         QCOMPARE(shown.orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         const QSizeF paper = shown.printLayout().fullRect(QPageLayout::Point).size();
         QVERIFY2(qAbs(paper.width() - page.width()) < 1.5 && qAbs(paper.height() - page.height()) < 1.5,
@@ -863,7 +886,7 @@ private slots:
         m_world->navigator->finishTransition();
         QVERIFY(preview());
         auto* format = preview()->findChild<QComboBox*>(QStringLiteral("pageFormatBox"));
-        QTRY_COMPARE(format->currentText(), QStringLiteral("80 mm"));
+        QTRY_COMPARE(admintest::plain(format->currentText()), QStringLiteral("80 mm"));
         QCOMPARE(preview()->pageFormat(), pageformats::PageFormat::Document);
     }
 };

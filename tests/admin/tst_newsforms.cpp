@@ -97,7 +97,10 @@ private slots:
         QVERIFY(fields->title().isEmpty() && fields->english().isEmpty() && fields->arabic().isEmpty());
         QVERIFY(fields->translateToArabic());
         QVERIFY(!fields->isTranslating());
-        QVERIFY(!fields->translateButton()->isVisibleTo(add));
+        // The button holds its place from the start, unusable until a
+        // description is written.
+        QVERIFY(fields->translateButton()->isVisibleTo(add));
+        QVERIFY(!fields->translateButton()->isEnabled());
         QVERIFY(!fields->translatingView()->isVisibleTo(add));
         QVERIFY(!add->pictureChosen());
         QVERIFY(!add->preview()->isVisibleTo(add));
@@ -450,7 +453,7 @@ private slots:
                                                                    : fields->arabicEdit();
             webformtest::typeInto(edit, step.mid(colon + 1));
         }
-        QCOMPARE(fields->translateButton()->isVisibleTo(form), shown);
+        QCOMPARE(fields->translateButton()->isEnabled(), shown);
         if (!shown)
             return;
         QCOMPARE(fields->translateToArabic(), target == QStringLiteral("ar"));
@@ -459,6 +462,13 @@ private slots:
         const QString english = fields->english();
         const QString arabic = fields->arabic();
         fields->translateButton()->click();
+        // Text already in the field the translation goes to is replaced
+        // only when the user says so.
+        const bool written = !(target == QStringLiteral("ar") ? arabic : english).isEmpty();
+        if (written) {
+            QVERIFY(m_fix.translator->requests.isEmpty());
+            QVERIFY(webformtest::answerReplace(form, true));
+        }
         QCOMPARE(m_fix.translator->requests.size(), 1);
         QCOMPARE(m_fix.translator->requests.first().target, target);
         QCOMPARE(m_fix.translator->requests.first().text, source);
@@ -477,6 +487,52 @@ private slots:
         QVERIFY(!fields->isTranslating());
         QVERIFY(!fields->translatingView()->isVisibleTo(form));
         QVERIFY(fields->translateButton()->isVisibleTo(form));
+    }
+
+    // Before: the button appeared between the descriptions with the first
+    // letter typed, moving the Arabic field under the pointer, and a click
+    // replaced typed Arabic with the machine's text unasked.
+    void translationKeepsTheFieldsAndTheTypedText()
+    {
+        News_add* add = openAdd();
+        QVERIFY(add);
+        BilingualFields* fields = add->fields();
+        QWidget* arabicBox = fields->arabicEdit()->parentWidget();
+        QTest::qWait(50);
+        const int top = arabicBox->mapTo(add, QPoint(0, 0)).y();
+        webformtest::typeInto(fields->englishEdit(), QStringLiteral("H"));
+        QTest::qWait(50);
+        QCOMPARE(arabicBox->mapTo(add, QPoint(0, 0)).y(), top);
+        QVERIFY(fields->translateButton()->isEnabled());
+        webformtest::typeInto(fields->arabicEdit(), QStringLiteral("نص كتبته"));
+        webformtest::typeInto(fields->englishEdit(), QStringLiteral("ello"));
+
+        // Kept: nothing sent, the typed text stays.
+        fields->translateButton()->click();
+        QVERIFY(webformtest::answerReplace(add, false));
+        QVERIFY(m_fix.translator->requests.isEmpty());
+        QCOMPARE(fields->arabic(), QStringLiteral("نص كتبته"));
+        QVERIFY(!fields->isTranslating());
+
+        // Replaced when asked for; the field does not move while it runs.
+        fields->translateButton()->click();
+        QVERIFY(webformtest::answerReplace(add, true));
+        QCOMPARE(m_fix.translator->requests.size(), 1);
+        QVERIFY(fields->translatingView()->isVisibleTo(add));
+        QTest::qWait(50);
+        const int shownTop = arabicBox->mapTo(add, QPoint(0, 0)).y();
+        m_fix.translator->answer(QStringLiteral("مرحبا"));
+        QCOMPARE(fields->arabic(), QStringLiteral("مرحبا"));
+        QTest::qWait(50);
+        QCOMPARE(arabicBox->mapTo(add, QPoint(0, 0)).y(), shownTop);
+
+        // Typed into while the translation ran: what was typed stays.
+        webformtest::typeInto(fields->englishEdit(), QStringLiteral("!"));
+        fields->translateButton()->click();
+        QVERIFY(webformtest::answerReplace(add, true));
+        webformtest::typeInto(fields->arabicEdit(), QStringLiteral(" جدا"));
+        m_fix.translator->answer(QStringLiteral("ترجمة آلية"));
+        QCOMPARE(fields->arabic(), QStringLiteral("مرحبا جدا"));
     }
 
     void translationFailure_data()
@@ -498,6 +554,7 @@ private slots:
         const QString arabic = fields->arabic();
         QSignalSpy finished(fields, &BilingualFields::translationFinished);
         fields->translate();
+        QVERIFY(webformtest::answerReplace(edit, true));
         QVERIFY(fields->isTranslating());
         if (configured)
             m_fix.translator->answer(std::nullopt);

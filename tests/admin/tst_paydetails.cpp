@@ -177,12 +177,12 @@ void tst_PayDetails::lines_data()
     QTest::newRow("no words for decimals") << withField(sampleRow(), "money", Json("150000.00")) << 7
                                            << QStringLiteral("المبلغ كتابتاً: ");
     QTest::newRow("method") << sampleRow() << 8 << QStringLiteral("طريقة الدفع: نقداً");
-    QTest::newRow("date blank") << sampleRow() << 9 << QStringLiteral("التاريخ: 2026-3-5");
-    QTest::newRow("time blank") << sampleRow() << 10 << QStringLiteral("الوقت: 14:7:0");
+    QTest::newRow("date blank") << sampleRow() << 9 << QStringLiteral("التاريخ: 2026-03-05");
+    QTest::newRow("time blank") << sampleRow() << 10 << QStringLiteral("الوقت: 14:07:00");
     QTest::newRow("date T") << withField(sampleRow(), "date", Json("2026-03-05T09:05:03")) << 9
-                            << QStringLiteral("التاريخ: 2026-3-5");
+                            << QStringLiteral("التاريخ: 2026-03-05");
     QTest::newRow("time T") << withField(sampleRow(), "date", Json("2026-03-05T09:05:03")) << 10
-                            << QStringLiteral("الوقت: 9:5:3");
+                            << QStringLiteral("الوقت: 09:05:03");
     QTest::newRow("date raw") << withField(sampleRow(), "date", Json("garbage")) << 9
                               << QStringLiteral("التاريخ: garbage");
     QTest::newRow("time of raw date") << withField(sampleRow(), "date", Json("garbage")) << 10

@@ -25,6 +25,7 @@
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
+#include "Widget/PlainLabel.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -110,6 +111,8 @@ private slots:
     void feeStateAnswers_data();
     void feeStateAnswers();
     void studentPickerAndSearch();
+    void longClassLeavesTheNameShown_data();
+    void longClassLeavesTheNameShown();
     void newerStudentLoadWins();
     void studentLoadFailure();
     void combinedSendsJoinedIds();
@@ -196,7 +199,7 @@ void tst_PayEntry::startsInFreeEntry()
 
     const QStringList texts = payentry_test::labelTexts(page);
     for (const QString& text : {Pay_Add::classLabel(), Pay_Add::studentLabel(), Pay_Add::typesHeading(),
-                                Pay_Add::methodLabel(), Pay_Add::yearLabel(), QString(Pay_Add::totalPrefix() + QStringLiteral("0.0"))})
+                                Pay_Add::methodLabel(), Pay_Add::yearLabel(), QString(Pay_Add::totalPrefix() + QStringLiteral("0 د.ع"))})
         QVERIFY2(texts.contains(text), qPrintable(text));
 }
 
@@ -243,10 +246,12 @@ void tst_PayEntry::ticksKeepAmountsPerType()
     type(page, QStringLiteral("tuition"), QStringLiteral("100000"));
     page->setTicked(QStringLiteral("books"), true);
     type(page, QStringLiteral("books"), QStringLiteral("50000"));
-    QCOMPARE(page->totalText(), QStringLiteral("150000.0"));
+    // Grouped with its currency, as every payment page shows an amount
+    // (before: "150000.0").
+    QCOMPARE(page->totalText(), QStringLiteral("150,000 د.ع"));
     page->setTicked(QStringLiteral("exam"), true);
     type(page, QStringLiteral("exam"), QStringLiteral("abc"));
-    QCOMPARE(page->totalText(), QStringLiteral("150000.0"));
+    QCOMPARE(page->totalText(), QStringLiteral("150,000 د.ع"));
     QCOMPARE(page->tickedTypes(), (QStringList{QStringLiteral("tuition"), QStringLiteral("books"), QStringLiteral("exam")}));
 
     // Unticking empties only its own field.
@@ -254,8 +259,8 @@ void tst_PayEntry::ticksKeepAmountsPerType()
     QCOMPARE(page->tickedTypes(), (QStringList{QStringLiteral("tuition"), QStringLiteral("exam")}));
     QCOMPARE(page->amountField(QStringLiteral("books"))->text(), QString());
     QCOMPARE(page->amountField(QStringLiteral("tuition"))->text(), QStringLiteral("100000"));
-    QCOMPARE(page->totalText(), QStringLiteral("100000.0"));
-    QVERIFY(payentry_test::labelTexts(page).contains(Pay_Add::totalPrefix() + QStringLiteral("100000.0")));
+    QCOMPARE(page->totalText(), QStringLiteral("100,000 د.ع"));
+    QVERIFY(payentry_test::labelTexts(page).contains(Pay_Add::totalPrefix() + QStringLiteral("100,000 د.ع")));
 
     page->setTicked(QStringLiteral("tuition"), false);
     page->setTicked(QStringLiteral("exam"), false);
@@ -515,6 +520,47 @@ void tst_PayEntry::feeStateAnswers()
              QStringLiteral("1"));
 }
 
+void tst_PayEntry::longClassLeavesTheNameShown_data()
+{
+    QTest::addColumn<QString>("classTitle");
+    QTest::newRow("long class") << QStringLiteral("الصف الخامس الابتدائي شعبة المتميزين أ - القسم الدولي المسائي");
+    QTest::newRow("hostile") << QStringLiteral("\u202Eالصف ").repeated(12);
+}
+
+// Before: "<class> / <name>" elided at the end: with a long class every row
+// showed the same class and no name. The name comes first and stays whole;
+// the class is what is cut.
+void tst_PayEntry::longClassLeavesTheNameShown()
+{
+    QFETCH(QString, classTitle);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    for (Json& row : m_world->school().data().value("admin_students")) {
+        if (json::field(row, "class_id") == QLatin1String("5"))
+            row["class"] = json::toStd(classTitle);
+    }
+    Pay_Add* page = openPage(payentry_test::freeEntry());
+    QVERIFY(page);
+    m_world->window->resize(500, 800);
+    QVERIFY(chooseStudent(page));
+    auto* picker = page->findChild<DropDown*>(QStringLiteral("payStudentPicker"));
+    QVERIFY(picker);
+    QTest::qWait(50);
+    QVERIFY(picker->fontMetrics().horizontalAdvance(picker->currentText()) > picker->textRect().width());
+    // What the box draws, as it draws it.
+    const QString shown =
+        admintest::plain(picker->fontMetrics().elidedText(shownText(picker->currentText()), Qt::ElideRight,
+                                                          picker->textRect().width()));
+    QVERIFY2(shown.startsWith(QStringLiteral("أحمد علي حسن")), qPrintable(shown));
+    // Every row starts with its student's name.
+    for (int i = 0; i < picker->count(); ++i) {
+        const QString id = picker->itemData(i).toString();
+        const auto row = std::find_if(page->allStudents().cbegin(), page->allStudents().cend(),
+                                      [&id](const Json& student) { return json::field(student, "stud_id") == id; });
+        QVERIFY(row != page->allStudents().cend());
+        QVERIFY(admintest::plain(picker->itemText(i)).startsWith(json::field(*row, "stud_name")));
+    }
+}
+
 void tst_PayEntry::studentPickerAndSearch()
 {
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
@@ -532,7 +578,7 @@ void tst_PayEntry::studentPickerAndSearch()
              (QStringList{QStringLiteral("1001"), QStringLiteral("1013"), QStringLiteral("1025"), QStringLiteral("1037")}));
     QCOMPARE(payentry_test::idsOf(page->allStudents()), classFive);
     QCOMPARE(picker->count(), classFive.size());
-    QVERIFY(picker->itemText(0).endsWith(QStringLiteral(" / أحمد علي حسن")));
+    QVERIFY(admintest::plain(picker->itemText(0)).startsWith(QStringLiteral("أحمد علي حسن — ")));
     QCOMPARE(picker->currentData().toString(), QStringLiteral("1001"));
     QVERIFY(hometest::queriesTo(m_world->server(), payentry_test::kStudentsPath).last().endsWith(
         QStringLiteral("&type=student&class=5")));
@@ -761,7 +807,8 @@ void tst_PayEntry::screenshots()
     }
     auto* tick = page->findChild<QCheckBox*>(QStringLiteral("feeTick_books"));
     QCOMPARE(tick->layoutDirection(), Qt::RightToLeft);
-    QVERIFY(payentry_test::labelTexts(page).contains(Pay_Add::totalPrefix() + QStringLiteral("290000.5")));
+    // Rounded and grouped, with the currency (before: "290000.5").
+    QVERIFY(payentry_test::labelTexts(page).contains(Pay_Add::totalPrefix() + QStringLiteral("290,001 د.ع")));
     hometest::save(m_world->window.get(), QStringLiteral("payentry-free-%1.png").arg(theme));
 
     auto* student = new Pay_Add(payentry_test::studentMode(QStringLiteral("1")));

@@ -312,7 +312,9 @@ private slots:
         });
         QVERIFY(chosen != page->studentRows().cend());
         QCOMPARE(page->studentPicker()->currentText(), paymanage::studentEntry(*chosen));
-        QVERIFY(admintest::plain(page->studentPicker()->currentText()).endsWith(QStringLiteral(" / ") + kStudentName));
+        // The name first, the class after it (before: the class first, and a
+        // long class hid the name).
+        QVERIFY(admintest::plain(page->studentPicker()->currentText()).startsWith(kStudentName + QStringLiteral(" — ")));
         QCOMPARE(page->studentName().value_or(QString()), kStudentName);
         QCOMPARE(page->studentState().value_or(QString()), QStringLiteral("1"));
         QVERIFY(page->addForStudentButton()->isVisible());

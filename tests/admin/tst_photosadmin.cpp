@@ -301,6 +301,36 @@ private slots:
         QTRY_VERIFY(cellOf(screen, QStringLiteral("15"))->y() > cellOf(screen, QStringLiteral("12"))->y());
     }
 
+    // Before: the server lists the galleries by their latest photo, so after
+    // an upload the tabs were rebuilt in another order and a click on the
+    // place of one gallery opened another. The tabs keep their order; a new
+    // gallery comes at the end, and a tab opens its own gallery.
+    void galleryTabsKeepTheirOrder()
+    {
+        Photos_Manage* screen = openScreen();
+        QVERIFY(screen);
+        const QString first = screen->tabs()->tabText(0);
+        QCOMPARE(screen->tabs()->tabText(1), QStringLiteral("Trip"));
+        // An upload puts a Trip photo and a new gallery at the head of the list.
+        Json& photos = server().data().value("photos");
+        Json reordered = Json::array({Json{{"id", "30"}, {"image", "n.jpg"}, {"gallery", "Sports day"}},
+                                      Json{{"id", "21"}, {"image", "d.jpg"}, {"gallery", "Trip"}}});
+        for (const Json& row : photos)
+            reordered.push_back(row);
+        photos = reordered;
+        screen->provider()->getGallery();
+        QTRY_COMPARE_WITH_TIMEOUT(screen->tabs()->count(), 3, photo_test::kTimeoutMs);
+        QCOMPARE(screen->tabs()->tabText(0), first);
+        QCOMPARE(screen->tabs()->tabText(1), QStringLiteral("Trip"));
+        QCOMPARE(screen->tabs()->tabText(2), QStringLiteral("Sports day"));
+        // The second tab, where Trip was and is, opens Trip.
+        hometest::tap(screen->tabs(), screen->tabs()->tabRect(1).center());
+        QCOMPARE(screen->currentTab(), 1);
+        QCOMPARE(screen->provider()->selectedGallery(), QStringLiteral("Trip"));
+        hometest::tap(screen->tabs(), screen->tabs()->tabRect(2).center());
+        QCOMPARE(screen->provider()->selectedGallery(), QStringLiteral("Sports day"));
+    }
+
     void nullGalleryAsTabAndItem_data()
     {
         QTest::addColumn<QString>("language");

@@ -124,7 +124,9 @@ private slots:
         QCOMPARE(topstudents_test::positionsIn(groups.at(1)), (QList<int>{1, 2, 3, 4, 5}));
         for (QWidget* group : groups) {
             auto* heading = group->findChild<QLabel*>(QStringLiteral("topGroupHeading"));
-            QCOMPARE(heading->text(), QStringLiteral("Top 3 Students for the Year"));
+            // Before: "Top 3 Students for the Year", English on an Arabic
+            // page and above five students too.
+            QCOMPARE(heading->text(), QStringLiteral("الطلاب الأوائل للسنة الدراسية"));
         }
         QCOMPARE(page->frame()->title(), QStringLiteral("ألطلاب المتميزين"));
     }

@@ -622,7 +622,7 @@ void TestExplore::tickerFollowsItsText()
         return;
     QCOMPARE(ticker->height(), news_panel::kRowHeight);
     QVERIFY(ticker->badge()->isVisible());
-    QCOMPARE(ticker->badge()->label()->text(), QStringLiteral("أخبار"));
+    QCOMPARE(ticker->badge()->label()->text(), Languages::of().choose(QStringLiteral("News"), QStringLiteral("أخبار")));
     QVERIFY(ticker->liveDot()->isVisible());
     QCOMPARE(ticker->ticker()->text(), text);
     QCOMPARE(ticker->ticker()->isRightToLeft(), rightToLeft);
@@ -1142,8 +1142,9 @@ void TestExplore::headersFollowTheLanguage()
         QCOMPARE(rows.at(i)->button()->text(), more);
         QCOMPARE(rows.at(i)->animation()->height(), 40);
     }
-    // The badge is Arabic in both languages.
-    QCOMPARE(page->newsPanel()->badge()->label()->text(), QStringLiteral("أخبار"));
+    // The badge speaks the page's language (before, "أخبار" on an English page).
+    QCOMPARE(page->newsPanel()->badge()->label()->text(),
+             language == QLatin1String("en") ? QStringLiteral("News") : QStringLiteral("أخبار"));
 
     // A change of language reaches the shown page.
     const QString other = language == QLatin1String("en") ? QStringLiteral("ar") : QStringLiteral("en");
@@ -1203,7 +1204,7 @@ void TestExplore::websiteChipOpensTheSchoolSite()
     Explore* page = openExplore();
     auto* chip = page->findChild<QAbstractButton*>(QStringLiteral("websiteChip"));
     QVERIFY(chip);
-    QCOMPARE(chip->text(), QStringLiteral("الموقع"));
+    QCOMPARE(chip->text(), Languages::of().webSite());
     chip->click();
     QCOMPARE(m_world->opener->urls, QList<QUrl>{QUrl(appSettings().schoolWebsiteUrl)});
     auto* title = page->findChild<QLabel*>(QStringLiteral("schoolTitle"));

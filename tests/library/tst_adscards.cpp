@@ -22,6 +22,7 @@
 #include "library/AdsItem.h"
 #include "library/AdsPlayer.h"
 #include "library/buildIsAdsDataShow.h"
+#include "localization/Languages.h"
 #include "TestMain.h"
 
 #include <QAbstractButton>
@@ -195,6 +196,16 @@ void TestAdsCards::styleForType_data()
                              << QColor(0xF1, 0xEF, 0xE8) << "تنزيل الملف";
     QTest::newRow("capitals are another type") << "PDF" << "نص" << "text_snippet" << QColor(0x5F, 0x5E, 0x5A)
                                                << QColor(0xF1, 0xEF, 0xE8) << "تنزيل الملف";
+    // In English the chips and actions are English: before, "صورة" and
+    // "عرض الصورة" stayed Arabic on an English screen.
+    QTest::newRow("en: pdf") << "en:pdf" << "PDF" << "picture_as_pdf" << QColor(0x0F, 0x6E, 0x56)
+                             << QColor(0xE1, 0xF5, 0xEE) << "Open the file";
+    QTest::newRow("en: img") << "en:img" << "Image" << "image" << QColor(0x18, 0x5F, 0xA5) << QColor(0xE6, 0xF1, 0xFB)
+                             << "View the image";
+    QTest::newRow("en: text") << "en:text" << "Text" << "text_snippet" << QColor(0x5F, 0x5E, 0x5A)
+                              << QColor(0xF1, 0xEF, 0xE8) << "";
+    QTest::newRow("en: file") << "en:file" << "File" << "description" << QColor(0x85, 0x4F, 0x0B)
+                              << QColor(0xFE, 0xF3, 0xC7) << "Download the file";
 }
 
 void TestAdsCards::styleForType()
@@ -205,7 +216,9 @@ void TestAdsCards::styleForType()
     QFETCH(QColor, accent);
     QFETCH(QColor, background);
     QFETCH(QString, action);
-    const adsitem::FileStyle style = adsitem::styleForType(type);
+    const bool english = type.startsWith(QLatin1String("en:"));
+    const adsitem::FileStyle style = adsitem::styleForType(english ? type.mid(3) : type,
+                                                           Languages::of(english ? QStringLiteral("en") : QStringLiteral("ar")));
     QCOMPARE(style.label, label);
     QCOMPARE(style.icon, icon);
     QCOMPARE(style.accent, accent);
@@ -253,7 +266,7 @@ void TestAdsCards::sizeLabel()
     QFETCH(QString, label);
     const std::optional<Json> value = json::parse(QByteArrayView(rowJson));
     QVERIFY(value);
-    QCOMPARE(adsitem::sizeLabel(*value), label);
+    QCOMPARE(adsitem::sizeLabel(*value, Languages::of(QStringLiteral("ar"))), label);
 }
 
 void TestAdsCards::openTarget_data()
@@ -412,12 +425,12 @@ void TestAdsCards::footerOnlyForFilesThatAreNotText()
         if (!footer)
             continue;
         QVERIFY(footer->isVisible());
-        const adsitem::FileStyle style = adsitem::styleForType(adsitem::fileType(rows.at(i)));
+        const adsitem::FileStyle style = adsitem::styleForType(adsitem::fileType(rows.at(i)), Languages::of());
         auto* action = footer->findChild<QAbstractButton*>(QStringLiteral("adsCardAction"));
         QVERIFY(action);
         QCOMPARE(action->text(), style.actionLabel);
         QCOMPARE(footer->findChild<QWidget*>(QStringLiteral("adsSizeChip"))->property("text").toString(),
-                 adsitem::sizeLabel(rows.at(i)));
+                 adsitem::sizeLabel(rows.at(i), Languages::of()));
         // Inside the card's frame, under the texts.
         QWidget* title = cards.at(i)->findChild<QWidget*>(QStringLiteral("adsCardTitle"));
         QVERIFY(footer->geometry().top() >= title->geometry().bottom());
@@ -712,7 +725,7 @@ void TestAdsCards::playerShowsTheRelativeTime_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
     QTest::newRow("English") << "en" << "1 hour ago";
-    QTest::newRow("Arabic") << "ar" << "منذُ 1 ساعة";
+    QTest::newRow("Arabic") << "ar" << "منذُ ساعة";
 }
 
 void TestAdsCards::playerShowsTheRelativeTime()

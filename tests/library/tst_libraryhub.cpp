@@ -14,6 +14,7 @@
 #include "library/Library.h"
 #include "localization/Languages.h"
 
+#include <QSet>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
@@ -151,7 +152,8 @@ void TestLibraryHub::sixthTabByRole_data()
 
     const QString all = QStringLiteral("الكل");
     const QString units = QStringLiteral("الوحدات");
-    const QString schedule = QStringLiteral("جدول");
+    // Before: "جدول", the fourth tab's label too.
+    const QString schedule = QStringLiteral("ملفات الجداول");
     const QString grid = QStringLiteral("grid_view");
     const QString book = QStringLiteral("menu_book");
     const QString clock = QStringLiteral("schedule");
@@ -187,6 +189,8 @@ void TestLibraryHub::sixthTabByRole()
     auto* hub = m_world->show(new Library);
     QCOMPARE(hub->tabLabels().size(), Library::kTabCount);
     QCOMPARE(hub->tabLabels().at(5), label);
+    // No two tabs share a label.
+    QCOMPARE(QSet<QString>(hub->tabLabels().cbegin(), hub->tabLabels().cend()).size(), Library::kTabCount);
     QCOMPARE(hub->tabIcons().at(5), icon);
     QVERIFY(!assets::iconPixmap(icon, Qt::black, 20).isNull());
     QCOMPARE(record.made, 0);

@@ -1,4 +1,6 @@
 #include "Services/AppServices.h"
+#include "Services/Clock.h"
+#include "Services/TimeDate/convertToAgo.h"
 #include "Services/Data/AppSettings.h"
 #include "localization/AppLocalizationsDelegate.h"
 #include "localization/LanguageAr.h"
@@ -84,6 +86,9 @@ private slots:
 
     void keyTableHasEveryKey();
     void everyKeyHasTwoTexts();
+
+    void agesFollowTheGrammar_data();
+    void agesFollowTheGrammar();
 };
 
 void TestLanguages::init()
@@ -461,3 +466,45 @@ void TestLanguages::everyKeyHasTwoTexts()
 
 VELMORA_TEST_GUILESS_MAIN(TestLanguages)
 #include "tst_languages.moc"
+
+// Before: "372 Day ago", "10 hour ago", "منذُ 2 يوم", "منذُ 3 دقيقة": the unit
+// kept one form whatever the number.
+void TestLanguages::agesFollowTheGrammar_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<qint64>("secondsAgo");
+    QTest::addColumn<QString>("expected");
+    constexpr qint64 minute = 60;
+    constexpr qint64 hour = 60 * minute;
+    constexpr qint64 day = 24 * hour;
+    QTest::newRow("en, one day") << "en" << day << "1 day ago";
+    QTest::newRow("en, 372 days") << "en" << 372 * day << "372 days ago";
+    QTest::newRow("en, 10 hours") << "en" << 10 * hour << "10 hours ago";
+    QTest::newRow("en, one minute") << "en" << minute << "1 minute ago";
+    QTest::newRow("en, 5 seconds") << "en" << qint64(5) << "5 seconds ago";
+    QTest::newRow("en, in two days") << "en" << -2 * day << "in 2 days";
+    QTest::newRow("ar, one day") << "ar" << day << "منذُ يوم";
+    QTest::newRow("ar, two days") << "ar" << 2 * day << "منذُ يومين";
+    QTest::newRow("ar, 3 days") << "ar" << 3 * day << "منذُ 3 أيام";
+    QTest::newRow("ar, 10 hours") << "ar" << 10 * hour << "منذُ 10 ساعات";
+    QTest::newRow("ar, 11 days") << "ar" << 11 * day << "منذُ 11 يومًا";
+    QTest::newRow("ar, 372 days") << "ar" << 372 * day << "منذُ 372 يومًا";
+    QTest::newRow("ar, 100 days") << "ar" << 100 * day << "منذُ 100 يوم";
+    QTest::newRow("ar, 103 days") << "ar" << 103 * day << "منذُ 103 أيام";
+    QTest::newRow("ar, two minutes") << "ar" << 2 * minute << "منذُ دقيقتين";
+    QTest::newRow("ar, 5 minutes") << "ar" << 5 * minute << "منذُ 5 دقائق";
+    QTest::newRow("ar, 7 seconds") << "ar" << qint64(7) << "منذُ 7 ثوانٍ";
+    QTest::newRow("ar, in one hour") << "ar" << -hour << "بعد ساعة";
+}
+
+void TestLanguages::agesFollowTheGrammar()
+{
+    QFETCH(QString, language);
+    QFETCH(qint64, secondsAgo);
+    QFETCH(QString, expected);
+    const QDateTime now(QDate(2026, 3, 6), QTime(9, 15));
+    services().setClock(std::make_shared<FixedClock>(now));
+    const Languages& texts = Languages::of(language);
+    const QLocale locale = texts.isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic);
+    QCOMPARE(convertToAgo(now.addSecs(-secondsAgo), texts, locale), expected);
+}

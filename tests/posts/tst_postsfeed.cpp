@@ -27,6 +27,7 @@
 #include "Widget/NoMoreData.h"
 #include "Widget/PullToRefresh.h"
 #include "TestMain.h"
+#include "Widget/StudentFabMenu.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -262,6 +263,7 @@ private slots:
     void placeholdersWhileFirstLoad();
     void emptyFeedCanBeRefreshed();
     void rowsThenStripThenEndBanner();
+    void lastCardScrollsClearOfTheRoundButton();
     void barFollowsNearTop_data();
     void barFollowsNearTop();
     void refreshThenScrollAsksSecondPageAgain();
@@ -386,6 +388,31 @@ void TestPostsFeed::emptyFeedCanBeRefreshed()
     QTRY_COMPARE(pageRequests(m_world->server(), 0), 2);
     QTRY_VERIFY(!provider.isFirstLoadRunning());
     QTRY_VERIFY(empty->isVisible());
+}
+
+// Before: at 500 pixels the round button docked on the bottom bar covered
+// the last post's tags, with no room to scroll them clear.
+void TestPostsFeed::lastCardScrollsClearOfTheRoundButton()
+{
+    QVERIFY(start(QStringLiteral("guest")));
+    // Three posts: every card is built, the last one among them.
+    Json& posts = m_world->server().data().value("posts");
+    Json three = Json::array();
+    for (std::size_t i = 0; i < 3 && i < posts.size(); ++i)
+        three.push_back(posts[i]);
+    posts = three;
+    Posts_Show* feed = showFeed();
+    QVERIFY(waitForRows(feed, 3));
+    QTRY_COMPARE(cardsOf(feed).size(), 3);
+    auto* area = feed->findChild<QScrollArea*>(QStringLiteral("postsListArea"));
+    QVERIFY(area && area->widget());
+    const QList<PostCard*> cards = cardsOf(feed);
+    QVERIFY(!cards.isEmpty());
+    int lastBottom = 0;
+    for (PostCard* card : cards)
+        lastBottom = std::max(lastBottom, card->mapTo(area->widget(), QPoint(0, card->height())).y());
+    QVERIFY2(area->widget()->height() - lastBottom >= RoundFab::kSize / 2,
+             qPrintable(QStringLiteral("%1 below the last card").arg(area->widget()->height() - lastBottom)));
 }
 
 void TestPostsFeed::rowsThenStripThenEndBanner()

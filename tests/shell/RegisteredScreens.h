@@ -116,6 +116,9 @@ inline QList<std::tuple<QString, QString, bool>> visited()
     add("RidedidiHomeScreen", staff, true);
     add("RidedidiDashboardScreen", admin, true);
     add("SelectPlanToPrintScreen", staff, true);
+    // The print views of a filled plan: a weekly report, a weekly activity.
+    add("PrintReportScreen", staff, false);
+    add("PrintWeeklyBuzzScreen", staff, false);
     // Student area and social screens.
     add("AdsShow", student, false);
     add("AdsHomework", student, false);
@@ -141,12 +144,7 @@ inline QList<std::tuple<QString, QString, bool>> visited()
 // Registered screens not walked here, and why.
 inline QHash<QString, QString> leftOut()
 {
-    return {
-        {QStringLiteral("PrintReportScreen"),
-         QStringLiteral("a printout of a filled plan: its texts go into a PDF, not into widgets")},
-        {QStringLiteral("PrintWeeklyBuzzScreen"),
-         QStringLiteral("a printout of a filled plan: its texts go into a PDF, not into widgets")},
-    };
+    return {};
 }
 
 // The arguments an opener passes, from the hostile sample.
@@ -178,7 +176,12 @@ inline QVariantMap argumentsFor(const QString& screen, SampleData& data)
         set("paymentJson", dump(data.value("payments")[0]));
     else if (screen == QLatin1String("PayDetailsMultiple"))
         set("payIds", QStringList{decorated(data.value("payments")[0], "pay_id"), decorated(data.value("payments")[1], "pay_id")});
-    else if (screen == QLatin1String("AttendanceScreen"))
+    else if (screen == QLatin1String("PrintReportScreen"))
+        set("planId", 1);
+    else if (screen == QLatin1String("PrintWeeklyBuzzScreen")) {
+        set("planId", 3);
+        set("templateType", QStringLiteral("buzz_grouped"));
+    } else if (screen == QLatin1String("AttendanceScreen"))
         set("course", dump(data.value("attendance")["courses"][0]));
     else if (screen == QLatin1String("EditAds") || screen == QLatin1String("EditAdsStaff")) {
         set("id", decorated(ad, "id"));

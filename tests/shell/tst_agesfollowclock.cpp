@@ -49,18 +49,20 @@ namespace agesfollow {
 // Far enough for every age to read another number or unit.
 constexpr qint64 kStepSecs = 3 * 24 * 3600 + 3600;
 
-// An age as the active language writes it: "منذُ 3 يوم", "3 Day ago"; the
-// count is captured as "count", the unit as "unit".
+// An age as the active language writes it: "منذُ 3 أيام", "منذُ يومين",
+// "منذُ يوم", "3 days ago", "1 hour ago"; the count (absent for one and two,
+// which the unit's singular and dual say) is captured as "count", the unit
+// as "unit".
 QRegularExpression agePattern()
 {
     const Languages& texts = Languages::of();
-    const QString units = QStringList{QRegularExpression::escape(texts.day()), QRegularExpression::escape(texts.hour()),
-                                      QRegularExpression::escape(texts.minute()),
-                                      QRegularExpression::escape(texts.seconds())}
-                              .join(QLatin1Char('|'));
+    if (texts.isEnglish())
+        return QRegularExpression(
+            QStringLiteral("(?<count>\\d+) (?<unit>days?|hours?|minutes?|seconds?) ago"));
     const QString ago = QRegularExpression::escape(texts.ago());
-    return QRegularExpression(texts.isEnglish() ? QStringLiteral("(?<count>\\d+) (?<unit>%1) %2").arg(units, ago)
-                                                : QStringLiteral("%1 (?<count>\\d+) (?<unit>%2)").arg(ago, units));
+    return QRegularExpression(QStringLiteral("%1 (?:(?<count>\\d+) )?(?<unit>يومين|يومًا|يوم|أيام|ساعتين|ساعات|ساعة|"
+                                             "دقيقتين|دقائق|دقيقة|ثانيتين|ثوانٍ|ثانية)")
+                                  .arg(ago));
 }
 
 // An age read back: its count and the length of its unit, in seconds.
@@ -74,10 +76,24 @@ std::optional<Age> readAge(const QString& text)
     const QRegularExpressionMatch match = agePattern().match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    const Languages& texts = Languages::of();
     const QString unit = match.captured(QStringLiteral("unit"));
-    const qint64 secs = unit == texts.day() ? 24 * 3600 : unit == texts.hour() ? 3600 : unit == texts.minute() ? 60 : 1;
-    return Age{match.captured(QStringLiteral("count")).toLongLong(), secs};
+    const auto starts = [&unit](const char* english, std::initializer_list<const char16_t*> arabic) {
+        if (unit.startsWith(QLatin1String(english)))
+            return true;
+        for (const char16_t* word : arabic) {
+            if (unit == QStringView(word))
+                return true;
+        }
+        return false;
+    };
+    const qint64 secs = starts("day", {u"يوم", u"يومين", u"أيام", u"يومًا"})          ? 24 * 3600
+                        : starts("hour", {u"ساعة", u"ساعتين", u"ساعات"})               ? 3600
+                        : starts("minute", {u"دقيقة", u"دقيقتين", u"دقائق"})           ? 60
+                                                                                          : 1;
+    const QString count = match.captured(QStringLiteral("count"));
+    // Arabic says one and two by the unit alone: the singular and the dual.
+    const bool dual = unit.endsWith(QStringLiteral("ين"));
+    return Age{count.isEmpty() ? (dual ? 2 : 1) : count.toLongLong(), secs};
 }
 
 // Whether after is what an age that read before reads once the clock has

@@ -238,7 +238,10 @@ void TestShellState::navigationItems()
     QCOMPARE(rail[3].icon, QStringLiteral("phone"));
     QCOMPARE(rail[3].selectedIcon, QStringLiteral("phone_disabled"));
     QCOMPARE(rail[0].label, QStringLiteral("الرئيسية"));
-    QCOMPARE(rail[2].label, QStringLiteral("Post"));
+    // Arabic on an Arabic rail (before, "Post" and "Reels" stayed English).
+    QCOMPARE(rail[2].label, QStringLiteral("نشر"));
+    QCOMPARE(rail[4].label, QStringLiteral("مقاطع"));
+    QCOMPARE(rail[4].tooltip, QStringLiteral("الوسائط"));
     QCOMPARE(rail[5].label, QStringLiteral("النشاطات"));
     QCOMPARE(rail[6].label, QStringLiteral("المتميزين"));
     QCOMPARE(shell::navigationRailItems(en)[3].label, QStringLiteral("Contact Us"));

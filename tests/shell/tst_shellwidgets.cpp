@@ -810,6 +810,13 @@ void TestShellWidgets::fileDialogTakesTheThemeAndReadsDatesLeftToRight()
         ++views;
     }
     QCOMPARE(views, 2);
+    // A file name ("pay_سارة.pdf") reads in its own order, ".pdf" last, and
+    // so does the folder's path.
+    for (const char* name : {"fileNameEdit", "lookInCombo"}) {
+        auto* widget = dialog.findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(widget, name);
+        QCOMPARE(widget->layoutDirection(), Qt::LeftToRight);
+    }
 }
 
 // A dialog starts in the user's folder of its kind when there is one, else

@@ -261,6 +261,18 @@ void TestSharedControls::accountMenuEntries()
     }
     QCOMPARE(values, (QStringList{"rate", "new", "contact_us", "setting"}));
     QCOMPARE(texts, (QStringList{"Rate the app", "What's new 🔥", "Contact Us", "Setting"}));
+    // The items start where their language reads from: before, an Arabic
+    // menu under the right-to-left bar's button aligned its items left.
+    QCOMPARE(menu->layoutDirection(), Qt::LeftToRight);
+    {
+        const QString language = session().lang;
+        session().lang = QStringLiteral("ar");
+        QToolButton* arabic = buildPopupMenuButton(&screen);
+        session().lang = language;
+        QCOMPARE(arabic->menu()->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(arabic->menu()->actions().first()->text(), Languages::of(QStringLiteral("ar")).rateTheApp());
+        delete arabic;
+    }
 
     menu->actions().at(0)->trigger();
     QCOMPARE(m_opener->urls, QList<QUrl>{QUrl(QStringLiteral("https://store.example/app"))});

@@ -54,6 +54,9 @@ AttendanceManage::AttendanceManage(QWidget* parent) : QWidget(parent)
     using namespace attendance_manage;
     setObjectName(QStringLiteral("attendanceManage"));
     setLayoutDirection(Qt::RightToLeft);
+    // Opaque, as every pushed page is: the page under it (the home page's
+    // texts) never shows through the bar or around the pages it hosts.
+    setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -169,7 +169,7 @@ void CourseFormSheet::build()
 
     m_subject = addChoice(column, QStringLiteral("المادة"), QStringLiteral("book"), QStringLiteral("subjectField"));
     for (const LookupRow& subject : subjectsList())
-        m_subject->addItem(subject.title, subject.id);
+        m_subject->addItem(subjectChoiceTitle(subject), subject.id);
     m_day = addChoice(column, QStringLiteral("اليوم"), QStringLiteral("calendar_month"), QStringLiteral("dayField"));
     for (const QString& day : course_parts::dayNames())
         m_day->addItem(day, day);

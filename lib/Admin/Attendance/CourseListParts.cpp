@@ -1,6 +1,7 @@
 #include "Admin/Attendance/CourseListParts.h"
 
 #include "Admin/Attendance/ApiService.h"
+#include "Admin/Attendance/CourseFormSheet.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -69,9 +70,15 @@ const QStringList& dayNames()
 
 QString scheduleText(const Course& course)
 {
+    // A time as the clock writes it ("09:05", not the stored "9:5:00"); one
+    // that does not read is shown as stored.
+    const auto shown = [](const std::optional<QString>& stored) {
+        const std::optional<QTime> time = CourseFormSheet::parseTime(stored);
+        return time ? time->toString(QStringLiteral("HH:mm")) : stored.value_or(kDash);
+    };
     // Times are Latin digits inside an Arabic line: each keeps its own order.
-    return course.weekday + QStringLiteral(" • ") + bidi::isolate(course.startTime.value_or(kDash))
-           + QStringLiteral(" - ") + bidi::isolate(course.endTime.value_or(kDash));
+    return course.weekday + QStringLiteral(" • ") + bidi::isolate(shown(course.startTime)) + QStringLiteral(" - ")
+           + bidi::isolate(shown(course.endTime));
 }
 
 QString teacherText(const Course& course)

@@ -3,6 +3,7 @@
 #include "Services/AppServices.h"
 #include "Services/Pdf/PdfKit.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "utils/lookup_lists.h"
 
 #include <QRegularExpression>
@@ -138,9 +139,11 @@ pdfkit::Table table(const Faces& faces, const QList<StudentExam>& exams,
                                                           : pdfkit::cell(fmt(mark.value()), plain));
         }
         const bool pass = percentage >= threshold;
+        // The band's hue, deep enough to read on the row's paper.
+        const QColor bandInk = design::readableOn(band.colour, line.background.value_or(QColor(Qt::white)));
         line.cells << pdfkit::cell(fmt(student.totalDegree(exams)) + QLatin1Char('/') + fmt(student.totalFull(exams)), strong)
-                   << pdfkit::cell(fmt(percentage) + QLatin1Char('%'), strong.withColour(band.colour))
-                   << pdfkit::cell(band.name, strong.withColour(band.colour))
+                   << pdfkit::cell(fmt(percentage) + QLatin1Char('%'), strong.withColour(bandInk))
+                   << pdfkit::cell(band.name, strong.withColour(bandInk))
                    << pdfkit::cell(pass ? QStringLiteral("ناجح") : QStringLiteral("راسب"), strong.withColour(pass ? kPass : kFail));
         result.rows << line;
     }
@@ -197,6 +200,10 @@ Result buildDegreeReportPdf(const QList<StudentExam>& exams, const QList<grade_r
         names << bidi::isolate(exam.examName);
     doc.add(pdfkit::text(QStringLiteral("الامتحانات: ") + names.join(QStringLiteral("، ")), style(faces, 9, false, kExamNames),
                          kStart, pdfkit::Direction::RightToLeft));
+    if (const std::optional<QString> remark = grade_report::yearsRemark(exams)) {
+        doc.add(pdfkit::gap(3));
+        doc.add(pdfkit::text(*remark, style(faces, 9, true, kExamNames), kStart, pdfkit::Direction::RightToLeft));
+    }
 
     doc.add(pdfkit::gap(6));
     const QString percent(QLatin1Char('%'));
@@ -214,7 +221,9 @@ Result buildDegreeReportPdf(const QList<StudentExam>& exams, const QList<grade_r
         const double share = n > 0 ? double(count) / n * 100.0 : 0.0;
         bandTexts << pdfkit::text(band.name + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" (") + fmt(share)
                                       + QStringLiteral("%)"),
-                                  style(faces, 9, false, band.colour), kStart, pdfkit::Direction::RightToLeft);
+                                  // The band's hue, deep enough to read on white paper.
+                                  style(faces, 9, false, design::readableOn(band.colour, Qt::white)), kStart,
+                                  pdfkit::Direction::RightToLeft);
     }
     doc.add(pdfkit::flow(bandTexts, 14, 4));
 

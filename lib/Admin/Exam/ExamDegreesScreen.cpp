@@ -16,6 +16,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/VirtualColumn.h"
 
@@ -247,8 +248,11 @@ public:
                                                            : QStringLiteral("none"));
         const ThemeData& theme = AppScope::themeOf(this);
         const bool wrong = m_state == State::Wrong;
-        const QColor text = wrong ? exam_ui::kDangerRed : theme.scheme->onSurface;
         const QColor fill = wrong ? withAlpha(exam_ui::kDangerRed, 0.08) : withAlpha(Qt::gray, 0.08);
+        // A refused mark in the theme's red, readable on its tinted box in
+        // both themes (the plain red read 3.4:1 on the dark card).
+        const QColor under = design::over(fill, palette().color(QPalette::Window));
+        const QColor text = wrong ? design::readableOn(theme.scheme->error, under) : theme.scheme->onSurface;
         const QColor focus = wrong ? exam_ui::kErrorBorder : theme.scheme->primary;
         m_field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 2px solid transparent;"
                                               " border-radius: %3px; padding: 0 4px; }"
@@ -804,9 +808,15 @@ QLineEdit* ExamDegreesScreen::showRowOf(int studentId)
 
 int ExamDegreesScreen::filledCount() const
 {
+    // Only a mark the save would send counts as entered: one that is
+    // refused (not a number, or above the full mark) is still to do.
+    const double full = fullMark();
     int filled = 0;
     for (const Student& student : m_students) {
-        if (student.studentId && !m_marks.value(*student.studentId).trimmed().isEmpty())
+        if (!student.studentId)
+            continue;
+        const std::optional<double> mark = exam_text::parseDegree(m_marks.value(*student.studentId).trimmed());
+        if (mark && *mark >= 0 && *mark <= full)
             ++filled;
     }
     return filled;

@@ -9,6 +9,7 @@
 #include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
 #include "UI/Theme/AppTheme.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
 
 #include <QEvent>
@@ -50,8 +51,10 @@ design::MessageBarLook toastLook(std::optional<bool> success)
     QColor fill;
     QColor text;
     if (success) {
-        fill = *success ? exam_ui::kToastSuccess : exam_ui::kToastFailure;
+        // The green and the red deepened only as far as white text on them
+        // needs (white on the plain ones read 3.3:1 and 4.2:1).
         text = Qt::white;
+        fill = design::fillFor(*success ? exam_ui::kToastSuccess : exam_ui::kToastFailure, text);
     }
     return {kToastName, QStringLiteral("examToastText"), fill, text, kToastRadius};
 }

@@ -267,6 +267,16 @@ QList<StudentAggregate> visibleReport(const QList<StudentAggregate>& report, con
     return out;
 }
 
+std::optional<QString> yearsRemark(const QList<StudentExam>& exams)
+{
+    const QStringList years = availableYears(exams);
+    if (years.size() < 2)
+        return std::nullopt;
+    // A year ("2024-2025") reads as one number in the Arabic line.
+    return QStringLiteral("تنبيه: يجمع هذا التقرير امتحانات من أكثر من سنة دراسية (") + years.join(QStringLiteral("، "))
+        + QStringLiteral(")");
+}
+
 QString copySummary(const QList<StudentExam>& exams, const QList<StudentAggregate>& report,
                     const QList<StudentAggregate>& visible, double threshold)
 {
@@ -279,6 +289,8 @@ QString copySummary(const QList<StudentExam>& exams, const QList<StudentAggregat
     QString text;
     text += QStringLiteral("تقرير الدرجات") + lf;
     text += QStringLiteral("الامتحانات: ") + names.join(QStringLiteral("، ")) + lf;
+    if (const std::optional<QString> remark = yearsRemark(exams))
+        text += *remark + lf;
     text += QStringLiteral("عدد الطلاب: ") + QString::number(figs.students) + lf;
     text += QStringLiteral("المعدل العام: ") + fmt(figs.average) + QStringLiteral("%") + lf;
     text += QStringLiteral("نسبة النجاح: ") + fmt(figs.passRate) + QStringLiteral("%") + lf;

@@ -88,9 +88,16 @@ ClassFigures figures(const QList<StudentAggregate>& report, const QList<StudentE
 QList<StudentAggregate> visibleReport(const QList<StudentAggregate>& report, const QList<StudentExam>& exams,
                                       const QString& search, SortMode mode);
 
-// The copied text: heading, exams, three figures over the whole report, an
-// empty line, then one numbered line per visible student; every line ends
-// with a line feed.
+// The remark a report over exams of more than one school year carries (their
+// marks are put side by side, though they come from different classes and
+// syllabuses): "تنبيه: يجمع هذا التقرير امتحانات من أكثر من سنة دراسية (…)"
+// with the years, ascending. None when the exams share one year (or name
+// none).
+std::optional<QString> yearsRemark(const QList<StudentExam>& exams);
+
+// The copied text: heading, exams, the years remark when there is one, three
+// figures over the whole report, an empty line, then one numbered line per
+// visible student; every line ends with a line feed.
 QString copySummary(const QList<StudentExam>& exams, const QList<StudentAggregate>& report,
                     const QList<StudentAggregate>& visible, double threshold);
 

@@ -21,6 +21,7 @@
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/Admin/ShowPDF.h"
 #include "Widget/FlowLayout.h"
 #include "Widget/OverlayDialog.h"
@@ -234,7 +235,12 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint(m_colour, 0.15));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        painter.setPen(m_colour);
+        // The band's hue, as deep or as light as the tinted disc on its card
+        // needs for the number to be read (dark green on the dark card read
+        // 2.6:1).
+        const auto* card = qobject_cast<const Card*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+        const QColor ground = card ? card->background() : palette().color(QPalette::Window);
+        painter.setPen(design::readableOn(m_colour, design::over(tint(m_colour, 0.15), ground)));
         painter.setFont(withPixelSize(font(), 13, QFont::Bold));
         painter.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
     }
@@ -1071,10 +1077,19 @@ void examDegreeReport::refreshSelectedBar()
 {
     using namespace exam_degree_report;
     clearLayout(m_selectedRow->layout());
-    m_selectedScroll->setVisible(!m_ticked.isEmpty());
-    if (m_ticked.isEmpty())
-        return;
     auto* row = qobject_cast<QHBoxLayout*>(m_selectedRow->layout());
+    // The row keeps its place with nothing ticked: showing it at the first
+    // tick moved the list, and the next click ticked another exam.
+    m_selectedScroll->setVisible(true);
+    if (m_ticked.isEmpty()) {
+        QLabel* hint = label(QStringLiteral("اختر امتحاناً أو أكثر من القائمة"), QStringLiteral("selectionHint"), 13,
+                             QFont::Normal, m_selectedRow);
+        setTextColour(hint, AppScope::themeOf(this).scheme->onSurfaceVariant);
+        row->addWidget(hint);
+        row->addStretch(1);
+        showAdded(m_selectedRow);
+        return;
+    }
     for (const StudentExam& exam : selectedExams()) {
         const int id = exam.examId;
         row->addWidget(selectedChip(exam, [this, id] { toggleExam(id); }, m_selectedRow));
@@ -1156,6 +1171,13 @@ void examDegreeReport::refreshReport()
     for (const StudentExam& exam : exams)
         pills->addWidget(new exam_ui::Pill(QStringLiteral("assignment"), exam.examName, Qt::white, true, pillsHost));
     header->addWidget(pillsHost);
+    // Marks of different school years side by side are said to be so.
+    if (const std::optional<QString> remark = grade_report::yearsRemark(exams)) {
+        QLabel* remarkText = label(*remark, QStringLiteral("reportYearsRemark"), 13, QFont::DemiBold, m_reportHeader);
+        remarkText->setWordWrap(true);
+        setTextColour(remarkText, Qt::white);
+        header->addWidget(remarkText);
+    }
     auto* figures = new QHBoxLayout;
     figures->addWidget(figure(num(QString::number(figs.students)), QStringLiteral("عدد الطلاب"),
                               QStringLiteral("studentCountValue"), m_reportHeader), 1);

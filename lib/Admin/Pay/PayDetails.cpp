@@ -220,7 +220,7 @@ std::optional<QString> PayDetails::dateText(const QString& date)
     if (!time)
         return std::nullopt;
     const QDate day = time->date();
-    return QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day());
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 std::optional<QString> PayDetails::timeText(const QString& date)
@@ -229,7 +229,7 @@ std::optional<QString> PayDetails::timeText(const QString& date)
     if (!time)
         return std::nullopt;
     const QTime clock = time->time();
-    return QStringLiteral("%1:%2:%3").arg(clock.hour()).arg(clock.minute()).arg(clock.second());
+    return clock.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString PayDetails::lineText(int n) const

@@ -97,8 +97,7 @@ QString studentsAddress(const std::optional<QString>& classId)
 
 QString studentEntry(const Json& student)
 {
-    return bidi::isolate(pay::textOf(student, "title")) + QStringLiteral(" / ")
-        + bidi::isolate(pay::textOf(student, "stud_name"));
+    return pay::studentChoice(student);
 }
 
 // The caption before a control. A text that begins with ":" reads as a

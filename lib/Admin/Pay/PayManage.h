@@ -57,7 +57,7 @@ QString studentAddress(const QString& year, const std::optional<QString>& studen
 // The students of a class (none: "null").
 QString studentsAddress(const std::optional<QString>& classId);
 
-// The student picker's entry: "<class title> / <name>".
+// The student picker's entry: pay::studentChoice, "<name> — <class title>".
 QString studentEntry(const Json& student);
 
 // The empty list's line: about the chosen student, about the fee type's

@@ -26,6 +26,7 @@
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
+#include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
 #include "utils/lookup_lists.h"
@@ -89,7 +90,7 @@ QHBoxLayout* labelledPicker(QWidget* picker, const QString& label, const QString
 
 QString studentEntry(const Json& row)
 {
-    return json::field(row, "title", QString()) + QStringLiteral(" / ") + json::field(row, "stud_name", QString());
+    return pay::studentChoice(row);
 }
 
 } // namespace pay_entry_screen
@@ -425,7 +426,7 @@ QString Pay_Add::totalText() const
     QStringList amounts;
     for (const QString& code : m_ticked)
         amounts.append(m_amounts.value(code)->text());
-    return pay::sumOf(amounts).plainText();
+    return pay::moneyText(pay::sumOf(amounts), m_currency->text().trimmed());
 }
 
 bool Pay_Add::feeStateOn() const { return m_stateSwitch && m_stateSwitch->isChecked(); }
@@ -567,7 +568,7 @@ void Pay_Add::refresh()
     for (auto it = m_amountRows.cbegin(); it != m_amountRows.cend(); ++it)
         it.value()->setVisible(m_ticked.contains(it.key()));
     m_total->setVisible(!m_ticked.isEmpty());
-    m_total->setText(totalPrefix() + totalText());
+    m_total->setText(totalPrefix() + bidi::isolate(totalText()));
     m_save->setVisible(!m_saving);
     m_savingRing->setVisible(m_saving);
 }

@@ -37,7 +37,12 @@ Colours colours(const ThemeData& theme)
 
 QString studentLine(const Json& row)
 {
-    return QStringLiteral("الطالب: ") + bidi::isolate(pay::textOf(row, "student"));
+    // The class tells two students of one name apart before one is ticked.
+    QString line = QStringLiteral("الطالب: ") + bidi::isolate(pay::textOf(row, "student"));
+    const QString classTitle = pay::textOf(row, "title");
+    if (!classTitle.trimmed().isEmpty())
+        line += QStringLiteral(" • الصف: ") + bidi::isolate(classTitle);
+    return line;
 }
 
 QString amountLine(const Json& row)

@@ -31,7 +31,8 @@ struct Colours {
 Colours colours(const ThemeData& theme);
 
 // The card's lines as shown (names and numbers isolated in the Arabic line).
-// "الطالب: " + student.
+// "الطالب: " + student, then " • الصف: " + the class ("title") when the row
+// names one.
 QString studentLine(const Json& row);
 // "المبلغ: " + amount, a blank and the currency; the raw money when it is
 // not a number.

@@ -175,6 +175,16 @@ QString exactAmountText(const Json& row)
     return payment_item::rowAmount(row, &Money::exactGroupedText);
 }
 
+QString moneyText(const Money& amount, const QString& currency)
+{
+    return amount.exactGroupedText() + u' ' + currency;
+}
+
+QString studentChoice(const Json& student)
+{
+    return bidi::isolate(textOf(student, "stud_name")) + QStringLiteral(" — ") + bidi::isolate(textOf(student, "title"));
+}
+
 bool feesComplete(const Json& row)
 {
     return textOf(row, "state") == QLatin1String("1");

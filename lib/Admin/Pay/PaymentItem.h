@@ -48,6 +48,10 @@ QString amountText(const Json& row);
 // As amountText, with the exact amount (Money::exactGroupedText), as paper
 // and the combined receipt's page show it.
 QString exactAmountText(const Json& row);
+// A student as the payment pickers list one: the name first, then the class
+// ("stud_name", "title"), each isolated, so that a narrow list cuts the class
+// and never the name.
+QString studentChoice(const Json& student);
 // Fees complete: "state" is exactly the text "1".
 bool feesComplete(const Json& row);
 // "note" absent, null or the text "null" is no note.
@@ -101,6 +105,9 @@ QString amountInWords(const Money& amount);
 
 // The sum of the amounts that parse (others count as nothing).
 Money sumOf(const QStringList& amounts);
+// An amount as every payment screen shows it: grouped and exact, then the
+// currency ("305,000 د.ع", "100.5 د.ع").
+QString moneyText(const Money& amount, const QString& currency);
 
 // Why rows cannot be summed into one combined receipt: none, rows of more
 // than one student or currency, or an amount that does not read as a number

@@ -408,9 +408,11 @@ std::optional<QByteArray> build(const ReceiptFacts& facts, QString* error)
     page.gap(4);
     page.badge(facts.badge);
     page.divider();
-    page.infoLine(QStringLiteral("اسم الطالب"), facts.student, true);
+    // A name or class mixing scripts ("Sara (سارة) - A/B") in its own order,
+    // as the screen shows it, not the Arabic line's.
+    page.infoLine(QStringLiteral("اسم الطالب"), bidi::isolate(facts.student), true);
     if (facts.className)
-        page.infoLine(classLabel(), *facts.className);
+        page.infoLine(classLabel(), bidi::isolate(*facts.className));
     if (facts.year)
         page.infoLine(yearLabel(), *facts.year);
     page.divider();

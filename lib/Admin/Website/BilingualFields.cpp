@@ -1,6 +1,7 @@
 #include "Admin/Website/BilingualFields.h"
 
 #include "Admin/ActivitiesAdd.h"
+#include "Services/Messages/ConfirmationDialog.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Translate/Translator.h"
 #include "Widget/TextDirectionFollower.h"
@@ -17,7 +18,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace bilingual_fields {
 
@@ -46,6 +50,11 @@ QString failedText()
     return QStringLiteral("تعذرت الترجمة");
 }
 
+QString changedMeanwhileText()
+{
+    return QStringLiteral("لم توضع الترجمة: تغيّر النص أثناء الترجمة");
+}
+
 } // namespace bilingual_fields
 
 BilingualFields::BilingualFields(QWidget* parent) : QWidget(parent)
@@ -61,7 +70,24 @@ BilingualFields::BilingualFields(QWidget* parent) : QWidget(parent)
     m_english = field(QStringLiteral("الوصف الانكليزي"), QStringLiteral("notes"), QStringLiteral("websiteEnglish"), this);
     m_arabic = field(QStringLiteral("الوصف العربي"), QStringLiteral("notes"), QStringLiteral("websiteArabic"), this);
 
-    m_translatingView = new QWidget(this);
+    // The button and the translating view share one slot of a fixed height,
+    // there from the start: neither moves the Arabic field under the pointer
+    // when it shows.
+    m_translateSlot = new QStackedWidget(this);
+    m_translateSlot->setObjectName(QStringLiteral("websiteTranslateSlot"));
+    auto* buttonPage = new QWidget(m_translateSlot);
+    auto* buttonRow = new QHBoxLayout(buttonPage);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    m_translateButton = new AppButton(AppButton::Filled, QString(), buttonPage);
+    m_translateButton->setObjectName(QStringLiteral("websiteTranslateButton"));
+    m_translateButton->setIconName(QStringLiteral("translate"));
+    m_translateButton->setKeepsCase(true);
+    m_translateButton->setFixedWidth(kButtonWidth);
+    connect(m_translateButton, &AppButton::clicked, this, [this] { translate(); });
+    buttonRow->addWidget(m_translateButton, 0, Qt::AlignCenter);
+    m_translateSlot->addWidget(buttonPage);
+
+    m_translatingView = new QWidget(m_translateSlot);
     m_translatingView->setObjectName(QStringLiteral("websiteTranslatingView"));
     auto* translating = new QVBoxLayout(m_translatingView);
     translating->setContentsMargins(0, 0, 0, 0);
@@ -71,18 +97,13 @@ BilingualFields::BilingualFields(QWidget* parent) : QWidget(parent)
     QLabel* translatingText = plainLabel(QStringLiteral("جار الترجمة"), m_translatingView);
     translatingText->setObjectName(QStringLiteral("websiteTranslatingText"));
     translating->addWidget(translatingText, 0, Qt::AlignHCenter);
-
-    m_translateButton = new AppButton(AppButton::Filled, QString(), this);
-    m_translateButton->setObjectName(QStringLiteral("websiteTranslateButton"));
-    m_translateButton->setIconName(QStringLiteral("translate"));
-    m_translateButton->setKeepsCase(true);
-    m_translateButton->setFixedWidth(kButtonWidth);
-    connect(m_translateButton, &AppButton::clicked, this, [this] { translate(); });
+    m_translateSlot->addWidget(m_translatingView);
+    m_translateSlot->setFixedHeight(
+        std::max(m_translateButton->sizeHint().height(), m_translatingView->sizeHint().height()));
 
     column->addWidget(m_title);
     column->addWidget(m_english);
-    column->addWidget(m_translatingView);
-    column->addWidget(m_translateButton, 0, Qt::AlignHCenter);
+    column->addWidget(m_translateSlot);
     column->addWidget(m_arabic);
 
     // Only a change of a field's text by the user turns the direction.
@@ -90,6 +111,11 @@ BilingualFields::BilingualFields(QWidget* parent) : QWidget(parent)
     connect(englishEdit(), &QPlainTextEdit::textChanged, this, [this] { followEdit(englishEdit(), true); });
     connect(arabicEdit(), &QPlainTextEdit::textChanged, this, [this] { followEdit(arabicEdit(), false); });
     refreshTranslation();
+}
+
+QWidget* BilingualFields::translateSlot() const
+{
+    return m_translateSlot;
 }
 
 QPlainTextEdit* BilingualFields::titleEdit() const
@@ -144,22 +170,46 @@ void BilingualFields::translate()
 {
     if (m_translating)
         return;
-    if (m_toArabic)
-        tran(QStringLiteral("ar"), english());
-    else
-        tran(QStringLiteral("en"), arabic());
+    const bool toArabic = m_toArabic;
+    const QString target = toArabic ? QStringLiteral("ar") : QStringLiteral("en");
+    const QString source = toArabic ? english() : arabic();
+    QPlainTextEdit* into = toArabic ? arabicEdit() : englishEdit();
+    if (into->toPlainText().trimmed().isEmpty()) {
+        tran(target, source);
+        return;
+    }
+    // Text the user wrote is replaced only when the user says so.
+    QPointer<BilingualFields> self(this);
+    ConfirmationDialog::show(QStringLiteral("استبدال النص؟"),
+                             (toArabic ? QStringLiteral("في حقل الوصف العربي نص مكتوب.")
+                                       : QStringLiteral("في حقل الوصف الانكليزي نص مكتوب."))
+                                 + QStringLiteral(" هل تريد استبداله بالترجمة؟"),
+                             QStringLiteral("استبدال"),
+                             [self, target, source](ConfirmationDialog* dialog) {
+                                 dialog->reject();
+                                 if (self && !self->m_translating)
+                                     self->tran(target, source);
+                             },
+                             this);
 }
 
 void BilingualFields::tran(const QString& target, const QString& source)
 {
     m_translating = true;
     refreshTranslation();
+    QPlainTextEdit* into = target == QLatin1String("en") ? englishEdit() : arabicEdit();
+    const QString before = into->toPlainText();
     QPointer<BilingualFields> self(this);
-    translation::service().translate(source, target, this, [self, target](const Translation& result) {
+    QPointer<QPlainTextEdit> held(into);
+    translation::service().translate(source, target, this, [self, held, before](const Translation& result) {
         if (!self)
             return;
         if (result.ok()) {
-            self->place(target == QLatin1String("en") ? self->englishEdit() : self->arabicEdit(), *result.text);
+            // What was typed into the field while the translation ran stays.
+            if (held && held->toPlainText() == before)
+                self->place(held, *result.text);
+            else
+                showMessage(bilingual_fields::changedMeanwhileText(), self);
         } else {
             qWarning().noquote() << "translation failed:" << result.failure;
             showMessage(bilingual_fields::failedText(), self);
@@ -196,6 +246,6 @@ void BilingualFields::refreshTranslation()
 {
     m_translateButton->setText(m_toArabic ? QStringLiteral("توليد ترجمة عربية") : QStringLiteral("توليد ترجمة أنكليزية"));
     const bool anyDescription = !english().isEmpty() || !arabic().isEmpty();
-    m_translatingView->setVisible(m_translating);
-    m_translateButton->setVisible(!m_translating && anyDescription);
+    m_translateSlot->setCurrentWidget(m_translating ? m_translatingView : m_translateButton->parentWidget());
+    m_translateButton->setEnabled(anyDescription);
 }

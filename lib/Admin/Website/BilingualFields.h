@@ -2,7 +2,8 @@
 // The text part of the news and event forms: the title, the English
 // description, the translation area and the Arabic description, top to
 // bottom. The translation button fills one description from the other
-// through the run's translator; its direction follows what the user typed
+// through the run's translator, asking first when that one holds text; it
+// sits in a slot of its own that never moves the fields; its direction follows what the user typed
 // last: the title or the English text asks for an Arabic translation, the
 // Arabic text for an English one. Texts the form places itself (its start,
 // a translation) do not turn the direction.
@@ -15,6 +16,7 @@ class ProgressRing;
 class QLabel;
 class QPlainTextEdit;
 class StoredTextEdit;
+class QStackedWidget;
 
 namespace form_pieces { class EditBox; }
 
@@ -36,7 +38,8 @@ public:
     bool translateToArabic() const { return m_toArabic; }
     bool isTranslating() const { return m_translating; }
     // The translation button's action: the English text into the Arabic
-    // field, or the Arabic text into the English field.
+    // field, or the Arabic text into the English field; a field that holds
+    // text is replaced only once the user confirms.
     void translate();
 
     QPlainTextEdit* titleEdit() const;
@@ -44,6 +47,7 @@ public:
     QPlainTextEdit* arabicEdit() const;
     AppButton* translateButton() const { return m_translateButton; }
     QWidget* translatingView() const { return m_translatingView; }
+    QWidget* translateSlot() const;
 
 signals:
     // A translation has ended; on failure the fields were left as they were.
@@ -61,6 +65,7 @@ private:
     form_pieces::EditBox* m_title = nullptr;
     form_pieces::EditBox* m_english = nullptr;
     form_pieces::EditBox* m_arabic = nullptr;
+    QStackedWidget* m_translateSlot = nullptr;
     AppButton* m_translateButton = nullptr;
     QWidget* m_translatingView = nullptr;
     ProgressRing* m_ring = nullptr;

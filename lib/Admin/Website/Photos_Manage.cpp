@@ -632,14 +632,35 @@ void Photos_Manage::refreshGalleries()
 {
     const QList<Json>& galleries = m_provider->galleries();
     const bool show = !m_provider->isGalleryLoading();
-    if (show && (!m_galleriesShown || galleries != m_shownGalleries)) {
+    if (show && (!m_galleriesShown || galleries != m_listedGalleries)) {
+        m_listedGalleries = galleries;
         // The tab shown stays on the gallery it named, wherever it now is.
         QString current;
         if (m_galleriesShown && m_currentTab >= 0 && m_currentTab < m_shownGalleries.size())
             current = itemLabel(m_shownGalleries.at(m_currentTab));
         else if (!m_provider->selectedGallery().isEmpty())
             current = m_provider->selectedGallery();
-        m_shownGalleries = galleries;
+        // The tabs keep the order they were shown in: the server lists the
+        // galleries by their latest photo, and an upload that reordered them
+        // put another gallery under the pointer. A gallery gone leaves its
+        // place; a new one comes at the end.
+        QList<Json> ordered;
+        if (m_galleriesShown) {
+            for (const Json& shown : std::as_const(m_shownGalleries)) {
+                const auto same = std::find_if(galleries.cbegin(), galleries.cend(), [&shown](const Json& row) {
+                    return itemLabel(row) == itemLabel(shown);
+                });
+                if (same != galleries.cend())
+                    ordered.append(*same);
+            }
+        }
+        for (const Json& row : galleries) {
+            const bool placed = std::any_of(ordered.cbegin(), ordered.cend(),
+                                            [&row](const Json& kept) { return itemLabel(kept) == itemLabel(row); });
+            if (!placed)
+                ordered.append(row);
+        }
+        m_shownGalleries = ordered;
         m_galleriesShown = true;
         int index = -1;
         for (int i = 0; i < m_shownGalleries.size() && !current.isEmpty(); ++i) {
@@ -670,12 +691,19 @@ void Photos_Manage::refreshGalleries()
 
 void Photos_Manage::chooseTab(int index)
 {
-    if (!m_provider || index < 0 || index >= m_provider->galleries().size())
+    if (!m_provider || index < 0 || index >= m_shownGalleries.size())
+        return;
+    // The tab's gallery, wherever the provider now lists it.
+    const QList<Json>& galleries = m_provider->galleries();
+    const QString name = itemLabel(m_shownGalleries.at(index));
+    const auto found = std::find_if(galleries.cbegin(), galleries.cend(),
+                                    [&name](const Json& row) { return itemLabel(row) == name; });
+    if (found == galleries.cend())
         return;
     m_currentTab = index;
     m_tabs->setCurrentIndex(index);
     m_area->verticalScrollBar()->setValue(0);
-    m_provider->selectGallery(index);
+    m_provider->selectGallery(std::distance(galleries.cbegin(), found));
 }
 
 void Photos_Manage::cycleColumns()

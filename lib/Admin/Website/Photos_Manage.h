@@ -187,6 +187,8 @@ private:
     int m_columns = kStartColumns;
     int m_currentTab = 0;
     QList<Json> m_shownGalleries;
+    // The galleries as the provider last listed them (the tabs keep their own order).
+    QList<Json> m_listedGalleries;
     bool m_galleriesShown = false;
     QPointer<AdminSheet> m_sheet;
 

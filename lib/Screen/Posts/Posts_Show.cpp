@@ -20,6 +20,7 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/PullToRefresh.h"
 #include "Widget/ScrollBarAdaptor.h"
+#include "Widget/StudentFabMenu.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -331,7 +332,9 @@ private:
         }
         m_offsets[m_heights.size()] = y;
         const int viewport = m_area->viewport()->height();
-        setFixedHeight(m_emptyShown ? std::max(viewport, m_topInset) : y);
+        // Room under the last card for the round button docked on the bottom
+        // bar of a narrow window: the last post's tags scroll clear of it.
+        setFixedHeight(m_emptyShown ? std::max(viewport, m_topInset) : y + RoundFab::kSize / 2 + kCardGap);
     }
 
     // The row whose card spans y (clamped to the rows).

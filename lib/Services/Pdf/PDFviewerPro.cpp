@@ -49,7 +49,7 @@ PDFviewerPro::PDFviewerPro(const QString& title, const QString& url, QWidget* pa
     downloadButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     downloadButton->setAutoRaise(true);
     downloadButton->setCursor(Qt::PointingHandCursor);
-    downloadButton->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(foreground.name()));
+    downloadButton->setStyleSheet(viewers::barButtonStyle(foreground));
     connect(downloadButton, &QToolButton::clicked, this, &PDFviewerPro::download);
     m_bar->addAction(downloadButton);
 
@@ -71,7 +71,7 @@ PDFviewerPro::PDFviewerPro(const QString& title, const QString& url, QWidget* pa
     // The bar takes the theme it is shown in: its actions follow its colour.
     connect(m_bar, &ViewerAppBar::foregroundChanged, this, [downloadButton, more](const QColor& color) {
         downloadButton->setIcon(assets::icon(QStringLiteral("download"), color));
-        downloadButton->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(color.name()));
+        downloadButton->setStyleSheet(viewers::barButtonStyle(color));
         more->setIcon(assets::icon(QStringLiteral("more_vert"), color));
     });
     column->addWidget(m_bar);

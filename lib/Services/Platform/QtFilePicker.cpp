@@ -24,10 +24,12 @@ void localizeFileDialog(QFileDialog* dialog, QWidget* context)
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     if (scope)
         dialog->setPalette(AppScope::paletteFor(scope->theme()));
-    // Laid out right to left, the list's dates and sizes come out reordered.
-    for (const char* name : {"listView", "treeView"}) {
-        if (auto* view = dialog->findChild<QAbstractItemView*>(QLatin1String(name)))
-            view->setLayoutDirection(Qt::LeftToRight);
+    // Laid out right to left, the list's dates and sizes come out reordered,
+    // and a file name reads backwards (".pdf" first): names and paths keep
+    // their own order.
+    for (const char* name : {"listView", "treeView", "fileNameEdit", "lookInCombo"}) {
+        if (auto* widget = dialog->findChild<QWidget*>(QLatin1String(name)))
+            widget->setLayoutDirection(Qt::LeftToRight);
     }
 }
 

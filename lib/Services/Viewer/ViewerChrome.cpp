@@ -36,6 +36,17 @@ QToolButton* iconButton(const QString& icon, const QColor& color, int size, cons
     return button;
 }
 
+QString barButtonStyle(const QColor& color)
+{
+    QColor wash = color;
+    wash.setAlphaF(0.14f);
+    return QStringLiteral("QToolButton { color: %1; background: transparent; border: none; border-radius: 8px;"
+                          " padding: 4px 8px; }"
+                          " QToolButton:hover, QToolButton:pressed, QToolButton:focus, QToolButton:checked {"
+                          " color: %1; background: %2; }")
+        .arg(color.name(), wash.name(QColor::HexArgb));
+}
+
 void leavePage(QWidget* page)
 {
     if (!page)

@@ -23,6 +23,12 @@ namespace viewers {
 QToolButton* iconButton(const QString& icon, const QColor& color, int size, const QString& toolTip,
                         const QString& objectName, QWidget* parent = nullptr);
 
+// The style sheet of a text button on a viewer's bar in color: a faint
+// wash of the same colour under the mouse, while pressed and once it holds
+// the focus (after a click), never the style's own light highlight that the
+// light text of a dark bar cannot be read on.
+QString barButtonStyle(const QColor& color);
+
 // Leaves the screen page: pops it from its navigator when it is the top
 // page there, or closes its window when it stands alone.
 void leavePage(QWidget* page);

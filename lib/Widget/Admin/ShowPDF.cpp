@@ -12,6 +12,7 @@
 #include "UI/Design/ToolTipPlacement.h"
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
+#include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "localization/Languages.h"
 
@@ -45,7 +46,7 @@ QToolButton* barButton(const QString& icon, const QString& text, const QString& 
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(color.name()));
+    button->setStyleSheet(viewers::barButtonStyle(color));
     return button;
 }
 
@@ -150,7 +151,7 @@ void ShowPDF::restyle()
         if (!button)
             continue;
         button->setIcon(assets::icon(button == m_printButton ? QStringLiteral("print") : QStringLiteral("save"), onPrimary));
-        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(onPrimary.name()));
+        button->setStyleSheet(viewers::barButtonStyle(onPrimary));
     }
     // The pages on the page background of the theme.
     QPalette around = m_view->widget()->palette();
@@ -177,7 +178,9 @@ void ShowPDF::takePaperFromDocument()
     if (standard) {
         setPageFormat(*standard);
     } else {
-        m_format->insertItem(0, pageformats::paperLabel(m_documentPage), int(pageformats::PageFormat::Document));
+        // "80 mm" keeps its order in the right-to-left bar (not "mm 80").
+        m_format->insertItem(0, bidi::isolateLtr(pageformats::paperLabel(m_documentPage)),
+                             int(pageformats::PageFormat::Document));
         setPageFormat(pageformats::PageFormat::Document);
     }
     setOrientation(m_documentPage.width() > m_documentPage.height() ? QPageLayout::Landscape : QPageLayout::Portrait);

@@ -15,6 +15,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
 
 #include <QHBoxLayout>
@@ -323,6 +324,10 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
     auto* card = new Card(parent);
     card->setObjectName(QStringLiteral("sectionCard"));
     card->setProperty("themeColour", colour);
+    // The section's hue for its texts, as deep or as light as the card of
+    // the theme needs (orange and green read 2.4:1 on the dark card).
+    const QColor ink = design::readableOn(colour, card->background());
+    const QColor grey = design::readableOn(kGrey, card->background());
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(0);
@@ -337,12 +342,12 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
     bar->setPalette(barPalette);
     titleRow->addWidget(bar);
     titleRow->addSpacing(8);
-    QLabel* title = label(bidi::isolate(section.title), 15, QFont::Bold, card, colour);
+    QLabel* title = label(bidi::isolate(section.title), 15, QFont::Bold, card, ink);
     title->setObjectName(QStringLiteral("sectionTitle"));
     titleRow->addWidget(title, 1);
     const QString teacher = section.teacherName.value_or(QString());
     if (!teacher.trimmed().isEmpty()) {
-        QLabel* who = label(bidi::isolate(teacher), 12, QFont::Normal, card, kGrey);
+        QLabel* who = label(bidi::isolate(teacher), 12, QFont::Normal, card, grey);
         who->setObjectName(QStringLiteral("sectionTeacher"));
         who->setWordWrap(false);
         titleRow->addSpacing(8);  // on the name's right, between it and the title
@@ -360,7 +365,7 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
         QLabel* name = label(bidi::isolate(criterion.label), body, QFont::Normal, row);
         name->setObjectName(QStringLiteral("criterionLabel"));
         line->addWidget(name, 1);
-        QLabel* word = label(ratingWord(criterion.level), body, QFont::DemiBold, row, colour);
+        QLabel* word = label(ratingWord(criterion.level), body, QFont::DemiBold, row, ink);
         word->setObjectName(QStringLiteral("criterionRating"));
         word->setWordWrap(false);
         line->addWidget(word);

@@ -41,8 +41,17 @@ QLabel* label(const QString& text, const QString& objectName, int pixels, QFont:
 {
     QLabel* shown = styledLabel(text, objectName, pixels, weight, parent);
     shown->setWordWrap(true);
-    if (colour.isValid())
-        setTextColour(shown, colour);
+    // A hue (the report's blue or purple, the grey of a name) as deep or as
+    // light as the card it is on needs: the purple read 2.4:1 on the dark
+    // card.
+    if (colour.isValid()) {
+        QWidget* holder = parent;
+        while (holder && !qobject_cast<Card*>(holder))
+            holder = holder->parentWidget();
+        const QColor ground = holder ? static_cast<Card*>(holder)->background()
+                                     : AppScope::themeOf(parent).pageBackground;
+        setTextColour(shown, design::readableOn(colour, ground));
+    }
     // Mixed Arabic and English: each text keeps its own direction, all of
     // them at the page's start (the right) so the blocks line up.
     shown->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);

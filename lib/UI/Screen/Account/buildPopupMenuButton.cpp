@@ -56,6 +56,9 @@ QToolButton* buildPopupMenuButton(QWidget* context)
 
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("accountMenu"));
+    // Its items start at the edge their language reads from (Arabic at the
+    // right), whatever direction the bar holding the button has.
+    menu->setLayoutDirection(texts.isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
     // At the right end of an English app bar it would open past the window.
     design::keepMenusInsideWindows();
     // Sizes only: the colours are the theme's, which every menu takes when it opens.

@@ -1,0 +1,233 @@
+// One language per screen, over every screen registered by name (opened as
+// its opener opens it, against the school server):
+// - in Arabic, no interface text carries a Latin word ("Use UI Modern",
+//   "Unspecified", "Top 3 Students for the Year", "Post");
+// - in English, no text that exists in English (a keyed text, or a pair a
+//   screen chose between) is shown in its Arabic form.
+// What the server sends (names, titles, descriptions) and the names of the
+// school's classes, subjects and brand are the data of the screen, not its
+// language: they are left out by looking them up in the sample data and in
+// the lookup lists. The screens many of whose texts exist only in Arabic
+// (the administration) stay Arabic in English; the English rule reads only
+// texts that have an English form.
+
+#include "../home/HomeTestSupport.h"
+#include "FakeWindowManager.h"
+#include "RegisteredScreens.h"
+
+#include "Providers/Home_Provider.h"
+#include "SampleData.h"
+#include "Services/Scheduler.h"
+#include "TestMain.h"
+#include "UI/Design/PageFrame.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellBranding.h"
+#include "UI/ShellContext.h"
+#include "localization/Languages.h"
+#include "main.h"
+#include "utils/lookup_lists.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+namespace onelanguage {
+
+// Latin words that are the same in every language: units, paper sizes and
+// the names of formats.
+const QSet<QString> kInternational{QStringLiteral("PDF"), QStringLiteral("QR"), QStringLiteral("A4"),
+                                   QStringLiteral("mm"),  QStringLiteral("KB"), QStringLiteral("MB"),
+                                   QStringLiteral("GB"),  QStringLiteral("ID")};
+
+// Every text value of a JSON document, recursively.
+void collectTexts(const Json& value, QSet<QString>& into)
+{
+    if (value.is_string()) {
+        into.insert(QString::fromStdString(value.get<std::string>()));
+    } else if (value.is_structured()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (value.is_object())
+                into.insert(QString::fromStdString(it.key()));
+            collectTexts(it.value(), into);
+        }
+    }
+}
+
+// The words of the server's data and of the school's names: a Latin word
+// among them is the screen's data.
+QSet<QString> dataWords(SampleData& data)
+{
+    QSet<QString> texts;
+    const QStringList files = QDir(data.directory()).entryList({QStringLiteral("*.json")}, QDir::Files);
+    for (const QString& file : files)
+        collectTexts(data.value(QFileInfo(file).completeBaseName().toStdString()), texts);
+    for (const LookupRow& row : classesList())
+        texts.insert(row.title);
+    // The subjects' names, but not the word for none.
+    for (const LookupRow& row : subjectsList()) {
+        if (row.id != 0)
+            texts.insert(row.title);
+    }
+    const ShellBranding brand = ShellBranding::fromSettings(appSettings());
+    texts << brand.initials << brand.fullNameEn << brand.displayTitle << brand.splashSubtitle;
+    QSet<QString> words;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
+    for (const QString& text : std::as_const(texts)) {
+        for (const QRegularExpressionMatch& match : word.globalMatch(text))
+            words.insert(match.captured(0).toLower());
+    }
+    return words;
+}
+
+// The interface texts of page as shown: visible labels, buttons, frame
+// titles, the hints of its inputs and the items of its drop-downs.
+QStringList interfaceTexts(const QWidget* page)
+{
+    QStringList texts;
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(page))
+            texts << label->text();
+    }
+    for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(page))
+            texts << button->text();
+    }
+    for (const PageFrame* frame : page->findChildren<PageFrame*>())
+        texts << frame->title();
+    if (const auto* frame = qobject_cast<const PageFrame*>(page))
+        texts << frame->title();
+    for (const QLineEdit* line : page->findChildren<QLineEdit*>()) {
+        if (line->isVisibleTo(page))
+            texts << line->placeholderText();
+    }
+    for (const QPlainTextEdit* edit : page->findChildren<QPlainTextEdit*>()) {
+        if (edit->isVisibleTo(page))
+            texts << edit->placeholderText();
+    }
+    for (const QComboBox* box : page->findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(page) || box->isEditable())
+            continue;
+        texts << box->placeholderText();
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+    }
+    texts.removeAll(QString());
+    texts.removeDuplicates();
+    return texts;
+}
+
+// The Latin words of an Arabic page's texts that are neither data nor
+// international, one line each.
+QStringList latinWords(const QStringList& texts, const QSet<QString>& data)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    QStringList found;
+    for (const QString& text : texts) {
+        QString plain = text;
+        plain.remove(markup);
+        for (const QRegularExpressionMatch& match : word.globalMatch(plain)) {
+            const QString latin = match.captured(0);
+            if (latin.size() < 2 || kInternational.contains(latin) || data.contains(latin.toLower()))
+                continue;
+            found << QStringLiteral("\"%1\" in \"%2\"").arg(latin, text);
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// The texts of an English page shown in the Arabic form of a text that has
+// an English one.
+QStringList arabicForms(const QStringList& texts)
+{
+    const Languages& arabic = Languages::of(QStringLiteral("ar"));
+    const Languages& english = Languages::of(QStringLiteral("en"));
+    QStringList found;
+    for (const QString& text : texts) {
+        const std::optional<QString> inEnglish = Languages::translated(text, arabic, english);
+        if (inEnglish && *inEnglish != text)
+            found << QStringLiteral("\"%1\" (\"%2\")").arg(text, *inEnglish);
+    }
+    return found;
+}
+
+} // namespace onelanguage
+
+class TestOneLanguage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+    Home_Provider m_provider;
+    std::unique_ptr<ShellContext> m_shell;
+    ShellHooks m_hooks;
+
+    bool start(const QString& role, const QString& language)
+    {
+        if (m_world && m_world->ready) {
+            m_world->renew(role, language, QSize(1280, 1000));
+        } else {
+            services().setSecureStore(std::make_shared<MemorySecureStore>());
+            m_world = std::make_unique<hometest::World>(role, language, QSize(1280, 1000));
+            if (!m_world->ready)
+                return false;
+        }
+        m_hooks = {};
+        velmora::registerShellScreens(m_hooks);
+        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
+                                                 std::make_shared<FakeWindowManager>(),
+                                                 ShellBranding::fromSettings(appSettings()));
+        return true;
+    }
+
+private slots:
+    void cleanup()
+    {
+        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
+        m_shell.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        m_world.reset();
+        services().setSecureStore(nullptr);
+    }
+
+    void registeredScreens_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        for (const auto& [screen, role, shows] : registeredscreens::visited()) {
+            Q_UNUSED(shows)
+            for (const char* language : {"ar", "en"})
+                QTest::addRow("%s, %s", qPrintable(screen), language) << role << screen << QString::fromLatin1(language);
+        }
+    }
+    void registeredScreens()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QVERIFY2(start(role, language), "the local school server did not start");
+        QWidget* page = screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
+        QVERIFY2(page, qPrintable(screen + QStringLiteral(" was not made")));
+        m_world->show(page);
+        hometest::waitUntilQuiet(m_world->server(), 500, 10000, page, 50);
+        QTest::qWait(100);
+        const QStringList texts = onelanguage::interfaceTexts(page);
+        const QStringList wrong = language == QLatin1String("ar")
+            ? onelanguage::latinWords(texts, onelanguage::dataWords(m_world->server().data()))
+            : onelanguage::arabicForms(texts);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("\n") + wrong.join(QLatin1Char('\n'))));
+    }
+};
+
+VELMORA_TEST_MAIN(TestOneLanguage)
+#include "tst_onelanguage.moc"
