@@ -773,7 +773,7 @@ void examDegreeReport::loadExams()
     };
     ExamApi::getExams(
         m_classFilter, m_subjectFilter, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
-        [apply] { apply(std::nullopt); });
+        [apply](const QString&) { apply(std::nullopt); });
 }
 
 void examDegreeReport::setClassFilter(std::optional<int> classId)
@@ -844,7 +844,7 @@ void examDegreeReport::buildReport()
                 if (--*pending == 0)
                     finishBuild(exams, *answers, *failed);
             },
-            [this, exams, answers, failed, pending, i] {
+            [this, exams, answers, failed, pending, i](const QString&) {
                 failed->append(exams[i].examName);
                 if (--*pending == 0)
                     finishBuild(exams, *answers, *failed);
