@@ -285,7 +285,10 @@ void StaffBranchPage::loadStaff(std::function<void()> done)
         // refreshed; with nothing shown the failure shows with its retry.
         m_failed = true;
         const Json* status = answer.rows() ? json::member(answer.value, "status") : nullptr;
-        const bool listed = status && status->is_string() && status->get<std::string>() == "success";
+        const Json* message = answer.rows() ? json::member(answer.value, "message") : nullptr;
+        // A "message" that is not a text makes the answer unreadable.
+        const bool readable = answer.rows() && (!message || message->is_null() || message->is_string());
+        const bool listed = readable && status && status->is_string() && status->get<std::string>() == "success";
         if (listed) {
             if (std::optional<staff_branch_page::ListAnswer> list = staff_branch_page::readList(answer.value)) {
                 m_staff = std::move(list->staff);
@@ -294,8 +297,7 @@ void StaffBranchPage::loadStaff(std::function<void()> done)
             } else {
                 showMessage(connectionFailedText(), this);
             }
-        } else if (answer.rows()) {
-            const Json* message = json::member(answer.value, "message");
+        } else if (readable) {
             showMessage(message && message->is_string() ? json::textOf(*message) : unknownErrorText(), this);
         } else {
             showMessage(connectionFailedText(), this);

@@ -493,8 +493,9 @@ void tst_Branch::updateAnswers()
     QCOMPARE(plain(labelText(page, QStringLiteral("branchCurrentBranch"))),
              StaffBranchPage::currentBranchPrefix() + branchShown);
     QCOMPARE(choice(page)->currentText(), branchShown);
-    // The move is the server's alone.
-    QCOMPARE(session().branchId, before.branchId);
+    // A move the server made takes the session with it (the providers are
+    // told); any other answer leaves the session as it was.
+    QCOMPARE(session().branchId, reloads ? QStringLiteral("2") : before.branchId);
     QCOMPARE(session().userLoginId, before.userLoginId);
 }
 

@@ -273,8 +273,8 @@ private slots:
             QVERIFY(page->panelList().isEmpty());
             return;
         }
-        // A 2xx answer other than 200 ends the loading without rows.
-        const int rows = status == 200 ? 1 : 0;
+        // Any 2xx answer with a list is read as the 200 one: its rows.
+        const int rows = 1;
         QCOMPARE(page->panelList().size(), rows);
         QCOMPARE(lineCards(page).size(), rows);
         QCOMPARE(page->emptyLabel()->isVisibleTo(page), rows == 0);

@@ -14,6 +14,7 @@
 #include "Admin/Pay/PaymentItem.h"
 #include "Model/SessionValues.h"
 #include "Services/Data/number_to_word_arabic.h"
+#include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Json.h"
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
@@ -629,7 +630,10 @@ void tst_PayDetails::printsWhatTheServerHoldsNow_data()
                                   << PayDetails::changedText();
     QTest::newRow("deleted since") << withField(sampleRow(), "pay_id", Json("424242")) << 0 << false
                                    << PayDetails::goneText();
-    QTest::newRow("read fails") << sampleRow() << 500 << false << QStringLiteral("تأكد من الاتصال بالإنترنت");
+    // A failed read is told in the reader's words for its status; an answer
+    // that is not a list of payments is a failure too, never "gone".
+    QTest::newRow("read fails") << sampleRow() << 500 << false << ApiException(500, QString()).userText();
+    QTest::newRow("answer not a list") << sampleRow() << 200 << false << QStringLiteral("تعذرت قراءة رد الخادم");
 }
 
 void tst_PayDetails::printsWhatTheServerHoldsNow()

@@ -690,12 +690,11 @@ void tst_PayEntry::combinedAnswers_data()
 
     const std::optional<QString> none;
     QTest::newRow("object") << PayFault{admintest::answer(R"({"error": false})")} << none << 0 << false << QString();
-    QTest::newRow("status 500") << PayFault{admintest::answer(R"([])", 500)}
-                                << std::optional<QString>(PayDetailsMultiple::connectionText()) << 0 << false << QString();
-    QTest::newRow("not JSON") << PayFault{admintest::notJson()}
-                              << std::optional<QString>(PayDetailsMultiple::failedText()) << 0 << false << QString();
-    QTest::newRow("no connection") << PayFault{admintest::dropped()}
-                                   << std::optional<QString>(PayDetailsMultiple::failedText()) << 0 << false << QString();
+    // Every failure, an answer that is not a list included, shows in place
+    // with its retry (no passing message).
+    QTest::newRow("status 500") << PayFault{admintest::answer(R"([])", 500)} << none << 0 << false << QString();
+    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << none << 0 << false << QString();
+    QTest::newRow("no connection") << PayFault{admintest::dropped()} << none << 0 << false << QString();
     QTest::newRow("two students")
         << PayFault{admintest::answer(
                R"([{"pay_id": "1", "student": "أ", "money": "100", "currency": "د.ع", "payment_type": "books"},
@@ -732,8 +731,17 @@ void tst_PayEntry::combinedAnswers()
     const QStringList texts = payentry_test::labelTexts(page);
     auto* state = page->findChild<StateView*>(QStringLiteral("combinedState"));
     if (rows == 0) {
+        // A failed read, never "no payments": its words and a retry.
         QVERIFY(state->isVisibleTo(page));
-        QCOMPARE(state->messageLabel()->text(), PayDetailsMultiple::emptyText());
+        QCOMPARE(state->state(), StateView::Failure);
+        QCOMPARE(state->messageLabel()->text(), page->failureText());
+        QVERIFY(!page->failureText().isEmpty());
+        QVERIFY(page->failureText() != PayDetailsMultiple::emptyText());
+        QVERIFY(state->retryButton()->isVisibleTo(page));
+        QSignalSpy loaded(page, &PayDetailsMultiple::loaded);
+        state->retryButton()->click();
+        QVERIFY(loaded.wait(payentry_test::kWaitMs));
+        QVERIFY(page->failureText().isEmpty());
         return;
     }
     QVERIFY(!state->isVisibleTo(page));

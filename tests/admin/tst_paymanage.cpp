@@ -576,14 +576,23 @@ private slots:
         QCOMPARE(page->cards().size(), 4);
         QVERIFY(!page->failureView()->isVisible());
 
-        // With rows on screen a failure keeps them and says why.
+        // With rows on screen a failed refresh of the same choice keeps them
+        // and says why.
         fault.status = 503;
         server().setFault(kShowPath, fault);
-        QVERIFY(loadEnded(page, [page] { page->chooseFeeType(QStringLiteral("exam")); }));
+        QVERIFY(loadEnded(page, [page] { page->refresh(); }));
         QVERIFY(!page->isLoading());
         QCOMPARE(page->cards().size(), 4);
         QVERIFY(!page->failureView()->isVisible());
         QVERIFY(!admintest::shownMessage(page).isEmpty());
+
+        // Another choice whose read fails shows the failure, never the rows
+        // of the choice before.
+        server().setFault(kShowPath, fault);
+        QVERIFY(loadEnded(page, [page] { page->chooseFeeType(QStringLiteral("exam")); }));
+        QVERIFY(!page->isLoading());
+        QCOMPARE(page->cards().size(), 0);
+        QVERIFY(page->failureView()->isVisible());
     }
 
     // An answer that is not a list is a failed read, never "no payments":
@@ -637,8 +646,10 @@ private slots:
         QVERIFY(page);
         server().setFault(kShowPath, admintest::answer(QByteArrayLiteral("{\"error\":true}")));
         QVERIFY(loadEnded(page, [page] { page->chooseFeeType(QStringLiteral("exam")); }));
-        // Ignored: the list stays.
-        QCOMPARE(page->cards().size(), 4);
+        // A failure for the fee type chosen: none of the other fee type's rows.
+        QCOMPARE(page->cards().size(), 0);
+        QVERIFY(page->failureView()->isVisible());
+        QCOMPARE(page->failureView()->messageLabel()->text(), paymanage::unreadablePaymentsText());
         QVERIFY(!page->isLoading());
     }
 

@@ -721,6 +721,9 @@ struct FilteredScreen {
     std::function<bool(QWidget*)> showsRows;
     // Further requests answered with (path, body), e.g. a picker's list.
     QList<QPair<QString, QByteArray>> alsoAnswered = {};
+    // Whether the page shows the failure (default: a failure view or a
+    // list's own retry button).
+    std::function<bool(QWidget*)> showsFailure = {};
 };
 
 const QByteArray kPaymentRows = R"([
@@ -771,7 +774,13 @@ const QList<QPair<QString, FilteredScreen>>& filteredScreens()
               // The whole period: the one read without a start date.
               as<RidedidiDashboardScreen>(page)->choosePeriod(RidedidiDashboardScreen::periodLabels().constLast());
           },
-          [](QWidget* page) { return as<RidedidiDashboardScreen>(page)->data().has_value(); }}},
+          [](QWidget* page) { return as<RidedidiDashboardScreen>(page)->data().has_value(); },
+          {},
+          [](QWidget* page) {
+              auto* retry = page->findChild<AppButton*>(QStringLiteral("retryButton"));
+              return as<RidedidiDashboardScreen>(page)->errorText().has_value() && retry
+                  && retry->isVisibleTo(page->window());
+          }}},
     };
     return all;
 }
@@ -1017,7 +1026,10 @@ private slots:
         screen.chooseB(page);
         QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo(screen.path).isEmpty(), kListWaitMs);
         QVERIFY2(isB(server.requestsTo(screen.path).constLast()), "the read after the choice is for key B");
-        QTRY_VERIFY_WITH_TIMEOUT(shownFailure(page) || failureRetry(page), kListWaitMs);
+        const auto failed = [&screen, page] {
+            return screen.showsFailure ? screen.showsFailure(page) : shownFailure(page) || failureRetry(page);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(failed(), kListWaitMs);
         QVERIFY2(!screen.showsRows(page), "key A's rows show under key B");
         QVERIFY(!shownNotice(page));
         QVERIFY(!showsEmptyState(page));

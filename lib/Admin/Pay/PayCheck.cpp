@@ -237,7 +237,8 @@ void PayCheck::qr_check(const QString& text, Origin origin)
     net::ReadRequest request;
     request.url = net::apiAddress(kCheckPath);
     request.form = form;
-    request.unwrap = net::keepRows;
+    // null is the server's "no such payment", as an empty list is.
+    request.unwrap = [](Json&& answer) { return net::keepRows(answer.is_null() ? Json::array() : std::move(answer)); };
     net::read(this, std::move(request), [this, origin](net::ReadAnswer& answer) {
         if (answer.rows()) {
             openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"),

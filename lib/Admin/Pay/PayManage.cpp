@@ -589,7 +589,9 @@ void PayManage::startPaymentsLoad(const QString& url)
     net::read(this, m_paymentsRead, std::move(request), [this, url](net::ReadAnswer& answer) {
         if (answer.failed()) {
             m_loading = false;
-            m_failureText = answer.failure;
+            m_failureText = answer.reason == QLatin1String("wrong shape") || answer.reason == QLatin1String("not JSON")
+                ? paymanage::unreadablePaymentsText()
+                : answer.failure;
             // Rows read for this very choice stay, marked as not refreshed,
             // and the message says why nothing new came.
             m_stale = !m_payments.isEmpty() && m_paymentsFor == url;

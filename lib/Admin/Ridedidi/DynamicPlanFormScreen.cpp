@@ -572,6 +572,13 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
     request.unwrap = net::keepRows;
     net::read(this, m_roster, std::move(request), [this, key](net::ReadAnswer& answer) {
         m_loadingStudents = answer.cached;
+        // The cached roster shown is the server's too, or could not be read
+        // again: it stays as it is.
+        if (answer.unchanged || (answer.failed() && answer.stale)) {
+            refreshRoster();
+            emit rosterDone();
+            return;
+        }
         if (answer.failed()) {
             qWarning().noquote() << QStringLiteral("e(plan form roster)=") + QString::number(answer.status.value_or(0));
             // Over the roster of this very class the failure is only told.

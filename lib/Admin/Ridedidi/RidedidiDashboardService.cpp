@@ -234,7 +234,10 @@ void RidedidiDashboardService::fetch(std::optional<QDate> from, int trendDays, Q
     request.maxBytes = kAnswerBytes;
     net::read(context, std::move(request), [url, method, done = std::move(done)](net::ReadAnswer& read) {
         if (read.failed()) {
-            done(Result::failure(plan_requests::errorOf(read)));
+            const bool status = read.status && read.reason != QLatin1String("not JSON")
+                && read.reason != QLatin1String("wrong shape");
+            done(Result::failure(status ? PlanError{PlanError::Kind::Refused, QStringLiteral("HTTP ") + QString::number(*read.status)}
+                                        : plan_requests::errorOf(read)));
             return;
         }
         const Json* answer = &read.value;

@@ -681,13 +681,14 @@ void FetchStream::onReply()
         settle(std::move(none));
         return;
     }
-    if (*status != 200 && !m_anyStatus) {
+    if ((*status < 200 || *status > 299) && !m_anyStatus) {
         // The decoded body when it is JSON, its text otherwise.
         const std::optional<Json> decoded = json::parse(QByteArrayView(body));
         failStatus(*status, decoded ? *decoded : Json(json::toStd(QString::fromUtf8(body))));
         return;
     }
 
+    m_status = *status;
     if (body.size() < net::kParseAsideBytes) {
         settle(readFresh(body, m_cached, m_shape));
         return;
@@ -726,7 +727,7 @@ FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::sha
 void FetchStream::settle(Fresh fresh)
 {
     if (!fresh.value) {
-        failClient(200, QStringLiteral("not JSON"),
+        failClient(m_status, QStringLiteral("not JSON"),
                    QStringLiteral("خطأ في الاتصال: ") + QStringLiteral("the answer is not valid JSON"));
         return;
     }
@@ -747,7 +748,7 @@ void FetchStream::settle(Fresh fresh)
         return;
     }
     if (fresh.wrongShape) {
-        failClient(200, QStringLiteral("wrong shape"), QStringLiteral("تعذرت قراءة رد الخادم"));
+        failClient(m_status, QStringLiteral("wrong shape"), QStringLiteral("تعذرت قراءة رد الخادم"));
         return;
     }
     if (m_useCache && !fresh.text.isEmpty())

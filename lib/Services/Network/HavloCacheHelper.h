@@ -176,6 +176,8 @@ private:
     qint64 m_limit = 0;
     bool m_useCache = true;
     bool m_anyStatus = false;
+    // The status of the answer being read (any 2xx, or any with anyStatus).
+    int m_status = 200;
     bool m_sharedHeaders = true;
     bool m_yieldingCached = false;
     // The part of the cached value handed over (m_cached shaped).

@@ -92,6 +92,7 @@ FetchStream* start(QObject* owner, ReadRequest request, ReadDone done)
             // as the server's, so every read ends with an answer not cached.
             if (!state->ended && state->cached) {
                 ReadAnswer answer = answerOf(stream, *state->cached, false);
+                answer.unchanged = true;
                 state->cached.reset();
                 state->done(answer);
             }

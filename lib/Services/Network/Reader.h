@@ -64,6 +64,9 @@ struct ReadAnswer {
     // follows it: the server's (the same one again when it has not changed)
     // or a stale failure.
     bool cached = false;
+    // Rows or empty: the server's answer, the same as the cached one handed
+    // over before (what shows needs no change).
+    bool unchanged = false;
     // Failure after the cached answer under the same key was handed over:
     // what shows for that key is not refreshed, but still its own.
     bool stale = false;

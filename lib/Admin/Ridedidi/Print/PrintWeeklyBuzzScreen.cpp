@@ -2,6 +2,7 @@
 
 #include "Admin/Ridedidi/PlanListParts.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
+#include "Admin/Ridedidi/Template/AdminTemplateController.h"
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
 #include "Services/FailureWords.h"
 #include "Services/Network/Network.h"
@@ -145,7 +146,8 @@ void PrintWeeklyBuzzScreen::load()
         QString error;
         std::optional<WeeklyBuzzReport> report;
         if (answer.failed()) {
-            error = answer.failure;
+            error = answer.reason == QLatin1String("not JSON") ? QStringLiteral("FormatException: الرد ليس JSON صالحاً")
+                                                               : plan_requests::errorOf(answer).toString();
         } else {
             weekly_buzz::ReadResult read = weekly_buzz::reportFromAnswer(answer.value, grouped);
             if (!read.report)

@@ -63,8 +63,12 @@ Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QStr
 
 PlanError errorOf(const net::ReadAnswer& answer)
 {
-    const bool arrived = answer.status.has_value() && answer.reason != QLatin1String("refused");
-    return {arrived ? PlanError::Kind::Unreadable : PlanError::Kind::Transport, answer.failure};
+    if (answer.reason == QLatin1String("not JSON") || answer.reason == QLatin1String("wrong shape"))
+        return {PlanError::Kind::Unreadable, unreadableText()};
+    if (answer.status)
+        return {PlanError::Kind::Transport,
+                QStringLiteral("فشل الاتصال بالخادم (") + QString::number(*answer.status) + QLatin1Char(')')};
+    return {PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + answer.failure};
 }
 
 void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done, qint64 maxBytes)
