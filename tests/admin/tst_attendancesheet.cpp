@@ -12,6 +12,7 @@
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/Network/Network.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/TextField.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -182,6 +184,8 @@ private slots:
     void deleteDayRefused();
     void failedLoad_data();
     void failedLoad();
+    void connectionFailuresInWords_data();
+    void connectionFailuresInWords();
     void registration();
 };
 
@@ -717,6 +721,46 @@ void TestAttendanceSheet::failedLoad()
     QCOMPARE(requestsOf(server(), kReportPath, QStringLiteral("course_report")).last().formValue(
                  QStringLiteral("start_date")),
              kNextDay);
+}
+
+void TestAttendanceSheet::connectionFailuresInWords_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<qint64>("answerLimit");  // 0: the usual limit
+    QTest::addColumn<QString>("words");
+    const QString unreadable = QStringLiteral("تعذّرت قراءة رد الخادم");
+    const QString unreachable = QStringLiteral("تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت");
+    Fault closed;
+    closed.closeAfterRequest = true;
+    QTest::newRow("dropped") << admintest::dropped() << qint64(0) << unreachable;
+    QTest::newRow("closed after the request") << closed << qint64(0) << unreachable;
+    QTest::newRow("status 500 page") << admintest::answer("<html>HTTP/1.1 500 Internal Server Error</html>", 500)
+                                     << qint64(0) << unreadable;
+}
+
+// Whatever the connection does, the sheet tells it in the user's words: no
+// error or exception name, status line or reader's reason.
+void TestAttendanceSheet::connectionFailuresInWords()
+{
+    QFETCH(Fault, fault);
+    QFETCH(qint64, answerLimit);
+    QFETCH(QString, words);
+    QVERIFY(makeWorld(QStringLiteral("staff"), {{"7701", "Amal"}}));
+    AttendanceScreen* screen = openSheet();
+    QVERIFY(screen);
+    const qint64 usualLimit = net::answerLimit();
+    if (answerLimit > 0)
+        net::setAnswerLimit(answerLimit);
+    server().setFault(kReportPath, fault);
+    m_picker->nextDate = QDate(2026, 3, 10);
+    screen->dateButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(screen->loadError().has_value(), kTimeoutMs);
+    net::setAnswerLimit(usualLimit);
+    const QString shown = screen->findChild<QLabel*>(QStringLiteral("attendanceStateText"))->text();
+    static const QRegularExpression connectionWords(
+        QStringLiteral("Exception|[a-z]Error\\b|HTTP/|://|server replied|too large|JSON|Remote|Host"));
+    QVERIFY2(!connectionWords.match(shown).hasMatch(), qPrintable(shown));
+    QCOMPARE(shown, QStringLiteral("خطأ: ") + words);
 }
 
 void TestAttendanceSheet::registration()
