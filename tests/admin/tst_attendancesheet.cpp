@@ -12,7 +12,6 @@
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Platform/PlatformServices.h"
-#include "Services/Network/Network.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/TextField.h"
@@ -726,16 +725,15 @@ void TestAttendanceSheet::failedLoad()
 void TestAttendanceSheet::connectionFailuresInWords_data()
 {
     QTest::addColumn<Fault>("fault");
-    QTest::addColumn<qint64>("answerLimit");  // 0: the usual limit
     QTest::addColumn<QString>("words");
     const QString unreadable = QStringLiteral("تعذّرت قراءة رد الخادم");
     const QString unreachable = QStringLiteral("تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت");
     Fault closed;
     closed.closeAfterRequest = true;
-    QTest::newRow("dropped") << admintest::dropped() << qint64(0) << unreachable;
-    QTest::newRow("closed after the request") << closed << qint64(0) << unreachable;
+    QTest::newRow("dropped") << admintest::dropped() << unreachable;
+    QTest::newRow("closed after the request") << closed << unreachable;
     QTest::newRow("status 500 page") << admintest::answer("<html>HTTP/1.1 500 Internal Server Error</html>", 500)
-                                     << qint64(0) << unreadable;
+                                     << unreadable;
 }
 
 // Whatever the connection does, the sheet tells it in the user's words: no
@@ -743,19 +741,14 @@ void TestAttendanceSheet::connectionFailuresInWords_data()
 void TestAttendanceSheet::connectionFailuresInWords()
 {
     QFETCH(Fault, fault);
-    QFETCH(qint64, answerLimit);
     QFETCH(QString, words);
     QVERIFY(makeWorld(QStringLiteral("staff"), {{"7701", "Amal"}}));
     AttendanceScreen* screen = openSheet();
     QVERIFY(screen);
-    const qint64 usualLimit = net::answerLimit();
-    if (answerLimit > 0)
-        net::setAnswerLimit(answerLimit);
     server().setFault(kReportPath, fault);
     m_picker->nextDate = QDate(2026, 3, 10);
     screen->dateButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(screen->loadError().has_value(), kTimeoutMs);
-    net::setAnswerLimit(usualLimit);
     const QString shown = screen->findChild<QLabel*>(QStringLiteral("attendanceStateText"))->text();
     static const QRegularExpression connectionWords(
         QStringLiteral("Exception|[a-z]Error\\b|HTTP/|://|server replied|too large|JSON|Remote|Host"));
