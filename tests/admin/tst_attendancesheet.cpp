@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -182,6 +183,8 @@ private slots:
     void deleteDayRefused();
     void failedLoad_data();
     void failedLoad();
+    void connectionFailuresInWords_data();
+    void connectionFailuresInWords();
     void registration();
 };
 
@@ -717,6 +720,40 @@ void TestAttendanceSheet::failedLoad()
     QCOMPARE(requestsOf(server(), kReportPath, QStringLiteral("course_report")).last().formValue(
                  QStringLiteral("start_date")),
              kNextDay);
+}
+
+void TestAttendanceSheet::connectionFailuresInWords_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("words");
+    const QString unreadable = QStringLiteral("تعذّرت قراءة رد الخادم");
+    const QString unreachable = QStringLiteral("تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت");
+    Fault closed;
+    closed.closeAfterRequest = true;
+    QTest::newRow("dropped") << admintest::dropped() << unreachable;
+    QTest::newRow("closed after the request") << closed << unreachable;
+    QTest::newRow("status 500 page") << admintest::answer("<html>HTTP/1.1 500 Internal Server Error</html>", 500)
+                                     << unreadable;
+}
+
+// Whatever the connection does, the sheet tells it in the user's words: no
+// error or exception name, status line or reader's reason.
+void TestAttendanceSheet::connectionFailuresInWords()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, words);
+    QVERIFY(makeWorld(QStringLiteral("staff"), {{"7701", "Amal"}}));
+    AttendanceScreen* screen = openSheet();
+    QVERIFY(screen);
+    server().setFault(kReportPath, fault);
+    m_picker->nextDate = QDate(2026, 3, 10);
+    screen->dateButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(screen->loadError().has_value(), kTimeoutMs);
+    const QString shown = screen->findChild<QLabel*>(QStringLiteral("attendanceStateText"))->text();
+    static const QRegularExpression connectionWords(
+        QStringLiteral("Exception|[a-z]Error\\b|HTTP/|://|server replied|too large|JSON|Remote|Host"));
+    QVERIFY2(!connectionWords.match(shown).hasMatch(), qPrintable(shown));
+    QCOMPARE(shown, QStringLiteral("خطأ: ") + words);
 }
 
 void TestAttendanceSheet::registration()

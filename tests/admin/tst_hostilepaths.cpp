@@ -25,12 +25,11 @@
 #include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "Services/Viewer/GalleryRules.h"
+#include "SourceLines.h"
 #include "TestMain.h"
 #include "library/AdsItem.h"
 #include "Widget/CachedNetworkImage.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -186,27 +185,12 @@ QList<QPair<const char*, QString>> refusedNames()
     };
 }
 
-// The source files under lib/ with the line of each match of pattern,
-// "file:line: text".
+// The lines of lib/ matching pattern, "file:line: text".
 QStringList sourceLines(const QRegularExpression& pattern)
 {
     QStringList found;
-    const QString root = QStringLiteral(VELMORA_SOURCE_DIR "/lib");
-    QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-        for (int i = 0; i < lines.size(); ++i) {
-            if (lines.at(i).trimmed().startsWith(QLatin1String("//")))
-                continue;
-            if (pattern.match(lines.at(i)).hasMatch())
-                found << QStringLiteral("%1:%2: %3").arg(path.mid(root.size() + 1)).arg(i + 1).arg(lines.at(i).trimmed());
-        }
-    }
+    for (const sourcelines::Line& line : sourcelines::matching(pattern))
+        found << line.where();
     return found;
 }
 
@@ -224,27 +208,39 @@ private slots:
         m_world.reset();
     }
 
-    void nameStaysOneFileInItsFolder_data()
+    // Every place over every name: a name that is a file name is asked for
+    // as one file in the place's folder; an empty name (which would ask for
+    // the folder itself) or a path (another file) gets no address in the
+    // folder at all (the place shows its default picture or none).
+    void nameInAnAddress_data()
     {
         QTest::addColumn<int>("place");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("asked");
         const QList<hostilepaths_test::Place> all = hostilepaths_test::places();
-        const QList<QPair<const char*, QString>> names = hostilepaths_test::keptNames();
         for (int i = 0; i < all.size(); ++i) {
-            for (const auto& [label, name] : names)
-                QTest::addRow("%s, %s", all.at(i).name, label) << i << name;
+            for (const auto& [label, name] : hostilepaths_test::keptNames())
+                QTest::addRow("%s, %s", all.at(i).name, label) << i << name << true;
+            for (const auto& [label, name] : hostilepaths_test::refusedNames())
+                QTest::addRow("%s, %s", all.at(i).name, label) << i << name << false;
         }
     }
 
-    void nameStaysOneFileInItsFolder()
+    void nameInAnAddress()
     {
         QFETCH(int, place);
         QFETCH(QString, name);
+        QFETCH(bool, asked);
         m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
         QVERIFY2(m_world->ready, qPrintable(m_world->error));
         hostilepaths_test::host = m_world->window.get();
         const hostilepaths_test::Place where = hostilepaths_test::places().at(place);
         const QString address = where.address(name, *m_world);
+        const QString folder = QUrl(m_world->school().url(where.folder)).path();
+        if (!asked) {
+            QVERIFY2(address.isEmpty() || !QUrl(address).path().startsWith(folder), qPrintable(address));
+            return;
+        }
         QVERIFY2(!address.isEmpty(), where.name);
 
         SchoolServer& server = m_world->server();
@@ -256,9 +252,7 @@ private slots:
         // Every file asked for (a page may load its own copy of the picture
         // too): one file in the folder, no further folder, no query or
         // fragment cut from it, and the name as the server gave it.
-        const QString folder = QUrl(m_world->school().url(where.folder)).path();
         const QString api = QUrl(m_world->school().url(QStringLiteral("API/"))).path();
-        const QString expected = name;
         int files = 0;
         for (const RecordedRequest& request : server.requests()) {
             const QString received = request.rawPath;
@@ -269,36 +263,9 @@ private slots:
             const QString file = received.mid(folder.size());
             QVERIFY2(!file.contains(u'/'), qPrintable(received));
             QVERIFY2(request.rawQuery.isEmpty(), request.rawQuery.constData());
-            QCOMPARE(QUrl::fromPercentEncoding(file.toLatin1()), expected);
+            QCOMPARE(QUrl::fromPercentEncoding(file.toLatin1()), name);
         }
         QVERIFY(files >= 1);
-    }
-
-    // An empty name would ask for the folder itself, a path for another
-    // file: no address in the folder is built for either (the place shows
-    // its default picture or none).
-    void emptyOrPathNameIsNotAskedFor_data()
-    {
-        QTest::addColumn<int>("place");
-        QTest::addColumn<QString>("name");
-        const QList<hostilepaths_test::Place> all = hostilepaths_test::places();
-        for (int i = 0; i < all.size(); ++i) {
-            for (const auto& [label, name] : hostilepaths_test::refusedNames())
-                QTest::addRow("%s, %s", all.at(i).name, label) << i << name;
-        }
-    }
-
-    void emptyOrPathNameIsNotAskedFor()
-    {
-        QFETCH(int, place);
-        QFETCH(QString, name);
-        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
-        QVERIFY2(m_world->ready, qPrintable(m_world->error));
-        hostilepaths_test::host = m_world->window.get();
-        const hostilepaths_test::Place where = hostilepaths_test::places().at(place);
-        const QString address = where.address(name, *m_world);
-        const QString folder = QUrl(m_world->school().url(where.folder)).path();
-        QVERIFY2(address.isEmpty() || !QUrl(address).path().startsWith(folder), qPrintable(address));
     }
 
     // The builder itself over the same names, without a place around it.

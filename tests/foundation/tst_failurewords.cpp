@@ -7,13 +7,13 @@
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 #include "Services/FailureWords.h"
 #include "Services/Network/HavloCacheHelper.h"
+#include "SourceLines.h"
 #include "TestMain.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace failurewords_test {
@@ -96,38 +96,24 @@ private slots:
     // the failure's own description for the log (toString).
     void screensWriteNoConnectionWords()
     {
-        const QString root = QStringLiteral(VELMORA_SOURCE_DIR "/lib");
         static const QRegularExpression written(
             QStringLiteral("QStringLiteral\\(\"[^\"]*(Exception|answer too large)[^\"]*\"\\)"));
-        QStringList found;
         int files = 0;
-        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = path.mid(root.size() + 1);
+        QStringList found;
+        for (const sourcelines::Line& line : sourcelines::matching(written, &files)) {
             // The reader and the network layer name what failed for the log.
-            if (relative.startsWith(QLatin1String("Services/")) || relative.startsWith(QLatin1String("Providers/")))
+            if (line.file.startsWith(QLatin1String("Services/")) || line.file.startsWith(QLatin1String("Providers/")))
                 continue;
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            ++files;
-            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-            for (int i = 0; i < lines.size(); ++i) {
-                const QString& line = lines.at(i);
-                if (!written.match(line).hasMatch())
-                    continue;
-                // Lines only the log reads.
-                if (line.contains(QLatin1String("qWarning")) || line.contains(QLatin1String("logFailure"))
-                    || line.contains(QLatin1String("qDebug")))
-                    continue;
-                // A failure's description for the log.
-                bool inToString = false;
-                for (int back = 1; back <= 3 && i - back >= 0; ++back)
-                    inToString = inToString || lines.at(i - back).contains(QLatin1String("::toString() const"));
-                if (!inToString)
-                    found << QStringLiteral("%1:%2: %3").arg(relative).arg(i + 1).arg(line.trimmed());
-            }
+            // Lines only the log reads.
+            if (line.text.contains(QLatin1String("qWarning")) || line.text.contains(QLatin1String("logFailure"))
+                || line.text.contains(QLatin1String("qDebug")))
+                continue;
+            // A failure's description for the log.
+            const bool inToString = std::any_of(line.before.cbegin(), line.before.cend(), [](const QString& text) {
+                return text.contains(QLatin1String("::toString() const"));
+            });
+            if (!inToString)
+                found << line.where();
         }
         QVERIFY(files > 100);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
