@@ -52,7 +52,8 @@ inline void answerRows(const QString& success, const QByteArray& refusal, const 
                                            << kNotSaved + QStringLiteral("\"error\" not a boolean");
     QTest::newRow("200 error missing") << 0 << QByteArray(R"({"img":"given.jpg"})") << 200
                                        << kNotSaved + QStringLiteral("\"error\" not a boolean");
-    QTest::newRow("200 not JSON") << 2 << QByteArray() << 0 << kNotSaved + QStringLiteral("answer not JSON");
+    // Taken with an answer nobody can read: told as unknown, never as not saved.
+    QTest::newRow("200 not JSON") << 2 << QByteArray() << 0 << kUnknown;
     // Any 2xx is a stored save.
     QTest::newRow("201") << 0 << QByteArray(R"({"error":false,"img":"given.jpg"})") << 201 << success;
     QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << hint;

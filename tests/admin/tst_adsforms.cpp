@@ -876,7 +876,9 @@ private slots:
                                   << QStringLiteral("5");
         QTest::newRow("add, 500") << int(ads::Add) << 0 << QByteArray(R"({"error":false})") << 500 << ads::kNotSaved << QString();
         QTest::newRow("add, 404") << int(ads::Add) << 0 << QByteArray("not here") << 404 << ads::kNotSaved << QString();
-        QTest::newRow("add, not JSON") << int(ads::Add) << 1 << QByteArray() << 200 << ads::kNotSaved << QString();
+        // Taken with an answer nobody can read: the announcement may be stored.
+        QTest::newRow("add, not JSON") << int(ads::Add) << 1 << QByteArray() << 200
+                                       << net::unknownText(QStringLiteral("API/Admin_kw/Ads/Ads_Add")) << QString();
         QTest::newRow("add, error not a boolean") << int(ads::Add) << 0 << QByteArray(R"({"error":"false","ads_id":"5"})") << 200
                                                   << ads::kNotSaved << QString();
         QTest::newRow("add, no connection") << int(ads::Add) << 2 << QByteArray() << 0

@@ -430,7 +430,8 @@ private slots:
                                              << 2 << false;
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت") << 2 << false;
-        QTest::newRow("not JSON") << 1 << QByteArray() << 200 << QStringLiteral("لم يتم حذف بنجاح") << 2 << false;
+        // Taken with an answer nobody can read: the change may be stored.
+        QTest::newRow("not JSON") << 1 << QByteArray() << 200 << net::unknownText(tst_adsmanage::kDeletePath) << 2 << false;
         QTest::newRow("no connection") << 2 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Ads/Ads_Delete")) << 2 << false;
         QTest::newRow("withdrawal fails") << 3 << QByteArray() << 0 << QStringLiteral("تم الحذف بنجاح") << 1 << true;
     }

@@ -452,7 +452,9 @@ void tst_Branch::updateAnswers_data()
     Fault malformed;
     malformed.malformed = true;
     malformed.times = 1;
-    QTest::newRow("not JSON") << false << ServerFault{malformed} << failed << false << first;
+    // Taken with an answer nobody can read: the branch may be switched.
+    QTest::newRow("not JSON") << false << ServerFault{malformed} << std::optional<QString>(net::unknownText(kBranchPath))
+                              << false << first;
     QTest::newRow("no connection") << false << ServerFault{dropped()}
                                    << std::optional<QString>(net::unknownText(kBranchPath)) << false << first;
 }

@@ -419,7 +419,8 @@ private slots:
                                              << QStringLiteral("لم يتم حفظ بنجاح\n ");
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت");
-        QTest::newRow("not JSON") << 1 << QByteArray() << 200 << QStringLiteral("لم يتم حفظ بنجاح\n ");
+        // Taken with an answer nobody can read: the change may be stored.
+        QTest::newRow("not JSON") << 1 << QByteArray() << 200 << net::unknownText(kAddPath);
         QTest::newRow("no connection") << 2 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Calender/Add_Calender"));
     }
 
@@ -694,7 +695,8 @@ private slots:
                                               << 2;
             QTest::addRow("%sstatus 500", which) << all << 0 << QByteArray(R"({"error":false})") << 500 << connection
                                                  << false << 2;
-            QTest::addRow("%snot JSON", which) << all << 1 << QByteArray() << 200 << failed << false << 2;
+            QTest::addRow("%snot JSON", which) << all << 1 << QByteArray() << 200
+                                               << net::unknownText(QStringLiteral("API/Admin_kw/Calender/Delete_Calender")) << false << 2;
             QTest::addRow("%serror not a boolean", which) << all << 0 << QByteArray(R"({"error":0})") << 200 << failed
                                                           << false << 2;
             QTest::addRow("%sno connection", which) << all << 2 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Calender/Delete_Calender")) << false << 2;

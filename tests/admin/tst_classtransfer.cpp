@@ -309,8 +309,9 @@ void tst_ClassTransfer::answers_data()
     QTest::newRow("refused") << TransferFault{admintest::answer(R"({"error": true})")} << none << false;
     QTest::newRow("status 500") << TransferFault{admintest::answer(R"({"error": false})", 500)}
                                 << std::optional<QString>(ClassStudentChange::connectionText()) << false;
+    // Taken with an answer nobody can read: the student may be moved.
     QTest::newRow("not JSON") << TransferFault{admintest::notJson()}
-                              << std::optional<QString>(ClassStudentChange::failedText()) << false;
+                              << std::optional<QString>(net::unknownText(classtransfer_test::kTransferPath)) << false;
     QTest::newRow("error not a boolean") << TransferFault{admintest::answer(R"({"error": "true"})")}
                                          << std::optional<QString>(ClassStudentChange::failedText()) << false;
     QTest::newRow("a list") << TransferFault{admintest::answer(R"([])")}

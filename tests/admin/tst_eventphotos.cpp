@@ -310,7 +310,8 @@ private slots:
         QTest::newRow("200 error true") << 0 << QByteArray(R"({"error":true})") << 200 << QString();
         QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << failed;
         QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << failed;
-        QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << failed;
+        // Taken with an answer nobody can read: the pictures may be stored.
+        QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << net::unknownText(ep_test::kUpdatePath);
         // Any 2xx is a stored upload.
         QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << saved;
         QTest::newRow("404 JSON") << 0 << QByteArray(R"({"error":false})") << 404 << failed;

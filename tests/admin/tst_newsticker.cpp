@@ -385,7 +385,8 @@ private slots:
             {"200 true", 200, "{\"error\": true}", "silent"},
             {"200 false as text", 200, "{\"error\": \"false\"}", "failure"},
             {"200 missing", 200, "{}", "failure"},
-            {"not JSON", -1, {}, "failure"},
+            // Taken with an answer nobody can read: the change may be stored.
+            {"not JSON", -1, {}, "unknown"},
             // Any 2xx is a stored change.
             {"201", 201, "{\"error\": false}", "success"},
             {"404", 404, "{\"error\": false}", "status"},

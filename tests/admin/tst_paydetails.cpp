@@ -281,8 +281,9 @@ void tst_PayDetails::deleteAnswers_data()
                                        << std::optional<QString>(PayDetails::notDeletedText()) << false;
     QTest::newRow("500") << PayFault{admintest::answer(R"({"error": false})", 500)}
                          << std::optional<QString>(QStringLiteral("تاكد من الاتصال بالانترنيت")) << false;
+    // Taken with an answer nobody can read: the payment may be deleted.
     QTest::newRow("not JSON") << PayFault{admintest::notJson()}
-                              << std::optional<QString>(PayDetails::notDeletedText()) << false;
+                              << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Delete"))) << false;
     QTest::newRow("no connection") << PayFault{admintest::dropped()}
                                    << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Delete"))) << false;
 }
@@ -506,7 +507,9 @@ void tst_PayDetails::editAnswers_data()
     QTest::newRow("refused without msg") << PayFault{admintest::answer(R"({"error": true})")}
                                          << std::optional<QString>() << false;
     QTest::newRow("error not boolean") << PayFault{admintest::answer(R"({"error": 0})")} << failed << false;
-    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << failed << false;
+    // Taken with an answer nobody can read: the edit may be stored.
+    QTest::newRow("not JSON") << PayFault{admintest::notJson()}
+                              << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"))) << false;
     QTest::newRow("no connection") << PayFault{admintest::dropped()} << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"))) << false;
 }
 

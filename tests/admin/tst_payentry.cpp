@@ -400,7 +400,9 @@ void tst_PayEntry::addPayAnswers_data()
                                          << false;
     QTest::newRow("error as text") << PayFault{admintest::answer(R"({"error": "false", "pay_ids": [5]})")} << failed
                                    << QStringList{} << false;
-    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << failed << QStringList{} << false;
+    // Taken with an answer nobody can read: the change may be stored.
+    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << std::optional<QString>(net::unknownText(payentry_test::kAddPath))
+                              << QStringList{} << false;
     QTest::newRow("500 refusal") << PayFault{admintest::answer(R"({"error": true, "msg": "خطأ في الخادم"})", 500)}
                                  << std::optional<QString>(QStringLiteral("خطأ في الخادم")) << QStringList{} << false;
     QTest::newRow("500 success") << PayFault{admintest::answer(R"({"error": false})", 500)} << saved << QStringList{}
@@ -493,7 +495,8 @@ void tst_PayEntry::feeStateAnswers_data()
                                 << std::optional<QString>(Pay_Add::connectionText());
     QTest::newRow("error as text") << PayFault{admintest::answer(R"({"error": "false"})")}
                                    << std::optional<QString>(Pay_Add::stateFailedText());
-    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << std::optional<QString>(Pay_Add::stateFailedText());
+    // Taken with an answer nobody can read: the change may be stored.
+    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << std::optional<QString>(net::unknownText(payentry_test::kStatePath));
     QTest::newRow("no connection") << PayFault{admintest::dropped()}
                                    << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Student/Student_updateState")));
 }

@@ -892,7 +892,8 @@ private slots:
         // Any 2xx is a stored upload.
         QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << QStringLiteral("تم اضافة الصور بنجاح");
         QTest::newRow("500") << 0 << QByteArray(R"({"error":false})") << 500 << QStringLiteral("لم يتم حفظ بنجاح");
-        QTest::newRow("not json") << 0 << QByteArray("stored") << 200 << QStringLiteral("لم يتم حفظ بنجاح");
+        // Taken with an answer nobody can read: the pictures may be stored.
+        QTest::newRow("not json") << 0 << QByteArray("stored") << 200 << net::unknownText(QStringLiteral("API/Admin_kw/Photos/Photos_Add"));
         QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Photos/Photos_Add"));
     }
 

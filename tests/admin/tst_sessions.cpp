@@ -411,7 +411,8 @@ private slots:
                                     << kConnection;
         QTest::newRow("delete status") << kDeletePath << "3000" << 404 << QByteArray("gone") << false << false
                                        << kConnection;
-        QTest::newRow("end not json") << kKillPath << "3000" << 0 << QByteArray() << false << true << kNotDeleted;
+        // Taken with an answer nobody can read: the session may be ended.
+        QTest::newRow("end not json") << kKillPath << "3000" << 0 << QByteArray() << false << true << net::unknownText(kKillPath);
         QTest::newRow("end dropped") << kKillPath << "3000" << 0 << QByteArray() << true << false << net::unknownText(kKillPath);
         QTest::newRow("error as text") << kDeletePath << "3000" << 200 << QByteArray(R"({"error":"false"})") << false
                                        << false << kNotDeleted;

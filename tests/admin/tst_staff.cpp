@@ -561,7 +561,8 @@ private slots:
         // not JSON is a failure whatever its status.
         QTest::newRow("500 with JSON") << 500 << QByteArray(R"({"error":false})") << false << kConnection << true;
         QTest::newRow("500 not JSON") << 500 << QByteArray("Server Error") << false << kNotDeleted << true;
-        QTest::newRow("200 not JSON") << 200 << QByteArray("<html></html>") << false << kNotDeleted << true;
+        // Taken with an answer nobody can read: the change may be stored.
+        QTest::newRow("200 not JSON") << 200 << QByteArray("<html></html>") << false << net::unknownText(kDeletePath) << true;
         QTest::newRow("error not a boolean") << 200 << QByteArray(R"({"error":"false"})") << false << kNotDeleted << true;
         QTest::newRow("refused") << 200 << QByteArray(R"({"error":true})") << false << QString() << true;
         QTest::newRow("dropped") << 0 << QByteArray() << true << net::unknownText(QStringLiteral("API/Admin_kw/Staff/Staff_Delete")) << true;
@@ -752,7 +753,8 @@ private slots:
                                           << QStringLiteral("اسم المستخدم مستخدم");
         QTest::newRow("refused without msg") << 200 << QByteArray(R"({"error":true})") << QString();
         QTest::newRow("other status") << 500 << QByteArray(R"({"error":false})") << kConnection;
-        QTest::newRow("not JSON") << 200 << QByteArray("oops") << QStringLiteral("لم يتم حفظ بنجاح\n ");
+        // Taken with an answer nobody can read: the change may be stored.
+        QTest::newRow("not JSON") << 200 << QByteArray("oops") << net::unknownText(kAddPath);
     }
 
     void staffAddAnswers()
@@ -928,7 +930,8 @@ private slots:
         QTest::newRow("refused without msg") << 200 << QByteArray(R"({"error":true})")
                                              << QStringLiteral("حدث خطأ أثناء التحديث");
         QTest::newRow("other status") << 500 << QByteArray(R"({"error":false})") << kConnection;
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QStringLiteral("لم يتم حفظ التعديلات");
+        // Taken with an answer nobody can read: the change may be stored.
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << net::unknownText(kEditPath);
     }
 
     void staffEditAnswers()

@@ -684,9 +684,9 @@ void tst_StudentForms::saveAnswers_data()
     QTest::newRow("edit, refused") << FormKind::Edit << FormFault{answer(R"({"error": true})")} << QStringLiteral("-");
     QTest::newRow("add, status 500") << FormKind::Add << FormFault{answer(R"({"error": false})", 500)} << connection;
     QTest::newRow("edit, status 500") << FormKind::Edit << FormFault{answer(R"({"error": false})", 500)} << connection;
-    QTest::newRow("add, not JSON") << FormKind::Add << FormFault{admintest::notJson()}
-                                   << addFailed + QStringLiteral("answer not JSON");
-    QTest::newRow("edit, not JSON") << FormKind::Edit << FormFault{admintest::notJson()} << editFailed;
+    // Taken with an answer nobody can read: the student may be stored.
+    QTest::newRow("add, not JSON") << FormKind::Add << FormFault{admintest::notJson()} << net::unknownText(studentforms_test::kAddPath);
+    QTest::newRow("edit, not JSON") << FormKind::Edit << FormFault{admintest::notJson()} << net::unknownText(studentforms_test::kEditPath);
     QTest::newRow("add, error not a boolean") << FormKind::Add << FormFault{answer(R"({"error": "false"})")}
                                               << addFailed + QStringLiteral("\"error\" not a boolean");
     QTest::newRow("edit, error not a boolean") << FormKind::Edit << FormFault{answer(R"({"error": 0})")} << editFailed;

@@ -452,8 +452,9 @@ private slots:
                                  << QString() << false;
         QTest::newRow("status 500") << "1001" << "student-1.jpg" << 500 << QByteArray("{\"error\":false}") << false
                                     << kConnection << false;
-        QTest::newRow("not JSON") << "1001" << "student-1.jpg" << 200 << QByteArray("<html>") << false << kNotDeleted
-                                  << false;
+        // Taken with an answer nobody can read: the student may be deleted.
+        QTest::newRow("not JSON") << "1001" << "student-1.jpg" << 200 << QByteArray("<html>") << false
+                                  << net::unknownText(kDeletePath) << false;
         QTest::newRow("error not a boolean") << "1001" << "student-1.jpg" << 200 << QByteArray("{\"error\":\"no\"}")
                                              << false << kNotDeleted << false;
         QTest::newRow("no connection") << "1001" << "student-1.jpg" << 0 << QByteArray() << true << net::unknownText(QStringLiteral("API/Admin_kw/Student/Student_Delete")) << false;

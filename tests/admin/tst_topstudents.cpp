@@ -321,7 +321,8 @@ private slots:
         QSignalSpy saved(form, &Add_TopStudent::saveFinished);
         admintest::press(form->saveButton());
         QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, topstudents_test::kTimeoutMs);
-        QVERIFY(admintest::shownMessage(form).startsWith(QStringLiteral("لم يتم حفظ بنجاح\n ")));
+        // Taken with an answer nobody can read: the entry may be stored.
+        QCOMPARE(admintest::shownMessage(form), net::unknownText(topstudents_test::kAddPath));
         QCOMPARE(form->scoreField()->text(), QStringLiteral("97.5"));
         QCOMPARE(form->chosenClass(), QStringLiteral("8"));
     }

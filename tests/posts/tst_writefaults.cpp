@@ -732,6 +732,25 @@ class TestWriteFaults : public QObject {
         return path;
     }
 
+    // The world of the user who sends form (the administrator's is there
+    // already); the contact form at a width it lays out at.
+    bool worldOf(writefaults_test::Form form)
+    {
+        using namespace writefaults_test;
+        if (roleOf(form) == QLatin1String("admin"))
+            return true;
+        write_notice::setHost(nullptr);
+        m_world.reset();
+        m_world = std::make_unique<hometest::World>(roleOf(form), QStringLiteral("ar"),
+                                                    form == Form::Contact ? QSize(500, 700) : QSize(1280, 720));
+        if (!m_world->ready) {
+            qWarning().noquote() << m_world->error;
+            return false;
+        }
+        write_notice::setHost(m_world->window.get());
+        return true;
+    }
+
     static void formRows()
     {
         QTest::addColumn<writefaults_test::Form>("form");
@@ -828,15 +847,7 @@ private slots:
         QFETCH(write_notice::Outcome, outcome);
         QFETCH(bool, sliding);
         const QString path = addPathOf(form);
-        if (roleOf(form) != QLatin1String("admin")) {
-            // A world of the user who sends it; the contact form at a width it lays out at.
-            write_notice::setHost(nullptr);
-            m_world.reset();
-            m_world = std::make_unique<hometest::World>(roleOf(form), QStringLiteral("ar"),
-                                                        form == Form::Contact ? QSize(500, 700) : QSize(1280, 720));
-            QVERIFY2(m_world->ready, qPrintable(m_world->error));
-            write_notice::setHost(m_world->window.get());
-        }
+        QVERIFY(worldOf(form));
         const Prepared prepared = prepare(form);
         QVERIFY(prepared.page && (prepared.send || prepared.press));
         // Set once the page has read what it shows: some pages read from the
@@ -925,14 +936,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
         const QString path = addPathOf(form);
-        if (roleOf(form) != QLatin1String("admin")) {
-            write_notice::setHost(nullptr);
-            m_world.reset();
-            m_world = std::make_unique<hometest::World>(roleOf(form), QStringLiteral("ar"),
-                                                        form == Form::Contact ? QSize(500, 700) : QSize(1280, 720));
-            QVERIFY2(m_world->ready, qPrintable(m_world->error));
-            write_notice::setHost(m_world->window.get());
-        }
+        QVERIFY(worldOf(form));
         const Prepared prepared = prepare(form);
         QVERIFY(prepared.page && (prepared.send || prepared.press));
         Fault answer;

@@ -16,6 +16,7 @@
 #include "Providers/Admin_Staff_Provider.h"
 #include "Providers/Admin_Student_Provider.h"
 #include "Providers/Admin_Unit_Manage_Provider.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Providers/Admin_Video_Provider.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "TestMain.h"
@@ -273,7 +274,8 @@ private slots:
         QTest::newRow("deleted") << 0 << QByteArray() << false << "تم الحذف بنجاح";
         QTest::newRow("error true") << 200 << QByteArray(R"({"error":true})") << false << QString();
         QTest::newRow("error not a flag") << 200 << QByteArray(R"({"error":"no"})") << false << "لم يتم حذف بنجاح";
-        QTest::newRow("not JSON") << 0 << QByteArray() << true << "لم يتم حذف بنجاح";
+        // Taken with an answer nobody can read: the list may be empty already.
+        QTest::newRow("not JSON") << 0 << QByteArray() << true << net::unknownText(kDeleteAll);
         QTest::newRow("server error") << 500 << QByteArray(R"({"error":false})") << false << "تاكد من الاتصال بالانترنيت";
     }
 

@@ -78,14 +78,8 @@ void readList(const QString& url, const FormBody& form, QObject* context,
 }
 
 // A write's answer: the server's object, else the error map.
-Json writeAnswer(const QString& url, const net::Reply& reply, const net::AdminAnswer& outcome)
+Json writeAnswer(const QString& url, const net::Reply& reply)
 {
-    // Sent whole without a readable answer (none, or a 2xx that is not
-    // JSON): the change may be stored, which is said in place of a failure.
-    if (outcome.outcome == net::AnswerOutcome::Unknown) {
-        net::logAnswer(QStringLiteral("POST"), url, outcome);
-        return Json{{"status", "error"}, {"message", json::toStd(net::unknownText(url))}};
-    }
     if (!reply.answered()) {
         net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
         // Sent whole without an answer: the change may be stored, which is
@@ -111,11 +105,9 @@ void post(const QString& url, const FormBody& form, QObject* context, AnswerDone
     // Not tied to the page: once it is gone the application tells the outcome.
     net::postForm(url, form, nullptr,
                   [url, page = net::WritePage(context), done = std::move(done)](const net::Reply& reply) {
-        // The status is never read: the decoded answer says how it went.
-        const net::AdminAnswer outcome = net::readAnswer(reply, net::AnswerRule::DecodeFirstStatusField);
-        const Json answer = writeAnswer(url, reply, outcome);
+        const Json answer = writeAnswer(url, reply);
         if (page.gone()) {
-            net::tellLeftPage(outcome.outcome == net::AnswerOutcome::Unknown ? net::WriteEnd::Unknown
+            net::tellLeftPage(reply.unknown()                ? net::WriteEnd::Unknown
                               : ExamApi::isSuccess(answer) ? net::WriteEnd::Done
                                                            : net::WriteEnd::Failed,
                               url);

@@ -31,11 +31,7 @@ QString withQuery(const QString& path, const QList<std::pair<const char*, QStrin
 
 Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply)
 {
-    // A write sent whole without a readable answer (none, or a 2xx that is
-    // not JSON) may be stored; the status itself is never read.
-    const bool write = method == QLatin1String("POST");
-    if (write ? net::readAnswer(reply, net::AnswerRule::DecodeFirstStatusField).outcome == net::AnswerOutcome::Unknown
-              : reply.unknown())
+    if (reply.unknown())
         return Outcome<Json>::failure({PlanError::Kind::Unknown, net::unknownText(url)});
     if (!reply.answered()) {
         net::logFailure(method, url, reply.status, reply.errorString);
