@@ -169,15 +169,25 @@ int settleUntilQuiet(const ServerThread& server)
     return seen;
 }
 
+// An administrator's test world; none (and the benchmark marked failed)
+// when it does not start.
+std::unique_ptr<hometest::World> adminWorld(benchmark::State& state)
+{
+    auto world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+    if (world->ready)
+        return world;
+    state.SkipWithError(qPrintable(world->error));
+    return nullptr;
+}
+
 void BM_OpenOverLargeAnswers(benchmark::State& state, const std::function<QWidget*()>& make)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        hometest::World world(QStringLiteral("admin"));
-        if (!world.ready) {
-            state.SkipWithError(qPrintable(world.error));
+        const std::unique_ptr<hometest::World> made = adminWorld(state);
+        if (!made)
             return;
-        }
+        hometest::World& world = *made;
         ShellHooks hooks;
         velmora::registerShellScreens(hooks);
         ServerThread server(world.server().options());
@@ -214,42 +224,51 @@ QString longText(qsizetype length)
     return text;
 }
 
-using FormMaker = std::function<QWidget*(const QString& text)>;
+// Makes one form on a stored text; what the form is given (a row read from
+// the server) is prepared before the clock starts, as the list had it.
+using Maker = std::function<QWidget*()>;
+using FormMaker = std::function<Maker(const QString& text)>;
 
 const QList<QPair<QString, FormMaker>>& editForms()
 {
     static const QList<QPair<QString, FormMaker>> forms{
         {QStringLiteral("EditVideo"),
-         [](const QString& text) -> QWidget* {
-             return new EditVideo(QStringLiteral("24"), text, QStringLiteral("#School"), QStringLiteral("null"));
+         [](const QString& text) -> Maker {
+             return [text] { return new EditVideo(QStringLiteral("24"), text, QStringLiteral("#School"), QStringLiteral("null")); };
          }},
         {QStringLiteral("EditAds"),
-         [](const QString& text) -> QWidget* { return new EditAds(QStringLiteral("12"), QStringLiteral("رحلة"), text); }},
+         [](const QString& text) -> Maker { return [text] { return new EditAds(QStringLiteral("12"), QStringLiteral("رحلة"), text); }; }},
         {QStringLiteral("EditAdsStaff"),
-         [](const QString& text) -> QWidget* {
-             return new EditAdsStaff(QStringLiteral("31"), QStringLiteral("الجدول"), text);
+         [](const QString& text) -> Maker {
+             return [text] { return new EditAdsStaff(QStringLiteral("31"), QStringLiteral("الجدول"), text); };
          }},
         {QStringLiteral("StaffEdit"),
-         [](const QString& text) -> QWidget* {
-             return new StaffEdit(Json{{"id", "3"}, {"name", "Mr. Omar Saleh"}, {"description", json::toStd(text)},
-                                       {"image1", ""}, {"username", "teacher"}, {"password", ""}, {"type", "staff"}});
+         [](const QString& text) -> Maker {
+             const Json row{{"id", "3"}, {"name", "Mr. Omar Saleh"}, {"description", json::toStd(text)},
+                            {"image1", ""}, {"username", "teacher"}, {"password", ""}, {"type", "staff"}};
+             return [row] { return new StaffEdit(row); };
          }},
         {QStringLiteral("PayEdit"),
-         [](const QString& text) -> QWidget* {
-             return new PayEdit(Json{{"pay_id", "1001"}, {"student", "أحمد علي حسن"}, {"title", "خامس ابتدائي"},
-                                     {"payment_type", "tuition"}, {"money", "250000"}, {"currency", "د.ع"},
-                                     {"payment_method", "نقداً"}, {"year", "2026-2027"}, {"note", json::toStd(text)}});
+         [](const QString& text) -> Maker {
+             const Json row{{"pay_id", "1001"}, {"student", "أحمد علي حسن"}, {"title", "خامس ابتدائي"},
+                            {"payment_type", "tuition"}, {"money", "250000"}, {"currency", "د.ع"},
+                            {"payment_method", "نقداً"}, {"year", "2026-2027"}, {"note", json::toStd(text)}};
+             return [row] { return new PayEdit(row); };
          }},
         {QStringLiteral("News_edit"),
-         [](const QString& text) -> QWidget* {
-             return new News_edit(QStringLiteral("7"), QStringLiteral("يوم مفتوح"), text, text);
+         [](const QString& text) -> Maker {
+             return [text] { return new News_edit(QStringLiteral("7"), QStringLiteral("يوم مفتوح"), text, text); };
          }},
         {QStringLiteral("Event_Edit"),
-         [](const QString& text) -> QWidget* {
-             return new Event_Edit(QStringLiteral("3"), QStringLiteral("يوم مفتوح"), text, text, QStringLiteral("null"));
+         [](const QString& text) -> Maker {
+             return [text] {
+                 return new Event_Edit(QStringLiteral("3"), QStringLiteral("يوم مفتوح"), text, text, QStringLiteral("null"));
+             };
          }},
         {QStringLiteral("ActivitiesEdit"),
-         [](const QString& text) -> QWidget* { return new ActivitiesEdit(QStringLiteral("5"), text, QStringLiteral("null")); }}};
+         [](const QString& text) -> Maker {
+             return [text] { return new ActivitiesEdit(QStringLiteral("5"), text, QStringLiteral("null")); };
+         }}};
     return forms;
 }
 
@@ -258,17 +277,28 @@ void BM_OpenEditFormOnLongText(benchmark::State& state, const FormMaker& make)
     const QString text = longText(kTextLength);
     for (auto _ : state) {
         state.PauseTiming();
-        hometest::World world(QStringLiteral("admin"));
-        if (!world.ready) {
-            state.SkipWithError(qPrintable(world.error));
+        const std::unique_ptr<hometest::World> made = adminWorld(state);
+        if (!made)
             return;
-        }
+        hometest::World& world = *made;
         world.window->show();
         bench::settle(50);
+        // The fonts, icons and styles every form loads once are loaded in
+        // the application long before an edit form opens.
+        static bool warm = false;
+        if (!warm) {
+            QWidget* first = make(QStringLiteral("short"))();
+            world.show(first);
+            bench::settle(200);
+            world.navigator->pop();
+            bench::settle(200);
+            warm = true;
+        }
+        const Maker form = make(text);
         state.ResumeTiming();
 
         TurnWatch watch;
-        QWidget* page = make(text);
+        QWidget* page = form();
         world.show(page);
         bench::settle(500);
         const qint64 longest = watch.longest();

@@ -164,7 +164,7 @@ const QHash<QString, QStringList>& endpointsOf()
     return table;
 }
 
-// Writes named edit or update that send no stored record back, and why.
+// Writes named edit or update that this table leaves out, and why.
 const QHash<QString, QString>& notRecordForms()
 {
     static const QHash<QString, QString> table{
@@ -175,8 +175,10 @@ const QHash<QString, QString>& notRecordForms()
         {QStringLiteral("API/Notification/update_fcm_token"), QStringLiteral("the device's token, no record")},
         {QStringLiteral("API/Admin_kw/Videos/Video_Poster_Edit"), QStringLiteral("sends a new poster only")},
         {QStringLiteral("API/Admin_kw/Photos/Photos_Edit"), QStringLiteral("files chosen photos under a section")},
-        {QStringLiteral("API/Post/Comments/Post_Comment_edit"), QStringLiteral("sends only a comment typed anew")},
-        {QStringLiteral("API/Post/Comments/Post_Comment_reply_Edit"), QStringLiteral("sends only a reply typed anew")}};
+        // The comment sheets send the text their provider read until the
+        // user types over it; the social tests drive them.
+        {QStringLiteral("API/Post/Comments/Post_Comment_edit"), QStringLiteral("a comment, kept by its provider")},
+        {QStringLiteral("API/Post/Comments/Post_Comment_reply_Edit"), QStringLiteral("a reply, kept by its provider")}};
     return table;
 }
 

@@ -183,6 +183,12 @@ void EditBox::fitToText()
 {
     const QFontMetrics metrics(m_edit->font());
     const int width = m_edit->viewport()->width() - int(2 * m_edit->document()->documentMargin());
+    // Laid out again only for another text, width or font: each resize of
+    // the page would otherwise lay the whole text out once more.
+    const Fit fit{m_edit->document()->revision(), width, m_edit->font().key()};
+    if (m_fit && *m_fit == fit)
+        return;
+    m_fit = fit;
     int lines = 0;
     const QStringList paragraphs = m_edit->toPlainText().split(QLatin1Char('\n'));
     for (const QString& paragraph : paragraphs) {

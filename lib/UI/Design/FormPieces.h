@@ -53,6 +53,14 @@ private:
     bool m_grows = false;
     bool m_error = false;
     std::optional<Qt::LayoutDirection> m_hintDirection;
+    // What the box's height was last fitted to.
+    struct Fit {
+        int revision = 0;
+        int width = 0;
+        QString font;
+        bool operator==(const Fit&) const = default;
+    };
+    std::optional<Fit> m_fit;
 };
 
 // image laid over white where it has transparency, as JPEG would otherwise
