@@ -627,8 +627,9 @@ private slots:
         answer.push_back(moneypaper_test::row(Payment{"1043", "زينب علي", "الثالث", "250000"}));
         answer.push_back(moneypaper_test::row(Payment{"1045", "زينب علي", "الثالث", "120000"}));
         server().setFault(moneypaper_test::kCheckPath, admintest::answer(QByteArray::fromStdString(answer.dump())));
+        // A number is matched as the server reads it: blanks and leading zeros aside.
         auto* page = m_world->show(
-            new PayDetailsMultiple({QStringLiteral("1043"), QStringLiteral("1044"), QStringLiteral("1045")}));
+            new PayDetailsMultiple({QStringLiteral("01043"), QStringLiteral("1044"), QStringLiteral(" 1045 ")}));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), moneypaper_test::kWaitMs);
         QCOMPARE(page->rows().size(), 2);
         QCOMPARE(page->missingIds(), QStringList{QStringLiteral("1044")});

@@ -71,21 +71,41 @@ struct Matched {
     QList<Json> rows;
     QStringList missing;
 };
+// A receipt number as the server compares it: blanks dropped, a whole
+// number by its value ("01043" is 1043).
+QString idKey(const QString& id)
+{
+    QString key = PayDetailsMultiple::joinedIds({id});
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (digits.match(key).hasMatch()) {
+        while (key.size() > 1 && key.startsWith(u'0'))
+            key.remove(0, 1);
+    }
+    return key;
+}
+
 Matched matchTicked(const QStringList& ticked, const QList<Json>& read)
 {
-    const QStringList wanted = PayDetailsMultiple::joinedIds(ticked).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList wanted;
+    for (const QString& id : ticked) {
+        if (!idKey(id).isEmpty())
+            wanted << id.trimmed();
+    }
+    QStringList wantedKeys;
+    for (const QString& id : std::as_const(wanted))
+        wantedKeys << idKey(id);
     Matched matched;
     QStringList found;
     for (const Json& row : read) {
-        const QString id = pay::payId(row).trimmed();
-        if (!wanted.contains(id) || found.contains(id))
+        const QString key = idKey(pay::payId(row));
+        if (!wantedKeys.contains(key) || found.contains(key))
             continue;
-        found << id;
+        found << key;
         matched.rows << row;
     }
-    for (const QString& id : wanted) {
-        if (!found.contains(id) && !matched.missing.contains(id))
-            matched.missing << id;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (!found.contains(wantedKeys.at(i)) && !matched.missing.contains(wanted.at(i)))
+            matched.missing << wanted.at(i);
     }
     return matched;
 }
