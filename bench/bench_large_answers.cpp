@@ -16,9 +16,10 @@
 // for half a second.
 //
 // BM_OpenPickersOverLargeAnswers opens, once a form or list has loaded over
-// such answers, the list of each of its drop-downs (whose items are the
-// server's titles and names) and closes it again: the longest block while
-// the lists open.
+// such answers, the list of each of its drop-downs and closes it again: the
+// longest block while the lists open, and the longest item the lists held
+// (longest_item: the classes' and subjects' pickers list the built-in
+// lookups, so only the server's names and stored values reach it).
 
 #include "../tests/home/HomeTestSupport.h"
 
@@ -353,6 +354,11 @@ void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& s
         world.show(page);
         settleUntilQuiet(server);
         const QList<DropDown*> pickers = page->findChildren<DropDown*>();
+        qsizetype longestItem = 0;
+        for (const DropDown* picker : pickers) {
+            for (int i = 0; i < picker->count(); ++i)
+                longestItem = std::max(longestItem, picker->itemText(i).size());
+        }
         int opened = 0;
         state.ResumeTiming();
 
@@ -370,6 +376,7 @@ void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& s
         state.SetIterationTime(double(longest) / 1000.0);
         state.counters["longest_block_ms"] = double(longest);
         state.counters["lists_opened"] = opened;
+        state.counters["longest_item"] = double(longestItem);
         if (opened == 0)
             state.SkipWithError("no drop-down list to open");
         delete page;
