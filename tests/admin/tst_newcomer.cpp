@@ -171,11 +171,12 @@ double litShare(const QImage& image, const QRect& area)
     return double(lit) / double(inside.width() * inside.height());
 }
 
-// The first input under page that a user types into.
+// The first input under page that a user types work into (a search box
+// holds none).
 QWidget* firstTextInput(QWidget* page)
 {
     for (QWidget* widget : page->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(page) || !widget->isEnabled())
+        if (!widget->isVisibleTo(page) || !widget->isEnabled() || widget->property("unsavedIgnore").toBool())
             continue;
         if (auto* line = qobject_cast<QLineEdit*>(widget); line && !line->isReadOnly()
             && !qobject_cast<QAbstractSpinBox*>(line->parentWidget()) && !qobject_cast<QComboBox*>(line->parentWidget()))
