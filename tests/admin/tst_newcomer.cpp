@@ -171,12 +171,12 @@ double litShare(const QImage& image, const QRect& area)
     return double(lit) / double(inside.width() * inside.height());
 }
 
-// The first input under page that a user types work into (a search box
-// holds none).
-QWidget* firstTextInput(QWidget* page)
+// The first input under page that a user types into; with workOnly, the
+// first that holds work of the user's (a search box holds none).
+QWidget* firstTextInput(QWidget* page, bool workOnly = false)
 {
     for (QWidget* widget : page->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(page) || !widget->isEnabled() || widget->property("unsavedIgnore").toBool())
+        if (!widget->isVisibleTo(page) || !widget->isEnabled() || (workOnly && widget->property("unsavedIgnore").toBool()))
             continue;
         if (auto* line = qobject_cast<QLineEdit*>(widget); line && !line->isReadOnly()
             && !qobject_cast<QAbstractSpinBox*>(line->parentWidget()) && !qobject_cast<QComboBox*>(line->parentWidget()))
@@ -680,9 +680,9 @@ void tst_newcomer::leavingATypedFormAsks()
     if (input == QLatin1String("text")) {
         // Forms that load what they offer settle first.
         QWidget* field = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((field = firstTextInput(page)) != nullptr, kNewcomerWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT((field = firstTextInput(page, true)) != nullptr, kNewcomerWaitMs);
         QTest::qWait(50);
-        field = firstTextInput(page);
+        field = firstTextInput(page, true);
         QVERIFY(field);
         field->setFocus();
         QTest::keyClicks(field, QStringLiteral("12"));
