@@ -21,6 +21,7 @@
 
 #include "AdminTestSupport.h"
 #include "FakeWindowManager.h"
+#include "LeaveQuestion.h"
 #include "RenderedContrast.h"
 
 #include "Admin/ActivitiesAdd.h"
@@ -125,6 +126,9 @@
 
 namespace newcomer_test {
 
+using leavequestion::backButtonOf;
+const auto leaveQuestion = leavequestion::shown;
+
 constexpr int kNewcomerWaitMs = 20000;
 
 // Widgets under root that own a native window of their own (a video surface
@@ -211,24 +215,7 @@ QString typedText(QWidget* input)
     return {};
 }
 
-ConfirmationDialog* leaveQuestion(QWidget* window)
-{
-    for (ConfirmationDialog* dialog : window->findChildren<ConfirmationDialog*>()) {
-        if (dialog->objectName() == QLatin1String("unsavedChangesDialog") && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
-// The back button of page's own app bar, as the user presses it.
-BackButton* backButtonOf(QWidget* page)
-{
-    for (BackButton* button : page->findChildren<BackButton*>()) {
-        if (button->isVisibleTo(page))
-            return button;
-    }
-    return nullptr;
-}
 
 // The interface texts a page shows: its labels, buttons and frame titles.
 QStringList shownTexts(const QWidget* page)
