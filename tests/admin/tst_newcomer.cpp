@@ -21,6 +21,7 @@
 
 #include "AdminTestSupport.h"
 #include "FakeWindowManager.h"
+#include "LeaveQuestion.h"
 #include "RenderedContrast.h"
 
 #include "Admin/ActivitiesAdd.h"
@@ -125,6 +126,9 @@
 
 namespace newcomer_test {
 
+using leavequestion::backButtonOf;
+const auto leaveQuestion = leavequestion::shown;
+
 constexpr int kNewcomerWaitMs = 20000;
 
 // Widgets under root that own a native window of their own (a video surface
@@ -171,11 +175,12 @@ double litShare(const QImage& image, const QRect& area)
     return double(lit) / double(inside.width() * inside.height());
 }
 
-// The first input under page that a user types into.
-QWidget* firstTextInput(QWidget* page)
+// The first input under page that a user types into; with workOnly, the
+// first that holds work of the user's (a search box holds none).
+QWidget* firstTextInput(QWidget* page, bool workOnly = false)
 {
     for (QWidget* widget : page->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(page) || !widget->isEnabled())
+        if (!widget->isVisibleTo(page) || !widget->isEnabled() || (workOnly && widget->property("unsavedIgnore").toBool()))
             continue;
         if (auto* line = qobject_cast<QLineEdit*>(widget); line && !line->isReadOnly()
             && !qobject_cast<QAbstractSpinBox*>(line->parentWidget()) && !qobject_cast<QComboBox*>(line->parentWidget()))
@@ -210,24 +215,7 @@ QString typedText(QWidget* input)
     return {};
 }
 
-ConfirmationDialog* leaveQuestion(QWidget* window)
-{
-    for (ConfirmationDialog* dialog : window->findChildren<ConfirmationDialog*>()) {
-        if (dialog->objectName() == QLatin1String("unsavedChangesDialog") && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
-// The back button of page's own app bar, as the user presses it.
-BackButton* backButtonOf(QWidget* page)
-{
-    for (BackButton* button : page->findChildren<BackButton*>()) {
-        if (button->isVisibleTo(page))
-            return button;
-    }
-    return nullptr;
-}
 
 // The interface texts a page shows: its labels, buttons and frame titles.
 QStringList shownTexts(const QWidget* page)
@@ -676,9 +664,9 @@ void tst_newcomer::leavingATypedFormAsks()
     if (input == QLatin1String("text")) {
         // Forms that load what they offer settle first.
         QWidget* field = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((field = firstTextInput(page)) != nullptr, kNewcomerWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT((field = firstTextInput(page, true)) != nullptr, kNewcomerWaitMs);
         QTest::qWait(50);
-        field = firstTextInput(page);
+        field = firstTextInput(page, true);
         QVERIFY(field);
         field->setFocus();
         QTest::keyClicks(field, QStringLiteral("12"));

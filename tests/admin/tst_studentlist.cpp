@@ -197,7 +197,8 @@ private slots:
         QCOMPARE(hometest::queriesTo(m_world->server(), kSearchPath),
                  QStringList{QStringLiteral("code=25-26&s=&type=search&_page=0&_limit=20")});
         QCOMPARE(plain(page->frame()->title()), QStringLiteral("أدارة بيانات الطلاب"));
-        QCOMPARE(plain(page->countLabel()->text()), QStringLiteral("20 طالب"));
+        // 20 of the sample's 82 are loaded: the count does not pass for the total.
+        QCOMPARE(plain(page->countLabel()->text()), QStringLiteral("20 طالب (المعروض حتى الآن)"));
         QVERIFY(!page->searchPanel()->isVisible());
         QVERIFY(!page->sortPanel()->isVisible());
         // The print menu sits last in the app bar, after the two toggles.
@@ -209,7 +210,7 @@ private slots:
 
         QScrollBar* bar = page->list()->area()->verticalScrollBar();
         bar->setValue(bar->maximum());
-        QTRY_COMPARE_WITH_TIMEOUT(plain(page->countLabel()->text()), QStringLiteral("40 طالب"), kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(plain(page->countLabel()->text()), QStringLiteral("40 طالب (المعروض حتى الآن)"), kTimeoutMs);
     }
 
     void searchWaitsForAPauseAndClearShowsAll()
@@ -246,7 +247,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_world->server().requestsTo(kSearchPath).size(), 3, kTimeoutMs);
         QCOMPARE(hometest::queriesTo(m_world->server(), kSearchPath).last(),
                  QStringLiteral("code=25-26&s=&type=search&_page=0&_limit=20"));
-        QTRY_COMPARE_WITH_TIMEOUT(plain(page->countLabel()->text()), QStringLiteral("20 طالب"), kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(plain(page->countLabel()->text()), QStringLiteral("20 طالب (المعروض حتى الآن)"), kTimeoutMs);
     }
 
     void classThenClearingTheClass()
@@ -278,7 +279,7 @@ private slots:
         hometest::tap(page->sortClearButton());
         QCOMPARE(provider().searchType(), QStringLiteral("search"));
         QTRY_COMPARE_WITH_TIMEOUT(m_world->server().requestsTo(kSearchPath).size(), asked + 1, kTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(plain(page->countLabel()->text()), QStringLiteral("20 طالب"), kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(plain(page->countLabel()->text()), QStringLiteral("20 طالب (المعروض حتى الآن)"), kTimeoutMs);
         QCOMPARE(hometest::queriesTo(m_world->server(), kSearchPath).last(),
                  QStringLiteral("code=25-26&s=&type=search&_page=0&_limit=20"));
         // The picker keeps its class.

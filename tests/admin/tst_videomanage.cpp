@@ -196,7 +196,8 @@ private slots:
         QCOMPARE(page->frame()->title(), QStringLiteral("إدارة الفيديوهات"));
         QCOMPARE(hometest::queriesTo(server(), tst_videomanage::kListPath).first(), QStringLiteral("code=25-26&_page=0&_limit=20"));
         QTRY_VERIFY(page->countLabel()->isVisible());
-        QCOMPARE(admintest::plain(page->countLabel()->text()), QStringLiteral("عدد الفيديوهات: 20"));
+        // 20 of the server's 25 are loaded: the count does not pass for the total.
+        QCOMPARE(admintest::plain(page->countLabel()->text()), QStringLiteral("عدد الفيديوهات: 20 (المعروض حتى الآن)"));
 
         // No poster: the app's picture, nothing asked.
         _VideoCard* none = cardOf(page, QStringLiteral("25"));
@@ -339,7 +340,7 @@ private slots:
         // Gone from the list at once and from the server.
         QCOMPARE(provider().size(), 19);
         QTRY_VERIFY(!admintest::cardOf(page, QStringLiteral("videoCard"), "videoId", QStringLiteral("25"), admintest::Seen::InPage));
-        QTRY_COMPARE(admintest::plain(page->countLabel()->text()), QStringLiteral("عدد الفيديوهات: 19"));
+        QTRY_COMPARE(admintest::plain(page->countLabel()->text()), QStringLiteral("عدد الفيديوهات: 19 (المعروض حتى الآن)"));
         for (const Json& row : server().data().value("videos"))
             QVERIFY(json::field(row, "id") != QLatin1String("25"));
 

@@ -1173,12 +1173,42 @@ private slots:
         for (const auto& [path, place] : rows)
             QTest::newRow(path) << QString::fromUtf8(path) << QString::fromUtf8(place);
     }
+    // To the staff, who can open every one of these lists.
     void unknownTextNamesTheList()
     {
         QFETCH(QString, path);
         QFETCH(QString, place);
+        const SessionValues kept = session();
+        session().adminState = true;
         const QString text = net::unknownText(net::apiAddress(path));
+        session() = kept;
         QVERIFY2(text.contains(QStringLiteral("تحقق من ") + place + QStringLiteral(" قبل")), qPrintable(text));
+    }
+
+    // A student is sent to no list only the staff see: a place of their own
+    // is named, else what to do is said (the contact messages are the
+    // staff's: a student's message is not sent again at once).
+    void unknownTextForAStudent_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("contact") << "API/User/Contact/AddContact" << "لا ترسلها مرة أخرى الآن";
+        QTest::newRow("comment") << "API/Post/Comment/Comment_Add" << "تحقق من التعليقات قبل";
+        QTest::newRow("profile photo") << "API/Student/StudentImg" << "تحقق من صورة الحساب قبل";
+        QTest::newRow("staff list") << "API/Admin_kw/Staff/Staff_Edit" << "لا تُعِد المحاولة الآن";
+    }
+    void unknownTextForAStudent()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, says);
+        const SessionValues kept = session();
+        session() = SessionValues();
+        session().loginState = true;
+        const QString text = net::unknownText(net::apiAddress(path));
+        session() = kept;
+        QVERIFY2(text.contains(says), qPrintable(text));
+        for (const char* staffOnly : {"رسائل التواصل", "قائمة الكادر"})
+            QVERIFY2(!text.contains(QString::fromUtf8(staffOnly)), qPrintable(text));
     }
 
     void writeFaults_data()
@@ -1360,7 +1390,14 @@ private slots:
         QVERIFY(result->unknown());
         QCOMPARE(result->error, QNetworkReply::TimeoutError);
         QCOMPARE(m_school->server().requestsTo(path).size(), 1);
-        QVERIFY(net::unknownText(net::apiAddress(path)).contains(QStringLiteral("رسائل التواصل")));
+        // The sender is told the message may have arrived, not sent to a
+        // list only the staff see.
+        const SessionValues kept = session();
+        session() = SessionValues();
+        session().loginState = true;
+        const QString told = net::unknownText(net::apiAddress(path));
+        session() = kept;
+        QVERIFY2(told.contains(QStringLiteral("قد تكون رسالتك قد وصلت")), qPrintable(told));
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "../home/HomeTestSupport.h"
 #include "FakeWindowManager.h"
+#include "LeaveQuestion.h"
 #include "RegisteredScreens.h"
 
 #include "Admin/Attendance/AttendanceScreen.h"
@@ -48,6 +49,9 @@
 #include <QtTest>
 
 namespace unsavedguard_test {
+
+using leavequestion::backButtonOf;
+const auto leaveQuestion = leavequestion::shown;
 
 constexpr int kWaitMs = 20000;
 
@@ -106,23 +110,7 @@ bool change(QWidget* input, QWidget* page)
     return UnsavedChangesGuard::changedIn(page) != nullptr;
 }
 
-ConfirmationDialog* leaveQuestion(QWidget* window)
-{
-    for (ConfirmationDialog* dialog : window->findChildren<ConfirmationDialog*>()) {
-        if (dialog->objectName() == QLatin1String("unsavedChangesDialog") && dialog->isOpen())
-            return dialog;
-    }
-    return nullptr;
-}
 
-BackButton* backButtonOf(QWidget* page)
-{
-    for (BackButton* button : page->findChildren<BackButton*>()) {
-        if (button->isVisibleTo(page))
-            return button;
-    }
-    return nullptr;
-}
 
 } // namespace unsavedguard_test
 

@@ -262,14 +262,17 @@ QString unknownText(const QString& url)
         }
     }
     // Only a place the signed-in user can open is named; anyone else is told
-    // what to do instead of where to look.
-    if (found && (found->everyone || session().anyStaff()))
-        return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من %1 قبل المحاولة مرة أخرى.")
-            .arg(QString::fromUtf8(found->place));
-    if (path.contains(QLatin1String("Contact")))
+    // what to do instead of where to look. (Signed out, the staff's writes
+    // cannot be made at all; only the contact form is sent.)
+    const SessionValues& values = session();
+    if (path.contains(QLatin1String("Contact")) && !values.anyStaff())
         return QStringLiteral("لم يصل رد الخادم، وقد تكون رسالتك قد وصلت إلى المدرسة. لا ترسلها مرة أخرى الآن؛ "
                               "إن لم يصلك رد منها خلال أيام فأرسلها من جديد.");
-    if (session().anyStaff())
+    const bool staffPlacesOpen = values.anyStaff() || !values.anyRole();
+    if (found && (found->everyone || staffPlacesOpen))
+        return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من %1 قبل المحاولة مرة أخرى.")
+            .arg(QString::fromUtf8(found->place));
+    if (staffPlacesOpen)
         return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من القائمة قبل المحاولة مرة أخرى.");
     return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. لا تُعِد المحاولة الآن؛ افتح الصفحة من جديد "
                           "بعد قليل لترى إن ظهر التغيير.");
