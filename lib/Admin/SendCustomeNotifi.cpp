@@ -30,7 +30,7 @@ constexpr int kDotsWidth = 140;
 constexpr int kFormWidth = 560;
 // Written as the school has it: a leading blank and two before "Token".
 const QString kExplanation =
-    QStringLiteral(" يتم الارسال الاشعار حسب رقم  Token ألجهاز المخزن اثناء عملية تسجيل الدخول");
+    QStringLiteral(" يتم الارسال الاشعار حسب رمز ألجهاز المخزن اثناء عملية تسجيل الدخول");
 
 } // namespace send_custom_notifi
 

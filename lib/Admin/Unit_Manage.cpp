@@ -134,7 +134,7 @@ public:
         m_title->setAlignment(start | Qt::AlignVCenter);
         column->addWidget(m_title);
 
-        m_details = plainLabel(QStringLiteral("المادة: ") + bidi::isolate(getSubjectTitle(json::field(row, "subjectID")))
+        m_details = plainLabel(QStringLiteral("المادة: ") + bidi::isolate(subjectChoiceTitle(json::field(row, "subjectID")))
                                    + QStringLiteral("  •  الصف: ") + bidi::isolate(classTitleOf(row)),
                                this);
         m_details->setObjectName(QStringLiteral("unitDetails"));
@@ -202,7 +202,7 @@ private:
     {
         const int width = qMax(1, m_title->width());
         m_title->setText(m_title->fontMetrics().elidedText(shownText(text(m_row, "title")), Qt::ElideRight, width));
-        const QString details = QStringLiteral("المادة: ") + bidi::isolate(getSubjectTitle(json::field(m_row, "subjectID")))
+        const QString details = QStringLiteral("المادة: ") + bidi::isolate(subjectChoiceTitle(json::field(m_row, "subjectID")))
             + QStringLiteral("  •  الصف: ") + bidi::isolate(classTitleOf(m_row));
         m_details->setText(
             m_details->fontMetrics().elidedText(shownText(details), Qt::ElideRight, qMax(1, m_details->width())));

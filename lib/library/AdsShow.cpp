@@ -32,7 +32,6 @@
 namespace ads_show {
 
 // The Arabic title, the same in both interface languages.
-const char16_t* const kTitle = u"التبليغات";
 
 using studentarea::kTeal;
 using studentarea::kTealLight;
@@ -374,7 +373,7 @@ AdsShow::AdsShow(const QString& type, bool embedded, QWidget* parent)
 
     QVBoxLayout* column = outer;
     if (!embedded) {
-        m_frame = new PageFrame(QString::fromUtf16(kTitle), this);
+        m_frame = new PageFrame(AppScope::textsOf(parent).flashMessages(), this);
         m_frame->setObjectName(QStringLiteral("adsShowFrame"));
         m_frame->appBar()->setFixedHeight(kTitleBarHeight);
         // As wide as the back button at the far end, so the title sits in the
@@ -482,6 +481,9 @@ void AdsShow::retext()
     for (const ads_show::AdsTab& tab : ads_show::tabsFor(AppScope::textsOf(this), m_locked))
         labels.append(tab.label);
     m_strip->setLabels(labels);
+    // The title in the tabs' language (it stayed Arabic on an English page).
+    if (m_frame)
+        m_frame->setTitle(AppScope::textsOf(this).flashMessages());
 }
 
 void AdsShow::restyleFrame()

@@ -48,10 +48,8 @@
 namespace unit_screen {
 
 // The same in both interface languages.
-const char16_t* const kTitle = u"Unit";
 const char16_t* const kSubjectLabel = u"المادة:";
 const char16_t* const kSubjectPrefix = u"المادة: ";
-const char16_t* const kAllSubjects = u"الكل";
 const char16_t* const kClearFilter = u"إزالة التصفية";
 
 const char* const kLoginAnimation = "assets/images/Animation/login.json";
@@ -179,7 +177,8 @@ QString UnitsPane::subjectLine(const units::UnitItem& row, bool always)
         if (!known)
             return {};
     }
-    return QString::fromUtf16(unit_screen::kSubjectPrefix) + getSubjectTitle(id);
+    // The Arabic line names no subject in Arabic (not "Unspecified").
+    return QString::fromUtf16(unit_screen::kSubjectPrefix) + subjectChoiceTitle(QString::number(id));
 }
 
 QAbstractButton* UnitsPane::tabButton(int position) const
@@ -244,7 +243,7 @@ QWidget* UnitsPane::buildSubjectFilter()
     m_subjectBox->setObjectName(QStringLiteral("unitSubjectBox"));
     m_subjectBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_subjectBox->setMinimumHeight(34);
-    m_subjectBox->addItem(QString::fromUtf16(kAllSubjects), QVariant());
+    m_subjectBox->addItem(AppScope::textsOf(this).all(), QVariant());
     for (const LookupRow& subject : subjectsList()) {
         if (subject.id != 0)
             m_subjectBox->addItem(shownText(subject.title), subject.id);
@@ -632,7 +631,8 @@ Unit::Unit(const QString& type, bool standalone, QWidget* parent) : QWidget(pare
     outer->setSpacing(0);
     QVBoxLayout* column = outer;
     if (standalone) {
-        m_frame = new PageFrame(QString::fromUtf16(unit_screen::kTitle), this);
+        // In the page's language (before, "Unit" on an Arabic page too).
+        m_frame = new PageFrame(AppScope::textsOf(parent).unit(), this);
         m_frame->setObjectName(QStringLiteral("unitFrame"));
         m_frame->body()->setContentsMargins(0, 0, 0, 0);
         m_frame->body()->setSpacing(0);

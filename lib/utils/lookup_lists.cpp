@@ -105,3 +105,8 @@ QString getSubjectTitle(const QString& id) { return subjectTitle(idFromText(id))
 QString getSubjectTitle(qint64 id) { return subjectTitle(id); }
 QString getSubjectTitle(const Json& id) { return subjectTitle(idFromText(json::textOf(id))); }
 QString getSubjectTitle(const QVariant& id) { return subjectTitle(idFromText(variantText(id))); }
+
+QString subjectChoiceTitle(const QString& id)
+{
+    return idFromText(id) == 0 ? QStringLiteral(u"غير محدد") : getSubjectTitle(id);
+}

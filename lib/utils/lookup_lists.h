@@ -22,6 +22,9 @@ const QList<LookupRow>& subjectsList();
 // A subject as an Arabic page offers it: its name, and "غير محدد" for the
 // row that stands for no subject (0, "Unspecified").
 QString subjectChoiceTitle(const LookupRow& row);
+// The same for a stored subject id (text that is not a whole number reads
+// as none).
+QString subjectChoiceTitle(const QString& id);
 
 // The title of the first row whose id equals x read as a whole number (text
 // that is not one, and null, count as 0). "Undefined" when no class has it.

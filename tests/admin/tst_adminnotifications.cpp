@@ -511,7 +511,7 @@ private slots:
         QVERIFY2(m_world->ready, qPrintable(m_world->error));
         SendCustomeNotifi* page = openSendCustom();
         QCOMPARE(page->explanationLabel()->text(),
-                 QStringLiteral(" يتم الارسال الاشعار حسب رقم  Token ألجهاز المخزن اثناء عملية تسجيل الدخول"));
+                 QStringLiteral(" يتم الارسال الاشعار حسب رمز ألجهاز المخزن اثناء عملية تسجيل الدخول"));
         QCOMPARE(page->contentField()->lineEdit()->placeholderText(), QStringLiteral("محتوى الاشعار"));
         QCOMPARE(page->sendButton()->text(), QStringLiteral("أرسال ألأن"));
         QVERIFY(page->sendButton()->isVisible());

@@ -18,6 +18,9 @@
 #include "Admin/DashboardStaff.h"
 #include "Admin/ManageCalender.h"
 #include "Admin/Notifications.h"
+#include "Admin/Exam/ExamDegreesScreen.h"
+#include "Admin/Exam/ExamWidgets.h"
+#include "Admin/Exam/StudentExam.h"
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Report_Manage.h"
 #include "Admin/Season_Manage.h"
@@ -57,12 +60,14 @@
 #include "Screen/Social/Hashtag.h"
 #include "Screen/Social/LikesShowUsers.h"
 #include "Screen/Social/SocialScreens.h"
+#include "Services/Pdf/PDFviewerPro.h"
 #include "Services/Scheduler.h"
 #include "library/AdsHomework.h"
 #include "library/AdsShow.h"
 #include "library/Library.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -96,6 +101,33 @@ std::function<bool()> pagedRows()
         const auto& provider = ProviderList::get<Provider>();
         return !provider.isFirstLoadRunning() && provider.size() > 0;
     };
+}
+
+// The marks page of the sample's first exam.
+QWidget* examMarks()
+{
+    const std::optional<Json> exam = json::parse(QByteArrayView(
+        R"({"exam_id": "1", "exam_name": "امتحان الرياضيات الشهري الأول", "class": "5", "exam_type": "شهري",
+            "subject": "3", "staff_id": "3", "full_degree": "100", "year": "2025-2026", "branch": "1",
+            "date": "2025-11-02 09:00:00", "code": "25-26"})"));
+    return new ExamDegreesScreen(StudentExam::fromJson(*exam));
+}
+
+// Types a mark above the full mark into the first student's field and
+// shows the page's toast: of a save that went through, or that was refused.
+void refuseAMark(QWidget* page, bool saved)
+{
+    auto* screen = qobject_cast<ExamDegreesScreen*>(page);
+    if (!screen)
+        return;
+    for (QLineEdit* field : screen->findChildren<QLineEdit*>()) {
+        // A mark's field, not the search: its hint is a dash.
+        if (field->isVisible() && field->isEnabled() && field->placeholderText() == QStringLiteral("—")) {
+            field->setText(QStringLiteral("250"));
+            break;
+        }
+    }
+    exam_ui::showToast(screen, saved ? QStringLiteral("تم حفظ الدرجات") : QStringLiteral("يوجد 1 درجة غير صحيحة"), saved);
 }
 
 const QList<Page>& pages()
@@ -183,6 +215,22 @@ const QList<Page>& pages()
              return state == ListState::Empty || state == ListState::Rows;
          },
          2},
+        // The marks of the sample's first exam (full mark 100) with a mark
+        // refused above it, under the toast of a refused save, then under
+        // the toast of a save that went through.
+        {"exam marks, refused mark and toast", "staff", [](Scheduler*) { return examMarks(); }, nullptr, nullptr, 3,
+         [](QWidget* page) { refuseAMark(page, false); }},
+        {"exam marks, saved toast", "staff", [](Scheduler*) { return examMarks(); }, nullptr, nullptr, 3,
+         [](QWidget* page) { refuseAMark(page, true); }},
+        // The PDF viewer's bar once its download button was used (it keeps
+        // the focus).
+        {"pdf viewer, download used", "student",
+         [](Scheduler*) { return new PDFviewerPro(QStringLiteral("خطة"), QStringLiteral("https://127.0.0.1:1/none.pdf")); },
+         nullptr, nullptr, 1,
+         [](QWidget* page) {
+             if (auto* download = page->findChild<QWidget*>(QStringLiteral("downloadButton")))
+                 download->setFocus(Qt::MouseFocusReason);
+         }},
     };
     return all;
 }

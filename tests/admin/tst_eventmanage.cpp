@@ -128,7 +128,8 @@ private slots:
                                                    tst_eventmanage::row(QStringLiteral("8"), QString())}),
                                       2);
         QVERIFY(page);
-        QCOMPARE(page->frame()->title(), QStringLiteral("أدارة الاحداث - Events"));
+        // Arabic only (before: "أدارة الاحداث - Events").
+        QCOMPARE(page->frame()->title(), QStringLiteral("أدارة الاحداث"));
         QTRY_COMPARE(eventCards(page).size(), 2);
         auto* poster = cardOf(page, QStringLiteral("9"))->findChild<CachedNetworkImage*>(QStringLiteral("eventPoster"));
         auto* standIn = cardOf(page, QStringLiteral("8"))->findChild<CachedNetworkImage*>(QStringLiteral("eventPoster"));

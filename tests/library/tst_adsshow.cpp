@@ -26,6 +26,7 @@
 #include "localization/LanguageAr.h"
 #include "localization/LanguageEn.h"
 #include "TestMain.h"
+#include "localization/Languages.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -462,8 +463,9 @@ void TestAdsShow::titleBarOnlyWhenNotEmbedded()
         return;
     }
     QVERIFY(frame);
-    // Arabic in both languages, in the middle of a white bar 56 high.
-    QCOMPARE(frame->title(), QStringLiteral("التبليغات"));
+    // In the page's language (before, Arabic on an English page), in the
+    // middle of a white bar 56 high.
+    QCOMPARE(frame->title(), Languages::of(language).flashMessages());
     QWidget* bar = frame->appBar();
     QCOMPARE(bar->height(), 56);
     QCOMPARE(strip->mapTo(screen, QPoint(0, 0)).y(), 56);
@@ -527,8 +529,8 @@ void TestAdsShow::tabStripFollowsTheLanguage()
     QTRY_COMPARE(screen->currentIndex(), int(AdsShow::Class));
     hometest::save(m_world->window.get(), QStringLiteral("adsshow-prompt-%1-%2.png").arg(language, theme));
 
-    // A switch of the interface language relabels the tabs and the prompt;
-    // the title stays Arabic.
+    // A switch of the interface language relabels the tabs, the prompt and
+    // the title.
     const bool toEnglish = language != QLatin1String("en");
     m_world->setLanguage(toEnglish ? QStringLiteral("en") : QStringLiteral("ar"));
     std::unique_ptr<Languages> other;
@@ -542,7 +544,7 @@ void TestAdsShow::tabStripFollowsTheLanguage()
     QCOMPARE(relabelled[1]->text(), other->classLabel());
     QCOMPARE(relabelled[2]->text(), other->student());
     QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("adsSignInText"))->text(), other->loginFirst());
-    QCOMPARE(screen->frame()->title(), QStringLiteral("التبليغات"));
+    QCOMPARE(screen->frame()->title(), other->flashMessages());
 }
 
 void TestAdsShow::emptyListShowsNoDataYet()

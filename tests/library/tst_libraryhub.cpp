@@ -190,7 +190,8 @@ void TestLibraryHub::sixthTabByRole()
     QCOMPARE(hub->tabLabels().size(), Library::kTabCount);
     QCOMPARE(hub->tabLabels().at(5), label);
     // No two tabs share a label.
-    QCOMPARE(QSet<QString>(hub->tabLabels().cbegin(), hub->tabLabels().cend()).size(), Library::kTabCount);
+    const QStringList labels = hub->tabLabels();
+    QCOMPARE(int(QSet<QString>(labels.cbegin(), labels.cend()).size()), Library::kTabCount);
     QCOMPARE(hub->tabIcons().at(5), icon);
     QVERIFY(!assets::iconPixmap(icon, Qt::black, 20).isNull());
     QCOMPARE(record.made, 0);

@@ -25,6 +25,7 @@
 #include "localization/LanguageEn.h"
 #include "utils/lookup_lists.h"
 #include "TestMain.h"
+#include "localization/Languages.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -233,10 +234,10 @@ private slots:
         QTest::addColumn<QString>("student");
         QTest::addColumn<QString>("admin");
         const QString prefix = QStringLiteral(u"المادة: ");
-        QTest::newRow("0") << "0" << QString() << prefix + "Unspecified";
-        QTest::newRow("abc") << "abc" << QString() << prefix + "Unspecified";
+        QTest::newRow("0") << "0" << QString() << prefix + QStringLiteral(u"غير محدد");
+        QTest::newRow("abc") << "abc" << QString() << prefix + QStringLiteral(u"غير محدد");
         QTest::newRow("unknown") << "99" << QString() << prefix + QStringLiteral(u"غير محدد");
-        QTest::newRow("missing") << "<missing>" << QString() << prefix + "Unspecified";
+        QTest::newRow("missing") << "<missing>" << QString() << prefix + QStringLiteral(u"غير محدد");
         QTest::newRow("3") << "3" << prefix + "Mathematics" << prefix + "Mathematics";
     }
 
@@ -264,7 +265,7 @@ private slots:
         QTest::newRow("student") << "student" << QStringList{"Week4", "Week3", "Week2", "Week1"}
                                  << QStringList{none, prefix + "Mathematics", none, none};
         QTest::newRow("admin") << "admin" << QStringList{"Week16", "Week15", "Week14", "Week13"}
-                               << QStringList{prefix + "Unspecified", prefix + "Mathematics", prefix + "Unspecified",
+                               << QStringList{prefix + QStringLiteral(u"غير محدد"), prefix + "Mathematics", prefix + QStringLiteral(u"غير محدد"),
                                               prefix + QStringLiteral(u"غير محدد")};
     }
 
@@ -285,7 +286,7 @@ private slots:
         QCOMPARE(units_test::unitLabelTexts(cards, QStringLiteral("unitCardWeek")).constLast(), QStringLiteral("Week1"));
         QVERIFY(pane->subjectRow()->isVisible());
         QVERIFY(!pane->clearButton()->isVisible());
-        QCOMPARE(pane->subjectBox()->currentText(), QStringLiteral(u"الكل"));
+        QCOMPARE(pane->subjectBox()->currentText(), Languages::of().all());
         QCOMPARE(pane->subjectBox()->count(), int(subjectsList().size()));
         hometest::save(m_world->window.get(), admin ? QStringLiteral("units-admin-en.png") : QStringLiteral("units-en.png"));
         m_world->setLanguage(QStringLiteral("ar"));
@@ -458,7 +459,7 @@ private slots:
         makeWorld(QStringLiteral("student"));
         Unit* standalone = m_world->show(new Unit(QStringLiteral("unit"), true));
         QVERIFY(standalone->frame());
-        QCOMPARE(standalone->frame()->title(), QStringLiteral("Unit"));
+        QCOMPARE(standalone->frame()->title(), Languages::of().unit());
         auto embedded = std::make_unique<Unit>(QStringLiteral("unit"), false);
         QVERIFY(!embedded->frame());
         QVERIFY(!embedded->findChild<PageFrame*>());

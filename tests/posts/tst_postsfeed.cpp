@@ -27,6 +27,7 @@
 #include "Widget/NoMoreData.h"
 #include "Widget/PullToRefresh.h"
 #include "TestMain.h"
+#include "localization/Languages.h"
 #include "Widget/StudentFabMenu.h"
 
 #include <QAction>
@@ -819,7 +820,8 @@ void TestPostsFeed::detailsArgsFromRow()
     QVERIFY(details->findChild<QLabel*>(QStringLiteral("callerHeader")));
     QCOMPARE(details->isLiked(), liked);
     QCOMPARE(details->likeButton()->isLiked(), liked);
-    QCOMPARE(details->frame()->title(), QStringLiteral("Post Details - تفاصيل المنشور"));
+    // One language (before: "Post Details - تفاصيل المنشور").
+    QCOMPARE(details->frame()->title(), Languages::of().choose(QStringLiteral("Post Details"), QStringLiteral("تفاصيل المنشور")));
 }
 
 void TestPostsFeed::detailsLikeUnlikeLike()

@@ -11,6 +11,8 @@
 
 #include "Admin/Activities_Images.h"
 #include "Admin/Ads_Manage.h"
+#include "Admin/AdminSheet.h"
+#include "Admin/AdsStaff_Manage.h"
 #include "Admin/ClassDetails.h"
 #include "Admin/Class_Manage.h"
 #include "Admin/Exam/ExamDegreesScreen.h"
@@ -62,6 +64,7 @@ inline QList<BuilderPage> pages()
         {QStringLiteral("StudentDetails"), admin, true},
         {QStringLiteral("ClassDetails"), admin, true},
         {QStringLiteral("AdsDetails"), admin, true},
+        {QStringLiteral("StaffFileDetails"), admin, true},
         {QStringLiteral("PayDetailsMultiple"), admin, true},
         {QStringLiteral("DynamicPlanFormScreen"), QStringLiteral("staff"), true},
     };
@@ -191,6 +194,11 @@ inline QWidget* open(const QString& name, hometest::World& world)
     if (name == QLatin1String("AdsDetails")) {
         auto* list = detail::showOpener(world, new Ads_Manage());
         list->showDetails(data.value("admin_ads")[0]);
+        return detail::lastSheet<StudentSheet>(list);
+    }
+    if (name == QLatin1String("StaffFileDetails")) {
+        auto* list = detail::showOpener(world, new AdsStaff_Manage());
+        list->showDetails(data.value("staff_files")[0]);
         return detail::lastSheet<StudentSheet>(list);
     }
     if (name == QLatin1String("PayDetailsMultiple")) {

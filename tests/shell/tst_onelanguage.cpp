@@ -7,9 +7,9 @@
 // What the server sends (names, titles, descriptions) and the names of the
 // school's classes, subjects and brand are the data of the screen, not its
 // language: they are left out by looking them up in the sample data and in
-// the lookup lists. The screens many of whose texts exist only in Arabic
-// (the administration) stay Arabic in English; the English rule reads only
-// texts that have an English form.
+// the lookup lists. The administration's screens stay Arabic in English;
+// the English rule reads the others, and only texts that have an English
+// form.
 
 #include "../home/HomeTestSupport.h"
 #include "FakeWindowManager.h"
@@ -44,6 +44,9 @@ namespace onelanguage {
 const QSet<QString> kInternational{QStringLiteral("PDF"), QStringLiteral("QR"), QStringLiteral("A4"),
                                    QStringLiteral("mm"),  QStringLiteral("KB"), QStringLiteral("MB"),
                                    QStringLiteral("GB"),  QStringLiteral("ID")};
+// Names, which keep their own letters: the planning module's, and the
+// messaging service the about page links.
+const QSet<QString> kNames{QStringLiteral("Ridedidi"), QStringLiteral("Telegram")};
 
 // Every text value of a JSON document, recursively.
 void collectTexts(const Json& value, QSet<QString>& into)
@@ -134,7 +137,8 @@ QStringList latinWords(const QStringList& texts, const QSet<QString>& data)
         plain.remove(markup);
         for (const QRegularExpressionMatch& match : word.globalMatch(plain)) {
             const QString latin = match.captured(0);
-            if (latin.size() < 2 || kInternational.contains(latin) || data.contains(latin.toLower()))
+            if (latin.size() < 2 || kInternational.contains(latin) || kNames.contains(latin)
+                || data.contains(latin.toLower()))
                 continue;
             found << QStringLiteral("\"%1\" in \"%2\"").arg(latin, text);
         }
@@ -206,8 +210,10 @@ private slots:
         QTest::addColumn<QString>("language");
         for (const auto& [screen, role, shows] : registeredscreens::visited()) {
             Q_UNUSED(shows)
-            for (const char* language : {"ar", "en"})
-                QTest::addRow("%s, %s", qPrintable(screen), language) << role << screen << QString::fromLatin1(language);
+            QTest::addRow("%s, ar", qPrintable(screen)) << role << screen << QStringLiteral("ar");
+            // The administration's screens are Arabic in both languages.
+            if (role == QLatin1String("student"))
+                QTest::addRow("%s, en", qPrintable(screen)) << role << screen << QStringLiteral("en");
         }
     }
     void registeredScreens()

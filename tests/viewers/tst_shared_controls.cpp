@@ -263,14 +263,17 @@ void TestSharedControls::accountMenuEntries()
     QCOMPARE(texts, (QStringList{"Rate the app", "What's new 🔥", "Contact Us", "Setting"}));
     // The items start where their language reads from: before, an Arabic
     // menu under the right-to-left bar's button aligned its items left.
+    emit menu->aboutToShow();
     QCOMPARE(menu->layoutDirection(), Qt::LeftToRight);
     {
         const QString language = session().lang;
         session().lang = QStringLiteral("ar");
         QToolButton* arabic = buildPopupMenuButton(&screen);
         session().lang = language;
-        QCOMPARE(arabic->menu()->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(arabic->menu()->actions().first()->text(), Languages::of(QStringLiteral("ar")).rateTheApp());
+        // As it opens.
+        emit arabic->menu()->aboutToShow();
+        QCOMPARE(arabic->menu()->layoutDirection(), Qt::RightToLeft);
         delete arabic;
     }
 

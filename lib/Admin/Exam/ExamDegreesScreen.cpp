@@ -251,7 +251,7 @@ public:
         const QColor fill = wrong ? withAlpha(exam_ui::kDangerRed, 0.08) : withAlpha(Qt::gray, 0.08);
         // A refused mark in the theme's red, readable on its tinted box in
         // both themes (the plain red read 3.4:1 on the dark card).
-        const QColor under = design::over(fill, palette().color(QPalette::Window));
+        const QColor under = design::over(fill, design::over(theme.cardColor, theme.pageBackground));
         const QColor text = wrong ? design::readableOn(theme.scheme->error, under) : theme.scheme->onSurface;
         const QColor focus = wrong ? exam_ui::kErrorBorder : theme.scheme->primary;
         m_field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 2px solid transparent;"
@@ -259,6 +259,10 @@ public:
                                               " QLineEdit:focus { border-color: %4; }")
                                    .arg(text.name(QColor::HexArgb), fill.name(QColor::HexArgb),
                                         QString::number(theme.tokens.radiusSmall), focus.name(QColor::HexArgb)));
+        // The dash of a field without a mark is read too.
+        QPalette hint = m_field->palette();
+        hint.setColor(QPalette::PlaceholderText, design::readableOn(theme.scheme->onSurfaceVariant, under));
+        m_field->setPalette(hint);
         update();
     }
 

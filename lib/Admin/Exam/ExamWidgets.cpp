@@ -331,7 +331,9 @@ void Pill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = m_onDark ? QColor(Qt::white) : m_colour;
+    // On a coloured header the pill is a shade darker than the header: a
+    // lighter one left its white text under 4.5:1.
+    QColor fill = m_onDark ? QColor(Qt::black) : m_colour;
     fill.setAlphaF(m_onDark ? 0.18f : 0.10f);
     // On a card the pill's hue is darkened (lightened in the dark theme) as
     // far as its text needs on the tinted fill.

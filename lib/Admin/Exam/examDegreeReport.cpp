@@ -587,7 +587,7 @@ void examDegreeReport::buildSelectionStage(QWidget* page)
     m_subjectPicker->setObjectName(QStringLiteral("subjectFilterPicker"));
     m_subjectPicker->addItem(QStringLiteral("كل المواد"));
     for (const LookupRow& row : subjectsList())
-        m_subjectPicker->addItem(shownText(row.title), row.id);
+        m_subjectPicker->addItem(shownText(subjectChoiceTitle(row)), row.id);
     QWidget* classField = exam_ui::pickerField(m_classPicker, QStringLiteral("الصف"), QStringLiteral("class"), filters);
     classField->setObjectName(QStringLiteral("classFilterField"));
     QWidget* subjectField =

@@ -308,7 +308,7 @@ Event_Manage::Event_Manage(QWidget* parent) : QWidget(parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new PageFrame(QStringLiteral("أدارة الاحداث - Events"), this);
+    m_frame = new PageFrame(QStringLiteral("أدارة الاحداث"), this);
     m_frame->setObjectName(QStringLiteral("eventManageFrame"));
     outer->addWidget(m_frame);
     m_frame->body()->setContentsMargins(0, 0, 0, 0);

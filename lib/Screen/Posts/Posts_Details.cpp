@@ -13,6 +13,7 @@
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "localization/Languages.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
@@ -40,7 +41,6 @@
 
 namespace posts_details {
 
-const char* const kTitle = "Post Details - تفاصيل المنشور";
 const char* const kNoImages = "لم يتم رفع الصور بعد";
 const char* const kLoginFirst = "سجل الدخول اولاً !";
 
@@ -280,7 +280,8 @@ Posts_Details::Posts_Details(Args args, QWidget* parent) : QWidget(parent), m_ar
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new PageFrame(QString::fromUtf8(posts_details::kTitle), this);
+    m_frame = new PageFrame(AppScope::textsOf(parent).choose(QStringLiteral("Post Details"), QStringLiteral("تفاصيل المنشور")),
+                            this);
     m_frame->setObjectName(QStringLiteral("postDetailsFrame"));
     outer->addWidget(m_frame);
 

@@ -58,7 +58,11 @@ QToolButton* buildPopupMenuButton(QWidget* context)
     menu->setObjectName(QStringLiteral("accountMenu"));
     // Its items start at the edge their language reads from (Arabic at the
     // right), whatever direction the bar holding the button has.
-    menu->setLayoutDirection(texts.isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
+    const Qt::LayoutDirection direction = texts.isEnglish() ? Qt::LeftToRight : Qt::RightToLeft;
+    menu->setLayoutDirection(direction);
+    // Set again as it opens: it is a window of its own, and what it was
+    // given while parented to the bar does not always last.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, direction] { menu->setLayoutDirection(direction); });
     // At the right end of an English app bar it would open past the window.
     design::keepMenusInsideWindows();
     // Sizes only: the colours are the theme's, which every menu takes when it opens.
