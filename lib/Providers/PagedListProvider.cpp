@@ -14,6 +14,16 @@
 
 namespace paged_list {
 
+// What went wrong with a further page, in a few words for the log.
+QString failureOf(const net::ReadAnswer& answer)
+{
+    if (answer.reason == QLatin1String("not JSON") || answer.reason == QLatin1String("wrong shape"))
+        return QStringLiteral("the answer is not a list");
+    if (answer.status)
+        return QStringLiteral("status ") + QString::number(*answer.status);
+    return answer.reason.isEmpty() ? QStringLiteral("no answer") : answer.reason;
+}
+
 // A page's rows: a list's objects; a list holding none but other values, or
 // anything but a list, is no page.
 std::optional<Json> pageRows(Json&& answer)
@@ -220,7 +230,7 @@ void PagedListProvider::loadMore()
             reply.status = answer.status.value_or(0);
             reply.errorString = answer.reason;
             onFurtherPageFailed(reply);
-            takeFurtherPage(requested, std::nullopt, answer.failure);
+            takeFurtherPage(requested, std::nullopt, paged_list::failureOf(answer));
             return;
         }
         takeFurtherPage(requested, answer.takeRows(), QString());
