@@ -7,6 +7,8 @@
 
 #include "Providers/Profile_User_Post.h"
 #include "Screen/Profile/ProfileUser.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
 #include "UI/ScreenRegistry.h"
@@ -441,7 +443,9 @@ private slots:
         QTest::newRow("deleted") << 0 << QByteArray() << true << "تم الحذف المنشور بنجاح";
         QTest::newRow("error true") << 200 << QByteArray(R"({"error":true})") << false << QString();
         QTest::newRow("status 500") << 500 << QByteArray("{}") << false << "تاكد من الاتصال بالانترنيت";
-        QTest::newRow("not json") << 200 << QByteArray("<html>") << false << "لم يتم حذف بنجاح";
+        // Taken with an answer nobody can read: the post may be deleted.
+        QTest::newRow("not json") << 200 << QByteArray("<html>") << false
+                                  << net::unknownText(net::apiAddress(QStringLiteral("API/Post/Post_Delete")));
     }
 
     void deleteOutcomes()
