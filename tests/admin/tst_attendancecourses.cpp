@@ -6,6 +6,7 @@
 
 #include "AdminTestSupport.h"
 #include "TestMain.h"
+#include "UI/SlideRightRoute.h"
 
 #include "Admin/Attendance/AttendanceManage.h"
 #include "Admin/Attendance/AttendanceSnack.h"
@@ -359,6 +360,34 @@ private slots:
 
     // ------------------------------------------------------------------
     // The attendance home
+
+    // Before: the page did not paint its own ground, so the page under it
+    // (the home page's texts) showed through around its bar and its pages.
+    void homeCoversThePageUnderIt()
+    {
+        start(QStringLiteral("staff"));
+        auto* under = new QWidget;
+        under->setAutoFillBackground(true);
+        QPalette red = under->palette();
+        red.setColor(QPalette::Window, QColor(0xFF, 0x00, 0x00));
+        under->setPalette(red);
+        m_world->show(under);
+        auto* home = new AttendanceManage;
+        m_world->navigator->push(SlideRightRoute(home));
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY(home->isVisible());
+        hometest::tap(home->tabButton(AttendanceManage::kReportsPage));
+        QTest::qWait(50);
+        const QImage shown = home->window()->grab(QRect(home->mapTo(home->window(), QPoint(0, 0)), home->size())).toImage();
+        int leaked = 0;
+        for (int y = 0; y < shown.height(); y += 2) {
+            for (int x = 0; x < shown.width(); x += 2) {
+                const QColor pixel = shown.pixelColor(x, y);
+                leaked += pixel.red() > 200 && pixel.green() < 40 && pixel.blue() < 40 ? 1 : 0;
+            }
+        }
+        QCOMPARE(leaked, 0);
+    }
 
     void bottomBarSwitchesPages()
     {
