@@ -380,14 +380,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})") << QStringLiteral("Exception: HTTP 500");
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"success":true})") << (QStringLiteral("تعذر الاتصال بالخادم (رمز ") + QChar(0x2066) + QStringLiteral("500") + QChar(0x2069) + QLatin1Char(')'));
         QTest::newRow("refused with message") << 200 << QByteArray(R"({"success":false,"message":"لا صلاحية"})")
-                                              << QStringLiteral("Exception: لا صلاحية");
+                                              << QStringLiteral("لا صلاحية");
         QTest::newRow("refused without message") << 200 << QByteArray(R"({"success":"true"})")
-                                                 << QStringLiteral("Exception: Unknown error");
+                                                 << QStringLiteral("تعذر جلب إحصائيات الخطط");
         QTest::newRow("a list row no object") << 200 << QByteArray(R"({"success":true,"templates":[1]})")
-                                              << QStringLiteral("Exception: تعذر قراءة رد الخادم");
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QStringLiteral("Exception: تعذر قراءة رد الخادم");
+                                              << QStringLiteral("تعذر قراءة رد الخادم");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QStringLiteral("تعذر قراءة رد الخادم");
     }
 
     void failures()
@@ -427,7 +427,8 @@ private slots:
         auto* screen = m_world->show(new RidedidiDashboardScreen);
         QVERIFY(waitLoaded(screen));
         QVERIFY(screen->errorText());
-        QVERIFY(screen->errorText()->startsWith(QStringLiteral("Exception: ")));
+        // In the user's words, never the connection's.
+        QCOMPARE(*screen->errorText(), QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة"));
     }
 
     void failedReloadKeepsData()
@@ -451,7 +452,7 @@ private slots:
         QVERIFY(!screen->errorText());
         QVERIFY(screen->contentColumn()->isVisible());
         QVERIFY(!attendance_ui::snackIsSuccess(screen));
-        QVERIFY(attendance_ui::snackText(screen).endsWith(QStringLiteral("Exception: HTTP 500")));
+        QVERIFY(attendance_ui::snackText(screen).endsWith(QStringLiteral("تعذر الاتصال بالخادم (رمز ") + QChar(0x2066) + QStringLiteral("500") + QChar(0x2069) + QLatin1Char(')')));
 
         // Pull to refresh loads again and ends.
         server().clearFaults();

@@ -175,9 +175,9 @@ void TestHomeRecords::relativeTime_data()
     QTest::addColumn<QByteArray>("row");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("english") << "en" << QByteArray(R"({"date": "2025-12-10 09:30:00"})") << "3 hour ago";
+    QTest::newRow("english") << "en" << QByteArray(R"({"date": "2025-12-10 09:30:00"})") << "3 hours ago";
     QTest::newRow("arabic") << "ar" << QByteArray(R"({"date": "2025-12-10T09:30:00"})")
-                            << QStringLiteral("منذُ 3 ساعة");
+                            << QStringLiteral("منذُ 3 ساعات");
     QTest::newRow("null") << "en" << QByteArray(R"({"date": null})") << "";
     QTest::newRow("missing") << "en" << QByteArray(R"({})") << "";
     QTest::newRow("no date") << "en" << QByteArray(R"({"date": "soon"})") << "";

@@ -67,24 +67,24 @@ void TestTimeUtils::relativeTime_data()
     QTest::newRow("en 400 ms") << u"en"_s << 400LL << u"Moments ago"_s;
     QTest::newRow("en 400 ms ahead") << u"en"_s << -400LL << u"Moments ago"_s;
     QTest::newRow("en now") << u"en"_s << 0LL << u"Moments ago"_s;
-    QTest::newRow("en 1 s") << u"en"_s << s << u"1 Seconds ago"_s;
-    QTest::newRow("en 59 s") << u"en"_s << 59 * s + 999 << u"59 Seconds ago"_s;
-    QTest::newRow("en 60 s") << u"en"_s << m << u"1 Minute ago"_s;
-    QTest::newRow("en 59 min") << u"en"_s << 59 * m + 59 * s << u"59 Minute ago"_s;
-    QTest::newRow("en 23 h 59 min") << u"en"_s << 23 * h + 59 * m << u"23 hour ago"_s;
-    QTest::newRow("en 24 h") << u"en"_s << d << u"1 Day ago"_s;
-    QTest::newRow("en 3 days") << u"en"_s << 3 * d + 5 * h << u"3 Day ago"_s;
-    QTest::newRow("en 90 min ahead") << u"en"_s << -(90 * m) << u"1 hour After"_s;
-    QTest::newRow("en 2 days ahead") << u"en"_s << -(2 * d) << u"2 Day After"_s;
-    QTest::newRow("en 30 s ahead") << u"en"_s << -(30 * s) << u"30 Seconds After"_s;
+    QTest::newRow("en 1 s") << u"en"_s << s << u"1 second ago"_s;
+    QTest::newRow("en 59 s") << u"en"_s << 59 * s + 999 << u"59 seconds ago"_s;
+    QTest::newRow("en 60 s") << u"en"_s << m << u"1 minute ago"_s;
+    QTest::newRow("en 59 min") << u"en"_s << 59 * m + 59 * s << u"59 minutes ago"_s;
+    QTest::newRow("en 23 h 59 min") << u"en"_s << 23 * h + 59 * m << u"23 hours ago"_s;
+    QTest::newRow("en 24 h") << u"en"_s << d << u"1 day ago"_s;
+    QTest::newRow("en 3 days") << u"en"_s << 3 * d + 5 * h << u"3 days ago"_s;
+    QTest::newRow("en 90 min ahead") << u"en"_s << -(90 * m) << u"in 1 hour"_s;
+    QTest::newRow("en 2 days ahead") << u"en"_s << -(2 * d) << u"in 2 days"_s;
+    QTest::newRow("en 30 s ahead") << u"en"_s << -(30 * s) << u"in 30 seconds"_s;
 
     QTest::newRow("ar now") << u"ar"_s << 0LL << u"منذُ لحظات"_s;
-    QTest::newRow("ar 30 s") << u"ar"_s << 30 * s << u"منذُ 30 ثواني"_s;
-    QTest::newRow("ar 5 min") << u"ar"_s << 5 * m << u"منذُ 5 دقيقة"_s;
-    QTest::newRow("ar 3 h") << u"ar"_s << 3 * h + 10 * m << u"منذُ 3 ساعة"_s;
-    QTest::newRow("ar 2 days") << u"ar"_s << 2 * d << u"منذُ 2 يوم"_s;
-    QTest::newRow("ar 2 days ahead") << u"ar"_s << -(2 * d) << u" بعد 2 يوم "_s;
-    QTest::newRow("ar 10 min ahead") << u"ar"_s << -(10 * m) << u" بعد 10 دقيقة "_s;
+    QTest::newRow("ar 30 s") << u"ar"_s << 30 * s << u"منذُ 30 ثانية"_s;
+    QTest::newRow("ar 5 min") << u"ar"_s << 5 * m << u"منذُ 5 دقائق"_s;
+    QTest::newRow("ar 3 h") << u"ar"_s << 3 * h + 10 * m << u"منذُ 3 ساعات"_s;
+    QTest::newRow("ar 2 days") << u"ar"_s << 2 * d << u"منذُ يومين"_s;
+    QTest::newRow("ar 2 days ahead") << u"ar"_s << -(2 * d) << u"بعد يومين"_s;
+    QTest::newRow("ar 10 min ahead") << u"ar"_s << -(10 * m) << u"بعد 10 دقائق"_s;
 }
 
 void TestTimeUtils::relativeTime()
@@ -102,11 +102,11 @@ void TestTimeUtils::relativeTime()
 void TestTimeUtils::wordOrderFollowsScreenLocale()
 {
     const QDateTime fiveMinutesAgo = m_now.addSecs(-5 * 60).toLocalTime();
-    // A frame that offers only en_US orders Arabic words the English way.
-    QCOMPARE(convertToAgo(fiveMinutesAgo, Languages::of(u"ar"_s), usEnglish), u"5 دقيقة منذُ"_s);
-    // Any other locale, English ones included, gives the Arabic order.
+    // The words and their order are the language's, whatever locale the
+    // frame offers: Arabic stays Arabic under an en_US frame.
+    QCOMPARE(convertToAgo(fiveMinutesAgo, Languages::of(u"ar"_s), usEnglish), u"منذُ 5 دقائق"_s);
     QCOMPARE(convertToAgo(fiveMinutesAgo, Languages::of(u"en"_s), QLocale(QLocale::English, QLocale::UnitedKingdom)),
-             u"ago 5 Minute"_s);
+             u"5 minutes ago"_s);
 }
 
 void TestTimeUtils::nullDateIsMomentsAgo()
@@ -119,9 +119,9 @@ void TestTimeUtils::activeLanguageOverload()
 {
     const QDateTime twoHoursAgo = m_now.addSecs(-2 * 3600).toLocalTime();
     session().lang = u"en"_s;
-    QCOMPARE(convertToAgo(twoHoursAgo), u"2 hour ago"_s);
+    QCOMPARE(convertToAgo(twoHoursAgo), u"2 hours ago"_s);
     session().lang = u"ar"_s;
-    QCOMPARE(convertToAgo(twoHoursAgo), u"منذُ 2 ساعة"_s);
+    QCOMPARE(convertToAgo(twoHoursAgo), u"منذُ ساعتين"_s);
 }
 
 void TestTimeUtils::serverUtcTimeIsShiftedIntoLocalTime()
@@ -138,8 +138,8 @@ void TestTimeUtils::serverUtcTimeIsShiftedIntoLocalTime()
     const Languages& en = Languages::of(u"en"_s);
 
     QCOMPARE(convertToAgo(readAsLocal(serverText(0)), en, usEnglish), u"Moments ago"_s);
-    QCOMPARE(convertToAgo(readAsLocal(serverText(5 * 60)), en, usEnglish), u"5 Minute ago"_s);
-    QCOMPARE(convertToAgo(readAsLocal(serverText(-90 * 60)), en, usEnglish), u"1 hour After"_s);
+    QCOMPARE(convertToAgo(readAsLocal(serverText(5 * 60)), en, usEnglish), u"5 minutes ago"_s);
+    QCOMPARE(convertToAgo(readAsLocal(serverText(-90 * 60)), en, usEnglish), u"in 1 hour"_s);
 }
 
 void TestTimeUtils::explicitDifferenceShiftsBothWays_data()
@@ -148,10 +148,10 @@ void TestTimeUtils::explicitDifferenceShiftsBothWays_data()
     QTest::addColumn<QString>("expected");
 
     // The date lies exactly four hours before now before the shift.
-    QTest::newRow("west of UTC: 2 hours earlier") << 2 << u"6 hour ago"_s;
+    QTest::newRow("west of UTC: 2 hours earlier") << 2 << u"6 hours ago"_s;
     QTest::newRow("east of UTC: 3 hours later") << -3 << u"1 hour ago"_s;
-    QTest::newRow("east of UTC: past turns future") << -6 << u"2 hour After"_s;
-    QTest::newRow("none") << 0 << u"4 hour ago"_s;
+    QTest::newRow("east of UTC: past turns future") << -6 << u"in 2 hours"_s;
+    QTest::newRow("none") << 0 << u"4 hours ago"_s;
 }
 
 void TestTimeUtils::explicitDifferenceShiftsBothWays()

@@ -122,7 +122,8 @@ void TestShowPdf::pageFormatDoesNotLayOutAgain()
     auto* format = preview.findChild<QComboBox*>(QStringLiteral("pageFormatBox"));
     // The document's own paper first and chosen, then the standard papers.
     QTRY_COMPARE(format->count(), 3);
-    QCOMPARE(format->itemText(0), QStringLiteral("80 × 140 mm"));
+    // Isolated left to right, so an Arabic list keeps "80 × 140 mm" in order.
+    QCOMPARE(format->itemText(0), QChar(0x2066) + QStringLiteral("80 × 140 mm") + QChar(0x2069));
     QCOMPARE(format->itemText(1), QStringLiteral("A4"));
     QCOMPARE(format->itemText(2), QStringLiteral("Letter"));
     QCOMPARE(preview.pageFormat(), pageformats::PageFormat::Document);

@@ -676,10 +676,10 @@ void RidedidiDashboardScreen::load()
                 // is told, not put in its place.
                 qWarning().noquote() << QStringLiteral("dashboard reload failed");
                 m_stale = true;
-                attendance_ui::showSnack(this, QStringLiteral("تعذّر تحديث الإحصائيات: ") + result.error.toString(),
+                attendance_ui::showSnack(this, QStringLiteral("تعذّر تحديث الإحصائيات: ") + result.error.userText(),
                                          false);
             } else {
-                m_error = result.error.toString();
+                m_error = result.error.userText();
             }
             showState();
             if (m_refreshDone)

@@ -1,6 +1,7 @@
 #include "Admin/Ridedidi/RidedidiDashboardService.h"
 
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
@@ -236,7 +237,7 @@ void RidedidiDashboardService::fetch(std::optional<QDate> from, int trendDays, Q
         if (read.failed()) {
             const bool status = read.status && read.reason != QLatin1String("not JSON")
                 && read.reason != QLatin1String("wrong shape");
-            done(Result::failure(status ? PlanError{PlanError::Kind::Refused, QStringLiteral("HTTP ") + QString::number(*read.status)}
+            done(Result::failure(status ? PlanError{PlanError::Kind::Refused, failure_words::statusText(*read.status)}
                                         : plan_requests::errorOf(read)));
             return;
         }
@@ -246,7 +247,7 @@ void RidedidiDashboardService::fetch(std::optional<QDate> from, int trendDays, Q
             const Json* message = json::member(*answer, "message");
             done(Result::failure({PlanError::Kind::Refused, message && !message->is_null()
                                                                ? plan_json::printed(*message)
-                                                               : QStringLiteral("Unknown error")}));
+                                                               : QStringLiteral("تعذر جلب إحصائيات الخطط")}));
             return;
         }
         QString why;

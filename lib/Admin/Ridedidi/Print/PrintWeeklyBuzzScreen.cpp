@@ -146,8 +146,8 @@ void PrintWeeklyBuzzScreen::load()
         QString error;
         std::optional<WeeklyBuzzReport> report;
         if (answer.failed()) {
-            error = answer.reason == QLatin1String("not JSON") ? QStringLiteral("FormatException: الرد ليس JSON صالحاً")
-                                                               : plan_requests::errorOf(answer).toString();
+            error = answer.reason == QLatin1String("not JSON") ? failure_words::unreadableText()
+                                                               : plan_requests::errorOf(answer).userText();
         } else {
             weekly_buzz::ReadResult read = weekly_buzz::reportFromAnswer(answer.value, grouped);
             if (!read.report)
