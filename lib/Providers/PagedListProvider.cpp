@@ -411,7 +411,9 @@ void PagedListProvider::dropFurtherPage()
 
 QString PagedListProvider::countSoFar(const QString& counted, const Languages& texts) const
 {
-    if (!m_hasNextPage)
+    // Rows that do not fill their last page hold the whole list.
+    const bool more = m_hasNextPage && m_limit > 0 && size() >= m_limit && size() % m_limit == 0;
+    if (!more)
         return counted;
     return texts.choose(counted + QStringLiteral(" (shown so far)"), counted + QStringLiteral(" (المعروض حتى الآن)"));
 }

@@ -874,7 +874,8 @@ private slots:
         Ads_Manage* page = openList(tst_adsmanage::rows(26), 20);
         QVERIFY(page);
         QVERIFY(!page->isDeleting());
-        QCOMPARE(admintest::plain(page->countChip()->text()), QStringLiteral("20"));
+        // 20 of 26 loaded: not passed off as the total.
+        QCOMPARE(admintest::plain(page->countChip()->text()), QStringLiteral("20 (المعروض حتى الآن)"));
         // Scrolled to the foot, the list reads its second page.
         QScrollBar* bar = page->list()->area()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
