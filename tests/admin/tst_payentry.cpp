@@ -818,8 +818,9 @@ void tst_PayEntry::screenshots()
     }
     auto* tick = page->findChild<QCheckBox*>(QStringLiteral("feeTick_books"));
     QCOMPARE(tick->layoutDirection(), Qt::RightToLeft);
-    // Rounded and grouped, with the currency (before: "290000.5").
-    QVERIFY(payentry_test::labelTexts(page).contains(Pay_Add::totalPrefix() + QStringLiteral("290,001 د.ع")));
+    // Exact and grouped, with the currency (before: "290000.5"): the half is
+    // the cashier's, never rounded away.
+    QVERIFY(payentry_test::labelTexts(page).contains(Pay_Add::totalPrefix() + QStringLiteral("290,000.5 د.ع")));
     hometest::save(m_world->window.get(), QStringLiteral("payentry-free-%1.png").arg(theme));
 
     auto* student = new Pay_Add(payentry_test::studentMode(QStringLiteral("1")));

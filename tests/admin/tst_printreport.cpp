@@ -252,9 +252,9 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("shown");
         QTest::newRow("status 500") << admintest::answer("{\"success\":true,\"sections\":[]}", 500)
-                                    << QStringLiteral("خطأ: فشل الاتصال بالخادم (500)");
+                                    << QStringLiteral("خطأ: تعذر الاتصال بالخادم (رمز 500)");
         QTest::newRow("status 404") << admintest::answer("not found", 404)
-                                    << QStringLiteral("خطأ: فشل الاتصال بالخادم (404)");
+                                    << QStringLiteral("خطأ: تعذر الاتصال بالخادم (رمز 404)");
         QTest::newRow("refused without message") << admintest::answer(R"({"success":false})")
                                                  << QStringLiteral("خطأ: تعذر جلب بيانات التقرير");
         QTest::newRow("refused with null message") << admintest::answer(R"({"success":false,"message":null})")
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(!screen->report());
         QVERIFY(!printButton(screen)->isVisible());
         QCOMPARE(print_report_test::labelText(screen, QStringLiteral("reportErrorText")), shown);
-        QCOMPARE(QStringLiteral("خطأ: ") + screen->errorText().value_or(QString()), shown);
+        QCOMPARE(admintest::plain(QStringLiteral("خطأ: ") + screen->errorText().value_or(QString())), shown);
 
         // The retry loads again; the stored plan then shows.
         QSignalSpy finished(screen, &PrintReportScreen::loadFinished);
@@ -295,7 +295,7 @@ private slots:
     {
         auto* screen = open(424242);
         QVERIFY(screen);
-        QCOMPARE(screen->errorText(), std::optional<QString>(QStringLiteral("فشل الاتصال بالخادم (404)")));
+        QCOMPARE(screen->errorText(), std::optional<QString>(QStringLiteral("تعذر الاتصال بالخادم (رمز ") + QChar(0x2066) + QStringLiteral("404") + QChar(0x2069) + QLatin1Char(')')));
         QCOMPARE(server().requestsTo(print_report_test::kReport).first().queryValue(QStringLiteral("plan_id")),
                  QStringLiteral("424242"));
     }

@@ -62,8 +62,7 @@ PlanError errorOf(const net::ReadAnswer& answer)
     if (answer.reason == QLatin1String("not JSON") || answer.reason == QLatin1String("wrong shape"))
         return {PlanError::Kind::Unreadable, unreadableText()};
     if (answer.status)
-        return {PlanError::Kind::Transport,
-                QStringLiteral("فشل الاتصال بالخادم (") + QString::number(*answer.status) + QLatin1Char(')')};
+        return {PlanError::Kind::Transport, failure_words::statusText(*answer.status)};
     return {PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + answer.failure};
 }
 
