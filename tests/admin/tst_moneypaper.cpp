@@ -648,6 +648,26 @@ private slots:
         page->grab().save(QDir(hometest::artifactsDir()).filePath(QStringLiteral("moneypaper-deleted-page.png")));
     }
 
+    // Every ticked payment deleted since: the answer is an empty list, which
+    // the page names payment by payment instead of a bare "nothing to show".
+    void everyTickedPaymentDeletedIsNamed()
+    {
+        server().setFault(moneypaper_test::kCheckPath, admintest::answer(QByteArrayLiteral("[]")));
+        auto* page = m_world->show(new PayDetailsMultiple({QStringLiteral("1044"), QStringLiteral("1046")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), moneypaper_test::kWaitMs);
+        QVERIFY(page->rows().isEmpty());
+        QCOMPARE(page->missingIds(), (QStringList{QStringLiteral("1044"), QStringLiteral("1046")}));
+        QVERIFY(!page->canCombine());
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("combinedPrintButton")));
+        QStringList shown;
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->isVisible())
+                shown << admintest::plain(label->text());
+        }
+        const QString joined = shown.join(QLatin1Char('\n'));
+        QVERIFY2(joined.contains(QStringLiteral("1044")) && joined.contains(QStringLiteral("1046")), qPrintable(joined));
+    }
+
     // Item 6. Before: an amount that did not read counted 0 in its class and
     // in the sums, without a word.
     void statisticsLeaveOutUnreadable()

@@ -203,7 +203,8 @@ void PayDetailsMultiple::_loadPayments()
         const pay_combined_screen::Matched matched =
             pay_combined_screen::matchTicked(m_payIds, rows.value_or(QList<Json>()));
         m_rows = matched.rows;
-        m_missingIds = matched.rows.isEmpty() ? QStringList() : matched.missing;
+        // A list read whole that lacks a ticked payment: it was deleted since.
+        m_missingIds = rows ? matched.missing : QStringList();
         m_failure = rows ? QString() : failure;
         m_loading = false;
         rebuild();
@@ -275,9 +276,9 @@ void PayDetailsMultiple::rebuild()
         return;
     }
     if (m_rows.isEmpty()) {
-        // Nothing came back: an answer that holds no payment reads the same
-        // as every ticked one deleted, so the page does not name them.
-        m_state->showEmpty(emptyText());
+        // The reader tells an empty list from a failure: an empty list means
+        // every ticked payment was deleted since, and the page names them.
+        m_state->showEmpty(m_missingIds.isEmpty() ? emptyText() : missingText(m_missingIds));
         m_state->show();
         m_content->hide();
         return;
