@@ -5,6 +5,7 @@
 // load, the rights of somebody else's course and the screen's registration.
 
 #include "AdminTestSupport.h"
+#include "LeaveQuestion.h"
 
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/AttendanceSnack.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -178,6 +180,7 @@ private slots:
     void saveQuestionTurnedBack();
     void failedMarkCountedWithoutReload();
     void dateChangedDuringSave();
+    void anotherDayAsksFirst();
     void administratorOnAnotherTeachersCourse();
     void deleteDay();
     void deleteDayRefused();
@@ -781,4 +784,34 @@ void TestAttendanceSheet::registration()
 using attendance_sheet_test::TestAttendanceSheet;
 
 VELMORA_TEST_MAIN(TestAttendanceSheet)
+// Marks not saved yet are asked about before another day's sheet replaces
+// them. Before: picking a day reloaded the sheet and the marks were gone.
+void TestAttendanceSheet::anotherDayAsksFirst()
+{
+    QVERIFY(makeWorld(QStringLiteral("staff"), {{"7701", "Amal"}, {"7702", "Badr"}}));
+    AttendanceScreen* screen = openSheet();
+    QVERIFY(screen);
+    const QDate shown = screen->sheetDate();
+    const AttendanceMark before = screen->rows().first().status;
+    screen->setMark(0, before == AttendanceMark::Absent ? AttendanceMark::Present : AttendanceMark::Absent);
+    m_picker->nextDate = shown.addDays(1);
+    screen->pickDate();
+    QTRY_COMPARE(m_picker->answered, 1);
+    ConfirmationDialog* question = nullptr;
+    QTRY_VERIFY((question = leavequestion::shown(m_world->window.get())));
+    QCOMPARE(screen->sheetDate(), shown);
+
+    // Staying keeps the marks and the day.
+    question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    QCOMPARE(screen->sheetDate(), shown);
+    QVERIFY(screen->rows().first().status != before);
+
+    // Leaving them opens the day picked.
+    screen->pickDate();
+    QTRY_COMPARE(m_picker->answered, 2);
+    QTRY_VERIFY((question = leavequestion::shown(m_world->window.get())));
+    question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    QTRY_COMPARE(screen->sheetDate(), shown.addDays(1));
+}
+
 #include "tst_attendancesheet.moc"

@@ -1235,9 +1235,20 @@ void AttendanceScreen::pickDate()
         return;
     QPointer<AttendanceScreen> self(this);
     picker->pickDate(this, m_sheetDate, QDate(2020, 1, 1), QDate(2100, 1, 1), [self](std::optional<QDate> picked) {
+        if (!self || !picked || !picked->isValid())
+            return;
+        // Another day's sheet replaces the marks shown: marks not saved yet
+        // are asked about first (a save on its way already holds them).
         // Picking the day shown again reloads it too.
-        if (self && picked && picked->isValid())
-            self->openDate(*picked);
+        UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self);
+        if (guard && !self->isSaving() && guard->hasChanges()) {
+            guard->confirmLeave([self, date = *picked] {
+                if (self)
+                    self->openDate(date);
+            });
+            return;
+        }
+        self->openDate(*picked);
     });
 }
 
