@@ -565,7 +565,8 @@ private slots:
                                         << QStringLiteral("لا يمكن الحذف");
         QTest::newRow("no status") << 0 << QByteArray(R"({"message":"ok"})") << QStringLiteral("ok");
         QTest::newRow("no message") << 0 << QByteArray(R"({"status":"error"})") << QString();
-        QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("فشل الاتصال: ");
+        // A 2xx the app cannot read: the exam may be deleted.
+        QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ");
     }
 
     void deleteFailure()

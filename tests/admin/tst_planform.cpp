@@ -776,7 +776,8 @@ private slots:
         screen->periodField()->setText(QStringLiteral("  الأسبوع 2  "));
         QSignalSpy finished(screen, &DynamicPlanFormScreen::submitFinished);
 
-        // No readable answer: the button comes back, the values stay.
+        // No readable answer to a 2xx: the plan may be saved; the button
+        // comes back, the values stay.
         server().setFault(kSave, admintest::notJson());
         admintest::press(screen->saveButton());
         QVERIFY(screen->isSubmitting() || finished.count() == 1);
@@ -784,7 +785,8 @@ private slots:
         QCOMPARE(finished.last().first().toBool(), false);
         QVERIFY(!screen->isSubmitting());
         QVERIFY(screen->saveButton()->isEnabled());
-        QCOMPARE(attendance_ui::snackText(screen), QStringLiteral("خطأ: تعذر قراءة رد الخادم"));
+        QVERIFY2(attendance_ui::snackText(screen).contains(QStringLiteral("قد يكون التغيير قد حُفظ")),
+                 qPrintable(attendance_ui::snackText(screen)));
         QVERIFY(!attendance_ui::snackIsSuccess(screen));
         QCOMPARE(weekly->dayInput(QStringLiteral("monday"))->toPlainText(), QStringLiteral("Spelling"));
         QCOMPARE(m_world->navigator->depth(), 2);

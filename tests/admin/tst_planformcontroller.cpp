@@ -570,7 +570,8 @@ void TestPlanFormController::saveFailures_data()
     QTest::addColumn<QByteArray>("body");   // "<drop>", "<junk>" or an answer with status 500
     QTest::addColumn<int>("kind");
     QTest::newRow("dropped") << QByteArray("<drop>") << int(plans::PlanError::Kind::Unknown);
-    QTest::newRow("not JSON") << QByteArray("<junk>") << int(plans::PlanError::Kind::Unreadable);
+    // A 2xx the app cannot read: the plan may be saved.
+    QTest::newRow("not JSON") << QByteArray("<junk>") << int(plans::PlanError::Kind::Unknown);
     QTest::newRow("a list") << QByteArray("[1]") << int(plans::PlanError::Kind::Unreadable);
 }
 

@@ -565,8 +565,8 @@ private slots:
                                          << QStringLiteral("فشل حفظ القالب") << false;
         // Sent whole without an answer: the template may be saved.
         QTest::newRow("dropped") << QStringLiteral("drop") << net::unknownText(net::apiAddress(kCreate)) << false;
-        QTest::newRow("not JSON") << QStringLiteral("malformed") << QStringLiteral("فشل حفظ القالب: تعذر قراءة رد الخادم")
-                                  << false;
+        // A 2xx the app cannot read: the template may be saved too.
+        QTest::newRow("not JSON") << QStringLiteral("malformed") << net::unknownText(net::apiAddress(kCreate)) << false;
     }
 
     void failedSaveKeepsForm()

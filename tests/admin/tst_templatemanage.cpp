@@ -362,7 +362,8 @@ private slots:
             << 0 << QByteArray(R"({"success":false,"message":"القالب مقفل"})") << QStringLiteral("القالب مقفل");
         QTest::newRow("success as text") << 0 << QByteArray(R"({"success":"true"})")
                                          << QStringLiteral("فشل تحديث حالة القالب");
-        QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("فشل تحديث حالة القالب");
+        // A 2xx the app cannot read: the status may have changed.
+        QTest::newRow("not JSON") << 1 << QByteArray() << net::unknownText(net::apiAddress(kStatus));
         // Sent whole without an answer: the status may have changed.
         QTest::newRow("no connection") << 2 << QByteArray() << net::unknownText(net::apiAddress(kStatus));
     }
@@ -461,7 +462,7 @@ private slots:
                                               << QStringLiteral("لا يمكن حذف القالب");
         QTest::newRow("refused without message")
             << 0 << QByteArray(R"({"success":false})") << QStringLiteral("فشل الحذف");
-        QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("فشل الحذف");
+        QTest::newRow("not JSON") << 1 << QByteArray() << net::unknownText(net::apiAddress(kDelete));
         QTest::newRow("no connection") << 2 << QByteArray() << net::unknownText(net::apiAddress(kDelete));
     }
 

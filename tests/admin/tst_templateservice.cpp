@@ -511,8 +511,11 @@ void TestTemplateService::writeAnswers()
             QCOMPARE(AdminTemplateController::isSuccess(*result.value), success);
             QCOMPARE(AdminTemplateController::messageOf(*result.value), message);
         } else {
-            // Sent whole, no answer: unknown, not a failure to send.
-            QCOMPARE(result.error.kind, status == 0 ? plans::PlanError::Kind::Unknown : plans::PlanError::Kind::Unreadable);
+            // Sent whole with no answer, or a 2xx that is not JSON: unknown,
+            // the change may be stored. A JSON answer of another shape is
+            // unreadable.
+            const bool unknown = status == 0 || !json::parse(QByteArrayView(body));
+            QCOMPARE(result.error.kind, unknown ? plans::PlanError::Kind::Unknown : plans::PlanError::Kind::Unreadable);
         }
     }
 }

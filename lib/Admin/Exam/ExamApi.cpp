@@ -77,9 +77,20 @@ void readList(const QString& url, const FormBody& form, QObject* context,
     });
 }
 
+// Sent whole with no answer the app can read (none, or a 2xx that is not
+// JSON): the change may be stored.
+bool outcomeUnknown(const net::Reply& reply)
+{
+    return net::readAnswer(reply, net::AnswerRule::DecodeFirstStatusField).outcome == net::AnswerOutcome::Unknown;
+}
+
 // A write's answer: the server's object, else the error map.
 Json writeAnswer(const QString& url, const net::Reply& reply)
 {
+    if (outcomeUnknown(reply)) {
+        net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("no readable answer"));
+        return Json{{"status", "error"}, {"message", json::toStd(net::unknownText(url))}};
+    }
     if (!reply.answered()) {
         net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
         // Sent whole without an answer: the change may be stored, which is
@@ -107,7 +118,7 @@ void post(const QString& url, const FormBody& form, QObject* context, AnswerDone
                   [url, page = net::WritePage(context), done = std::move(done)](const net::Reply& reply) {
         const Json answer = writeAnswer(url, reply);
         if (page.gone()) {
-            net::tellLeftPage(reply.unknown()                ? net::WriteEnd::Unknown
+            net::tellLeftPage(outcomeUnknown(reply)          ? net::WriteEnd::Unknown
                               : ExamApi::isSuccess(answer) ? net::WriteEnd::Done
                                                            : net::WriteEnd::Failed,
                               url);

@@ -31,7 +31,11 @@ QString withQuery(const QString& path, const QList<std::pair<const char*, QStrin
 
 Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply)
 {
-    if (reply.unknown())
+    // A change sent whole with no answer the app can read (none, or a 2xx
+    // that is not JSON) may be stored; a read's unreadable answer is only that.
+    const bool write = method != QLatin1String("GET");
+    if (reply.unknown()
+        || (write && net::readAnswer(reply, net::AnswerRule::DecodeFirstStatusField).outcome == net::AnswerOutcome::Unknown))
         return Outcome<Json>::failure({PlanError::Kind::Unknown, net::unknownText(url)});
     if (!reply.answered()) {
         net::logFailure(method, url, reply.status, reply.errorString);
