@@ -386,39 +386,35 @@ void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& s
 
 } // namespace bench_large_answers
 
+// One timed run of a case, its time the longest block (manual time).
+template <typename Function, typename Argument>
+void registerOnce(const std::string& name, Function function, const Argument& argument)
+{
+    benchmark::RegisterBenchmark(name.c_str(), function, argument)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bench::TemporaryCertificates certificates;
     for (const QString& screen : bench_large_answers::kScreens) {
-        benchmark::RegisterBenchmark(("BM_OpenOverLargeAnswers/" + screen.toStdString()).c_str(),
-                                     bench_large_answers::BM_OpenOverLargeAnswers,
-                                     std::function<QWidget*()>([screen] { return screens::make(screen); }))
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        registerOnce("BM_OpenOverLargeAnswers/" + screen.toStdString(), bench_large_answers::BM_OpenOverLargeAnswers,
+                     std::function<QWidget*()>([screen] { return screens::make(screen); }));
     }
     for (const auto& [name, make] : bench_large_answers::postReads()) {
-        benchmark::RegisterBenchmark(("BM_OpenOverLargeAnswers/" + name.toStdString()).c_str(),
-                                     bench_large_answers::BM_OpenOverLargeAnswers, make)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        registerOnce("BM_OpenOverLargeAnswers/" + name.toStdString(), bench_large_answers::BM_OpenOverLargeAnswers, make);
     }
     for (const auto& [name, make] : bench_large_answers::editForms()) {
-        benchmark::RegisterBenchmark(("BM_OpenEditFormOnLongText/" + name.toStdString()).c_str(),
-                                     bench_large_answers::BM_OpenEditFormOnLongText, make)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        registerOnce("BM_OpenEditFormOnLongText/" + name.toStdString(), bench_large_answers::BM_OpenEditFormOnLongText,
+                     make);
     }
     for (const bench_large_answers::PickerPage& page : bench_large_answers::pickerPages()) {
-        benchmark::RegisterBenchmark((std::string("BM_OpenPickersOverLargeAnswers/") + page.name).c_str(),
-                                     bench_large_answers::BM_OpenPickersOverLargeAnswers, page)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        registerOnce(std::string("BM_OpenPickersOverLargeAnswers/") + page.name,
+                     bench_large_answers::BM_OpenPickersOverLargeAnswers, page);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
