@@ -9,22 +9,17 @@
 // starts from the world renewed (providers, caches, session in the row's
 // role, window), as a world of its own would.
 
-#include "../home/HomeTestSupport.h"
 #include "BuilderPages.h"
-#include "FakeWindowManager.h"
 #include "PushedPages.h"
 #include "RegisteredScreens.h"
+#include "WalkFixture.h"
 
 #include "Forms/ContactUs.h"
-#include "Providers/Home_Provider.h"
+#include "Forms/Setting.h"
 #include "SampleData.h"
-#include "Services/Scheduler.h"
 #include "TestMain.h"
 #include "UI/AnimationTiming.h"
 #include "UI/ScreenRegistry.h"
-#include "Forms/Setting.h"
-#include "UI/ShellBranding.h"
-#include "UI/ShellContext.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/CustomWindowTitleBar.h"
 #include "main.h"
@@ -141,29 +136,6 @@ private:
     QHash<QObject*, int> m_resizes;
 };
 
-// The role a screen is opened by: its users' (the student area and the
-// social screens: a student; the teacher's screens: staff; the rest: the
-// administration).
-inline QString roleFor(const QString& screen)
-{
-    static const QStringList student{
-        QStringLiteral("AdsShow"),       QStringLiteral("AdsHomework"),    QStringLiteral("Degrees"),
-        QStringLiteral("Report"),        QStringLiteral("Unit"),           QStringLiteral("Complaints"),
-        QStringLiteral("Comments"),      QStringLiteral("Comments_reply"), QStringLiteral("Posts_Details"),
-        QStringLiteral("ProfileUser"),   QStringLiteral("Hashtag"),        QStringLiteral("LikesShowUsers"),
-        QStringLiteral("VideosRunPlayer"), QStringLiteral("Help"),         QStringLiteral("Policies"),
-        QStringLiteral("About_App")};
-    static const QStringList staff{QStringLiteral("AttendanceManage"), QStringLiteral("AttendanceScreen"),
-                                   QStringLiteral("RidedidiHomeScreen"), QStringLiteral("SelectPlanToPrintScreen"),
-                                   QStringLiteral("DynamicPlanFormScreen"), QStringLiteral("PrintReportScreen"),
-                                   QStringLiteral("PrintWeeklyBuzzScreen")};
-    if (student.contains(screen))
-        return QStringLiteral("student");
-    if (staff.contains(screen))
-        return QStringLiteral("staff");
-    return QStringLiteral("admin");
-}
-
 // Registered screens opened otherwise than by name, and how.
 inline const QHash<QString, QString>& leftOut()
 {
@@ -202,54 +174,20 @@ inline const QStringList& shellRouteNames()
     return names;
 }
 
-// The builders' pages: those the text walks read, then the forms.
-inline QList<builderpages::BuilderPage> builderPages()
+// The registered screens this walk opens by name, each by its users'
+// role.
+inline QList<walk::Page> registeredPages()
 {
-    return builderpages::pages() + builderpages::formPages();
+    QList<walk::Page> pages = walk::registeredPages(true);
+    pages.removeIf([](const walk::Page& page) { return leftOut().contains(page.name); });
+    return pages;
 }
 
-// The registered names, as the shell registers them.
-inline QStringList registeredNames()
-{
-    ShellHooks hooks;
-    velmora::registerShellScreens(hooks);
-    QStringList names = screens::names();
-    for (auto it = leftOut().cbegin(); it != leftOut().cend(); ++it)
-        names.removeAll(it.key());
-    return names;
-}
+class Walk : public walk::WalkFixture {
+    Q_OBJECT
 
-
-
-class Walk : public QObject {
 protected:
-
-    // One server for every row; each row starts from the world renewed,
-    // signed in in its role.
-    std::unique_ptr<hometest::World> m_world;
-    Home_Provider m_homeProvider;
-    std::unique_ptr<ShellContext> m_shell;
-    ShellHooks m_hooks;
     std::unique_ptr<LayoutWatch> m_watch;
-
-    bool start(const QString& role)
-    {
-        if (m_world && m_world->ready) {
-            m_world->renew(role);
-        } else {
-            m_world.reset();
-            services().setSecureStore(std::make_shared<MemorySecureStore>());
-            m_world = std::make_unique<hometest::World>(role);
-            if (!m_world->ready)
-                return false;
-        }
-        m_hooks = {};
-        velmora::registerShellScreens(m_hooks);
-        m_shell = std::make_unique<ShellContext>(m_homeProvider, m_hooks, std::make_shared<ManualScheduler>(),
-                                                 std::make_shared<FakeWindowManager>(),
-                                                 ShellBranding::fromSettings(appSettings()));
-        return true;
-    }
 
     void resizeTo(QSize size)
     {
@@ -349,25 +287,18 @@ protected:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
-    void startWalk()
+protected slots:
+    void initTestCase()
     {
         g_previous = qInstallMessageHandler(&recordWarnings);
         m_watch = std::make_unique<LayoutWatch>();
     }
 
-    void endWalk()
+    void cleanupTestCase()
     {
-        m_shell.reset();
-        m_world.reset();
-        services().setSecureStore(nullptr);
+        endRun();
         m_watch.reset();
         qInstallMessageHandler(g_previous);
-    }
-
-    void endRow()
-    {
-        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
-        m_shell.reset();
     }
 };
 

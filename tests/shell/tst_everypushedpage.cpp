@@ -12,25 +12,15 @@ class TestEveryPushedPage : public everyscreen::Walk {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startWalk(); }
-    void cleanupTestCase() { endWalk(); }
-    void cleanup() { endRow(); }
-
     // The pages and sheets the lists and cards push through builders of
     // their own, each opened through its opener.
-    void builderPages_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("role");
-        for (const builderpages::BuilderPage& page : everyscreen::builderPages())
-            QTest::newRow(qPrintable(page.name)) << page.name << page.role;
-    }
+    void builderPages_data() { walk::addRows("page", walk::builderPages(true)); }
 
     void builderPages()
     {
         QFETCH(QString, page);
         QFETCH(QString, role);
-        QVERIFY2(start(role), qPrintable(m_world->error));
+        REQUIRE_STARTED(start({.role = role}), "the local school server");
         openTwiceInEachLanguage([this, page] { return builderpages::open(page, *m_world); }, page, true);
     }
 
@@ -41,7 +31,7 @@ private slots:
         ShellHooks hooks;
         velmora::registerShellScreens(hooks);
         QStringList builders;
-        for (const builderpages::BuilderPage& page : everyscreen::builderPages())
+        for (const walk::Page& page : walk::builderPages(true))
             builders << page.name;
         const QMap<QString, QString> pushed = pushedpages::pushedPages();
         // The scan finds the pushes of the forms and pages above.

@@ -1,0 +1,176 @@
+#include "WalkFixture.h"
+
+#include "BuilderPages.h"
+#include "FakeWindowManager.h"
+#include "RegisteredScreens.h"
+
+#include "Services/Scheduler.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellBranding.h"
+#include "main.h"
+
+#include <QtTest>
+
+namespace walk {
+
+QList<Page> registeredPages(bool withUnlisted)
+{
+    QList<Page> pages;
+    QStringList named;
+    for (const auto& [screen, role, shows] : registeredscreens::visited()) {
+        pages.append({screen, role, shows});
+        named.append(screen);
+    }
+    if (withUnlisted) {
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        for (const QString& name : screens::names()) {
+            if (!named.contains(name) && !registeredscreens::leftOut().contains(name))
+                pages.append({name, QStringLiteral("admin"), false});
+        }
+    }
+    return pages;
+}
+
+QList<Page> builderPages(bool withForms)
+{
+    QList<builderpages::BuilderPage> built = builderpages::pages();
+    if (withForms)
+        built += builderpages::formPages();
+    QList<Page> pages;
+    for (const builderpages::BuilderPage& page : built)
+        pages.append({page.name, page.role, page.showsServerText});
+    return pages;
+}
+
+QString roleOf(const QString& screen)
+{
+    for (const auto& [name, role, shows] : registeredscreens::visited()) {
+        Q_UNUSED(shows)
+        if (name == screen)
+            return role;
+    }
+    return QStringLiteral("admin");
+}
+
+QStringList unwalkedScreens()
+{
+    ShellHooks hooks;
+    velmora::registerShellScreens(hooks);
+    QStringList named;
+    for (const Page& page : registeredPages() + builderPages())
+        named << page.name;
+    const QHash<QString, QString> left = registeredscreens::leftOut();
+    QStringList unnamed;
+    for (const QString& name : screens::names()) {
+        if (!named.contains(name) && !left.contains(name))
+            unnamed << name;
+    }
+    return unnamed;
+}
+
+void addRows(const char* pageColumn, const QList<Page>& pages, const QStringList& languages, const QStringList& themes,
+             const std::function<bool(const Page& page, const QString& language)>& keep)
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>(pageColumn);
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("showsServerText");
+    for (const Page& page : pages) {
+        for (const QString& language : languages) {
+            if (keep && !keep(page, language))
+                continue;
+            for (const QString& theme : themes) {
+                QString name = page.name;
+                if (languages.size() > 1)
+                    name += QStringLiteral(", ") + language;
+                if (themes.size() > 1)
+                    name += QStringLiteral(", ") + theme;
+                QTest::newRow(qPrintable(name)) << page.role << page.name << language << theme << page.showsServerText;
+            }
+        }
+    }
+}
+
+const QList<std::pair<const char*, RoutePage>>& routes()
+{
+    static const QList<std::pair<const char*, RoutePage>> list{
+        {"news", RoutePage::News},     {"event", RoutePage::Event},       {"activities", RoutePage::Activities},
+        {"ads", RoutePage::Ads},       {"homework", RoutePage::Homework}, {"degrees", RoutePage::Degrees},
+        {"report", RoutePage::Report}, {"unit", RoutePage::Unit},         {"schedule", RoutePage::Schedule}};
+    return list;
+}
+
+bool WalkFixture::start(const Setting& setting)
+{
+    if (m_world && m_world->ready) {
+        m_world->renew(setting.role, setting.language, setting.size);
+    } else {
+        m_world.reset();
+        services().setSecureStore(std::make_shared<MemorySecureStore>());
+        m_world = std::make_unique<hometest::World>(setting.role, setting.language, setting.size);
+        if (!m_world->ready) {
+            qWarning("%s", qPrintable(m_world->error));
+            return false;
+        }
+    }
+    if (!setting.theme.isEmpty())
+        m_world->scope->setTheme(apptheme::themeFor(setting.theme, QString(), true));
+    if (setting.hostileText)
+        m_world->server().setHostileText(true);
+    m_hooks = {};
+    velmora::registerShellScreens(m_hooks);
+    if (setting.shell)
+        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
+                                                 std::make_shared<FakeWindowManager>(),
+                                                 ShellBranding::fromSettings(appSettings()));
+    return true;
+}
+
+QWidget* WalkFixture::makeScreen(const QString& screen)
+{
+    return screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
+}
+
+QWidget* WalkFixture::makeShellPage(const QString& key)
+{
+    if (key.startsWith(QLatin1String("main")))
+        return m_hooks.mainPage(key.mid(4).toInt(), nullptr);
+    if (key == QLatin1String("account"))
+        return m_hooks.accountPage();
+    if (key == QLatin1String("admin"))
+        return m_hooks.adminPage();
+    if (key == QLatin1String("notifications"))
+        return m_hooks.notificationsPage(QStringLiteral("school"));
+    if (key.startsWith(QLatin1String("route:")))
+        return m_hooks.routePage(RoutePage(key.mid(6).toInt()), {{QStringLiteral("type"), QStringLiteral("All")}});
+    return nullptr;
+}
+
+void WalkFixture::waitSettled(const QWidget* page, int paintMs)
+{
+    hometest::waitUntilQuiet(m_world->server(), 500, 10000, page, 50);
+    QTest::qWait(paintMs);
+}
+
+void WalkFixture::showAndSettle(QWidget* page, int paintMs)
+{
+    m_world->show(page);
+    waitSettled(page, paintMs);
+}
+
+void WalkFixture::endRow()
+{
+    hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
+    m_shell.reset();
+}
+
+void WalkFixture::endRun()
+{
+    m_shell.reset();
+    m_world.reset();
+    services().setSecureStore(nullptr);
+}
+
+} // namespace walk

@@ -1,0 +1,143 @@
+#pragma once
+// What the walks over the running shell share. One local school server
+// serves every row of a run; a row whose server did not start fails, never
+// skips. Each row starts from the world renewed (providers, caches, session
+// signed in in the row's role, language, theme, window), with the shell's
+// screens and hooks registered as the application registers them. The
+// tables of the registered screens and of the builders' pages, the shell's
+// own pages, opening a page and waiting until it settles, and the clean-up
+// between rows and after the run live here; a walk's file keeps what it
+// checks.
+//
+//   class TestX : public walk::WalkFixture {
+//       Q_OBJECT
+//   private slots:
+//       void screens_data() { walk::addRows("screen", walk::registeredPages(), {"ar", "en"}); }
+//       void screens()
+//       {
+//           QFETCH(QString, role);
+//           QFETCH(QString, screen);
+//           QFETCH(QString, language);
+//           REQUIRE_STARTED(start({.role = role, .language = language}), "the local school server");
+//           QWidget* page = makeScreen(screen);
+//           showAndSettle(page);
+//           ...
+//       }
+//   };
+
+#include "../home/HomeTestSupport.h"
+#include "FixtureStarted.h"
+
+#include "Providers/Home_Provider.h"
+#include "UI/ShellContext.h"
+
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace walk {
+
+// How one row's world starts.
+struct Setting {
+    QString role{};
+    QString language = QStringLiteral("ar");
+    // Empty: the world's own theme; else "light" or "dark".
+    QString theme{};
+    QSize size{1280, 720};
+    // The server's texts carry markup, a mnemonic and direction marks.
+    bool hostileText = false;
+    // The shell's screens registered and a shell context made over them;
+    // off for a walk that shows the application's own home window.
+    bool shell = true;
+};
+
+// A page of a walk's table: its name, the role that opens it, and whether
+// it shows a text of the server in a widget a walk reads once loaded.
+struct Page {
+    QString name;
+    QString role;
+    bool showsServerText = false;
+};
+
+// The registered screens the walks visit, as RegisteredScreens.h lists
+// them; withUnlisted adds every other registered screen (the builders'
+// pages among them) for the administration, so that a screen registered
+// later is walked at once.
+QList<Page> registeredPages(bool withUnlisted = false);
+
+// The pages and sheets pushed through builders of their own
+// (BuilderPages.h); withForms adds the forms they push.
+QList<Page> builderPages(bool withForms = false);
+
+// The role a registered screen is opened by: the one its list names, else
+// the administration.
+QString roleOf(const QString& screen);
+
+// Registered screens that are neither visited, a builder's page, nor left
+// out with a reason.
+QStringList unwalkedScreens();
+
+// Adds a walk's table: the columns "role", pageColumn, "language", "theme"
+// and "showsServerText", and a row for each page in each language and
+// theme that keep allows (all when keep is empty). A row is named by its
+// page, then by its language and its theme where the walk has more than
+// one of them.
+void addRows(const char* pageColumn, const QList<Page>& pages, const QStringList& languages = {QStringLiteral("ar")},
+             const QStringList& themes = {QString()},
+             const std::function<bool(const Page& page, const QString& language)>& keep = {});
+
+// The pages the shell's routes open, by the names rows give them.
+const QList<std::pair<const char*, RoutePage>>& routes();
+
+// The shell's main pages: home, library, posts, social, short videos,
+// activities, top students.
+constexpr int kMainPages = 7;
+
+class WalkFixture : public QObject {
+    Q_OBJECT
+
+protected:
+    // Starts the row's world: the server on the first row, renewed on the
+    // next ones; false (with the server's reason logged) when it did not
+    // start.
+    bool start(const Setting& setting);
+
+    // The registered screen made as its opener makes it, with the arguments
+    // it passes (rows and texts of the server's sample).
+    QWidget* makeScreen(const QString& screen);
+
+    // A page of the shell by its key: "main<n>", "account", "admin" (the
+    // administration hub), "notifications" (the school's) or "route:<n>";
+    // nullptr for any other key.
+    QWidget* makeShellPage(const QString& key);
+
+    // Waits until the server has been quiet for a while, every read has
+    // been taken and every picture under page has arrived or failed, then
+    // paintMs more for the last paint.
+    void waitSettled(const QWidget* page, int paintMs = 100);
+
+    // Shows page as the first page of the window, then waits as above.
+    void showAndSettle(QWidget* page, int paintMs = 100);
+
+    // Sheets, menus and dialogs a row left open, and its shell, go; the
+    // world stays for the next row.
+    void endRow();
+    // The world and its server go.
+    void endRun();
+
+    std::unique_ptr<hometest::World> m_world;
+    Home_Provider m_provider;
+    std::unique_ptr<ShellContext> m_shell;
+    ShellHooks m_hooks;
+
+protected slots:
+    void cleanup() { endRow(); }
+    void cleanupTestCase() { endRun(); }
+};
+
+} // namespace walk
