@@ -5,9 +5,8 @@
 // pages left open, and a card that paints its age is painted again. The
 // clock is a fixed one the test moves; nothing waits for real time.
 
-#include "../home/HomeTestSupport.h"
-#include "FakeWindowManager.h"
 #include "RegisteredScreens.h"
+#include "WalkFixture.h"
 
 #include "Admin/Pay/PaymentCard.h"
 #include "Home/Event_details.h"
@@ -17,21 +16,16 @@
 #include "Home/Notifications.h"
 #include "Home/Videos.h"
 #include "Home/buildNotification.h"
-#include "Providers/Home_Provider.h"
 #include "SampleData.h"
 #include "Screen/Posts/Posts_Show.h"
 #include "Services/Clock.h"
-#include "Services/Scheduler.h"
 #include "TestMain.h"
 #include "UI/ScreenRegistry.h"
-#include "UI/ShellBranding.h"
-#include "UI/ShellContext.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/RelativeTime.h"
 #include "library/Activities.h"
 #include "localization/Languages.h"
-#include "main.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -173,28 +167,17 @@ protected:
 
 } // namespace agesfollow
 
-class TestAgesFollowClock : public QObject {
+class TestAgesFollowClock : public walk::WalkFixture {
     Q_OBJECT
 
-    std::unique_ptr<hometest::World> m_world;
-    Home_Provider m_homeProvider;
-    std::unique_ptr<ShellContext> m_shell;
-    ShellHooks m_hooks;
     std::shared_ptr<FixedClock> m_clock;
 
     bool start(const QString& role)
     {
-        services().setSecureStore(std::make_shared<MemorySecureStore>());
-        m_world = std::make_unique<hometest::World>(role);
-        if (!m_world->ready)
+        if (!WalkFixture::start({.role = role}))
             return false;
         m_clock = std::make_shared<FixedClock>(QDateTime::currentDateTime());
         services().setClock(m_clock);
-        m_hooks = {};
-        velmora::registerShellScreens(m_hooks);
-        m_shell = std::make_unique<ShellContext>(m_homeProvider, m_hooks, std::make_shared<ManualScheduler>(),
-                                                 std::make_shared<FakeWindowManager>(),
-                                                 ShellBranding::fromSettings(appSettings()));
         return true;
     }
 
@@ -268,14 +251,13 @@ class TestAgesFollowClock : public QObject {
     }
 
 private slots:
+    // Each row starts a world of its own.
     void cleanup()
     {
-        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
-        m_shell.reset();
-        m_world.reset();
+        endRow();
+        endRun();
         services().setClock(nullptr);
         m_clock.reset();
-        services().setSecureStore(nullptr);
     }
 
     void shownAgesFollowTheClock_data()
@@ -307,7 +289,7 @@ private slots:
     {
         QFETCH(QString, place);
         QFETCH(QString, role);
-        QVERIFY2(start(role), qPrintable(m_world->error));
+        REQUIRE_STARTED(start(role), "the local school server");
         QWidget* page = open(place);
         QVERIFY2(page, qPrintable(place + QStringLiteral(": no page")));
         const QList<agesfollow::ShownAge> before = agesfollow::agesUnder(page);
@@ -333,7 +315,7 @@ private slots:
     // the turned card painted again with the new age.
     void paintedAgeIsPaintedAgain()
     {
-        QVERIFY2(start(QStringLiteral("student")), qPrintable(m_world->error));
+        REQUIRE_STARTED(start(QStringLiteral("student")), "the local school server");
         m_clock->setNow(QDateTime(QDate(2025, 12, 10), QTime(9, 0, 40)));
         Json row = Json::object();
         row["title"] = "رحلة";

@@ -8,22 +8,14 @@
 // screen registered in the shell is either visited or left out with a
 // reason, and a new one fails the last test until it is named.
 
-#include "../home/HomeTestSupport.h"
 #include "BuilderPages.h"
-#include "FakeWindowManager.h"
 #include "RegisteredScreens.h"
+#include "WalkFixture.h"
 
-#include "Providers/Home_Provider.h"
 #include "SampleData.h"
-#include "Services/Scheduler.h"
 #include "TestMain.h"
-#include "UI/ScreenRegistry.h"
-#include "UI/ShellBranding.h"
-#include "UI/ShellContext.h"
-#include "UI/SlideRightRoute.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/PlainLabel.h"
-#include "main.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -190,44 +182,11 @@ Findings inspectAll()
 
 } // namespace
 
-class TestHostileText : public QObject {
+class TestHostileText : public walk::WalkFixture {
     Q_OBJECT
 
-    std::unique_ptr<hometest::World> m_world;
-    Home_Provider m_provider;
-    std::unique_ptr<ShellContext> m_shell;
-    ShellHooks m_hooks;
-
-    // Starts the world for role with the server in hostile text and the
-    // shell's screens registered, as the application does.
-    bool start(const QString& role)
-    {
-        // One server for every row: a row renews the world.
-        if (m_world && m_world->ready) {
-            m_world->renew(role);
-        } else {
-            services().setSecureStore(std::make_shared<MemorySecureStore>());
-            m_world = std::make_unique<hometest::World>(role);
-            if (!m_world->ready)
-                return false;
-        }
-        m_world->server().setHostileText(true);
-        m_hooks = {};
-        velmora::registerShellScreens(m_hooks);
-        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
-                                                 std::make_shared<FakeWindowManager>(),
-                                                 ShellBranding::fromSettings(appSettings()));
-        return true;
-    }
-
-    // Shows page and waits until the server has been quiet for a while and
-    // every picture has arrived or failed.
-    void showAndSettle(QWidget* page)
-    {
-        m_world->show(page);
-        hometest::waitUntilQuiet(m_world->server(), 500, 10000, page, 50);
-        QTest::qWait(50);
-    }
+    // The world for role with the server in hostile text.
+    bool start(const QString& role) { return WalkFixture::start({.role = role, .hostileText = true}); }
 
     static void report(const QString& visited, const Findings& found, bool showsServerText)
     {
@@ -295,18 +254,6 @@ private slots:
         QCOMPARE(found.decorated, rich ? 0 : 1);
     }
 
-    void cleanup()
-    {
-        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
-        m_shell.reset();
-    }
-
-    void cleanupTestCase()
-    {
-        m_world.reset();
-        services().setSecureStore(nullptr);
-    }
-
     // The shell's own pages, for every role: the seven main pages, the
     // account page, the administration hub (staff) and the school
     // notifications.
@@ -318,7 +265,7 @@ private slots:
         const QStringList roles{QStringLiteral("guest"), QStringLiteral("student"), QStringLiteral("staff"),
                                 QStringLiteral("employee"), QStringLiteral("admin"), QStringLiteral("owner")};
         for (const QString& role : roles) {
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < walk::kMainPages; ++i) {
                 // The main pages: home, library, posts, social, short videos,
                 // activities, top students; the library and the social page
                 // show the school's own texts only.
@@ -331,13 +278,9 @@ private slots:
             if (role == QLatin1String("student"))
                 QTest::addRow("%s notifications", qPrintable(role)) << role << QStringLiteral("notifications") << true;
         }
-        const QList<std::pair<const char*, RoutePage>> routes{
-            {"news", RoutePage::News},     {"event", RoutePage::Event},       {"activities", RoutePage::Activities},
-            {"ads", RoutePage::Ads},       {"homework", RoutePage::Homework}, {"degrees", RoutePage::Degrees},
-            {"report", RoutePage::Report}, {"unit", RoutePage::Unit},         {"schedule", RoutePage::Schedule}};
         // News, events, announcements and homework paint their cards' texts.
         const QList<RoutePage> painted{RoutePage::News, RoutePage::Event, RoutePage::Ads, RoutePage::Homework};
-        for (const auto& [name, page] : routes)
+        for (const auto& [name, page] : walk::routes())
             QTest::addRow("student route %s", name) << QStringLiteral("student")
                                                     << QStringLiteral("route:%1").arg(int(page)) << !painted.contains(page);
     }
@@ -347,43 +290,26 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, page);
         QFETCH(bool, showsServerText);
-        QVERIFY2(start(role), qPrintable(m_world->error));
-        QWidget* widget = nullptr;
-        if (page.startsWith(QLatin1String("main")))
-            widget = m_hooks.mainPage(page.mid(4).toInt(), nullptr);
-        else if (page == QLatin1String("account"))
-            widget = m_hooks.accountPage();
-        else if (page == QLatin1String("admin"))
-            widget = m_hooks.adminPage();
-        else if (page == QLatin1String("notifications"))
-            widget = m_hooks.notificationsPage(QStringLiteral("school"));
-        else if (page.startsWith(QLatin1String("route:")))
-            widget = m_hooks.routePage(RoutePage(page.mid(6).toInt()), {{QStringLiteral("type"), QStringLiteral("All")}});
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* widget = makeShellPage(page);
         QVERIFY2(widget, qPrintable(page));
-        showAndSettle(widget);
+        showAndSettle(widget, 50);
         report(role + QLatin1Char(' ') + page, inspectAll(), showsServerText);
     }
 
     // The screens registered by name, each opened as its opener does, with
     // the arguments it would pass: rows and texts of the hostile sample.
-    void registeredScreens_data()
-    {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("screen");
-        QTest::addColumn<bool>("showsServerText");
-        for (const auto& [screen, role, shows] : visited())
-            QTest::newRow(qPrintable(screen)) << role << screen << shows;
-    }
+    void registeredScreens_data() { walk::addRows("screen", walk::registeredPages()); }
 
     void registeredScreens()
     {
         QFETCH(QString, role);
         QFETCH(QString, screen);
         QFETCH(bool, showsServerText);
-        QVERIFY2(start(role), qPrintable(m_world->error));
-        QWidget* widget = screens::make(screen, argumentsFor(screen, m_world->server().data()));
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* widget = makeScreen(screen);
         QVERIFY2(widget, qPrintable(screen + QStringLiteral(" was not made")));
-        showAndSettle(widget);
+        showAndSettle(widget, 50);
         report(screen, inspectAll(), showsServerText);
     }
 
@@ -391,57 +317,29 @@ private slots:
     // activities and books, the student, class and announcement sheets, the
     // combined payments and the plan form), each opened through its opener
     // over the opener's page.
-    void builderPages_data()
-    {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<bool>("showsServerText");
-        for (const builderpages::BuilderPage& page : builderpages::pages())
-            QTest::newRow(qPrintable(page.name)) << page.role << page.name << page.showsServerText;
-    }
+    void builderPages_data() { walk::addRows("page", walk::builderPages()); }
 
     void builderPages()
     {
         QFETCH(QString, role);
         QFETCH(QString, page);
         QFETCH(bool, showsServerText);
-        QVERIFY2(start(role), qPrintable(m_world->error));
+        REQUIRE_STARTED(start(role), "the local school server");
         QWidget* opened = builderpages::open(page, *m_world);
         QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
-        hometest::waitUntilQuiet(m_world->server(), 500, 10000, opened, 50);
-        QTest::qWait(50);
+        waitSettled(opened, 50);
         report(page, inspectAll(), showsServerText);
     }
 
     // Every screen the shell registers is visited above or left out below.
     void everyRegisteredScreenIsNamed()
     {
-        ShellHooks hooks;
-        velmora::registerShellScreens(hooks);
-        QStringList named;
-        for (const auto& visit : visited())
-            named << std::get<0>(visit);
-        for (const builderpages::BuilderPage& page : builderpages::pages())
-            named << page.name;
-        const QHash<QString, QString> left = leftOut();
-        QStringList unnamed;
-        for (const QString& name : screens::names()) {
-            if (!named.contains(name) && !left.contains(name))
-                unnamed << name;
-        }
+        const QStringList unnamed = walk::unwalkedScreens();
         QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("registered but neither visited nor left out: ")
                                                + unnamed.join(QStringLiteral(", "))));
+        const QHash<QString, QString> left = registeredscreens::leftOut();
         for (auto it = left.cbegin(); it != left.cend(); ++it)
             qInfo().noquote() << "left out" << it.key() << "-" << it.value();
-    }
-
-private:
-private:
-    static QList<std::tuple<QString, QString, bool>> visited() { return registeredscreens::visited(); }
-    static QHash<QString, QString> leftOut() { return registeredscreens::leftOut(); }
-    static QVariantMap argumentsFor(const QString& screen, SampleData& data)
-    {
-        return registeredscreens::argumentsFor(screen, data);
     }
 };
 

@@ -6,24 +6,17 @@
 // where it shows. The PNGs land in <build>/artifacts as
 // look-<what>-<theme>.png.
 
-#include "FixtureStarted.h"
-#include "../home/HomeTestSupport.h"
-#include "FakeWindowManager.h"
+#include "WalkFixture.h"
 
 #include "Account.h"
 #include "Admin/RisingSheet.h"
 #include "Admin/StudentDetails.h"
-#include "Providers/Home_Provider.h"
 #include "Services/Pdf/PageFormats.h"
 #include "Services/Platform/PrintService.h"
-#include "Services/Scheduler.h"
 #include "TestDocuments.h"
 #include "TestMain.h"
 #include "UI/ScreenRegistry.h"
-#include "UI/ShellBranding.h"
-#include "UI/ShellContext.h"
 #include "Widget/StudentFabMenu.h"
-#include "main.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -55,35 +48,8 @@ QImage withPopups(QWidget* window)
 
 } // namespace lookshots
 
-class TestLookShots : public QObject {
+class TestLookShots : public walk::WalkFixture {
     Q_OBJECT
-
-    std::unique_ptr<hometest::World> m_world;
-    Home_Provider m_provider;
-    std::unique_ptr<ShellContext> m_shell;
-    ShellHooks m_hooks;
-
-    bool start(const QString& role, const QString& theme)
-    {
-        services().setSecureStore(std::make_shared<MemorySecureStore>());
-        m_world = std::make_unique<hometest::World>(role, QStringLiteral("ar"), QSize(1024, 720));
-        if (!m_world->ready)
-            return false;
-        m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
-        m_hooks = {};
-        velmora::registerShellScreens(m_hooks);
-        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
-                                                 std::make_shared<FakeWindowManager>(),
-                                                 ShellBranding::fromSettings(appSettings()));
-        return true;
-    }
-
-    void showAndSettle(QWidget* page)
-    {
-        m_world->show(page);
-        hometest::waitUntilQuiet(m_world->server(), 500, 10000, page, 50);
-        QTest::qWait(100);
-    }
 
     // With a focus, only that part of the picture (window coordinates,
     // widened by a margin) is kept: the part whose look is shown.
@@ -105,14 +71,6 @@ class TestLookShots : public QObject {
     }
 
 private slots:
-    void cleanup()
-    {
-        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
-        m_shell.reset();
-        m_world.reset();
-        services().setSecureStore(nullptr);
-    }
-
     void pictures_data()
     {
         QTest::addColumn<QString>("what");
@@ -130,7 +88,10 @@ private slots:
         QFETCH(QString, theme);
         const bool studentSide = what == QLatin1String("student-switcher") || what == QLatin1String("account-menu")
                                  || what == QLatin1String("notifications");
-        REQUIRE_STARTED(start(studentSide ? QStringLiteral("student") : QStringLiteral("admin"), theme), "the local school server");
+        REQUIRE_STARTED(start({.role = studentSide ? QStringLiteral("student") : QStringLiteral("admin"),
+                               .theme = theme,
+                               .size = QSize(1024, 720)}),
+                        "the local school server");
         QWidget* window = m_world->window.get();
         const QString name = QStringLiteral("look-%1-%2.png").arg(what, theme);
 

@@ -11,20 +11,13 @@
 // the English rule reads the others, and only texts that have an English
 // form.
 
-#include "../home/HomeTestSupport.h"
-#include "FakeWindowManager.h"
-#include "RegisteredScreens.h"
+#include "WalkFixture.h"
 
-#include "Providers/Home_Provider.h"
 #include "SampleData.h"
-#include "Services/Scheduler.h"
 #include "TestMain.h"
 #include "UI/Design/PageFrame.h"
-#include "UI/ScreenRegistry.h"
 #include "UI/ShellBranding.h"
-#include "UI/ShellContext.h"
 #include "localization/Languages.h"
-#include "main.h"
 #include "utils/lookup_lists.h"
 
 #include <QAbstractButton>
@@ -164,69 +157,28 @@ QStringList arabicForms(const QStringList& texts)
 
 } // namespace onelanguage
 
-class TestOneLanguage : public QObject {
+class TestOneLanguage : public walk::WalkFixture {
     Q_OBJECT
 
-    std::unique_ptr<hometest::World> m_world;
-    Home_Provider m_provider;
-    std::unique_ptr<ShellContext> m_shell;
-    ShellHooks m_hooks;
-
-    bool start(const QString& role, const QString& language)
-    {
-        if (m_world && m_world->ready) {
-            m_world->renew(role, language, QSize(1280, 1000));
-        } else {
-            services().setSecureStore(std::make_shared<MemorySecureStore>());
-            m_world = std::make_unique<hometest::World>(role, language, QSize(1280, 1000));
-            if (!m_world->ready)
-                return false;
-        }
-        m_hooks = {};
-        velmora::registerShellScreens(m_hooks);
-        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
-                                                 std::make_shared<FakeWindowManager>(),
-                                                 ShellBranding::fromSettings(appSettings()));
-        return true;
-    }
-
 private slots:
-    void cleanup()
-    {
-        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
-        m_shell.reset();
-    }
-
-    void cleanupTestCase()
-    {
-        m_world.reset();
-        services().setSecureStore(nullptr);
-    }
-
     void registeredScreens_data()
     {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("screen");
-        QTest::addColumn<QString>("language");
-        for (const auto& [screen, role, shows] : registeredscreens::visited()) {
-            Q_UNUSED(shows)
-            QTest::addRow("%s, ar", qPrintable(screen)) << role << screen << QStringLiteral("ar");
-            // The administration's screens are Arabic in both languages.
-            if (role == QLatin1String("student"))
-                QTest::addRow("%s, en", qPrintable(screen)) << role << screen << QStringLiteral("en");
-        }
+        // The administration's screens are Arabic in both languages.
+        walk::addRows("screen", walk::registeredPages(), {QStringLiteral("ar"), QStringLiteral("en")}, {QString()},
+                      [](const walk::Page& page, const QString& language) {
+                          return language == QLatin1String("ar") || page.role == QLatin1String("student");
+                      });
     }
     void registeredScreens()
     {
         QFETCH(QString, role);
         QFETCH(QString, screen);
         QFETCH(QString, language);
-        QVERIFY2(start(role, language), "the local school server did not start");
-        QWidget* page = screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
+        REQUIRE_STARTED(start({.role = role, .language = language, .size = QSize(1280, 1000)}),
+                        "the local school server");
+        QWidget* page = makeScreen(screen);
         QVERIFY2(page, qPrintable(screen + QStringLiteral(" was not made")));
-        m_world->show(page);
-        hometest::waitUntilQuiet(m_world->server(), 500, 10000, page, 50);
-        QTest::qWait(100);
+        showAndSettle(page);
         const QStringList texts = onelanguage::interfaceTexts(page);
         const QStringList wrong = language == QLatin1String("ar")
             ? onelanguage::latinWords(texts, onelanguage::dataWords(m_world->server().data()))

@@ -9,24 +9,16 @@
 // screen registered in the shell is either measured or left out with a
 // reason.
 
-#include "FixtureStarted.h"
-#include "../home/HomeTestSupport.h"
 #include "BuilderPages.h"
-#include "FakeWindowManager.h"
-#include "RegisteredScreens.h"
 #include "RenderedContrast.h"
+#include "WalkFixture.h"
 
-#include "Providers/Home_Provider.h"
 #include "Services/Pdf/PDFviewerPro.h"
-#include "Services/Scheduler.h"
 #include "TestDocuments.h"
 #include "TestMain.h"
 #include "UI/ScreenRegistry.h"
-#include "UI/ShellBranding.h"
-#include "UI/ShellContext.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/Admin/ShowPDF.h"
-#include "main.h"
 
 // What a press opens, and the shell as a user runs it.
 #include "Account.h"
@@ -57,42 +49,13 @@ const QStringList kThemes{QStringLiteral("light"), QStringLiteral("dark")};
 
 } // namespace screencontrast
 
-class TestScreenContrast : public QObject {
+class TestScreenContrast : public walk::WalkFixture {
     Q_OBJECT
 
-    std::unique_ptr<hometest::World> m_world;
-    Home_Provider m_provider;
-    std::unique_ptr<ShellContext> m_shell;
-    ShellHooks m_hooks;
-
+    // Taller than the screenshots, so that more of each page is measured.
     bool start(const QString& role, const QString& theme)
     {
-        // Taller than the screenshots, so that more of each page is measured.
-        // One server for every row: a row renews the world.
-        if (m_world && m_world->ready) {
-            m_world->renew(role, QStringLiteral("ar"), QSize(1280, 1000));
-        } else {
-            services().setSecureStore(std::make_shared<MemorySecureStore>());
-            m_world = std::make_unique<hometest::World>(role, QStringLiteral("ar"), QSize(1280, 1000));
-            if (!m_world->ready)
-                return false;
-        }
-        m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
-        m_hooks = {};
-        velmora::registerShellScreens(m_hooks);
-        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
-                                                 std::make_shared<FakeWindowManager>(),
-                                                 ShellBranding::fromSettings(appSettings()));
-        return true;
-    }
-
-    // Shows page and waits until the server has been quiet for a while and
-    // every picture has arrived or failed.
-    void showAndSettle(QWidget* page)
-    {
-        m_world->show(page);
-        hometest::waitUntilQuiet(m_world->server(), 500, 10000, page, 50);
-        QTest::qWait(100);
+        return WalkFixture::start({.role = role, .theme = theme, .size = QSize(1280, 1000)});
     }
 
     // The page's texts, then each drop-down's open list and each button's
@@ -132,29 +95,10 @@ class TestScreenContrast : public QObject {
     }
 
 private slots:
-    void cleanup()
-    {
-        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
-        m_shell.reset();
-    }
-
-    void cleanupTestCase()
-    {
-        m_world.reset();
-        services().setSecureStore(nullptr);
-    }
-
     // The screens registered by name, each opened as its opener does.
     void registeredScreens_data()
     {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("screen");
-        QTest::addColumn<QString>("theme");
-        for (const auto& [screen, role, shows] : registeredscreens::visited()) {
-            Q_UNUSED(shows)
-            for (const QString& theme : screencontrast::kThemes)
-                QTest::addRow("%s, %s", qPrintable(screen), qPrintable(theme)) << role << screen << theme;
-        }
+        walk::addRows("screen", walk::registeredPages(), {QStringLiteral("ar")}, screencontrast::kThemes);
     }
     void registeredScreens()
     {
@@ -162,8 +106,7 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, theme);
         REQUIRE_STARTED(start(role, theme), "the local school server");
-        QWidget* widget =
-            screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
+        QWidget* widget = makeScreen(screen);
         QVERIFY2(widget, qPrintable(screen + QStringLiteral(" was not made")));
         showAndSettle(widget);
         const QStringList low = measure(widget);
@@ -178,13 +121,7 @@ private slots:
     // measured.
     void builderPages_data()
     {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("theme");
-        for (const builderpages::BuilderPage& page : builderpages::pages()) {
-            for (const QString& theme : screencontrast::kThemes)
-                QTest::addRow("%s, %s", qPrintable(page.name), qPrintable(theme)) << page.role << page.name << theme;
-        }
+        walk::addRows("page", walk::builderPages(), {QStringLiteral("ar")}, screencontrast::kThemes);
     }
     void builderPages()
     {
@@ -194,8 +131,7 @@ private slots:
         REQUIRE_STARTED(start(role, theme), "the local school server");
         QWidget* opened = builderpages::open(page, *m_world);
         QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
-        hometest::waitUntilQuiet(m_world->server(), 500, 10000, opened, 50);
-        QTest::qWait(100);
+        waitSettled(opened);
         // A sheet is read without the page dimmed behind it.
         const bool sheet = opened != m_world->navigator->topPage();
         const QStringList low = measure(opened, sheet);
@@ -214,7 +150,7 @@ private slots:
         QTest::addColumn<QString>("theme");
         for (const QString& theme : screencontrast::kThemes) {
             for (const char* role : {"student", "admin"}) {
-                for (int i = 0; i < 7; ++i)
+                for (int i = 0; i < walk::kMainPages; ++i)
                     QTest::addRow("%s main%d, %s", role, i, qPrintable(theme))
                         << QString::fromLatin1(role) << QStringLiteral("main%1").arg(i) << theme;
                 QTest::addRow("%s account, %s", role, qPrintable(theme))
@@ -235,16 +171,8 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, theme);
         REQUIRE_STARTED(start(role, theme), "the local school server");
-        QWidget* widget = nullptr;
-        if (page.startsWith(QLatin1String("main")))
-            widget = m_hooks.mainPage(page.mid(4).toInt(), nullptr);
-        else if (page == QLatin1String("account"))
-            widget = m_hooks.accountPage();
-        else if (page == QLatin1String("admin"))
-            widget = m_hooks.adminPage();
-        else if (page == QLatin1String("notifications"))
-            widget = m_hooks.notificationsPage(QStringLiteral("school"));
-        else if (page == QLatin1String("preview"))
+        QWidget* widget = makeShellPage(page);
+        if (page == QLatin1String("preview"))
             widget = new ShowPDF(testdocs::onePagePdf(), QStringLiteral("report.pdf"));
         else if (page == QLatin1String("pdf"))
             widget = new PDFviewerPro(QStringLiteral("الدرجات"),
@@ -447,19 +375,7 @@ private slots:
     // its reason) in the shared list of the walks.
     void everyRegisteredScreenIsMeasured()
     {
-        ShellHooks hooks;
-        velmora::registerShellScreens(hooks);
-        QStringList named;
-        for (const auto& visit : registeredscreens::visited())
-            named << std::get<0>(visit);
-        for (const builderpages::BuilderPage& page : builderpages::pages())
-            named << page.name;
-        const QHash<QString, QString> left = registeredscreens::leftOut();
-        QStringList unnamed;
-        for (const QString& name : screens::names()) {
-            if (!named.contains(name) && !left.contains(name))
-                unnamed << name;
-        }
+        const QStringList unnamed = walk::unwalkedScreens();
         QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("registered but neither measured nor left out: ")
                                                + unnamed.join(QStringLiteral(", "))));
     }

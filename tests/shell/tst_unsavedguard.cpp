@@ -11,10 +11,10 @@
 // the save: once the write has ended it goes (the page's work is stored) or
 // tells how the write ended (not sent, or no answer: it may be stored).
 
-#include "../home/HomeTestSupport.h"
 #include "FakeWindowManager.h"
 #include "LeaveQuestion.h"
 #include "RegisteredScreens.h"
+#include "WalkFixture.h"
 
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/CourseFormSheet.h"
@@ -114,10 +114,9 @@ bool change(QWidget* input, QWidget* page)
 
 } // namespace unsavedguard_test
 
-class tst_UnsavedGuard : public QObject {
+class tst_UnsavedGuard : public walk::WalkFixture {
     Q_OBJECT
 
-    std::unique_ptr<hometest::World> m_world;
     std::shared_ptr<FakeWindowManager> m_windows;
     QList<int> m_quits;
     ManualScheduler m_scheduler;
@@ -126,11 +125,7 @@ class tst_UnsavedGuard : public QObject {
     // button) as the first page.
     bool start(const QString& role)
     {
-        if (m_world && m_world->ready)
-            m_world->renew(role);
-        else
-            m_world = std::make_unique<hometest::World>(role);
-        if (!m_world->ready)
+        if (!WalkFixture::start({.role = role, .shell = false}))
             return false;
         new MessageHost(m_world->window.get(), &m_scheduler);
         m_windows = std::make_shared<FakeWindowManager>();
@@ -177,32 +172,14 @@ class tst_UnsavedGuard : public QObject {
 private slots:
     void cleanup()
     {
-        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
+        endRow();
         MyHomePageWindows::setOptions({});
         platform().reset();
         net::setWriteLimit(std::chrono::milliseconds(0));
     }
 
-    void cleanupTestCase() { m_world.reset(); }
-
-    void everyPageWithInputAsks_data()
-    {
-        QTest::addColumn<QString>("screen");
-        QTest::addColumn<QString>("role");
-        ShellHooks hooks;
-        velmora::registerShellScreens(hooks);
-        QStringList visited;
-        for (const auto& [name, role, shows] : registeredscreens::visited()) {
-            Q_UNUSED(shows);
-            visited.append(name);
-            QTest::newRow(qPrintable(name)) << name << role;
-        }
-        // Every registered screen is walked or left out with its reason.
-        for (const QString& name : screens::names()) {
-            if (!visited.contains(name) && !registeredscreens::leftOut().contains(name))
-                QTest::newRow(qPrintable(name)) << name << QStringLiteral("admin");
-        }
-    }
+    // Every registered screen is walked or left out with its reason.
+    void everyPageWithInputAsks_data() { walk::addRows("screen", walk::registeredPages(true)); }
 
     // Before: the attendance sheet, the class transfer, the branch choice,
     // the photo folders' new name and choice and the photo sets' pictures
