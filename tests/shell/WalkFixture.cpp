@@ -4,6 +4,9 @@
 #include "FakeWindowManager.h"
 #include "RegisteredScreens.h"
 
+#include "Account.h"
+#include "Admin/RisingSheet.h"
+#include "Admin/StudentDetails.h"
 #include "Services/Scheduler.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellBranding.h"
@@ -158,6 +161,66 @@ void WalkFixture::showAndSettle(QWidget* page, int paintMs)
 {
     m_world->show(page);
     waitSettled(page, paintMs);
+}
+
+// Waits until shown holds; false, with what did not show logged, when it
+// did not within timeoutMs.
+static bool waitShown(const std::function<bool()>& shown, const char* what, int timeoutMs = 5000)
+{
+    if (QTest::qWaitFor(shown, timeoutMs))
+        return true;
+    qWarning("%s did not show", what);
+    return false;
+}
+
+account::StudentSwitcher* WalkFixture::openStudentSwitcher(int paintMs)
+{
+    session().student2 = true;
+    session().userLoginFullname2 = QStringLiteral("سارة كريم");
+    auto* page = qobject_cast<Account*>(m_hooks.accountPage());
+    if (!page)
+        return nullptr;
+    showAndSettle(page);
+    account::StudentSwitcher* shown = page->showStudentSwitcher();
+    if (!shown || !waitShown([shown] { return shown->menu()->item(2)->isVisible(); }, "the switcher's names"))
+        return nullptr;
+    QTest::qWait(paintMs);
+    return shown;
+}
+
+QWidget* WalkFixture::openGradeReportTicked(int paintMs)
+{
+    QWidget* page = screens::make(QStringLiteral("examDegreeReport"), {});
+    if (!page)
+        return nullptr;
+    showAndSettle(page);
+    QList<QWidget*> cards;
+    if (!waitShown([&] { return !(cards = page->findChildren<QWidget*>(QStringLiteral("reportExamCard"))).isEmpty(); },
+                   "the grade report's exams", 10000))
+        return nullptr;
+    QTest::mouseClick(cards.first(), Qt::LeftButton, {}, QPoint(cards.first()->width() / 2, 6));
+    if (!waitShown([page] { return !page->findChildren<QWidget*>(QStringLiteral("selectedExamChip")).isEmpty(); },
+                   "the ticked exam's chip"))
+        return nullptr;
+    QTest::qWait(paintMs);
+    return page;
+}
+
+StudentSheet* WalkFixture::openDetailsSheet(const QString& screen, const QString& button, int paintMs)
+{
+    QWidget* page = screens::make(screen, {});
+    if (!page)
+        return nullptr;
+    showAndSettle(page);
+    QAbstractButton* press = nullptr;
+    if (!waitShown([&] { return (press = page->findChild<QAbstractButton*>(button)) && press->isVisible(); },
+                   "the details button", 10000))
+        return nullptr;
+    press->click();
+    if (!waitShown([page] { return !StudentSheet::openSheets(page).isEmpty(); }, "the details sheet"))
+        return nullptr;
+    QTest::qWait(RisingSheet::kEnterMs + paintMs);
+    return StudentSheet::openSheets(page).constLast();
 }
 
 void WalkFixture::endRow()

@@ -40,6 +40,11 @@
 #include <functional>
 #include <memory>
 
+class StudentSheet;
+namespace account {
+class StudentSwitcher;
+}
+
 namespace walk {
 
 // How one row's world starts.
@@ -123,6 +128,17 @@ protected:
 
     // Shows page as the first page of the window, then waits as above.
     void showAndSettle(QWidget* page, int paintMs = 100);
+
+    // What a press opens, pressed as the user presses it and waited for,
+    // then paintMs more; nullptr (with what did not show logged) when it
+    // did not open.
+    // The account page's student switcher, with a second student stored.
+    account::StudentSwitcher* openStudentSwitcher(int paintMs = 100);
+    // The grade report (the page) with its first exam ticked.
+    QWidget* openGradeReportTicked(int paintMs = 100);
+    // The details sheet the button named button opens on the registered
+    // list screen.
+    StudentSheet* openDetailsSheet(const QString& screen, const QString& button, int paintMs = 100);
 
     // Sheets, menus and dialogs a row left open, and its shell, go; the
     // world stays for the next row.

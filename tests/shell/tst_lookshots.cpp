@@ -9,8 +9,6 @@
 #include "WalkFixture.h"
 
 #include "Account.h"
-#include "Admin/RisingSheet.h"
-#include "Admin/StudentDetails.h"
 #include "Services/Pdf/PageFormats.h"
 #include "Services/Platform/PrintService.h"
 #include "TestDocuments.h"
@@ -96,15 +94,8 @@ private slots:
         const QString name = QStringLiteral("look-%1-%2.png").arg(what, theme);
 
         if (what == QLatin1String("student-switcher")) {
-            session().student2 = true;
-            session().userLoginFullname2 = QStringLiteral("سارة كريم");
-            auto* page = qobject_cast<Account*>(m_hooks.accountPage());
-            QVERIFY(page);
-            showAndSettle(page);
-            account::StudentSwitcher* shown = page->showStudentSwitcher();
-            QVERIFY(shown);
-            QTRY_VERIFY(shown->menu()->item(2)->isVisible());
-            QTest::qWait(100);
+            account::StudentSwitcher* shown = openStudentSwitcher();
+            QVERIFY2(shown, "the student switcher did not open");
             saveImage(lookshots::withPopups(window), name, in(shown, window));
         } else if (what == QLatin1String("account-menu")) {
             QWidget* page = m_hooks.accountPage();
@@ -149,33 +140,20 @@ private slots:
             saveImage(dialog->grab().toImage(), name);
             dialog->reject();
         } else if (what == QLatin1String("grade-report-ticks")) {
-            QWidget* page = screens::make(QStringLiteral("examDegreeReport"), {});
-            QVERIFY(page);
-            showAndSettle(page);
-            QList<QWidget*> cards;
-            QTRY_VERIFY_WITH_TIMEOUT(!(cards = page->findChildren<QWidget*>(QStringLiteral("reportExamCard"))).isEmpty(),
-                                     10000);
-            QTest::mouseClick(cards.first(), Qt::LeftButton, {}, QPoint(cards.first()->width() / 2, 6));
-            QTRY_VERIFY(!page->findChildren<QWidget*>(QStringLiteral("selectedExamChip")).isEmpty());
-            QTest::qWait(100);
+            QWidget* page = openGradeReportTicked();
+            QVERIFY2(page, "the grade report's exam was not ticked");
             // The first cards, ticked and not; a tick builds the cards anew.
             QRect shown;
-            cards = page->findChildren<QWidget*>(QStringLiteral("reportExamCard"));
+            const QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("reportExamCard"));
             for (QWidget* card : cards.mid(0, 3))
                 shown = shown.united(in(card, window));
             saveImage(lookshots::withPopups(window), name, shown.intersected(window->rect()));
         } else {
             const bool staffFile = what == QLatin1String("staff-file-details");
-            QWidget* page =
-                screens::make(staffFile ? QStringLiteral("AdsStaff_Manage") : QStringLiteral("Student_Manage"), {});
-            QVERIFY(page);
-            showAndSettle(page);
-            const QString button = staffFile ? QStringLiteral("staffFileViewButton") : QStringLiteral("studentDetailsButton");
-            QAbstractButton* press = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((press = page->findChild<QAbstractButton*>(button)) && press->isVisible(), 10000);
-            press->click();
-            QTRY_VERIFY(!StudentSheet::openSheets(page).isEmpty());
-            QTest::qWait(RisingSheet::kEnterMs + 100);
+            QVERIFY2(openDetailsSheet(staffFile ? QStringLiteral("AdsStaff_Manage") : QStringLiteral("Student_Manage"),
+                                      staffFile ? QStringLiteral("staffFileViewButton")
+                                                : QStringLiteral("studentDetailsButton")),
+                     qPrintable(what + QStringLiteral(" did not open")));
             saveImage(lookshots::withPopups(window), name);
         }
     }

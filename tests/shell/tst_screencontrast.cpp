@@ -209,47 +209,25 @@ private slots:
         QStringList low;
         QWidget* opened = nullptr;
         if (switcher) {
-            session().student2 = true;
-            session().userLoginFullname2 = QStringLiteral("سارة كريم");
-            auto* page = qobject_cast<Account*>(m_hooks.accountPage());
-            QVERIFY(page);
-            showAndSettle(page);
-            account::StudentSwitcher* shown = page->showStudentSwitcher();
-            QVERIFY(shown);
-            QTRY_VERIFY(shown->menu()->item(2)->isVisible());
-            QTest::qWait(50);
-            opened = shown;
+            opened = openStudentSwitcher(50);
+            QVERIFY2(opened, "the student switcher did not open");
         } else if (what == QLatin1String("grade report exams")) {
-            QWidget* page = screens::make(QStringLiteral("examDegreeReport"), {});
-            QVERIFY(page);
-            showAndSettle(page);
-            QList<QWidget*> cards;
-            const QString card = QStringLiteral("reportExamCard");
-            QTRY_VERIFY_WITH_TIMEOUT(!(cards = page->findChildren<QWidget*>(card)).isEmpty(), 10000);
-            QTest::mouseClick(cards.first(), Qt::LeftButton, {}, QPoint(cards.first()->width() / 2, 6));
-            QTRY_VERIFY(!page->findChildren<QWidget*>(QStringLiteral("selectedExamChip")).isEmpty());
-            QTest::qWait(50);
-            opened = page;
-            low << renderedcontrast::failures(renderedcontrast::readTickBoxes(page));
+            opened = openGradeReportTicked(50);
+            QVERIFY2(opened, "the grade report's exam was not ticked");
+            low << renderedcontrast::failures(renderedcontrast::readTickBoxes(opened));
         } else {
             const bool staffFile = what == QLatin1String("staff file details");
             const bool announcement = what == QLatin1String("announcement details");
-            QWidget* page = screens::make(staffFile      ? QStringLiteral("AdsStaff_Manage")
-                                          : announcement ? QStringLiteral("Ads_Manage")
-                                                         : QStringLiteral("Student_Manage"),
-                                          {});
-            QVERIFY(page);
-            showAndSettle(page);
-            const QString name = staffFile      ? QStringLiteral("staffFileViewButton")
-                                 : announcement ? QStringLiteral("adShowButton")
-                                                : QStringLiteral("studentDetailsButton");
-            QAbstractButton* press = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((press = page->findChild<QAbstractButton*>(name)) && press->isVisible(), 10000);
-            press->click();
-            QTRY_VERIFY(!StudentSheet::openSheets(page).isEmpty());
-            QTest::qWait(RisingSheet::kEnterMs + 50);
+            StudentSheet* sheet = openDetailsSheet(staffFile      ? QStringLiteral("AdsStaff_Manage")
+                                                   : announcement ? QStringLiteral("Ads_Manage")
+                                                                  : QStringLiteral("Student_Manage"),
+                                                   staffFile      ? QStringLiteral("staffFileViewButton")
+                                                   : announcement ? QStringLiteral("adShowButton")
+                                                                  : QStringLiteral("studentDetailsButton"),
+                                                   50);
+            QVERIFY2(sheet, qPrintable(what + QStringLiteral(" did not open")));
             // The sheet's panel: the page under its veil is not read.
-            opened = StudentSheet::openSheets(page).constLast()->panel();
+            opened = sheet->panel();
         }
         low << measure(opened, true);
         low.removeDuplicates();
