@@ -56,8 +56,8 @@ struct Setting {
     QSize size{1280, 720};
     // The server's texts carry markup, a mnemonic and direction marks.
     bool hostileText = false;
-    // The shell's screens registered and a shell context made over them;
-    // off for a walk that shows the application's own home window.
+    // A shell context made over the shell's hooks, the one pages reach as
+    // current; off for a walk that shows the application's own home window.
     bool shell = true;
 };
 
