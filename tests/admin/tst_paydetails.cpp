@@ -175,8 +175,18 @@ void tst_PayDetails::lines_data()
                                     << QStringLiteral("المبلغ: 12abc");
     QTest::newRow("words") << withField(sampleRow(), "money", Json("150000")) << 7
                            << QStringLiteral("المبلغ كتابتاً: ") + Tafqeet::convert(QStringLiteral("150000"));
-    QTest::newRow("no words for decimals") << withField(sampleRow(), "money", Json("150000.00")) << 7
-                                           << QStringLiteral("المبلغ كتابتاً: ");
+    // The figures and words of one payment read as its receipt prints them:
+    // exact, with the words of the amount shown.
+    QTest::newRow("words of zero decimals") << withField(sampleRow(), "money", Json("150000.00")) << 7
+                                            << QStringLiteral("المبلغ كتابتاً: مائة وخمسون ألفًا");
+    QTest::newRow("amount with a fraction") << withField(sampleRow(), "money", Json("100.5")) << 6
+                                            << QStringLiteral("المبلغ: 100.5 د.ع");
+    QTest::newRow("words with a fraction") << withField(sampleRow(), "money", Json("100.5")) << 7
+                                           << QStringLiteral("المبلغ كتابتاً: مائة فاصلة خمسة");
+    QTest::newRow("no words for a negative") << withField(sampleRow(), "money", Json("-5")) << 7
+                                             << QStringLiteral("المبلغ كتابتاً: ");
+    QTest::newRow("no words for no number") << withField(sampleRow(), "money", Json("12abc")) << 7
+                                            << QStringLiteral("المبلغ كتابتاً: ");
     QTest::newRow("method") << sampleRow() << 8 << QStringLiteral("طريقة الدفع: نقداً");
     QTest::newRow("date blank") << sampleRow() << 9 << QStringLiteral("التاريخ: 2026-03-05");
     QTest::newRow("time blank") << sampleRow() << 10 << QStringLiteral("الوقت: 14:07:00");
@@ -199,9 +209,11 @@ void tst_PayDetails::lines_data()
 
     const Json exact = withField(withField(sampleRow(), "cost", Json("0.3")), "total_paid_by_student", Json(0.1));
     QTest::newRow("exact remainder") << withField(exact, "cost", Json("1000000.3")) << 12
-                                     << QStringLiteral("المبلغ المتبقي: 1,000,000  د.ع");
-    QTest::newRow("half rounds away") << withField(exact, "cost", Json("0.6")) << 12
-                                      << QStringLiteral("المبلغ المتبقي: 1  د.ع");
+                                     << QStringLiteral("المبلغ المتبقي: 1,000,000.2  د.ع");
+    QTest::newRow("a half stays a half") << withField(exact, "cost", Json("0.6")) << 12
+                                         << QStringLiteral("المبلغ المتبقي: 0.5  د.ع");
+    QTest::newRow("cost with a fraction") << withField(sampleRow(), "cost", Json("700000.25")) << 11
+                                          << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): 700,000.25  د.ع");
     QTest::newRow("paid above cost")
         << withField(withField(sampleRow(), "cost", Json("100000")), "total_paid_by_student", Json("150000")) << 12
         << QStringLiteral("المبلغ المتبقي: -50,000  د.ع");
@@ -241,8 +253,8 @@ void tst_PayDetails::negativeRemainderKeepsItsSign()
     row["total_paid_by_student"] = "150000.5";
     PayDetails* page = openDetails(row);
     // The left-to-right mark keeps the minus on the left inside Arabic text.
-    QVERIFY(page->lineText(12).contains(QStringLiteral(u"\u200E-50,001")));
-    QCOMPARE(admintest::plain(page->lineText(13)), QStringLiteral("المبلغ المدفوع: 150,001  د.ع"));
+    QVERIFY(page->lineText(12).contains(QStringLiteral(u"\u200E-50,000.5")));
+    QCOMPARE(admintest::plain(page->lineText(13)), QStringLiteral("المبلغ المدفوع: 150,000.5  د.ع"));
 }
 
 void tst_PayDetails::registryRefusesWhatIsNoRow()

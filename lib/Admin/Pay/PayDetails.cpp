@@ -20,7 +20,6 @@
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
-#include "Widget/TextMoney.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -64,10 +63,11 @@ pay::Money negated(const pay::Money& amount)
     return pay::Money::parse(text).value_or(pay::Money());
 }
 
-// TextMoney of an exact amount written as a decimal number.
+// Every figure of one payment is shown exact, as its receipt prints it and
+// as its amount in words reads.
 QString moneyText(const pay::Money& amount)
 {
-    return TextMoney(amount.plainText());
+    return amount.exactGroupedText();
 }
 
 // An amount kept left to right as one unit (its sign stays on its left),
@@ -147,11 +147,11 @@ PayDetails::PayDetails(const Json& payment, QWidget* parent) : QWidget(parent), 
     // as received, and then no remainder can be worked out.
     const std::optional<pay::Money> cost = parseToDouble(row, "cost");
     const std::optional<pay::Money> paid = parseToDouble(row, "total_paid_by_student");
-    const QString costText = cost ? TextMoney(pay::valueText(row, "cost").value_or(QStringLiteral("0")))
-                                  : pay::textOf(row, "cost");
+    const QString costText = cost ? moneyText(*cost) : pay::textOf(row, "cost");
     const QString money = pay::textOf(row, "money");
-    bool moneyOk = false;
-    const QString moneyShown = TextMoney(money, &moneyOk);
+    const std::optional<pay::Money> amount = pay::Money::parse(money);
+    const bool moneyOk = amount.has_value();
+    const QString moneyShown = amount ? moneyText(*amount) : QString();
     const QString paidText = paid ? moneyText(*paid) : pay::textOf(row, "total_paid_by_student");
     const QString remainingText = cost && paid ? moneyText(*cost + negated(*paid)) : QStringLiteral("—");
     const QString twoBlanks = QStringLiteral("  ");
@@ -164,7 +164,7 @@ PayDetails::PayDetails(const Json& payment, QWidget* parent) : QWidget(parent), 
         QStringLiteral("السنة: ") + bidi::isolateLtr(pay::textOf(row, "year")),
         QStringLiteral("المبلغ: ") + (moneyOk ? withCurrency(moneyShown, QStringLiteral(" "), currency)
                                                : bidi::isolate(money)),
-        QStringLiteral("المبلغ كتابتاً: ") + Tafqeet::convert(money),
+        QStringLiteral("المبلغ كتابتاً: ") + (amount ? pay::amountInWords(*amount) : QString()),
         QStringLiteral("طريقة الدفع: ") + bidi::isolate(pay::textOf(row, "payment_method")),
         QStringLiteral("التاريخ: ") + bidi::isolateLtr(day.value_or(date)),
         QStringLiteral("الوقت: ") + bidi::isolateLtr(clock.value_or(QString())),
