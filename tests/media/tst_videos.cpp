@@ -6,6 +6,7 @@
 // videos only at the last loaded one.
 
 #include "../home/HomeTestSupport.h"
+#include "BlockWatch.h"
 
 #include "Home/HomeRecords.h"
 #include "Home/TikTok.h"
@@ -154,6 +155,7 @@ struct OpenedTag {
 class TestVideos : public QObject {
     Q_OBJECT
 private slots:
+    void init();
     void cleanup();
 
     // Rules.
@@ -204,6 +206,9 @@ private:
 
     std::unique_ptr<hometest::World> m_world;
     std::shared_ptr<QList<videos_test::OpenedTag>> m_tags;
+    // The feed's pages play their videos: no call into a player may hold the
+    // window's thread until CTest's limit (past the bound the test fails).
+    std::unique_ptr<BlockWatch> m_watch;
 };
 
 bool TestVideos::start(const QString& role, const QString& language, QSize size)
@@ -231,10 +236,17 @@ TikTok* TestVideos::showFeed(bool closeFlag)
     return m_world->show(new TikTok(closeFlag));
 }
 
+void TestVideos::init()
+{
+    m_watch = std::make_unique<BlockWatch>(std::chrono::seconds(60), QTest::currentTestFunction());
+}
+
 void TestVideos::cleanup()
 {
+    m_watch->step("closing the pages and the server");
     screens::unregisterScreen(QStringLiteral("Hashtag"));
     m_world.reset();
+    m_watch.reset();
 }
 
 // ---- Rules ----------------------------------------------------------------

@@ -5,6 +5,7 @@
 // their pages; once the last player has gone the back end's memory is
 // released, and a video opened after that plays again.
 
+#include "BlockWatch.h"
 #include "FixtureStarted.h"
 #include "TestMain.h"
 #include "ViewerTestSupport.h"
@@ -54,10 +55,14 @@ private:
     std::unique_ptr<PrivateHome> m_home;
     std::unique_ptr<TestSchoolServer> m_school;
     QString m_builtPlugin;
+    // No call into a player may hold the window's thread until CTest's
+    // limit: past this bound the test fails, naming the step.
+    std::unique_ptr<BlockWatch> m_watch;
 };
 
 void TestMediaPlugin::init()
 {
+    m_watch = std::make_unique<BlockWatch>(std::chrono::seconds(45), QTest::currentTestFunction());
     m_builtPlugin = mediaplugin::pluginPath();
     m_home = std::make_unique<PrivateHome>();
     m_school = std::make_unique<TestSchoolServer>();
@@ -66,9 +71,11 @@ void TestMediaPlugin::init()
 
 void TestMediaPlugin::cleanup()
 {
+    m_watch->step("closing the server and the players' home");
     mediaplugin::setPluginPath(m_builtPlugin);
     m_school.reset();
     m_home.reset();
+    m_watch.reset();
 }
 
 void TestMediaPlugin::withoutThePluginNothingPlays_data()

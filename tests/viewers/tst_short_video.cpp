@@ -7,6 +7,8 @@
 
 #include "ViewerTestSupport.h"
 
+#include "BlockWatch.h"
+
 #include "Providers/Video_Tiktok_Provider.h"
 #include "Services/AppServices.h"
 #include "Services/Text/ExpandableText.h"
@@ -71,10 +73,14 @@ private:
     std::unique_ptr<Video_Tiktok_Provider> m_provider;
     std::unique_ptr<TikTokPlayer> m_player;
     std::shared_ptr<FakeUrlOpener> m_opener;
+    // The pages play their video: no call into the player may hold the
+    // window's thread until CTest's limit (past the bound the test fails).
+    std::unique_ptr<BlockWatch> m_watch;
 };
 
 void TestShortVideo::init()
 {
+    m_watch = std::make_unique<BlockWatch>(std::chrono::seconds(45), QTest::currentTestFunction());
     m_home = std::make_unique<PrivateHome>();
     m_school = std::make_unique<TestSchoolServer>();
     QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
@@ -84,11 +90,13 @@ void TestShortVideo::init()
 
 void TestShortVideo::cleanup()
 {
+    m_watch->step("closing the short-video page and the server");
     m_player.reset();
     m_provider.reset();
     setUrlOpener(nullptr);
     m_school.reset();
     m_home.reset();
+    m_watch.reset();
 }
 
 void TestShortVideo::openFirstVideo()

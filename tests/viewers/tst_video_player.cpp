@@ -9,6 +9,7 @@
 #include "BlockWatch.h"
 
 #include "Services/Video/BestVideoPlayer.h"
+#include "Services/Video/MediaPlugin.h"
 #include "Services/Video/TikTokPlayer.h"
 #include "Services/Video/VideoProgressBar.h"
 #include "Services/Video/VideoSurface.h"
@@ -19,6 +20,7 @@
 #include "TestMain.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
@@ -58,6 +60,8 @@ private slots:
     void leavingWhileDownloadingReleasesEverything();
     void unplayableVideoKeepsTheLoadingLook();
     void shortVideoPageTogglesPlayback();
+    void playerAskedWhileItConnects_data();
+    void playerAskedWhileItConnects();
     void schoolLogoIsDrawnFittedAndCentred_data();
     void schoolLogoIsDrawnFittedAndCentred();
 
@@ -233,6 +237,85 @@ void TestVideoPlayer::shortVideoPageTogglesPlayback()
     QVERIFY(!paused->isVisible());
     m_watch->step("the end of the short-video test");
     QVERIFY(saveScreenshot(&page, QStringLiteral("short-video")));
+}
+
+// A player whose streams are still being connected, asked to stop, seek,
+// pause, take another source or go, at moments from at once to well into
+// the loading: the window's thread always comes back (past BlockWatch's
+// bound the test fails naming the step), and what was asked is done once
+// the video has loaded. Without a sound output no sound system is tried.
+void TestVideoPlayer::playerAskedWhileItConnects_data()
+{
+    QTest::addColumn<QString>("asked");
+    for (const char* asked : {"leave", "stop", "seek", "pause before play", "another source"})
+        QTest::newRow(asked) << QString::fromLatin1(asked);
+}
+
+void TestVideoPlayer::playerAskedWhileItConnects()
+{
+    QFETCH(QString, asked);
+    using Status = media::Player::Status;
+    using Playback = media::Player::Playback;
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Failed to connect: ")));
+    m_watch->step("loading the media plug-in");
+    media::Backend* backend = mediaplugin::backend();
+    QVERIFY2(backend, qPrintable(mediaplugin::pluginPath()));
+    const QUrl clip = QUrl::fromLocalFile(QStringLiteral(VELMORA_SOURCE_DIR "/server/files/") + kSample);
+    for (int round = 0; round < 5; ++round) {
+        const std::string step = asked.toStdString() + ", round " + std::to_string(round) + ": ";
+        auto player = backend->createPlayer(true);
+        Status status = Status::NoMedia;
+        media::Player::Listener listener;
+        listener.statusChanged = [&status](Status now) { status = now; };
+        player->setListener(listener);
+        player->setLooping(true);
+        m_watch->step(step + "setting the source");
+        player->setSource(clip);
+        if (asked != QLatin1String("pause before play")) {
+            m_watch->step(step + "playing while the streams connect");
+            player->play();
+        }
+        // From at once to well into the loading.
+        QTest::qWait(round * 20);
+        const auto loaded = [&status] { return status != Status::NoMedia && status != Status::Loading; };
+        if (asked == QLatin1String("leave")) {
+            m_watch->step(step + "leaving the player while it connects");
+            player.reset();
+            QCOMPARE(backend->liveObjects(), 0);
+            continue;
+        }
+        if (asked == QLatin1String("stop")) {
+            m_watch->step(step + "stopping the player while it connects");
+            player->stop();
+            QVERIFY2(QTest::qWaitFor(loaded, 15000), step.c_str());
+            QTRY_COMPARE(player->playback(), Playback::Stopped);
+            QCOMPARE(player->position(), 0);
+        } else if (asked == QLatin1String("seek")) {
+            m_watch->step(step + "pausing and seeking while the player connects");
+            player->pause();
+            player->setPosition(1200);
+            QVERIFY2(QTest::qWaitFor(loaded, 15000), step.c_str());
+            QTRY_COMPARE(player->playback(), Playback::Paused);
+            QTRY_VERIFY2(std::abs(player->position() - 1200) <= 100,
+                         qPrintable(QStringLiteral("at %1 ms after a seek to 1200 ms").arg(player->position())));
+        } else if (asked == QLatin1String("pause before play")) {
+            m_watch->step(step + "pausing a player that never played while it connects");
+            player->pause();
+            QVERIFY2(QTest::qWaitFor(loaded, 15000), step.c_str());
+            QTRY_COMPARE(player->playback(), Playback::Paused);
+        } else {
+            m_watch->step(step + "giving the player another source while it connects");
+            player->setSource(clip);
+            player->play();
+            QVERIFY2(QTest::qWaitFor(loaded, 15000), step.c_str());
+            QTRY_VERIFY2_WITH_TIMEOUT(player->hasFrame(), "the second source shows no picture", 5000);
+            QCOMPARE(player->playback(), Playback::Playing);
+        }
+        m_watch->step(step + "closing the loaded player");
+        player.reset();
+        QCOMPARE(backend->liveObjects(), 0);
+    }
+    m_watch->step("the end of the connecting test");
 }
 
 VELMORA_TEST_MAIN(TestVideoPlayer)

@@ -3,19 +3,24 @@
 
 #include "Services/Video/MediaBackend.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCamera>
 #include <QCameraDevice>
 #include <QDebug>
+#include <QFile>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QObject>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -31,12 +36,16 @@ std::function<void()>& idleListener()
     return listener;
 }
 
-// The last player or camera has gone: the application releases the memory
-// the back end held (it may also be about to let go of this code, so no
-// timer or queued call of ours may outlive this).
-void released()
+int& loadingLeft();
+
+// A player or camera (count 1) or a pipeline put aside (count 0) has gone.
+// Once nothing is left the application releases the memory the back end held
+// (it may also be about to let go of this code, so no timer or queued call of
+// ours may outlive this).
+void released(int count)
 {
-    if (--liveCount() > 0)
+    liveCount() -= count;
+    if (liveCount() > 0 || loadingLeft() > 0)
         return;
     if (const std::function<void()> listener = idleListener())
         listener();
@@ -138,78 +147,236 @@ void tell(const Function& function, Args&&... args)
     copy(std::forward<Args>(args)...);
 }
 
+// One source's pipeline: the player, its picture sink and, when this machine
+// has a sound output, its sound. Made anew for each source.
+//
+// Qt's GStreamer player connects its outputs on the decoder's thread when
+// the streams are found, holding the stream's lock while it waits for the
+// output's state lock; a flushing seek from the window's thread holds that
+// state lock while it waits for the stream's lock. The two met in a loaded
+// machine and the window stayed frozen for good. So, until the streams are
+// connected (the source is loaded or failed), nothing that seeks is asked of
+// the player: stop, positions and speeds wait for the load, and a pipeline
+// left while it loads is paused and put aside until it has loaded.
+class Pipeline final : public QObject {
+public:
+    explicit Pipeline(bool withSound)
+        : player(new QMediaPlayer(this))
+        , sink(new QVideoSink(this))
+    {
+        // Without an output device the sound would go to a sink that tries
+        // every sound system in turn while the streams are connected, and
+        // nothing would be heard.
+        if (withSound && !QMediaDevices::defaultAudioOutput().isNull()) {
+            audio = new QAudioOutput(this);
+            player->setAudioOutput(audio);
+        }
+        player->setVideoSink(sink);
+    }
+
+    ~Pipeline() override
+    {
+        // The pipeline goes first, then the outputs it fed and the file it read.
+        delete player;
+    }
+
+    // Stops and lets go of the source while the player is whole: Qt's player
+    // hears from its decoder as the decoder goes, and would otherwise hear
+    // it while it is being deleted.
+    void unload() { player->setSource(QUrl()); }
+
+    // A local file is read through the player's own source, whose data is
+    // handed over on this thread's event loop: no stream can be found (and
+    // no output connected) while setting the source seeks to its start.
+    void load(const QUrl& url)
+    {
+        if (url.isLocalFile()) {
+            file = std::make_unique<QFile>(url.toLocalFile());
+            if (file->open(QIODevice::ReadOnly)) {
+                player->setSourceDevice(file.get(), url);
+                return;
+            }
+            file.reset();
+        }
+        // The player reports what cannot be opened.
+        player->setSource(url);
+    }
+
+    bool isPlaying() const { return player->playbackState() == QMediaPlayer::PlayingState; }
+
+    QMediaPlayer* player;
+    QVideoSink* sink;
+    QAudioOutput* audio = nullptr;
+    std::unique_ptr<QFile> file;
+};
+
+int& loadingLeft()
+{
+    static int count = 0;
+    return count;
+}
+
+// The source is loaded or failed: its streams are connected, so the player
+// may seek and go.
+bool pastLoading(QMediaPlayer::MediaStatus status)
+{
+    return status != QMediaPlayer::NoMedia && status != QMediaPlayer::LoadingMedia;
+}
+
+// A pipeline left while it loads: paused, kept until it has loaded (or for
+// kLeftLoadingMs at most), then unloaded and deleted.
+constexpr int kLeftLoadingMs = 30000;
+
+void putAside(std::unique_ptr<Pipeline> pipeline)
+{
+    Pipeline* left = pipeline.release();
+    left->setParent(nullptr);
+    ++loadingLeft();
+    if (left->isPlaying())
+        left->player->pause();
+    auto ended = std::make_shared<bool>(false);
+    const auto end = [left, ended] {
+        if (std::exchange(*ended, true))
+            return;
+        left->player->disconnect(left);
+        QTimer::singleShot(0, left, [left] {
+            left->unload();
+            delete left;
+            --loadingLeft();
+            released(0);
+        });
+    };
+    QObject::connect(left->player, &QMediaPlayer::mediaStatusChanged, left, [end](QMediaPlayer::MediaStatus status) {
+        if (pastLoading(status))
+            end();
+    });
+    QTimer::singleShot(kLeftLoadingMs, left->player, end);
+}
+
 class QtPlayer final : public QObject, public media::Player {
 public:
     explicit QtPlayer(bool withSound)
-        : m_player(new QMediaPlayer(this))
-        , m_sink(new QVideoSink(this))
+        : m_withSound(withSound)
     {
         ++liveCount();
-        if (withSound) {
-            m_audio = new QAudioOutput(this);
-            m_player->setAudioOutput(m_audio);
-        }
-        m_player->setVideoSink(m_sink);
-        // The sink may report from the decoder's thread: the frame is taken
-        // on this object's (the window's) thread.
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            m_frame = frame;
-            tell(m_listener.frameChanged);
-        });
-        connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-                [this](QMediaPlayer::MediaStatus status) { tell(m_listener.statusChanged, statusOf(status)); });
-        connect(m_player, &QMediaPlayer::playbackStateChanged, this,
-                [this](QMediaPlayer::PlaybackState state) { tell(m_listener.playbackChanged, playbackOf(state)); });
-        connect(m_player, &QMediaPlayer::positionChanged, this,
-                [this](qint64 position) { tell(m_listener.positionChanged, position); });
-        connect(m_player, &QMediaPlayer::durationChanged, this,
-                [this](qint64 duration) { tell(m_listener.durationChanged, duration); });
-        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
-            if (error != QMediaPlayer::NoError)
-                tell(m_listener.failed, text);
-        });
     }
 
     ~QtPlayer() override
     {
         // Stopping reports a status change nobody may hear any more.
         m_listener = {};
-        m_player->disconnect(this);
-        m_sink->disconnect(this);
-        m_player->stop();
-        m_player->setVideoOutput(nullptr);
-        // The pipeline goes first, then the outputs it fed.
-        delete m_player;
-        released();
+        leave();
+        released(1);
     }
 
     void setListener(Listener listener) override { m_listener = std::move(listener); }
     void setSource(const QUrl& url) override
     {
+        leave();
         m_frame = QVideoFrame();
-        m_player->setSource(url);
+        m_pipeline = std::make_unique<Pipeline>(m_withSound);
+        m_loading = true;
+        m_pendingPosition = -1;
+        m_pendingStop = false;
+        m_pendingPause = false;
+        QMediaPlayer* player = m_pipeline->player;
+        player->setLoops(m_looping ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+        if (m_pipeline->audio)
+            m_pipeline->audio->setVolume(m_volume);
+        // The sink may report from the decoder's thread: the frame is taken
+        // on this object's (the window's) thread.
+        connect(m_pipeline->sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            m_frame = frame;
+            tell(m_listener.frameChanged);
+        });
+        connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (m_loading && pastLoading(status))
+                loaded();
+            tell(m_listener.statusChanged, statusOf(status));
+        });
+        connect(player, &QMediaPlayer::playbackStateChanged, this,
+                [this](QMediaPlayer::PlaybackState state) { tell(m_listener.playbackChanged, playbackOf(state)); });
+        connect(player, &QMediaPlayer::positionChanged, this,
+                [this](qint64 position) { tell(m_listener.positionChanged, position); });
+        connect(player, &QMediaPlayer::durationChanged, this,
+                [this](qint64 duration) { tell(m_listener.durationChanged, duration); });
+        connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
+            if (error != QMediaPlayer::NoError)
+                tell(m_listener.failed, text);
+        });
+        m_pipeline->load(url);
     }
-    void play() override { m_player->play(); }
-    void pause() override { m_player->pause(); }
-    void stop() override { m_player->stop(); }
-    void setPosition(qint64 ms) override { m_player->setPosition(ms); }
-    qint64 position() const override { return m_player->position(); }
-    qint64 duration() const override { return m_player->duration(); }
-    Playback playback() const override { return playbackOf(m_player->playbackState()); }
-    Status status() const override { return statusOf(m_player->mediaStatus()); }
-    bool hasVideo() const override { return m_player->hasVideo(); }
-    QSize resolution() const override { return m_player->metaData().value(QMediaMetaData::Resolution).toSize(); }
-    void setLooping(bool looping) override { m_player->setLoops(looping ? QMediaPlayer::Infinite : QMediaPlayer::Once); }
-    bool isLooping() const override { return m_player->loops() == QMediaPlayer::Infinite; }
-    void setPlaybackRate(qreal rate) override { m_player->setPlaybackRate(rate); }
-    qreal playbackRate() const override { return m_player->playbackRate(); }
+    void play() override
+    {
+        if (!m_pipeline)
+            return;
+        m_pendingStop = false;
+        m_pendingPause = false;
+        m_pipeline->player->play();
+    }
+    void pause() override
+    {
+        if (!m_pipeline)
+            return;
+        // Pausing a player that never played seeks to its start.
+        if (m_loading && !m_pipeline->isPlaying()) {
+            m_pendingPause = true;
+            return;
+        }
+        m_pipeline->player->pause();
+    }
+    void stop() override
+    {
+        if (!m_pipeline)
+            return;
+        if (m_loading) {
+            if (m_pipeline->isPlaying())
+                m_pipeline->player->pause();
+            m_pendingStop = true;
+            return;
+        }
+        m_pipeline->player->stop();
+    }
+    void setPosition(qint64 ms) override
+    {
+        if (m_loading)
+            m_pendingPosition = ms;
+        else if (m_pipeline)
+            m_pipeline->player->setPosition(ms);
+    }
+    qint64 position() const override { return m_pipeline ? m_pipeline->player->position() : 0; }
+    qint64 duration() const override { return m_pipeline ? m_pipeline->player->duration() : 0; }
+    Playback playback() const override
+    {
+        return m_pipeline ? playbackOf(m_pipeline->player->playbackState()) : Playback::Stopped;
+    }
+    Status status() const override { return m_pipeline ? statusOf(m_pipeline->player->mediaStatus()) : Status::NoMedia; }
+    bool hasVideo() const override { return m_pipeline && m_pipeline->player->hasVideo(); }
+    QSize resolution() const override
+    {
+        return m_pipeline ? m_pipeline->player->metaData().value(QMediaMetaData::Resolution).toSize() : QSize();
+    }
+    void setLooping(bool looping) override
+    {
+        m_looping = looping;
+        if (m_pipeline)
+            m_pipeline->player->setLoops(looping ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+    }
+    bool isLooping() const override { return m_looping; }
+    void setPlaybackRate(qreal rate) override
+    {
+        m_rate = rate;
+        if (m_pipeline && !m_loading)
+            m_pipeline->player->setPlaybackRate(rate);
+    }
+    qreal playbackRate() const override { return m_rate; }
     void setVolume(float volume) override
     {
         m_volume = volume;
-        if (m_audio)
-            m_audio->setVolume(volume);
+        if (m_pipeline && m_pipeline->audio)
+            m_pipeline->audio->setVolume(volume);
     }
-    float volume() const override { return m_audio ? m_audio->volume() : m_volume; }
+    float volume() const override { return m_volume; }
 
     bool hasFrame() const override { return m_frame.isValid(); }
     QSize frameSize() const override { return m_frame.isValid() ? m_frame.size() : QSize(); }
@@ -217,11 +384,50 @@ public:
     QImage frameImage() const override { return m_frame.isValid() ? frameToImage(m_frame) : QImage(); }
 
 private:
-    QMediaPlayer* m_player;
-    QVideoSink* m_sink;
-    QAudioOutput* m_audio = nullptr;
+    // The streams are connected: what was asked meanwhile is done now.
+    void loaded()
+    {
+        m_loading = false;
+        QMediaPlayer* player = m_pipeline->player;
+        if (m_pendingStop) {
+            player->stop();
+            return;
+        }
+        if (m_pendingPause)
+            player->pause();
+        if (m_pendingPosition >= 0)
+            player->setPosition(m_pendingPosition);
+        if (m_rate != 1.0)
+            player->setPlaybackRate(m_rate);
+    }
+
+    // The current source's pipeline goes: at once once loaded, or put aside
+    // until it has loaded.
+    void leave()
+    {
+        if (!m_pipeline)
+            return;
+        m_pipeline->player->disconnect(this);
+        m_pipeline->sink->disconnect(this);
+        m_frame = QVideoFrame();
+        if (m_loading) {
+            putAside(std::move(m_pipeline));
+            return;
+        }
+        m_pipeline->unload();
+        m_pipeline.reset();
+    }
+
+    const bool m_withSound;
+    std::unique_ptr<Pipeline> m_pipeline;
     QVideoFrame m_frame;
     Listener m_listener;
+    bool m_loading = false;
+    bool m_pendingStop = false;
+    bool m_pendingPause = false;
+    qint64 m_pendingPosition = -1;
+    bool m_looping = false;
+    qreal m_rate = 1.0;
     float m_volume = 1.0f;
 };
 
@@ -243,7 +449,7 @@ public:
         m_listener = {};
         m_sink.disconnect(this);
         stop();
-        released();
+        released(1);
     }
 
     void setFrameListener(std::function<void(const QImage&)> listener) override { m_listener = std::move(listener); }
