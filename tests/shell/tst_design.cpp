@@ -277,7 +277,7 @@ void TestDesign::dropDownListLaysOutCutTitles()
     const QString word = QStringLiteral("الصف الخامس ");
     const QString title = word.repeated(300000 / word.size());
     list->addItem(title, title);
-    list->addItem(shownText(title));
+    list->addItem(shownText(title, DropDown::kItemTextLimit));
     QAbstractItemDelegate* delegate = list->view()->itemDelegate();
     QStyleOptionViewItem option;
     option.initFrom(list->view());
