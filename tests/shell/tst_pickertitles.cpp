@@ -19,6 +19,8 @@
 
 #include "Admin/Attendance/CourseFormSheet.h"
 #include "Admin/Attendance/CourseManage.h"
+#include "Admin/Attendance/ReportScreen.h"
+#include "Admin/Attendance/TeacherReportTab.h"
 #include "Providers/Home_Provider.h"
 #include "SampleData.h"
 #include "Services/Scheduler.h"
@@ -87,7 +89,8 @@ Names namesIn(const QString& file)
     if (!source.open(QIODevice::ReadOnly))
         return names;
     const QString text = QString::fromUtf8(source.readAll());
-    static const QRegularExpression member(QString::fromLatin1(R"re(^[\w:<>,\s\*&]*?\b([A-Z]\w*)::~?\w+\()re"),
+    // Definitions start their line; Qt's own classes are everyone's.
+    static const QRegularExpression member(QString::fromLatin1(R"re(^(?:[\w:<>,\*&]+\s+)*?\b((?!Q[A-Z])[A-Z]\w*)::~?\w+\()re"),
                                            QRegularExpression::MultilineOption);
     static const QRegularExpression named(QString::fromLatin1(R"re(setObjectName\(QStringLiteral\("(\w+)"\)\))re"));
     for (QRegularExpressionMatchIterator it = member.globalMatch(text); it.hasNext();)
@@ -137,7 +140,7 @@ class TestPickerTitles : public QObject {
     void checkPickers(QWidget* page, const QString& what)
     {
         hometest::waitUntilQuiet(m_world->server(), 300, 10000, page, 50);
-        longtitles::pickClass(page, json::field(m_world->server().data().value("admin_students")[0], "class_id"));
+        longtitles::revealPickers(page, json::field(m_world->server().data().value("admin_students")[0], "class_id"));
         hometest::waitUntilQuiet(m_world->server(), 300, 10000, page, 50);
         QStringList faults;
         for (QComboBox* picker : page->findChildren<QComboBox*>()) {
@@ -256,6 +259,20 @@ private slots:
             sheet->open();
         }
         checkPickers(sheet, QStringLiteral("CourseFormSheet"));
+    }
+
+    // The attendance reports' teachers tab, whose picker lists the courses'
+    // teachers.
+    void reportTeachersTab()
+    {
+        REQUIRE_STARTED(start(QStringLiteral("admin")), "the local school server");
+        auto* report = static_cast<ReportScreen*>(screens::make(QStringLiteral("ReportScreen")));
+        QVERIFY(report);
+        m_world->show(report);
+        QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), 10000);
+        report->setCurrentTab(2);
+        QVERIFY(report->teacherTab());
+        checkPickers(report, QStringLiteral("ReportScreen/teachers"));
     }
 
     // Every source file that fills a drop-down from an answer showed a long

@@ -4,9 +4,11 @@
 // first row of each list made long (so an answer holds one long title and
 // stays under the answer limit), and the stored choices the forms show as
 // read when their lists lack them (a payment's method, currency and type, a
-// course's day, the options of a template's choice field), which are values
-// the server's word texts leave out. For the drop-downs that list them.
+// course's day, a template's type, the options of a template's choice field,
+// a gallery's name), which are values the server's word texts leave out; the
+// first teacher and branch as well. For the drop-downs that list them.
 
+#include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "SampleData.h"
 
 #include <QComboBox>
@@ -57,6 +59,23 @@ inline std::vector<std::string> documents(const SampleData& data)
 
 inline void lengthenStoredChoices(SampleData& data, qsizetype length)
 {
+    // The first teacher's name (the template's and the reports' teachers
+    // are the staff of that type), the first branch and the first gallery.
+    for (Json& row : data.value("admin_staff")) {
+        if (row.value("type", Json()) == "staff") {
+            SampleData::lengthenTexts(row, length);
+            break;
+        }
+    }
+    lengthenFirstRows(data.value("branches"), length);
+    for (Json& photo : data.value("photos")) {
+        if (photo.value("gallery", Json()).is_string()) {
+            lengthen(photo["gallery"], length);
+            break;
+        }
+    }
+    // A template of a type this version does not know, shown as stored.
+    lengthen(data.value("ridedidi")["templates"][0]["template_type"], length);
     Json& payment = data.value("payments")[0];
     for (const char* key : {"payment_method", "currency", "payment_type"})
         lengthen(payment[key], length);
@@ -78,11 +97,15 @@ inline void lengthen(SampleData& data, const std::vector<std::string>& names, qs
     lengthenStoredChoices(data, length);
 }
 
-// Each visible picker of page that offers the class classId (as text or as
-// a number) shows it, as a user picks it, so the pickers that list that
-// class's rows (its students) load.
-inline void pickClass(QWidget* page, const QString& classId)
+// The pickers page keeps out of sight until the user asks, brought out as
+// the user would: a template's sections opened (each lists the teachers),
+// and each visible picker that offers the class classId (as text or as a
+// number) showing it, so the pickers that list that class's rows (its
+// students) load.
+inline void revealPickers(QWidget* page, const QString& classId)
 {
+    if (auto* editor = qobject_cast<CreateTemplateScreen*>(page))
+        editor->expandAll();
     for (QComboBox* picker : page->findChildren<QComboBox*>()) {
         int index = picker->findData(classId);
         if (index < 0)
