@@ -22,9 +22,11 @@
 // sections, template options, stored types and values) while the first row
 // of each list the server holds carries its texts at 1.5 million characters:
 // one megabyte title per answer, which stays under the answer limit, so the
-// lists show it. Once the page has loaded and each picker that filters by
-// class shows the class of the first sample student (which loads the
-// students' pickers), the list of each drop-down is opened and closed again:
+// lists show it. Once the page has loaded and its pickers are brought out
+// as a user brings them out (a template's sections opened, each picker that
+// filters by class showing the class of the first sample student, which
+// loads the students' pickers), the list of each drop-down is opened and
+// closed again:
 // the longest block while the lists open is the time; longest_load_ms is the
 // longest block while the page loaded, longest_item the longest item, and
 // long_pickers how many pickers held a megabyte title.
