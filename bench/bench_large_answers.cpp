@@ -13,9 +13,10 @@
 // The edit forms are measured the same way, each opened on a record whose
 // stored text (a description, a note) runs to 1.5 million characters in one
 // paragraph, from the form's making until it has been shown and laid out
-// for half a second. The form shows such a text one part of 5,000
-// characters at a time; BM_LayOutOneParagraph/<length> shows how the block
-// grows with the length of the paragraph laid out.
+// for half a second (PayEdit/every_text: every stored text of the payment
+// long, its one-line fields included). The form shows such a text one part
+// of 5,000 characters at a time; BM_LayOutOneParagraph/<length> shows how
+// the block grows with the length of the paragraph laid out.
 //
 // BM_OpenPickersOverLargeAnswers opens each page whose drop-downs list texts
 // of the server (names of students, staff and teachers, branches, galleries,
@@ -297,6 +298,14 @@ const QList<QPair<QString, FormMaker>>& editForms()
              const Json row{{"pay_id", "1001"}, {"student", "أحمد علي حسن"}, {"title", "خامس ابتدائي"},
                             {"payment_type", "tuition"}, {"money", "250000"}, {"currency", "د.ع"},
                             {"payment_method", "نقداً"}, {"year", "2026-2027"}, {"note", json::toStd(text)}};
+             return [row] { return new PayEdit(row); };
+         }},
+        {QStringLiteral("PayEdit/every_text"),
+         [](const QString& text) -> Maker {
+             const std::string long_ = json::toStd(text);
+             const Json row{{"pay_id", "1001"}, {"student", long_}, {"title", long_},
+                            {"payment_type", long_}, {"money", "250000"}, {"currency", long_},
+                            {"payment_method", long_}, {"year", "2026-2027"}, {"note", long_}};
              return [row] { return new PayEdit(row); };
          }},
         {QStringLiteral("News_edit"),
