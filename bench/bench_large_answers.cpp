@@ -13,13 +13,24 @@
 // The edit forms are measured the same way, each opened on a record whose
 // stored text (a description, a note) runs to 1.5 million characters in one
 // paragraph, from the form's making until it has been shown and laid out
-// for half a second.
+// for half a second (PayEdit/every_text: every stored text of the payment
+// long, its one-line fields included). The form shows such a text one part
+// of 5,000 characters at a time; BM_LayOutOneParagraph/<length> shows how
+// the block grows with the length of the paragraph laid out.
 //
-// BM_OpenPickersOverLargeAnswers opens, once a form or list has loaded over
-// such answers, the list of each of its drop-downs and closes it again: the
-// longest block while the lists open, and the longest item the lists held
-// (longest_item: the classes' and subjects' pickers list the built-in
-// lookups, so only the server's names and stored values reach it).
+// BM_OpenPickersOverLargeAnswers opens each page whose drop-downs list texts
+// of the server (names of students, staff and teachers, branches, galleries,
+// sections, template options, stored types and values) while the first row
+// of each list the server holds carries its texts at 1.5 million characters:
+// one megabyte title per answer, which stays under the answer limit, so the
+// lists show it. Once the page has loaded and its pickers are brought out
+// as a user brings them out (a template's sections opened, each picker that
+// filters by class showing the class of the first sample student, which
+// loads the students' pickers), the list of each drop-down is opened and
+// closed again:
+// the longest block while the lists open is the time; longest_load_ms is the
+// longest block while the page loaded, longest_item the longest item, and
+// long_pickers how many pickers held a megabyte title.
 
 #include "../tests/home/HomeTestSupport.h"
 
@@ -27,6 +38,7 @@
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/Course.h"
 #include "Admin/Attendance/CoursesScreen.h"
+#include "Admin/Attendance/ReportScreen.h"
 #include "Admin/EditAds.h"
 #include "Admin/Exam/ExamDegreesScreen.h"
 #include "Admin/Exam/StudentExam.h"
@@ -37,7 +49,11 @@
 #include "Admin/Website/Event_Edit.h"
 #include "Admin/Website/News_edit.h"
 
+#include "../tests/shell/BuilderPages.h"
+#include "../tests/shell/RegisteredScreens.h"
+
 #include "BenchCertificates.h"
+#include "LongTitles.h"
 #include "BenchEventLoop.h"
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "Controllers.h"
@@ -50,6 +66,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QThread>
 #include <QTimer>
 
@@ -94,22 +111,49 @@ const QList<QPair<QString, std::function<QWidget*()>>>& postReads()
     return all;
 }
 
+// The documents whose rows reach a drop-down: students, staff and accounts,
+// galleries, plans and templates, courses, payments, units, the staff's
+// files and the branches (every document's first row at 1.5 million
+// characters would hold a gigabyte). The pickers of exams and of the pages
+// that show their pickers only on a tap list the built-in lookups or are
+// walked by tst_pickertitles.
+const std::vector<std::string> kPickedDocuments{"admin_students", "admin_staff", "accounts",    "photos",
+                                                "ridedidi",       "attendance",  "payments",    "units",
+                                                "admin_units",    "staff_files", "branches"};
+
+void lengthenPickedRows(SampleData& data)
+{
+    longtitles::lengthen(data, kPickedDocuments, kTextLength);
+}
+
+// How a server's texts are made long.
+enum class LongTexts {
+    // Every human text of each answer to a GET.
+    Answers,
+    // As Answers, and the staff's names, which a POST reads.
+    AnswersAndStaffNames,
+    // The first row of each list that reaches a drop-down (lengthenPickedRows).
+    FirstRows,
+};
+
 // The school server of the test world, served again from a thread of its own.
 class ServerThread {
 public:
-    // staffNames: the staff's names, which a POST reads (the long-text mode
-    // lengthens what GET reads), made as long as well.
-    explicit ServerThread(const SchoolServer::Options& options, bool staffNames = false)
+    explicit ServerThread(const SchoolServer::Options& options, LongTexts texts = LongTexts::Answers)
     {
         m_thread.start();
         m_host.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(&m_host, [this, options, staffNames] {
+        QMetaObject::invokeMethod(&m_host, [this, options, texts] {
             m_server = new SchoolServer(options);
-            if (staffNames)
-                SampleData::lengthenTexts(m_server->data().value("admin_staff"), kTextLength);
+            // The sample is loaded as the server starts.
             if (m_server->start())
                 m_base = m_server->baseUrl();
-            m_server->setLargeTexts(kTextLength);
+            if (texts == LongTexts::AnswersAndStaffNames)
+                SampleData::lengthenTexts(m_server->data().value("admin_staff"), kTextLength);
+            if (texts == LongTexts::FirstRows)
+                lengthenPickedRows(m_server->data());
+            else
+                m_server->setLargeTexts(kTextLength);
             // Counted where they arrive, so the window's thread never waits on the server's.
             QObject::connect(m_server, &SchoolServer::requestReceived, m_server, [this] { ++m_requests; });
         }, Qt::BlockingQueuedConnection);
@@ -256,6 +300,14 @@ const QList<QPair<QString, FormMaker>>& editForms()
                             {"payment_method", "نقداً"}, {"year", "2026-2027"}, {"note", json::toStd(text)}};
              return [row] { return new PayEdit(row); };
          }},
+        {QStringLiteral("PayEdit/every_text"),
+         [](const QString& text) -> Maker {
+             const std::string long_ = json::toStd(text);
+             const Json row{{"pay_id", "1001"}, {"student", long_}, {"title", long_},
+                            {"payment_type", long_}, {"money", "250000"}, {"currency", long_},
+                            {"payment_method", long_}, {"year", "2026-2027"}, {"note", long_}};
+             return [row] { return new PayEdit(row); };
+         }},
         {QStringLiteral("News_edit"),
          [](const QString& text) -> Maker {
              return [text] { return new News_edit(QStringLiteral("7"), QStringLiteral("يوم مفتوح"), text, text); };
@@ -312,22 +364,83 @@ void BM_OpenEditFormOnLongText(benchmark::State& state, const FormMaker& make)
     }
 }
 
+// How the layout of one paragraph grows with its length: the longest block
+// while a plain text editor 600 pixels wide shows length characters and is
+// laid out, as the edit forms show one part of a long text.
+void BM_LayOutOneParagraph(benchmark::State& state)
+{
+    const QString text = longText(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QWidget window;
+        window.resize(640, 480);
+        window.show();
+        bench::settle(50);
+        state.ResumeTiming();
+
+        TurnWatch watch;
+        auto* edit = new QPlainTextEdit(&window);
+        edit->setGeometry(20, 20, 600, 400);
+        edit->setPlainText(text);
+        edit->show();
+        bench::settle(300);
+        const qint64 longest = watch.longest();
+        state.SetIterationTime(double(longest) / 1000.0);
+        state.counters["longest_block_ms"] = double(longest);
+    }
+}
+
 // A page whose drop-downs list the server's titles and names, and the role
-// that opens it.
+// that opens it: a registered screen (with the arguments its opener passes)
+// or a page a list pushes through a builder of its own.
 struct PickerPage {
     const char* name;
     const char* role;
-    std::function<QWidget*()> make;
+    // Not registered: made here (a new template) or pushed by its opener.
+    std::function<QWidget*(hometest::World&)> make;
 };
 
 const QList<PickerPage>& pickerPages()
 {
+    const auto registered = [](const char* name, const char* role) {
+        return PickerPage{name, role, [name](hometest::World& world) -> QWidget* {
+                              const QString screen = QString::fromLatin1(name);
+                              QWidget* page =
+                                  screens::make(screen, registeredscreens::argumentsFor(screen, world.server().data()));
+                              return page ? world.show(page) : nullptr;
+                          }};
+    };
+    const auto pushed = [](const char* name, const char* role, const char* shownAs = nullptr) {
+        return PickerPage{shownAs ? shownAs : name, role, [name](hometest::World& world) {
+                              return builderpages::open(QString::fromLatin1(name), world);
+                          }};
+    };
     static const QList<PickerPage> pages{
-        {"UnitAdd", "admin", [] { return screens::make(QStringLiteral("UnitAdd")); }},
-        {"CreateTemplateScreen", "admin", []() -> QWidget* { return new CreateTemplateScreen; }},
-        {"ManageTemplatesScreen", "admin", [] { return screens::make(QStringLiteral("ManageTemplatesScreen")); }},
-        {"RidedidiHomeScreen", "staff", [] { return screens::make(QStringLiteral("RidedidiHomeScreen")); }},
-        {"AdsAdd", "admin", [] { return screens::make(QStringLiteral("AdsAdd")); }},
+        registered("UnitAdd", "admin"),
+        registered("UnitEdit", "admin"),
+        {"CreateTemplateScreen/new", "admin",
+         [](hometest::World& world) -> QWidget* { return world.show(new CreateTemplateScreen); }},
+        pushed("CreateTemplateScreen", "admin", "CreateTemplateScreen/edit"),
+        registered("ManageTemplatesScreen", "admin"),
+        registered("RidedidiHomeScreen", "staff"),
+        pushed("DynamicPlanFormScreen", "staff"),
+        registered("AdsAdd", "admin"),
+        registered("Pay_Add", "admin"),
+        registered("PayManage", "admin"),
+        pushed("PayEdit", "admin"),
+        registered("DegreeAdd", "admin"),
+        registered("ReportAdd", "admin"),
+        registered("Add_TopStudent", "admin"),
+        registered("StaffBranchPage", "admin"),
+        registered("ReportScreen", "admin"),
+        {"ReportScreen/teachers", "admin",
+         [](hometest::World& world) -> QWidget* {
+             auto* report = world.show(static_cast<ReportScreen*>(screens::make(QStringLiteral("ReportScreen"))));
+             for (int waited = 0; report->isLoading() && waited < 200; ++waited)
+                 bench::settle(50);
+             report->setCurrentTab(2);
+             return report;
+         }},
     };
     return pages;
 }
@@ -343,21 +456,35 @@ void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& s
         }
         ShellHooks hooks;
         velmora::registerShellScreens(hooks);
-        ServerThread server(world.server().options(), true);
+        // The rows an opener hands over came from the same answers.
+        lengthenPickedRows(world.server().data());
+        ServerThread server(world.server().options(), LongTexts::FirstRows);
         AppSettings settings = world.school().settings();
         settings.apiBaseUrl = server.baseUrl();
         services().setSettings(settings);
         resetMyHeaders();
         world.window->show();
         bench::settle(50);
-        QWidget* page = shown.make();
-        world.show(page);
+        const std::unique_ptr<TurnWatch> loading = std::make_unique<TurnWatch>();
+        QWidget* page = shown.make(world);
+        if (!page) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
         settleUntilQuiet(server);
-        const QList<DropDown*> pickers = page->findChildren<DropDown*>();
+        longtitles::revealPickers(page, json::field(world.server().data().value("admin_students")[0], "class_id"));
+        settleUntilQuiet(server);
+        const qint64 loadBlock = loading->longest();
+        const QList<QComboBox*> pickers = page->findChildren<QComboBox*>();
         qsizetype longestItem = 0;
-        for (const DropDown* picker : pickers) {
+        int longPickers = 0;
+        for (const QComboBox* picker : pickers) {
+            qsizetype longest = 0;
             for (int i = 0; i < picker->count(); ++i)
-                longestItem = std::max(longestItem, picker->itemText(i).size());
+                longest = std::max(longest, picker->itemText(i).size());
+            longestItem = std::max(longestItem, longest);
+            if (longest >= kTextLength / 2)
+                ++longPickers;
         }
         int opened = 0;
         state.ResumeTiming();
@@ -375,12 +502,21 @@ void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& s
         const qint64 longest = watch.longest();
         state.SetIterationTime(double(longest) / 1000.0);
         state.counters["longest_block_ms"] = double(longest);
+        state.counters["longest_load_ms"] = double(loadBlock);
         state.counters["lists_opened"] = opened;
         state.counters["longest_item"] = double(longestItem);
-        if (opened == 0)
-            state.SkipWithError("no drop-down list to open");
-        delete page;
+        state.counters["long_pickers"] = longPickers;
+        state.PauseTiming();
+        while (world.navigator->canPop()) {
+            world.navigator->pop();
+            world.navigator->finishTransition();
+        }
         bench::settle(20);
+        state.ResumeTiming();
+        if (opened == 0) {
+            state.SkipWithError("no drop-down list to open");
+            return;
+        }
     }
 }
 
@@ -411,6 +547,13 @@ int main(int argc, char** argv)
     for (const auto& [name, make] : bench_large_answers::editForms()) {
         registerOnce("BM_OpenEditFormOnLongText/" + name.toStdString(), bench_large_answers::BM_OpenEditFormOnLongText,
                      make);
+    }
+    for (const qsizetype length : {2500, 5000, 10000, 20000, 40000, 80000}) {
+        benchmark::RegisterBenchmark("BM_LayOutOneParagraph", bench_large_answers::BM_LayOutOneParagraph)
+            ->Arg(length)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     for (const bench_large_answers::PickerPage& page : bench_large_answers::pickerPages()) {
         registerOnce(std::string("BM_OpenPickersOverLargeAnswers/") + page.name,

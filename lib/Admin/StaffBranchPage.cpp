@@ -393,10 +393,11 @@ void StaffBranchPage::rebuild()
 void StaffBranchPage::fillContent()
 {
     const Staff staff = m_staff.value_or(Staff{});
-    m_name->setText(staff.name.value_or(QString()));
-    m_type->setText(typePrefix() + bidi::isolate(staff.type.value_or(noneText())));
+    // Cut before layout: a name of megabytes would hold the window for seconds.
+    setPlainText(m_name, staff.name.value_or(QString()));
+    m_type->setText(typePrefix() + bidi::isolate(shownText(staff.type.value_or(noneText()))));
     m_currentBranch->setText(currentBranchPrefix()
-                             + bidi::isolate(staff.branch ? branchName(*staff.branch) : noneText()));
+                             + bidi::isolate(shownText(staff.branch ? branchName(*staff.branch) : noneText())));
 
     // The list is refilled without reporting a choice.
     const QSignalBlocker quiet(m_branchChoice);

@@ -1074,6 +1074,14 @@ void TestRoundTrip::storedTextField_data()
     QTest::newRow("long, CR LF at the cut, edited") << true << crlf << "prepend" << true << QStringLiteral("X") + crlf;
     QTest::newRow("long, two halves at the cut, edited") << true << pair << "prepend" << true << QStringLiteral("X") + pair;
     QTest::newRow("long, replaced") << true << crlf << "replace" << true << "new text";
+    // Every part can be edited; the parts the user leaves as shown go back
+    // as stored, a walk through the parts is no edit.
+    QTest::newRow("long, parts walked, untouched") << true << crlf << "walk" << true << crlf;
+    QTest::newRow("long, edited, then parts walked") << true << crlf << "prepend-walk" << true << QStringLiteral("X") + crlf;
+    QTest::newRow("long, second part edited") << true << pair << "next-prepend" << true
+                                              << QString(limit - 1, QLatin1Char('a')) + QStringLiteral("Y")
+                                                     + QString::fromUtf16(u"\U0001F600") + QString(limit, QLatin1Char('c'));
+    QTest::newRow("long, last part edited at its end") << true << crlf << "last-append" << true << crlf + QStringLiteral("Z");
     QTest::newRow("not carried, untouched") << false << QString() << "" << false << "-";
     QTest::newRow("not carried, typed") << false << QString() << "type" << false << "typed";
     QTest::newRow("empty, untouched") << true << QString() << "" << false << QString();
@@ -1100,8 +1108,35 @@ void TestRoundTrip::storedTextField()
     } else if (action == QLatin1String("type")) {
         edit.setFocus();
         QTest::keyClicks(&edit, QStringLiteral("typed"));
+    } else if (action == QLatin1String("next-prepend")) {
+        QVERIFY(edit.showNextPart());
+        QCOMPARE(edit.partNumber(), 2);
+        QTextCursor cursor(edit.document());
+        cursor.insertText(QStringLiteral("Y"));
+    } else if (action == QLatin1String("last-append")) {
+        while (edit.showNextPart()) {
+        }
+        QCOMPARE(edit.partNumber(), edit.partCount());
+        QTextCursor cursor(edit.document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("Z"));
+    } else if (action.endsWith(QLatin1String("walk"))) {
+        if (action.startsWith(QLatin1String("prepend"))) {
+            QTextCursor cursor(edit.document());
+            cursor.insertText(QStringLiteral("X"));
+        }
+        int parts = 1;
+        while (edit.showNextPart()) {
+            ++parts;
+            QVERIFY(edit.document()->characterCount() <= StoredTextEdit::kShownLimit + 1);
+        }
+        QCOMPARE(parts, edit.partCount());
+        QVERIFY(parts >= 3);
+        while (edit.showPreviousPart()) {
+        }
+        QCOMPARE(edit.partNumber(), 1);
     }
-    QCOMPARE(edit.isEdited(), !action.isEmpty());
+    QCOMPARE(edit.isEdited(), !action.isEmpty() && action != QLatin1String("walk"));
     const std::optional<QString> back = edit.sendBack();
     if (sent == QLatin1String("-")) {
         QVERIFY(!back);

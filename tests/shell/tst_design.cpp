@@ -14,7 +14,10 @@
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/StateView.h"
+#include "UI/Design/FormPieces.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
+#include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
 #include "TestMain.h"
@@ -102,6 +105,7 @@ private slots:
     void dropDownChevronMirrors_data();
     void dropDownChevronMirrors();
     void dropDownListLaysOutCutTitles();
+    void storedTextEditMovesBetweenParts();
     void passwordEyeTogglesEchoMode();
     void errorLineShowsOnlyWithError();
     void failureStateOffersRetry();
@@ -277,7 +281,7 @@ void TestDesign::dropDownListLaysOutCutTitles()
     const QString word = QStringLiteral("الصف الخامس ");
     const QString title = word.repeated(300000 / word.size());
     list->addItem(title, title);
-    list->addItem(shownText(title));
+    list->addItem(shownText(title, DropDown::kItemTextLimit));
     QAbstractItemDelegate* delegate = list->view()->itemDelegate();
     QStyleOptionViewItem option;
     option.initFrom(list->view());
@@ -286,6 +290,67 @@ void TestDesign::dropDownListLaysOutCutTitles()
     QCOMPARE(whole, cut);
     QCOMPARE(list->itemText(0), title);
     QCOMPARE(list->itemData(0).toString(), title);
+}
+
+// A stored text of three parts in a growing edit box: the bar under the
+// text moves between the parts, says which is shown, and takes room of its
+// own; a move is no edit, an edit made in one part stays through the moves.
+void TestDesign::storedTextEditMovesBetweenParts()
+{
+    Host host(false, Qt::RightToLeft);
+    host.widget.resize(600, 900);
+    auto* edit = new StoredTextEdit;
+    auto* box = new form_pieces::EditBox(edit, QStringLiteral("الوصف"), QStringLiteral("notes"), 24, &host.widget);
+    box->setGeometry(0, 0, 600, 800);
+    box->growWithText();
+    const qsizetype limit = StoredTextEdit::kShownLimit;
+    const QString stored = QString(limit, QLatin1Char('a')) + QString(limit, QLatin1Char('b')) + QStringLiteral("cc");
+    edit->setStoredText(stored);
+    host.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+
+    auto* bar = edit->findChild<QWidget*>(QStringLiteral("storedTextPartBar"));
+    auto* next = edit->findChild<AppButton*>(QStringLiteral("storedTextNextPart"));
+    auto* previous = edit->findChild<AppButton*>(QStringLiteral("storedTextPreviousPart"));
+    auto* number = edit->findChild<QLabel*>(QStringLiteral("storedTextPartNumber"));
+    QVERIFY(bar && next && previous && number);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(edit->toPlainText(), QString(limit, QLatin1Char('a')));
+    QCOMPARE(number->text(), QStringLiteral("الجزء %1 من %2").arg(bidi::isolateLtr(QStringLiteral("1")),
+                                                                  bidi::isolateLtr(QStringLiteral("3"))));
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    // The bar lies under the text, not over it.
+    QVERIFY(bar->geometry().top() >= edit->viewport()->geometry().bottom());
+    QVERIFY(bar->geometry().bottom() <= edit->rect().bottom());
+
+    QSignalSpy changed(edit, &QPlainTextEdit::textChanged);
+    next->click();
+    QCOMPARE(edit->toPlainText(), QString(limit, QLatin1Char('b')));
+    QVERIFY(number->text().contains(bidi::isolateLtr(QStringLiteral("2"))));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!edit->document()->isModified());
+    QVERIFY(!edit->isEdited());
+    next->click();
+    QCOMPARE(edit->toPlainText(), QStringLiteral("cc"));
+    // The box grew by the bar: its one line still shows.
+    QVERIFY2(edit->viewport()->height() >= QFontMetrics(edit->font()).lineSpacing(),
+             qPrintable(QString::number(edit->viewport()->height())));
+    QVERIFY(!next->isEnabled());
+    QVERIFY(previous->isEnabled());
+    QCOMPARE(edit->sendBack(), std::optional<QString>(stored));
+
+    // Typed into the last part, then moved back to the first.
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, QStringLiteral("d"));
+    QVERIFY(edit->document()->isModified());
+    previous->click();
+    previous->click();
+    QCOMPARE(edit->partNumber(), 1);
+    QVERIFY(edit->document()->isModified());
+    QVERIFY(edit->isEdited());
+    QCOMPARE(edit->sendBack(), std::optional<QString>(stored + QStringLiteral("d")));
 }
 
 void TestDesign::passwordEyeTogglesEchoMode()

@@ -134,7 +134,8 @@ protected:
         const Qt::Alignment start = m_picker->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
         const QRect text = m_picker->textRect();
         painter.drawText(text, Qt::AlignVCenter | start | Qt::AlignAbsolute | Qt::TextSingleLine,
-                         m_picker->fontMetrics().elidedText(shownText(shown), Qt::ElideRight, text.width()));
+                         m_picker->fontMetrics().elidedText(shownText(shown, DropDown::kItemTextLimit),
+                                                            Qt::ElideRight, text.width()));
         const QRect chevron = m_picker->chevronRect();
         painter.drawPixmap(chevron, assets::iconPixmap(QStringLiteral("expand_more"), theme.iconColor,
                                                        chevron.width(), m_picker->devicePixelRatioF()));

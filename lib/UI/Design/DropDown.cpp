@@ -18,7 +18,8 @@ constexpr int kMarkForegroundRole = Qt::UserRole + 0x4D4B;
 // The list's items measured and drawn from their text cut before layout:
 // an item's text may be a title of megabytes from the server, which the
 // list would otherwise lay out whole to size and elide each row as it opens.
-// The item keeps its whole text and data; only what is laid out is cut.
+// The item keeps its whole text and data; only what is laid out is cut, to
+// what one line of the list can show.
 class CutTextDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -27,7 +28,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->text = shownText(option->text);
+        option->text = shownText(option->text, DropDown::kItemTextLimit);
     }
 };
 }
@@ -62,7 +63,7 @@ QSize DropDown::sizeHint() const
     const QFontMetrics metrics(font());
     int widest = metrics.horizontalAdvance(placeholderText());
     for (int i = 0; i < count(); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(shownText(itemText(i))));
+        widest = qMax(widest, metrics.horizontalAdvance(shownText(itemText(i), kItemTextLimit)));
     return {widest + 2 * tokens.spaceL + kChevronSize + tokens.spaceS,
             qMax(tokens.controlHeight + 4, metrics.height() + 2 * tokens.spaceM)};
 }
@@ -92,7 +93,7 @@ void DropDown::paintEvent(QPaintEvent*)
         painter.setPen(hint ? theme.scheme->onSurfaceVariant : theme.scheme->onSurface);
     const Qt::Alignment start = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     painter.drawText(textRect(), Qt::AlignVCenter | start | Qt::AlignAbsolute | Qt::TextSingleLine,
-                     fontMetrics().elidedText(shownText(shown), Qt::ElideRight, textRect().width()));
+                     fontMetrics().elidedText(shownText(shown, kItemTextLimit), Qt::ElideRight, textRect().width()));
     painter.drawPixmap(chevronRect(),
                        assets::iconPixmap(QStringLiteral("expand_more"), theme.iconColor, kChevronSize, devicePixelRatioF()));
 }

@@ -8,6 +8,12 @@
 class DropDown : public QComboBox {
     Q_OBJECT
 public:
+    // The most characters of one item laid out, in the box or in its list:
+    // more than the widest list shows on one line. An item keeps its whole
+    // text and data; only what is measured and drawn is cut, as a title of
+    // the server may run to megabytes.
+    static constexpr qsizetype kItemTextLimit = 300;
+
     explicit DropDown(QWidget* parent = nullptr);
 
     // Where the chevron is drawn, in the widget's coordinates.

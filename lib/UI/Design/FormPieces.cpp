@@ -205,7 +205,11 @@ void EditBox::fitToText()
         layout.endLayout();
         lines += qMax(count, 1);
     }
-    const int height = metrics.lineSpacing() * qMax(lines, 1) + int(2 * m_edit->document()->documentMargin()) + 4;
+    // Room as well for what the editor keeps under or over its text (the
+    // bar of a long text's parts), outside its viewport.
+    const int kept = qMax(0, m_edit->contentsRect().height() - m_edit->viewport()->height());
+    const int height =
+        metrics.lineSpacing() * qMax(lines, 1) + int(2 * m_edit->document()->documentMargin()) + 4 + kept;
     if (m_edit->height() != height)
         m_edit->setFixedHeight(height);
 }

@@ -1,0 +1,308 @@
+// Drop-downs over titles of the server: every registered screen and every
+// page a builder pushes is opened while the first row of each list the
+// school server holds carries its texts at tens of thousands of characters
+// (a server that lets any length through), and with the stored choices the
+// forms show as read made as long. Every drop-down that then lists an item
+// longer than one line can show is the shared drop-down, and lays that item
+// out cut, in its list and in its box. The pickers the sources fill from an
+// answer are found in the code (each file that adds to a drop-down an item
+// not written in the code), and each such file must have shown a long title
+// in one of the pages opened.
+
+#include "../home/HomeTestSupport.h"
+#include "BuilderPages.h"
+#include "FakeWindowManager.h"
+#include "FixtureStarted.h"
+#include "LongTitles.h"
+#include "RegisteredScreens.h"
+#include "SourceLines.h"
+
+#include "Admin/Attendance/CourseFormSheet.h"
+#include "Admin/Attendance/CourseManage.h"
+#include "Admin/Attendance/ReportScreen.h"
+#include "Admin/Attendance/TeacherReportTab.h"
+#include "Providers/Home_Provider.h"
+#include "SampleData.h"
+#include "Services/Scheduler.h"
+#include "TestMain.h"
+#include "UI/Design/DropDown.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellBranding.h"
+#include "UI/ShellContext.h"
+#include "Widget/PlainLabel.h"
+#include "main.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+namespace pickertitles {
+
+// Far past what a drop-down lays out of one item, and short enough to read
+// quickly.
+constexpr qsizetype kLongText = 20000;
+
+// The classes of the widgets from w up to its window, by name.
+QStringList classesAbove(const QWidget* w)
+{
+    QStringList names;
+    for (const QObject* at = w; at; at = at->parent()) {
+        for (const QMetaObject* meta = at->metaObject(); meta; meta = meta->superClass())
+            names << QString::fromLatin1(meta->className());
+    }
+    return names;
+}
+
+// Items whose text the sources write themselves: literals, the built-in
+// lookups of classes, subjects and years, and the words the code keeps for
+// its own choices (kinds, types, methods, labels, ...).
+bool builtIn(const sourcelines::Line& line)
+{
+    static const QRegularExpression written(QString::fromLatin1(
+        R"re((addItem|insertItem)\(\s*(\d+,\s*)?(QStringLiteral|QString::fromUtf16|QLatin1String|tr\(|AppScope::textsOf|ed::anyTeacher|PayEdit::unsetText|pageformats::|bidi::isolateLtr\(pageformats::|signin::|QString::number|language\.|label\b|genderMale|genderFemale|wholeKind|partialKind|subjectChoiceTitle|typeLabel|filterLabel|adsform::choiceWord|entry\.label|entry\.title|staffform::labelOf|bidi::isolateLtr\(year\)|year,|method,|day,))re"));
+    static const QRegularExpression lookup(QString::fromLatin1(
+        R"re(classesList\(\)|subjectsList\(\)|items_year\(\)|fieldTypes\(\)|paymentMethods\(\)|kTemplateTypes|allTypes\(\)|kDays|weekDays|rates|m_typeChoices|categories\(\)|audiences\(\))re"));
+    if (written.match(line.text).hasMatch() || line.text.contains(QLatin1String("addItems(")))
+        return true;
+    for (const QString& before : line.before) {
+        if (lookup.match(before).hasMatch())
+            return true;
+    }
+    return lookup.match(line.text).hasMatch();
+}
+
+// What a source file names: the classes it defines members of (Foo::Foo,
+// Foo::bar), and the object names it gives its widgets (a picker made by a
+// free function is known by its name).
+struct Names {
+    QSet<QString> classes;
+    QSet<QString> objects;
+};
+
+Names namesIn(const QString& file)
+{
+    QFile source(QStringLiteral(VELMORA_SOURCE_DIR "/lib/") + file);
+    Names names;
+    if (!source.open(QIODevice::ReadOnly))
+        return names;
+    const QString text = QString::fromUtf8(source.readAll());
+    // Definitions start their line; Qt's own classes are everyone's.
+    static const QRegularExpression member(QString::fromLatin1(R"re(^(?:[\w:<>,\*&]+\s+)*?\b((?!Q[A-Z])[A-Z]\w*)::~?\w+\()re"),
+                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression named(QString::fromLatin1(R"re(setObjectName\(QStringLiteral\("(\w+)"\)\))re"));
+    for (QRegularExpressionMatchIterator it = member.globalMatch(text); it.hasNext();)
+        names.classes.insert(it.next().captured(1));
+    for (QRegularExpressionMatchIterator it = named.globalMatch(text); it.hasNext();)
+        names.objects.insert(it.next().captured(1));
+    return names;
+}
+
+} // namespace pickertitles
+
+class TestPickerTitles : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+    Home_Provider m_provider;
+    std::unique_ptr<ShellContext> m_shell;
+    ShellHooks m_hooks;
+    // The classes above each picker found holding a long title.
+    QSet<QString> m_longPickerClasses;
+    // Their object names.
+    QSet<QString> m_longPickerNames;
+    int m_longPickers = 0;
+
+    bool start(const QString& role)
+    {
+        if (m_world && m_world->ready) {
+            m_world->renew(role);
+        } else {
+            services().setSecureStore(std::make_shared<MemorySecureStore>());
+            m_world = std::make_unique<hometest::World>(role);
+            if (!m_world->ready)
+                return false;
+            SampleData& data = m_world->server().data();
+            longtitles::lengthen(data, longtitles::documents(data), pickertitles::kLongText);
+        }
+        m_hooks = {};
+        velmora::registerShellScreens(m_hooks);
+        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
+                                                 std::make_shared<FakeWindowManager>(),
+                                                 ShellBranding::fromSettings(appSettings()));
+        return true;
+    }
+
+    // Lets page load, shows the first student's class where a picker asks
+    // for one, and checks every drop-down holding a long title.
+    void checkPickers(QWidget* page, const QString& what)
+    {
+        hometest::waitUntilQuiet(m_world->server(), 300, 10000, page, 50);
+        longtitles::revealPickers(page, json::field(m_world->server().data().value("admin_students")[0], "class_id"));
+        hometest::waitUntilQuiet(m_world->server(), 300, 10000, page, 50);
+        QStringList faults;
+        for (QComboBox* picker : page->findChildren<QComboBox*>()) {
+            // The box is as wide as its widest item, each cut.
+            int widestCut = QFontMetrics(picker->font()).horizontalAdvance(picker->placeholderText());
+            for (int i = 0; i < picker->count(); ++i) {
+                widestCut = qMax(widestCut, QFontMetrics(picker->font())
+                                                .horizontalAdvance(shownText(picker->itemText(i), DropDown::kItemTextLimit)));
+            }
+            for (int i = 0; i < picker->count(); ++i) {
+                const QString whole = picker->itemText(i);
+                if (whole.size() <= DropDown::kItemTextLimit)
+                    continue;
+                const QString where = what + QLatin1Char('/') + picker->objectName() + QStringLiteral(" item ")
+                                      + QString::number(i);
+                auto* drop = qobject_cast<DropDown*>(picker);
+                if (!drop) {
+                    faults << where + QStringLiteral(": a long title in a picker that is not the shared drop-down");
+                    continue;
+                }
+                ++m_longPickers;
+                for (const QString& name : pickertitles::classesAbove(picker))
+                    m_longPickerClasses.insert(name);
+                m_longPickerNames.insert(picker->objectName());
+                // Laid out cut: no wider than the cut text, where the whole
+                // one would be tens of thousands of pixels wide.
+                const QString cut = shownText(whole, DropDown::kItemTextLimit);
+                QStyleOptionViewItem option;
+                option.initFrom(drop->view());
+                const int listWidth =
+                    drop->view()->itemDelegate()->sizeHint(option, drop->model()->index(i, drop->modelColumn())).width();
+                const int cutWidth = QFontMetrics(drop->view()->font()).horizontalAdvance(cut);
+                if (listWidth > cutWidth + 100)
+                    faults << where + QStringLiteral(": the list lays out %1 px for a cut text of %2 px").arg(listWidth).arg(cutWidth);
+                if (drop->sizeHint().width() > widestCut + 200)
+                    faults << where + QStringLiteral(": the box asks for %1 px for cut texts of %2 px at most")
+                                          .arg(drop->sizeHint().width())
+                                          .arg(widestCut);
+            }
+            // Its list opens and closes (laid out from the cut texts).
+            if (picker->isVisible() && picker->count() > 0) {
+                picker->showPopup();
+                QTest::qWait(5);
+                picker->hidePopup();
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+private slots:
+    void cleanup()
+    {
+        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
+        m_shell.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        m_world.reset();
+        services().setSecureStore(nullptr);
+    }
+
+    void registeredScreens_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("screen");
+        for (const auto& [screen, role, shows] : registeredscreens::visited()) {
+            Q_UNUSED(shows)
+            QTest::newRow(qPrintable(screen)) << role << screen;
+        }
+    }
+
+    void registeredScreens()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, screen);
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* page = screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
+        QVERIFY2(page, qPrintable(screen + QStringLiteral(" was not made")));
+        m_world->show(page);
+        checkPickers(page, screen);
+    }
+
+    void builderPages_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        for (const builderpages::BuilderPage& page : builderpages::pages() + builderpages::formPages())
+            QTest::newRow(qPrintable(page.name)) << page.role << page.name;
+    }
+
+    void builderPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* opened = builderpages::open(page, *m_world);
+        QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
+        checkPickers(opened, page);
+    }
+
+    // The course sheet, as the courses list's edit opens it, on the first
+    // course (its stored day is one the day list lacks).
+    void courseSheet()
+    {
+        REQUIRE_STARTED(start(QStringLiteral("admin")), "the local school server");
+        auto* list = static_cast<CourseManage*>(screens::make(QStringLiteral("CourseManage")));
+        QVERIFY(list);
+        m_world->show(list);
+        hometest::waitUntilQuiet(m_world->server(), 300, 10000, list, 50);
+        QVERIFY2(!list->courses().isEmpty(), "the courses list is empty");
+        // The list lets only a course's teacher edit it; the sheet is the same.
+        CourseFormSheet* sheet = list->openForm(list->courses().constFirst());
+        if (!sheet) {
+            sheet = new CourseFormSheet(list, list->courses().constFirst());
+            sheet->open();
+        }
+        checkPickers(sheet, QStringLiteral("CourseFormSheet"));
+    }
+
+    // The attendance reports' teachers tab, whose picker lists the courses'
+    // teachers.
+    void reportTeachersTab()
+    {
+        REQUIRE_STARTED(start(QStringLiteral("admin")), "the local school server");
+        auto* report = static_cast<ReportScreen*>(screens::make(QStringLiteral("ReportScreen")));
+        QVERIFY(report);
+        m_world->show(report);
+        QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), 10000);
+        report->setCurrentTab(2);
+        QVERIFY(report->teacherTab());
+        checkPickers(report, QStringLiteral("ReportScreen/teachers"));
+    }
+
+    // Every source file that fills a drop-down from an answer showed a long
+    // title in a page of the walks above (run after them).
+    void everyServerPickerShowedALongTitle()
+    {
+        QVERIFY2(m_longPickers > 0, "no picker held a long title");
+        static const QRegularExpression adds(QString::fromLatin1(R"re((->|\.)(addItem|insertItem|addItems)\()re"));
+        QMap<QString, QStringList> fed;
+        for (const sourcelines::Line& line : sourcelines::matching(adds)) {
+            if (!line.file.endsWith(QLatin1String(".cpp")) || line.text.contains(QLatin1String("Spacer"))
+                || line.text.contains(QLatin1String("ayout")) || line.file.startsWith(QLatin1String("Providers/"))
+                || pickertitles::builtIn(line))
+                continue;
+            fed[line.file] << line.where();
+        }
+        // The scan finds the pickers of students and of the template's teachers.
+        QVERIFY2(fed.contains(QStringLiteral("Admin/Pay/Pay_Add.cpp"))
+                     && fed.contains(QStringLiteral("Admin/Ridedidi/Template/CreateTemplateScreen.cpp")),
+                 qPrintable(QStringList(fed.keys()).join(QLatin1Char(','))));
+        QStringList missing;
+        for (auto it = fed.cbegin(); it != fed.cend(); ++it) {
+            const pickertitles::Names names = pickertitles::namesIn(it.key());
+            if (!names.classes.intersects(m_longPickerClasses) && !names.objects.intersects(m_longPickerNames))
+                missing << it.value();
+        }
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("no long title reached these pickers:\n") + missing.join(QLatin1Char('\n'))));
+    }
+};
+
+VELMORA_TEST_MAIN(TestPickerTitles)
+#include "tst_pickertitles.moc"
