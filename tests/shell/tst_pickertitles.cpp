@@ -9,28 +9,20 @@
 // not written in the code), and each such file must have shown a long title
 // in one of the pages opened.
 
-#include "../home/HomeTestSupport.h"
 #include "BuilderPages.h"
-#include "FakeWindowManager.h"
-#include "FixtureStarted.h"
 #include "LongTitles.h"
-#include "RegisteredScreens.h"
 #include "SourceLines.h"
+#include "WalkFixture.h"
 
 #include "Admin/Attendance/CourseFormSheet.h"
 #include "Admin/Attendance/CourseManage.h"
 #include "Admin/Attendance/ReportScreen.h"
 #include "Admin/Attendance/TeacherReportTab.h"
-#include "Providers/Home_Provider.h"
 #include "SampleData.h"
-#include "Services/Scheduler.h"
 #include "TestMain.h"
 #include "UI/Design/DropDown.h"
 #include "UI/ScreenRegistry.h"
-#include "UI/ShellBranding.h"
-#include "UI/ShellContext.h"
 #include "Widget/PlainLabel.h"
-#include "main.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -102,36 +94,26 @@ Names namesIn(const QString& file)
 
 } // namespace pickertitles
 
-class TestPickerTitles : public QObject {
+class TestPickerTitles : public walk::WalkFixture {
     Q_OBJECT
 
-    std::unique_ptr<hometest::World> m_world;
-    Home_Provider m_provider;
-    std::unique_ptr<ShellContext> m_shell;
-    ShellHooks m_hooks;
+    bool m_lengthened = false;
     // The classes above each picker found holding a long title.
     QSet<QString> m_longPickerClasses;
     // Their object names.
     QSet<QString> m_longPickerNames;
     int m_longPickers = 0;
 
-    bool start(const QString& role)
+    // The row's world, its server's texts made long once for the run.
+    bool startLong(const QString& role)
     {
-        if (m_world && m_world->ready) {
-            m_world->renew(role);
-        } else {
-            services().setSecureStore(std::make_shared<MemorySecureStore>());
-            m_world = std::make_unique<hometest::World>(role);
-            if (!m_world->ready)
-                return false;
+        if (!start({.role = role}))
+            return false;
+        if (!m_lengthened) {
             SampleData& data = m_world->server().data();
             longtitles::lengthen(data, longtitles::documents(data), pickertitles::kLongText);
+            m_lengthened = true;
         }
-        m_hooks = {};
-        velmora::registerShellScreens(m_hooks);
-        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
-                                                 std::make_shared<FakeWindowManager>(),
-                                                 ShellBranding::fromSettings(appSettings()));
         return true;
     }
 
@@ -191,52 +173,26 @@ class TestPickerTitles : public QObject {
     }
 
 private slots:
-    void cleanup()
-    {
-        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
-        m_shell.reset();
-    }
-
-    void cleanupTestCase()
-    {
-        m_world.reset();
-        services().setSecureStore(nullptr);
-    }
-
-    void registeredScreens_data()
-    {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("screen");
-        for (const auto& [screen, role, shows] : registeredscreens::visited()) {
-            Q_UNUSED(shows)
-            QTest::newRow(qPrintable(screen)) << role << screen;
-        }
-    }
+    void registeredScreens_data() { walk::addRows("screen", walk::registeredPages()); }
 
     void registeredScreens()
     {
         QFETCH(QString, role);
         QFETCH(QString, screen);
-        REQUIRE_STARTED(start(role), "the local school server");
-        QWidget* page = screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
+        REQUIRE_STARTED(startLong(role), "the local school server");
+        QWidget* page = makeScreen(screen);
         QVERIFY2(page, qPrintable(screen + QStringLiteral(" was not made")));
         m_world->show(page);
         checkPickers(page, screen);
     }
 
-    void builderPages_data()
-    {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("page");
-        for (const builderpages::BuilderPage& page : builderpages::pages() + builderpages::formPages())
-            QTest::newRow(qPrintable(page.name)) << page.role << page.name;
-    }
+    void builderPages_data() { walk::addRows("page", walk::builderPages(true)); }
 
     void builderPages()
     {
         QFETCH(QString, role);
         QFETCH(QString, page);
-        REQUIRE_STARTED(start(role), "the local school server");
+        REQUIRE_STARTED(startLong(role), "the local school server");
         QWidget* opened = builderpages::open(page, *m_world);
         QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
         checkPickers(opened, page);
@@ -246,7 +202,7 @@ private slots:
     // course (its stored day is one the day list lacks).
     void courseSheet()
     {
-        REQUIRE_STARTED(start(QStringLiteral("admin")), "the local school server");
+        REQUIRE_STARTED(startLong(QStringLiteral("admin")), "the local school server");
         auto* list = static_cast<CourseManage*>(screens::make(QStringLiteral("CourseManage")));
         QVERIFY(list);
         m_world->show(list);
@@ -265,7 +221,7 @@ private slots:
     // teachers.
     void reportTeachersTab()
     {
-        REQUIRE_STARTED(start(QStringLiteral("admin")), "the local school server");
+        REQUIRE_STARTED(startLong(QStringLiteral("admin")), "the local school server");
         auto* report = static_cast<ReportScreen*>(screens::make(QStringLiteral("ReportScreen")));
         QVERIFY(report);
         m_world->show(report);
