@@ -75,4 +75,39 @@ inline QMap<QString, QString> pushedPages(const QString& root = QStringLiteral(V
     return pages;
 }
 
+// The pages made by builders handed to the navigator through a helper that
+// pushes what a builder makes (Navigator::pushMade, admin_cards::pushPage, a
+// list's own push): every page class a builder handed to such a call makes,
+// or the registered screen it makes, with a file that pushes it.
+inline QMap<QString, QString> builtPages(const QString& root = QStringLiteral(VELMORA_SOURCE_DIR "/lib"))
+{
+    static const QRegularExpression call(QString::fromLatin1(R"re(\b(?:pushMade|pushPage|push)\(\s*(?:\w+\s*,\s*)?\[)re"));
+    static const QRegularExpression made(QString::fromLatin1(R"re(\bnew\s+([A-Z]\w*)\s*[({;])re"));
+    static const QRegularExpression registered(QString::fromLatin1(R"re(screens::make\(\s*QStringLiteral\("(\w+)"\))re"));
+    QMap<QString, QString> pages;
+    QDirIterator files(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        QRegularExpressionMatchIterator found = call.globalMatch(text);
+        while (found.hasNext()) {
+            const QRegularExpressionMatch match = found.next();
+            // From the builder's capture to the call's closing parenthesis.
+            const QString arguments = argumentsFrom(text, match.capturedEnd() - 1);
+            for (const QRegularExpression* pattern : {&made, &registered}) {
+                QRegularExpressionMatchIterator names = pattern->globalMatch(arguments);
+                while (names.hasNext()) {
+                    const QString name = names.next().captured(1);
+                    if (!pages.contains(name))
+                        pages.insert(name, QDir(QStringLiteral(VELMORA_SOURCE_DIR)).relativeFilePath(path));
+                }
+            }
+        }
+    }
+    return pages;
+}
+
 } // namespace pushedpages

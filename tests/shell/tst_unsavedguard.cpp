@@ -12,8 +12,10 @@
 // tells how the write ended (not sent, or no answer: it may be stored).
 
 #include "../home/HomeTestSupport.h"
+#include "BuilderPages.h"
 #include "FakeWindowManager.h"
 #include "LeaveQuestion.h"
+#include "PushedPages.h"
 #include "RegisteredScreens.h"
 
 #include "Admin/Attendance/AttendanceScreen.h"
@@ -35,6 +37,7 @@
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
+#include "Widget/OverlayLayer.h"
 #include "main.h"
 
 #include <QAbstractSpinBox>
@@ -110,7 +113,78 @@ bool change(QWidget* input, QWidget* page)
     return UnsavedChangesGuard::changedIn(page) != nullptr;
 }
 
+// What input holds now, as the user sees it.
+QVariant valueOf(const QWidget* input)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(input))
+        return line->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(input))
+        return text->toPlainText();
+    if (const auto* text = qobject_cast<const QTextEdit*>(input))
+        return text->toPlainText();
+    if (const auto* list = qobject_cast<const QComboBox*>(input))
+        return list->currentIndex();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(input))
+        return button->isChecked();
+    return {};
+}
 
+// The pages the sources push that are no rows of the builders' walk, and why.
+const QHash<QString, QString>& notBuilderRows()
+{
+    static const QString viewer = QStringLiteral("a viewer: nothing to type or choose");
+    static const QString shell = QStringLiteral("the shell's own list or menu: nothing to type or choose");
+    static const QString signIn = QStringLiteral("a sign-in page: a password is never kept, so leaving loses no work");
+    static const QHash<QString, QString> reasons{
+        {QStringLiteral("GalleryWidget"), viewer},
+        {QStringLiteral("GalleryPhotosWidget"), viewer},
+        {QStringLiteral("PDFviewerPro"), viewer},
+        {QStringLiteral("ShowPDF"), viewer},
+        {QStringLiteral("FileViewerPro"), viewer},
+        {QStringLiteral("AdsPlayer"), QStringLiteral("an announcement's video player: nothing to type or choose")},
+        {QStringLiteral("EmptyPage"), QStringLiteral("stands in for a screen the build lacks: nothing to type")},
+        {QStringLiteral("QRScannerScreen"), QStringLiteral("reads the camera: nothing to type or choose")},
+        {QStringLiteral("GradeEditForm"), QStringLiteral("made as the registered DegreeEdit and ReportEdit")},
+        {QStringLiteral("Login"), signIn},
+        {QStringLiteral("test"), signIn},
+        {QStringLiteral("Account"), shell},
+        {QStringLiteral("Admin_Page"), shell},
+        {QStringLiteral("Notifications"), shell},
+        {QStringLiteral("News"), shell},
+        {QStringLiteral("Event"), shell},
+        {QStringLiteral("TikTok"), shell},
+    };
+    return reasons;
+}
+
+// Every page the sources push through a builder of their own (routes
+// pushed by name or class, and builders handed to the navigator), and the
+// sheets the lists open, as BuilderPages.h opens them; registered screens
+// are rows of the registry's walk.
+QStringList builderRows()
+{
+    QMap<QString, QString> found = pushedpages::pushedPages();
+    found.insert(pushedpages::builtPages());
+    QStringList rows;
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        if (!screens::has(it.key()) && !notBuilderRows().contains(it.key()))
+            rows << it.key();
+    }
+    for (const auto& page : builderpages::pages() + builderpages::formPages()) {
+        if (!rows.contains(page.name))
+            rows << page.name;
+    }
+    return rows;
+}
+
+QString roleOf(const QString& page)
+{
+    for (const auto& known : builderpages::pages() + builderpages::formPages()) {
+        if (known.name == page)
+            return known.role;
+    }
+    return QStringLiteral("admin");
+}
 
 } // namespace unsavedguard_test
 
@@ -275,6 +349,136 @@ private slots:
         question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
         m_world->navigator->finishTransition();
         QCOMPARE(m_world->navigator->depth(), depth - 1);
+    }
+
+    // The scan finds the pages pushed by name, by class and through the
+    // builders handed to the navigator.
+    void builderPagesAreFoundFromTheCode()
+    {
+        using namespace unsavedguard_test;
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        const QStringList rows = builderRows();
+        for (const char* name : {"ExamFormScreen", "PayEdit", "EditClass", "ActivitiesEdit", "ActivitiesAdd",
+                                 "ManageComments", "CalenderAdd", "CreateTemplateScreen"})
+            QVERIFY2(rows.contains(QLatin1String(name)), qPrintable(rows.join(QLatin1Char(','))));
+        // What is left out is pushed somewhere, so that no reason outlives its page.
+        QMap<QString, QString> found = pushedpages::pushedPages();
+        found.insert(pushedpages::builtPages());
+        for (auto it = notBuilderRows().cbegin(); it != notBuilderRows().cend(); ++it)
+            QVERIFY2(found.contains(it.key()), qPrintable(it.key()));
+    }
+
+    void everyBuilderPageWithInputAsks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("role");
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        for (const QString& name : unsavedguard_test::builderRows())
+            QTest::newRow(qPrintable(name)) << name << unsavedguard_test::roleOf(name);
+    }
+
+    // Every page a builder pushes and every sheet a list opens, as its
+    // opener opens it: one input changed, back (or Escape beside a sheet)
+    // and the window's close ask, and staying keeps what was typed; a page
+    // without input leaves at once.
+    void everyBuilderPageWithInputAsks()
+    {
+        using namespace unsavedguard_test;
+        QFETCH(QString, name);
+        QFETCH(QString, role);
+        services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
+        QVERIFY2(start(role), qPrintable(m_world->error));
+        QPointer<QWidget> opened = builderpages::open(name, *m_world);
+        QVERIFY2(opened, "its opener opened nothing");
+        hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+        QVERIFY(opened);
+        // A sheet's panel: the sheet holds the guard (a sheet without one
+        // must hold no input: a change in it is then never counted).
+        const bool pushedPage = m_world->navigator->topPage() == opened;
+        QPointer<QWidget> page = opened.data();
+        if (!pushedPage) {
+            if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(opened)) {
+                page = guard->page();
+            } else {
+                for (QWidget* w = opened; w; w = w->parentWidget()) {
+                    if (qobject_cast<OverlayLayer*>(w)) {
+                        page = w;
+                        break;
+                    }
+                }
+            }
+        }
+        QVERIFY(page);
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+        const int depth = m_world->navigator->depth();
+        const auto leave = [&] {
+            if (!pushedPage) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                for (QWidget* w = page; w; w = w->parentWidget()) {
+                    if (qobject_cast<OverlayLayer*>(w)) {
+                        QApplication::sendEvent(w, &press);
+                        return;
+                    }
+                }
+                QApplication::sendEvent(page, &press);
+            } else if (BackButton* back = backButtonOf(page)) {
+                back->click();
+            } else {
+                m_world->navigator->maybePop();
+            }
+        };
+        const auto left = [&] {
+            return pushedPage ? m_world->navigator->depth() == depth - 1 : (!page || !page->isVisible());
+        };
+
+        const QList<QWidget*> inputs = workInputs(page);
+        if (inputs.isEmpty()) {
+            leave();
+            m_world->navigator->finishTransition();
+            QVERIFY(!leaveQuestion(m_world->window.get()));
+            QTRY_VERIFY2(left(), "a page without input did not leave at once");
+            return;
+        }
+        QWidget* changed = nullptr;
+        for (QWidget* input : inputs) {
+            if (change(input, page)) {
+                changed = input;
+                break;
+            }
+        }
+        QVERIFY2(changed, qPrintable(QStringLiteral("no change of %1 counted: ").arg(name) + describe(inputs.first())));
+        qInfo().noquote() << name << "changed" << describe(changed);
+        const QVariant typed = valueOf(changed);
+
+        for (const char* how : {"back", "close"}) {
+            if (qstrcmp(how, "back") == 0)
+                leave();
+            else
+                m_windows->close();
+            ConfirmationDialog* question = nullptr;
+            QVERIFY2(QTest::qWaitFor([&] { return (question = leaveQuestion(m_world->window.get())) != nullptr; },
+                                     2000),
+                     how);
+            question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+            QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+            // Staying keeps the page and what was typed.
+            QVERIFY2(page && page->isVisible(), how);
+            if (pushedPage)
+                QCOMPARE(m_world->navigator->topPage(), page.data());
+            QCOMPARE(valueOf(changed), typed);
+            QVERIFY(UnsavedChangesGuard::changedIn(page));
+            QVERIFY(m_quits.isEmpty());
+        }
+
+        // Confirming leaves.
+        leave();
+        ConfirmationDialog* question = nullptr;
+        QTRY_VERIFY((question = leaveQuestion(m_world->window.get())) != nullptr);
+        question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY(left());
     }
 
     // The attendance sheet's marks, its details sheet's note and behaviour
