@@ -20,6 +20,9 @@
 
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/CourseFormSheet.h"
+#include "Admin/Exam/examDegreeReport.h"
+#include "Admin/Pay/PayManage.h"
+#include "Admin/Pay/PaymentCard.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Admin/StudentDetails.h"
 #include "MyHomePageWindows.h"
@@ -479,6 +482,111 @@ private slots:
         question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
         m_world->navigator->finishTransition();
         QTRY_VERIFY(left());
+    }
+
+    // A selection ticked by hand is work once it holds two items or more
+    // (twenty payments for one combined receipt, the exams of a report):
+    // back and the window's close ask, saying the ticks would go, and
+    // staying keeps them. One tick asks nothing (it is made again in one
+    // tap), nor does the selection once its receipt or report has opened.
+    void tickedSelectionAsks_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("payments for a combined receipt") << "PayManage";
+        QTest::newRow("exams of a grade report") << "examDegreeReport";
+    }
+
+    void tickedSelectionAsks()
+    {
+        using namespace unsavedguard_test;
+        QFETCH(QString, screen);
+        QVERIFY2(start(QStringLiteral("admin")), qPrintable(m_world->error));
+        QWidget* page = nullptr;
+        // The i-th item as shown now (a list may build its cards again).
+        std::function<QWidget*(int)> item;
+        std::function<int()> ticked;
+        std::function<void()> use;
+        std::function<bool()> used;
+        if (screen == QLatin1String("PayManage")) {
+            // One student's payments, in selection mode.
+            const Json& first = m_world->server().data().value("payments")[0];
+            auto* list = new PayManage(true, json::field(first, "class_id"), json::field(first, "stud_id"),
+                                       json::field(first, "student"));
+            page = push(list);
+            QTRY_VERIFY_WITH_TIMEOUT(list->cards().size() >= 3, kWaitMs);
+            list->toggleSelectionMode();
+            QTRY_VERIFY_WITH_TIMEOUT(list->cards().size() >= 3, kWaitMs);
+            item = [list](int i) -> QWidget* { return list->cards().value(i); };
+            ticked = [list] { return int(list->selectedIds().size()); };
+            use = [list] { list->printSelected(); };
+            used = [this] { return m_world->navigator->keyAt(m_world->navigator->depth() - 1)
+                                   == QLatin1String("PayDetailsMultiple"); };
+        } else {
+            ShellHooks hooks;
+            velmora::registerShellScreens(hooks);
+            auto* report = qobject_cast<examDegreeReport*>(screens::make(screen));
+            QVERIFY(report);
+            page = push(report);
+            QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading() && report->filteredExams().size() >= 3, kWaitMs);
+            item = [report](int i) -> QWidget* {
+                QList<QWidget*> shown;
+                for (QWidget* card : report->findChildren<QWidget*>(QStringLiteral("reportExamCard"))) {
+                    if (card->isVisibleTo(report))
+                        shown.append(card);
+                }
+                std::sort(shown.begin(), shown.end(), [report](const QWidget* a, const QWidget* b) {
+                    return a->mapTo(report, QPoint()).y() < b->mapTo(report, QPoint()).y();
+                });
+                return shown.value(i);
+            };
+            ticked = [report] { return int(report->tickedIds().size()); };
+            use = [report] { report->buildReport(); };
+            used = [report] { return !report->isBuilding() && !report->report().isEmpty(); };
+        }
+        QVERIFY(item(0) && item(1));
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+
+        // One tick: nothing to lose.
+        hometest::tap(item(0));
+        QCOMPARE(ticked(), 1);
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+
+        hometest::tap(item(1));
+        QCOMPARE(ticked(), 2);
+        QVERIFY(UnsavedChangesGuard::changedIn(page));
+        for (const char* how : {"back", "close"}) {
+            if (qstrcmp(how, "back") == 0)
+                backButtonOf(page)->click();
+            else
+                m_windows->close();
+            ConfirmationDialog* question = nullptr;
+            QVERIFY2(QTest::qWaitFor([&] { return (question = leaveQuestion(m_world->window.get())) != nullptr; },
+                                     2000),
+                     how);
+            // It says what would go: the ticks, not typing.
+            QStringList texts;
+            for (const QLabel* label : question->findChildren<QLabel*>())
+                texts.append(label->text());
+            QVERIFY2(texts.join(QLatin1Char('\n')).contains(QStringLiteral("ستُلغى علامات")), qPrintable(texts.join(QLatin1Char('\n'))));
+            QVERIFY(!texts.join(QLatin1Char('\n')).contains(UnsavedChangesGuard::messageText(page)));
+            question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+            QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+            QCOMPARE(m_world->navigator->topPage(), page);
+            QCOMPARE(ticked(), 2);
+            QVERIFY(m_quits.isEmpty());
+        }
+
+        // Untick one: a single tick is left, nothing to ask about.
+        hometest::tap(item(1));
+        QCOMPARE(ticked(), 1);
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+        hometest::tap(item(1));
+        QVERIFY(UnsavedChangesGuard::changedIn(page));
+
+        // Used: its receipt or report opens, and the selection has served.
+        use();
+        QTRY_VERIFY_WITH_TIMEOUT(used(), kWaitMs);
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
     }
 
     // The attendance sheet's marks, its details sheet's note and behaviour
