@@ -132,6 +132,27 @@ QVariant valueOf(const QWidget* input)
     return {};
 }
 
+// The buttons of page that open a box whose typing the page keeps.
+QList<QAbstractButton*> boxOpeners(QWidget* page)
+{
+    QList<QAbstractButton*> openers;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        if (button->property("unsavedOpensInput").toBool() && button->isVisibleTo(page) && button->isEnabled())
+            openers.append(button);
+    }
+    return openers;
+}
+
+// The box open over window with an input to type into; null when none is.
+QWidget* openBoxWithInput(QWidget* window)
+{
+    for (OverlayLayer* layer : window->findChildren<OverlayLayer*>()) {
+        if (layer->isOpen() && layer->isVisible() && !workInputs(layer).isEmpty())
+            return layer;
+    }
+    return nullptr;
+}
+
 // The pages the sources push that are no rows of the builders' walk, and why.
 const QHash<QString, QString>& notBuilderRows()
 {
@@ -437,23 +458,68 @@ private slots:
         };
 
         const QList<QWidget*> inputs = workInputs(page);
-        if (inputs.isEmpty()) {
+        const QList<QAbstractButton*> openers = boxOpeners(page);
+        if (inputs.isEmpty() && openers.isEmpty()) {
             leave();
             m_world->navigator->finishTransition();
             QVERIFY(!leaveQuestion(m_world->window.get()));
             QTRY_VERIFY2(left(), "a page without input did not leave at once");
             return;
         }
-        QWidget* changed = nullptr;
-        for (QWidget* input : inputs) {
-            if (change(input, page)) {
-                changed = input;
-                break;
+        // What the changed input holds now, as the user would find it.
+        std::function<QVariant()> current;
+        if (!inputs.isEmpty()) {
+            QWidget* changed = nullptr;
+            for (QWidget* input : inputs) {
+                if (change(input, page)) {
+                    changed = input;
+                    break;
+                }
             }
+            QVERIFY2(changed,
+                     qPrintable(QStringLiteral("no change of %1 counted: ").arg(name) + describe(inputs.first())));
+            qInfo().noquote() << name << "changed" << describe(changed);
+            current = [changed] { return valueOf(changed); };
+        } else {
+            // The page's input is in a box a button opens (a comment): typed
+            // there, the box closed, the page keeps it.
+            QAbstractButton* opener = openers.first();
+            const auto openBox = [this, opener]() -> QWidget* {
+                opener->click();
+                QWidget* box = nullptr;
+                if (!QTest::qWaitFor([&] { return (box = openBoxWithInput(m_world->window.get())) != nullptr; }, 2000))
+                    return nullptr;
+                return box;
+            };
+            const auto closeBox = [](QWidget* box) {
+                QPointer<QWidget> open(box);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(box, &press);
+                const bool closed = QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 2000);
+                // A closed box is deleted later; the button opens one box at a time.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return closed;
+            };
+            QWidget* box = openBox();
+            QVERIFY2(box, qPrintable(QStringLiteral("%1 opened no box to type into").arg(describe(opener))));
+            QWidget* field = workInputs(box).constFirst();
+            field->setFocus();
+            QTest::keyClicks(field, QStringLiteral("12"));
+            QVERIFY(closeBox(box));
+            QVERIFY2(UnsavedChangesGuard::changedIn(page),
+                     qPrintable(QStringLiteral("no change of %1 counted: typed into the box of ").arg(name) + describe(opener)));
+            qInfo().noquote() << name << "changed the box of" << describe(opener);
+            current = [openBox, closeBox]() -> QVariant {
+                QWidget* again = openBox();
+                if (!again)
+                    return {};
+                const QVariant held = valueOf(workInputs(again).constFirst());
+                closeBox(again);
+                return held;
+            };
         }
-        QVERIFY2(changed, qPrintable(QStringLiteral("no change of %1 counted: ").arg(name) + describe(inputs.first())));
-        qInfo().noquote() << name << "changed" << describe(changed);
-        const QVariant typed = valueOf(changed);
+        const QVariant typed = current();
+        QVERIFY(typed.isValid());
 
         for (const char* how : {"back", "close"}) {
             if (qstrcmp(how, "back") == 0)
@@ -470,7 +536,7 @@ private slots:
             QVERIFY2(page && page->isVisible(), how);
             if (pushedPage)
                 QCOMPARE(m_world->navigator->topPage(), page.data());
-            QCOMPARE(valueOf(changed), typed);
+            QCOMPARE(current(), typed);
             QVERIFY(UnsavedChangesGuard::changedIn(page));
             QVERIFY(m_quits.isEmpty());
         }

@@ -16,7 +16,9 @@
 // Every page the navigator holds over its first, and every bottom sheet,
 // gets a guard as it is made (ensure()), so a page with input cannot be
 // left out; an input that holds no work of the user's (a search box, a
-// filter) opts out with the property "unsavedIgnore".
+// filter) opts out with the property "unsavedIgnore". A button that opens a
+// box whose typing the page keeps (a comment to add) carries the property
+// "unsavedOpensInput", so that the page's input can be found behind it.
 //
 // A save may still be on its way when the user leaves: the guard follows
 // the writes sent while its page is shown, and its question says so; once
