@@ -3,9 +3,15 @@
 // user can change (a text, a drop-down, a tick, a painted choice); one is
 // changed, and the page's back button, Escape and the window's close button
 // each ask the unsaved-changes question instead of leaving. A page without
-// such an input leaves at once. The sheets that rise over a page (a course's
+// such an input leaves at once. The same holds for every page the sources
+// push through a builder of their own and every sheet a list opens, found
+// from the sources (PushedPages.h) and opened through their openers
+// (BuilderPages.h); a page whose input is in a box a button opens (a
+// comment) is typed into there. The sheets that rise over a page (a course's
 // form, a student's attendance details) ask too before a press beside them
-// or the window's close loses what was typed into them.
+// or the window's close loses what was typed into them. A selection ticked
+// by hand (payments for one receipt, exams for one report) asks once it
+// holds two items.
 //
 // A question asked while a save is on its way says so, and does not outlive
 // the save: once the write has ended it goes (the page's work is stored) or
@@ -272,6 +278,46 @@ class tst_UnsavedGuard : public QObject {
         QVERIFY(m_quits.isEmpty());
     }
 
+    // The page's input is in a box opener opens (a comment): typed there,
+    // the box closed, the page keeps it. How to read what the box holds
+    // then; empty when no box opened or the page counted no change.
+    std::function<QVariant()> typeIntoBox(QWidget* page, QAbstractButton* opener)
+    {
+        using namespace unsavedguard_test;
+        const auto openBox = [this, opener]() -> QWidget* {
+            opener->click();
+            QWidget* box = nullptr;
+            if (!QTest::qWaitFor([&] { return (box = openBoxWithInput(m_world->window.get())) != nullptr; }, 2000))
+                return nullptr;
+            return box;
+        };
+        const auto closeBox = [](QWidget* box) {
+            QPointer<QWidget> open(box);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+            const bool closed = QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 2000);
+            // A closed box is deleted later; the button opens one box at a time.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return closed;
+        };
+        QWidget* box = openBox();
+        if (!box)
+            return {};
+        QWidget* field = workInputs(box).constFirst();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("12"));
+        if (!closeBox(box) || !UnsavedChangesGuard::changedIn(page))
+            return {};
+        return [openBox, closeBox]() -> QVariant {
+            QWidget* again = openBox();
+            if (!again)
+                return {};
+            const QVariant held = valueOf(workInputs(again).constFirst());
+            closeBox(again);
+            return held;
+        };
+    }
+
 private slots:
     void cleanup()
     {
@@ -321,8 +367,9 @@ private slots:
         QVERIFY(!UnsavedChangesGuard::changedIn(page));
 
         const QList<QWidget*> inputs = workInputs(page);
+        const QList<QAbstractButton*> openers = boxOpeners(page);
         const int depth = m_world->navigator->depth();
-        if (inputs.isEmpty()) {
+        if (inputs.isEmpty() && openers.isEmpty()) {
             // Nothing to lose: back leaves at once.
             QVERIFY(m_world->navigator->maybePop());
             m_world->navigator->finishTransition();
@@ -339,11 +386,15 @@ private slots:
                 break;
             }
         }
+        if (inputs.isEmpty() && typeIntoBox(page, openers.first()))
+            changed = openers.first();
         // A choice sent as it is made (a branch) leaves nothing to lose once
         // its answer is in: back leaves at once.
         QVERIFY2(changed || !writes.isEmpty(),
-                 qPrintable(QStringLiteral("no change of %1 counted: ").arg(screen) + describe(inputs.first())));
-        qInfo().noquote() << screen << "changed" << describe(changed ? changed : inputs.first());
+                 qPrintable(QStringLiteral("no change of %1 counted: ").arg(screen)
+                           + describe(inputs.isEmpty() ? openers.first() : inputs.first())));
+        qInfo().noquote() << screen << "changed"
+                          << describe(changed ? changed : (inputs.isEmpty() ? openers.first() : inputs.first()));
         QTRY_VERIFY_WITH_TIMEOUT(ends.size() == writes.size(), kWaitMs);
         if (!writes.isEmpty() && !UnsavedChangesGuard::changedIn(page)) {
             QVERIFY(m_world->navigator->maybePop());
@@ -481,42 +532,10 @@ private slots:
             qInfo().noquote() << name << "changed" << describe(changed);
             current = [changed] { return valueOf(changed); };
         } else {
-            // The page's input is in a box a button opens (a comment): typed
-            // there, the box closed, the page keeps it.
-            QAbstractButton* opener = openers.first();
-            const auto openBox = [this, opener]() -> QWidget* {
-                opener->click();
-                QWidget* box = nullptr;
-                if (!QTest::qWaitFor([&] { return (box = openBoxWithInput(m_world->window.get())) != nullptr; }, 2000))
-                    return nullptr;
-                return box;
-            };
-            const auto closeBox = [](QWidget* box) {
-                QPointer<QWidget> open(box);
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(box, &press);
-                const bool closed = QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 2000);
-                // A closed box is deleted later; the button opens one box at a time.
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return closed;
-            };
-            QWidget* box = openBox();
-            QVERIFY2(box, qPrintable(QStringLiteral("%1 opened no box to type into").arg(describe(opener))));
-            QWidget* field = workInputs(box).constFirst();
-            field->setFocus();
-            QTest::keyClicks(field, QStringLiteral("12"));
-            QVERIFY(closeBox(box));
-            QVERIFY2(UnsavedChangesGuard::changedIn(page),
-                     qPrintable(QStringLiteral("no change of %1 counted: typed into the box of ").arg(name) + describe(opener)));
-            qInfo().noquote() << name << "changed the box of" << describe(opener);
-            current = [openBox, closeBox]() -> QVariant {
-                QWidget* again = openBox();
-                if (!again)
-                    return {};
-                const QVariant held = valueOf(workInputs(again).constFirst());
-                closeBox(again);
-                return held;
-            };
+            current = typeIntoBox(page, openers.first());
+            QVERIFY2(current, qPrintable(QStringLiteral("no change of %1 counted: typed into the box of ").arg(name)
+                                         + describe(openers.first())));
+            qInfo().noquote() << name << "changed the box of" << describe(openers.first());
         }
         const QVariant typed = current();
         QVERIFY(typed.isValid());
