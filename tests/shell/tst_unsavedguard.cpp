@@ -163,7 +163,7 @@ QWidget* openBoxWithInput(QWidget* window)
 const QHash<QString, QString>& notBuilderRows()
 {
     static const QString viewer = QStringLiteral("a viewer: nothing to type or choose");
-    static const QString shell = QStringLiteral("the shell's own list or menu: nothing to type or choose");
+    static const QString shell = QStringLiteral("the shell's own list or menu: its choices act at once, nothing typed");
     static const QString signIn = QStringLiteral("a sign-in page: a password is never kept, so leaving loses no work");
     static const QHash<QString, QString> reasons{
         {QStringLiteral("GalleryWidget"), viewer},
