@@ -14,6 +14,9 @@ class QAbstractScrollArea;
 
 class Event_details : public QWidget {
     Q_OBJECT
+    // Tabs that make their pages when shown, reachable by name as on every
+    // page with such tabs.
+    Q_PROPERTY(int tabCount READ tabCount CONSTANT)
 public:
     struct Args {
         QString title;
@@ -41,7 +44,8 @@ public:
 
     // The tabs: 0 Info, 1 Photos, 2 Comments (-1 before the page is shown).
     int currentTab() const;
-    void setCurrentTab(int index);
+    int tabCount() const;
+    Q_INVOKABLE void setCurrentTab(int index);
     // The shown tab's page, made when its tab is shown.
     QWidget* tabPage() const;
     QWidget* tabBar() const;

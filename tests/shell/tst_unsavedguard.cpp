@@ -508,8 +508,17 @@ private slots:
             return pushedPage ? m_world->navigator->depth() == depth - 1 : (!page || !page->isVisible());
         };
 
-        const QList<QWidget*> inputs = workInputs(page);
-        const QList<QAbstractButton*> openers = boxOpeners(page);
+        QList<QWidget*> inputs = workInputs(page);
+        QList<QAbstractButton*> openers = boxOpeners(page);
+        // Tabs that make their pages when shown (an event's comments): each
+        // is shown until one holds input.
+        const int tabs = page->property("tabCount").toInt();
+        for (int tab = 0; tab < tabs && inputs.isEmpty() && openers.isEmpty(); ++tab) {
+            QVERIFY(QMetaObject::invokeMethod(page, "setCurrentTab", Q_ARG(int, tab)));
+            hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+            inputs = workInputs(page);
+            openers = boxOpeners(page);
+        }
         if (inputs.isEmpty() && openers.isEmpty()) {
             leave();
             m_world->navigator->finishTransition();
