@@ -14,8 +14,8 @@ class QAbstractScrollArea;
 
 class Event_details : public QWidget {
     Q_OBJECT
-    // Tabs that make their pages when shown, reachable by name as on every
-    // page with such tabs.
+    // The tabs make their pages when shown; they can be shown by name
+    // (tabCount, setCurrentTab) to reach what a tab holds.
     Q_PROPERTY(int tabCount READ tabCount CONSTANT)
 public:
     struct Args {
