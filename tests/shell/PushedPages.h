@@ -84,7 +84,7 @@ inline QMap<QString, QString> pushedPages(const QString& root = QStringLiteral(V
     return pages;
 }
 
-// The pages made by builders handed to the navigator through a helper that
+// The pages made by builders handed to the navigator through a call that
 // pushes what a builder makes (Navigator::pushMade, admin_cards::pushPage, a
 // list's own push): every page class a builder handed to such a call makes,
 // or the registered screen it makes, with a file that pushes it.
