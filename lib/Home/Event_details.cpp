@@ -474,6 +474,11 @@ QAbstractScrollArea* Event_details::scrollArea() const
     return d->scroll;
 }
 
+int Event_details::tabCount() const
+{
+    return TabCount;
+}
+
 void Event_details::setCurrentTab(int index)
 {
     if (index < 0 || index >= TabCount || index == d->tab)

@@ -14,6 +14,9 @@ class QAbstractScrollArea;
 
 class Event_details : public QWidget {
     Q_OBJECT
+    // The tabs make their pages when shown; they can be shown by name
+    // (tabCount, setCurrentTab) to reach what a tab holds.
+    Q_PROPERTY(int tabCount READ tabCount CONSTANT)
 public:
     struct Args {
         QString title;
@@ -41,7 +44,8 @@ public:
 
     // The tabs: 0 Info, 1 Photos, 2 Comments (-1 before the page is shown).
     int currentTab() const;
-    void setCurrentTab(int index);
+    int tabCount() const;
+    Q_INVOKABLE void setCurrentTab(int index);
     // The shown tab's page, made when its tab is shown.
     QWidget* tabPage() const;
     QWidget* tabBar() const;

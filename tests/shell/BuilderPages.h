@@ -10,6 +10,7 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Admin/Activities_Images.h"
+#include "Admin/Activities_Manage.h"
 #include "Admin/Ads_Manage.h"
 #include "Admin/AdminSheet.h"
 #include "Admin/AdsStaff_Manage.h"
@@ -18,6 +19,7 @@
 #include "Admin/Exam/ExamDegreesScreen.h"
 #include "Admin/Exam/ExamsScreen.h"
 #include "Admin/ManageCalender.h"
+#include "Admin/ManagePost.h"
 #include "Admin/ManageReplyComment.h"
 #include "Admin/Pay/PayDetails.h"
 #include "Admin/Pay/PayManage.h"
@@ -282,6 +284,28 @@ inline QWidget* open(const QString& name, hometest::World& world)
                                                   QStringLiteral("ManageReplyComment")));
         }
         Q_UNUSED(host);
+        return detail::pushed(world, depth);
+    }
+    if (name == QLatin1String("ActivitiesEdit") || name == QLatin1String("ActivitiesAdd")
+        || name == QLatin1String("Activities_likes")) {
+        // The activities administration's edit, add and likes buttons.
+        auto* list = detail::showOpener(
+            world, static_cast<Activities_Manage*>(screens::make(QStringLiteral("Activities_Manage"))));
+        const Json row = data.value("activities")["list"][0];
+        const int depth = world.navigator->depth();
+        if (name == QLatin1String("ActivitiesEdit"))
+            list->edit(row);
+        else if (name == QLatin1String("ActivitiesAdd"))
+            list->openAdd();
+        else
+            list->openLikers(row);
+        return detail::pushed(world, depth);
+    }
+    if (name == QLatin1String("ManageComments")) {
+        // A post's comments button in the posts' moderation.
+        auto* list = detail::showOpener(world, static_cast<ManagePost*>(screens::make(QStringLiteral("ManagePost"))));
+        const int depth = world.navigator->depth();
+        list->openComments(json::field(data.value("posts")[0], "id"));
         return detail::pushed(world, depth);
     }
     if (name == QLatin1String("DynamicPlanFormScreen")) {

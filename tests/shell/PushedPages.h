@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace pushedpages {
 
 // The text from open (just past an opening parenthesis) to its closing one.
@@ -46,22 +48,29 @@ inline QString nameOf(const QString& arguments, const QString& after)
     return {};
 }
 
+// Runs read on every source file under root, with its path from the
+// source tree's root and its text.
+inline void forEachSource(const QString& root, const std::function<void(const QString&, const QString&)>& read)
+{
+    QDirIterator files(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            read(QDir(QStringLiteral(VELMORA_SOURCE_DIR)).relativeFilePath(path), QString::fromUtf8(file.readAll()));
+    }
+}
+
 // Every page name pushed in the sources under root (lib/), with a file that
 // pushes it.
 inline QMap<QString, QString> pushedPages(const QString& root = QStringLiteral(VELMORA_SOURCE_DIR "/lib"))
 {
     static const QRegularExpression route(QString::fromLatin1(R"re(\bSlideRightRoute(?:::madeAgainBy|\s+\w+)?\()re"));
     QMap<QString, QString> pages;
-    QDirIterator files(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
+    forEachSource(root, [&pages](const QString& path, const QString& text) {
         // The route's own definitions.
         if (path.endsWith(QLatin1String("/UI/SlideRightRoute.cpp")))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(file.readAll());
+            return;
         QRegularExpressionMatchIterator found = route.globalMatch(text);
         while (found.hasNext()) {
             const QRegularExpressionMatch match = found.next();
@@ -69,9 +78,38 @@ inline QMap<QString, QString> pushedPages(const QString& root = QStringLiteral(V
             const qsizetype end = match.capturedEnd() + arguments.size() + 1;
             const QString name = nameOf(arguments, text.mid(end, 200));
             if (!name.isEmpty() && !pages.contains(name))
-                pages.insert(name, QDir(QStringLiteral(VELMORA_SOURCE_DIR)).relativeFilePath(path));
+                pages.insert(name, path);
         }
-    }
+    });
+    return pages;
+}
+
+// The pages made by builders handed to the navigator through a call that
+// pushes what a builder makes (Navigator::pushMade, admin_cards::pushPage, a
+// list's own push): every page class a builder handed to such a call makes,
+// or the registered screen it makes, with a file that pushes it.
+inline QMap<QString, QString> builtPages(const QString& root = QStringLiteral(VELMORA_SOURCE_DIR "/lib"))
+{
+    static const QRegularExpression call(QString::fromLatin1(R"re(\b(?:pushMade|pushPage|push)\(\s*(?:\w+\s*,\s*)?\[)re"));
+    static const QRegularExpression made(QString::fromLatin1(R"re(\bnew\s+([A-Z]\w*)\s*[({;])re"));
+    static const QRegularExpression registered(QString::fromLatin1(R"re(screens::make\(\s*QStringLiteral\("(\w+)"\))re"));
+    QMap<QString, QString> pages;
+    forEachSource(root, [&pages](const QString& path, const QString& text) {
+        QRegularExpressionMatchIterator found = call.globalMatch(text);
+        while (found.hasNext()) {
+            const QRegularExpressionMatch match = found.next();
+            // From the builder's capture to the call's closing parenthesis.
+            const QString arguments = argumentsFrom(text, match.capturedEnd() - 1);
+            for (const QRegularExpression* pattern : {&made, &registered}) {
+                QRegularExpressionMatchIterator names = pattern->globalMatch(arguments);
+                while (names.hasNext()) {
+                    const QString name = names.next().captured(1);
+                    if (!pages.contains(name))
+                        pages.insert(name, path);
+                }
+            }
+        }
+    });
     return pages;
 }
 

@@ -3,21 +3,32 @@
 // user can change (a text, a drop-down, a tick, a painted choice); one is
 // changed, and the page's back button, Escape and the window's close button
 // each ask the unsaved-changes question instead of leaving. A page without
-// such an input leaves at once. The sheets that rise over a page (a course's
+// such an input leaves at once. The same holds for every page the sources
+// push through a builder of their own and every sheet a list opens, found
+// from the sources (PushedPages.h) and opened through their openers
+// (BuilderPages.h); a page whose input is in a box a button opens (a
+// comment) is typed into there. The sheets that rise over a page (a course's
 // form, a student's attendance details) ask too before a press beside them
-// or the window's close loses what was typed into them.
+// or the window's close loses what was typed into them. A selection ticked
+// by hand (payments for one receipt, exams for one report) asks once it
+// holds two items.
 //
 // A question asked while a save is on its way says so, and does not outlive
 // the save: once the write has ended it goes (the page's work is stored) or
 // tells how the write ended (not sent, or no answer: it may be stored).
 
+#include "BuilderPages.h"
 #include "FakeWindowManager.h"
 #include "LeaveQuestion.h"
+#include "PushedPages.h"
 #include "RegisteredScreens.h"
 #include "WalkFixture.h"
 
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/CourseFormSheet.h"
+#include "Admin/Exam/examDegreeReport.h"
+#include "Admin/Pay/PayManage.h"
+#include "Admin/Pay/PaymentCard.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Admin/StudentDetails.h"
 #include "MyHomePageWindows.h"
@@ -35,6 +46,7 @@
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
+#include "Widget/OverlayLayer.h"
 #include "main.h"
 
 #include <QAbstractSpinBox>
@@ -110,7 +122,99 @@ bool change(QWidget* input, QWidget* page)
     return UnsavedChangesGuard::changedIn(page) != nullptr;
 }
 
+// What input holds now, as the user sees it.
+QVariant valueOf(const QWidget* input)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(input))
+        return line->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(input))
+        return text->toPlainText();
+    if (const auto* text = qobject_cast<const QTextEdit*>(input))
+        return text->toPlainText();
+    if (const auto* list = qobject_cast<const QComboBox*>(input))
+        return list->currentIndex();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(input))
+        return button->isChecked();
+    return {};
+}
 
+// The buttons of page that open a box whose typing the page keeps.
+QList<QAbstractButton*> boxOpeners(QWidget* page)
+{
+    QList<QAbstractButton*> openers;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        if (button->property("unsavedOpensInput").toBool() && button->isVisibleTo(page) && button->isEnabled())
+            openers.append(button);
+    }
+    return openers;
+}
+
+// The box open over window with an input to type into; null when none is.
+QWidget* openBoxWithInput(QWidget* window)
+{
+    for (OverlayLayer* layer : window->findChildren<OverlayLayer*>()) {
+        if (layer->isOpen() && layer->isVisible() && !workInputs(layer).isEmpty())
+            return layer;
+    }
+    return nullptr;
+}
+
+// The pages the sources push that are no rows of the builders' walk, and why.
+const QHash<QString, QString>& notBuilderRows()
+{
+    static const QString viewer = QStringLiteral("a viewer: nothing to type or choose");
+    static const QString shell = QStringLiteral("the shell's own list or menu: its choices act at once, nothing typed");
+    static const QString signIn = QStringLiteral("a sign-in page: a password is never kept, so leaving loses no work");
+    static const QHash<QString, QString> reasons{
+        {QStringLiteral("GalleryWidget"), viewer},
+        {QStringLiteral("GalleryPhotosWidget"), viewer},
+        {QStringLiteral("PDFviewerPro"), viewer},
+        {QStringLiteral("ShowPDF"), viewer},
+        {QStringLiteral("FileViewerPro"), viewer},
+        {QStringLiteral("AdsPlayer"), QStringLiteral("an announcement's video player: nothing to type or choose")},
+        {QStringLiteral("EmptyPage"), QStringLiteral("stands in for a screen the build lacks: nothing to type")},
+        {QStringLiteral("QRScannerScreen"), QStringLiteral("reads the camera: nothing to type or choose")},
+        {QStringLiteral("GradeEditForm"), QStringLiteral("made as the registered DegreeEdit and ReportEdit")},
+        {QStringLiteral("Login"), signIn},
+        {QStringLiteral("test"), signIn},
+        {QStringLiteral("Account"), shell},
+        {QStringLiteral("Admin_Page"), shell},
+        {QStringLiteral("Notifications"), shell},
+        {QStringLiteral("News"), shell},
+        {QStringLiteral("Event"), shell},
+        {QStringLiteral("TikTok"), shell},
+    };
+    return reasons;
+}
+
+// Every page the sources push through a builder of their own (routes
+// pushed by name or class, and builders handed to the navigator), and the
+// sheets the lists open, as BuilderPages.h opens them; registered screens
+// are rows of the registry's walk.
+QStringList builderRows()
+{
+    QMap<QString, QString> found = pushedpages::pushedPages();
+    found.insert(pushedpages::builtPages());
+    QStringList rows;
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        if (!screens::has(it.key()) && !notBuilderRows().contains(it.key()))
+            rows << it.key();
+    }
+    for (const auto& page : builderpages::pages() + builderpages::formPages()) {
+        if (!rows.contains(page.name))
+            rows << page.name;
+    }
+    return rows;
+}
+
+QString roleOf(const QString& page)
+{
+    for (const auto& known : builderpages::pages() + builderpages::formPages()) {
+        if (known.name == page)
+            return known.role;
+    }
+    return QStringLiteral("admin");
+}
 
 } // namespace unsavedguard_test
 
@@ -169,6 +273,46 @@ class tst_UnsavedGuard : public walk::WalkFixture {
         QVERIFY(m_quits.isEmpty());
     }
 
+    // The page's input is in a box opener opens (a comment): typed there,
+    // the box closed, the page keeps it. How to read what the box holds
+    // then; empty when no box opened or the page counted no change.
+    std::function<QVariant()> typeIntoBox(QWidget* page, QAbstractButton* opener)
+    {
+        using namespace unsavedguard_test;
+        const auto openBox = [this, opener]() -> QWidget* {
+            opener->click();
+            QWidget* box = nullptr;
+            if (!QTest::qWaitFor([&] { return (box = openBoxWithInput(m_world->window.get())) != nullptr; }, 2000))
+                return nullptr;
+            return box;
+        };
+        const auto closeBox = [](QWidget* box) {
+            QPointer<QWidget> open(box);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+            const bool closed = QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 2000);
+            // A closed box is deleted later; the button opens one box at a time.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return closed;
+        };
+        QWidget* box = openBox();
+        if (!box)
+            return {};
+        QWidget* field = workInputs(box).constFirst();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("12"));
+        if (!closeBox(box) || !UnsavedChangesGuard::changedIn(page))
+            return {};
+        return [openBox, closeBox]() -> QVariant {
+            QWidget* again = openBox();
+            if (!again)
+                return {};
+            const QVariant held = valueOf(workInputs(again).constFirst());
+            closeBox(again);
+            return held;
+        };
+    }
+
 private slots:
     void cleanup()
     {
@@ -200,8 +344,9 @@ private slots:
         QVERIFY(!UnsavedChangesGuard::changedIn(page));
 
         const QList<QWidget*> inputs = workInputs(page);
+        const QList<QAbstractButton*> openers = boxOpeners(page);
         const int depth = m_world->navigator->depth();
-        if (inputs.isEmpty()) {
+        if (inputs.isEmpty() && openers.isEmpty()) {
             // Nothing to lose: back leaves at once.
             QVERIFY(m_world->navigator->maybePop());
             m_world->navigator->finishTransition();
@@ -218,11 +363,15 @@ private slots:
                 break;
             }
         }
+        if (inputs.isEmpty() && typeIntoBox(page, openers.first()))
+            changed = openers.first();
         // A choice sent as it is made (a branch) leaves nothing to lose once
         // its answer is in: back leaves at once.
         QVERIFY2(changed || !writes.isEmpty(),
-                 qPrintable(QStringLiteral("no change of %1 counted: ").arg(screen) + describe(inputs.first())));
-        qInfo().noquote() << screen << "changed" << describe(changed ? changed : inputs.first());
+                 qPrintable(QStringLiteral("no change of %1 counted: ").arg(screen)
+                           + describe(inputs.isEmpty() ? openers.first() : inputs.first())));
+        qInfo().noquote() << screen << "changed"
+                          << describe(changed ? changed : (inputs.isEmpty() ? openers.first() : inputs.first()));
         QTRY_VERIFY_WITH_TIMEOUT(ends.size() == writes.size(), kWaitMs);
         if (!writes.isEmpty() && !UnsavedChangesGuard::changedIn(page)) {
             QVERIFY(m_world->navigator->maybePop());
@@ -252,6 +401,263 @@ private slots:
         question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
         m_world->navigator->finishTransition();
         QCOMPARE(m_world->navigator->depth(), depth - 1);
+    }
+
+    // The scan finds the pages pushed by name, by class and through the
+    // builders handed to the navigator.
+    void builderPagesAreFoundFromTheCode()
+    {
+        using namespace unsavedguard_test;
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        const QStringList rows = builderRows();
+        for (const char* name : {"ExamFormScreen", "PayEdit", "EditClass", "ActivitiesEdit", "ActivitiesAdd",
+                                 "ManageComments", "CalenderAdd", "CreateTemplateScreen"})
+            QVERIFY2(rows.contains(QLatin1String(name)), qPrintable(rows.join(QLatin1Char(','))));
+        // What is left out is pushed somewhere, so that no reason outlives its page.
+        QMap<QString, QString> found = pushedpages::pushedPages();
+        found.insert(pushedpages::builtPages());
+        for (auto it = notBuilderRows().cbegin(); it != notBuilderRows().cend(); ++it)
+            QVERIFY2(found.contains(it.key()), qPrintable(it.key()));
+    }
+
+    void everyBuilderPageWithInputAsks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("role");
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        for (const QString& name : unsavedguard_test::builderRows())
+            QTest::newRow(qPrintable(name)) << name << unsavedguard_test::roleOf(name);
+    }
+
+    // Every page a builder pushes and every sheet a list opens, as its
+    // opener opens it: one input changed, back (or Escape beside a sheet)
+    // and the window's close ask, and staying keeps what was typed; a page
+    // without input leaves at once.
+    void everyBuilderPageWithInputAsks()
+    {
+        using namespace unsavedguard_test;
+        QFETCH(QString, name);
+        QFETCH(QString, role);
+        services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
+        QVERIFY2(start(role), qPrintable(m_world->error));
+        QPointer<QWidget> opened = builderpages::open(name, *m_world);
+        QVERIFY2(opened, "its opener opened nothing");
+        hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+        QVERIFY(opened);
+        // A sheet's panel: the sheet holds the guard (a sheet without one
+        // must hold no input: a change in it is then never counted).
+        const bool pushedPage = m_world->navigator->topPage() == opened;
+        QPointer<QWidget> page = opened.data();
+        if (!pushedPage) {
+            if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(opened)) {
+                page = guard->page();
+            } else {
+                for (QWidget* w = opened; w; w = w->parentWidget()) {
+                    if (qobject_cast<OverlayLayer*>(w)) {
+                        page = w;
+                        break;
+                    }
+                }
+            }
+        }
+        QVERIFY(page);
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+        const int depth = m_world->navigator->depth();
+        const auto leave = [&] {
+            if (!pushedPage) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                for (QWidget* w = page; w; w = w->parentWidget()) {
+                    if (qobject_cast<OverlayLayer*>(w)) {
+                        QApplication::sendEvent(w, &press);
+                        return;
+                    }
+                }
+                QApplication::sendEvent(page, &press);
+            } else if (BackButton* back = backButtonOf(page)) {
+                back->click();
+            } else {
+                m_world->navigator->maybePop();
+            }
+        };
+        const auto left = [&] {
+            return pushedPage ? m_world->navigator->depth() == depth - 1 : (!page || !page->isVisible());
+        };
+
+        QList<QWidget*> inputs = workInputs(page);
+        QList<QAbstractButton*> openers = boxOpeners(page);
+        // Tabs that make their pages when shown (an event's comments): each
+        // is shown until one holds input.
+        const int tabs = page->property("tabCount").toInt();
+        for (int tab = 0; tab < tabs && inputs.isEmpty() && openers.isEmpty(); ++tab) {
+            QVERIFY(QMetaObject::invokeMethod(page, "setCurrentTab", Q_ARG(int, tab)));
+            hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+            inputs = workInputs(page);
+            openers = boxOpeners(page);
+        }
+        if (inputs.isEmpty() && openers.isEmpty()) {
+            leave();
+            m_world->navigator->finishTransition();
+            QVERIFY(!leaveQuestion(m_world->window.get()));
+            QTRY_VERIFY2(left(), "a page without input did not leave at once");
+            return;
+        }
+        // What the changed input holds now, as the user would find it.
+        std::function<QVariant()> current;
+        if (!inputs.isEmpty()) {
+            QWidget* changed = nullptr;
+            for (QWidget* input : inputs) {
+                if (change(input, page)) {
+                    changed = input;
+                    break;
+                }
+            }
+            QVERIFY2(changed,
+                     qPrintable(QStringLiteral("no change of %1 counted: ").arg(name) + describe(inputs.first())));
+            qInfo().noquote() << name << "changed" << describe(changed);
+            current = [changed] { return valueOf(changed); };
+        } else {
+            current = typeIntoBox(page, openers.first());
+            QVERIFY2(current, qPrintable(QStringLiteral("no change of %1 counted: typed into the box of ").arg(name)
+                                         + describe(openers.first())));
+            qInfo().noquote() << name << "changed the box of" << describe(openers.first());
+        }
+        const QVariant typed = current();
+        QVERIFY(typed.isValid());
+
+        for (const char* how : {"back", "close"}) {
+            if (qstrcmp(how, "back") == 0)
+                leave();
+            else
+                m_windows->close();
+            ConfirmationDialog* question = nullptr;
+            QVERIFY2(QTest::qWaitFor([&] { return (question = leaveQuestion(m_world->window.get())) != nullptr; },
+                                     2000),
+                     how);
+            question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+            QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+            // Staying keeps the page and what was typed.
+            QVERIFY2(page && page->isVisible(), how);
+            if (pushedPage)
+                QCOMPARE(m_world->navigator->topPage(), page.data());
+            QCOMPARE(current(), typed);
+            QVERIFY(UnsavedChangesGuard::changedIn(page));
+            QVERIFY(m_quits.isEmpty());
+        }
+
+        // Confirming leaves.
+        leave();
+        ConfirmationDialog* question = nullptr;
+        QTRY_VERIFY((question = leaveQuestion(m_world->window.get())) != nullptr);
+        question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY(left());
+    }
+
+    // A selection ticked by hand is work once it holds two items or more
+    // (twenty payments for one combined receipt, the exams of a report):
+    // back and the window's close ask, saying the ticks would go, and
+    // staying keeps them. One tick asks nothing (it is made again in one
+    // tap), nor does the selection once its receipt or report has opened.
+    void tickedSelectionAsks_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("payments for a combined receipt") << "PayManage";
+        QTest::newRow("exams of a grade report") << "examDegreeReport";
+    }
+
+    void tickedSelectionAsks()
+    {
+        using namespace unsavedguard_test;
+        QFETCH(QString, screen);
+        QVERIFY2(start(QStringLiteral("admin")), qPrintable(m_world->error));
+        QWidget* page = nullptr;
+        // The i-th item as shown now (a list may build its cards again).
+        std::function<QWidget*(int)> item;
+        std::function<int()> ticked;
+        std::function<void()> use;
+        std::function<bool()> used;
+        if (screen == QLatin1String("PayManage")) {
+            // One student's payments, in selection mode.
+            const Json& first = m_world->server().data().value("payments")[0];
+            auto* list = new PayManage(true, json::field(first, "class_id"), json::field(first, "stud_id"),
+                                       json::field(first, "student"));
+            page = push(list);
+            QTRY_VERIFY_WITH_TIMEOUT(list->cards().size() >= 3, kWaitMs);
+            list->toggleSelectionMode();
+            QTRY_VERIFY_WITH_TIMEOUT(list->cards().size() >= 3, kWaitMs);
+            item = [list](int i) -> QWidget* { return list->cards().value(i); };
+            ticked = [list] { return int(list->selectedIds().size()); };
+            use = [list] { list->printSelected(); };
+            used = [this] { return m_world->navigator->keyAt(m_world->navigator->depth() - 1)
+                                   == QLatin1String("PayDetailsMultiple"); };
+        } else {
+            ShellHooks hooks;
+            velmora::registerShellScreens(hooks);
+            auto* report = qobject_cast<examDegreeReport*>(screens::make(screen));
+            QVERIFY(report);
+            page = push(report);
+            QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading() && report->filteredExams().size() >= 3, kWaitMs);
+            item = [report](int i) -> QWidget* {
+                QList<QWidget*> shown;
+                for (QWidget* card : report->findChildren<QWidget*>(QStringLiteral("reportExamCard"))) {
+                    if (card->isVisibleTo(report))
+                        shown.append(card);
+                }
+                std::sort(shown.begin(), shown.end(), [report](const QWidget* a, const QWidget* b) {
+                    return a->mapTo(report, QPoint()).y() < b->mapTo(report, QPoint()).y();
+                });
+                return shown.value(i);
+            };
+            ticked = [report] { return int(report->tickedIds().size()); };
+            use = [report] { report->buildReport(); };
+            used = [report] { return !report->isBuilding() && !report->report().isEmpty(); };
+        }
+        QVERIFY(item(0) && item(1));
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+
+        // One tick: nothing to lose.
+        hometest::tap(item(0));
+        QCOMPARE(ticked(), 1);
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+
+        hometest::tap(item(1));
+        QCOMPARE(ticked(), 2);
+        QVERIFY(UnsavedChangesGuard::changedIn(page));
+        for (const char* how : {"back", "close"}) {
+            if (qstrcmp(how, "back") == 0)
+                backButtonOf(page)->click();
+            else
+                m_windows->close();
+            ConfirmationDialog* question = nullptr;
+            QVERIFY2(QTest::qWaitFor([&] { return (question = leaveQuestion(m_world->window.get())) != nullptr; },
+                                     2000),
+                     how);
+            // It says what would go: the ticks, not typing.
+            QStringList texts;
+            for (const QLabel* label : question->findChildren<QLabel*>())
+                texts.append(label->text());
+            QVERIFY2(texts.join(QLatin1Char('\n')).contains(QStringLiteral("ستُلغى علامات")), qPrintable(texts.join(QLatin1Char('\n'))));
+            QVERIFY(!texts.join(QLatin1Char('\n')).contains(UnsavedChangesGuard::messageText(page)));
+            question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+            QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+            QCOMPARE(m_world->navigator->topPage(), page);
+            QCOMPARE(ticked(), 2);
+            QVERIFY(m_quits.isEmpty());
+        }
+
+        // Untick one: a single tick is left, nothing to ask about.
+        hometest::tap(item(1));
+        QCOMPARE(ticked(), 1);
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+        hometest::tap(item(1));
+        QVERIFY(UnsavedChangesGuard::changedIn(page));
+
+        // Used: its receipt or report opens, and the selection has served.
+        use();
+        QTRY_VERIFY_WITH_TIMEOUT(used(), kWaitMs);
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
     }
 
     // The attendance sheet's marks, its details sheet's note and behaviour

@@ -6,6 +6,7 @@
 #include "Admin/Exam/ExamWidgets.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -802,19 +803,34 @@ void examDegreeReport::setTypeFilter(std::optional<QString> type)
 
 void examDegreeReport::toggleExam(int examId)
 {
+    const qsizetype before = m_ticked.size();
     if (m_ticked.contains(examId))
         m_ticked.removeAll(examId);
     else
         m_ticked.append(examId);
+    noteSelection(before);
     refreshSelection();
     refreshAppBar();
 }
 
 void examDegreeReport::clearSelection()
 {
+    const qsizetype before = m_ticked.size();
     m_ticked.clear();
+    // Cleared on purpose: nothing is left to ask about.
+    if (before > 0)
+        noteSelection(before);
     refreshSelection();
     refreshAppBar();
+}
+
+void examDegreeReport::noteSelection(qsizetype before)
+{
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::ensure(this)) {
+        guard->noteSelection(QStringLiteral("tickedExams"), before, m_ticked.size(),
+                             QStringLiteral("The exams you ticked will be unticked. Leave the page?"),
+                             QStringLiteral("ستُلغى علامات الامتحانات التي حددتها. هل تريد مغادرة الصفحة؟"));
+    }
 }
 
 void examDegreeReport::buildReport()
@@ -872,6 +888,11 @@ void examDegreeReport::finishBuild(const QList<StudentExam>& exams, const QList<
     m_building = false;
     m_reportStage = true;
     m_expanded.clear();
+    // The selection has served once its report shows.
+    if (failedExams.isEmpty()) {
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+            guard->markClean();
+    }
     refresh();
     emit reportBuilt();
 }

@@ -115,6 +115,9 @@ private:
     void refresh();
     void refreshAppBar();
     void refreshSelection();
+    // The ticked exams changed from before: a selection that took a while
+    // asks before the page is left.
+    void noteSelection(qsizetype before);
     void refreshChipRow();
     void refreshSelectedBar();
     void refreshExamList();

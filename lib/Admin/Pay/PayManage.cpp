@@ -8,6 +8,7 @@
 #include "Admin/Pay/PaymentItem.h"
 #include "Providers/CachedRead.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
@@ -750,16 +751,21 @@ void PayManage::reloadShown()
 
 void PayManage::toggleSelectionMode()
 {
+    const qsizetype before = m_selected.size();
     m_selecting = !m_selecting;
     m_selected.clear();
     m_selectedRows.clear();
     m_selectedFor.clear();
+    // Leaving the selection drops it on purpose: nothing is left to ask about.
+    if (before > 0)
+        noteSelection(before);
     refreshSelection();
 }
 
 void PayManage::toggleSelected(const Json& row)
 {
     const QString id = pay::payId(row);
+    const qsizetype before = m_selected.size();
     if (m_selected.removeOne(id)) {
         m_selectedRows.remove(id);
         m_selectedFor.remove(id);
@@ -768,7 +774,17 @@ void PayManage::toggleSelected(const Json& row)
         m_selectedRows.insert(id, row);
         m_selectedFor.insert(id, m_listStudent.value_or(QString()));
     }
+    noteSelection(before);
     refreshSelection();
+}
+
+void PayManage::noteSelection(qsizetype before)
+{
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::ensure(this)) {
+        guard->noteSelection(QStringLiteral("tickedPayments"), before, m_selected.size(),
+                             QStringLiteral("The payments you ticked will be unticked. Leave the page?"),
+                             QStringLiteral("ستُلغى علامات الدفعات التي حددتها. هل تريد مغادرة الصفحة؟"));
+    }
 }
 
 void PayManage::openAdd()
@@ -880,6 +896,9 @@ void PayManage::printSelected()
         [selected = m_selected, student]() -> QWidget* { return new PayDetailsMultiple(selected, student); });
     route.name = QStringLiteral("PayDetailsMultiple");
     navigator->push(route);
+    // The selection has served: its receipt is open.
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+        guard->markClean();
 }
 
 void PayManage::rebuildCards()

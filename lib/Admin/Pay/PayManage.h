@@ -169,6 +169,9 @@ private:
     void rebuildCards();
     void refreshStudentPicker();
     void refreshSelection();
+    // The ticked payments changed from before: a selection that took a
+    // while asks before the list is left.
+    void noteSelection(qsizetype before);
     void refreshState();
     void openEntry(const QVariantMap& arguments);
     void placeAddButton();

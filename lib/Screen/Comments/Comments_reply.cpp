@@ -391,6 +391,8 @@ Comments_reply::Comments_reply(const Json& comment, const QString& type, QWidget
     m_contentLayout->setSpacing(0);
     m_add = new AppButton(AppButton::Outlined, replies_screen::text(replies_screen::kAddText), content);
     m_add->setObjectName(QStringLiteral("replyAdd"));
+    // Opens the box the page keeps typed text of (the page's guard holds it).
+    m_add->setProperty("unsavedOpensInput", true);
     m_add->setIcon(assets::icon(QStringLiteral("comment"), palette().color(QPalette::Highlight)));
     connect(m_add, &QPushButton::clicked, this, [this] { openAddSheet(); });
     m_contentLayout->addWidget(m_add, 0, Qt::AlignHCenter);

@@ -129,6 +129,9 @@ QString UnsavedChangesGuard::questionText() const
         return unknownText(m_page, m_lastEnd->second);
     if (m_lastEnd && m_lastEnd->first == net::WriteEnd::Failed)
         return notSentText(m_page);
+    // Nothing typed is held once the noted selection is all that changed.
+    if (onlySelectionChanged())
+        return AppScope::textsOf(m_page).choose(m_selectionText->first, m_selectionText->second);
     return messageText(m_page);
 }
 
@@ -174,6 +177,14 @@ void UnsavedChangesGuard::noteChoice(const QString& key, const QVariant& before,
         m_noted.insert(key, {before, after});
     else
         it->second = after;
+}
+
+void UnsavedChangesGuard::noteSelection(const QString& key, qsizetype before, qsizetype after, const QString& textEn,
+                                        const QString& textAr)
+{
+    m_selectionText = std::make_pair(textEn, textAr);
+    m_selectionKeys.insert(key);
+    noteChoice(key, before >= 2, after >= 2);
 }
 
 void UnsavedChangesGuard::retextNotedChoices(const std::function<std::optional<QString>(const QString&)>& translate)
@@ -225,6 +236,22 @@ bool UnsavedChangesGuard::hasChanges() const
         if (noted.first != noted.second)
             return true;
     }
+    return inputsChanged();
+}
+
+bool UnsavedChangesGuard::onlySelectionChanged() const
+{
+    if (m_reported || !m_selectionText)
+        return false;
+    for (auto it = m_noted.cbegin(); it != m_noted.cend(); ++it) {
+        if (it->first != it->second && !m_selectionKeys.contains(it.key()))
+            return false;
+    }
+    return !inputsChanged();
+}
+
+bool UnsavedChangesGuard::inputsChanged() const
+{
     if (!m_page)
         return false;
     for (const auto& [input, first] : m_choices) {

@@ -16,7 +16,9 @@
 // Every page the navigator holds over its first, and every bottom sheet,
 // gets a guard as it is made (ensure()), so a page with input cannot be
 // left out; an input that holds no work of the user's (a search box, a
-// filter) opts out with the property "unsavedIgnore".
+// filter) opts out with the property "unsavedIgnore". A button that opens a
+// box whose typing the page keeps (a comment to add) carries the property
+// "unsavedOpensInput", so that the page's input can be found behind it.
 //
 // A save may still be on its way when the user leaves: the guard follows
 // the writes sent while its page is shown, and its question says so; once
@@ -66,6 +68,13 @@ public:
     // The user changed the choice key from before to after (its first before
     // is kept as the value to compare with).
     void noteChoice(const QString& key, const QVariant& before, const QVariant& after);
+    // The user ticked or unticked items of the selection key (payments for
+    // one receipt, exams for one report): from before to after items. A
+    // selection of two or more is work that took a while, and leaving asks
+    // with text (English, Arabic) instead of the typing question; a single
+    // tick is made again in one tap and asks nothing.
+    void noteSelection(const QString& key, qsizetype before, qsizetype after, const QString& textEn,
+                       const QString& textAr);
     // The page's list items were put into another language: the noted
     // choices of its drop-downs are compared in that language too.
     void retextNotedChoices(const std::function<std::optional<QString>(const QString&)>& translate);
@@ -97,6 +106,10 @@ private:
     // Notes the value of every choice of the page not noted yet.
     void noteChoices();
     void closeQuestion();
+    // Whether an input of the page holds typing or a changed choice.
+    bool inputsChanged() const;
+    // Whether a noted selection is all that would be lost.
+    bool onlySelectionChanged() const;
     // What the question says now: the writes in flight, the last one's end.
     QString questionText() const;
     void writeStarted(quint64 id);
@@ -107,6 +120,8 @@ private:
     bool m_reported = false;
     QList<QPair<QPointer<QWidget>, QVariant>> m_choices;
     QHash<QString, QPair<QVariant, QVariant>> m_noted;  // key: first before, latest after
+    std::optional<std::pair<QString, QString>> m_selectionText;  // English, Arabic
+    QSet<QString> m_selectionKeys;
     QSet<quint64> m_writes;  // sent while the page was shown, not ended yet
     std::optional<std::pair<net::WriteEnd, QString>> m_lastEnd;  // how the last of them ended, and its address
 };
