@@ -65,6 +65,10 @@ PlanError errorOf(const net::ReadAnswer& answer)
 {
     if (answer.reason == QLatin1String("not JSON") || answer.reason == QLatin1String("wrong shape"))
         return {PlanError::Kind::Unreadable, unreadableText()};
+    // A status the reader refuses whatever the read (401: the session has
+    // ended and the user is signed out) is told in the reader's words.
+    if (answer.reason == QLatin1String("refused"))
+        return {PlanError::Kind::Transport, answer.failure};
     if (answer.status)
         return {PlanError::Kind::Transport, failure_words::statusText(*answer.status)};
     return {PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + answer.failure};
