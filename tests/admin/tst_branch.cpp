@@ -29,11 +29,11 @@
 #include "UI/ScreenRegistry.h"
 
 #include "Services/Network/WriteTransport.h"
+#include "SignOuts.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
@@ -357,18 +357,12 @@ void tst_Branch::listAnswers()
 void tst_Branch::sessionEndSignsOut()
 {
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
-    int signOuts = 0;
-    services().setSignOutHandler([&signOuts](std::function<void()> done) {
-        ++signOuts;
-        session().resetToSignedOut();
-        done();
-    });
-    const auto restore = qScopeGuard([] { services().setSignOutHandler(nullptr); });
+    const SignOutCount signOuts;
     m_world->server().setFault(kBranchPath, answer(sampleList(), 401));
 
     StaffBranchPage* page = openPage();
     QVERIFY(page);
-    QCOMPARE(signOuts, 1);
+    QCOMPARE(signOuts.count(), 1);
     QVERIFY(!session().ownerState);
     QCOMPARE(int(shown(page)), int(Shown::Failure));
     QVERIFY(!page->staff());

@@ -16,8 +16,8 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Network/Network.h"
+#include "SignOuts.h"
 
-#include <QScopeGuard>
 #include <QTest>
 
 #include <chrono>
@@ -452,13 +452,7 @@ void TestTemplateService::readFailures()
         fault.body = body;
     }
     server().setFault(path, fault);
-    int signOuts = 0;
-    services().setSignOutHandler([&signOuts](std::function<void()> done) {
-        ++signOuts;
-        session().resetToSignedOut();
-        done();
-    });
-    const auto restore = qScopeGuard([] { services().setSignOutHandler(nullptr); });
+    const SignOutCount signOuts;
     plans::PlanError error;
     if (path == kList) {
         const auto rows = list(QStringLiteral("all"));
@@ -479,7 +473,7 @@ void TestTemplateService::readFailures()
     if (!message.isEmpty())
         QCOMPARE(error.message, message);
     QCOMPARE(error.toString(), QStringLiteral("Exception: ") + error.message);
-    QCOMPARE(signOuts, status == 401 ? 1 : 0);
+    QCOMPARE(signOuts.count(), status == 401 ? 1 : 0);
     QCOMPARE(session().adminState, status != 401);
 }
 

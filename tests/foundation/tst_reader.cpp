@@ -3,6 +3,7 @@
 // the end of a session (401), which signs the user out in every read, also
 // in those that read the body whatever the status.
 
+#include "SignOuts.h"
 #include "TestSchoolServer.h"
 
 #include "Model/SessionValues.h"
@@ -41,12 +42,7 @@ private slots:
     {
         m_school = std::make_unique<TestSchoolServer>();
         QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
-        m_signOuts = 0;
-        services().setSignOutHandler([this](std::function<void()> done) {
-            ++m_signOuts;
-            session().resetToSignedOut();
-            done();
-        });
+        m_signOuts = std::make_unique<SignOutCount>();
         SessionValues& values = session();
         values.loginState = true;
         values.adminState = true;
@@ -54,7 +50,11 @@ private slots:
         values.seasonCode = QStringLiteral("25-26");
     }
 
-    void cleanup() { m_school.reset(); }
+    void cleanup()
+    {
+        m_signOuts.reset();
+        m_school.reset();
+    }
 
     // One value read by a post: every JSON value is the answer, null, a text
     // and an empty list included; what holds none, or another status, fails.
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(sent.first().body, QByteArray("uname=a%2Bb%20c"));
         QCOMPARE(sent.first().header("Content-Type"), FormBody::contentType());
         QVERIFY(!sent.first().header("X-API-KEY").isEmpty());
-        QCOMPARE(m_signOuts, 0);
+        QCOMPARE(m_signOuts->count(), 0);
     }
 
     // A 401 ends the session in every read: the user is signed out and the
@@ -164,7 +164,7 @@ private slots:
         const Answers answers = readAll(std::move(request));
         QCOMPARE(answers.list.size(), 1);
         const net::ReadAnswer& answer = answers.list.first();
-        QCOMPARE(m_signOuts, signsOut ? 1 : 0);
+        QCOMPARE(m_signOuts->count(), signsOut ? 1 : 0);
         QCOMPARE(session().loginState, !signsOut);
         if (signsOut) {
             QVERIFY(answer.failed());
@@ -192,7 +192,7 @@ private:
     }
 
     std::unique_ptr<TestSchoolServer> m_school;
-    int m_signOuts = 0;
+    std::unique_ptr<SignOutCount> m_signOuts;
 };
 
 VELMORA_TEST_GUILESS_MAIN(TestReader)

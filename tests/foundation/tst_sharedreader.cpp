@@ -5,6 +5,7 @@
 // allowed to call the read entry points are the reader itself and the few
 // transfers that read no data (files, installers, another service).
 
+#include "SourceLines.h"
 #include "TestMain.h"
 
 #include <QDirIterator>
@@ -223,28 +224,8 @@ WriteEntries writeEntryPoints()
     return entries;
 }
 
-// The index just past the bracket that closes the one opened before from.
-qsizetype closingOf(const QString& code, qsizetype from, QChar open, QChar close)
-{
-    int depth = 1;
-    qsizetype i = from;
-    for (; i < code.size() && depth > 0; ++i) {
-        if (code[i] == open)
-            ++depth;
-        else if (code[i] == close)
-            --depth;
-    }
-    return i;
-}
-
-// The block that opens at or after from, braces included.
-QString blockFrom(const QString& code, qsizetype from)
-{
-    const qsizetype open = code.indexOf(QLatin1Char('{'), from);
-    if (open < 0)
-        return {};
-    return code.mid(open, closingOf(code, open + 1, QLatin1Char('{'), QLatin1Char('}')) - open);
-}
+using sourcelines::blockAt;
+using sourcelines::closing;
 
 // Code that reads what a write's answer says: a handler and every function
 // it hands the answer to.
@@ -265,14 +246,14 @@ QList<AnswerReader> writeHandlersIn(const QString& file, const QString& code, co
     auto calls = call.globalMatch(code);
     while (calls.hasNext()) {
         const QRegularExpressionMatch found = calls.next();
-        const qsizetype end = closingOf(code, found.capturedEnd(), QLatin1Char('('), QLatin1Char(')'));
+        const qsizetype end = closing(code, found.capturedEnd(), QLatin1Char('('), QLatin1Char(')'));
         const QString arguments = code.mid(found.capturedEnd(), end - found.capturedEnd());
         const int line = int(code.left(found.capturedStart()).count(QLatin1Char('\n'))) + 1;
         auto lambdas = parameter.globalMatch(arguments);
         while (lambdas.hasNext()) {
             const QRegularExpressionMatch lambda = lambdas.next();
             handlers.append({file + QLatin1Char(':') + QString::number(line), lambda.captured(1), lambda.captured(2),
-                             blockFrom(arguments, lambda.capturedEnd())});
+                             blockAt(arguments, lambda.capturedEnd())});
         }
     }
     return handlers;
@@ -306,7 +287,7 @@ QList<AnswerReader> handedTo(const AnswerReader& reader, const QHash<QString, QS
                 const QRegularExpressionMatch def = definitions.next();
                 const int line = int(code.left(def.capturedStart()).count(QLatin1Char('\n'))) + 1;
                 found.append({path + QLatin1Char(':') + QString::number(line), def.captured(1), def.captured(2),
-                              blockFrom(code, def.capturedEnd() - 1)});
+                              blockAt(code, def.capturedEnd() - 1)});
                 any = true;
             }
             return any;
