@@ -680,12 +680,13 @@ void FetchStream::onReply()
         return;
     }
 
-    if (*status > 200 && *status < 300 && body.isEmpty() && m_emptyFails) {
-        failClient(status, QStringLiteral("empty"), QStringLiteral("تعذرت قراءة رد الخادم"));
-        return;
-    }
     if (*status > 200 && *status < 300 && body.isEmpty()) {
-        // An answer without content: an empty list, never stored.
+        // An answer without content: no value for a read of one, an empty
+        // list otherwise, never stored.
+        if (m_emptyFails) {
+            failClient(status, QStringLiteral("empty"), QStringLiteral("تعذرت قراءة رد الخادم"));
+            return;
+        }
         Fresh none;
         none.value = Json::array();
         none.shaped = m_shape ? m_shape(Json::array()) : none.value;
