@@ -7,8 +7,8 @@
 #include "Services/Data/SessionKeys.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
-#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/Scheduler.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
@@ -376,30 +376,26 @@ void Admin_Page::CheckSeasonlogin()
     m_checking = true;
     setAccepted(false);
 
-    FormBody form;
-    form.add(QStringLiteral("code"), session().seasonCodeText());
-    const QString url = net::apiAddress(kCheckPath);
-    net::postForm(url, form, this, [this, url](const net::Reply& reply) {
-        // A check changes nothing: no answer is tried again, another
-        // status is told.
-        const net::AdminAnswer status = net::readAnswer(reply, net::AnswerRule::StatusOnly);
-        net::logAnswer(QStringLiteral("POST"), url, status);
-        if (status.outcome == net::AnswerOutcome::OtherStatus) {
+    // A read sent as a form post: it changes nothing, so it goes through
+    // the reader and ends with the hub.
+    net::ReadRequest request;
+    request.url = net::apiAddress(kCheckPath);
+    request.form = FormBody{{QStringLiteral("code"), session().seasonCodeText()}};
+    // The answer is a text, null or an object.
+    request.shape = net::Shape::Value;
+    net::read(this, std::move(request), [this](net::ReadAnswer& answer) {
+        // Another status is told and not tried again; no answer, or one
+        // that cannot be read, is tried again.
+        if (answer.failingStatus()) {
             showMessage(connectionText(), this);
             finishCheck();
             return;
         }
-        if (!status.succeeded()) {
+        if (answer.failed()) {
             retryLater();
             return;
         }
-        const std::optional<Json>& answer = reply.json();
-        if (!answer) {
-            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
-            retryLater();
-            return;
-        }
-        if (refuses(*answer)) {
+        if (refuses(answer.value)) {
             refuse();
             return;
         }

@@ -69,17 +69,13 @@ QString generateEditPassword(QRandomGenerator& source)
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
 }
 
-Availability readAvailability(const net::Reply& reply)
+Availability readAvailability(const net::ReadAnswer& answer)
 {
-    const net::AdminAnswer status = net::readAnswer(reply, net::AnswerRule::StatusOnly);
-    if (status.outcome == net::AnswerOutcome::OtherStatus)
+    if (answer.failingStatus())
         return Availability::Kept;
-    if (!status.succeeded())
+    if (answer.failed())
         return Availability::Failed;
-    const std::optional<Json>& body = reply.json();
-    if (!body)
-        return Availability::Failed;
-    return body->is_null() ? Availability::Free : Availability::Taken;
+    return answer.value.is_null() ? Availability::Free : Availability::Taken;
 }
 
 } // namespace studentform
@@ -368,14 +364,15 @@ void StudentForm::Check_username(const QString& text)
     }
     m_checking = true;
     refresh();
-    const QString url = net::apiAddress(student_form_screen::kCheckPath);
-    const FormBody form{{QStringLiteral("uname"), text}};
-    net::postForm(url, form, this, [this, serial, text, url](const net::Reply& reply) {
+    // A read sent as a form post: it changes nothing, so it goes through
+    // the reader and ends with the form. Checks may overlap; each answers.
+    net::ReadRequest request;
+    request.url = net::apiAddress(student_form_screen::kCheckPath);
+    request.form = FormBody{{QStringLiteral("uname"), text}};
+    request.shape = net::Shape::Value;
+    net::read(this, std::move(request), [this, serial, text](net::ReadAnswer& answer) {
         using studentform::Availability;
-        const Availability availability = studentform::readAvailability(reply);
-        if (availability == Availability::Failed)
-            net::logFailure(QStringLiteral("POST"), url, reply.status,
-                            reply.answered() ? QStringLiteral("answer not JSON") : reply.errorString);
+        const Availability availability = studentform::readAvailability(answer);
         // An answer about a text the field no longer holds says nothing
         // about the field.
         const bool latest = serial == m_checkSerial;

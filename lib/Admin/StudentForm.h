@@ -10,6 +10,7 @@
 
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 
 #include <QRandomGenerator>
 #include <QString>
@@ -42,12 +43,12 @@ QString generateEditPassword(QRandomGenerator& source = *QRandomGenerator::syste
 
 // How an answer to the user name check reads.
 enum class Availability {
-    Free,     // status 200 with JSON null
-    Taken,    // status 200 with any other JSON value
+    Free,     // a 2xx answer of JSON null
+    Taken,    // a 2xx answer of any other JSON value
     Kept,     // a whole answer with another status: the flag stays as it was
-    Failed,   // no whole answer, or a 200 answer that is not JSON
+    Failed,   // no whole answer, or a 2xx answer that is not JSON
 };
-Availability readAvailability(const net::Reply& reply);
+Availability readAvailability(const net::ReadAnswer& answer);
 
 } // namespace studentform
 

@@ -11,6 +11,7 @@
 #include "Admin/Attendance/Course.h"
 #include "Admin/Attendance/StudentAttendance.h"
 #include "Services/AppServices.h"
+#include "SignOuts.h"
 
 #include <QDate>
 #include <QTest>
@@ -203,6 +204,10 @@ void TestAttendanceService::failures_data()
     QTest::newRow("error object passed through") << 500 << QByteArray(R"({"state":"db_error","message":"x"})") << ""
                                                  << "db_error" << QString() << -1;
     QTest::newRow("no answer") << 0 << QByteArray() << "drop" << "network_error" << QString() << -1;
+    // The area's states come with any status, but a 401 ends the session:
+    // the user is signed out as by every other read.
+    QTest::newRow("session ended") << 401 << QByteArray(R"({"state":"db_error","message":"x"})") << ""
+                                   << "network_error" << QString() << 401;
 }
 
 void TestAttendanceService::failures()
@@ -219,7 +224,9 @@ void TestAttendanceService::failures()
     fault.emptyBody = kind == QLatin1String("empty");
     fault.drop = kind == QLatin1String("drop");
     server().setFault(QStringLiteral("API/Admin_kw/Attendance/courses.php"), fault);
+    const SignOutCount signOuts;
     const Json answer = answerOf([this](Done done) { ApiService::coursesList(std::nullopt, this, done); });
+    QCOMPARE(signOuts.count(), status == 401 ? 1 : 0);
     QVERIFY(answer.is_object());
     QCOMPARE(attendance::stateText(answer), state);
     QVERIFY(!attendance::isDone(answer));

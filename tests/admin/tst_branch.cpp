@@ -29,6 +29,7 @@
 #include "UI/ScreenRegistry.h"
 
 #include "Services/Network/WriteTransport.h"
+#include "SignOuts.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -162,6 +163,7 @@ private slots:
     void firstLoadShowsTheAccountAndTheBranches();
     void listAnswers_data();
     void listAnswers();
+    void sessionEndSignsOut();
     void refusedRefreshKeepsWhatWasShown();
     void retryFromTheEmptyView();
     void updateAnswers_data();
@@ -347,6 +349,24 @@ void tst_Branch::listAnswers()
     // Reading the account changes nothing kept here.
     QCOMPARE(session().branchId, before.branchId);
     QCOMPARE(session().seasonCode, before.seasonCode);
+}
+
+// The list is read whatever the status, but a 401 ends the session: the
+// user is signed out as by every other read, and the list it carries is not
+// shown.
+void tst_Branch::sessionEndSignsOut()
+{
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    const SignOutCount signOuts;
+    m_world->server().setFault(kBranchPath, answer(sampleList(), 401));
+
+    StaffBranchPage* page = openPage();
+    QVERIFY(page);
+    QCOMPARE(signOuts.count(), 1);
+    QVERIFY(!session().ownerState);
+    QCOMPARE(int(shown(page)), int(Shown::Failure));
+    QVERIFY(!page->staff());
+    QCOMPARE(choiceLabels(page), QStringList());
 }
 
 void tst_Branch::refusedRefreshKeepsWhatWasShown()

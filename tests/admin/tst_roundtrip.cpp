@@ -130,6 +130,8 @@ const QList<Row>& rows()
         {"photo activity, title with CR LF, no-break space, line separator", "activity", "odd title"},
         {"course, times with seconds", "course", "08:00:30"},
         {"course, loose times", "course", "9:5:00"},
+        {"course, another teacher's, edited by an administrator", "course", "admin"},
+        {"course, read without a teacher", "course", "no teacher"},
         {"attendance, stored marks", "attendance", "marks"},
         {"exam marks, stored marks", "exam marks", "marks"},
         {"exam, every field", "exam", "whole"}};
@@ -1026,13 +1028,19 @@ TestRoundTrip::Sent TestRoundTrip::course(const QString& variant)
     using namespace round_trip_test;
     Sent sent;
     [&] {
-        QVERIFY2(makeWorld(QStringLiteral("staff")), qPrintable(m_world->error));
         // The teacher's course, its start as stored (with seconds, or loosely
-        // written by another client).
-        const QString start = variant;
+        // written by another client); or teacher 3's course opened by the
+        // administrator (user 2), whose edit must not make it hers; or a
+        // course stored without a teacher, which gets none.
+        const bool byAdmin = variant == QLatin1String("admin");
+        const bool noTeacher = variant == QLatin1String("no teacher");
+        QVERIFY2(makeWorld(byAdmin ? QStringLiteral("admin") : QStringLiteral("staff")), qPrintable(m_world->error));
+        const QString start = byAdmin || noTeacher ? QStringLiteral("08:00:00") : variant;
         const QString end = QStringLiteral("08:45:59");
-        const Json row{{"cour_id", "91"}, {"subject", "3"}, {"day", "الاثنين"}, {"date_start", json::toStd(start)},
-                       {"date_end", json::toStd(end)}, {"teacher", "3"}, {"class", "4"}};
+        Json row{{"cour_id", "91"}, {"subject", "3"}, {"day", "الاثنين"}, {"date_start", json::toStd(start)},
+                 {"date_end", json::toStd(end)}, {"teacher", "3"}, {"class", "4"}};
+        if (noTeacher)
+            row.erase("teacher");
         Json stored = row;
         stored["code"] = "25-26";
         server().data().value("attendance")["courses"].push_back(stored);
@@ -1051,6 +1059,10 @@ TestRoundTrip::Sent TestRoundTrip::course(const QString& variant)
         sent.actual = edit->form();
         sent.expected = {{"cour_id", "91"}, {"subject", "3"}, {"day", "الاثنين"}, {"date_start", start},
                          {"date_end", end}, {"class", "4"}};
+        if (noTeacher)
+            sent.absent = {QStringLiteral("teacher")};
+        else
+            sent.expected.append({QStringLiteral("teacher"), QStringLiteral("3")});
     }();
     return sent;
 }

@@ -375,6 +375,8 @@ void tst_StudentForms::availability_data()
         {"status 500 keeps the flag", admintest::answer("null", 500), true, false},
         {"status 404 keeps the flag", admintest::answer("false", 404), true, false},
         {"not JSON", admintest::notJson(), true, true},
+        // No content holds no value: neither free nor taken.
+        {"no content", Fault{.status = 204, .times = 1, .emptyBody = true}, true, true},
         {"no connection", admintest::dropped(), true, true},
     };
     for (const auto& row : rows) {

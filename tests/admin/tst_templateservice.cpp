@@ -13,8 +13,10 @@
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
 #include "Admin/Ridedidi/Template/TemplateSummary.h"
+#include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Network/Network.h"
+#include "SignOuts.h"
 
 #include <QTest>
 
@@ -425,6 +427,13 @@ void TestTemplateService::readFailures_data()
     QTest::newRow("template refused with message") << kForEdit << 200
                                                    << QByteArray(R"({"success": false, "message": "القالب غير موجود"})")
                                                    << refused << QStringLiteral("القالب غير موجود");
+    // The area's refusals come with any status, but a 401 ends the session:
+    // the user is signed out as by every other read.
+    const QString ended = QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
+    const QByteArray refusal(R"({"success": false, "message": "مرفوض"})");
+    QTest::newRow("list, session ended") << kList << 401 << refusal << transport << ended;
+    QTest::newRow("statistics, session ended") << kStats << 401 << refusal << transport << ended;
+    QTest::newRow("template, session ended") << kForEdit << 401 << refusal << transport << ended;
 }
 
 void TestTemplateService::readFailures()
@@ -443,6 +452,7 @@ void TestTemplateService::readFailures()
         fault.body = body;
     }
     server().setFault(path, fault);
+    const SignOutCount signOuts;
     plans::PlanError error;
     if (path == kList) {
         const auto rows = list(QStringLiteral("all"));
@@ -463,6 +473,8 @@ void TestTemplateService::readFailures()
     if (!message.isEmpty())
         QCOMPARE(error.message, message);
     QCOMPARE(error.toString(), QStringLiteral("Exception: ") + error.message);
+    QCOMPARE(signOuts.count(), status == 401 ? 1 : 0);
+    QCOMPARE(session().adminState, status != 401);
 }
 
 void TestTemplateService::writeAnswers_data()

@@ -2,6 +2,7 @@
 // value first, fresh only when different, errors only with nothing cached,
 // and the status, time-out and connection failures in the user's words.
 
+#include "SignOuts.h"
 #include "TestSchoolServer.h"
 
 #include "Services/AppServices.h"
@@ -84,17 +85,13 @@ private slots:
     {
         m_school = std::make_unique<TestSchoolServer>();
         QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
-        m_signOuts = 0;
-        services().setSignOutHandler([this](std::function<void()> done) {
-            ++m_signOuts;
-            session().resetToSignedOut();
-            done();
-        });
+        m_signOuts = std::make_unique<SignOutCount>();
         HavloHelper::setTimeoutMs(20000);
     }
 
     void cleanup()
     {
+        m_signOuts.reset();
         m_school.reset();
         HavloHelper::setTimeoutMs(20000);
     }
@@ -299,7 +296,7 @@ private slots:
         // A failure never writes: the entry is what was stored, or none.
         if (!entryRemoved)
             QCOMPARE(CacheHelper().read(key), cached ? std::optional<Json>(stored) : std::nullopt);
-        QCOMPARE(m_signOuts, signsOut ? 1 : 0);
+        QCOMPARE(m_signOuts->count(), signsOut ? 1 : 0);
         QCOMPARE(session().loginState, !signsOut);
     }
 
@@ -610,7 +607,7 @@ private slots:
 
 private:
     std::unique_ptr<TestSchoolServer> m_school;
-    int m_signOuts = 0;
+    std::unique_ptr<SignOutCount> m_signOuts;
 };
 
 VELMORA_TEST_GUILESS_MAIN(TestHavloHelper)

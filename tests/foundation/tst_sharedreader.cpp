@@ -5,6 +5,7 @@
 // allowed to call the read entry points are the reader itself and the few
 // transfers that read no data (files, installers, another service).
 
+#include "SourceLines.h"
 #include "TestMain.h"
 
 #include <QDirIterator>
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace shared_reader_test {
@@ -35,9 +37,12 @@ QString codeOf(const QString& text)
     static const QRegularExpression comment(QStringLiteral("//[^\n]*|/\\*.*?\\*/"),
                                             QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression literal(QStringLiteral("\"(?:[^\"\\\\\n]|\\\\.)*\""));
+    // A bracket in a character literal ('{') would unbalance a block.
+    static const QRegularExpression character(QStringLiteral("'(?:[^'\\\\\n]|\\\\.)'"));
     QString code = text;
     code.replace(comment, QStringLiteral(" "));
     code.replace(literal, QStringLiteral("\"\""));
+    code.replace(character, QStringLiteral("' '"));
     return code;
 }
 
@@ -179,6 +184,195 @@ QList<Call> listsReadThroughWrites()
     return calls;
 }
 
+// The write entry points of the shared mechanism: what its headers declare
+// returning a write's object (QObject*, the write transport's WriteCall*).
+// Their calls hand the answer to a handler of a net::Reply or a
+// net::AdminAnswer (the answer already read by a rule).
+struct WriteEntries {
+    QStringList functions;  // called by name (net::postForm)
+    QStringList methods;    // called on an object (form.send)
+
+    bool contains(const QString& name) const { return functions.contains(name) || methods.contains(name); }
+    // A call of one of them.
+    QRegularExpression call() const
+    {
+        QStringList alternatives;
+        if (!functions.isEmpty())
+            alternatives.append(QStringLiteral("\\b(?:") + functions.join(QLatin1Char('|')) + QLatin1Char(')'));
+        if (!methods.isEmpty())
+            alternatives.append(QStringLiteral("(?:\\.|->)\\s*(?:") + methods.join(QLatin1Char('|')) + QLatin1Char(')'));
+        return QRegularExpression(QStringLiteral("(?:") + alternatives.join(QLatin1Char('|')) + QStringLiteral(")\\s*\\("));
+    }
+};
+
+WriteEntries writeEntryPoints()
+{
+    WriteEntries entries;
+    static const QRegularExpression declaration(
+        QStringLiteral("^([ \\t]*)(friend\\s+)?(?:QObject|WriteCall)\\*\\s+(\\w+)\\("), QRegularExpression::MultilineOption);
+    QDirIterator headers(kLib + QStringLiteral("/Services/Network"), {QStringLiteral("*.h")}, QDir::Files);
+    while (headers.hasNext()) {
+        auto matches = declaration.globalMatch(codeOf(textOf(headers.next())));
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            const bool method = !match.captured(1).isEmpty() && match.captured(2).isEmpty();
+            QStringList& names = method ? entries.methods : entries.functions;
+            if (!names.contains(match.captured(3)))
+                names.append(match.captured(3));
+        }
+    }
+    return entries;
+}
+
+using sourcelines::blockAt;
+using sourcelines::closing;
+
+// Code that reads what a write's answer says: a handler and every function
+// it hands the answer to.
+struct AnswerReader {
+    QString where;  // file:line
+    QString type;   // Reply or AdminAnswer
+    QString name;   // the answer's name there
+    QString body;
+};
+
+// The handlers of a net::Reply or a net::AdminAnswer among the arguments of
+// each call of a write entry point in code.
+QList<AnswerReader> writeHandlersIn(const QString& file, const QString& code, const WriteEntries& entries)
+{
+    static const QRegularExpression parameter(QStringLiteral("\\(\\s*const\\s+net::(Reply|AdminAnswer)\\s*&\\s*(\\w+)\\s*\\)"));
+    const QRegularExpression call = entries.call();
+    QList<AnswerReader> handlers;
+    auto calls = call.globalMatch(code);
+    while (calls.hasNext()) {
+        const QRegularExpressionMatch found = calls.next();
+        const qsizetype end = closing(code, found.capturedEnd(), QLatin1Char('('), QLatin1Char(')'));
+        const QString arguments = code.mid(found.capturedEnd(), end - found.capturedEnd());
+        const int line = int(code.left(found.capturedStart()).count(QLatin1Char('\n'))) + 1;
+        auto lambdas = parameter.globalMatch(arguments);
+        while (lambdas.hasNext()) {
+            const QRegularExpressionMatch lambda = lambdas.next();
+            handlers.append({file + QLatin1Char(':') + QString::number(line), lambda.captured(1), lambda.captured(2),
+                             blockAt(arguments, lambda.capturedEnd())});
+        }
+    }
+    return handlers;
+}
+
+// The functions in sources (file -> code) that reader hands its answer to:
+// defined in the reader's own file when one of the name is there, anywhere
+// else otherwise. The shared mechanism's own functions (net::) are not
+// followed: what they say is the vocabulary looked for.
+QList<AnswerReader> handedTo(const AnswerReader& reader, const QHash<QString, QString>& sources)
+{
+    const QRegularExpression passes(QStringLiteral("((?:\\w+::)*)([A-Za-z_]\\w*)\\s*\\([^;{}]*?\\b%1\\b(?!\\s*(\\.|->))")
+                                        .arg(QRegularExpression::escape(reader.name)));
+    QSet<QString> names;
+    auto it = passes.globalMatch(reader.body);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch call = it.next();
+        if (call.captured(1) != QLatin1String("net::"))
+            names.insert(call.captured(2));
+    }
+    const QString file = reader.where.section(QLatin1Char(':'), 0, 0);
+    QList<AnswerReader> found;
+    for (const QString& name : std::as_const(names)) {
+        const QRegularExpression definition(
+            QStringLiteral("\\b%1\\s*\\([^()]*?const\\s+net::(Reply|AdminAnswer)\\s*&\\s*(\\w+)[^()]*\\)\\s*(const\\s*)?\\{")
+                .arg(name));
+        const auto definedIn = [&](const QString& path, const QString& code) {
+            bool any = false;
+            auto definitions = definition.globalMatch(code);
+            while (definitions.hasNext()) {
+                const QRegularExpressionMatch def = definitions.next();
+                const int line = int(code.left(def.capturedStart()).count(QLatin1Char('\n'))) + 1;
+                found.append({path + QLatin1Char(':') + QString::number(line), def.captured(1), def.captured(2),
+                              blockAt(code, def.capturedEnd() - 1)});
+                any = true;
+            }
+            return any;
+        };
+        if (definedIn(file, sources.value(file)))
+            continue;
+        for (auto source = sources.cbegin(); source != sources.cend(); ++source) {
+            if (source.key() != file)
+                definedIn(source.key(), source.value());
+        }
+    }
+    return found;
+}
+
+// Whether reader takes data from the answer: the body of a reply, or the
+// decoded answer a rule handed over.
+bool takesData(const AnswerReader& reader)
+{
+    const QString name = QRegularExpression::escape(reader.name);
+    const QString pattern = reader.type == QLatin1String("Reply")
+        ? QStringLiteral("\\b%1\\s*\\.\\s*(json\\s*\\(|takeJson\\s*\\(|body\\b)")
+        : QStringLiteral("\\b%1\\s*\\.\\s*body\\b");
+    return QRegularExpression(pattern.arg(name)).match(reader.body).hasMatch();
+}
+
+// Whether code tells a write's third ending, through the shared answer rule:
+// sent whole with no answer it can read, the change may have been made
+// (AnswerOutcome::Unknown, Reply::unknown(), WriteEnd, the texts that say
+// where to check). A read has no such ending: it is only tried again.
+bool tellsWriteOutcome(const QString& code)
+{
+    static const QRegularExpression told(
+        QStringLiteral("\\bUnknown\\b|\\bunknown\\s*\\(|\\bunknownText\\b|\\bfailureText\\b|\\btellLeftPage\\b|\\bWriteEnd\\b"));
+    return code.contains(told);
+}
+
+struct WriteScan {
+    QList<Call> reads;       // reads sent as writes
+    QStringList handlers;    // every handler found, file:line
+};
+
+// The callers of the write entry points among sources whose handler, with
+// every function it hands the answer to, takes data from the answer yet
+// never tells a write's outcome: a read sent as a write.
+WriteScan readsThroughWrites(const QHash<QString, QString>& sources, const WriteEntries& entries)
+{
+    WriteScan scan;
+    for (auto source = sources.cbegin(); source != sources.cend(); ++source) {
+        if (source.key().startsWith(QLatin1String("Services/Network/")))
+            continue;
+        for (const AnswerReader& handler : writeHandlersIn(source.key(), source.value(), entries)) {
+            scan.handlers.append(handler.where);
+            bool takes = false;
+            bool tells = false;
+            QList<AnswerReader> pending{handler};
+            QSet<QString> seen;
+            while (!pending.isEmpty()) {
+                const AnswerReader reader = pending.takeLast();
+                if (seen.contains(reader.where))
+                    continue;
+                seen.insert(reader.where);
+                takes = takes || takesData(reader);
+                tells = tells || tellsWriteOutcome(reader.body);
+                pending += handedTo(reader, sources);
+            }
+            if (takes && !tells)
+                scan.reads.append({handler.where.section(QLatin1Char(':'), 0, 0), handler.type,
+                                   handler.where.section(QLatin1Char(':'), 1).toInt()});
+        }
+    }
+    return scan;
+}
+
+// The code of every source under lib/, by its path under lib/.
+QHash<QString, QString> libCode()
+{
+    QHash<QString, QString> sources;
+    QDirIterator files(kLib, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        sources.insert(QDir(kLib).relativeFilePath(path), codeOf(textOf(path)));
+    }
+    return sources;
+}
+
 QString listed(const QList<Call>& calls)
 {
     QStringList lines;
@@ -221,6 +415,99 @@ private slots:
         const QList<shared_reader_test::Call> calls = shared_reader_test::callsOutsideReader();
         QVERIFY2(calls.isEmpty(), qPrintable(QStringLiteral("reads outside the shared reader:\n")
                                              + shared_reader_test::listed(calls)));
+    }
+
+    // The write entry points are found in the shared mechanism's headers.
+    void writeEntryPointsFound()
+    {
+        const shared_reader_test::WriteEntries entries = shared_reader_test::writeEntryPoints();
+        const QString found = entries.functions.join(QLatin1Char(' ')) + QStringLiteral(" / ") + entries.methods.join(QLatin1Char(' '));
+        for (const char* name : {"postForm", "postJson", "postFormAnswer", "sendWrite"})
+            QVERIFY2(entries.functions.contains(QLatin1String(name)), qPrintable(found));
+        // The multipart form's.
+        for (const char* name : {"send", "post"})
+            QVERIFY2(entries.methods.contains(QLatin1String(name)), qPrintable(found));
+        QVERIFY(!entries.contains(QStringLiteral("get")));
+        QVERIFY(!entries.contains(QStringLiteral("postRepeatable")));
+    }
+
+    // The scan tells a read sent as a write from a write: a handler that
+    // takes data from the answer, itself or in a function it hands the
+    // answer to, and never tells an outcome that may have been saved.
+    void scanSeesReadsSentAsWrites_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a check read from the reply") << QStringLiteral(
+            "void Page::check() { net::postForm(url, form, this, [this](const net::Reply& reply) {\n"
+            "  const net::AdminAnswer status = net::readAnswer(reply, net::AnswerRule::StatusOnly);\n"
+            "  if (!status.succeeded()) { retryLater(); return; }\n"
+            "  const std::optional<Json>& answer = reply.json();\n"
+            "  if (refuses(*answer)) refuse();\n});\n}") << true;
+        QTest::newRow("read in a function handed the reply") << QStringLiteral(
+            "Availability readAvailability(const net::Reply& reply) {\n"
+            "  const net::AdminAnswer status = net::readAnswer(reply, net::AnswerRule::StatusOnly);\n"
+            "  if (status.outcome == net::AnswerOutcome::OtherStatus) return Availability::Kept;\n"
+            "  const std::optional<Json>& body = reply.json(); return body->is_null() ? Free : Taken; }\n"
+            "void Form::check() { net::postForm(url, form, this, [this](const net::Reply& reply) {\n"
+            "  const Availability availability = studentform::readAvailability(reply); use(availability);\n});\n}")
+                                                        << true;
+        QTest::newRow("the body a rule handed over") << QStringLiteral(
+            "void f() { net::postFormAnswer(url, form, this, net::AnswerRule::Plain, [](const net::AdminAnswer& answer) {\n"
+            "  if (answer.succeeded()) show(answer.body);\n});\n}") << true;
+        QTest::newRow("a multipart post read") << QStringLiteral(
+            "void f() { form.send(url, this, [](const net::Reply& r) { rows(r.takeJson()); }); }") << true;
+        QTest::newRow("a write telling an unknown end") << QStringLiteral(
+            "void f() { net::postForm(url, form, nullptr, [](const net::Reply& reply) {\n"
+            "  const net::AdminAnswer a = net::readAnswer(reply, net::AnswerRule::StatusOnly);\n"
+            "  if (a.outcome == net::AnswerOutcome::Unknown) { say(net::unknownText(url)); return; }\n"
+            "  const std::optional<Json>& answer = reply.json(); keep(answer);\n});\n}") << false;
+        QTest::newRow("a write telling it in a function handed the reply") << QStringLiteral(
+            "Json writeAnswer(const QString& url, const net::Reply& reply) {\n"
+            "  if (reply.unknown()) return unknownMap(url); return *reply.json(); }\n"
+            "void f() { net::postForm(url, form, nullptr, [url](const net::Reply& reply) {\n"
+            "  done(writeAnswer(url, reply));\n});\n}") << false;
+        QTest::newRow("a write whose answer is not read") << QStringLiteral(
+            "void f() { net::postForm(url, form, nullptr, [url](const net::Reply& reply) {\n"
+            "  net::logAnswer(\"POST\", url, net::readAnswer(reply, net::AnswerRule::StatusOnly));\n});\n}")
+                                                      << false;
+        QTest::newRow("unknown only in a comment or a text") << QStringLiteral(
+            "void f() { net::postJson(url, body, this, [](const net::Reply& reply) {\n"
+            "  // AnswerOutcome::Unknown is never met here\n  log(\"unknownText\"); rows(reply.json());\n});\n}")
+                                                         << true;
+        QTest::newRow("a page's own function named as a write's method") << QStringLiteral(
+            "void Form::save() { send(path, form, rule, text, [](const net::AdminAnswer& answer) { use(answer.body); }); }")
+                                                                     << false;
+        QTest::newRow("a read through the reader") << QStringLiteral(
+            "void f() { net::read(this, std::move(request), [](net::ReadAnswer& answer) { rows(answer.value); }); }")
+                                               << false;
+    }
+    void scanSeesReadsSentAsWrites()
+    {
+        using namespace shared_reader_test;
+        QFETCH(QString, code);
+        QFETCH(bool, read);
+        const QHash<QString, QString> sources{{QStringLiteral("Screen/Sample.cpp"), codeOf(code)}};
+        const WriteScan scan = readsThroughWrites(sources, writeEntryPoints());
+        QCOMPARE(!scan.reads.isEmpty(), read);
+    }
+
+    // No read of any shape goes out through a write entry point.
+    void noReadSentAsAWrite()
+    {
+        using namespace shared_reader_test;
+        const QHash<QString, QString> sources = libCode();
+        const WriteScan scan = readsThroughWrites(sources, writeEntryPoints());
+        // The scan finds the writes: the sign-in, a form's save and an
+        // upload are among the handlers it reads.
+        for (const char* file : {"login/LoginService.cpp", "Admin/StudentForm.cpp", "Forms/AccountActions.cpp"}) {
+            const bool found = std::any_of(scan.handlers.cbegin(), scan.handlers.cend(), [file](const QString& where) {
+                return where.startsWith(QLatin1String(file) + QLatin1Char(':'));
+            });
+            QVERIFY2(found, file);
+        }
+        QVERIFY2(scan.reads.isEmpty(), qPrintable(QStringLiteral("reads sent through a write entry point:\n")
+                                                  + listed(scan.reads)));
     }
 
     // No list read through the write transport.

@@ -5,6 +5,7 @@
 // status by itself (a "== 200", a "reply.ok()"). Only the shared mechanism
 // (the network layer) reads statuses.
 
+#include "SourceLines.h"
 #include "TestMain.h"
 
 #include <QDirIterator>
@@ -68,29 +69,8 @@ QString blanked(const QString& text)
     return out;
 }
 
-// The index just past the bracket that closes the one opened before from.
-qsizetype closing(const QString& text, qsizetype from, QChar open, QChar close)
-{
-    int depth = 1;
-    qsizetype i = from;
-    while (i < text.size() && depth > 0) {
-        if (text[i] == open)
-            ++depth;
-        else if (text[i] == close)
-            --depth;
-        ++i;
-    }
-    return i;
-}
-
-// The body of the block that opens at or after from.
-QString blockAt(const QString& text, qsizetype from)
-{
-    const qsizetype open = text.indexOf(QLatin1Char('{'), from);
-    if (open < 0)
-        return {};
-    return text.mid(open, closing(text, open + 1, QLatin1Char('{'), QLatin1Char('}')) - open);
-}
+using sourcelines::blockAt;
+using sourcelines::closing;
 
 struct Source {
     QString path;  // under lib/

@@ -51,4 +51,29 @@ inline QList<Line> matching(const QRegularExpression& pattern, int* files = null
     return found;
 }
 
+// The index just past the bracket that closes the one opened before from
+// (text with its comments and literals blanked, so brackets in them do not
+// count).
+inline qsizetype closing(const QString& text, qsizetype from, QChar open, QChar close)
+{
+    int depth = 1;
+    qsizetype i = from;
+    for (; i < text.size() && depth > 0; ++i) {
+        if (text[i] == open)
+            ++depth;
+        else if (text[i] == close)
+            --depth;
+    }
+    return i;
+}
+
+// The block that opens at or after from, braces included.
+inline QString blockAt(const QString& text, qsizetype from)
+{
+    const qsizetype open = text.indexOf(QLatin1Char('{'), from);
+    if (open < 0)
+        return {};
+    return text.mid(open, closing(text, open + 1, QLatin1Char('{'), QLatin1Char('}')) - open);
+}
+
 } // namespace sourcelines

@@ -339,7 +339,13 @@ void CourseFormSheet::save()
     };
     putTime("date_start", m_startTime, m_readStart);
     putTime("date_end", m_endTime, m_readEnd);
-    fields.append({QStringLiteral("teacher"), json::toStd(values.userLoginId)});
+    // A new course is the signed-in teacher's; an edit keeps the course's
+    // own teacher as read (an administrator's edit reassigns nothing). A
+    // course read without one leaves it out, and the server keeps its own.
+    if (!m_course)
+        fields.append({QStringLiteral("teacher"), json::toStd(values.userLoginId)});
+    else if (!m_course->teacherId.isEmpty())
+        fields.append({QStringLiteral("teacher"), json::toStd(m_course->teacherId)});
     fields.append({QStringLiteral("class"), *m_classId});
     fields.append({QStringLiteral("code"), values.seasonCode ? Json(json::toStd(*values.seasonCode)) : Json()});
     const auto done = [this](const Json& answer) {

@@ -499,6 +499,11 @@ void FetchStream::setAnyStatus(bool anyStatus)
     m_anyStatus = anyStatus;
 }
 
+void FetchStream::setEmptyFails(bool fails)
+{
+    m_emptyFails = fails;
+}
+
 void FetchStream::setSharedHeaders(bool shared)
 {
     m_sharedHeaders = shared;
@@ -622,7 +627,10 @@ void FetchStream::onReply()
                    QStringLiteral("رد الخادم أكبر من أن يُعرض"));
         return;
     }
-    if (m_anyStatus && status && *status > 0) {
+    // A 401 says the session has ended, whoever sends it: the user is signed
+    // out (failStatus) even where the body is read whatever the status.
+    const bool anyStatus = m_anyStatus && status != 401;
+    if (anyStatus && status && *status > 0) {
         // The server answers this read's states with error statuses too:
         // its body is read whatever the status.
         if (body.isEmpty()) {
@@ -673,7 +681,12 @@ void FetchStream::onReply()
     }
 
     if (*status > 200 && *status < 300 && body.isEmpty()) {
-        // An answer without content: an empty list, never stored.
+        // An answer without content: no value for a read of one, an empty
+        // list otherwise, never stored.
+        if (m_emptyFails) {
+            failClient(status, QStringLiteral("empty"), QStringLiteral("تعذرت قراءة رد الخادم"));
+            return;
+        }
         Fresh none;
         none.value = Json::array();
         none.shaped = m_shape ? m_shape(Json::array()) : none.value;
@@ -681,7 +694,7 @@ void FetchStream::onReply()
         settle(std::move(none));
         return;
     }
-    if ((*status < 200 || *status > 299) && !m_anyStatus) {
+    if ((*status < 200 || *status > 299) && !anyStatus) {
         // The decoded body when it is JSON, its text otherwise.
         const std::optional<Json> decoded = json::parse(QByteArrayView(body));
         failStatus(*status, decoded ? *decoded : Json(json::toStd(QString::fromUtf8(body))));

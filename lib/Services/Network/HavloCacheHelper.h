@@ -113,8 +113,12 @@ public:
     // Whether the cache is read and written (GET reads; default true).
     void setCached(bool cached);
     // The body is read whatever the status (a server that answers its own
-    // states with error statuses); an empty one fails.
+    // states with error statuses); an empty one fails. A 401 still ends the
+    // session (HavloHelper::messageFor) and fails the read.
     void setAnyStatus(bool anyStatus);
+    // A 2xx answer without content fails (a read of one value, which such an
+    // answer does not hold); otherwise it is an empty list (default).
+    void setEmptyFails(bool fails);
     // Whether the shared headers go with the request (default true); a read
     // of an address outside the school's API sends none.
     void setSharedHeaders(bool shared);
@@ -176,6 +180,7 @@ private:
     qint64 m_limit = 0;
     bool m_useCache = true;
     bool m_anyStatus = false;
+    bool m_emptyFails = false;
     // The status of the answer being read (any 2xx, or any with anyStatus).
     int m_status = 200;
     bool m_sharedHeaders = true;

@@ -9,6 +9,8 @@ namespace {
 FetchStream::Shape shapeOf(const ReadRequest& request)
 {
     FetchStream::Shape unwrap = request.unwrap;
+    if (request.shape == Shape::Value)
+        return unwrap;
     if (request.shape == Shape::List) {
         return [unwrap](Json&& answer) -> std::optional<Json> {
             std::optional<Json> part = unwrap ? unwrap(std::move(answer)) : std::optional<Json>(std::move(answer));
@@ -25,12 +27,13 @@ FetchStream::Shape shapeOf(const ReadRequest& request)
     };
 }
 
-ReadAnswer answerOf(const FetchStream* stream, const Json& value, bool cached)
+ReadAnswer answerOf(const FetchStream* stream, Shape shape, const Json& value, bool cached)
 {
     ReadAnswer answer;
     answer.key = stream->key();
     answer.cached = cached;
-    answer.kind = (value.is_array() && value.empty()) ? ReadAnswer::Kind::Empty : ReadAnswer::Kind::Rows;
+    answer.kind = (shape != Shape::Value && value.is_array() && value.empty()) ? ReadAnswer::Kind::Empty
+                                                                                : ReadAnswer::Kind::Rows;
     answer.value = value;
     return answer;
 }
@@ -56,6 +59,8 @@ FetchStream* start(QObject* owner, ReadRequest request, ReadDone done)
     stream->setAnyStatus(request.anyStatus);
     stream->setSharedHeaders(request.sharedHeaders);
     stream->setShape(shapeOf(request));
+    stream->setEmptyFails(request.shape == Shape::Value);
+    const Shape shape = request.shape;
     // What the read handed over so far: the cached value, and whether the
     // server's answer (or failure) followed it.
     struct State {
@@ -65,13 +70,13 @@ FetchStream* start(QObject* owner, ReadRequest request, ReadDone done)
     };
     auto state = std::make_shared<State>();
     state->done = std::move(done);
-    QObject::connect(stream, &FetchStream::data, owner, [stream, state](const Json& value) {
+    QObject::connect(stream, &FetchStream::data, owner, [stream, state, shape](const Json& value) {
         const bool cached = stream->yieldingCached();
         if (cached)
             state->cached = value;
         else
             state->ended = true;
-        ReadAnswer answer = answerOf(stream, value, cached);
+        ReadAnswer answer = answerOf(stream, shape, value, cached);
         state->done(answer);
     });
     QObject::connect(stream, &FetchStream::refreshFailed, owner, [stream, state](const ApiException& failure) {
@@ -86,12 +91,12 @@ FetchStream* start(QObject* owner, ReadRequest request, ReadDone done)
             ReadAnswer answer = failureOf(stream, failure, false);
             state->done(answer);
         },
-        [stream, state] {
+        [stream, state, shape] {
             stream->deleteLater();
             // The server's answer was the cached one: it is handed over again
             // as the server's, so every read ends with an answer not cached.
             if (!state->ended && state->cached) {
-                ReadAnswer answer = answerOf(stream, *state->cached, false);
+                ReadAnswer answer = answerOf(stream, shape, *state->cached, false);
                 answer.unchanged = true;
                 state->cached.reset();
                 state->done(answer);

@@ -26,6 +26,10 @@ namespace net {
 enum class Shape {
     List,    // a JSON list whose elements are all objects
     Object,  // a JSON object
+    // Any one JSON value, null and a text included (a check answered with
+    // null, "False" or an object). It is handed over as Rows, never Empty,
+    // and an answer without content, which holds no value, is a failure.
+    Value,
 };
 
 struct ReadRequest {
@@ -42,7 +46,9 @@ struct ReadRequest {
     bool cached = true;
     // A bound of the read's own below answerLimit(), in bytes (0: none).
     qint64 maxBytes = 0;
-    // The body is read whatever the status (see FetchStream::setAnyStatus).
+    // The body is read whatever the status (see FetchStream::setAnyStatus),
+    // except 401: the session has ended, and the user is signed out as by
+    // every other read.
     bool anyStatus = false;
     // False for an address outside the school's API: no shared headers.
     bool sharedHeaders = true;
@@ -51,7 +57,8 @@ struct ReadRequest {
 struct ReadAnswer {
     enum class Kind { Rows, Empty, Failure };
     Kind kind = Kind::Failure;
-    // Rows: the list (Shape::List) or the object (Shape::Object) read.
+    // Rows: the list (Shape::List), the object (Shape::Object) or the value
+    // (Shape::Value) read.
     Json value;
     // Failure: what went wrong, in the user's words.
     QString failure;
@@ -74,6 +81,10 @@ struct ReadAnswer {
     bool rows() const { return kind == Kind::Rows; }
     bool empty() const { return kind == Kind::Empty; }
     bool failed() const { return kind == Kind::Failure; }
+    // Failure: the server answered with a status outside 200-299 that the
+    // read does not take as its answer (as opposed to no answer, one that
+    // broke off or one that could not be read).
+    bool failingStatus() const { return failed() && status && (*status < 200 || *status > 299); }
     // The rows of a list answer, moved out.
     QList<Json> takeRows();
 };

@@ -65,6 +65,10 @@ PlanError errorOf(const net::ReadAnswer& answer)
 {
     if (answer.reason == QLatin1String("not JSON") || answer.reason == QLatin1String("wrong shape"))
         return {PlanError::Kind::Unreadable, unreadableText()};
+    // A 401 ended the session and signed the user out: told in the
+    // reader's words, not as a failing status.
+    if (answer.status == 401)
+        return {PlanError::Kind::Transport, answer.failure};
     if (answer.status)
         return {PlanError::Kind::Transport, failure_words::statusText(*answer.status)};
     return {PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + answer.failure};
