@@ -4,6 +4,7 @@
 // liking and reporting comments, and a guest who sends nothing.
 
 #include "../home/HomeTestSupport.h"
+#include "LeaveQuestion.h"
 
 #include "Providers/Comment_Provider.h"
 #include "Screen/Comments/Comments.h"
@@ -248,6 +249,32 @@ private slots:
         QVERIFY(top->findChild<LikeButton*>(QStringLiteral("commentLike"))->isEnabled());
         QVERIFY(top->findChild<QToolButton*>(QStringLiteral("commentMenu"))->isEnabled());
         QVERIFY(top->findChild<QToolButton*>(QStringLiteral("commentReplies"))->isEnabled());
+    }
+
+    // An edit typed into the sheet asks before a press beside it (Escape)
+    // throws it away; staying keeps it.
+    void editSheetAsksBeforeLosingTyping()
+    {
+        Comments* screen = open(QStringLiteral("student"));
+        QVERIFY(screen);
+        screen->openEditSheet(provider().items().at(comments_test::rowIndexOf(provider(), QStringLiteral("899"))));
+        auto* sheet = comments_test::dialogNamed(screen, QStringLiteral("commentsEditSheet"));
+        QVERIFY(sheet);
+        auto* field = sheet->findChild<TextField*>(QStringLiteral("commentsEditField"));
+        QVERIFY(field);
+        const QString typed = field->text() + QStringLiteral(" ok");
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), QStringLiteral(" ok"));
+        QCOMPARE(field->text(), typed);
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        ConfirmationDialog* question = leavequestion::shown(screen->window());
+        QVERIFY2(question, "Escape threw the typed edit away without asking");
+        QVERIFY(sheet->isOpen());
+        question->reject();
+        QTRY_VERIFY(!leavequestion::shown(screen->window()));
+        QVERIFY(sheet->isOpen());
+        QCOMPARE(field->text(), typed);
+        QVERIFY(m_world->server().requestsTo(comments_test::kEdit).isEmpty());
     }
 
     void editReloadsFirstPage()

@@ -3,6 +3,7 @@
 // only, what other roles may not send, and its own list when shown again.
 
 #include "../home/HomeTestSupport.h"
+#include "LeaveQuestion.h"
 
 #include "Providers/Comment_reply_Provider.h"
 #include "Screen/Comments/Comments_reply.h"
@@ -152,6 +153,30 @@ private slots:
         QCOMPARE(push.formValue(QStringLiteral("data")), comment);
         QCOMPARE(push.formValue(QStringLiteral("body")), QStringLiteral("رد على تعليقك"));
         QCOMPARE(push.formValue(QStringLiteral("fromUser")), QStringLiteral("1001"));
+    }
+
+    // An edit typed into the sheet asks before a press beside it (Escape)
+    // throws it away; staying keeps it.
+    void editSheetAsksBeforeLosingTyping()
+    {
+        startWorld(QStringLiteral("student"));
+        Comments_reply* screen = open(QStringLiteral("898"), QStringLiteral("1002"), 0);
+        QVERIFY(screen);
+        OverlayDialog* sheet = screen->openEditSheet(QStringLiteral("1"), QStringLiteral("ردي"));
+        QVERIFY(sheet);
+        auto* field = sheet->findChild<TextField*>(QStringLiteral("replyEditField"));
+        QVERIFY(field);
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), QStringLiteral(" ok"));
+        QCOMPARE(field->text(), QStringLiteral("ردي ok"));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        ConfirmationDialog* question = leavequestion::shown(screen->window());
+        QVERIFY2(question, "Escape threw the typed edit away without asking");
+        QVERIFY(sheet->isOpen());
+        question->reject();
+        QTRY_VERIFY(!leavequestion::shown(screen->window()));
+        QVERIFY(sheet->isOpen());
+        QCOMPARE(field->text(), QStringLiteral("ردي ok"));
     }
 
     void editAndRemove()
