@@ -31,6 +31,7 @@
 // What a press opens, and the shell as a user runs it.
 #include "Account.h"
 #include "Admin/RisingSheet.h"
+#include "Admin/Exam/examDegreeReport.h"
 #include "Admin/StudentDetails.h"
 #include "Home/buildNotification.h"
 #include "HomeScreen.h"
@@ -440,6 +441,71 @@ private slots:
         low.removeDuplicates();
         if (!low.isEmpty())
             hometest::save(app.get(), QStringLiteral("contrast-shell-%1-%2-%3.png").arg(role, page, when));
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    // Numbers painted on a disc by a widget of its own: the grade report's
+    // places (built over the exams of a class) and the top students' ranks.
+    // Each disc on screen must have been read, not passed over because no
+    // widget holds its text. Before: the report's place read 2.61:1 on the
+    // dark card.
+    void paintedRanks_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("painter");
+        QTest::addColumn<QString>("theme");
+        for (const QString& theme : screencontrast::kThemes) {
+            QTest::addRow("grade report places, %s", qPrintable(theme))
+                << QStringLiteral("examDegreeReport") << QStringLiteral("studentBadge") << theme;
+            QTest::addRow("top students' ranks, %s", qPrintable(theme))
+                << QStringLiteral("Top_Student") << QStringLiteral("topRank") << theme;
+        }
+    }
+    void paintedRanks()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, painter);
+        QFETCH(QString, theme);
+        REQUIRE_STARTED(start(QStringLiteral("admin"), theme), "the local school server");
+        QWidget* page = screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
+        QVERIFY(page);
+        showAndSettle(page);
+        if (auto* report = qobject_cast<examDegreeReport*>(page)) {
+            QSignalSpy loaded(report, &examDegreeReport::examsLoaded);
+            report->setClassFilter(5);
+            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && !report->isLoading(), 10000);
+            for (const StudentExam& exam : report->exams())
+                report->toggleExam(exam.examId);
+            QVERIFY(!report->tickedIds().isEmpty());
+            QSignalSpy built(report, &examDegreeReport::reportBuilt);
+            report->buildReport();
+            QTRY_VERIFY_WITH_TIMEOUT(!built.isEmpty(), 10000);
+            QVERIFY(!report->report().isEmpty());
+            showAndSettle(report);
+        }
+        QList<QWidget*> discs;
+        for (QWidget* disc : page->findChildren<QWidget*>(painter)) {
+            if (disc->isVisible() && disc->visibleRegion().boundingRect().size() == disc->size())
+                discs << disc;
+        }
+        QVERIFY2(!discs.isEmpty(), qPrintable(painter + QStringLiteral(" shows on no row")));
+        const QList<renderedcontrast::Reading> readings = renderedcontrast::readAll(page);
+        QStringList low;
+        for (QWidget* disc : std::as_const(discs)) {
+            const QString number = disc->accessibleName().isEmpty() ? disc->property("number").toString()
+                                                                    : disc->accessibleName();
+            const QString what = renderedcontrast::nameOf(disc, number);
+            const auto read = std::find_if(readings.cbegin(), readings.cend(),
+                                           [&what](const renderedcontrast::Reading& reading) {
+                                               return reading.what.endsWith(what);
+                                           });
+            if (read == readings.cend())
+                low << QStringLiteral("not read: ") + what;
+            else if (!read->passes())
+                low << read->describe();
+        }
+        if (!low.isEmpty())
+            hometest::save(m_world->window.get(), QStringLiteral("contrast-ranks-%1-%2.png").arg(screen, theme));
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
     }
 
