@@ -132,6 +132,34 @@ class TestScreenContrast : public QObject {
         return low;
     }
 
+    // Opens the list of what ("staff file details", "announcement details"
+    // or "student details") and presses the first row's details button; the
+    // sheet once risen, or null.
+    StudentSheet* openDetailsSheet(const QString& what)
+    {
+        const bool staffFile = what == QLatin1String("staff file details");
+        const bool announcement = what == QLatin1String("announcement details");
+        QWidget* page = screens::make(staffFile      ? QStringLiteral("AdsStaff_Manage")
+                                      : announcement ? QStringLiteral("Ads_Manage")
+                                                     : QStringLiteral("Student_Manage"),
+                                      {});
+        if (!page)
+            return nullptr;
+        showAndSettle(page);
+        const QString name = staffFile      ? QStringLiteral("staffFileViewButton")
+                             : announcement ? QStringLiteral("adShowButton")
+                                            : QStringLiteral("studentDetailsButton");
+        QAbstractButton* press = nullptr;
+        if (!QTest::qWaitFor([&] { return (press = page->findChild<QAbstractButton*>(name)) && press->isVisible(); },
+                             10000))
+            return nullptr;
+        press->click();
+        if (!QTest::qWaitFor([page] { return !StudentSheet::openSheets(page).isEmpty(); }, 5000))
+            return nullptr;
+        QTest::qWait(RisingSheet::kEnterMs + 50);
+        return StudentSheet::openSheets(page).constLast();
+    }
+
 private slots:
     void cleanup()
     {
@@ -305,30 +333,70 @@ private slots:
             opened = page;
             low << renderedcontrast::failures(renderedcontrast::readTickBoxes(page));
         } else {
-            const bool staffFile = what == QLatin1String("staff file details");
-            const bool announcement = what == QLatin1String("announcement details");
-            QWidget* page = screens::make(staffFile      ? QStringLiteral("AdsStaff_Manage")
-                                          : announcement ? QStringLiteral("Ads_Manage")
-                                                         : QStringLiteral("Student_Manage"),
-                                          {});
-            QVERIFY(page);
-            showAndSettle(page);
-            const QString name = staffFile      ? QStringLiteral("staffFileViewButton")
-                                 : announcement ? QStringLiteral("adShowButton")
-                                                : QStringLiteral("studentDetailsButton");
-            QAbstractButton* press = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((press = page->findChild<QAbstractButton*>(name)) && press->isVisible(), 10000);
-            press->click();
-            QTRY_VERIFY(!StudentSheet::openSheets(page).isEmpty());
-            QTest::qWait(RisingSheet::kEnterMs + 50);
+            StudentSheet* sheet = openDetailsSheet(what);
+            QVERIFY(sheet);
             // The sheet's panel: the page under its veil is not read.
-            opened = StudentSheet::openSheets(page).constLast()->panel();
+            opened = sheet->panel();
         }
         low << measure(opened, true);
         low.removeDuplicates();
         if (!low.isEmpty())
             hometest::save(m_world->window.get(), QStringLiteral("contrast-%1-%2.png").arg(what, theme));
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    // A details sheet shows as a panel over the dimmed page: its ground
+    // stands apart from the dimmed page beside it (3:1, as a control's
+    // edge), in both themes, wide and narrow. Before: the staff file's and
+    // the announcement's dark veil came out the very grey of the dimmed
+    // light page (1.0:1), so their white texts seemed to lie on the page.
+    void detailsSheetsShowAPanel_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("width");
+        for (const QString& theme : screencontrast::kThemes) {
+            for (const char* what : {"staff file details", "announcement details", "student details"}) {
+                for (int width : {1280, 500})
+                    QTest::addRow("%s, %s, %d", what, qPrintable(theme), width)
+                        << QString::fromLatin1(what) << theme << width;
+            }
+        }
+    }
+    void detailsSheetsShowAPanel()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, theme);
+        QFETCH(int, width);
+        REQUIRE_STARTED(start(QStringLiteral("admin"), theme), "the local school server");
+        m_world->window->resize(width, 1000);
+        StudentSheet* sheet = openDetailsSheet(what);
+        QVERIFY2(sheet, qPrintable(what + QStringLiteral(" did not open")));
+        QWidget* window = m_world->window.get();
+        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = picture.devicePixelRatio();
+        const QRect panel(sheet->panel()->mapTo(window, QPoint(0, 0)), sheet->panel()->size());
+        // The commonest colour of a box: the panel's ground away from its
+        // rounded corners, and the dimmed page in a band above the panel.
+        const auto commonest = [&picture, ratio](const QRect& box) {
+            QHash<QRgb, int> counts;
+            const QRect area = renderedcontrast::physical(box, ratio) & picture.rect();
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    counts[picture.pixel(x, y)] += 1;
+            }
+            return counts.isEmpty() ? QColor() : QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+        };
+        QVERIFY2(panel.top() > 40, "the sheet covers the whole page");
+        const QColor ground = commonest(panel.adjusted(24, 24, -24, -24));
+        const QColor dimmed = commonest(QRect(panel.left(), panel.top() - 30, panel.width(), 24));
+        QVERIFY(ground.isValid() && dimmed.isValid());
+        const double apart = design::contrastRatio(ground, dimmed);
+        if (apart < 3.0)
+            hometest::save(window, QStringLiteral("sheet-panel-%1-%2-%3.png").arg(what, theme).arg(width));
+        QVERIFY2(apart >= 3.0, qPrintable(QStringLiteral("the panel %1 on the dimmed page %2 = %3:1 (needs 3:1)")
+                                              .arg(ground.name(), dimmed.name())
+                                              .arg(apart, 0, 'f', 2)));
     }
 
     // The account pages, the hub and the notification lists as a user
