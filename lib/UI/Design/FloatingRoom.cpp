@@ -16,7 +16,7 @@ namespace {
 
 const char* const kRoom = "floatingRoom";
 const char* const kBase = "floatingRoomBase";
-const char* const kFollowed = "floatingRoundButton";
+const char* const kPending = "floatingRoomPending";
 
 // Watches the followed buttons and the viewports of scroll areas: a button
 // shown, hidden, moved or resized, or a viewport shown or resized, gives
@@ -34,6 +34,8 @@ public:
     {
         m_buttons.removeAll(nullptr);
         m_buttons.append(button);
+        m_followed.insert(button);
+        connect(button, &QObject::destroyed, this, [this, button] { m_followed.remove(button); });
     }
 
     QList<QWidget*> buttons() const
@@ -48,14 +50,13 @@ public:
 
     void schedule(QWidget* window)
     {
-        if (!window || m_pending.contains(window))
+        // Once per window and turn; the mark goes with the window.
+        if (!window || window->property(kPending).toBool())
             return;
-        m_pending.insert(window);
-        QPointer<QWidget> held(window);
-        QTimer::singleShot(0, window, [this, held] {
-            m_pending.remove(held.data());
-            if (held)
-                apply(held);
+        window->setProperty(kPending, true);
+        QTimer::singleShot(0, window, [this, window] {
+            window->setProperty(kPending, false);
+            apply(window);
         });
     }
 
@@ -86,7 +87,7 @@ protected:
         if (!watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->property(kFollowed).toBool()) {
+        if (m_followed.contains(widget)) {
             schedule(widget->window());
         } else if (type == QEvent::Show || type == QEvent::Resize) {
             auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
@@ -134,15 +135,16 @@ private:
     }
 
     QList<QPointer<QWidget>> m_buttons;
+    // The same, for the quick look-up every moved or resized widget of the
+    // application gets.
+    QSet<const QObject*> m_followed;
     QList<QPointer<QAbstractScrollArea>> m_given;
-    QSet<QWidget*> m_pending;
 };
 
 } // namespace
 
 void follow(QWidget* button)
 {
-    button->setProperty(kFollowed, true);
     Watcher::instance().add(button);
 }
 
