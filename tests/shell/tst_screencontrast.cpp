@@ -7,7 +7,9 @@
 // (RenderedContrast.h), then each drop-down's list is opened and measured,
 // and each menu of a button. Text reaches 4.5:1 (3:1 for large text). A
 // screen registered in the shell is either measured or left out with a
-// reason.
+// reason. Numbers painted on discs (the grade report's places, the top
+// students' ranks) must each have been read, and a details sheet's panel
+// must stand apart from the dimmed page beside it.
 
 #include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
