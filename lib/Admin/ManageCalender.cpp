@@ -255,8 +255,8 @@ ManageCalender::ManageCalender(QWidget* parent) : QWidget(parent)
     m_area = design::contentScrollArea(m_states, QStringLiteral("calenderListArea"));
     auto* page = new QWidget(m_area);
     auto* centre = new QHBoxLayout(page);
-    // Room under the last card for the floating button.
-    centre->setContentsMargins(12, 8, 12, FloatingButton::kSize + 2 * managecalender::kAddMargin);
+    // The room under the last card for the floating button is the shared one.
+    centre->setContentsMargins(12, 8, 12, 8);
     auto* column = new QWidget(page);
     column->setMaximumWidth(managecalender::kMaxListWidth);
     m_column = new QVBoxLayout(column);

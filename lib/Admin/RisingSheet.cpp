@@ -86,6 +86,12 @@ void RisingSheet::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), scrim);
 }
 
+QList<QColor> RisingSheet::dimmedGrounds(const QWidget* widget)
+{
+    const ThemeData& theme = AppScope::themeOf(widget);
+    return {design::over(rising_sheet::kScrim, theme.pageBackground), design::over(rising_sheet::kScrim, theme.cardColor)};
+}
+
 void RisingSheet::paintPanel(QWidget* panel, int radius, const QColor& fill, const QColor& handle, int handleWidth)
 {
     QPainter painter(panel);

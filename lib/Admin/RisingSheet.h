@@ -23,6 +23,9 @@ public:
     // Paints a sheet's panel: fill rounded on top by radius (the bottom edge
     // meets the window's), the handle bar centred under the top edge.
     static void paintPanel(QWidget* panel, int radius, const QColor& fill, const QColor& handle, int handleWidth);
+    // The page's grounds (its background and its cards) as they show under
+    // the scrim beside a panel.
+    static QList<QColor> dimmedGrounds(const QWidget* widget);
 
 signals:
     void closed();

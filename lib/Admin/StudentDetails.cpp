@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace student_sheet {
 
 constexpr int kRadius = 20;
@@ -17,6 +19,8 @@ constexpr int kHandleWidth = 40;
 constexpr int kPhotoSize = 150;
 
 const QColor kTranslucent(0, 0, 0, 102);
+// How far a translucent panel stands apart from the dimmed page beside it.
+constexpr double kPanelApart = 3.0;
 
 
 // The panel paints its own rounded background and handle bar, so the sheet
@@ -75,11 +79,33 @@ StudentSheet::StudentSheet(QWidget* context, Look look) : RisingSheet(context), 
 
 QColor StudentSheet::panelColour() const
 {
-    // The dark veil over the page, deepened as far as its white texts need
-    // (over a light page it was 3:1).
-    if (m_look == Look::Translucent)
-        return design::fillFor(design::over(student_sheet::kTranslucent, AppScope::themeOf(this).pageBackground),
-                               Qt::white);
+    // The dark veil laid over the dimmed page, deepened as far as its white
+    // texts need, then set apart from the dimmed page beside it as a
+    // control's edge is (3:1): darker over a light page, lighter over a dark
+    // one. Over a light page the veil came out the very grey of the dimmed
+    // page, and its texts seemed to lie on the page without a panel.
+    if (m_look == Look::Translucent) {
+        const QList<QColor> dimmed = dimmedGrounds(this);
+        const auto apart = [&dimmed](const QColor& fill) {
+            return std::all_of(dimmed.cbegin(), dimmed.cend(), [&fill](const QColor& ground) {
+                return design::contrastRatio(fill, ground) >= student_sheet::kPanelApart;
+            });
+        };
+        QColor fill = design::fillFor(design::over(student_sheet::kTranslucent, dimmed.constFirst()), Qt::white);
+        const float step = AppScope::themeOf(this).isDark() ? 0.01f : -0.01f;
+        float hue = 0;
+        float saturation = 0;
+        float lightness = 0;
+        fill.getHslF(&hue, &saturation, &lightness);
+        for (int i = 0; i < 100 && !apart(fill); ++i) {
+            lightness = qBound(0.0f, lightness + step, 1.0f);
+            const QColor next = QColor::fromHslF(hue, saturation, lightness).toRgb();
+            if (design::contrastRatio(Qt::white, next) < design::kMinTextContrast)
+                break;
+            fill = next;
+        }
+        return fill;
+    }
     // Over a dark page the panel is a shade lighter than the cards, so that
     // its edge still shows.
     const ThemeData& theme = AppScope::themeOf(this);

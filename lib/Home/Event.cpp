@@ -8,6 +8,7 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Design/FloatingButton.h"
+#include "UI/Design/FloatingRoom.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
@@ -133,6 +134,13 @@ public:
 
     int count() const { return m_count; }
     int columns() const { return m_columns; }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange)
+            relayout();
+        return QAbstractScrollArea::event(event);
+    }
     QList<QWidget*> items() const { return m_items.values(); }
 
     int rowHeight() const { return m_rowHeight ? std::max(1, m_rowHeight(viewport()->width())) : 1; }
@@ -188,7 +196,8 @@ public:
         const int rows = (m_count + m_columns - 1) / m_columns;
         QScrollBar* bar = verticalScrollBar();
         bar->setPageStep(std::max(1, height));
-        bar->setRange(0, std::max(0, rows * rowH - height));
+        // Room under the last row for the floating button over the list.
+        bar->setRange(0, std::max(0, rows * rowH + floating_room::roomOf(this) - height));
         const int offset = bar->value();
 
         const int firstRow = std::max(0, offset / rowH - 1);

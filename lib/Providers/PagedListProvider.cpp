@@ -183,6 +183,7 @@ void PagedListProvider::onFirstPage(const Json& value)
     if (std::optional<QList<Json>> rows = jsonRows(value)) {
         m_pageRows.clear();
         setLoadFailed(false);
+        m_lastPageFull = m_limit > 0 && rows->size() >= m_limit;
         replaceItems(std::move(*rows));
     } else {
         qWarning().noquote() << "First page is not a list:" << net::logLine(QStringLiteral("GET"), address(m_page));
@@ -289,6 +290,7 @@ void PagedListProvider::takeFurtherPage(int requestedPage, std::optional<QList<J
     if (m_furtherPagesCached)
         m_pageRows.append(PageRows{requestedPage, size(), rows->size()});
     if (!rows->isEmpty()) {
+        m_lastPageFull = m_limit > 0 && rows->size() >= m_limit;
         appendItems(std::move(*rows));
         if (m_notifyAfterAppend)
             notifyListeners();
@@ -313,6 +315,8 @@ void PagedListProvider::replacePage(int requestedPage, std::optional<QList<Json>
     }
     const qsizetype oldCount = entry->count;
     const qsizetype newCount = rows->size();
+    if (entry + 1 == m_pageRows.end() && newCount > 0)
+        m_lastPageFull = m_limit > 0 && newCount >= m_limit;
     replaceRange(entry->first, oldCount, std::move(*rows));
     entry->count = newCount;
     for (auto later = entry + 1; later != m_pageRows.end(); ++later)
@@ -411,8 +415,10 @@ void PagedListProvider::dropFurtherPage()
 
 QString PagedListProvider::countSoFar(const QString& counted, const Languages& texts) const
 {
-    // Rows that do not fill their last page hold the whole list.
-    const bool more = m_hasNextPage && m_limit > 0 && size() >= m_limit && size() % m_limit == 0;
+    // A last page that came short ended the list. What was read is what
+    // counts, not the rows left: after a deletion from a full page (or an
+    // addition) more may still come.
+    const bool more = m_hasNextPage && m_lastPageFull;
     if (!more)
         return counted;
     return texts.choose(counted + QStringLiteral(" (shown so far)"), counted + QStringLiteral(" (المعروض حتى الآن)"));

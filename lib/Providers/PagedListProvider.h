@@ -46,8 +46,9 @@ public:
     bool hasNextPage() const { return m_hasNextPage; }
     // counted (the rows loaded, as the screen words them: "20 طالب") as a
     // screen shows it: a total once the last page is in; while further
-    // pages may come, said to be what is shown so far (the answers carry no
-    // total).
+    // pages may come (the last page read came full), said to be what is
+    // shown so far (the answers carry no total). A row deleted or added
+    // since does not make the count a total.
     QString countSoFar(const QString& counted, const Languages& texts) const;
     bool isFirstLoadRunning() const { return m_isFirstLoadRunning; }
     bool isLoadMoreRunning() const { return m_isLoadMoreRunning; }
@@ -138,7 +139,11 @@ protected:
     // Whether a non-empty further page notifies on its own besides the final
     // notification (on by default).
     void setNotifyAfterAppend(bool notify) { m_notifyAfterAppend = notify; }
-    void clearItems() { replaceItems({}); }
+    void clearItems()
+    {
+        m_lastPageFull = false;
+        replaceItems({});
+    }
     // Counts the calls of close: an answer to a change started before a
     // close belongs to a list that is no longer shown.
     quint64 closeGeneration() const { return m_closeGeneration; }
@@ -168,6 +173,9 @@ private:
     const FirstLoadSource m_source;
     int m_page = 0;
     bool m_hasNextPage = true;
+    // Whether the last page read held a whole page of rows: the server may
+    // hold more, whatever was deleted or added on screen since.
+    bool m_lastPageFull = false;
     bool m_isFirstLoadRunning = true;
     bool m_isLoadMoreRunning = false;
     bool m_showNoMoreData = true;

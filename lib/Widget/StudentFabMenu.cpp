@@ -3,6 +3,7 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/FloatingRoom.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/CountBadge.h"
 #include "Widget/PlainLabel.h"
@@ -21,6 +22,8 @@ RoundFab::RoundFab(QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFixedSize(kSize, kSize);
+    // The lists under it keep their last row clear of it.
+    floating_room::follow(this);
 }
 
 void RoundFab::setIconName(const QString& name)

@@ -38,7 +38,7 @@ void VirtualColumn::sync()
         }
     }
     dropAll(gone);
-    setFixedHeight(contentHeight());
+    setFixedHeight(contentHeight() + contentsMargins().bottom());
     relayout();
 }
 
@@ -109,10 +109,17 @@ bool VirtualColumn::eventFilter(QObject* watched, QEvent* event)
     // The height may follow the viewport's width.
     if (watched == m_area->viewport() && event->type() == QEvent::Resize) {
         if (m_rows)
-            setFixedHeight(contentHeight());
+            setFixedHeight(contentHeight() + contentsMargins().bottom());
         relayout();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool VirtualColumn::event(QEvent* event)
+{
+    if (event->type() == QEvent::ContentsRectChange)
+        setFixedHeight(contentHeight() + contentsMargins().bottom());
+    return QWidget::event(event);
 }
 
 void VirtualColumn::resizeEvent(QResizeEvent* event)

@@ -49,6 +49,9 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The room under the last entry (the bottom contents margin, which the
+    // room for a floating button sets) follows a change of the margins.
+    bool event(QEvent* event) override;
 
 private:
     void dropAll(const QList<QWidget*>& entries);

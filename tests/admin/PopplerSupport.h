@@ -138,22 +138,25 @@ inline QList<double> wordTops(const QString& path, const QString& word, int page
 }
 
 // A word of a page as pdftotext's word boxes give it: its text, normalised,
-// and where it starts.
+// where it starts and where it ends (points from the page's top left).
 struct WordBox {
     QString text;
     double left = 0;
     double top = 0;
+    double right = 0;
+    double bottom = 0;
 };
 inline QList<WordBox> wordBoxes(const QString& path, int page = 1)
 {
     const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"),
                                                {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
                                                 QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")}));
-    static const QRegularExpression box(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    static const QRegularExpression box(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
     QList<WordBox> words;
     for (const QRegularExpressionMatch& match : box.globalMatch(html))
-        words << WordBox{normalised(match.captured(3)), match.captured(1).toDouble(), match.captured(2).toDouble()};
+        words << WordBox{normalised(match.captured(5)), match.captured(1).toDouble(), match.captured(2).toDouble(),
+                         match.captured(3).toDouble(), match.captured(4).toDouble()};
     return words;
 }
 

@@ -2,12 +2,14 @@
 // to four exams and landscape from five, the table continuing onto a second
 // page under its heading row with "n / N" footers, the printed figures and
 // marks read back with pdftotext ("-" for a missing mark), heading lines
-// left out when blank, every font embedded, failures with a reason, and the
-// first pages rendered into the artifacts folder.
+// left out when blank, every font embedded, failures with a reason, the
+// coloured legend measured on the rendered page, and the first pages
+// rendered into the artifacts folder.
 
 #include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "PopplerSupport.h"
+#include "RenderedContrast.h"
 
 #include "Admin/Exam/DegreeReportPdf.h"
 #include "Services/AppServices.h"
@@ -17,8 +19,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 namespace degreepdf_test {
 
@@ -258,6 +264,81 @@ private slots:
                                             QStringLiteral("11"), second.name, QStringLiteral("2")}));
         QVERIFY(!poppler_support::renderFirstPage(path, hometest::artifactsDir(), QStringLiteral("degree_report_figures"))
                      .isEmpty());
+    }
+
+    // The band legend is printed in each band's colour: on the page as a
+    // printer makes it (rendered at 300 dpi) every item's ink reaches 4.5:1
+    // against the paper behind it. Before: the bands' own hues read 3.67 to
+    // 4.12:1 on white.
+    void legendReadsOnPaper()
+    {
+        REQUIRE_INSTALLED(poppler_support::haveTools(), "poppler-utils");
+        const QList<StudentExam> over = degreepdf_test::exams(2);
+        const degree_report_pdf::Result result =
+            degree_report_pdf::buildDegreeReportPdf(over, degreepdf_test::students(12, over), 50, m_today);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const QString path = file(result, QStringLiteral("legend.pdf"));
+
+        QPdfDocument document;
+        document.load(path);
+        QTRY_COMPARE(document.status(), QPdfDocument::Status::Ready);
+        constexpr double kDpi = 300;
+        const double scale = kDpi / 72;
+        const QSizeF points = document.pagePointSize(0);
+        const QImage rendered = document.render(0, (points * scale).toSize());
+        QVERIFY(!rendered.isNull());
+        // On paper: whatever the page leaves clear is white.
+        QImage page(rendered.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).drawImage(0, 0, rendered);
+
+        // pdftotext gives the Arabic letters one by one, and each item's
+        // "(" and ":" as words of their own on the legend's line: the share
+        // and the count lie between them, the band's name after the colon,
+        // all in the item's colour.
+        const QList<poppler_support::WordBox> words = poppler_support::wordBoxes(path);
+        QStringList low;
+        int items = 0;
+        const auto sameLine = [](const poppler_support::WordBox& a, const poppler_support::WordBox& b) {
+            return a.top < b.bottom && b.top < a.bottom;
+        };
+        for (const poppler_support::WordBox& open : words) {
+            if (open.text != QLatin1String("("))
+                continue;
+            const poppler_support::WordBox* colon = nullptr;
+            double next = std::numeric_limits<double>::max();
+            for (const poppler_support::WordBox& word : words) {
+                if (!sameLine(word, open) || word.left <= open.left)
+                    continue;
+                if (word.text == QLatin1String(":") && (!colon || word.left < colon->left))
+                    colon = &word;
+                if (word.text == QLatin1String("("))
+                    next = std::min(next, word.left);
+            }
+            if (!colon)
+                continue;
+            ++items;
+            // The item: from its bracket to the last letter of its name,
+            // short of the next item's bracket.
+            QRectF item(QPointF(open.left, open.top), QPointF(colon->right, colon->bottom));
+            for (const poppler_support::WordBox& word : words) {
+                if (sameLine(word, open) && word.left >= colon->left && word.left < next)
+                    item |= QRectF(QPointF(word.left, word.top), QPointF(word.right, word.bottom));
+            }
+            const QRect box(QPoint(qFloor(item.left() * scale), qFloor(item.top() * scale)),
+                            QPoint(qCeil(item.right() * scale), qCeil(item.bottom() * scale)));
+            const auto found = renderedcontrast::backgroundAndInk(page, box);
+            QVERIFY2(found, "a legend item shows nothing on the page");
+            const double ratio = design::contrastRatio(found->second, found->first);
+            if (ratio < design::kMinTextContrast)
+                low << QStringLiteral("legend item %1: %2 on %3 = %4:1")
+                           .arg(items)
+                           .arg(found->second.name(), found->first.name())
+                           .arg(ratio, 0, 'f', 2);
+        }
+        // One item for each band.
+        QCOMPARE(items, grade_report::kBandCount);
+        QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
     }
 
     void landscapeArtifact()

@@ -340,7 +340,9 @@ private slots:
         // Gone from the list at once and from the server.
         QCOMPARE(provider().size(), 19);
         QTRY_VERIFY(!admintest::cardOf(page, QStringLiteral("videoCard"), "videoId", QStringLiteral("25"), admintest::Seen::InPage));
-        QTRY_VERIFY(admintest::plain(page->countLabel()->text()).startsWith(QStringLiteral("عدد الفيديوهات: 19")));
+        // 19 left of a full first page of the server's 24: still not a total.
+        QTRY_COMPARE(admintest::plain(page->countLabel()->text()),
+                     QStringLiteral("عدد الفيديوهات: 19 (المعروض حتى الآن)"));
         for (const Json& row : server().data().value("videos"))
             QVERIFY(json::field(row, "id") != QLatin1String("25"));
 

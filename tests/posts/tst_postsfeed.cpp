@@ -29,6 +29,7 @@
 #include "TestMain.h"
 #include "localization/Languages.h"
 #include "Widget/StudentFabMenu.h"
+#include "UI/Design/FloatingRoom.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -407,6 +408,13 @@ void TestPostsFeed::lastCardScrollsClearOfTheRoundButton()
     QTRY_COMPARE(cardsOf(feed).size(), 3);
     auto* area = feed->findChild<QScrollArea*>(QStringLiteral("postsListArea"));
     QVERIFY(area && area->widget());
+    // The round button as a narrow shell docks it: half of it over the
+    // foot of the feed.
+    auto* button = new RoundFab(feed);
+    button->move((feed->width() - RoundFab::kSize) / 2, feed->height() - RoundFab::kSize / 2);
+    button->show();
+    floating_room::update(feed->window());
+    QTRY_VERIFY(floating_room::roomOf(area) >= RoundFab::kSize / 2);
     const QList<PostCard*> cards = cardsOf(feed);
     QVERIFY(!cards.isEmpty());
     int lastBottom = 0;

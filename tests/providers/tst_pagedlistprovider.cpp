@@ -10,6 +10,7 @@
 #include "Providers/ScrollController.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "TestMain.h"
+#include "localization/Languages.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -456,6 +457,47 @@ private slots:
         QCOMPARE(m_news->removeRowsWithId(removedId), 0);
         QCOMPARE(m_news->size(), 19);
         QCOMPARE(changed.count(), 1);
+    }
+
+    // The count a list shows: what is shown so far while the last page read
+    // came full (the server may hold more), a total once a short page or the
+    // end came. Deleting rows changes neither: 19 rows left of a full page
+    // are not the whole list. The news sample holds 46 (20, 20 and 6).
+    void countSaysShownSoFarWhileMorePagesMayCome_data()
+    {
+        QTest::addColumn<int>("furtherPages");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QString>("arabic");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("a full first page") << 0 << 0 << QStringLiteral("20 (المعروض حتى الآن)")
+                                           << QStringLiteral("20 (shown so far)");
+        QTest::newRow("a row deleted from the full first page")
+            << 0 << 1 << QStringLiteral("19 (المعروض حتى الآن)") << QStringLiteral("19 (shown so far)");
+        QTest::newRow("the whole first page deleted") << 0 << 20 << QStringLiteral("0 (المعروض حتى الآن)")
+                                                      << QStringLiteral("0 (shown so far)");
+        QTest::newRow("two full pages, three deleted")
+            << 1 << 3 << QStringLiteral("37 (المعروض حتى الآن)") << QStringLiteral("37 (shown so far)");
+        QTest::newRow("the short third page") << 2 << 0 << QStringLiteral("46") << QStringLiteral("46");
+        QTest::newRow("the short third page, a row deleted") << 2 << 1 << QStringLiteral("45") << QStringLiteral("45");
+        QTest::newRow("the end of the list, two deleted") << 3 << 2 << QStringLiteral("44") << QStringLiteral("44");
+    }
+    void countSaysShownSoFarWhileMorePagesMayCome()
+    {
+        QFETCH(int, furtherPages);
+        QFETCH(int, deleted);
+        QFETCH(QString, arabic);
+        QFETCH(QString, english);
+        loadFirstPage(*m_news);
+        for (int page = 1; page <= furtherPages; ++page) {
+            scrollTo(0);
+            QTRY_COMPARE(m_news->page(), page);
+            QTRY_VERIFY(!m_news->isLoadMoreRunning());
+        }
+        for (int i = 0; i < deleted; ++i)
+            QCOMPARE(m_news->removeRowsWithId(JsonListModel::rowId(m_news->items().at(0))), 1);
+        const QString counted = QString::number(m_news->size());
+        QCOMPARE(m_news->countSoFar(counted, Languages::of(QStringLiteral("ar"))), arabic);
+        QCOMPARE(m_news->countSoFar(counted, Languages::of(QStringLiteral("en"))), english);
     }
 };
 

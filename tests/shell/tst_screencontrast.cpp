@@ -7,7 +7,9 @@
 // (RenderedContrast.h), then each drop-down's list is opened and measured,
 // and each menu of a button. Text reaches 4.5:1 (3:1 for large text). A
 // screen registered in the shell is either measured or left out with a
-// reason.
+// reason. Numbers painted on discs (the grade report's places, the top
+// students' ranks) must each have been read, and a details sheet's panel
+// must stand apart from the dimmed page beside it.
 
 #include "BuilderPages.h"
 #include "RenderedContrast.h"
@@ -23,6 +25,7 @@
 // What a press opens, and the shell as a user runs it.
 #include "Account.h"
 #include "Admin/RisingSheet.h"
+#include "Admin/Exam/examDegreeReport.h"
 #include "Admin/StudentDetails.h"
 #include "Home/buildNotification.h"
 #include "HomeScreen.h"
@@ -92,6 +95,24 @@ class TestScreenContrast : public walk::WalkFixture {
         }
         low.removeDuplicates();
         return low;
+    }
+
+    // Opens the list of what ("staff file details", "announcement details"
+    // or "student details") and presses the first row's details button; the
+    // sheet once risen, or null.
+    // The details sheet named what ("staff file details", "announcement
+    // details", "student details"), opened from its list as the user opens it.
+    StudentSheet* openSheetOf(const QString& what, int paintMs = 50)
+    {
+        const bool staffFile = what == QLatin1String("staff file details");
+        const bool announcement = what == QLatin1String("announcement details");
+        return openDetailsSheet(staffFile      ? QStringLiteral("AdsStaff_Manage")
+                                : announcement ? QStringLiteral("Ads_Manage")
+                                               : QStringLiteral("Student_Manage"),
+                                staffFile      ? QStringLiteral("staffFileViewButton")
+                                : announcement ? QStringLiteral("adShowButton")
+                                               : QStringLiteral("studentDetailsButton"),
+                                paintMs);
     }
 
 private slots:
@@ -216,15 +237,7 @@ private slots:
             QVERIFY2(opened, "the grade report's exam was not ticked");
             low << renderedcontrast::failures(renderedcontrast::readTickBoxes(opened));
         } else {
-            const bool staffFile = what == QLatin1String("staff file details");
-            const bool announcement = what == QLatin1String("announcement details");
-            StudentSheet* sheet = openDetailsSheet(staffFile      ? QStringLiteral("AdsStaff_Manage")
-                                                   : announcement ? QStringLiteral("Ads_Manage")
-                                                                  : QStringLiteral("Student_Manage"),
-                                                   staffFile      ? QStringLiteral("staffFileViewButton")
-                                                   : announcement ? QStringLiteral("adShowButton")
-                                                                  : QStringLiteral("studentDetailsButton"),
-                                                   50);
+            StudentSheet* sheet = openSheetOf(what);
             QVERIFY2(sheet, qPrintable(what + QStringLiteral(" did not open")));
             // The sheet's panel: the page under its veil is not read.
             opened = sheet->panel();
@@ -234,6 +247,60 @@ private slots:
         if (!low.isEmpty())
             hometest::save(m_world->window.get(), QStringLiteral("contrast-%1-%2.png").arg(what, theme));
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    // A details sheet shows as a panel over the dimmed page: its ground
+    // stands apart from the dimmed page beside it (3:1, as a control's
+    // edge), in both themes, wide and narrow. Before: the staff file's and
+    // the announcement's dark veil came out the very grey of the dimmed
+    // light page (1.0:1), so their white texts seemed to lie on the page.
+    void detailsSheetsShowAPanel_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("width");
+        for (const QString& theme : screencontrast::kThemes) {
+            for (const char* what : {"staff file details", "announcement details", "student details"}) {
+                for (int width : {1280, 500})
+                    QTest::addRow("%s, %s, %d", what, qPrintable(theme), width)
+                        << QString::fromLatin1(what) << theme << width;
+            }
+        }
+    }
+    void detailsSheetsShowAPanel()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, theme);
+        QFETCH(int, width);
+        REQUIRE_STARTED(start(QStringLiteral("admin"), theme), "the local school server");
+        m_world->window->resize(width, 1000);
+        StudentSheet* sheet = openSheetOf(what);
+        QVERIFY2(sheet, qPrintable(what + QStringLiteral(" did not open")));
+        QWidget* window = m_world->window.get();
+        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = picture.devicePixelRatio();
+        const QRect panel(sheet->panel()->mapTo(window, QPoint(0, 0)), sheet->panel()->size());
+        // The commonest colour of a box: the panel's ground away from its
+        // rounded corners, and the dimmed page in a band above the panel.
+        const auto commonest = [&picture, ratio](const QRect& box) {
+            QHash<QRgb, int> counts;
+            const QRect area = renderedcontrast::physical(box, ratio) & picture.rect();
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    counts[picture.pixel(x, y)] += 1;
+            }
+            return counts.isEmpty() ? QColor() : QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+        };
+        QVERIFY2(panel.top() > 40, "the sheet covers the whole page");
+        const QColor ground = commonest(panel.adjusted(24, 24, -24, -24));
+        const QColor dimmed = commonest(QRect(panel.left(), panel.top() - 30, panel.width(), 24));
+        QVERIFY(ground.isValid() && dimmed.isValid());
+        const double apart = design::contrastRatio(ground, dimmed);
+        if (apart < 3.0)
+            hometest::save(window, QStringLiteral("sheet-panel-%1-%2-%3.png").arg(what, theme).arg(width));
+        QVERIFY2(apart >= 3.0, qPrintable(QStringLiteral("the panel %1 on the dimmed page %2 = %3:1 (needs 3:1)")
+                                              .arg(ground.name(), dimmed.name())
+                                              .arg(apart, 0, 'f', 2)));
     }
 
     // The account pages, the hub and the notification lists as a user
@@ -346,6 +413,71 @@ private slots:
         low.removeDuplicates();
         if (!low.isEmpty())
             hometest::save(app.get(), QStringLiteral("contrast-shell-%1-%2-%3.png").arg(role, page, when));
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    // Numbers painted on a disc by a widget of its own: the grade report's
+    // places (built over the exams of a class) and the top students' ranks.
+    // Each disc on screen must have been read, not passed over because no
+    // widget holds its text. Before: the report's place read 2.61:1 on the
+    // dark card.
+    void paintedRanks_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("painter");
+        QTest::addColumn<QString>("theme");
+        for (const QString& theme : screencontrast::kThemes) {
+            QTest::addRow("grade report places, %s", qPrintable(theme))
+                << QStringLiteral("examDegreeReport") << QStringLiteral("studentBadge") << theme;
+            QTest::addRow("top students' ranks, %s", qPrintable(theme))
+                << QStringLiteral("Top_Student") << QStringLiteral("topRank") << theme;
+        }
+    }
+    void paintedRanks()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, painter);
+        QFETCH(QString, theme);
+        REQUIRE_STARTED(start(QStringLiteral("admin"), theme), "the local school server");
+        QWidget* page = screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
+        QVERIFY(page);
+        showAndSettle(page);
+        if (auto* report = qobject_cast<examDegreeReport*>(page)) {
+            QSignalSpy loaded(report, &examDegreeReport::examsLoaded);
+            report->setClassFilter(5);
+            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && !report->isLoading(), 10000);
+            for (const StudentExam& exam : report->exams())
+                report->toggleExam(exam.examId);
+            QVERIFY(!report->tickedIds().isEmpty());
+            QSignalSpy built(report, &examDegreeReport::reportBuilt);
+            report->buildReport();
+            QTRY_VERIFY_WITH_TIMEOUT(!built.isEmpty(), 10000);
+            QVERIFY(!report->report().isEmpty());
+            showAndSettle(report);
+        }
+        QList<QWidget*> discs;
+        for (QWidget* disc : page->findChildren<QWidget*>(painter)) {
+            if (disc->isVisible() && disc->visibleRegion().boundingRect().size() == disc->size())
+                discs << disc;
+        }
+        QVERIFY2(!discs.isEmpty(), qPrintable(painter + QStringLiteral(" shows on no row")));
+        const QList<renderedcontrast::Reading> readings = renderedcontrast::readAll(page);
+        QStringList low;
+        for (QWidget* disc : std::as_const(discs)) {
+            const QString number = disc->accessibleName().isEmpty() ? disc->property("number").toString()
+                                                                    : disc->accessibleName();
+            const QString what = renderedcontrast::nameOf(disc, number);
+            const auto read = std::find_if(readings.cbegin(), readings.cend(),
+                                           [&what](const renderedcontrast::Reading& reading) {
+                                               return reading.what.endsWith(what);
+                                           });
+            if (read == readings.cend())
+                low << QStringLiteral("not read: ") + what;
+            else if (!read->passes())
+                low << read->describe();
+        }
+        if (!low.isEmpty())
+            hometest::save(m_world->window.get(), QStringLiteral("contrast-ranks-%1-%2.png").arg(screen, theme));
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
     }
 

@@ -375,8 +375,8 @@ PayManage::PayManage(bool singleStudent, const QString& targetClassId, const QSt
     listColumn->addWidget(m_area, 1);
     auto* page = new QWidget(m_area);
     auto* centre = new QHBoxLayout(page);
-    // Room under the last card for the floating button.
-    centre->setContentsMargins(12, 4, 12, FloatingButton::kSize + 2 * kAddMargin);
+    // The room under the last card for the floating button is the shared one.
+    centre->setContentsMargins(12, 4, 12, 4);
     auto* column = new QWidget(page);
     column->setObjectName(QStringLiteral("payListColumn"));
     column->setMaximumWidth(kMaxListWidth);

@@ -243,8 +243,8 @@ NewsPanel_Manage::NewsPanel_Manage(QWidget* parent) : QWidget(parent)
     m_area = design::contentScrollArea(m_states, QStringLiteral("newsPanelListArea"));
     auto* page = new QWidget(m_area);
     auto* centre = new QHBoxLayout(page);
-    // Room under the last card for the floating button.
-    centre->setContentsMargins(12, 8, 12, FloatingButton::kSize + 2 * kAddMargin);
+    // The room under the last card for the floating button is the shared one.
+    centre->setContentsMargins(12, 8, 12, 8);
     auto* column = new QWidget(page);
     column->setMaximumWidth(kMaxListWidth);
     m_column = new QVBoxLayout(column);

@@ -20,7 +20,6 @@
 #include "Widget/LottieWidget.h"
 #include "Widget/PullToRefresh.h"
 #include "Widget/ScrollBarAdaptor.h"
-#include "Widget/StudentFabMenu.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -303,6 +302,13 @@ protected:
         return QWidget::eventFilter(watched, event);
     }
 
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ContentsRectChange)
+            updateOffsets();
+        return QWidget::event(event);
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
@@ -332,9 +338,9 @@ private:
         }
         m_offsets[m_heights.size()] = y;
         const int viewport = m_area->viewport()->height();
-        // Room under the last card for the round button docked on the bottom
-        // bar of a narrow window: the last post's tags scroll clear of it.
-        setFixedHeight(m_emptyShown ? std::max(viewport, m_topInset) : y + RoundFab::kSize / 2 + kCardGap);
+        // The room under the last card (for the round button docked on the
+        // bottom bar of a narrow window) is the bottom contents margin.
+        setFixedHeight(m_emptyShown ? std::max(viewport, m_topInset) : y + contentsMargins().bottom());
     }
 
     // The row whose card spans y (clamped to the rows).

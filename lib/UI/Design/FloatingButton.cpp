@@ -2,6 +2,7 @@
 
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/FloatingRoom.h"
 #include "UI/Theme/DesignTokens.h"
 
 #include <QPainter>
@@ -10,6 +11,8 @@ FloatingButton::FloatingButton(const QString& iconName, QWidget* parent) : QAbst
 {
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
+    // The lists under it keep their last row clear of it.
+    floating_room::follow(this);
 }
 
 void FloatingButton::setIconName(const QString& name)

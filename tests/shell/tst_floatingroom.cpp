@@ -1,0 +1,194 @@
+// The last row of every scrolled list a round floating button lies over
+// scrolls clear of it in a window 500 pixels wide. The places are found
+// from the code: every source that makes a floating button (the list
+// pages' add buttons, the shell's docked contact button, the circular
+// student menu) is opened, as its screen is registered or as the shell
+// shows it; each list under a button is scrolled to its end and its last
+// row must end above the button's top edge.
+
+#include "FixtureStarted.h"
+#include "../home/HomeTestSupport.h"
+#include "FakeWindowManager.h"
+#include "RegisteredScreens.h"
+#include "SourceLines.h"
+
+#include "Account.h"
+#include "Home/Event.h"
+#include "Home/Photos.h"
+#include "Home/Videos.h"
+#include "HomeScreen.h"
+#include "Providers/Home_Provider.h"
+#include "Services/Scheduler.h"
+#include "TestMain.h"
+#include "UI/Design/FloatingRoom.h"
+#include "UI/ScreenRegistry.h"
+#include "UI/ShellBranding.h"
+#include "UI/ShellContext.h"
+#include "main.h"
+#include "myApp.h"
+
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace floatingroom_test {
+
+// The class of each source that makes a floating button: the file's name.
+QStringList placesInTheCode()
+{
+    static const QRegularExpression made(
+        QStringLiteral(R"(new\s+(FloatingButton|ContactFab|StudentFabMenu)\s*\()"));
+    QStringList places;
+    for (const sourcelines::Line& line : sourcelines::matching(made))
+        places << QFileInfo(line.file).completeBaseName();
+    places.removeDuplicates();
+    places.sort();
+    return places;
+}
+
+// Where a place is seen: a registered screen of the same name, or these.
+const QHash<QString, QString> kOpenedAs{{QStringLiteral("Notifications"), QStringLiteral("Admin_Notifications")}};
+
+} // namespace floatingroom_test
+
+class TestFloatingRoom : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hometest::World> m_world;
+    Home_Provider m_provider;
+    std::unique_ptr<ShellContext> m_shell;
+    ShellHooks m_hooks;
+
+    bool start(const QString& role)
+    {
+        if (m_world && m_world->ready) {
+            m_world->renew(role, QStringLiteral("ar"), QSize(500, 800));
+        } else {
+            services().setSecureStore(std::make_shared<MemorySecureStore>());
+            m_world = std::make_unique<hometest::World>(role, QStringLiteral("ar"), QSize(500, 800));
+            if (!m_world->ready)
+                return false;
+        }
+        m_hooks = {};
+        velmora::registerShellScreens(m_hooks);
+        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
+                                                 std::make_shared<FakeWindowManager>(),
+                                                 ShellBranding::fromSettings(appSettings()));
+        return true;
+    }
+
+    // Every list under a floating button in window, scrolled to its end:
+    // what still reaches under a button, one line each; checked counts the
+    // lists with rows.
+    static QStringList covered(QWidget* window, int* checked)
+    {
+        QStringList found;
+        floating_room::update(window);
+        QApplication::processEvents();
+        for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+            const QList<QWidget*> buttons = floating_room::buttonsOver(area);
+            // The rows: the scroll area's widget's, or the viewport's own.
+            auto* scrolled = qobject_cast<QScrollArea*>(area);
+            QWidget* content = scrolled ? scrolled->widget() : area->viewport();
+            if (buttons.isEmpty() || !area->isVisible() || !content)
+                continue;
+            QScrollBar* bar = area->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            QApplication::processEvents();
+            QRect rows;
+            for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible() && !child->geometry().isEmpty())
+                    rows |= child->geometry();
+            }
+            if (rows.isEmpty())
+                continue;
+            ++*checked;
+            const int lastRowEnd = content->mapTo(window, QPoint(0, rows.bottom())).y();
+            for (QWidget* button : buttons) {
+                const int buttonTop = button->mapTo(window, QPoint(0, 0)).y();
+                if (lastRowEnd >= buttonTop)
+                    found << QStringLiteral("%1 (%2): the last row ends at %3, under %4 from %5")
+                                 .arg(area->objectName(), QString::fromLatin1(content->metaObject()->className()))
+                                 .arg(lastRowEnd)
+                                 .arg(button->objectName())
+                                 .arg(buttonTop);
+            }
+        }
+        return found;
+    }
+
+private slots:
+    void cleanup()
+    {
+        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
+        m_shell.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        m_world.reset();
+        services().setSecureStore(nullptr);
+    }
+
+    void lastRowClearsTheButton_data()
+    {
+        QTest::addColumn<QString>("place");
+        const QStringList places = floatingroom_test::placesInTheCode();
+        QVERIFY2(places.size() >= 10, qPrintable(places.join(QStringLiteral(", "))));
+        for (const QString& place : places)
+            QTest::newRow(qPrintable(place)) << place;
+    }
+    void lastRowClearsTheButton()
+    {
+        QFETCH(QString, place);
+        QString role = QStringLiteral("admin");
+        QString screen = floatingroom_test::kOpenedAs.value(place, place);
+        for (const auto& [name, who, shows] : registeredscreens::visited()) {
+            Q_UNUSED(shows)
+            if (name == screen)
+                role = who;
+        }
+        const bool shell = place == QLatin1String("HomeScreen") || place == QLatin1String("Account");
+        REQUIRE_STARTED(start(shell ? QStringLiteral("student") : role), "the local school server");
+        QWidget* window = m_world->window.get();
+        std::unique_ptr<MyApp> app;
+        if (place == QLatin1String("HomeScreen")) {
+            // The shell as a student runs it in a narrow window: the contact
+            // button docked on the bottom bar over the posts.
+            app = std::make_unique<MyApp>(*m_shell);
+            app->resize(500, 800);
+            app->show();
+            QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+            window = app.get();
+        } else {
+            QWidget* page = nullptr;
+            if (place == QLatin1String("Account"))
+                page = m_hooks.accountPage();
+            else if (place == QLatin1String("Event"))
+                page = new Event(QStringLiteral("tabbar"));
+            else if (place == QLatin1String("Photos"))
+                page = new Photos;
+            else if (place == QLatin1String("Videos"))
+                page = new Videos;
+            else if (screens::names().contains(screen))
+                page = screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
+            QVERIFY2(page, qPrintable(place + QStringLiteral(": no way to open it; name one")));
+            m_world->show(page);
+        }
+        hometest::waitUntilQuiet(m_world->server(), 500, 10000, window, 50);
+        QTest::qWait(100);
+        int checked = 0;
+        const QStringList found = covered(window, &checked);
+        if (!found.isEmpty())
+            hometest::save(window, QStringLiteral("floatingroom-%1.png").arg(place));
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n") + found.join(QLatin1Char('\n'))));
+        // The account page's student menu opens over the page, not over a
+        // list; every other place lies over one with rows.
+        if (place != QLatin1String("Account"))
+            QVERIFY2(checked > 0, "no list with rows under the floating button");
+    }
+};
+
+VELMORA_TEST_MAIN(TestFloatingRoom)
+#include "tst_floatingroom.moc"
