@@ -1,17 +1,13 @@
 #include "Widget/OverlayDialog.h"
 
-#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "Widget/PlainLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,34 +114,8 @@ void OverlayDialog::setCornerRadius(int radius)
     m_card->update();
 }
 
-namespace {
-
-// Whether w holds a text the user can type into.
-bool holdsTyping(const QWidget* w)
-{
-    for (const QLineEdit* line : w->findChildren<QLineEdit*>()) {
-        if (!line->isReadOnly())
-            return true;
-    }
-    for (const QPlainTextEdit* text : w->findChildren<QPlainTextEdit*>()) {
-        if (!text->isReadOnly())
-            return true;
-    }
-    for (const QTextEdit* text : w->findChildren<QTextEdit*>()) {
-        if (!text->isReadOnly())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 void OverlayDialog::open()
 {
-    // A dialog one types into (an edit of a comment) asks before a press
-    // beside it or Escape throws the typing away, as a sheet does.
-    if (holdsTyping(this))
-        UnsavedChangesGuard::ensure(this);
     cover();
 }
 

@@ -681,6 +681,9 @@ void Comments::openEditSheet(const Json& row)
     auto* sheet = new OverlayDialog(this);
     m_sheet = sheet;
     sheet->setObjectName(QStringLiteral("commentsEditSheet"));
+    // The edit is read again from the row when the sheet opens next: typing
+    // is not thrown away by a press beside the sheet without a question.
+    UnsavedChangesGuard::ensure(sheet);
     auto* content = new QWidget(sheet);
     auto* column = new QVBoxLayout(content);
     column->addWidget(comments_screen::heading(QStringLiteral("تعديل تعليق المنشور"), content));

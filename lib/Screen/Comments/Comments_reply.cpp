@@ -575,6 +575,9 @@ OverlayDialog* Comments_reply::openEditSheet(const QString& id, const QString& v
         m_provider->setEditText(value);
     auto* sheet = new OverlayDialog(this);
     sheet->setObjectName(QStringLiteral("replyEditSheet"));
+    // The edit is read again from the row when the sheet opens next: typing
+    // is not thrown away by a press beside the sheet without a question.
+    UnsavedChangesGuard::ensure(sheet);
     sheet->setLayoutDirection(Qt::RightToLeft);
     auto* content = new QWidget(sheet);
     auto* column = new QVBoxLayout(content);
