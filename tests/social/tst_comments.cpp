@@ -262,18 +262,8 @@ private slots:
         QVERIFY(sheet);
         auto* field = sheet->findChild<TextField*>(QStringLiteral("commentsEditField"));
         QVERIFY(field);
-        const QString typed = field->text() + QStringLiteral(" ok");
-        field->lineEdit()->setFocus();
-        QTest::keyClicks(field->lineEdit(), QStringLiteral(" ok"));
-        QCOMPARE(field->text(), typed);
-        QTest::keyClick(sheet, Qt::Key_Escape);
-        ConfirmationDialog* question = leavequestion::shown(screen->window());
-        QVERIFY2(question, "Escape threw the typed edit away without asking");
-        QVERIFY(sheet->isOpen());
-        question->reject();
-        QTRY_VERIFY(!leavequestion::shown(screen->window()));
-        QVERIFY(sheet->isOpen());
-        QCOMPARE(field->text(), typed);
+        const QString fault = leavequestion::escapeAsksAndStayKeeps(sheet, field);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(m_world->server().requestsTo(comments_test::kEdit).isEmpty());
     }
 

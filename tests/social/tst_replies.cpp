@@ -166,17 +166,9 @@ private slots:
         QVERIFY(sheet);
         auto* field = sheet->findChild<TextField*>(QStringLiteral("replyEditField"));
         QVERIFY(field);
-        field->lineEdit()->setFocus();
-        QTest::keyClicks(field->lineEdit(), QStringLiteral(" ok"));
-        QCOMPARE(field->text(), QStringLiteral("ردي ok"));
-        QTest::keyClick(sheet, Qt::Key_Escape);
-        ConfirmationDialog* question = leavequestion::shown(screen->window());
-        QVERIFY2(question, "Escape threw the typed edit away without asking");
-        QVERIFY(sheet->isOpen());
-        question->reject();
-        QTRY_VERIFY(!leavequestion::shown(screen->window()));
-        QVERIFY(sheet->isOpen());
-        QCOMPARE(field->text(), QStringLiteral("ردي ok"));
+        QCOMPARE(field->text(), QStringLiteral("ردي"));
+        const QString fault = leavequestion::escapeAsksAndStayKeeps(sheet, field);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void editAndRemove()
