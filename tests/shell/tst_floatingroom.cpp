@@ -6,25 +6,17 @@
 // shows it; each list under a button is scrolled to its end and its last
 // row must end above the button's top edge.
 
-#include "FixtureStarted.h"
-#include "../home/HomeTestSupport.h"
-#include "FakeWindowManager.h"
-#include "RegisteredScreens.h"
 #include "SourceLines.h"
+#include "WalkFixture.h"
 
 #include "Account.h"
 #include "Home/Event.h"
 #include "Home/Photos.h"
 #include "Home/Videos.h"
 #include "HomeScreen.h"
-#include "Providers/Home_Provider.h"
-#include "Services/Scheduler.h"
 #include "TestMain.h"
 #include "UI/Design/FloatingRoom.h"
 #include "UI/ScreenRegistry.h"
-#include "UI/ShellBranding.h"
-#include "UI/ShellContext.h"
-#include "main.h"
 #include "myApp.h"
 
 #include <QFileInfo>
@@ -52,31 +44,8 @@ const QHash<QString, QString> kOpenedAs{{QStringLiteral("Notifications"), QStrin
 
 } // namespace floatingroom_test
 
-class TestFloatingRoom : public QObject {
+class TestFloatingRoom : public walk::WalkFixture {
     Q_OBJECT
-
-    std::unique_ptr<hometest::World> m_world;
-    Home_Provider m_provider;
-    std::unique_ptr<ShellContext> m_shell;
-    ShellHooks m_hooks;
-
-    bool start(const QString& role)
-    {
-        if (m_world && m_world->ready) {
-            m_world->renew(role, QStringLiteral("ar"), QSize(500, 800));
-        } else {
-            services().setSecureStore(std::make_shared<MemorySecureStore>());
-            m_world = std::make_unique<hometest::World>(role, QStringLiteral("ar"), QSize(500, 800));
-            if (!m_world->ready)
-                return false;
-        }
-        m_hooks = {};
-        velmora::registerShellScreens(m_hooks);
-        m_shell = std::make_unique<ShellContext>(m_provider, m_hooks, std::make_shared<ManualScheduler>(),
-                                                 std::make_shared<FakeWindowManager>(),
-                                                 ShellBranding::fromSettings(appSettings()));
-        return true;
-    }
 
     // Every list under a floating button in window, scrolled to its end:
     // what still reaches under a button, one line each; checked counts the
@@ -119,18 +88,6 @@ class TestFloatingRoom : public QObject {
     }
 
 private slots:
-    void cleanup()
-    {
-        hometest::closeStrayWindows(m_world ? m_world->window.get() : nullptr);
-        m_shell.reset();
-    }
-
-    void cleanupTestCase()
-    {
-        m_world.reset();
-        services().setSecureStore(nullptr);
-    }
-
     void lastRowClearsTheButton_data()
     {
         QTest::addColumn<QString>("place");
@@ -142,15 +99,10 @@ private slots:
     void lastRowClearsTheButton()
     {
         QFETCH(QString, place);
-        QString role = QStringLiteral("admin");
-        QString screen = floatingroom_test::kOpenedAs.value(place, place);
-        for (const auto& [name, who, shows] : registeredscreens::visited()) {
-            Q_UNUSED(shows)
-            if (name == screen)
-                role = who;
-        }
+        const QString screen = floatingroom_test::kOpenedAs.value(place, place);
         const bool shell = place == QLatin1String("HomeScreen") || place == QLatin1String("Account");
-        REQUIRE_STARTED(start(shell ? QStringLiteral("student") : role), "the local school server");
+        REQUIRE_STARTED(start({.role = shell ? QStringLiteral("student") : walk::roleOf(screen), .size = {500, 800}}),
+                        "the local school server");
         QWidget* window = m_world->window.get();
         std::unique_ptr<MyApp> app;
         if (place == QLatin1String("HomeScreen")) {
@@ -172,7 +124,7 @@ private slots:
             else if (place == QLatin1String("Videos"))
                 page = new Videos;
             else if (screens::names().contains(screen))
-                page = screens::make(screen, registeredscreens::argumentsFor(screen, m_world->server().data()));
+                page = makeScreen(screen);
             QVERIFY2(page, qPrintable(place + QStringLiteral(": no way to open it; name one")));
             m_world->show(page);
         }
