@@ -55,18 +55,6 @@ const QColor kTealAccent(0x64, 0xFF, 0xDA);
 const QColor kPinkAccent(0xFF, 0x40, 0x81);
 const QColor kRedAccent(0xFF, 0x52, 0x52);
 
-// A text of the payment as its line shows it: no more of it than a label
-// lays out (kShownTextLimit), read without converting the rest (a hostile
-// text of megabytes costs no more than that); absent and null read as empty,
-// as pay::textOf reads them.
-QString shownField(const Json& row, const char* key)
-{
-    const Json* value = json::member(row, key);
-    if (!value || value->is_null())
-        return QString();
-    return json::fieldPrefix(row, key, kShownTextLimit, QString());
-}
-
 // -amount, exactly.
 pay::Money negated(const pay::Money& amount)
 {
@@ -149,9 +137,9 @@ PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payme
     QVBoxLayout* column = form.column;
 
     const Json& row = m_payment;
-    const QString currency = shownField(row, "currency");
-    const QString label = pay::feeLabel(shownField(row, "payment_type"));
-    const QString date = shownField(row, "date");
+    const QString currency = pay::shownTextOf(row, "currency", kShownTextLimit);
+    const QString label = pay::feeLabel(pay::shownTextOf(row, "payment_type", kShownTextLimit));
+    const QString date = pay::shownTextOf(row, "date", kShownTextLimit);
     const std::optional<QString> day = dateText(date);
     const std::optional<QString> clock = timeText(date);
 
@@ -170,21 +158,22 @@ PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payme
     // A note stored as the text "null" is none, as pay::noteOf reads it.
     std::optional<QString> note;
     if (const Json* stored = json::member(row, "note"); stored && !stored->is_null() && !stored->is_structured()) {
-        note = shownField(row, "note");
+        note = pay::shownTextOf(row, "note", kShownTextLimit);
         if (*note == QLatin1String("null"))
             note.reset();
     }
 
     const QStringList texts{
         QStringLiteral("رقم الدفع: ") + bidi::isolateLtr(pay::payId(row)),
-        QStringLiteral("الطالب: ") + bidi::isolate(shownField(row, "student")),
-        QStringLiteral("الصف: ") + bidi::isolate(shownField(row, "title")),
+        QStringLiteral("الطالب: ") + bidi::isolate(pay::shownTextOf(row, "student", kShownTextLimit)),
+        QStringLiteral("الصف: ") + bidi::isolate(pay::shownTextOf(row, "title", kShownTextLimit)),
         QStringLiteral("تصنيف الدفعة: ") + label,
-        QStringLiteral("السنة: ") + bidi::isolateLtr(shownField(row, "year")),
+        QStringLiteral("السنة: ") + bidi::isolateLtr(pay::shownTextOf(row, "year", kShownTextLimit)),
         QStringLiteral("المبلغ: ") + (moneyOk ? withCurrency(moneyShown, QStringLiteral(" "), currency)
                                                : bidi::isolate(money)),
         QStringLiteral("المبلغ كتابتاً: ") + (amount ? pay::amountInWords(*amount) : QString()),
-        QStringLiteral("طريقة الدفع: ") + bidi::isolate(shownField(row, "payment_method")),
+        QStringLiteral("طريقة الدفع: ")
+            + bidi::isolate(pay::shownTextOf(row, "payment_method", kShownTextLimit)),
         QStringLiteral("التاريخ: ") + bidi::isolateLtr(day.value_or(date)),
         QStringLiteral("الوقت: ") + bidi::isolateLtr(clock.value_or(QString())),
         QStringLiteral("المبلغ الكلي المطلوب (") + label + QStringLiteral("): ")

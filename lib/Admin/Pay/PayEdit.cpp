@@ -115,12 +115,12 @@ PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_paym
     QWidget* holder = form.form;
     QVBoxLayout* column = form.column;
 
-    QLabel* student = styledLabel(studentPrefix() + pay::textOf(payment, "student"), QStringLiteral("payEditStudent"),
-                                  kStudentPixels, QFont::Bold, holder);
+    QLabel* student = styledLabel(studentPrefix() + pay::shownTextOf(payment, "student", kShownTextLimit),
+                                  QStringLiteral("payEditStudent"), kStudentPixels, QFont::Bold, holder);
     student->setWordWrap(true);
     column->addWidget(student);
-    QLabel* title = styledLabel(classPrefix() + pay::textOf(payment, "title"), QStringLiteral("payEditClass"),
-                                kClassPixels, QFont::Normal, holder);
+    QLabel* title = styledLabel(classPrefix() + pay::shownTextOf(payment, "title", kShownTextLimit),
+                                QStringLiteral("payEditClass"), kClassPixels, QFont::Normal, holder);
     // The theme's quiet text colour, readable on the page in both themes.
     title->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(title);
