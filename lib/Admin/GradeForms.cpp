@@ -842,8 +842,7 @@ GradeEditForm* makeGradeEditForm(Family family, const QVariantMap& arguments)
     QString fileStudent = value(QStringLiteral("fileStudent"));
     QString fileYear = value(QStringLiteral("fileYear"));
     if (arguments.contains(QStringLiteral("rowJson"))) {
-        const std::optional<Json> row = json::parse(QByteArrayView(value(QStringLiteral("rowJson")).toUtf8()));
-        if (row && row->is_object()) {
+        if (const std::optional<Json> row = screens::row(arguments, QStringLiteral("rowJson"))) {
             fileId = json::field(*row, degree ? "degree_id" : "id");
             fileTitle = gradeforms::textOf(*row, "title");
             oldPdf = json::field(*row, "pdf");
@@ -867,8 +866,8 @@ void gradeforms::openPdf(QWidget* from, Family family, const Json& row)
 void gradeforms::openEditForm(QWidget* from, Family family, const Json& row)
 {
     if (Navigator* navigator = Navigator::of(from))
-        navigator->push(SlideRightRoute([family, rowJson = json::dumpText(row)]() -> QWidget* {
-            return makeGradeEditForm(family, {{QStringLiteral("rowJson"), rowJson}});
+        navigator->push(SlideRightRoute([family, row]() -> QWidget* {
+            return makeGradeEditForm(family, {{QStringLiteral("rowJson"), screens::rowValue(row)}});
         }, QStringLiteral("GradeEditForm")));
 }
 

@@ -471,7 +471,7 @@ bool StaffDetails_Show::eventFilter(QObject* watched, QEvent* event)
 void registerStaffDetails()
 {
     screens::registerScreen(QStringLiteral("StaffDetails_Show"), [](const QVariantMap& arguments) -> QWidget* {
-        const std::optional<Json> row = json::parse(arguments.value(QStringLiteral("rowJson")).toString());
+        const std::optional<Json> row = screens::row(arguments, QStringLiteral("rowJson"));
         return StaffDetails_Show::fromRow(row && json::isRow(*row) ? *row : Json::object());
     });
 }

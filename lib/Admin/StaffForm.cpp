@@ -704,7 +704,7 @@ void registerStaffForms()
 {
     screens::registerScreen(QStringLiteral("StaffAdd"), [](const QVariantMap&) -> QWidget* { return new StaffAdd(); });
     screens::registerScreen(QStringLiteral("StaffEdit"), [](const QVariantMap& arguments) -> QWidget* {
-        const std::optional<Json> row = json::parse(arguments.value(QStringLiteral("rowJson")).toString());
+        const std::optional<Json> row = screens::row(arguments, QStringLiteral("rowJson"));
         return new StaffEdit(row && json::isRow(*row) ? *row : Json::object());
     });
 }

@@ -216,7 +216,9 @@ UnitForm::UnitForm(Kind kind, Values values, QString unitId, QString oldPdf, QWi
     m_titleField->setObjectName(QStringLiteral("unitTitleField"));
     m_titleField->setPlaceholderText(QStringLiteral("عنوان Unit"));
     m_titleField->setLeadingIcon(QStringLiteral("text_fields"));
-    m_titleField->setText(m_values.title);
+    // A stored title of any length is laid out cut until the user reaches
+    // for it; m_values keeps it whole until the user edits it.
+    m_titleField->setStoredText(m_values.title);
     connect(m_titleField->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { m_values.title = text; });
     titleRow->addWidget(m_titleField, 1);
     auto* shuffle = new QToolButton(column);
@@ -395,9 +397,12 @@ void UnitForm::save()
         return;
     if (m_kind == Kind::Edit) {
         QStringList omitted = m_values.unread;
-        if (!m_titleField->text().isEmpty())
+        // The stored title exactly while untouched: a line edit keeps no more
+        // than 32,767 characters of it.
+        const QString title = m_titleField->sendBack().value_or(QString());
+        if (!title.isEmpty())
             omitted.removeAll(QStringLiteral("title"));
-        EditUnit_Code(m_unitId, m_titleField->text(), m_values.classId.value_or(QString()), m_values.year,
+        EditUnit_Code(m_unitId, title, m_values.classId.value_or(QString()), m_values.year,
                       m_values.type, subjectText(), omitted);
         return;
     }

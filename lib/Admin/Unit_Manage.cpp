@@ -599,7 +599,7 @@ void registerUnitAdminScreens()
     screens::registerScreen(QStringLiteral("Unit_Manage"), [](const QVariantMap&) -> QWidget* { return new Unit_Manage(); });
     screens::registerScreen(QStringLiteral("UnitAdd"), [](const QVariantMap&) -> QWidget* { return new UnitAdd(); });
     screens::registerScreen(QStringLiteral("UnitEdit"), [](const QVariantMap& arguments) -> QWidget* {
-        const std::optional<Json> row = json::parse(arguments.value(QStringLiteral("rowJson")).toString());
+        const std::optional<Json> row = screens::row(arguments, QStringLiteral("rowJson"));
         if (!row || !row->is_object())
             return nullptr;
         return UnitEdit::fromRow(*row);

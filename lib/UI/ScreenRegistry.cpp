@@ -15,6 +15,24 @@ QHash<QString, Factory>& screenFactories()
 
 } // namespace
 
+QVariant rowValue(Json row)
+{
+    return QVariant::fromValue(std::move(row));
+}
+
+std::optional<Json> row(const QVariantMap& arguments, const QString& key)
+{
+    const QVariant value = arguments.value(key);
+    std::optional<Json> found;
+    if (value.metaType() == QMetaType::fromType<Json>())
+        found = value.value<Json>();
+    else if (value.metaType() == QMetaType::fromType<QString>())
+        found = json::parse(value.toString());
+    if (!found || !json::isRow(*found))
+        return std::nullopt;
+    return found;
+}
+
 void registerScreen(const QString& name, Factory factory)
 {
     if (!factory) {

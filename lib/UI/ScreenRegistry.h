@@ -28,13 +28,21 @@
 //   "Event_Edit"   id, title, descriptionEn, descriptionAr, poster
 //   "Event_Images" id (the event's)
 //   "EditVideo"    id, description, hashtag, poster, video
-//   "AttendanceScreen" course (the course row as JSON text)
+//   "AttendanceScreen" course (the course row)
+//   "PayDetails"   paymentJson (the payment row)
+//
+// A row one page hands the next travels as data (rowValue), so a row of
+// megabytes is never written out as text and parsed again on the window's
+// thread; a factory reads it with row(), which also takes a row's JSON text.
+
+#include "Services/Network/Json.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -51,6 +59,12 @@ QStringList names();
 // The screen, or null when none is registered (or the factory gave none).
 // The screen carries its name and arguments in the properties below.
 QWidget* make(const QString& name, const QVariantMap& arguments = {});
+
+// An argument holding row as data.
+QVariant rowValue(Json row);
+// The row arguments[key] holds: one rowValue made, or a row's JSON text;
+// none when it holds neither or the value is no JSON object.
+std::optional<Json> row(const QVariantMap& arguments, const QString& key);
 
 inline constexpr char kNameProperty[] = "screenName";
 inline constexpr char kArgumentsProperty[] = "screenArguments";

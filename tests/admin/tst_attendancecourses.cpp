@@ -277,13 +277,13 @@ private slots:
             admintest::press(card);
             if (opens.contains(id)) {
                 QTRY_COMPARE(int(m_opened.size()), opened + 1);
-                // The row goes on as it came, as compact JSON text.
+                // The row goes on as it came, as data: nothing to parse again.
                 const QVariantMap arguments = m_opened.last();
                 QCOMPARE(arguments.keys(), QStringList{QStringLiteral("course")});
-                QCOMPARE(arguments.value(QStringLiteral("course")).toString(),
-                         json::dumpText(screen->courseRows().at(index)));
-                const std::optional<Json> handedRow = json::parse(arguments.value(QStringLiteral("course")).toString());
+                QCOMPARE(arguments.value(QStringLiteral("course")).metaType(), QMetaType::fromType<Json>());
+                const std::optional<Json> handedRow = screens::row(arguments, QStringLiteral("course"));
                 QVERIFY(handedRow);
+                QVERIFY(*handedRow == screen->courseRows().at(index));
                 const Course handed = Course::fromJson(*handedRow);
                 QCOMPARE(handed.courseId, id);
                 m_world->navigator->finishTransition();

@@ -267,7 +267,7 @@ void tst_PayCheck::singleReceiptOpensDetails()
     QCOMPARE(requests.first().formValue(QStringLiteral("payId")), QStringLiteral("1001"));
     QCOMPARE(requests.first().formValue(QStringLiteral("code")), session().seasonCodeText());
     QVERIFY(m_details);
-    const std::optional<Json> payment = json::parse(m_details->value(QStringLiteral("paymentJson")).toString());
+    const std::optional<Json> payment = screens::row(*m_details, QStringLiteral("paymentJson"));
     QVERIFY(payment && payment->is_object());
     QCOMPARE(json::field(*payment, "pay_id"), QStringLiteral("1001"));
     QCOMPARE(json::field(*payment, "student"), QStringLiteral("أحمد علي حسن"));
@@ -342,7 +342,7 @@ void tst_PayCheck::qrTexts()
         QCOMPARE(requests.first().formValue(QStringLiteral("payId")), sentPayId);
         QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, tst_paycheck::kTimeoutMs);
         QCOMPARE(topScreen(), QStringLiteral("detailsStandIn"));
-        const std::optional<Json> payment = json::parse(m_details->value(QStringLiteral("paymentJson")).toString());
+        const std::optional<Json> payment = screens::row(*m_details, QStringLiteral("paymentJson"));
         QVERIFY(payment);
         QCOMPARE(json::field(*payment, "pay_id"), QStringLiteral("1043"));
     } else {
@@ -374,7 +374,7 @@ void tst_PayCheck::scaledAndTurnedCode()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().formValue(QStringLiteral("payId")), QStringLiteral("1001"));
     // The local server's own row for that number.
-    const std::optional<Json> payment = json::parse(m_details->value(QStringLiteral("paymentJson")).toString());
+    const std::optional<Json> payment = screens::row(*m_details, QStringLiteral("paymentJson"));
     QVERIFY(payment);
     QCOMPARE(json::field(*payment, "pay_id"), QStringLiteral("1001"));
 }

@@ -451,7 +451,9 @@ private slots:
         });
         admintest::press(page->cards().at(1));
         QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, kTimeoutMs);
-        const std::optional<Json> row = json::parse(received.value(QStringLiteral("paymentJson")).toString());
+        // The row goes on as data, not as text to parse again.
+        QCOMPARE(received.value(QStringLiteral("paymentJson")).metaType(), QMetaType::fromType<Json>());
+        const std::optional<Json> row = screens::row(received, QStringLiteral("paymentJson"));
         QVERIFY(row);
         QCOMPARE(pay::payId(*row), id);
         QVERIFY(m_world->navigator->pop());

@@ -46,7 +46,9 @@
 #include "UI/Design/TextField.h"
 #include "UI/Navigator.h"
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QFocusEvent>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -347,6 +349,8 @@ private slots:
     void everyEditFormHasRows();
     void storedTextField_data();
     void storedTextField();
+    void storedLineField_data();
+    void storedLineField();
     void passwordThatDoesNotDecrypt_data();
     void passwordThatDoesNotDecrypt();
     void templateTypeRule_data();
@@ -1162,6 +1166,84 @@ void TestRoundTrip::storedTextField()
         QCOMPARE(back->size(), sent.size());
         QVERIFY(*back == sent);
     }
+}
+
+void TestRoundTrip::storedLineField_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("action");  // "", "focus", "clear", "append", "keys", "set"
+    QTest::addColumn<QString>("sent");
+    const qsizetype limit = TextField::kShownLimit;
+    // Past what is shown, with a line end and a character of two halves
+    // where the cut falls.
+    const QString crlf = QString(limit - 1, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(limit, QLatin1Char('b'));
+    const QString pair =
+        QString(limit - 1, QLatin1Char('a')) + QString::fromUtf16(u"\U0001F600") + QString(limit, QLatin1Char('c'));
+    // Longer than a line edit holds (32767 characters).
+    const QString huge = QString(40000, QLatin1Char('d'));
+    QTest::newRow("short, untouched") << QStringLiteral("ab\r\ncd") << "" << QStringLiteral("ab\r\ncd");
+    QTest::newRow("long, CR LF at the cut, untouched") << crlf << "" << crlf;
+    QTest::newRow("long, two halves at the cut, untouched") << pair << "" << pair;
+    QTest::newRow("past a line's room, untouched") << huge << "" << huge;
+    // Reaching for the field shows the whole text; that alone is no edit.
+    QTest::newRow("long, focused, untouched") << crlf << "focus" << crlf;
+    QTest::newRow("past a line's room, focused, untouched") << huge << "focus" << huge;
+    QTest::newRow("long, cleared") << pair << "clear" << QString();
+    QTest::newRow("long, typed at its end") << pair << "append" << pair + QStringLiteral("Z");
+    // Keys reaching the field first show the whole text, then type into it.
+    QTest::newRow("long, typed into at once") << pair << "keys" << QStringLiteral("Y") + pair;
+    QTest::newRow("long, replaced by the form") << crlf << "set" << QStringLiteral("new");
+}
+
+// The one-line field of the edit forms shows a long stored text cut until the
+// user reaches for it, and still gives back exactly what it read.
+void TestRoundTrip::storedLineField()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, action);
+    QFETCH(QString, sent);
+    TextField field;
+    field.setStoredText(stored);
+    QLineEdit* line = field.lineEdit();
+    const bool cut = stored.size() > TextField::kShownLimit;
+    QCOMPARE(field.isCutShown(), cut);
+    // What is laid out: a cut form, the text's start and an ellipsis.
+    QVERIFY(line->text().size() <= TextField::kShownLimit + 1);
+    if (cut) {
+        QVERIFY(line->text().endsWith(QChar(0x2026)));
+        QVERIFY(stored.startsWith(line->text().chopped(1)));
+    }
+    QVERIFY(!field.isEdited());
+    QCOMPARE(field.text(), stored.left(line->maxLength()));
+    if (action == QLatin1String("focus") || action == QLatin1String("clear") || action == QLatin1String("append")) {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(line, &in);
+        QVERIFY(!field.isCutShown());
+        // The line edit now holds what it holds of the whole text.
+        QCOMPARE(line->text(), stored.left(32767));
+        QVERIFY(!field.isEdited());
+    }
+    if (action == QLatin1String("clear")) {
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+    } else if (action == QLatin1String("append")) {
+        QTest::keyClick(line, Qt::Key_End);
+        QTest::keyClicks(line, QStringLiteral("Z"));
+    } else if (action == QLatin1String("keys")) {
+        QTest::keyClick(line, Qt::Key_Home);
+        QTest::keyClicks(line, QStringLiteral("Y"));
+    } else if (action == QLatin1String("set")) {
+        field.setText(QStringLiteral("new"));
+    }
+    const bool edited = action == QLatin1String("clear") || action == QLatin1String("append")
+                        || action == QLatin1String("keys") || action == QLatin1String("set");
+    QCOMPARE(field.isEdited(), edited);
+    if (edited)
+        QCOMPARE(field.text(), line->text());
+    const std::optional<QString> back = field.sendBack();
+    QVERIFY(back);
+    QCOMPARE(back->size(), sent.size());
+    QVERIFY(*back == sent);
 }
 
 void TestRoundTrip::passwordThatDoesNotDecrypt_data()

@@ -264,7 +264,7 @@ inline QWidget* open(const QString& name, hometest::World& world)
         auto* details = detail::showOpener(
             world, static_cast<PayDetails*>(screens::make(
                        QStringLiteral("PayDetails"),
-                       {{QStringLiteral("paymentJson"), QString::fromStdString(data.value("payments")[0].dump())}})));
+                       {{QStringLiteral("paymentJson"), screens::rowValue(data.value("payments")[0])}})));
         const int depth = world.navigator->depth();
         details->openEdit();
         return detail::pushedWhenRead(world, depth);

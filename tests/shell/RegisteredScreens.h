@@ -6,6 +6,7 @@
 // the pages of BuilderPages.h.)
 
 #include "SampleData.h"
+#include "UI/ScreenRegistry.h"
 
 #include <QHash>
 #include <QList>
@@ -147,7 +148,8 @@ inline QHash<QString, QString> leftOut()
     return {};
 }
 
-// The arguments an opener passes, from the hostile sample.
+// The arguments an opener passes, from the hostile sample: a row as data, as
+// the lists hand theirs on (the student form still reads its row as text).
 inline QVariantMap argumentsFor(const QString& screen, SampleData& data)
 {
     const Json& news = data.value("news")[0];
@@ -165,15 +167,15 @@ inline QVariantMap argumentsFor(const QString& screen, SampleData& data)
     if (screen == QLatin1String("StudentEdit"))
         set("rowJson", dump(pupil));
     else if (screen == QLatin1String("StaffEdit") || screen == QLatin1String("StaffDetails_Show"))
-        set("rowJson", dump(staff));
+        set("rowJson", screens::rowValue(staff));
     else if (screen == QLatin1String("UnitEdit"))
-        set("rowJson", dump(data.value("admin_units")[0]));
+        set("rowJson", screens::rowValue(data.value("admin_units")[0]));
     else if (screen == QLatin1String("DegreeEdit"))
-        set("rowJson", dump(data.value("admin_degrees")[0]));
+        set("rowJson", screens::rowValue(data.value("admin_degrees")[0]));
     else if (screen == QLatin1String("ReportEdit"))
-        set("rowJson", dump(data.value("admin_reports")[0]));
+        set("rowJson", screens::rowValue(data.value("admin_reports")[0]));
     else if (screen == QLatin1String("PayDetails"))
-        set("paymentJson", dump(data.value("payments")[0]));
+        set("paymentJson", screens::rowValue(data.value("payments")[0]));
     else if (screen == QLatin1String("PayDetailsMultiple"))
         set("payIds", QStringList{decorated(data.value("payments")[0], "pay_id"), decorated(data.value("payments")[1], "pay_id")});
     else if (screen == QLatin1String("PrintReportScreen"))
@@ -182,7 +184,7 @@ inline QVariantMap argumentsFor(const QString& screen, SampleData& data)
         set("planId", 3);
         set("templateType", QStringLiteral("buzz_grouped"));
     } else if (screen == QLatin1String("AttendanceScreen"))
-        set("course", dump(data.value("attendance")["courses"][0]));
+        set("course", screens::rowValue(data.value("attendance")["courses"][0]));
     else if (screen == QLatin1String("EditAds") || screen == QLatin1String("EditAdsStaff")) {
         set("id", decorated(ad, "id"));
         set("title", decorated(ad, "ads_title"));

@@ -13,6 +13,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/StateView.h"
+#include "UI/ScreenRegistry.h"
 #include "UI/Design/TextField.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PullToRefresh.h"
@@ -506,7 +507,7 @@ private slots:
         const int depth = m_world->navigator->depth();
         if (opens == QLatin1String("Comments_reply")) {
             QCOMPARE(depth, 2);
-            const std::optional<Json> comment = json::parse(replyArguments.value(QStringLiteral("comment")).toString());
+            const std::optional<Json> comment = screens::row(replyArguments, QStringLiteral("comment"));
             QVERIFY(comment);
             QCOMPARE(json::field(*comment, "id"), id);
             QCOMPARE(replyArguments.value(QStringLiteral("type")).toString(), QStringLiteral("Post"));

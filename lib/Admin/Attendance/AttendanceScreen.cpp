@@ -1471,8 +1471,8 @@ void AttendanceScreen::refreshButtons()
 void registerAttendanceSheet()
 {
     screens::registerScreen(QStringLiteral("AttendanceScreen"), [](const QVariantMap& arguments) -> QWidget* {
-        const std::optional<Json> row = json::parse(arguments.value(QStringLiteral("course")).toString());
-        if (!row || !json::isRow(*row))
+        const std::optional<Json> row = screens::row(arguments, QStringLiteral("course"));
+        if (!row)
             return nullptr;
         return new AttendanceScreen(Course::fromJson(*row));
     });

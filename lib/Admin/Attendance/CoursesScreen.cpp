@@ -273,7 +273,7 @@ void CoursesScreen::openCourse(int index)
     if (!navigator)
         return;
     QWidget* sheet = screens::make(QStringLiteral("AttendanceScreen"),
-                                   {{QStringLiteral("course"), json::dumpText(m_rows.at(index))}});
+                                   {{QStringLiteral("course"), screens::rowValue(m_rows.at(index))}});
     if (!sheet)
         return;
     // Coming back leaves the list as it is.

@@ -242,7 +242,7 @@ void PayCheck::qr_check(const QString& text, Origin origin)
     net::read(this, std::move(request), [this, origin](net::ReadAnswer& answer) {
         if (answer.rows()) {
             openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"),
-                            {{QStringLiteral("paymentJson"), json::dumpText(answer.value.front())}});
+                            {{QStringLiteral("paymentJson"), screens::rowValue(std::move(answer.value.front()))}});
         } else if (answer.empty()) {
             // No payment of that number.
             showMessage(unknownText(), this);

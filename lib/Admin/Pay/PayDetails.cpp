@@ -104,7 +104,7 @@ QWidget* insetDivider(QWidget* parent)
 
 } // namespace pay_details_screen
 
-PayDetails::PayDetails(const Json& payment, QWidget* parent) : QWidget(parent), m_payment(payment)
+PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payment(std::move(payment))
 {
     using namespace pay_details_screen;
     setObjectName(QStringLiteral("PayDetails"));
@@ -137,9 +137,9 @@ PayDetails::PayDetails(const Json& payment, QWidget* parent) : QWidget(parent), 
     QVBoxLayout* column = form.column;
 
     const Json& row = m_payment;
-    const QString currency = pay::textOf(row, "currency");
-    const QString label = pay::feeLabelOf(row);
-    const QString date = pay::textOf(row, "date");
+    const QString currency = pay::shownTextOf(row, "currency", kShownTextLimit);
+    const QString label = pay::feeLabel(pay::shownTextOf(row, "payment_type", kShownTextLimit));
+    const QString date = pay::shownTextOf(row, "date", kShownTextLimit);
     const std::optional<QString> day = dateText(date);
     const std::optional<QString> clock = timeText(date);
 
@@ -155,24 +155,32 @@ PayDetails::PayDetails(const Json& payment, QWidget* parent) : QWidget(parent), 
     const QString paidText = paid ? moneyText(*paid) : pay::textOf(row, "total_paid_by_student");
     const QString remainingText = cost && paid ? moneyText(*cost + negated(*paid)) : QStringLiteral("—");
     const QString twoBlanks = QStringLiteral("  ");
+    // A note stored as the text "null" is none, as pay::noteOf reads it.
+    std::optional<QString> note;
+    if (const Json* stored = json::member(row, "note"); stored && !stored->is_null() && !stored->is_structured()) {
+        note = pay::shownTextOf(row, "note", kShownTextLimit);
+        if (*note == QLatin1String("null"))
+            note.reset();
+    }
 
     const QStringList texts{
         QStringLiteral("رقم الدفع: ") + bidi::isolateLtr(pay::payId(row)),
-        QStringLiteral("الطالب: ") + bidi::isolate(pay::textOf(row, "student")),
-        QStringLiteral("الصف: ") + bidi::isolate(pay::textOf(row, "title")),
+        QStringLiteral("الطالب: ") + bidi::isolate(pay::shownTextOf(row, "student", kShownTextLimit)),
+        QStringLiteral("الصف: ") + bidi::isolate(pay::shownTextOf(row, "title", kShownTextLimit)),
         QStringLiteral("تصنيف الدفعة: ") + label,
-        QStringLiteral("السنة: ") + bidi::isolateLtr(pay::textOf(row, "year")),
+        QStringLiteral("السنة: ") + bidi::isolateLtr(pay::shownTextOf(row, "year", kShownTextLimit)),
         QStringLiteral("المبلغ: ") + (moneyOk ? withCurrency(moneyShown, QStringLiteral(" "), currency)
                                                : bidi::isolate(money)),
         QStringLiteral("المبلغ كتابتاً: ") + (amount ? pay::amountInWords(*amount) : QString()),
-        QStringLiteral("طريقة الدفع: ") + bidi::isolate(pay::textOf(row, "payment_method")),
+        QStringLiteral("طريقة الدفع: ")
+            + bidi::isolate(pay::shownTextOf(row, "payment_method", kShownTextLimit)),
         QStringLiteral("التاريخ: ") + bidi::isolateLtr(day.value_or(date)),
         QStringLiteral("الوقت: ") + bidi::isolateLtr(clock.value_or(QString())),
         QStringLiteral("المبلغ الكلي المطلوب (") + label + QStringLiteral("): ")
             + withCurrency(costText, twoBlanks, currency),
         QStringLiteral("المبلغ المتبقي: ") + withCurrency(remainingText, twoBlanks, currency),
         QStringLiteral("المبلغ المدفوع: ") + withCurrency(paidText, twoBlanks, currency),
-        QStringLiteral("الملاحظة: ") + bidi::isolate(pay::noteOf(row).value_or(noNoteText())),
+        QStringLiteral("الملاحظة: ") + bidi::isolate(note.value_or(noNoteText())),
     };
     for (int i = 0; i < texts.size(); ++i) {
         const bool bold = i == 0 || i == 3;
@@ -381,12 +389,12 @@ void PayDetails::closeSelf()
 void registerPayDetails()
 {
     screens::registerScreen(QStringLiteral("PayDetails"), [](const QVariantMap& arguments) -> QWidget* {
-        const std::optional<Json> row = json::parse(arguments.value(QStringLiteral("paymentJson")).toString());
-        if (!row || !json::isRow(*row)) {
+        std::optional<Json> row = screens::row(arguments, QStringLiteral("paymentJson"));
+        if (!row) {
             qWarning().noquote() << "PayDetails not opened: the payment is not a JSON object";
             showMessage(PayDetails::badRowText(), pay_details_screen::messageContext());
             return nullptr;
         }
-        return new PayDetails(*row);
+        return new PayDetails(std::move(*row));
     });
 }

@@ -40,7 +40,7 @@ public:
     static QString editGoneText() { return QStringLiteral("هذه الدفعة لم تعد موجودة، فلا يمكن تعديلها"); }
     static QString changedText() { return QStringLiteral("تغيّرت بيانات الدفعة منذ فتحها: طُبع الوصل كما يحفظها الخادم الآن"); }
 
-    explicit PayDetails(const Json& payment, QWidget* parent = nullptr);
+    explicit PayDetails(Json payment, QWidget* parent = nullptr);
     ~PayDetails() override;
 
     // A value as a decimal amount: absent or null → 0, a number or a numeric
@@ -95,5 +95,6 @@ private:
 };
 
 // Makes the screen known to the screen registry as "PayDetails" ("paymentJson":
-// the row's JSON text; a text that is not a JSON object opens nothing).
+// the row, as screens::rowValue makes it or as JSON text; anything that is not
+// a JSON object opens nothing).
 void registerPayDetails();

@@ -43,10 +43,9 @@ constexpr int kNoteLines = 3;
 constexpr int kStudentPixels = 18;
 constexpr int kClassPixels = 14;
 
-// A row value that is there: absent, null and empty texts are not.
-std::optional<QString> presentText(const Json& row, const char* key)
+// A stored value that is there: absent, null and empty texts are not.
+std::optional<QString> present(const std::optional<QString>& text)
 {
-    std::optional<QString> text = pay::valueText(row, key);
     if (text && text->isEmpty())
         return std::nullopt;
     return text;
@@ -116,12 +115,12 @@ PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_paym
     QWidget* holder = form.form;
     QVBoxLayout* column = form.column;
 
-    QLabel* student = styledLabel(studentPrefix() + pay::textOf(payment, "student"), QStringLiteral("payEditStudent"),
-                                  kStudentPixels, QFont::Bold, holder);
+    QLabel* student = styledLabel(studentPrefix() + pay::shownTextOf(payment, "student", kShownTextLimit),
+                                  QStringLiteral("payEditStudent"), kStudentPixels, QFont::Bold, holder);
     student->setWordWrap(true);
     column->addWidget(student);
-    QLabel* title = styledLabel(classPrefix() + pay::textOf(payment, "title"), QStringLiteral("payEditClass"),
-                                kClassPixels, QFont::Normal, holder);
+    QLabel* title = styledLabel(classPrefix() + pay::shownTextOf(payment, "title", kShownTextLimit),
+                                QStringLiteral("payEditClass"), kClassPixels, QFont::Normal, holder);
     // The theme's quiet text colour, readable on the page in both themes.
     title->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(title);
@@ -130,8 +129,11 @@ PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_paym
     m_typePicker = new DropDown(holder);
     m_typePicker->setObjectName(QStringLiteral("payEditTypePicker"));
     // A detail the payment does not hold stays unset: sent only once chosen.
-    fillPicker(m_typePicker, pay::feeTypeLabels(), presentText(payment, "payment_type"));
-    m_readType = as_read::Field(pay::valueText(payment, "payment_type"), feeType());
+    // Each stored text is read out of the row once: a long one costs
+    // milliseconds a copy.
+    const std::optional<QString> storedType = pay::valueText(payment, "payment_type");
+    fillPicker(m_typePicker, pay::feeTypeLabels(), present(storedType));
+    m_readType = as_read::Field(storedType, feeType());
     column->addLayout(labelledPicker(m_typePicker, typeLabel(), QStringLiteral("payEditTypeLabel"), holder));
 
     m_amount = new TextField(holder);
@@ -150,16 +152,17 @@ PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_paym
 
     m_methodPicker = new DropDown(holder);
     m_methodPicker->setObjectName(QStringLiteral("payEditMethodPicker"));
-    fillPicker(m_methodPicker, same(pay::paymentMethods()), presentText(payment, "payment_method"));
-    m_readMethod = as_read::Field(pay::valueText(payment, "payment_method"), method());
+    const std::optional<QString> storedMethod = pay::valueText(payment, "payment_method");
+    fillPicker(m_methodPicker, same(pay::paymentMethods()), present(storedMethod));
+    m_readMethod = as_read::Field(storedMethod, method());
     column->addLayout(labelledPicker(m_methodPicker, methodLabel(), QStringLiteral("payEditMethodLabel"), holder));
 
     m_yearPicker = new DropDown(holder);
     m_yearPicker->setObjectName(QStringLiteral("payEditYearPicker"));
-    const std::optional<QString> storedYear = presentText(payment, "year");
+    const std::optional<QString> storedYear = pay::valueText(payment, "year");
     // A payment stored without a year keeps none unless the user picks one.
-    fillPicker(m_yearPicker, same(items_year()), storedYear.value_or(fallbackYear()));
-    m_readYear = as_read::Field(pay::valueText(payment, "year"), year());
+    fillPicker(m_yearPicker, same(items_year()), present(storedYear).value_or(fallbackYear()));
+    m_readYear = as_read::Field(storedYear, year());
     column->addLayout(labelledPicker(m_yearPicker, yearLabel(), QStringLiteral("payEditYearLabel"), holder));
 
     auto* noteEdit = new StoredTextEdit;

@@ -851,7 +851,7 @@ void PayManage::openDetails(const Json& row)
         toggleSelected(row);
         return;
     }
-    const QVariantMap arguments{{QStringLiteral("paymentJson"), json::dumpText(row)}};
+    const QVariantMap arguments{{QStringLiteral("paymentJson"), screens::rowValue(row)}};
     if (!screens::has(QStringLiteral("PayDetails"))) {
         openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"), arguments);
         return;

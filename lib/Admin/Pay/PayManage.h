@@ -248,5 +248,5 @@ private:
 // in one-student mode targetClassId, targetStudentId, targetStudentName.
 // It opens "Pay_Add" (singleStudent; for a student also targetStudentId,
 // targetStudentName, targetStudentState, targetClassId, targetYear),
-// "PayDetails" (paymentJson: the row as compact JSON text) and "PayCheck".
+// "PayDetails" (paymentJson: the row, as data) and "PayCheck".
 void registerPayManage();

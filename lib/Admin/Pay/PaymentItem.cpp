@@ -140,6 +140,14 @@ QString textOf(const Json& row, const char* key)
     return valueText(row, key).value_or(QString());
 }
 
+QString shownTextOf(const Json& row, const char* key, qsizetype limit)
+{
+    const Json* value = json::member(row, key);
+    if (!value || value->is_null() || value->is_structured())
+        return QString();
+    return json::fieldPrefix(row, key, limit, QString());
+}
+
 QString payId(const Json& row)
 {
     return textOf(row, "pay_id");

@@ -37,6 +37,10 @@ QString defaultCurrency();
 std::optional<QString> valueText(const Json& row, const char* key);
 // valueText or an empty text.
 QString textOf(const Json& row, const char* key);
+// textOf as a label shows it: no more than limit characters of a longer
+// text (and the next) are read out of the row, so a text of megabytes costs
+// no more than that.
+QString shownTextOf(const Json& row, const char* key, qsizetype limit);
 
 // The shared lookups of a row.
 QString payId(const Json& row);

@@ -612,7 +612,7 @@ void Comments::openReplies(const Json& row)
 {
     if (m_provider && m_provider->isPendingId(json::field(row, "id")))
         return;
-    push(screens::make(QStringLiteral("Comments_reply"), {{QStringLiteral("comment"), json::dumpText(row)},
+    push(screens::make(QStringLiteral("Comments_reply"), {{QStringLiteral("comment"), screens::rowValue(row)},
                                                            {QStringLiteral("type"), m_type}}));
 }
 

@@ -725,8 +725,8 @@ void Comments_reply::push(QWidget* page)
 void registerReplyScreens()
 {
     screens::registerScreen(QStringLiteral("Comments_reply"), [](const QVariantMap& arguments) -> QWidget* {
-        const std::optional<Json> comment = json::parse(arguments.value(QStringLiteral("comment")).toString());
-        if (!comment || !json::isRow(*comment))
+        const std::optional<Json> comment = screens::row(arguments, QStringLiteral("comment"));
+        if (!comment)
             return nullptr;
         return new Comments_reply(*comment, arguments.value(QStringLiteral("type")).toString());
     });

@@ -2,6 +2,7 @@
 
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "Widget/PlainLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 #include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 constexpr int kFieldIconSize = 22;
@@ -79,18 +82,54 @@ TextField::TextField(QWidget* parent) : QWidget(parent)
 
 QString TextField::text() const
 {
-    return m_edit->text();
+    return isCutShown() ? *m_whole : m_edit->text();
 }
 
 void TextField::setText(const QString& text)
 {
+    m_whole.reset();
     m_edit->setText(text);
 }
 
 void TextField::setStoredText(const std::optional<QString>& stored)
 {
-    m_edit->setText(stored.value_or(QString()));
-    m_read = as_read::Field(stored, m_edit->text());
+    m_whole.reset();
+    const QString value = stored.value_or(QString());
+    if (value.size() <= kShownLimit) {
+        m_edit->setText(value);
+        m_read = as_read::Field(stored, m_edit->text());
+        return;
+    }
+    // The line edit keeps the first maxLength characters of what it is given.
+    m_whole = value.left(m_edit->maxLength());
+    m_edit->setText(shownText(value, kShownLimit));
+    m_edit->setCursorPosition(0);
+    m_cutForm = m_edit->text();
+    m_read = as_read::Field(stored, *m_whole);
+}
+
+bool TextField::isCutShown() const
+{
+    // A caller writing into the line edit itself replaces the cut form.
+    return m_whole && m_edit->text() == m_cutForm;
+}
+
+void TextField::showWhole()
+{
+    if (!m_whole)
+        return;
+    const std::optional<QString> whole = std::exchange(m_whole, std::nullopt);
+    if (m_edit->text() != m_cutForm)
+        return;
+    {
+        // The field's text stays what it was: no change to report.
+        const QSignalBlocker quiet(m_edit);
+        m_edit->setText(*whole);
+        m_edit->setCursorPosition(0);
+    }
+    // What the line edit made of it is what the form first showed.
+    if (m_read && m_edit->text() != *whole)
+        m_read = as_read::Field(m_read->stored(), m_edit->text());
 }
 
 std::optional<QString> TextField::sendBack() const
@@ -184,8 +223,28 @@ bool TextField::eventFilter(QObject* watched, QEvent* event)
         painter.setRenderHint(QPainter::Antialiasing);
         design::paintFieldBox(painter, QRectF(m_box->rect()).adjusted(1, 1, -1, -1), theme,
                               palette().color(QPalette::Base), !m_error->text().isEmpty(), m_edit->hasFocus());
-    } else if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        m_box->update();
+    } else if (watched == m_edit) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            showWhole();
+            m_box->update();
+            break;
+        case QEvent::FocusOut:
+            m_box->update();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            showWhole();
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -30,7 +30,17 @@ public:
     // edit form's start. A line field drops line ends and keeps at most
     // 32767 characters, so its text is no copy of the record: sendBack()
     // gives the stored value back exactly until the user changes the text.
+    //
+    // A stored text longer than kShownLimit characters is shown cut, its
+    // start and an ellipsis, until the user reaches for the field (focus, a
+    // press, a key): laying out tens of thousands of characters in a line
+    // holds the window for tens of milliseconds a field. The field then holds
+    // its whole text; text() gives the whole text all along, and the swap is
+    // no change of the user's.
     void setStoredText(const std::optional<QString>& stored);
+    static constexpr qsizetype kShownLimit = 1000;
+    // Whether the line edit shows the cut form of the stored text.
+    bool isCutShown() const;
     std::optional<QString> sendBack() const;
     // Whether the text differs from what setStoredText showed (always true
     // for a field never given a stored text).
@@ -60,12 +70,18 @@ protected:
 
 private:
     void refreshIcons();
+    // Puts the whole text in place of the cut form.
+    void showWhole();
 
     QWidget* m_box = nullptr;
     QLabel* m_leading = nullptr;
     QString m_leadingName;
     QLineEdit* m_edit = nullptr;
     std::optional<as_read::Field> m_read;
+    // While a cut form is shown: the text the field holds, and the cut form
+    // as the line edit holds it.
+    std::optional<QString> m_whole;
+    QString m_cutForm;
     QToolButton* m_trailing = nullptr;
     QLabel* m_error = nullptr;
 };
