@@ -124,13 +124,13 @@ QHBoxLayout* labelledRow(const QString& text, const QString& objectName, QWidget
     return row;
 }
 
-// The "StudentEdit" arguments' row: "rowJson" (compact JSON text) or "row"
-// (the row as a map).
+// The "StudentEdit" arguments' row: "rowJson" (the row as data, or its
+// compact JSON text) or "row" (the row as a map).
 std::optional<Json> rowArgument(const QVariantMap& arguments)
 {
     std::optional<Json> row;
     if (arguments.contains(QStringLiteral("rowJson"))) {
-        row = json::parse(arguments.value(QStringLiteral("rowJson")).toString());
+        row = screens::row(arguments, QStringLiteral("rowJson"));
     } else if (arguments.contains(QStringLiteral("row"))) {
         const QJsonDocument document = QJsonDocument::fromVariant(arguments.value(QStringLiteral("row")));
         row = json::parse(QByteArrayView(document.toJson(QJsonDocument::Compact)));

@@ -183,5 +183,6 @@ private:
 };
 
 // Registers "StudentAdd" (no arguments) and "StudentEdit" ("rowJson": the
-// student's row as compact JSON text) in the screen registry.
+// student's row as data, screens::rowValue, or its compact JSON text) in the
+// screen registry.
 void registerStudentForms();

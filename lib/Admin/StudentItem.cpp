@@ -3,6 +3,7 @@
 #include "Admin/AdminAvatar.h"
 #include "Home/HomeRecords.h"
 #include "Services/Data/encrypt_data.h"
+#include "UI/ScreenRegistry.h"
 
 namespace studentitem {
 
@@ -56,7 +57,7 @@ QVariantMap shareArguments(const Json& row)
 
 QVariantMap editArguments(const Json& row)
 {
-    return {{QStringLiteral("rowJson"), json::dumpText(row)}};
+    return {{QStringLiteral("rowJson"), screens::rowValue(row)}};
 }
 
 QVariantMap QuickAction::argumentMap() const

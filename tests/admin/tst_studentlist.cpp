@@ -402,7 +402,9 @@ private slots:
         m_world->navigator->finishTransition();
         hometest::tap(card->findChild<QToolButton*>(QStringLiteral("studentEditButton")));
         QCOMPARE(m_opened->names.last(), QStringLiteral("StudentEdit"));
-        const std::optional<Json> passed = json::parse(m_opened->arguments.last().value(QStringLiteral("rowJson")).toString());
+        // The row travels as data, not as a text parsed again.
+        QVERIFY(m_opened->arguments.last().value(QStringLiteral("rowJson")).userType() != QMetaType::QString);
+        const std::optional<Json> passed = screens::row(m_opened->arguments.last(), QStringLiteral("rowJson"));
         QVERIFY(passed);
         QCOMPARE(*passed, card->property("adminRow").value<Json>());
         // Nothing reloads when the form closes.

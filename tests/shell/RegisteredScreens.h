@@ -165,7 +165,7 @@ inline QVariantMap argumentsFor(const QString& screen, SampleData& data)
     QVariantMap map;
     auto set = [&map](const char* key, const QVariant& value) { map.insert(QString::fromLatin1(key), value); };
     if (screen == QLatin1String("StudentEdit"))
-        set("rowJson", dump(pupil));
+        set("rowJson", screens::rowValue(pupil));
     else if (screen == QLatin1String("StaffEdit") || screen == QLatin1String("StaffDetails_Show"))
         set("rowJson", screens::rowValue(staff));
     else if (screen == QLatin1String("UnitEdit"))
