@@ -143,6 +143,7 @@ private slots:
     void editChecksSendNothing();
     void savedEditClosesDetails();
     void editGoneBackKeepsDetails();
+    void editFormSharesItsRow();
     void printsTheSingleReceipt();
     void printsWhatTheServerHoldsNow_data();
     void printsWhatTheServerHoldsNow();
@@ -615,6 +616,24 @@ void tst_PayDetails::editGoneBackKeepsDetails()
     QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), 2, paydetails_test::kWaitMs);
     QCOMPARE(m_world->navigator->topPage(), details);
     QVERIFY(server().requestsTo(paydetails_test::kEditPath).isEmpty());
+}
+
+void tst_PayDetails::editFormSharesItsRow()
+{
+    // A row whose texts run to megabytes is handed to the form, not copied;
+    // the form still sends back each untouched field as the row holds it.
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    Json row = paydetails_test::sampleRow();
+    row["currency"] = "  د.ع ";
+    row["note"] = "null";
+    const auto shared = std::make_shared<const Json>(row);
+    PayEdit* page = admintest::pushOver(*m_world, new PayEdit(shared));
+    QCOMPARE(&page->payment(), shared.get());
+    QVERIFY(saveAndWait(page));
+    const RecordedRequest request = server().requestsTo(paydetails_test::kEditPath).first();
+    QCOMPARE(request.formValue(QStringLiteral("currency")), QStringLiteral("  د.ع "));
+    QCOMPARE(request.formValue(QStringLiteral("note")), QStringLiteral("null"));
+    QCOMPARE(request.formValue(QStringLiteral("money")), QStringLiteral("250000"));
 }
 
 void tst_PayDetails::printsTheSingleReceipt()

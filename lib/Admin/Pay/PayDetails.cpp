@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace pay_details_screen {
 
@@ -253,27 +254,29 @@ void PayDetails::openEdit()
         return;
     const QString id = pay::payId(m_payment);
     QPointer<PayDetails> self(this);
-    auto open = [self](const Json& payment) {
+    // The row is shared, not copied, on its way to the form: every stored
+    // text of a payment may run to megabytes.
+    auto open = [self](std::shared_ptr<const Json> payment) {
         Navigator* navigator = self ? Navigator::of(self) : nullptr;
         if (!navigator)
             return;
         SlideRightRoute route([payment]() -> QWidget* { return new PayEdit(payment); });
         route.name = QStringLiteral("PayEdit");
-        navigator->push(route, [self](const QVariant& result) {
+        navigator->push(std::move(route), [self](const QVariant& result) {
             if (self && result.typeId() == QMetaType::Bool && result.toBool())
                 self->closeSelf();
         });
     };
     if (id.isEmpty()) {
         // Nothing to read it again by; the form cannot save such a row either.
-        open(m_payment);
+        open(std::make_shared<const Json>(m_payment));
         return;
     }
     // The list's copy may be stale: the form re-sends every field, and would
     // undo a change made elsewhere since the list was read.
     m_openingEdit = true;
     m_edit->setEnabled(false);
-    pay::readCurrentRows({id}, this, [self, id, open](const std::optional<QList<Json>>& rows, const QString& failure) {
+    pay::readCurrentRows({id}, this, [self, id, open](std::optional<QList<Json>> rows, const QString& failure) {
         if (!self)
             return;
         self->m_openingEdit = false;
@@ -282,13 +285,13 @@ void PayDetails::openEdit()
             showMessage(failure, self);
             return;
         }
-        const auto current = std::find_if(rows->cbegin(), rows->cend(),
+        const auto current = std::find_if(rows->begin(), rows->end(),
                                           [&id](const Json& row) { return pay::payId(row) == id; });
-        if (current == rows->cend()) {
+        if (current == rows->end()) {
             showMessage(editGoneText(), self);
             return;
         }
-        open(*current);
+        open(std::make_shared<const Json>(std::move(*current)));
     });
 }
 

@@ -25,8 +25,9 @@ class StateView;
 namespace pay {
 // Reads the payments of payIds as the server holds them now. done gets the
 // rows (those the server still has), or no rows and the text to tell when the
-// read failed; it never runs once context is gone.
-using CurrentRowsDone = std::function<void(const std::optional<QList<Json>>& rows, const QString& failure)>;
+// read failed; it never runs once context is gone. The rows are handed over,
+// so a caller may move a long row on rather than copy it.
+using CurrentRowsDone = std::function<void(std::optional<QList<Json>> rows, const QString& failure)>;
 void readCurrentRows(const QStringList& payIds, QObject* context, CurrentRowsDone done);
 } // namespace pay
 

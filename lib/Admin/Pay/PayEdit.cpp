@@ -97,8 +97,12 @@ QString PayEdit::fallbackYear()
     return items_year().value(0);
 }
 
-PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_payment(payment)
+PayEdit::PayEdit(Json payment, QWidget* parent) : PayEdit(std::make_shared<const Json>(std::move(payment)), parent) {}
+
+PayEdit::PayEdit(std::shared_ptr<const Json> shared, QWidget* parent)
+    : QWidget(parent), m_payment(shared ? std::move(shared) : std::make_shared<const Json>())
 {
+    const Json& payment = *m_payment;
     using namespace pay_edit_screen;
     setObjectName(QStringLiteral("PayEdit"));
     // Typed, unsaved input is not left without a question.
@@ -177,7 +181,8 @@ PayEdit::PayEdit(const Json& payment, QWidget* parent) : QWidget(parent), m_paym
     option.setTextDirection(Qt::LayoutDirectionAuto);
     m_note->document()->setDefaultTextOption(option);
     // A note stored as the text "null" shows empty and goes back as stored.
-    m_note->setStoredText(pay::valueText(payment, "note"), pay::noteOf(payment).value_or(QString()));
+    const std::optional<QString> storedNote = pay::valueText(payment, "note");
+    m_note->setStoredText(storedNote, pay::noteOf(storedNote).value_or(QString()));
     const int lineHeight = m_note->fontMetrics().lineSpacing();
     noteBox->setFixedHeight(lineHeight * kNoteLines + 2 * tokens.spaceL);
     column->addWidget(noteBox);
@@ -240,7 +245,7 @@ void PayEdit::_submitEdit()
 
     // Each detail as read unless the user changed it; one the payment does
     // not hold is left out, and the server keeps it so.
-    FormBody form{{QStringLiteral("id"), pay::payId(m_payment)}};
+    FormBody form{{QStringLiteral("id"), pay::payId(*m_payment)}};
     const auto put = [&form](const char* key, const std::optional<QString>& value) {
         if (value)
             form.add(QString::fromLatin1(key), *value);

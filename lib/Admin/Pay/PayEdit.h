@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AppButton;
@@ -49,13 +50,15 @@ public:
     // The year offered when the row has none.
     static QString fallbackYear();
 
-    explicit PayEdit(const Json& payment, QWidget* parent = nullptr);
+    explicit PayEdit(Json payment, QWidget* parent = nullptr);
+    // The row shared with its opener, which may make the form again.
+    explicit PayEdit(std::shared_ptr<const Json> payment, QWidget* parent = nullptr);
     ~PayEdit() override;
 
     // Checks the form and posts Pay_Edit.
     void _submitEdit();
 
-    const Json& payment() const { return m_payment; }
+    const Json& payment() const { return *m_payment; }
     bool isSaving() const { return m_saving; }
     QString feeType() const;
     QString method() const;
@@ -77,7 +80,8 @@ private:
     void readAnswer(const net::AdminAnswer& answer);
     void refresh();
 
-    Json m_payment;
+    // Never null; shared, as a long row costs milliseconds a copy.
+    std::shared_ptr<const Json> m_payment;
     PageFrame* m_frame = nullptr;
     DropDown* m_typePicker = nullptr;
     TextField* m_amount = nullptr;

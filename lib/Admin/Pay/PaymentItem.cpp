@@ -200,10 +200,14 @@ bool feesComplete(const Json& row)
 
 std::optional<QString> noteOf(const Json& row)
 {
-    std::optional<QString> note = valueText(row, "note");
-    if (note && *note == QLatin1String("null"))
+    return noteOf(valueText(row, "note"));
+}
+
+std::optional<QString> noteOf(std::optional<QString> stored)
+{
+    if (stored && *stored == QLatin1String("null"))
         return std::nullopt;
-    return note;
+    return stored;
 }
 
 std::optional<Money> Money::parse(const QString& text)

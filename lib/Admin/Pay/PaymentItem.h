@@ -60,6 +60,8 @@ QString studentChoice(const Json& student);
 bool feesComplete(const Json& row);
 // "note" absent, null or the text "null" is no note.
 std::optional<QString> noteOf(const Json& row);
+// noteOf for the note already read out of its row with valueText.
+std::optional<QString> noteOf(std::optional<QString> stored);
 
 // An exact decimal amount: digits scaled by a power of ten.
 class Money {
