@@ -233,6 +233,14 @@ void tst_PayDetails::lines_data()
     QTest::newRow("note \"null\"") << withField(sampleRow(), "note", Json("null")) << 14
                                    << QStringLiteral("الملاحظة: لايوجد");
     QTest::newRow("no currency") << rowOf(R"({"money":"5"})") << 6 << QStringLiteral("المبلغ: 5 ");
+    // A method or currency is a few words: a long one shows its first 200
+    // characters and an ellipsis, in every line it is part of.
+    const QString longWord = QString(5000, QLatin1Char('m'));
+    const QString cutWord = QString(200, QLatin1Char('m')) + QChar(0x2026);
+    QTest::newRow("long method cut") << withField(sampleRow(), "payment_method", Json(longWord.toStdString())) << 8
+                                     << QStringLiteral("طريقة الدفع: ") + cutWord;
+    QTest::newRow("long currency cut") << withField(sampleRow(), "currency", Json(longWord.toStdString())) << 13
+                                       << QStringLiteral("المبلغ المدفوع: 250,000  ") + cutWord;
 }
 
 void tst_PayDetails::lines()

@@ -138,9 +138,16 @@ PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payme
     QVBoxLayout* column = form.column;
 
     const Json& row = m_payment;
-    const QString currency = pay::shownTextOf(row, "currency", kShownTextLimit);
-    const QString label = pay::feeLabel(pay::shownTextOf(row, "payment_type", kShownTextLimit));
-    const QString date = pay::shownTextOf(row, "date", kShownTextLimit);
+    // A currency, fee type, date, year or method is a few words: more of one
+    // is shown cut short, as the page lays out every line wrapped (the
+    // currency four times) and a long one would hold the window.
+    constexpr qsizetype kShortField = 200;
+    const auto shortText = [&row](const char* key) {
+        return shownText(pay::shownTextOf(row, key, kShortField), kShortField);
+    };
+    const QString currency = shortText("currency");
+    const QString label = pay::feeLabel(shortText("payment_type"));
+    const QString date = shortText("date");
     const std::optional<QString> day = dateText(date);
     const std::optional<QString> clock = timeText(date);
 
@@ -148,12 +155,12 @@ PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payme
     // as received, and then no remainder can be worked out.
     const std::optional<pay::Money> cost = parseToDouble(row, "cost");
     const std::optional<pay::Money> paid = parseToDouble(row, "total_paid_by_student");
-    const QString costText = cost ? moneyText(*cost) : pay::textOf(row, "cost");
-    const QString money = pay::textOf(row, "money");
+    const QString costText = cost ? moneyText(*cost) : shortText("cost");
+    const QString money = shortText("money");
     const std::optional<pay::Money> amount = pay::Money::parse(money);
     const bool moneyOk = amount.has_value();
     const QString moneyShown = amount ? moneyText(*amount) : QString();
-    const QString paidText = paid ? moneyText(*paid) : pay::textOf(row, "total_paid_by_student");
+    const QString paidText = paid ? moneyText(*paid) : shortText("total_paid_by_student");
     const QString remainingText = cost && paid ? moneyText(*cost + negated(*paid)) : QStringLiteral("—");
     const QString twoBlanks = QStringLiteral("  ");
     // A note stored as the text "null" is none, as pay::noteOf reads it.
@@ -169,12 +176,12 @@ PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payme
         QStringLiteral("الطالب: ") + bidi::isolate(pay::shownTextOf(row, "student", kShownTextLimit)),
         QStringLiteral("الصف: ") + bidi::isolate(pay::shownTextOf(row, "title", kShownTextLimit)),
         QStringLiteral("تصنيف الدفعة: ") + label,
-        QStringLiteral("السنة: ") + bidi::isolateLtr(pay::shownTextOf(row, "year", kShownTextLimit)),
+        QStringLiteral("السنة: ") + bidi::isolateLtr(shortText("year")),
         QStringLiteral("المبلغ: ") + (moneyOk ? withCurrency(moneyShown, QStringLiteral(" "), currency)
                                                : bidi::isolate(money)),
         QStringLiteral("المبلغ كتابتاً: ") + (amount ? pay::amountInWords(*amount) : QString()),
         QStringLiteral("طريقة الدفع: ")
-            + bidi::isolate(pay::shownTextOf(row, "payment_method", kShownTextLimit)),
+            + bidi::isolate(shortText("payment_method")),
         QStringLiteral("التاريخ: ") + bidi::isolateLtr(day.value_or(date)),
         QStringLiteral("الوقت: ") + bidi::isolateLtr(clock.value_or(QString())),
         QStringLiteral("المبلغ الكلي المطلوب (") + label + QStringLiteral("): ")
