@@ -47,6 +47,8 @@
 # run command does when missing); VELMORA_BENCH_NO_BUILD=1 skips building.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=private-keyring.sh
+source "$root/scripts/private-keyring.sh"
 build="${VELMORA_BUILD_DIR:-$root/build}"
 runs="${1:-3}"
 settle="${VELMORA_BENCH_SETTLE:-3}"  # seconds a page stays up before its memory is read
@@ -144,28 +146,7 @@ done
 # application's runs and the floor's.
 bus="unix:path=$tmp/no-bus"
 if [ -n "$signed_in" ]; then
-  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$tmp/bus" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 1 100); do
-    [ -s "$tmp/bus" ] && break
-    sleep 0.1
-  done
-  [ -s "$tmp/bus" ] || fail "the private session bus did not start"
-  bus=$(head -n1 "$tmp/bus")
-  mkdir -p "$tmp/keyring/run" && chmod 700 "$tmp/keyring/run"
-  printf bench | env -i PATH="$PATH" HOME="$tmp/keyring" XDG_DATA_HOME="$tmp/keyring/data" \
-    XDG_RUNTIME_DIR="$tmp/keyring/run" DBUS_SESSION_BUS_ADDRESS="$bus" \
-    gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || fail "gnome-keyring-daemon did not start"
-  keyring=""
-  for _ in $(seq 1 50); do
-    keyring=$(DBUS_SESSION_BUS_ADDRESS="$bus" dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
-                /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets \
-                2>/dev/null | awk '{ print $2 }') || keyring=""
-    [ -n "$keyring" ] && break
-    sleep 0.1
-  done
-  [ -n "$keyring" ] || fail "no keyring answered on the private bus"
-  pids+=("$keyring")
+  start_private_keyring "$tmp"
 fi
 
 # Runs a program with the home $1 on the session bus $2 (the rest: the

@@ -20,6 +20,9 @@
 # build-rel/, configured and built when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=private-keyring.sh
+source "$root/scripts/private-keyring.sh"
+fail() { echo "start-order: $*" >&2; exit 1; }
 build="${VELMORA_BUILD_DIR:-$root/build-rel}"
 out="$root/lib/start-order.txt"
 shown=15   # seconds the home page stays up after its first frame
@@ -59,26 +62,7 @@ for _ in $(seq 1 100); do [ -s "$tmp/settings.json" ] && break; sleep 0.1; done
 [ -s "$tmp/settings.json" ] || { echo "start-order: the local school server did not start" >&2; exit 1; }
 
 # A private session bus with an unlocked keyring, for the signed-in start.
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$tmp/bus" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$tmp/bus" ] && break; sleep 0.1; done
-[ -s "$tmp/bus" ] || { echo "start-order: the private session bus did not start" >&2; exit 1; }
-bus=$(head -n1 "$tmp/bus")
-mkdir -p "$tmp/keyring/run" && chmod 700 "$tmp/keyring/run"
-printf start-order | env -i PATH="$PATH" HOME="$tmp/keyring" XDG_DATA_HOME="$tmp/keyring/data" \
-  XDG_RUNTIME_DIR="$tmp/keyring/run" DBUS_SESSION_BUS_ADDRESS="$bus" \
-  gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 \
-  || { echo "start-order: gnome-keyring-daemon did not start" >&2; exit 1; }
-keyring=""
-for _ in $(seq 1 50); do
-  keyring=$(DBUS_SESSION_BUS_ADDRESS="$bus" dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
-              /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets \
-              2>/dev/null | awk '{ print $2 }') || keyring=""
-  [ -n "$keyring" ] && break
-  sleep 0.1
-done
-[ -n "$keyring" ] || { echo "start-order: no keyring answered on the private bus" >&2; exit 1; }
-pids+=("$keyring")
+start_private_keyring "$tmp"
 
 # Runs the command (the rest) with a fresh home $2 on the session bus $1,
 # its standard error into $2/stderr.log, in the background.
