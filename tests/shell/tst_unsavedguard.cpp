@@ -335,7 +335,7 @@ private slots:
         QFETCH(QString, role);
         if (screen == QLatin1String("DynamicPlanFormScreen") || screen == QLatin1String("AttendanceScreen"))
             services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
-        QVERIFY2(start(role), qPrintable(m_world->error));
+        REQUIRE_STARTED(start(role), "the local school server");
         const QVariantMap arguments = registeredscreens::argumentsFor(screen, m_world->server().data());
         QWidget* made = screens::make(screen, arguments);
         QVERIFY2(made, "the registry made no page");
@@ -441,7 +441,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, role);
         services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
-        QVERIFY2(start(role), qPrintable(m_world->error));
+        REQUIRE_STARTED(start(role), "the local school server");
         QPointer<QWidget> opened = builderpages::open(name, *m_world);
         QVERIFY2(opened, "its opener opened nothing");
         hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
@@ -571,7 +571,7 @@ private slots:
     {
         using namespace unsavedguard_test;
         QFETCH(QString, screen);
-        QVERIFY2(start(QStringLiteral("admin")), qPrintable(m_world->error));
+        REQUIRE_STARTED(start(QStringLiteral("admin")), "the local school server");
         QWidget* page = nullptr;
         // The i-th item as shown now (a list may build its cards again).
         std::function<QWidget*(int)> item;
@@ -678,7 +678,7 @@ private slots:
         using namespace unsavedguard_test;
         QFETCH(QString, what);
         services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
-        QVERIFY2(start(QStringLiteral("staff")), qPrintable(m_world->error));
+        REQUIRE_STARTED(start(QStringLiteral("staff")), "the local school server");
         const QVariantMap arguments =
             registeredscreens::argumentsFor(QStringLiteral("AttendanceScreen"), m_world->server().data());
         auto* sheet = qobject_cast<AttendanceScreen*>(screens::make(QStringLiteral("AttendanceScreen"), arguments));
@@ -771,7 +771,7 @@ private slots:
     {
         using namespace unsavedguard_test;
         QFETCH(QString, end);
-        QVERIFY2(start(QStringLiteral("admin")), qPrintable(m_world->error));
+        REQUIRE_STARTED(start(QStringLiteral("admin")), "the local school server");
         const QString path = QStringLiteral("API/Admin_kw/Pay/addPay");
         Fault fault;
         fault.times = 1;
