@@ -204,9 +204,20 @@ void tst_PayDetails::lines_data()
     QTest::newRow("paid") << sampleRow() << 13 << QStringLiteral("المبلغ المدفوع: 250,000  د.ع");
 
     const Json bare = withField(withField(sampleRow(), "cost", std::nullopt), "total_paid_by_student", std::nullopt);
-    QTest::newRow("cost absent") << bare << 11 << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): 0  د.ع");
-    QTest::newRow("remaining of absent") << bare << 12 << QStringLiteral("المبلغ المتبقي: 0  د.ع");
-    QTest::newRow("paid absent") << bare << 13 << QStringLiteral("المبلغ المدفوع: 0  د.ع");
+    // A figure the row lacks is not 0: it shows as absent, and so does the
+    // remainder worked out of it.
+    QTest::newRow("cost absent") << bare << 11 << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): —  د.ع");
+    QTest::newRow("remaining of absent") << bare << 12 << QStringLiteral("المبلغ المتبقي: —  د.ع");
+    QTest::newRow("paid absent") << bare << 13 << QStringLiteral("المبلغ المدفوع: —  د.ع");
+    const Json noCost = withField(sampleRow(), "cost", std::nullopt);
+    QTest::newRow("no remainder without cost") << noCost << 12 << QStringLiteral("المبلغ المتبقي: —  د.ع");
+    QTest::newRow("paid without cost") << noCost << 13 << QStringLiteral("المبلغ المدفوع: 250,000  د.ع");
+    const Json noPaid = withField(sampleRow(), "total_paid_by_student", std::nullopt);
+    QTest::newRow("no remainder without paid") << noPaid << 12 << QStringLiteral("المبلغ المتبقي: —  د.ع");
+    QTest::newRow("cost without paid") << noPaid << 11
+                                       << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): 700,000  د.ع");
+    QTest::newRow("null cost is absent") << withField(sampleRow(), "cost", Json(nullptr)) << 11
+                                         << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): —  د.ع");
 
     const Json exact = withField(withField(sampleRow(), "cost", Json("0.3")), "total_paid_by_student", Json(0.1));
     QTest::newRow("exact remainder") << withField(exact, "cost", Json("1000000.3")) << 12

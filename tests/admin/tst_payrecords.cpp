@@ -4,6 +4,7 @@
 // then the local school server's payment routes and student picker.
 
 #include "Admin/Pay/PaymentItem.h"
+#include "Model/Payment.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
@@ -185,7 +186,7 @@ void tst_PayRecords::amountTexts_data()
                           << QStringLiteral("250,000") + iqd << QStringLiteral("1043");
     QTest::newRow("two decimals") << QByteArray(R"({"pay_id":"7","money":"150000.00","currency":"د.ع"})")
                                   << QStringLiteral("150,000") + iqd << QStringLiteral("7");
-    QTest::newRow("half rounds up") << QByteArray(R"({"money":"100.5","currency":"$"})") << QStringLiteral("101 $")
+    QTest::newRow("a half stays a half") << QByteArray(R"({"money":"100.5","currency":"$"})") << QStringLiteral("100.5 $")
                                     << QString();
     QTest::newRow("negative") << QByteArray(R"({"money":"-1500","currency":"د.ع"})")
                               << QStringLiteral(u"\u200E-1,500") + iqd << QString();
@@ -203,7 +204,7 @@ void tst_PayRecords::amountTexts()
     QFETCH(QString, amount);
     QFETCH(QString, id);
     const Json r = json::parse(QByteArrayView(rowText)).value();
-    QCOMPARE(pay::amountText(r), amount);
+    QCOMPARE(pay::Payment::of(r).amountText(), amount);
     QCOMPARE(pay::payId(r), id);
 }
 
@@ -388,7 +389,7 @@ void tst_PayRecords::groupedLikeTextMoney_data()
     QTest::newRow("exponent") << QStringLiteral(" 2.5e6 ") << QStringLiteral("2,500,000");
 }
 
-// Money's grouped form is TextMoney's for every amount a double holds exactly.
+// Money's rounded grouped form; TextMoney shows the exact one, as paper does.
 void tst_PayRecords::groupedLikeTextMoney()
 {
     QFETCH(QString, text);
@@ -397,7 +398,7 @@ void tst_PayRecords::groupedLikeTextMoney()
     QVERIFY(money);
     QCOMPARE(money->groupedText(), grouped);
     bool ok = false;
-    QCOMPARE(TextMoney(text, &ok), grouped);
+    QCOMPARE(TextMoney(text, &ok), money->exactGroupedText());
     QVERIFY(ok);
 }
 
@@ -770,7 +771,7 @@ void tst_PayRecords::payCheckEditAndDelete()
     QCOMPARE(edited->value("error", true), false);
     rows = checked(QStringLiteral("1005"));
     QVERIFY(rows && rows->size() == 1);
-    QCOMPARE(pay::amountText(rows->at(0)), QStringLiteral("175,000 $"));
+    QCOMPARE(pay::Payment::of(rows->at(0)).amountText(), QStringLiteral("175,000 $"));
     QCOMPARE(pay::feeLabelOf(rows->at(0)), QStringLiteral(u"اجور اختبار"));
     QVERIFY(!pay::noteOf(rows->at(0)));
 

@@ -473,15 +473,6 @@ bool setDateAndTime(ReceiptFacts& facts, const Json& row)
     return true;
 }
 
-// Every amount a receipt prints is exact (Money::exactGroupedText), lines and
-// total alike, and the total is the exact sum of the lines: rounding each on
-// its own would print lines that do not add up to the total (101 + 101 under
-// 201), and rounding them all would hide part of what was paid.
-QString moneyText(const Money& amount, const QString& currency)
-{
-    return amount.exactGroupedText() + QLatin1Char(' ') + currency;
-}
-
 // One detail of every row of a combined receipt: the shared value when all
 // rows agree, none when they differ.
 std::optional<QString> shared(const QStringList& values)
@@ -557,7 +548,7 @@ std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
             if (!amount)
                 return fail(unreadableAmountText(payId(row)));
             facts.lines << payment_receipt::AmountLine{
-                QStringLiteral("المبلغ"), payment_receipt::moneyText(*amount, textOf(row, "currency")), true};
+                QStringLiteral("المبلغ"), pay::moneyText(*amount, textOf(row, "currency")), true};
             facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), amountInWords(*amount)};
             facts.method = textOf(row, "payment_method");
             if (!payment_receipt::setDateAndTime(facts, row))
@@ -617,7 +608,7 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
                 using payment_receipt::AmountLine;
                 if (ownDetails && i > 0)
                     facts.lines << AmountLine{{}, {}, false, true};
-                facts.lines << AmountLine{feeLabelOf(row), payment_receipt::moneyText(*amount, textOf(row, "currency"))};
+                facts.lines << AmountLine{feeLabelOf(row), pay::moneyText(*amount, textOf(row, "currency"))};
                 if (!facts.className)
                     facts.lines << AmountLine{payment_receipt::classLabel(), classes.at(i)};
                 if (!facts.year)
@@ -633,7 +624,7 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
             }
             facts.lines << payment_receipt::AmountLine{{}, {}, false, true};
             facts.lines << payment_receipt::AmountLine{
-                QStringLiteral("الإجمالي"), payment_receipt::moneyText(total, textOf(first, "currency")), true};
+                QStringLiteral("الإجمالي"), pay::moneyText(total, textOf(first, "currency")), true};
             facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), amountInWords(total)};
             facts.qrText = ReceiptQrText(ids);
             facts.numberCaption = QStringLiteral("أرقام الوصولات: ") + bidi::isolateLtr(facts.qrText);
