@@ -742,6 +742,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(admintest::shownMessage(page), paymanage::unreadablePaymentsText(), kTimeoutMs);
     }
 
+    // A row without its number or with an amount that does not read makes
+    // the read a failure with its retry: no card is made of it and no other
+    // row stands for the list.
+    void unreadableRowIsAFailure_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("no pay_id")
+            << QByteArray(R"([{"pay_id":"1","student":"X","payment_type":"tuition","money":"100","currency":"د.ع"},)"
+                          R"({"student":"Y","payment_type":"tuition","money":"200","currency":"د.ع"}])");
+        QTest::newRow("text where the amount is")
+            << QByteArray(R"([{"pay_id":"1","student":"X","payment_type":"tuition","money":"مئة","currency":"د.ع"}])");
+        QTest::newRow("text where the number is")
+            << QByteArray(R"([{"pay_id":"x1","student":"X","payment_type":"tuition","money":"100","currency":"د.ع"}])");
+        QTest::newRow("amount absent")
+            << QByteArray(R"([{"pay_id":"1","student":"X","payment_type":"tuition","currency":"د.ع"}])");
+    }
+
+    void unreadableRowIsAFailure()
+    {
+        QFETCH(QByteArray, answer);
+        Fault once = admintest::answer(answer);
+        once.times = 1;
+        server().setFault(kShowPath, once);
+        auto* page = admintest::pushOver(*m_world, new PayManage(true, kClass, kStudent, kStudentName));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kTimeoutMs);
+        QVERIFY(page->payments().isEmpty());
+        QCOMPARE(page->cards().size(), 0);
+        QVERIFY(page->failureView()->isVisible());
+        QCOMPARE(page->failureView()->messageLabel()->text(), paymanage::unreadablePaymentsText());
+        QVERIFY(!page->emptyLabel()->isVisible());
+        QVERIFY(loadEnded(page, [page] { page->failureView()->retryButton()->click(); }));
+        QCOMPARE(page->cards().size(), 4);
+    }
+
     void failedStudentLoad()
     {
         Fault fault;

@@ -313,7 +313,7 @@ void PayDetails::_generatePdf()
         return;
     const QString id = m_record.id;
     if (id.isEmpty()) {
-        pay::printSingleReceipt(this, m_payment);
+        pay::printSingleReceipt(this, m_record);
         return;
     }
     m_printing = true;
@@ -336,7 +336,7 @@ void PayDetails::_generatePdf()
             showMessage(goneText(), self);
             return;
         }
-        if (pay::printSingleReceipt(self, current->row())
+        if (pay::printSingleReceipt(self, *current)
             && pay_details_screen::differs(current->row(), self->m_payment))
             showMessage(changedText(), self);
     });

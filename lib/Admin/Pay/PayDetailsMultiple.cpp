@@ -259,7 +259,7 @@ QString PayDetailsMultiple::totalText() const
 void PayDetailsMultiple::_generatePdf()
 {
     if (canCombine())
-        pay::printCombinedReceipt(this, rows(), m_studentId);
+        pay::printCombinedPayments(this, m_rows, m_studentId);
 }
 
 void PayDetailsMultiple::rebuild()
