@@ -135,6 +135,44 @@ class TestPayManage : public QObject {
         return QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs);
     }
 
+    // One step of a walk over the filters ("what:value"); false when what
+    // it waits for does not come.
+    bool runStep(PayManage* page, const QString& step)
+    {
+        const QString what = step.section(QLatin1Char(':'), 0, 0);
+        const QString value = step.section(QLatin1Char(':'), 1);
+        if (what == QLatin1String("class")) {
+            QSignalSpy ended(page, &PayManage::studentsLoadEnded);
+            page->chooseClass(value);
+            return QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs);
+        }
+        if (what == QLatin1String("student"))
+            return loadEnded(page, [page, value] { page->chooseStudent(value); });
+        if (what == QLatin1String("year")) {
+            const int before = hometest::queriesTo(server(), kShowPath).size();
+            page->chooseYear(value);
+            // The year alone loads nothing.
+            return hometest::queriesTo(server(), kShowPath).size() == before;
+        }
+        if (what == QLatin1String("fee")) {
+            // As the user picks it.
+            return loadEnded(page, [page, value] {
+                page->feePicker()->setCurrentIndex(page->feePicker()->findData(value));
+                emit page->feePicker()->activated(page->feePicker()->currentIndex());
+            });
+        }
+        if (what == QLatin1String("studentFee")) {
+            // Picked with the student chosen: that student's payments of the type.
+            return loadEnded(page, [page, value] { page->chooseFeeType(value); })
+                && afterCode(lastShowQuery()).startsWith(QStringLiteral("year="));
+        }
+        if (what == QLatin1String("showAll"))
+            return loadEnded(page, [page] { page->showAllButton()->click(); });
+        if (what == QLatin1String("pull"))
+            return loadEnded(page, [page] { page->pullToRefresh()->trigger(); });
+        return false;
+    }
+
 private slots:
     void init()
     {
@@ -182,32 +220,8 @@ private slots:
         QFETCH(QString, query);
         PayManage* page = single ? openStudent() : openHub();
         QVERIFY(page);
-        for (const QString& step : std::as_const(steps)) {
-            const QString what = step.section(QLatin1Char(':'), 0, 0);
-            const QString value = step.section(QLatin1Char(':'), 1);
-            if (what == QLatin1String("class")) {
-                QSignalSpy ended(page, &PayManage::studentsLoadEnded);
-                page->chooseClass(value);
-                QVERIFY(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs));
-            } else if (what == QLatin1String("student")) {
-                QVERIFY(loadEnded(page, [page, value] { page->chooseStudent(value); }));
-            } else if (what == QLatin1String("year")) {
-                const int before = hometest::queriesTo(server(), kShowPath).size();
-                page->chooseYear(value);
-                // The year alone loads nothing.
-                QCOMPARE(hometest::queriesTo(server(), kShowPath).size(), before);
-            } else if (what == QLatin1String("fee")) {
-                QVERIFY(loadEnded(page, [page, value] { page->chooseFeeType(value); }));
-            } else if (what == QLatin1String("studentFee")) {
-                // Picked with the student chosen: that student's payments of the type.
-                QVERIFY(loadEnded(page, [page, value] { page->chooseFeeType(value); }));
-                QVERIFY(afterCode(lastShowQuery()).startsWith(QStringLiteral("year=")));
-            } else if (what == QLatin1String("showAll")) {
-                QVERIFY(loadEnded(page, [page] { page->showAllButton()->click(); }));
-            } else if (what == QLatin1String("pull")) {
-                QVERIFY(loadEnded(page, [page] { page->pullToRefresh()->trigger(); }));
-            }
-        }
+        for (const QString& step : std::as_const(steps))
+            QVERIFY2(runStep(page, step), qPrintable(step));
         const QString sent = lastShowQuery();
         QVERIFY(codeIsSeason(sent));
         QCOMPARE(afterCode(sent), query);
@@ -257,26 +271,8 @@ private slots:
         QFETCH(bool, ofStudent);
         PayManage* page = openHub();
         QVERIFY(page);
-        for (const QString& step : std::as_const(steps)) {
-            const QString what = step.section(QLatin1Char(':'), 0, 0);
-            const QString value = step.section(QLatin1Char(':'), 1);
-            if (what == QLatin1String("class")) {
-                QSignalSpy ended(page, &PayManage::studentsLoadEnded);
-                page->chooseClass(value);
-                QVERIFY(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs));
-            } else if (what == QLatin1String("student")) {
-                QVERIFY(loadEnded(page, [page, value] { page->chooseStudent(value); }));
-            } else if (what == QLatin1String("year")) {
-                page->chooseYear(value);
-            } else if (what == QLatin1String("fee")) {
-                QVERIFY(loadEnded(page, [page, value] {
-                    page->feePicker()->setCurrentIndex(page->feePicker()->findData(value));
-                    emit page->feePicker()->activated(page->feePicker()->currentIndex());
-                }));
-            } else if (what == QLatin1String("showAll")) {
-                QVERIFY(loadEnded(page, [page] { page->showAllButton()->click(); }));
-            }
-        }
+        for (const QString& step : std::as_const(steps))
+            QVERIFY2(runStep(page, step), qPrintable(step));
         const int before = hometest::queriesTo(server(), kShowPath).size();
         auto* area = page->findChild<QScrollArea*>(QStringLiteral("payListArea"));
         QVERIFY(area);
