@@ -39,8 +39,9 @@ Payment Payment::of(std::shared_ptr<const Json> row)
     payment.currency = textOf(r, "currency");
     payment.year = textOf(r, "year");
     payment.date = textOf(r, "date");
-    payment.amountStored = textOf(r, "money");
-    payment.amount = Money::parse(payment.amountStored);
+    payment.amountStored = valueText(r, "money");
+    if (payment.amountStored)
+        payment.amount = Money::parse(*payment.amountStored);
     payment.costStored = valueText(r, "cost");
     if (payment.costStored)
         payment.cost = Money::parse(*payment.costStored);
@@ -75,7 +76,7 @@ QString Payment::feeLabel() const
 
 QString Payment::amountText() const
 {
-    return amount ? moneyText(*amount, currency) : amountStored;
+    return amount ? moneyText(*amount, currency) : amountStored.value_or(absentText());
 }
 
 std::optional<Money> Payment::remaining() const

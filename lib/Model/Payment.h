@@ -46,9 +46,10 @@ public:
     QString year;           // "year"
     QString date;           // "date", as stored
     // "money": none when it does not read (only for a row that was not read
-    // from the server, as a screen may be handed one); its text as stored.
+    // from the server, as a screen may be handed one); its text as stored,
+    // none when absent.
     std::optional<Money> amount;
-    QString amountStored;
+    std::optional<QString> amountStored;
     // "cost" (the fee type's required amount) and "total_paid_by_student":
     // none when absent; the text when present, the amount when it reads.
     std::optional<QString> costStored;
@@ -63,7 +64,8 @@ public:
     // The fee type's Arabic label ("قسط دراسي" for a code outside the table).
     QString feeLabel() const;
     // The amount as every payment screen shows it: exact and grouped, then
-    // the currency ("250,000.4 د.ع"); the stored text when it does not read.
+    // the currency ("250,000.4 د.ع"); the stored text when it does not read,
+    // "—" when the row has none.
     QString amountText() const;
     // cost - paid, exactly; none unless both are there and read.
     std::optional<Money> remaining() const;

@@ -244,6 +244,7 @@ void tst_PayDetails::lines_data()
     QTest::newRow("note \"null\"") << withField(sampleRow(), "note", Json("null")) << 14
                                    << QStringLiteral("الملاحظة: لايوجد");
     QTest::newRow("no currency") << rowOf(R"({"money":"5"})") << 6 << QStringLiteral("المبلغ: 5 ");
+    QTest::newRow("amount absent") << rowOf(R"({"pay_id":"5"})") << 6 << QStringLiteral("المبلغ: —");
     // A method or currency is a few words: a long one shows its first 200
     // characters and an ellipsis, in every line it is part of.
     const QString longWord = QString(5000, QLatin1Char('m'));

@@ -877,7 +877,7 @@ private slots:
             << QStringLiteral("طريقة الدفع: فيزا") << QStringLiteral("التاريخ: yesterday") << true << false;
         QTest::newRow("absent values")
             << QByteArray(R"({"pay_id":"9"})") << QStringLiteral("الطالب: ") << QStringLiteral("قسط دراسي")
-            << QStringLiteral("المبلغ: ") << QStringLiteral("طريقة الدفع: ") << QStringLiteral("التاريخ: ") << false
+            << QStringLiteral("المبلغ: —") << QStringLiteral("طريقة الدفع: ") << QStringLiteral("التاريخ: ") << false
             << false;
     }
 

@@ -195,7 +195,8 @@ void tst_PayRecords::amountTexts_data()
                                   << QString();
     QTest::newRow("not finite") << QByteArray(R"({"money":"1e999","currency":"د.ع"})") << QStringLiteral("1e999")
                                 << QString();
-    QTest::newRow("absent") << QByteArray(R"({"currency":"د.ع"})") << QString() << QString();
+    QTest::newRow("absent") << QByteArray(R"({"currency":"د.ع"})") << QStringLiteral("—") << QString();
+    QTest::newRow("null") << QByteArray(R"({"money":null,"currency":"د.ع"})") << QStringLiteral("—") << QString();
 }
 
 void tst_PayRecords::amountTexts()

@@ -162,7 +162,7 @@ PayDetails::PayDetails(Json payment, QWidget* parent)
         QStringLiteral("تصنيف الدفعة: ") + label,
         QStringLiteral("السنة: ") + bidi::isolateLtr(shortText(record.year)),
         QStringLiteral("المبلغ: ") + (amount ? withCurrency(figure(amount, std::nullopt), QStringLiteral(" "), currency)
-                                              : bidi::isolate(shortText(record.amountStored))),
+                                              : bidi::isolate(figure(std::nullopt, record.amountStored))),
         QStringLiteral("المبلغ كتابتاً: ") + (amount ? pay::amountInWords(*amount) : QString()),
         QStringLiteral("طريقة الدفع: ")
             + bidi::isolate(shortText(record.method)),
