@@ -91,7 +91,7 @@ QWidget* insetDivider(QWidget* parent)
 } // namespace pay_details_screen
 
 PayDetails::PayDetails(Json payment, QWidget* parent)
-    : QWidget(parent), m_payment(std::move(payment)), m_record(pay::Payment::of(m_payment))
+    : QWidget(parent), m_record(pay::Payment::of(std::make_shared<const Json>(std::move(payment))))
 {
     using namespace pay_details_screen;
     setObjectName(QStringLiteral("PayDetails"));
@@ -123,8 +123,8 @@ PayDetails::PayDetails(Json payment, QWidget* parent)
     QWidget* holder = form.form;
     QVBoxLayout* column = form.column;
 
-    const Json& row = m_payment;
     const pay::Payment& record = m_record;
+    const Json& row = record.row();
     // A currency, fee type, date, year or method is a few words: more of one
     // is shown cut short, as the page lays out every line wrapped (the
     // currency four times) and a long one would hold the window.
@@ -219,9 +219,9 @@ void PayDetails::openEdit()
         return;
     const QString id = m_record.id;
     QPointer<PayDetails> self(this);
-    // The row is shared, not copied, on its way to the form: every stored
-    // text of a payment may run to megabytes.
-    auto open = [self](std::shared_ptr<const Json> payment) {
+    // The record's row is shared, not copied, on its way to the form: every
+    // stored text of a payment may run to megabytes.
+    auto open = [self](const pay::Payment& payment) {
         Navigator* navigator = self ? Navigator::of(self) : nullptr;
         if (!navigator)
             return;
@@ -234,7 +234,7 @@ void PayDetails::openEdit()
     };
     if (id.isEmpty()) {
         // Nothing to read it again by; the form cannot save such a row either.
-        open(std::make_shared<const Json>(m_payment));
+        open(m_record);
         return;
     }
     // The list's copy may be stale: the form re-sends every field, and would
@@ -257,7 +257,7 @@ void PayDetails::openEdit()
             showMessage(editGoneText(), self);
             return;
         }
-        open(current->sharedRow());
+        open(*current);
     });
 }
 
@@ -337,7 +337,7 @@ void PayDetails::_generatePdf()
             return;
         }
         if (pay::printSingleReceipt(self, *current)
-            && pay_details_screen::differs(current->row(), self->m_payment))
+            && pay_details_screen::differs(current->row(), self->m_record.row()))
             showMessage(changedText(), self);
     });
 }

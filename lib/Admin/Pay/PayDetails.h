@@ -46,7 +46,7 @@ public:
     explicit PayDetails(Json payment, QWidget* parent = nullptr);
     ~PayDetails() override;
 
-    const Json& payment() const { return m_payment; }
+    const Json& payment() const { return m_record.row(); }
     const pay::Payment& record() const { return m_record; }
     bool isBusy() const { return m_busy; }
     // Line n (1..14) as shown.
@@ -76,7 +76,7 @@ private:
     void setBusy(bool busy);
     void closeSelf();
 
-    Json m_payment;
+    // The row as handed over, read once into its record.
     pay::Payment m_record;
     PageFrame* m_frame = nullptr;
     AppButton* m_edit = nullptr;

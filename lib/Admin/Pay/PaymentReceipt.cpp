@@ -638,10 +638,7 @@ std::optional<QByteArray> combinedPaymentsPdf(const QList<Payment>& payments, QS
 
 std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error, const QString& studentId)
 {
-    QList<Payment> payments;
-    for (const Json& row : rows)
-        payments << Payment::of(row);
-    return combinedPaymentsPdf(payments, error, studentId);
+    return combinedPaymentsPdf(paymentsOf(rows), error, studentId);
 }
 
 bool printSingleReceipt(QWidget* from, const Payment& payment)
@@ -668,10 +665,7 @@ bool printCombinedPayments(QWidget* from, const QList<Payment>& payments, const 
 
 bool printCombinedReceipt(QWidget* from, const QList<Json>& rows, const QString& studentId)
 {
-    QList<Payment> payments;
-    for (const Json& row : rows)
-        payments << Payment::of(row);
-    return printCombinedPayments(from, payments, studentId);
+    return printCombinedPayments(from, paymentsOf(rows), studentId);
 }
 
 } // namespace pay
