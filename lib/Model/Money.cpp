@@ -6,7 +6,7 @@
 
 namespace pay {
 
-namespace money_text {
+namespace money_digits {
 
 // Exponents beyond this are refused: they are typing slips, and keeping them
 // would make every later sum carry hundreds of digits.
@@ -79,7 +79,7 @@ QString groupThousands(const QString& digits)
     return grouped;
 }
 
-} // namespace money_text
+} // namespace money_digits
 
 std::optional<Money> Money::parse(const QString& text)
 {
@@ -97,7 +97,7 @@ std::optional<Money> Money::parse(const QString& text)
         const QString expText = match.captured(5);
         bool ok = false;
         exponent = expText.size() <= 6 ? expText.toInt(&ok) : 0;
-        if (!ok || exponent > money_text::kMaxExponent || exponent < -money_text::kMaxExponent)
+        if (!ok || exponent > money_digits::kMaxExponent || exponent < -money_digits::kMaxExponent)
             return std::nullopt;
     }
 
@@ -108,7 +108,7 @@ std::optional<Money> Money::parse(const QString& text)
         digits.append(QString(-scale, u'0'));
         scale = 0;
     }
-    digits = money_text::stripLeadingZeros(digits.isEmpty() ? QStringLiteral("0") : digits);
+    digits = money_digits::stripLeadingZeros(digits.isEmpty() ? QStringLiteral("0") : digits);
     // Trailing fractional zeros carry no value; dropping them keeps the
     // plain form short ("100.50" → "100.5").
     while (scale > 0 && digits.size() > 1 && digits.endsWith(u'0')) {
@@ -140,13 +140,13 @@ Money& Money::operator+=(const Money& other)
     QString digits;
     bool negative = false;
     if (m_negative == other.m_negative) {
-        digits = money_text::addDigits(a, b);
+        digits = money_digits::addDigits(a, b);
         negative = m_negative;
-    } else if (money_text::compareMagnitude(a, b) >= 0) {
-        digits = money_text::subtractDigits(a, b);
+    } else if (money_digits::compareMagnitude(a, b) >= 0) {
+        digits = money_digits::subtractDigits(a, b);
         negative = m_negative;
     } else {
-        digits = money_text::subtractDigits(b, a);
+        digits = money_digits::subtractDigits(b, a);
         negative = other.m_negative;
     }
 
@@ -209,7 +209,7 @@ QString Money::roundedMagnitude() const
     }
     const QString whole = m_digits.left(m_digits.size() - m_scale);
     const bool up = m_digits.at(whole.size()) >= u'5';
-    return up ? money_text::addDigits(whole, QStringLiteral("1")) : whole;
+    return up ? money_digits::addDigits(whole, QStringLiteral("1")) : whole;
 }
 
 QString Money::roundedText() const
@@ -224,7 +224,7 @@ QString Money::roundedText() const
 QString Money::groupedText() const
 {
     const QString magnitude = roundedMagnitude();
-    const QString grouped = money_text::groupThousands(magnitude);
+    const QString grouped = money_digits::groupThousands(magnitude);
     if (m_negative && magnitude != QLatin1String("0"))
         return QStringLiteral(u"\u200E-") + grouped;
     return grouped;
@@ -240,7 +240,7 @@ QString Money::exactGroupedText() const
         return text;
     // The whole part without rounding, grouped as groupedText groups it.
     const QString whole = plain.left(point).remove(u'-');
-    text = money_text::groupThousands(whole) + u'.' + fraction;
+    text = money_digits::groupThousands(whole) + u'.' + fraction;
     if (m_negative)
         return QStringLiteral(u"\u200E-") + text;
     return text;

@@ -113,8 +113,7 @@ PayDetails::PayDetails(Json payment, QWidget* parent)
     m_delete->setIconName(QStringLiteral("delete"));
     m_delete->setAccent(kPinkAccent);
     connect(m_delete, &QPushButton::clicked, this, [this] {
-        PayDelete(m_record.student + QStringLiteral(" - ") + m_record.className,
-                  m_record.id);
+        PayDelete(m_record.student + QStringLiteral(" - ") + m_record.className, m_record.id);
     });
     m_frame->addAction(m_delete);
 
