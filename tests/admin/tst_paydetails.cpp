@@ -148,6 +148,8 @@ private slots:
     void printsWhatTheServerHoldsNow_data();
     void printsWhatTheServerHoldsNow();
     void printRefusesUnreadableRow();
+    void unreadableAnswerIsNotGone_data();
+    void unreadableAnswerIsNotGone();
     void serverReadsIdsStrictly_data();
     void serverReadsIdsStrictly();
 };
@@ -739,6 +741,40 @@ void tst_PayDetails::printRefusesUnreadableRow()
     PayDetails* page = openDetails(unreadable);
     page->_generatePdf();
     QTRY_VERIFY_WITH_TIMEOUT(message().has_value() && !message()->isEmpty(), paydetails_test::kWaitMs);
+    QTest::qWait(100);
+    QCOMPARE(m_world->navigator->depth(), 2);
+    QCOMPARE(m_world->navigator->topPage(), page);
+}
+
+// The payment read again (to print or edit it) in an answer that cannot be
+// read whole is a failed read, never "this payment no longer exists".
+void tst_PayDetails::unreadableAnswerIsNotGone_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("edit");
+    const QByteArray noNumber = R"([{"student":"أحمد علي حسن","money":"250000","currency":"د.ع"}])";
+    const QByteArray textAmount = R"([{"pay_id":"1001","student":"أحمد علي حسن","money":"مئة","currency":"د.ع"}])";
+    QTest::newRow("print, row without its number") << noNumber << false;
+    QTest::newRow("print, text where the amount is") << textAmount << false;
+    QTest::newRow("edit, row without its number") << noNumber << true;
+    QTest::newRow("edit, text where the amount is") << textAmount << true;
+}
+
+void tst_PayDetails::unreadableAnswerIsNotGone()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, edit);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    const QString checkPath = QStringLiteral("API/Admin_kw/Pay/payCheckMultiple");
+    server().setFault(checkPath, Fault{.status = 200, .body = answer});
+    PayDetails* page = openDetails(paydetails_test::sampleRow());
+    if (edit)
+        page->openEdit();
+    else
+        page->_generatePdf();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isPrinting() && !page->isOpeningEdit(), paydetails_test::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(message().has_value() && !message()->isEmpty(), paydetails_test::kWaitMs);
+    QCOMPARE(message(), std::optional<QString>(QStringLiteral("تعذرت قراءة رد الخادم")));
     QTest::qWait(100);
     QCOMPARE(m_world->navigator->depth(), 2);
     QCOMPARE(m_world->navigator->topPage(), page);
