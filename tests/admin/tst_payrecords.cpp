@@ -53,6 +53,10 @@ private slots:
     void feeState();
     void notes_data();
     void notes();
+    void recordFigures_data();
+    void recordFigures();
+    void readablePayments_data();
+    void readablePayments();
 
     void totals_data();
     void totals();
@@ -252,6 +256,84 @@ void tst_PayRecords::notes()
     QCOMPARE(value.has_value(), hasNote);
     if (hasNote)
         QCOMPARE(*value, note);
+}
+
+// ---- The record ---------------------------------------------------------
+
+// A figure the row lacks stays absent, never 0, and so does what is worked
+// out of it; one that does not read keeps its text.
+void tst_PayRecords::recordFigures_data()
+{
+    QTest::addColumn<QByteArray>("rowText");
+    QTest::addColumn<QString>("cost");       // plainText; "absent", or "raw:<text>"
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("remaining");  // plainText or "absent"
+    QTest::newRow("both") << QByteArray(R"({"cost":"700000","total_paid_by_student":"250000.5"})")
+                          << QStringLiteral("700000.0") << QStringLiteral("250000.5") << QStringLiteral("449999.5");
+    QTest::newRow("numbers") << QByteArray(R"({"cost":0.3,"total_paid_by_student":0.1})") << QStringLiteral("0.3")
+                             << QStringLiteral("0.1") << QStringLiteral("0.2");
+    QTest::newRow("cost absent") << QByteArray(R"({"total_paid_by_student":"250000"})") << QStringLiteral("absent")
+                                 << QStringLiteral("250000.0") << QStringLiteral("absent");
+    QTest::newRow("paid null") << QByteArray(R"({"cost":"100","total_paid_by_student":null})")
+                               << QStringLiteral("100.0") << QStringLiteral("absent") << QStringLiteral("absent");
+    QTest::newRow("cost zero is a figure") << QByteArray(R"({"cost":"0","total_paid_by_student":"5"})")
+                                           << QStringLiteral("0.0") << QStringLiteral("5.0") << QStringLiteral("-5.0");
+    QTest::newRow("cost unreadable") << QByteArray(R"({"cost":"n/a","total_paid_by_student":"5"})")
+                                     << QStringLiteral("raw:n/a") << QStringLiteral("5.0") << QStringLiteral("absent");
+}
+
+void tst_PayRecords::recordFigures()
+{
+    QFETCH(QByteArray, rowText);
+    QFETCH(QString, cost);
+    QFETCH(QString, paid);
+    QFETCH(QString, remaining);
+    const pay::Payment payment = pay::Payment::of(json::parse(QByteArrayView(rowText)).value());
+    const auto shown = [](const std::optional<pay::Money>& amount, const std::optional<QString>& stored) {
+        if (amount)
+            return amount->plainText();
+        return stored ? QStringLiteral("raw:") + *stored : QStringLiteral("absent");
+    };
+    QCOMPARE(shown(payment.cost, payment.costStored), cost);
+    QCOMPARE(shown(payment.paid, payment.paidStored), paid);
+    const std::optional<pay::Money> left = payment.remaining();
+    QCOMPARE(left ? left->plainText() : QStringLiteral("absent"), remaining);
+}
+
+// What a read hands over as payments: every row with its number (a whole
+// number) and an amount that reads, or the whole answer is refused.
+void tst_PayRecords::readablePayments_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("texts") << QByteArray(R"([{"pay_id":"1001","money":"250000"}])") << true;
+    QTest::newRow("numbers") << QByteArray(R"([{"pay_id":1001,"money":250000.5}])") << true;
+    QTest::newRow("empty list") << QByteArray("[]") << true;
+    QTest::newRow("no number") << QByteArray(R"([{"pay_id":"1","money":"1"},{"money":"250000"}])") << false;
+    QTest::newRow("null number") << QByteArray(R"([{"pay_id":null,"money":"250000"}])") << false;
+    QTest::newRow("empty number") << QByteArray(R"([{"pay_id":"","money":"250000"}])") << false;
+    QTest::newRow("text number") << QByteArray(R"([{"pay_id":"abc","money":"250000"}])") << false;
+    QTest::newRow("negative number") << QByteArray(R"([{"pay_id":-4,"money":"250000"}])") << false;
+    QTest::newRow("fraction number") << QByteArray(R"([{"pay_id":4.5,"money":"250000"}])") << false;
+    QTest::newRow("no amount") << QByteArray(R"([{"pay_id":"1001"}])") << false;
+    QTest::newRow("text amount") << QByteArray(R"([{"pay_id":"1001","money":"مئة"}])") << false;
+    QTest::newRow("amount a list") << QByteArray(R"([{"pay_id":"1001","money":[1]}])") << false;
+    QTest::newRow("not a row") << QByteArray(R"([{"pay_id":"1001","money":"1"},5])") << false;
+    QTest::newRow("not a list") << QByteArray(R"({"pay_id":"1001","money":"1"})") << false;
+}
+
+void tst_PayRecords::readablePayments()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, read);
+    std::optional<Json> parsed = json::parse(QByteArrayView(answer));
+    QVERIFY(parsed);
+    const Json sent = *parsed;
+    const std::optional<Json> rows = pay::paymentRows(std::move(*parsed));
+    QCOMPARE(rows.has_value(), read);
+    // Read rows are handed over as they came.
+    if (rows)
+        QCOMPARE(*rows, sent);
 }
 
 // ---- Money --------------------------------------------------------------
