@@ -111,6 +111,8 @@ const QList<Row>& rows()
         {"payment, note stored as the text null", "payment", "null text"},
         {"payment, no method, no type, no currency", "payment", "no details"},
         {"payment, note with CR LF, no-break space, line separator", "payment", "odd note"},
+        {"payment, amount with trailing zeros, currency with blanks", "payment", "amount as written"},
+        {"payment, amount as a JSON number", "payment", "number amount"},
         {"class, zero and empty fees", "class", "zero fees"},
         {"calendar, Latin and Arabic, seconds", "calendar", "whole"},
         {"announcement, two lines", "announcement", "announcement"},
@@ -598,6 +600,12 @@ TestRoundTrip::Sent TestRoundTrip::payment(const QString& variant)
                 stored->erase(key);
         } else if (variant == QLatin1String("odd note")) {
             (*stored)["note"] = json::toStd(kOddText);
+        } else if (variant == QLatin1String("amount as written")) {
+            // The record reads 275000.5; the form sends what was stored.
+            (*stored)["money"] = "275000.50";
+            (*stored)["currency"] = " د.ع ";
+        } else if (variant == QLatin1String("number amount")) {
+            (*stored)["money"] = 275000.5;
         }
         // What the server holds when the edit opens (a save then changes it).
         sent.expected = {{"id", "1001"}};

@@ -99,6 +99,8 @@ QString PayEdit::fallbackYear()
 
 PayEdit::PayEdit(Json payment, QWidget* parent) : PayEdit(std::make_shared<const Json>(std::move(payment)), parent) {}
 
+PayEdit::PayEdit(const pay::Payment& payment, QWidget* parent) : PayEdit(payment.sharedRow(), parent) {}
+
 PayEdit::PayEdit(std::shared_ptr<const Json> shared, QWidget* parent)
     : QWidget(parent), m_payment(shared ? std::move(shared) : std::make_shared<const Json>())
 {
