@@ -54,6 +54,19 @@ struct Host {
     AppScope* scope = nullptr;
 };
 
+// A stored text in a growing edit box on host, shown.
+StoredTextEdit* shownInGrowingBox(Host& host, const QString& stored)
+{
+    host.widget.resize(600, 900);
+    auto* edit = new StoredTextEdit;
+    auto* box = new form_pieces::EditBox(edit, QStringLiteral("الوصف"), QStringLiteral("notes"), 24, &host.widget);
+    box->setGeometry(0, 0, 600, 800);
+    box->growWithText();
+    edit->setStoredText(stored);
+    host.widget.show();
+    return edit;
+}
+
 // The card's look drawn at once over its whole height, at ratio device
 // pixels per pixel: its shadow layers in the light theme, the rounded shape
 // and, in the light theme, its outline.
@@ -87,6 +100,7 @@ QImage cardDrawnAtOnce(const Card& card, const QColor& page, qreal ratio)
 } // namespace designtest
 
 using designtest::Host;
+using designtest::shownInGrowingBox;
 
 class TestDesign : public QObject {
     Q_OBJECT
@@ -299,15 +313,9 @@ void TestDesign::dropDownListLaysOutCutTitles()
 void TestDesign::storedTextEditMovesBetweenParts()
 {
     Host host(false, Qt::RightToLeft);
-    host.widget.resize(600, 900);
-    auto* edit = new StoredTextEdit;
-    auto* box = new form_pieces::EditBox(edit, QStringLiteral("الوصف"), QStringLiteral("notes"), 24, &host.widget);
-    box->setGeometry(0, 0, 600, 800);
-    box->growWithText();
     const qsizetype limit = StoredTextEdit::kShownLimit;
     const QString stored = QString(limit, QLatin1Char('a')) + QString(limit, QLatin1Char('b')) + QStringLiteral("cc");
-    edit->setStoredText(stored);
-    host.widget.show();
+    StoredTextEdit* edit = shownInGrowingBox(host, stored);
     QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
 
     auto* bar = edit->findChild<QWidget*>(QStringLiteral("storedTextPartBar"));
@@ -360,15 +368,9 @@ void TestDesign::storedTextEditMovesBetweenParts()
 void TestDesign::storedTextEditCountsPartsAfterAnEdit()
 {
     Host host(false, Qt::RightToLeft);
-    host.widget.resize(600, 900);
-    auto* edit = new StoredTextEdit;
-    auto* box = new form_pieces::EditBox(edit, QStringLiteral("الوصف"), QStringLiteral("notes"), 24, &host.widget);
-    box->setGeometry(0, 0, 600, 800);
-    box->growWithText();
     // 12,000 characters: three parts of at most 5,000.
     const QString stored = QStringLiteral("كلمة ").repeated(2400);
-    edit->setStoredText(stored);
-    host.widget.show();
+    StoredTextEdit* edit = shownInGrowingBox(host, stored);
     QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
     auto* number = edit->findChild<QLabel*>(QStringLiteral("storedTextPartNumber"));
     auto* next = edit->findChild<AppButton*>(QStringLiteral("storedTextNextPart"));
