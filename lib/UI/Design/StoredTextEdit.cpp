@@ -326,14 +326,33 @@ bool StoredTextEdit::isEdited() const
     // Every other part is as shown: the shown one tells.
     if (!m_otherPartEdited)
         return partChanged();
-    return wholeText() != m_shownText;
+    // Part by part, without joining a text of millions of characters at
+    // each key the user presses.
+    qsizetype at = 0;
+    for (qsizetype index = 0; index < m_parts.size(); ++index) {
+        const QString part = index == m_index ? partText() : m_parts.at(index);
+        if (QStringView(m_shownText).sliced(at, qMin(part.size(), m_shownText.size() - at)) != part)
+            return true;
+        at += part.size();
+    }
+    return at != m_shownText.size();
 }
 
 bool StoredTextEdit::holdsStoredText() const
 {
     if (!m_hasRead)
         return m_parts.size() == 1 && document()->isEmpty();
-    return sendBack() == m_read.stored();
+    if (!isEdited())
+        return true;
+    // Changed, and yet perhaps the stored text itself (a stored "null" shown
+    // empty and typed back, a text replaced by the same).
+    const std::optional<QString>& stored = m_read.stored();
+    if (!stored)
+        return false;
+    qsizetype size = 0;
+    for (qsizetype index = 0; index < m_parts.size(); ++index)
+        size += index == m_index ? partText().size() : m_parts.at(index).size();
+    return size == stored->size() && wholeText() == *stored;
 }
 
 std::optional<QString> StoredTextEdit::sendBack() const
