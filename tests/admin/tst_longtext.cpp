@@ -16,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QTextCursor>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -107,9 +108,9 @@ void tst_longtext::boxShowsSeveralLines()
 
     // A click on a letter of the third sentence, in sight, puts the caret
     // before it.
-    if (auto* scroll = qobject_cast<QScrollArea*>(area))
-        scroll->ensureWidgetVisible(edit, 0, 0);
-    QVERIFY(QRect(edit->mapTo(area->viewport(), QPoint(0, 0)), edit->size()).intersects(area->viewport()->rect()));
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(bar->value() + edit->mapTo(area->viewport(), QPoint(0, 0)).y());
+    QTRY_VERIFY(area->viewport()->rect().contains(QRect(edit->mapTo(area->viewport(), QPoint(0, 0)), edit->size())));
     QTextCursor letter(edit->document());
     letter.setPosition(int(edit->toPlainText().indexOf(QStringLiteral("#0002 ")) + 1));
     const QRect before = edit->cursorRect(letter);

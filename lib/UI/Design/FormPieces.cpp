@@ -143,6 +143,8 @@ void EditBox::growWithText(int leastLines)
 {
     m_grows = true;
     m_leastLines = qMax(1, leastLines);
+    // Shown once the text runs past the page's room.
+    design::useThinScrollBars(m_edit);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMinimumHeight(AppScope::themeOf(this).tokens.controlHeight + 4);
@@ -248,10 +250,15 @@ void EditBox::fitToText()
     m_edit->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     // Room as well for what the editor keeps under or over its text (the
     // bar of a long text's parts), outside its viewport.
-    const int kept = qMax(0, m_edit->contentsRect().height() - m_edit->viewport()->height());
+    const int kept = stored ? stored->partBarHeight()
+                            : qMax(0, m_edit->contentsRect().height() - m_edit->viewport()->height());
     const int height = metrics.lineSpacing() * lines + int(2 * m_edit->document()->documentMargin()) + 4 + kept;
     if (m_edit->height() != height)
         m_edit->setFixedHeight(height);
+    // A page short of room would otherwise squeeze the box down to its
+    // least height, over the editor's lines.
+    const QMargins margins = layout()->contentsMargins();
+    setMinimumHeight(qMax(AppScope::themeOf(this).tokens.controlHeight + 4, height + margins.top() + margins.bottom()));
 }
 
 void EditBox::refreshIcon()

@@ -3,12 +3,12 @@
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/StoredTextEdit.h"
+#include "UI/Design/ThinScrollBars.h"
 #include "Widget/OverlayDialog.h"
+#include "Widget/TextDirectionFollower.h"
 #include "localization/Languages.h"
 
 #include <QBoxLayout>
-#include <QTextDocument>
-#include <QTextOption>
 
 namespace long_text {
 
@@ -23,16 +23,16 @@ OverlayDialog* showWhole(const QString& title, const QString& text, QWidget* con
     viewer->setAccessibleName(title);
     viewer->setReadOnly(true);
     viewer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // Each paragraph in its own direction.
-    QTextOption option = viewer->document()->defaultTextOption();
-    option.setTextDirection(Qt::LayoutDirectionAuto);
-    viewer->document()->setDefaultTextOption(option);
     viewer->setStoredText(text);
+    // The viewer runs the way its text does, whatever the page's language.
+    followTextDirection(viewer);
     // Most of the window's height: many lines in sight, the dialog's title
     // and button still on screen.
     const QWidget* window = context ? context->window() : nullptr;
     viewer->setMinimumHeight(qMax(160, window ? window->height() * 3 / 5 : 400));
-    viewer->setMinimumWidth(320);
+    // As wide as the dialog grows, less its margins, on a narrow window too.
+    viewer->setMinimumWidth(qBound(200, window ? window->width() - 160 : 480, 480));
+    design::useThinScrollBars(viewer);
     dialog->setContent(viewer);
     AppButton* close = dialog->addAction(texts.choose(QStringLiteral("Close"), QStringLiteral("إغلاق")),
                                          QStringLiteral("longTextClose"));
