@@ -200,6 +200,19 @@ private:
     qint64 m_longest = 0;
 };
 
+// The iteration's time: the longest block watch saw; then page is closed
+// off the clock.
+void reportAndClose(benchmark::State& state, const TurnWatch& watch, QWidget* page)
+{
+    const qint64 longest = watch.longest();
+    state.SetIterationTime(double(longest) / 1000.0);
+    state.counters["longest_block_ms"] = double(longest);
+    state.PauseTiming();
+    delete page;
+    bench::settle(20);
+    state.ResumeTiming();
+}
+
 // Until the server has been quiet for a second (at most two minutes).
 int settleUntilQuiet(const ServerThread& server)
 {
@@ -360,13 +373,7 @@ void BM_OpenEditFormOnLongText(benchmark::State& state, const FormMaker& make)
         QWidget* page = form();
         world.show(page);
         bench::settle(500);
-        const qint64 longest = watch.longest();
-        state.SetIterationTime(double(longest) / 1000.0);
-        state.counters["longest_block_ms"] = double(longest);
-        state.PauseTiming();
-        delete page;
-        bench::settle(20);
-        state.ResumeTiming();
+        reportAndClose(state, watch, page);
     }
 }
 
@@ -423,13 +430,7 @@ void BM_LongNote(benchmark::State& state, bool type)
             }
         }
         bench::settle(300);
-        const qint64 longest = watch.longest();
-        state.SetIterationTime(double(longest) / 1000.0);
-        state.counters["longest_block_ms"] = double(longest);
-        state.PauseTiming();
-        delete page;
-        bench::settle(20);
-        state.ResumeTiming();
+        reportAndClose(state, watch, page);
     }
 }
 
