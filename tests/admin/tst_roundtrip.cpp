@@ -1173,16 +1173,19 @@ void TestRoundTrip::storedTextKeepsWhatWasNotTyped_data()
 {
     QTest::addColumn<int>("part");
     QTest::addColumn<QString>("marker"); // the caret is put right after it
-    QTest::addColumn<QString>("keys");   // "\n": Enter, "\b": Backspace
-    QTest::addColumn<QString>("typed");  // what the stored text gains after the marker
-    QTest::addColumn<int>("erased");     // how many stored characters before the caret go
+    QTest::addColumn<QString>("keys");   // "\n": Enter, "\b": Backspace, "<": Home
+    QTest::addColumn<QString>("typed");  // what the stored text gains where the caret ends
+    QTest::addColumn<int>("erased");     // how many stored characters before it go
+    QTest::addColumn<int>("back");       // how many stored characters before the marker's end it ends
     // Every part holds "\r\n", U+2028 and U+00A0 in each of its sentences.
-    QTest::newRow("typed in part 2") << 2 << "#0100" << "Y" << "Y" << 0;
-    QTest::newRow("typed in part 3") << 3 << "#0170" << "abc" << "abc" << 0;
-    QTest::newRow("line end typed in part 2: the text's own") << 2 << "#0100" << "\n" << "\r\n" << 0;
-    QTest::newRow("erased in part 2") << 2 << "#0100" << "\b" << "" << 1;
-    QTest::newRow("typed and erased back in part 2") << 2 << "#0100" << "YZ\b\b" << "" << 0;
-    QTest::newRow("typed in part 1") << 1 << "#0010" << "Y" << "Y" << 0;
+    QTest::newRow("typed in part 2") << 2 << "#0100" << "Y" << "Y" << 0 << 0;
+    QTest::newRow("typed in part 3") << 3 << "#0170" << "abc" << "abc" << 0 << 0;
+    QTest::newRow("line end typed in part 2: the text's own") << 2 << "#0100" << "\n" << "\r\n" << 0 << 0;
+    QTest::newRow("erased in part 2") << 2 << "#0100" << "\b" << "" << 1 << 0;
+    // The caret at the line's start: one Backspace takes the whole "\r\n".
+    QTest::newRow("line end erased in part 2") << 2 << "#0100" << "<\b" << "" << 2 << 5;
+    QTest::newRow("typed and erased back in part 2") << 2 << "#0100" << "YZ\b\b" << "" << 0 << 0;
+    QTest::newRow("typed in part 1") << 1 << "#0010" << "Y" << "Y" << 0 << 0;
 }
 
 // An edit in one part of a long text sends back the stored text with only
@@ -1194,9 +1197,10 @@ void TestRoundTrip::storedTextKeepsWhatWasNotTyped()
     QFETCH(QString, keys);
     QFETCH(QString, typed);
     QFETCH(int, erased);
+    QFETCH(int, back);
     const QString stored = admintest::longStoredText(15000);
     QString expected = stored;
-    const qsizetype at = stored.indexOf(marker) + marker.size();
+    const qsizetype at = stored.indexOf(marker) + marker.size() - back;
     expected.replace(at - erased, erased, typed);
 
     StoredTextEdit edit;
@@ -1216,6 +1220,8 @@ void TestRoundTrip::storedTextKeepsWhatWasNotTyped()
             QTest::keyClick(&edit, Qt::Key_Return);
         else if (key == QLatin1Char('\b'))
             QTest::keyClick(&edit, Qt::Key_Backspace);
+        else if (key == QLatin1Char('<'))
+            QTest::keyClick(&edit, Qt::Key_Home);
         else
             QTest::keyClicks(&edit, QString(key));
     }
