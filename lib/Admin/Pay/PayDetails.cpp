@@ -13,6 +13,7 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
+#include "UI/Design/LongTextView.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -185,6 +186,7 @@ PayDetails::PayDetails(Json payment, QWidget* parent)
         if (i == 9)
             column->addWidget(insetDivider(holder));
     }
+    long_text::addWholeTextButton(column, QStringLiteral("الملاحظة"), pay::noteOf(row).value_or(QString()), kShownTextLimit);
     column->addWidget(insetDivider(holder));
 
     m_print = new AppButton(AppButton::Filled, printText(), holder);

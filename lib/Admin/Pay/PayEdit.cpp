@@ -185,8 +185,7 @@ PayEdit::PayEdit(std::shared_ptr<const Json> shared, QWidget* parent)
     // A note stored as the text "null" shows empty and goes back as stored.
     const std::optional<QString> storedNote = pay::valueText(payment, "note");
     m_note->setStoredText(storedNote, pay::noteOf(storedNote).value_or(QString()));
-    const int lineHeight = m_note->fontMetrics().lineSpacing();
-    noteBox->setFixedHeight(lineHeight * kNoteLines + 2 * tokens.spaceL);
+    noteBox->growWithText(kNoteLines);
     column->addWidget(noteBox);
 
     m_save = new AppButton(AppButton::Filled, saveText(), holder);
