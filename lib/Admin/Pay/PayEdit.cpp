@@ -21,6 +21,7 @@
 #include "UI/Navigator.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/TextDirectionFollower.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,9 +180,8 @@ PayEdit::PayEdit(std::shared_ptr<const Json> shared, QWidget* parent)
     m_note->setObjectName(QStringLiteral("payEditNote"));
     m_note->setAccessibleName(noteLabel());
     m_note->setTabChangesFocus(true);
-    QTextOption option = m_note->document()->defaultTextOption();
-    option.setTextDirection(Qt::LayoutDirectionAuto);
-    m_note->document()->setDefaultTextOption(option);
+    // Right to left for Arabic, left to right for a note in Latin letters.
+    followTextDirection(m_note);
     // A note stored as the text "null" shows empty and goes back as stored.
     const std::optional<QString> storedNote = pay::valueText(payment, "note");
     m_note->setStoredText(storedNote, pay::noteOf(storedNote).value_or(QString()));
