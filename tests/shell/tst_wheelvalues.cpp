@@ -15,8 +15,6 @@
 
 #include "Admin/Attendance/CourseFormSheet.h"
 #include "Admin/Attendance/CourseManage.h"
-#include "Admin/Attendance/ReportScreen.h"
-#include "Admin/Attendance/TeacherReportTab.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "TestMain.h"
@@ -219,12 +217,8 @@ private slots:
     void reportTeachersTab()
     {
         REQUIRE_STARTED(start({.role = QStringLiteral("admin")}), "the local school server");
-        auto* report = static_cast<ReportScreen*>(screens::make(QStringLiteral("ReportScreen")));
+        QWidget* report = openReportTeachersTab();
         QVERIFY(report);
-        showAndSettle(report);
-        QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), 10000);
-        report->setCurrentTab(2);
-        QVERIFY(report->teacherTab());
         wheelAll(report, QStringLiteral("ReportScreen/teachers"));
     }
 
