@@ -192,7 +192,7 @@ private slots:
         for (const walk::Page& page : walk::builderPages(true))
             QTest::newRow(qPrintable(page.name)) << page.role << QStringLiteral("builder") << page.name;
         // The shell's pages: the main pages and the account page.
-        for (int main = 0; main < walk::kMainPages; ++main) {
+        for (int main = 0; main < walk::mainPages(); ++main) {
             const QString key = QStringLiteral("main") + QString::number(main);
             QTest::newRow(qPrintable(key)) << QStringLiteral("student") << QStringLiteral("shell") << key;
         }
