@@ -24,4 +24,5 @@ target_sources(appgui PRIVATE
   UI/Design/ThinScrollBars.cpp UI/Design/ThinScrollBars.h
   UI/Design/MenuPlacement.cpp UI/Design/MenuPlacement.h
   UI/Design/ToolTipPlacement.cpp UI/Design/ToolTipPlacement.h
+  UI/Design/WheelValues.cpp UI/Design/WheelValues.h
 )

@@ -5,6 +5,7 @@
 #include "RegisteredScreens.h"
 
 #include "Account.h"
+#include "Admin/Attendance/ReportScreen.h"
 #include "Admin/RisingSheet.h"
 #include "Admin/StudentDetails.h"
 #include "Services/Scheduler.h"
@@ -226,6 +227,21 @@ QWidget* WalkFixture::openGradeReportTicked(int paintMs)
         return nullptr;
     QTest::qWait(paintMs);
     return page;
+}
+
+QWidget* WalkFixture::openReportTeachersTab(int paintMs)
+{
+    auto* report = qobject_cast<ReportScreen*>(screens::make(QStringLiteral("ReportScreen")));
+    if (!report)
+        return nullptr;
+    showAndSettle(report);
+    if (!waitShown([report] { return !report->isLoading(); }, "the attendance reports", 10000))
+        return nullptr;
+    report->setCurrentTab(2);
+    if (!report->teacherTab())
+        return nullptr;
+    QTest::qWait(paintMs);
+    return report;
 }
 
 StudentSheet* WalkFixture::openDetailsSheet(const QString& screen, const QString& button, int paintMs)

@@ -147,6 +147,9 @@ protected:
     account::StudentSwitcher* openStudentSwitcher(int paintMs = 100);
     // The grade report (the page) with its first exam ticked.
     QWidget* openGradeReportTicked(int paintMs = 100);
+    // The attendance reports with their teachers tab shown (its picker
+    // lists the courses' teachers).
+    QWidget* openReportTeachersTab(int paintMs = 100);
     // The details sheet the button named button opens on the registered
     // list screen.
     StudentSheet* openDetailsSheet(const QString& screen, const QString& button, int paintMs = 100);

@@ -30,6 +30,7 @@
 #include "utils/lookup_lists.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
@@ -313,6 +314,19 @@ public:
         row->addLayout(column, 1);
     }
     QCheckBox* checkBox() const { return m_check; }
+
+    // A tick changes the card in place: the list keeps its cards, its
+    // scroll position and the focus (a rebuild moved the focus along every
+    // card it hid, scrolling the list to its end).
+    void setTicked(bool ticked)
+    {
+        if (ticked == m_ticked)
+            return;
+        m_ticked = ticked;
+        setProperty("ticked", ticked);
+        m_check->setChecked(ticked);
+        update();
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -809,7 +823,7 @@ void examDegreeReport::toggleExam(int examId)
     else
         m_ticked.append(examId);
     noteSelection(before);
-    refreshSelection();
+    refreshTicks();
     refreshAppBar();
 }
 
@@ -820,7 +834,7 @@ void examDegreeReport::clearSelection()
     // Cleared on purpose: nothing is left to ask about.
     if (before > 0)
         noteSelection(before);
-    refreshSelection();
+    refreshTicks();
     refreshAppBar();
 }
 
@@ -1058,6 +1072,20 @@ void examDegreeReport::refreshSelection()
     refreshBuildButton();
 }
 
+void examDegreeReport::refreshTicks()
+{
+    using namespace exam_degree_report;
+    // The focus leaves the row of ticked exams before it is rebuilt: a
+    // hidden focus moves on to the next widget, which may lie anywhere in
+    // the list.
+    if (m_selectedRow->isAncestorOf(QApplication::focusWidget()))
+        m_examScroll->setFocus(Qt::OtherFocusReason);
+    refreshSelectedBar();
+    for (QWidget* card : m_examList->findChildren<QWidget*>(QStringLiteral("reportExamCard"), Qt::FindDirectChildrenOnly))
+        static_cast<ExamCard*>(card)->setTicked(m_ticked.contains(card->property("examId").toInt()));
+    refreshBuildButton();
+}
+
 void examDegreeReport::refreshChipRow()
 {
     using namespace exam_degree_report;
@@ -1139,7 +1167,7 @@ void examDegreeReport::refreshExamList()
     for (const StudentExam& exam : shown) {
         const int id = exam.examId;
         list->addWidget(new ExamCard(exam, m_ticked.contains(id), [this, id] {
-            // The card goes with the rebuild: toggle once the click is over.
+            // The card may go with a rebuild: toggle once the click is over.
             QMetaObject::invokeMethod(this, [this, id] { toggleExam(id); }, Qt::QueuedConnection);
         }, m_examList));
     }
