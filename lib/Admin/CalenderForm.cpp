@@ -421,13 +421,10 @@ void CalenderForm::AddcCalender_Code(const QString& title, const QString& start,
             showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
             break;
         case net::AnswerOutcome::Failure:
-            // The reason is the client's few words, never the answer's body.
-            showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + QLatin1Char(' ')
-                                + answer.reason),
-                        self);
+            showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح\n ") + net::failureWords(answer)), self);
             break;
         case net::AnswerOutcome::Unknown:
-            showMessage(net::unknownText(answer.url), self);
+            showMessage(net::unknownText(answer), self);
             break;
         }
         self->setSaving(false);

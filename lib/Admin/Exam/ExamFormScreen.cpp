@@ -431,17 +431,17 @@ void ExamFormScreen::save()
 
     const double fullMark = exam_text::parseDegree(m_fullMark->text()).value_or(100.0);
     QPointer<ExamFormScreen> self(this);
-    auto done = [self](const Json& answer) {
+    auto done = [self](const net::AdminAnswer& answer) {
         if (!self)
             return;
         self->m_saving = false;
         self->refreshSaveButton();
-        const bool success = ExamApi::isSuccess(answer);
+        const bool success = answer.succeeded();
         Navigator* navigator = Navigator::of(self);
         // A success closes the form at once: its message stays over the
         // navigator, above the list it returns to.
         QWidget* host = success && navigator ? static_cast<QWidget*>(navigator) : self.data();
-        exam_ui::showToast(host, ExamApi::messageOf(answer), success);
+        exam_ui::showAnswer(host, answer);
         emit self->saveFinished(success);
         if (success && navigator)
             navigator->pop(true);

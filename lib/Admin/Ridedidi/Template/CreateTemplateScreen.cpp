@@ -1761,8 +1761,10 @@ void CreateTemplateScreen::save()
             const Json* message = json::member(*result.value, "message");
             text = message && !message->is_null() ? plan_json::printed(*message) : QStringLiteral("فشل حفظ القالب");
         } else if (result.error.kind == plans::PlanError::Kind::Unknown) {
-            // Sent whole without an answer: the template may be saved; the form stays.
-            text = result.error.message;
+            // The template may be saved: told apart from a failure; the form stays.
+            attendance_ui::showNotice(self, result.error.message);
+            emit self->saveFinished(false);
+            return;
         } else {
             // No readable answer: nothing is known to be saved, the form stays.
             text = QStringLiteral("فشل حفظ القالب: ") + result.error.userText();
