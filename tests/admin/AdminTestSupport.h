@@ -299,10 +299,13 @@ inline void deletionAnswerRows(bool bodyReadFirst, const QString& path)
     const QString connection = QStringLiteral("تاكد من الاتصال بالانترنيت");
     QTest::newRow("200 error false") << 0 << QByteArray(R"({"error":false})") << 200 << done << true;
     QTest::newRow("200 error true") << 0 << QByteArray(R"({"error":true,"msg":"x"})") << 200 << QString() << false;
-    QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << failed << false;
-    QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << failed << false;
-    // Taken with an answer nobody can read: the deletion may have been made.
-    QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << net::unknownText(path) << false;
+    // Taken with an answer that does not say, or that nobody can read: the
+    // deletion may have been made.
+    QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << net::unknownText(path, true)
+                                       << false;
+    QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << net::unknownText(path, true)
+                                       << false;
+    QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << net::unknownText(path, true) << false;
     // Any 2xx is a stored deletion.
     QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << done << true;
     QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << connection << false;
