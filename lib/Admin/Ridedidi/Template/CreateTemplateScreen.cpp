@@ -1565,8 +1565,9 @@ void CreateTemplateScreen::loadTemplateInto(int templateId, bool asCopy)
             const template_editor::LoadedTemplate loaded = template_editor::readTemplate(*result.value, asCopy);
             // What was read before a failure stays in the form.
             if (loaded.templateRead) {
-                m_nameField->setText(loaded.name);
-                m_descriptionField->setText(loaded.description);
+                // Sent back as read until the user changes them.
+                m_nameField->setStoredText(loaded.name);
+                m_descriptionField->setStoredText(loaded.description);
             }
             if (loaded.typeRead) {
                 m_state.templateType = loaded.type;
@@ -1790,8 +1791,8 @@ void CreateTemplateScreen::save()
         request.createdBy = session().userLoginId;
         request.deadline = m_deadline;
         request.deadlineChanged = m_deadlineChanged;
-        request.description = m_descriptionField->text().trimmed();
-        request.nameEn = trimmedName;
+        request.description = m_descriptionField->sendBackTrimmed();
+        request.nameEn = m_nameField->sendBackTrimmed();
         request.sections = drafts;
         request.templateId = *m_editId;
         request.templateType = m_state.templateType;
