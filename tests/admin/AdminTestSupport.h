@@ -24,6 +24,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -113,6 +114,24 @@ inline std::optional<Json> postAndRead(const QString& path, const FormBody& form
     if (!QTest::qWaitFor([&done] { return done; }, timeoutMs) || reply.status != 200)
         return std::nullopt;
     return json::parse(QByteArrayView(reply.body));
+}
+
+// What a page says when the server answered a change with something that
+// does not say whether it was made: it may be stored, and place is the list
+// to check.
+inline QString answeredUnknownText(const QString& place)
+{
+    return QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده، وقد يكون التغيير قد حُفظ. تحقق من %1 قبل المحاولة مرة أخرى.")
+        .arg(place);
+}
+
+// Whether text holds a Latin letter: the pages' own words about a failure
+// are Arabic, so one is a word of the program's (an exception, a reason).
+inline bool hasLatin(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
 }
 
 inline QString plain(QString text)
