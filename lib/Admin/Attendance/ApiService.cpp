@@ -132,8 +132,7 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
                    path = QUrl(url).path()](const net::Reply& reply) {
         // A change sent whole without a readable answer (none, or a 2xx
         // that is not JSON) may be stored.
-        const bool unknown = reply.unknown()
-            || (reply.answered() && reply.status >= 200 && reply.status <= 299 && !reply.json());
+        const bool unknown = net::unreadableOutcome(reply);
         if (page.gone()) {
             std::optional<Json> decoded;
             if (reply.answered())

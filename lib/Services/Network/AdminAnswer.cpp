@@ -244,6 +244,11 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     return failure(status, QStringLiteral("unknown rule"));
 }
 
+bool unreadableOutcome(const Reply& reply)
+{
+    return reply.unknown() || (reply.answered() && admin_answer::twoHundreds(reply.status) && !reply.json());
+}
+
 QString unknownText(const QString& url, bool answered)
 {
     // The first fragment of the path that names the place to look.

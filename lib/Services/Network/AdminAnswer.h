@@ -87,6 +87,11 @@ struct AdminAnswer {
 
 AdminAnswer readAnswer(const Reply& reply, AnswerRule rule);
 
+// For a write whose answer no rule reads (its own verdict): whether the
+// change may have been made with nothing readable to tell: sent whole
+// without an answer, or a 2xx whose body is not JSON.
+bool unreadableOutcome(const Reply& reply);
+
 // What a screen tells when a write's outcome is unknown: that no answer
 // came (or, answered, that the answer could not be read), that the change
 // may have been saved, and where to look (by the request's path: the
