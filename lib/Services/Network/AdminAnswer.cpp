@@ -46,24 +46,31 @@ AdminAnswer withoutMarker(int status, const QString& reason)
     return answer;
 }
 
-// The "error" rule on a decoded answer: a map whose "error" is a JSON
-// boolean, false on success.
-AdminAnswer readErrorFlag(int status, Json body)
+// A decoded answer whose verdict is the JSON boolean under key: a success
+// when it equals success, a refusal otherwise; its messageKey (a text or a
+// number) handed on.
+AdminAnswer readBooleanVerdict(int status, Json body, const char* key, bool success, const char* messageKey)
 {
     if (!json::isRow(body))
         return withoutMarker(status, QStringLiteral("answer not a map"));
-    const Json* error = json::member(body, "error");
-    if (!error || !error->is_boolean())
-        return withoutMarker(status, QStringLiteral("\"error\" not a boolean"));
+    const Json* verdict = json::member(body, key);
+    if (!verdict || !verdict->is_boolean())
+        return withoutMarker(status, QStringLiteral("\"%1\" not a boolean").arg(QLatin1String(key)));
     AdminAnswer answer;
     answer.status = status;
-    answer.outcome = error->get<bool>() ? AnswerOutcome::Refused : AnswerOutcome::Success;
+    answer.outcome = verdict->get<bool>() == success ? AnswerOutcome::Success : AnswerOutcome::Refused;
     if (answer.outcome == AnswerOutcome::Refused)
         answer.reason = QStringLiteral("refused");
-    if (const Json* message = json::member(body, "msg"))
+    if (const Json* message = json::member(body, messageKey))
         answer.message = json::scalarText(*message);
     answer.body = std::move(body);
     return answer;
+}
+
+// The "error" rule: "error" false on success.
+AdminAnswer readErrorFlag(int status, Json body)
+{
+    return readBooleanVerdict(status, std::move(body), "error", false, "msg");
 }
 
 // The branch and exam requests' answer: {"status": "success" | other,
@@ -94,18 +101,7 @@ AdminAnswer readStatusField(int status, Json body)
 // number}, under any status.
 AdminAnswer readSuccessFlag(int status, Json body)
 {
-    const Json* verdict = json::isRow(body) ? json::member(body, "success") : nullptr;
-    if (!verdict || !verdict->is_boolean())
-        return withoutMarker(status, QStringLiteral("\"success\" not a boolean"));
-    AdminAnswer answer;
-    answer.status = status;
-    answer.outcome = verdict->get<bool>() ? AnswerOutcome::Success : AnswerOutcome::Refused;
-    if (answer.outcome == AnswerOutcome::Refused)
-        answer.reason = QStringLiteral("refused");
-    if (const Json* message = json::member(body, "message"))
-        answer.message = json::scalarText(*message);
-    answer.body = std::move(body);
-    return answer;
+    return readBooleanVerdict(status, std::move(body), "success", true, "message");
 }
 
 // The push answer: {"status": "ok" | other, "message": text or number}; a
