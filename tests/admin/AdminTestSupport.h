@@ -134,6 +134,20 @@ inline bool hasLatin(const QString& text)
     });
 }
 
+// A stored text of at least length characters as a long note reads:
+// numbered sentences in Arabic and English, each with a no-break space and
+// a line separator, each line ended by "\r\n". "#0150" and the like mark
+// places to type at.
+inline QString longStoredText(qsizetype length)
+{
+    QString text;
+    for (int n = 0; text.size() < length; ++n) {
+        text += QStringLiteral("#%1 الدفعة\u00A0الأولى من القسط الدراسي\u2028first instalment, paid in cash.\r\n")
+                    .arg(n, 4, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
 inline QString plain(QString text)
 {
     for (char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069', u'\u200E', u'\u200F'})

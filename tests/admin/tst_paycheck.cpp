@@ -387,7 +387,14 @@ void tst_PayCheck::payCheckAnswers_data()
     QTest::newRow("unknown number") << QByteArray("987654") << QString() << PayCheck::unknownText();
     QTest::newRow("empty list") << QByteArray("1001") << QStringLiteral("[]") << PayCheck::unknownText();
     QTest::newRow("null") << QByteArray("1001") << QStringLiteral("null") << PayCheck::unknownText();
-    QTest::newRow("list of a number") << QByteArray("1001") << QStringLiteral("[5]") << PayCheck::unknownText();
+    // What is not a list of payments is a failure, never "no such payment"
+    // nor a payment to open.
+    const QString unreadable = QStringLiteral("تعذرت قراءة رد الخادم");
+    QTest::newRow("list of a number") << QByteArray("1001") << QStringLiteral("[5]") << unreadable;
+    QTest::newRow("row without its number")
+        << QByteArray("1001") << QStringLiteral(R"([{"student":"X","money":"100","currency":"د.ع"}])") << unreadable;
+    QTest::newRow("text where the amount is")
+        << QByteArray("1001") << QStringLiteral(R"([{"pay_id":"1001","student":"X","money":"مئة"}])") << unreadable;
     QTest::newRow("404") << QByteArray("1001") << QStringLiteral("404") << PayCheck::connectionText();
     QTest::newRow("dropped connection") << QByteArray("1001") << QStringLiteral("drop") << PayCheck::connectionText();
     QTest::newRow("not JSON") << QByteArray("1001") << QStringLiteral("garbage") << PayCheck::noCodeText();

@@ -120,6 +120,8 @@ const QList<Row>& rows()
         {"payment, note stored as the text null", "payment", "null text"},
         {"payment, no method, no type, no currency", "payment", "no details"},
         {"payment, note with CR LF, no-break space, line separator", "payment", "odd note"},
+        {"payment, amount with trailing zeros, currency with blanks", "payment", "amount as written"},
+        {"payment, amount as a JSON number", "payment", "number amount"},
         {"class, zero and empty fees", "class", "zero fees"},
         {"calendar, Latin and Arabic, seconds", "calendar", "whole"},
         {"announcement, two lines", "announcement", "announcement"},
@@ -380,6 +382,10 @@ private slots:
     void everyEditFormHasRows();
     void storedTextField_data();
     void storedTextField();
+    void storedTextKeepsWhatWasNotTyped_data();
+    void storedTextKeepsWhatWasNotTyped();
+    void storedTextCutsWhereAReaderSees_data();
+    void storedTextCutsWhereAReaderSees();
     void storedLineField_data();
     void storedLineField();
     void passwordThatDoesNotDecrypt_data();
@@ -649,6 +655,12 @@ TestRoundTrip::Sent TestRoundTrip::payment(const QString& variant)
         } else if (edged(variant)) {
             (*stored)["note"] = json::toStd(kEdged);
             (*stored)["currency"] = " د.ع ";
+        } else if (variant == QLatin1String("amount as written")) {
+            // The record reads 275000.5; the form sends what was stored.
+            (*stored)["money"] = "275000.50";
+            (*stored)["currency"] = " د.ع ";
+        } else if (variant == QLatin1String("number amount")) {
+            (*stored)["money"] = 275000.5;
         }
         // What the server holds when the edit opens (a save then changes it).
         sent.expected = {{"id", "1001"}};
@@ -1155,7 +1167,9 @@ void TestRoundTrip::storedTextField_data()
     QString crlf = QString(limit - 1, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(limit, QLatin1Char('b'));
     QString pair = QString(limit - 1, QLatin1Char('a')) + QString::fromUtf16(u"\U0001F600") + QString(limit, QLatin1Char('c'));
     QTest::newRow("odd text, untouched") << true << odd << "" << false << odd;
-    QTest::newRow("odd text, edited") << true << odd << "prepend" << false << "-edited";
+    // Only the typed letter changes: line ends, line separators and no-break
+    // spaces elsewhere go back as stored.
+    QTest::newRow("odd text, edited") << true << odd << "prepend" << false << QStringLiteral("X") + odd;
     QTest::newRow("long, CR LF at the cut, untouched") << true << crlf << "" << true << crlf;
     QTest::newRow("long, CR LF at the cut, edited") << true << crlf << "prepend" << true << QStringLiteral("X") + crlf;
     QTest::newRow("long, two halves at the cut, edited") << true << pair << "prepend" << true << QStringLiteral("X") + pair;
@@ -1226,16 +1240,144 @@ void TestRoundTrip::storedTextField()
     const std::optional<QString> back = edit.sendBack();
     if (sent == QLatin1String("-")) {
         QVERIFY(!back);
-    } else if (sent == QLatin1String("-edited")) {
-        // An edited field sends what the user sees and changed.
-        QVERIFY(back);
-        QCOMPARE(*back, edit.toPlainText());
-        QVERIFY(back->startsWith(QLatin1Char('X')));
     } else {
         QVERIFY(back);
         QCOMPARE(back->size(), sent.size());
         QVERIFY(*back == sent);
     }
+}
+
+void TestRoundTrip::storedTextKeepsWhatWasNotTyped_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("marker"); // the caret is put right after it
+    QTest::addColumn<QString>("keys");   // "\n": Enter, "\b": Backspace, "<": Home
+    QTest::addColumn<QString>("typed");  // what the stored text gains where the caret ends
+    QTest::addColumn<int>("erased");     // how many stored characters before it go
+    QTest::addColumn<int>("back");       // how many stored characters before the marker's end it ends
+    // Every part holds "\r\n", U+2028 and U+00A0 in each of its sentences.
+    QTest::newRow("typed in part 2") << 2 << "#0100" << "Y" << "Y" << 0 << 0;
+    QTest::newRow("typed in part 3") << 3 << "#0170" << "abc" << "abc" << 0 << 0;
+    QTest::newRow("line end typed in part 2: the text's own") << 2 << "#0100" << "\n" << "\r\n" << 0 << 0;
+    QTest::newRow("erased in part 2") << 2 << "#0100" << "\b" << "" << 1 << 0;
+    // The caret at the line's start: one Backspace takes the whole "\r\n".
+    QTest::newRow("line end erased in part 2") << 2 << "#0100" << "<\b" << "" << 2 << 5;
+    QTest::newRow("typed and erased back in part 2") << 2 << "#0100" << "YZ\b\b" << "" << 0 << 0;
+    QTest::newRow("typed in part 1") << 1 << "#0010" << "Y" << "Y" << 0 << 0;
+}
+
+// An edit in one part of a long text sends back the stored text with only
+// the user's change: before and after walking the parts.
+void TestRoundTrip::storedTextKeepsWhatWasNotTyped()
+{
+    QFETCH(int, part);
+    QFETCH(QString, marker);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QFETCH(int, erased);
+    QFETCH(int, back);
+    const QString stored = admintest::longStoredText(15000);
+    QString expected = stored;
+    const qsizetype at = stored.indexOf(marker) + marker.size() - back;
+    expected.replace(at - erased, erased, typed);
+
+    StoredTextEdit edit;
+    edit.setStoredText(stored);
+    const int parts = edit.partCount();
+    QVERIFY(parts >= 3);
+    for (int shown = 1; shown < part; ++shown)
+        QVERIFY(edit.showNextPart());
+    const qsizetype inPart = edit.toPlainText().indexOf(marker);
+    QVERIFY2(inPart >= 0, "the marker is not in the part shown");
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(int(inPart + marker.size()));
+    edit.setTextCursor(cursor);
+    edit.setFocus();
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\n'))
+            QTest::keyClick(&edit, Qt::Key_Return);
+        else if (key == QLatin1Char('\b'))
+            QTest::keyClick(&edit, Qt::Key_Backspace);
+        else if (key == QLatin1Char('<'))
+            QTest::keyClick(&edit, Qt::Key_Home);
+        else
+            QTest::keyClicks(&edit, QString(key));
+    }
+    QCOMPARE(edit.isEdited(), expected != stored);
+    QCOMPARE(edit.holdsStoredText(), expected == stored);
+    QCOMPARE(edit.partNumber(), part);
+    for (int walk = 0; walk < 2; ++walk) {
+        const std::optional<QString> back = edit.sendBack();
+        QVERIFY(back);
+        QCOMPARE(back->size(), expected.size());
+        QVERIFY2(*back == expected, qPrintable(QStringLiteral("first difference at %1").arg([&] {
+                     qsizetype i = 0;
+                     while (i < back->size() && back->at(i) == expected.at(i))
+                         ++i;
+                     return i;
+                 }())));
+        while (edit.showNextPart()) {
+        }
+        while (edit.showPreviousPart()) {
+        }
+    }
+    QCOMPARE(edit.partCount(), parts);
+}
+
+void TestRoundTrip::storedTextCutsWhereAReaderSees_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("lineEnds");  // line ends in stored
+    QTest::addColumn<bool>("atWords");  // every part but the last ends after a space
+    const qsizetype limit = StoredTextEdit::kShownLimit;
+    QTest::newRow("letter and its marks at the cut")
+        << QString(limit - 1, QLatin1Char('a')) + QString::fromUtf16(u"\u0628\u0651\u064E") + QString(limit, QLatin1Char('c'))
+        << 0 << false;
+    QTest::newRow("marks of a letter across the cut")
+        << QString(limit - 2, QLatin1Char('a')) + QString::fromUtf16(u"\u0628\u0651\u064E\u0652") + QString(limit, QLatin1Char('c'))
+        << 0 << false;
+    QTest::newRow("CR LF at the cut") << QString(limit - 1, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(limit, QLatin1Char('b'))
+                                      << 1 << false;
+    QTest::newRow("joined emoji at the cut")
+        << QString(limit - 3, QLatin1Char('a')) + QString::fromUtf16(u"\U0001F469\u200D\U0001F469\u200D\U0001F467")
+               + QString(limit, QLatin1Char('c'))
+        << 0 << false;
+    QTest::newRow("Arabic words") << QStringLiteral("كلمةٌ مشكولةٌ ").repeated(1000) << 0 << true;
+}
+
+// A long text is cut into parts where a reader sees a break: a letter keeps
+// its marks, a "\r\n" stays whole, joined emoji stay joined, and between
+// words where there are words.
+void TestRoundTrip::storedTextCutsWhereAReaderSees()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, lineEnds);
+    QFETCH(bool, atWords);
+    StoredTextEdit edit;
+    edit.setStoredText(stored);
+    QVERIFY(edit.isPartShown());
+    const auto joins = [](QChar c) {
+        return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_SpacingCombining
+               || c.category() == QChar::Mark_Enclosing || c.isLowSurrogate() || c.unicode() == 0x200D;
+    };
+    int separators = 0;
+    QString before;
+    do {
+        const QString part = edit.document()->toRawText();
+        QVERIFY(!part.isEmpty());
+        QVERIFY(part.size() <= StoredTextEdit::kShownLimit);
+        separators += int(part.count(QChar::ParagraphSeparator));
+        if (!before.isEmpty()) {
+            QVERIFY2(!joins(part.front()), qPrintable(QStringLiteral("a part starts with U+%1")
+                                                          .arg(part.front().unicode(), 4, 16, QLatin1Char('0'))));
+            QVERIFY(!before.back().isHighSurrogate() && before.back().unicode() != 0x200D);
+            if (atWords)
+                QVERIFY(before.back().isSpace());
+        }
+        before = part;
+    } while (edit.showNextPart());
+    QCOMPARE(separators, lineEnds);
+    QCOMPARE(edit.sendBack(), std::optional<QString>(stored));
 }
 
 void TestRoundTrip::storedLineField_data()

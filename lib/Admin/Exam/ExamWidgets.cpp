@@ -516,8 +516,9 @@ void TypeChip::paintEvent(QPaintEvent*)
     }
     painter.setFont(labelFont());
     // The type's hue, as deep (or as light, in the dark theme) as its text
-    // needs on the tint over the page.
-    painter.setPen(m_selected ? design::readableOn(m_colour, design::over(fill, theme.pageBackground))
+    // needs on the tint over the page and over the card it may lie on.
+    painter.setPen(m_selected ? design::readableOn(design::readableOn(m_colour, design::over(fill, theme.pageBackground)),
+                                                   design::over(fill, design::over(theme.cardColor, theme.pageBackground)))
                               : theme.scheme->onSurface);
     painter.drawText(rect(), Qt::AlignCenter, shownButtonText(text()));
 }

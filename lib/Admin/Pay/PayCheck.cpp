@@ -2,6 +2,7 @@
 
 #include "Admin/Admin_Page.h"
 #include "Admin/Pay/QRScannerScreen.h"
+#include "Model/Payment.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
@@ -237,8 +238,12 @@ void PayCheck::qr_check(const QString& text, Origin origin)
     net::ReadRequest request;
     request.url = net::apiAddress(kCheckPath);
     request.form = form;
-    // null is the server's "no such payment", as an empty list is.
-    request.unwrap = [](Json&& answer) { return net::keepRows(answer.is_null() ? Json::array() : std::move(answer)); };
+    // null is the server's "no such payment", as an empty list is. A row
+    // without its number or with an amount that does not read is no payment
+    // to show: the answer is a failure, never "no such payment".
+    request.unwrap = [](Json&& answer) {
+        return pay::paymentRows(answer.is_null() ? Json::array() : std::move(answer));
+    };
     net::read(this, std::move(request), [this, origin](net::ReadAnswer& answer) {
         if (answer.rows()) {
             openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"),

@@ -45,11 +45,11 @@ QString currency() { return QStringLiteral(" د.ع"); }
 QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
 // Pairs and percentages read left to right ("0 / 3", "47.0%").
 QString ltr(const QString& text) { return bidi::isolateLtr(text); }
-// The amount rounded half away from zero and grouped; "غير مقروء" for one
+// The amount as the receipt prints it (exact, grouped); "غير مقروء" for one
 // the server sent unreadable.
 QString money(const pay::Money& amount, bool read = true)
 {
-    return read ? amount.groupedText() : pay_dashboard::unreadableText();
+    return read ? pay_dashboard::moneyText(amount) : pay_dashboard::unreadableText();
 }
 QString withCurrency(const QString& amount, bool read) { return read ? amount + currency() : amount; }
 

@@ -99,6 +99,8 @@ QString PayEdit::fallbackYear()
 
 PayEdit::PayEdit(Json payment, QWidget* parent) : PayEdit(std::make_shared<const Json>(std::move(payment)), parent) {}
 
+PayEdit::PayEdit(const pay::Payment& payment, QWidget* parent) : PayEdit(payment.sharedRow(), parent) {}
+
 PayEdit::PayEdit(std::shared_ptr<const Json> shared, QWidget* parent)
     : QWidget(parent), m_payment(shared ? std::move(shared) : std::make_shared<const Json>())
 {
@@ -183,8 +185,7 @@ PayEdit::PayEdit(std::shared_ptr<const Json> shared, QWidget* parent)
     // A note stored as the text "null" shows empty and goes back as stored.
     const std::optional<QString> storedNote = pay::valueText(payment, "note");
     m_note->setStoredText(storedNote, pay::noteOf(storedNote).value_or(QString()));
-    const int lineHeight = m_note->fontMetrics().lineSpacing();
-    noteBox->setFixedHeight(lineHeight * kNoteLines + 2 * tokens.spaceL);
+    noteBox->growWithText(kNoteLines);
     column->addWidget(noteBox);
 
     m_save = new AppButton(AppButton::Filled, saveText(), holder);

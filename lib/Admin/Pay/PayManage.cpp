@@ -556,7 +556,7 @@ QList<Json> PayManage::selectedRows() const
     for (const QString& id : m_selected) {
         const auto found = m_selectedRows.constFind(id);
         if (found != m_selectedRows.constEnd())
-            rows.append(*found);
+            rows.append(found->row());
     }
     return rows;
 }
@@ -585,7 +585,9 @@ void PayManage::startPaymentsLoad(const QString& url)
     refreshState();
     net::ReadRequest request;
     request.url = url;
-    request.unwrap = net::keepRows;
+    // Every row a payment with its number and an amount that reads, or the
+    // read fails (with its retry): no row is guessed at or left out.
+    request.unwrap = pay::paymentRows;
     // The load before this one is dropped: its answers can no longer arrive.
     net::read(this, m_paymentsRead, std::move(request), [this, url](net::ReadAnswer& answer) {
         if (answer.failed()) {
@@ -600,7 +602,7 @@ void PayManage::startPaymentsLoad(const QString& url)
             if (m_stale)
                 showMessage(m_failureText, this);
         } else {
-            m_payments = answer.takeRows();
+            m_payments = pay::paymentsOf(answer.takeRows());
             m_paymentsFor = url;
             m_listStudent = m_loadingFor;
             m_loading = answer.cached;
@@ -738,7 +740,11 @@ void PayManage::showAll()
 
 void PayManage::refresh()
 {
-    getData(false);
+    // Before the hub lists anything there is nothing to read again: the
+    // pickers say how to get a list.
+    if (!m_single && m_lastAddress.isEmpty())
+        return;
+    reloadShown();
 }
 
 void PayManage::reloadShown()
@@ -762,9 +768,9 @@ void PayManage::toggleSelectionMode()
     refreshSelection();
 }
 
-void PayManage::toggleSelected(const Json& row)
+void PayManage::toggleSelected(const pay::Payment& row)
 {
-    const QString id = pay::payId(row);
+    const QString id = row.id;
     const qsizetype before = m_selected.size();
     if (m_selected.removeOne(id)) {
         m_selectedRows.remove(id);
@@ -844,14 +850,14 @@ void PayManage::openEntry(const QVariantMap& arguments)
     });
 }
 
-void PayManage::openDetails(const Json& row)
+void PayManage::openDetails(const pay::Payment& row)
 {
     // In selection mode a tap only ticks.
     if (m_selecting) {
         toggleSelected(row);
         return;
     }
-    const QVariantMap arguments{{QStringLiteral("paymentJson"), screens::rowValue(row)}};
+    const QVariantMap arguments{{QStringLiteral("paymentJson"), screens::rowValue(row.row())}};
     if (!screens::has(QStringLiteral("PayDetails"))) {
         openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"), arguments);
         return;
@@ -911,11 +917,11 @@ void PayManage::rebuildCards()
     }
     // Cards follow the add-for-student button.
     int at = m_column->indexOf(m_addForStudent) + 1;
-    for (const Json& row : std::as_const(m_payments)) {
-        const QString id = pay::payId(row);
+    for (const pay::Payment& row : std::as_const(m_payments)) {
+        const QString& id = row.id;
         auto* card = new PaymentCard(row, m_selecting, m_selected.contains(id), column);
-        connect(card, &PaymentCard::toggleRequested, this, [this, card] { toggleSelected(card->row()); });
-        connect(card, &PaymentCard::detailsRequested, this, [this, card] { openDetails(card->row()); });
+        connect(card, &PaymentCard::toggleRequested, this, [this, card] { toggleSelected(card->payment()); });
+        connect(card, &PaymentCard::detailsRequested, this, [this, card] { openDetails(card->payment()); });
         m_column->insertWidget(at++, card);
         // A selected payment that is listed again is remembered as now listed.
         if (m_selectedRows.contains(id))

@@ -81,15 +81,13 @@ QString anyTeacher()
     return QStringLiteral("أي معلم");
 }
 
-QLabel* caption(const QString& text, QWidget* parent, const QColor& colour = kGrey)
+// colour as deep (or as light, in the dark theme) as a text needs to read on
+// context's page and on its cards.
+QColor readable(const QColor& colour, const QWidget* context)
 {
-    auto* label = plainLabel(text, parent);
-    label->setWordWrap(true);
-    label->setFont(withPixelSize(label->font(), AppScope::themeOf(parent).tokens.textCaption));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
+    const ThemeData& theme = AppScope::themeOf(context);
+    return design::readableOn(design::readableOn(colour, theme.pageBackground),
+                              design::over(theme.cardColor, theme.pageBackground));
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)
@@ -98,6 +96,44 @@ void setTextColour(QWidget* widget, const QColor& colour)
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
+}
+
+// A caption is made before it joins its page, so it takes its colour from
+// the theme it is shown in, each time it is shown.
+class CaptionColour : public QObject {
+public:
+    static CaptionColour& instance()
+    {
+        static auto* filter = new CaptionColour(QCoreApplication::instance());
+        return *filter;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
+            auto* label = static_cast<QWidget*>(watched);
+            template_editor::setTextColour(label, readable(label->property(kProperty).value<QColor>(), label));
+        }
+        return false;
+    }
+
+public:
+    static constexpr const char* kProperty = "captionColour";
+
+private:
+    using QObject::QObject;
+};
+
+QLabel* caption(const QString& text, QWidget* parent, const QColor& colour = kGrey)
+{
+    auto* label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    label->setFont(withPixelSize(label->font(), AppScope::themeOf(parent).tokens.textCaption));
+    label->setProperty(CaptionColour::kProperty, colour);
+    template_editor::setTextColour(label, readable(colour, parent));
+    label->installEventFilter(&CaptionColour::instance());
+    return label;
 }
 
 // A label over a control, with an optional caption under it.
@@ -263,7 +299,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
+        // Deep enough for the white number to read on it.
+        painter.setBrush(design::readableOn(m_colour, Qt::white));
         painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
         painter.setPen(Qt::white);
         QFont font = painter.font();
@@ -851,7 +888,7 @@ void CreateTemplateScreen::refreshDates()
         ed::setTextColour(m_deadlineText, theme.scheme->onSurface);
     } else {
         m_deadlineText->setText(QStringLiteral("بلا موعد نهائي"));
-        ed::setTextColour(m_deadlineText, ed::kGrey);
+        ed::setTextColour(m_deadlineText, ed::readable(ed::kGrey, this));
     }
     m_deadlineClear->setVisible(m_deadline.has_value());
     if (QWidget* sign = m_deadlineText->parentWidget()->findChild<QWidget*>(QStringLiteral("deadlineCalendarSign")))
@@ -861,7 +898,7 @@ void CreateTemplateScreen::refreshDates()
         ed::setTextColour(m_weekText, theme.scheme->onSurface);
     } else {
         m_weekText->setText(QStringLiteral("لم يُحدَّد (يُفترض الأسبوع الحالي)"));
-        ed::setTextColour(m_weekText, ed::kGrey);
+        ed::setTextColour(m_weekText, ed::readable(ed::kGrey, this));
     }
 }
 
@@ -1059,7 +1096,7 @@ QWidget* CreateTemplateScreen::buildCollapsedHeader(int index)
     title->setFont(withPixelSize(title->font(), theme.tokens.textLabel, QFont::Bold));
     title->setTextInteractionFlags(Qt::NoTextInteraction);
     if (name.isEmpty())
-        ed::setTextColour(title, ed::kDarkOrange);
+        ed::setTextColour(title, ed::readable(ed::kDarkOrange, this));
     texts->addWidget(title);
     QLabel* subtitle = noFields ? ed::caption(QStringLiteral("بلا حقول"), tap, ed::kDarkOrange)
                                 : ed::caption(QString::number(section.fields.size()) + QStringLiteral(" حقول • ")
