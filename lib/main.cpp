@@ -457,7 +457,14 @@ void updateFcmTokenAndCheckSession(std::function<void()> done)
             finish(done);
             return;
         }
-        if (reply.status != 200) {
+        if (reply.status == 401) {
+            // The session has ended at the server: signed out as any read's
+            // 401 signs out; the screens see the cleared session.
+            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("session ended"));
+            services().signOut([done, finish] { finish(done); });
+            return;
+        }
+        if (reply.status < 200 || reply.status > 299) {
             net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("refused"));
             finish(done);
             return;

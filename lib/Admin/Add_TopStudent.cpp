@@ -251,7 +251,7 @@ void Add_TopStudent::save()
         }
         qDebug().noquote() << "res.statusCode=" << answer.status;
         const bool added = admin_cards::reportAnswer(answer, self, QStringLiteral("تم ألاضافة بنجاح"),
-                                                     QStringLiteral("لم يتم حفظ بنجاح\n ") + answer.reason);
+                                                     QStringLiteral("لم يتم حفظ بنجاح\n ") + net::failureWords(answer));
         self->setSaving(false);
         // Added: the same student is not added again until something changes.
         if (added)

@@ -647,11 +647,11 @@ void GradeAddForm::AddDegree_Code(const QString& title, const QString& student, 
             finishUpload(self, QStringLiteral("تاكد من الاتصال بالانترنيت"));
             return;
         case net::AnswerOutcome::Failure:
-            finishUpload(self, QStringLiteral("لم يتم حفظ بنجاح\n ") + answer.reason);
+            finishUpload(self, QStringLiteral("لم يتم حفظ بنجاح\n ") + net::failureWords(answer));
             return;
         case net::AnswerOutcome::Unknown:
             // No push: the file may not be stored.
-            finishUpload(self, net::unknownText(answer.url));
+            finishUpload(self, net::unknownText(answer));
             return;
         }
     });
@@ -711,7 +711,7 @@ void GradeAddForm::AddReport_Code(const QString& title, const QString& student, 
             finishUpload(self, failureText);
             return;
         case net::AnswerOutcome::Unknown:
-            finishUpload(self, net::unknownText(answer.url));
+            finishUpload(self, net::unknownText(answer));
             return;
         }
     }, [self](qint64 sent, qint64 total) {
@@ -826,7 +826,7 @@ void GradeEditForm::edit(const QString& fileId, const QString& title, const QStr
             finish(self, QStringLiteral("لم يتم حفظ التعديلات"), false);
             return;
         case net::AnswerOutcome::Unknown:
-            finish(self, net::unknownText(answer.url), false);
+            finish(self, net::unknownText(answer), false);
             return;
         }
     });

@@ -455,7 +455,7 @@ void StudentForm::save()
         : EncryptData::encryptSalsa20(values.password);
     if (!password) {
         // Passwords leave only encrypted; without the cipher nothing is sent.
-        showMessage(m_kind == Kind::Add ? StudentAdd::failedPrefix() + QStringLiteral("cipher unavailable")
+        showMessage(m_kind == Kind::Add ? StudentAdd::failedPrefix() + QStringLiteral("تعذر تشفير كلمة المرور")
                                         : StudentEdit::failedText(),
                     this);
         emit saveFinished();
@@ -504,7 +504,7 @@ void StudentForm::readSaveAnswer(const net::AdminAnswer& answer)
     const bool adding = m_kind == Kind::Add;
     const bool saved = admin_cards::reportAnswer(
         answer, this, adding ? StudentAdd::savedText() : StudentEdit::savedText(),
-        adding ? StudentAdd::failedPrefix() + answer.reason : StudentEdit::failedText());
+        adding ? StudentAdd::failedPrefix() + net::failureWords(answer) : StudentEdit::failedText());
     if (saved && adding) {
         // Ready for the next student of the same class.
         m_name->setText(QString());

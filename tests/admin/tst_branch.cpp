@@ -473,7 +473,7 @@ void tst_Branch::updateAnswers_data()
     malformed.malformed = true;
     malformed.times = 1;
     // Taken with an answer nobody can read: the branch may be switched.
-    QTest::newRow("not JSON") << false << ServerFault{malformed} << std::optional<QString>(net::unknownText(kBranchPath))
+    QTest::newRow("not JSON") << false << ServerFault{malformed} << std::optional<QString>(net::unknownText(kBranchPath, true))
                               << false << first;
     QTest::newRow("no connection") << false << ServerFault{dropped()}
                                    << std::optional<QString>(net::unknownText(kBranchPath)) << false << first;

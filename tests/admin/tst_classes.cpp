@@ -175,9 +175,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << QByteArray(R"({"error": true})") << 200 << QString();
-        QTest::newRow("no error key") << QByteArray(R"({"ok": 1})") << 200 << QStringLiteral("لم يتم حفظ التعديلات");
+        // Answered without saying whether it was stored: it may be.
+        QTest::newRow("no error key") << QByteArray(R"({"ok": 1})") << 200
+                                      << admintest::answeredUnknownText(QStringLiteral("قائمة الصفوف"));
         QTest::newRow("error not a boolean") << QByteArray(R"({"error": "false"})") << 200
-                                             << QStringLiteral("لم يتم حفظ التعديلات");
+                                             << admintest::answeredUnknownText(QStringLiteral("قائمة الصفوف"));
         QTest::newRow("server error") << QByteArray(R"({"error": false})") << 500
                                       << QStringLiteral("تاكد من الاتصال بالانترنيت");
     }

@@ -383,10 +383,11 @@ private slots:
         const QList<Case> cases = {
             {"200 false", 200, "{\"error\": false}", "success"},
             {"200 true", 200, "{\"error\": true}", "silent"},
-            {"200 false as text", 200, "{\"error\": \"false\"}", "failure"},
-            {"200 missing", 200, "{}", "failure"},
-            // Taken with an answer nobody can read: the change may be stored.
-            {"not JSON", -1, {}, "unknown"},
+            // Answered without saying, or with what nobody can read: the
+            // change may be stored.
+            {"200 false as text", 200, "{\"error\": \"false\"}", "answered"},
+            {"200 missing", 200, "{}", "answered"},
+            {"not JSON", -1, {}, "answered"},
             // Any 2xx is a stored change.
             {"201", 201, "{\"error\": false}", "success"},
             {"404", 404, "{\"error\": false}", "status"},
@@ -456,6 +457,8 @@ private slots:
             QCOMPARE(message.value_or(QString()), QStringLiteral("تاكد من الاتصال بالانترنيت"));
         } else if (outcome == QLatin1String("unknown")) {
             QCOMPARE(message.value_or(QString()), net::unknownText(path));
+        } else if (outcome == QLatin1String("answered")) {
+            QCOMPARE(message.value_or(QString()), admintest::answeredUnknownText(QStringLiteral("شريط الأخبار")));
         } else {
             QVERIFY(message.has_value());
             if (operation == QLatin1String("add"))

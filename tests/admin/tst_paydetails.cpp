@@ -310,15 +310,17 @@ void tst_PayDetails::deleteAnswers_data()
     QTest::newRow("200 error false") << PayFault{admintest::answer(R"({"error": false})")}
                                      << std::optional<QString>(PayDetails::deletedText()) << true;
     QTest::newRow("200 error true") << PayFault{admintest::answer(R"({"error": true})")} << none << false;
+    // Answered without saying whether it was deleted: it may be.
+    const QString deleteUnknown = net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Delete"), true);
     QTest::newRow("no error key") << PayFault{admintest::answer(R"({"msg": "x"})")}
-                                  << std::optional<QString>(PayDetails::notDeletedText()) << false;
+                                  << std::optional<QString>(deleteUnknown) << false;
     QTest::newRow("error not boolean") << PayFault{admintest::answer(R"({"error": "false"})")}
-                                       << std::optional<QString>(PayDetails::notDeletedText()) << false;
+                                       << std::optional<QString>(deleteUnknown) << false;
     QTest::newRow("500") << PayFault{admintest::answer(R"({"error": false})", 500)}
                          << std::optional<QString>(QStringLiteral("تاكد من الاتصال بالانترنيت")) << false;
     // Taken with an answer nobody can read: the payment may be deleted.
     QTest::newRow("not JSON") << PayFault{admintest::notJson()}
-                              << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Delete"))) << false;
+                              << std::optional<QString>(deleteUnknown) << false;
     QTest::newRow("no connection") << PayFault{admintest::dropped()}
                                    << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Delete"))) << false;
 }
@@ -532,7 +534,6 @@ void tst_PayDetails::editAnswers_data()
     QTest::addColumn<std::optional<QString>>("expected");
     QTest::addColumn<bool>("closes");
 
-    const std::optional<QString> failed(PayEdit::failedText());
     QTest::newRow("error false") << PayFault{admintest::answer(R"({"error": false})")}
                                  << std::optional<QString>(PayEdit::savedText()) << true;
     QTest::newRow("error false on 500") << PayFault{admintest::answer(R"({"error": false})", 500)}
@@ -541,10 +542,12 @@ void tst_PayDetails::editAnswers_data()
                                       << std::optional<QString>(QStringLiteral("السنة مغلقة")) << false;
     QTest::newRow("refused without msg") << PayFault{admintest::answer(R"({"error": true})")}
                                          << std::optional<QString>() << false;
-    QTest::newRow("error not boolean") << PayFault{admintest::answer(R"({"error": 0})")} << failed << false;
-    // Taken with an answer nobody can read: the edit may be stored.
+    // Answered without saying, or with what cannot be read: the edit may be stored.
+    QTest::newRow("error not boolean") << PayFault{admintest::answer(R"({"error": 0})")}
+                                       << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"), true))
+                                       << false;
     QTest::newRow("not JSON") << PayFault{admintest::notJson()}
-                              << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"))) << false;
+                              << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"), true)) << false;
     QTest::newRow("no connection") << PayFault{admintest::dropped()} << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"))) << false;
 }
 

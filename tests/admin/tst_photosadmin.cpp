@@ -722,7 +722,7 @@ private slots:
                                                 << false;
             QTest::addRow("%s: 200 \"false\"", kind)
                 << deleting << 0 << QByteArray(R"({"error":"false"})") << 200
-                << (deleting ? QStringLiteral("لم يتم حذف بنجاح") : QStringLiteral("لم يتم حفظ التعديلات")) << false;
+                << admintest::answeredUnknownText(QStringLiteral("معرض الصور")) << false;
             QTest::addRow("%s: 500", kind) << deleting << 0 << QByteArray(R"({"error":false})") << 500
                                            << QStringLiteral("تاكد من الاتصال بالانترنيت") << false;
             QTest::addRow("%s: no connection", kind)
@@ -893,7 +893,7 @@ private slots:
         QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << QStringLiteral("تم اضافة الصور بنجاح");
         QTest::newRow("500") << 0 << QByteArray(R"({"error":false})") << 500 << QStringLiteral("لم يتم حفظ بنجاح");
         // Taken with an answer nobody can read: the pictures may be stored.
-        QTest::newRow("not json") << 0 << QByteArray("stored") << 200 << net::unknownText(QStringLiteral("API/Admin_kw/Photos/Photos_Add"));
+        QTest::newRow("not json") << 0 << QByteArray("stored") << 200 << net::unknownText(QStringLiteral("API/Admin_kw/Photos/Photos_Add"), true);
         QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Photos/Photos_Add"));
     }
 

@@ -679,19 +679,23 @@ void tst_StudentForms::saveAnswers_data()
 
     using admintest::answer;
     using studentforms_test::FormFault;
-    const QString addFailed = StudentAdd::failedPrefix();
-    const QString editFailed = StudentEdit::failedText();
     const QString connection = StudentForm::connectionText();
     QTest::newRow("add, refused") << FormKind::Add << FormFault{answer(R"({"error": true})")} << QStringLiteral("-");
     QTest::newRow("edit, refused") << FormKind::Edit << FormFault{answer(R"({"error": true})")} << QStringLiteral("-");
     QTest::newRow("add, status 500") << FormKind::Add << FormFault{answer(R"({"error": false})", 500)} << connection;
     QTest::newRow("edit, status 500") << FormKind::Edit << FormFault{answer(R"({"error": false})", 500)} << connection;
     // Taken with an answer nobody can read: the student may be stored.
-    QTest::newRow("add, not JSON") << FormKind::Add << FormFault{admintest::notJson()} << net::unknownText(studentforms_test::kAddPath);
-    QTest::newRow("edit, not JSON") << FormKind::Edit << FormFault{admintest::notJson()} << net::unknownText(studentforms_test::kEditPath);
-    QTest::newRow("add, error not a boolean") << FormKind::Add << FormFault{answer(R"({"error": "false"})")}
-                                              << addFailed + QStringLiteral("\"error\" not a boolean");
-    QTest::newRow("edit, error not a boolean") << FormKind::Edit << FormFault{answer(R"({"error": 0})")} << editFailed;
+    // Answered with what cannot be read, or without saying: the student
+    // may be stored, and the list says.
+    const QString unknown = admintest::answeredUnknownText(QStringLiteral("قائمة الطلاب"));
+    QTest::newRow("add, not JSON") << FormKind::Add << FormFault{admintest::notJson()} << unknown;
+    QTest::newRow("edit, not JSON") << FormKind::Edit << FormFault{admintest::notJson()} << unknown;
+    QTest::newRow("add, error not a boolean") << FormKind::Add << FormFault{answer(R"({"error": "false"})")} << unknown;
+    QTest::newRow("edit, error not a boolean") << FormKind::Edit << FormFault{answer(R"({"error": 0})")} << unknown;
+    QTest::newRow("add, saved without error") << FormKind::Add << FormFault{answer(R"({"msg": "تم الحفظ"})")} << unknown;
+    // A failed status in the user's words after the form's own.
+    QTest::newRow("add, 500 not JSON") << FormKind::Add << FormFault{answer("<html>Internal error</html>", 500)}
+                                       << connection;
     QTest::newRow("add, no connection") << FormKind::Add << FormFault{admintest::dropped()}
                                         << net::unknownText(studentforms_test::kAddPath);
     QTest::newRow("edit, no connection") << FormKind::Edit << FormFault{admintest::dropped()}

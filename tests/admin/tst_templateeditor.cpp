@@ -561,12 +561,14 @@ private slots:
                                               << QStringLiteral("الاسم مستخدم") << false;
         QTest::newRow("refused without message") << QStringLiteral(R"(500|{"success":false})")
                                                  << QStringLiteral("فشل حفظ القالب") << false;
-        QTest::newRow("success as text") << QStringLiteral(R"(200|{"success":"true"})")
-                                         << QStringLiteral("فشل حفظ القالب") << false;
+        // Answered without a verdict, or with what cannot be read: the
+        // template may be saved.
+        const QString answered = admintest::answeredUnknownText(QStringLiteral("قائمة القوالب"));
+        QTest::newRow("success as text") << QStringLiteral(R"(200|{"success":"true"})") << answered << false;
+        QTest::newRow("saved without success") << QStringLiteral(R"(200|{"message":"تم الحفظ"})") << answered << false;
+        QTest::newRow("not JSON") << QStringLiteral("malformed") << answered << false;
         // Sent whole without an answer: the template may be saved.
         QTest::newRow("dropped") << QStringLiteral("drop") << net::unknownText(net::apiAddress(kCreate)) << false;
-        // A 2xx the app cannot read: the template may be saved too.
-        QTest::newRow("not JSON") << QStringLiteral("malformed") << net::unknownText(net::apiAddress(kCreate)) << false;
     }
 
     void failedSaveKeepsForm()

@@ -132,8 +132,7 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
                    path = QUrl(url).path()](const net::Reply& reply) {
         // A change sent whole without a readable answer (none, or a 2xx
         // that is not JSON) may be stored.
-        const bool unknown =
-            net::readAnswer(reply, net::AnswerRule::DecodeFirstStatusField).outcome == net::AnswerOutcome::Unknown;
+        const bool unknown = net::unreadableOutcome(reply);
         if (page.gone()) {
             std::optional<Json> decoded;
             if (reply.answered())

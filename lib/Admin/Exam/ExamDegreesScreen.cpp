@@ -962,12 +962,12 @@ void ExamDegreesScreen::saveAll()
     refreshSaveBar();
     // The answer may come at once when the request cannot start; it ends the
     // save like any failure.
-    ExamApi::saveDegreesBatch(entries, m_exam.examId, this, [this, entries, kept](const Json& answer) {
+    ExamApi::saveDegreesBatch(entries, m_exam.examId, this, [this, entries, kept](const net::AdminAnswer& answer) {
         m_saving = false;
         refreshSaveBar();
-        const bool success = ExamApi::isSuccess(answer);
-        if (!success) {
-            exam_ui::showToast(this, ExamApi::messageOf(answer), false);
+        if (!answer.succeeded()) {
+            // Every mark stays on screen for another try.
+            exam_ui::showAnswer(this, answer);
             emit saveFinished(false);
             return;
         }
@@ -979,10 +979,11 @@ void ExamDegreesScreen::saveAll()
         restoreStored(kept);
         if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
             guard->markClean();
+        const QString said = answer.message.value_or(QString());
         if (kept.isEmpty())
-            exam_ui::showToast(this, ExamApi::messageOf(answer), true);
+            exam_ui::showToast(this, said, true);
         else
-            exam_ui::showToast(this, ExamApi::messageOf(answer) + QLatin1Char('\n') + keptText);
+            exam_ui::showToast(this, said + QLatin1Char('\n') + keptText);
         emit saveFinished(true);
     });
 }

@@ -178,6 +178,18 @@ void showToast(QWidget* screen, const QString& message, std::optional<bool> succ
         bar->setTag(*success);
 }
 
+std::optional<bool> answerStyle(const net::AdminAnswer& answer)
+{
+    if (answer.outcome == net::AnswerOutcome::Unknown)
+        return std::nullopt;
+    return answer.succeeded();
+}
+
+void showAnswer(QWidget* screen, const net::AdminAnswer& answer)
+{
+    showToast(screen, net::answerText(answer, {}, {}), answerStyle(answer));
+}
+
 QString toastText(const QWidget* screen)
 {
     auto* bar = design::shownMessageBar(screen, exam_widgets::kToastName);

@@ -599,11 +599,11 @@ OverlayDialog* ExamsScreen::deleteExam(const StudentExam& exam)
     connect(dialog, &OverlayDialog::finished, this, [self, examId](int result) {
         if (!self || result != OverlayDialog::Accepted)
             return;
-        ExamApi::deleteExam(examId, self, [self](const Json& answer) {
+        ExamApi::deleteExam(examId, self, [self](const net::AdminAnswer& answer) {
             if (!self)
                 return;
-            const bool success = ExamApi::isSuccess(answer);
-            exam_ui::showToast(self, ExamApi::messageOf(answer), success);
+            const bool success = answer.succeeded();
+            exam_ui::showAnswer(self, answer);
             if (success)
                 self->reload();
             emit self->deleteFinished(success);

@@ -672,10 +672,10 @@ void DynamicPlanFormScreen::submit()
                 // Every value stays for another try. Sent whole without an
                 // answer, the plan may be saved: that is told, not an error.
                 qWarning().noquote() << QStringLiteral("e(plan form save)=") + result.error.kindName();
-                showMessage(result.error.kind == plans::PlanError::Kind::Unknown
-                                ? result.error.message
-                                : QStringLiteral("خطأ: ") + result.error.userText(),
-                            true);
+                if (result.error.kind == plans::PlanError::Kind::Unknown)
+                    attendance_ui::showNotice(this, result.error.message);
+                else
+                    showMessage(QStringLiteral("خطأ: ") + result.error.userText(), true);
                 emit submitFinished(false);
                 return;
             }

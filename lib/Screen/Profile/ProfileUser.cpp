@@ -636,7 +636,7 @@ void ProfileUser::do_Follow()
         }
         self->m_followRunning = false;
         if (answer.outcome == net::AnswerOutcome::Unknown)
-            showMessage(net::unknownText(answer.url), self);
+            showMessage(net::unknownText(answer), self);
         if (!answer.succeeded())
             return;
         if (wasFollowing) {
@@ -670,7 +670,7 @@ void ProfileUser::do_Follow_Noti()
         }
         self->m_bellRunning = false;
         if (answer.outcome == net::AnswerOutcome::Unknown)
-            showMessage(net::unknownText(answer.url), self);
+            showMessage(net::unknownText(answer), self);
         if (!answer.succeeded())
             return;
         self->m_bell = !self->m_bell;

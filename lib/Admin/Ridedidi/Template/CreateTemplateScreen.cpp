@@ -1602,8 +1602,9 @@ void CreateTemplateScreen::loadTemplateInto(int templateId, bool asCopy)
             const template_editor::LoadedTemplate loaded = template_editor::readTemplate(*result.value, asCopy);
             // What was read before a failure stays in the form.
             if (loaded.templateRead) {
-                m_nameField->setText(loaded.name);
-                m_descriptionField->setText(loaded.description);
+                // Sent back as read until the user changes them.
+                m_nameField->setStoredText(loaded.name);
+                m_descriptionField->setStoredText(loaded.description);
             }
             if (loaded.typeRead) {
                 m_state.templateType = loaded.type;
@@ -1798,8 +1799,10 @@ void CreateTemplateScreen::save()
             const Json* message = json::member(*result.value, "message");
             text = message && !message->is_null() ? plan_json::printed(*message) : QStringLiteral("فشل حفظ القالب");
         } else if (result.error.kind == plans::PlanError::Kind::Unknown) {
-            // Sent whole without an answer: the template may be saved; the form stays.
-            text = result.error.message;
+            // The template may be saved: told apart from a failure; the form stays.
+            attendance_ui::showNotice(self, result.error.message);
+            emit self->saveFinished(false);
+            return;
         } else {
             // No readable answer: nothing is known to be saved, the form stays.
             text = QStringLiteral("فشل حفظ القالب: ") + result.error.userText();
@@ -1825,8 +1828,8 @@ void CreateTemplateScreen::save()
         request.createdBy = session().userLoginId;
         request.deadline = m_deadline;
         request.deadlineChanged = m_deadlineChanged;
-        request.description = m_descriptionField->text().trimmed();
-        request.nameEn = trimmedName;
+        request.description = m_descriptionField->sendBackTrimmed();
+        request.nameEn = m_nameField->sendBackTrimmed();
         request.sections = drafts;
         request.templateId = *m_editId;
         request.templateType = m_state.templateType;
