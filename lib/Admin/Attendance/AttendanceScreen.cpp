@@ -1238,17 +1238,12 @@ void AttendanceScreen::pickDate()
         if (!self || !picked || !picked->isValid())
             return;
         // Another day's sheet replaces the marks shown: marks not saved yet
-        // are asked about first (a save on its way already holds them).
-        // Picking the day shown again reloads it too.
-        UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self);
-        if (guard && !self->isSaving() && guard->hasChanges()) {
-            guard->confirmLeave([self, date = *picked] {
-                if (self)
-                    self->openDate(date);
-            });
-            return;
-        }
-        self->openDate(*picked);
+        // are asked about first, as for any reload. Picking the day shown
+        // again reloads it too.
+        UnsavedChangesGuard::confirmReload(self, [self, date = *picked] {
+            if (self)
+                self->openDate(date);
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "UI/Design/StateView.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -8,6 +9,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,7 +42,14 @@ StateView::StateView(QWidget* parent) : QWidget(parent)
     m_retry = new AppButton(AppButton::Outlined, QString(), this);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setIconName(QStringLiteral("refresh"));
-    connect(m_retry, &QPushButton::clicked, this, &StateView::retryRequested);
+    // A retry reads the page anew: its guard asks first.
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        QPointer<StateView> self(this);
+        UnsavedChangesGuard::confirmReload(this, [self] {
+            if (self)
+                emit self->retryRequested();
+        });
+    });
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
     setState(Empty, {});
