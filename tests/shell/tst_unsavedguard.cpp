@@ -45,8 +45,7 @@
 #include "UI/Design/BackButton.h"
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
-#include "UI/Design/RefreshNotice.h"
-#include "UI/Design/StateView.h"
+#include "UI/Design/AppButton.h"
 #include "UI/ShellContext.h"
 #include "Widget/OverlayLayer.h"
 #include "Widget/PullToRefresh.h"
@@ -311,8 +310,8 @@ std::function<void()> changeWithWayBack(QWidget* input, QWidget* page)
 }
 
 // The reloads page offers the user: every pull to refresh over a list of
-// it, with F5, and every retry of a failure view or a notice over kept
-// rows, found from the page's widgets. Each runs as the user starts it.
+// it, with F5, and every retry, found from the page's widgets. Each runs as
+// the user starts it.
 QList<std::pair<QString, std::function<void()>>> reloadsOf(QWidget* page)
 {
     QList<std::pair<QString, std::function<void()>>> reloads;
@@ -333,19 +332,13 @@ QList<std::pair<QString, std::function<void()>>> reloadsOf(QWidget* page)
                             QTest::keyClick(shown, Qt::Key_F5);
                         }});
     }
-    // A retry is pressed where it shows: over a failed list, or its notice.
-    for (StateView* view : page->findChildren<StateView*>()) {
-        QPointer<QAbstractButton> retry(view->retryButton());
-        reloads.append({QStringLiteral("retry of ") + view->objectName(), [retry] {
-                            if (retry)
-                                retry->click();
-                        }});
-    }
-    for (RefreshNotice* notice : page->findChildren<RefreshNotice*>()) {
-        QPointer<QAbstractButton> retry(notice->findChild<QAbstractButton*>(QStringLiteral("refreshNoticeRetry")));
-        if (!retry)
+    // Every retry of the page: a button with the refresh icon (over a failed
+    // list, in the notice over kept rows), pressed where it shows.
+    for (AppButton* button : page->findChildren<AppButton*>()) {
+        if (button->iconName() != QLatin1String("refresh"))
             continue;
-        reloads.append({QStringLiteral("retry of ") + notice->objectName(), [retry] {
+        QPointer<AppButton> retry(button);
+        reloads.append({QStringLiteral("retry ") + button->objectName(), [retry] {
                             if (retry)
                                 retry->click();
                         }});

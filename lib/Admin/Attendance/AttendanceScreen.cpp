@@ -501,7 +501,7 @@ public:
         m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), this);
         m_retry->setObjectName(QStringLiteral("attendanceRetry"));
         m_retry->setIconName(QStringLiteral("refresh"));
-        connect(m_retry, &QAbstractButton::clicked, this, [this] {
+        UnsavedChangesGuard::reloadOnPress(m_retry, [this] {
             if (onRetry)
                 onRetry();
         });

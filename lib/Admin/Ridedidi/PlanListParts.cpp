@@ -246,10 +246,7 @@ ListPages buildListPages(QWidget* parent, const QString& name, const QString& li
         pages.retry->setObjectName(name + QStringLiteral("Retry"));
         pages.retry->setIconName(QStringLiteral("refresh"));
         pages.retry->hide();
-        // A retry reads the page anew: its guard asks first.
-        QObject::connect(pages.retry, &QPushButton::clicked, pages.retry, [button = pages.retry, retry] {
-            UnsavedChangesGuard::confirmReload(button, retry);
-        });
+        UnsavedChangesGuard::reloadOnPress(pages.retry, std::move(retry));
         messageColumn->addWidget(pages.retry, 0, Qt::AlignCenter);
     }
     pages.states->insertWidget(kMessagePage, messagePage);

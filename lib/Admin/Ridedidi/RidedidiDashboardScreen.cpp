@@ -5,6 +5,7 @@
 #include "Admin/Ridedidi/Template/TemplateEnums.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -614,7 +615,7 @@ void RidedidiDashboardScreen::buildBody()
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setIconName(QStringLiteral("refresh"));
     m_retry->setKeepsCase(true);
-    connect(m_retry, &QAbstractButton::clicked, this, [this] { load(); });
+    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { load(); });
     errorColumn->addWidget(m_retry, 0, Qt::AlignCenter);
     errorColumn->addStretch(1);
     m_states->insertWidget(kErrorPage, errorPage);

@@ -380,6 +380,13 @@ ConfirmationDialog* UnsavedChangesGuard::confirmReload(const QWidget* context, s
     return changed->ask(Purpose::Reload, std::move(reload));
 }
 
+void UnsavedChangesGuard::reloadOnPress(QAbstractButton* button, std::function<void()> reload)
+{
+    // The question belongs to the button's page: reload never outlives it.
+    connect(button, &QAbstractButton::clicked, button,
+            [button, reload = std::move(reload)] { confirmReload(button, reload); });
+}
+
 ConfirmationDialog* UnsavedChangesGuard::ask(Purpose purpose, std::function<void()> go)
 {
     if (!hasChanges() || !m_page) {

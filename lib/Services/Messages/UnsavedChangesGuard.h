@@ -44,6 +44,7 @@
 #include <optional>
 
 class ConfirmationDialog;
+class QAbstractButton;
 class QWidget;
 
 class UnsavedChangesGuard : public QObject {
@@ -93,6 +94,8 @@ public:
     // otherwise asks first, and on the user's word the page is clean and
     // reload runs. Staying keeps the input and reads nothing.
     static ConfirmationDialog* confirmReload(const QWidget* context, std::function<void()> reload);
+    // A press on button (a retry) reloads through confirmReload().
+    static void reloadOnPress(QAbstractButton* button, std::function<void()> reload);
 
     // What the question is about: leaving the page, or reading it anew.
     enum class Purpose { Leave, Reload };

@@ -52,11 +52,8 @@ void RefreshNotice::build(std::function<void()> retry)
     m_retry->setObjectName(QStringLiteral("refreshNoticeRetry"));
     m_retry->setIconName(QStringLiteral("refresh"));
     row->addWidget(m_retry);
-    // A retry reads the page anew: its guard asks first.
-    connect(m_retry, &QPushButton::clicked, this, [this, retry = std::move(retry)] {
-        if (retry)
-            UnsavedChangesGuard::confirmReload(this, retry);
-    });
+    if (retry)
+        UnsavedChangesGuard::reloadOnPress(m_retry, std::move(retry));
     retext();
 }
 

@@ -9,7 +9,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,14 +41,7 @@ StateView::StateView(QWidget* parent) : QWidget(parent)
     m_retry = new AppButton(AppButton::Outlined, QString(), this);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setIconName(QStringLiteral("refresh"));
-    // A retry reads the page anew: its guard asks first.
-    connect(m_retry, &QPushButton::clicked, this, [this] {
-        QPointer<StateView> self(this);
-        UnsavedChangesGuard::confirmReload(this, [self] {
-            if (self)
-                emit self->retryRequested();
-        });
-    });
+    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { emit retryRequested(); });
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
     setState(Empty, {});
