@@ -1238,8 +1238,12 @@ void AttendanceScreen::pickDate()
         if (!self || !picked || !picked->isValid())
             return;
         // Another day's sheet replaces the marks shown: marks not saved yet
-        // are asked about first, as for any reload. Picking the day shown
-        // again reloads it too.
+        // are asked about first, as for any reload (a save on its way
+        // already holds them). Picking the day shown again reloads it too.
+        if (self->isSaving()) {
+            self->openDate(*picked);
+            return;
+        }
         UnsavedChangesGuard::confirmReload(self, [self, date = *picked] {
             if (self)
                 self->openDate(date);

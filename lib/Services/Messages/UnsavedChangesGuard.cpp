@@ -52,39 +52,41 @@ std::optional<QVariant> choiceValue(const QWidget* input)
 }
 
 // A text input the user types into: whether its text is the user's (its
-// modified flag, set by typing and cleared when the page sets the text),
-// and the text as the page would send it; none for other widgets.
-struct TextState {
-    bool typed = false;
-    QVariant value;
-};
-
-std::optional<TextState> textState(const QWidget* input)
+// modified flag, set by typing and cleared when the page sets the text);
+// none for other widgets.
+std::optional<bool> textTyped(const QWidget* input)
 {
-    if (const auto* stored = qobject_cast<const StoredTextEdit*>(input)) {
-        if (stored->isReadOnly())
-            return std::nullopt;
-        // The whole text, not the part shown: a move between parts is no edit.
-        const std::optional<QString> sent = stored->sendBack();
-        return TextState{stored->document()->isModified(), sent ? QVariant(*sent) : QVariant()};
-    }
     if (const auto* line = qobject_cast<const QLineEdit*>(input)) {
         // The line of a spin box or drop-down is the value of that choice.
         const QWidget* owner = line->parentWidget();
         if (line->isReadOnly() || qobject_cast<const QAbstractSpinBox*>(owner) || qobject_cast<const QComboBox*>(owner))
             return std::nullopt;
-        return TextState{line->isModified(), line->text()};
+        return line->isModified();
     }
-    const QTextDocument* document = nullptr;
     if (const auto* edit = qobject_cast<const QTextEdit*>(input); edit && !edit->isReadOnly())
-        document = edit->document();
-    else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(input); plain && !plain->isReadOnly())
-        document = plain->document();
-    if (!document)
-        return std::nullopt;
+        return edit->document()->isModified();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(input); plain && !plain->isReadOnly())
+        return plain->document()->isModified();
+    return std::nullopt;
+}
+
+// The text of a text input as the page would send it.
+QVariant textValue(const QWidget* input)
+{
+    // The whole stored text, not the part shown: a move between parts is no edit.
+    if (const auto* stored = qobject_cast<const StoredTextEdit*>(input)) {
+        const std::optional<QString> sent = stored->sendBack();
+        return sent ? QVariant(*sent) : QVariant();
+    }
+    if (const auto* line = qobject_cast<const QLineEdit*>(input))
+        return line->text();
     // Raw: a no-break space or a line separator typed is no plain space or
     // line end.
-    return TextState{document->isModified(), document->toRawText()};
+    if (const auto* edit = qobject_cast<const QTextEdit*>(input))
+        return edit->document()->toRawText();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(input))
+        return plain->document()->toRawText();
+    return {};
 }
 
 bool reachesFor(QEvent::Type type)
@@ -190,7 +192,7 @@ bool UnsavedChangesGuard::eventFilter(QObject* watched, QEvent* event)
         if (m_page->isAncestorOf(widget)) {
             // A text edit's presses land on its viewport.
             for (QWidget* w = widget; w && w != m_page; w = w->parentWidget()) {
-                if (textState(w)) {
+                if (textTyped(w)) {
                     noteText(w);
                     break;
                 }
@@ -223,19 +225,18 @@ void UnsavedChangesGuard::noteChoices()
 
 void UnsavedChangesGuard::noteText(QWidget* input)
 {
-    const std::optional<TextState> state = textState(input);
     // Once the user has changed it, the text noted before stays the one to
     // compare with.
-    if (!state || state->typed)
+    if (textTyped(input).value_or(true))
         return;
     m_texts.removeIf([](const auto& text) { return !text.first; });
     for (auto& text : m_texts) {
         if (text.first == input) {
-            text.second = state->value;
+            text.second = textValue(input);
             return;
         }
     }
-    m_texts.append({input, state->value});
+    m_texts.append({input, textValue(input)});
 }
 
 void UnsavedChangesGuard::noteChoice(const QString& key, const QVariant& before, const QVariant& after)
@@ -281,11 +282,17 @@ UnsavedChangesGuard* UnsavedChangesGuard::of(const QWidget* widget)
 
 UnsavedChangesGuard* UnsavedChangesGuard::changedIn(const QWidget* page)
 {
+    return changedIn(page, true);
+}
+
+UnsavedChangesGuard* UnsavedChangesGuard::changedIn(const QWidget* page, bool selections)
+{
     if (!page)
         return nullptr;
     for (UnsavedChangesGuard* guard : page->findChildren<UnsavedChangesGuard*>()) {
         const QWidget* form = guard->page();
-        if (form && (form == page || form->isVisibleTo(page)) && guard->hasChanges())
+        if (form && (form == page || form->isVisibleTo(page)) && guard->hasChanges()
+            && (selections || !guard->onlySelectionChanged()))
             return guard;
     }
     return nullptr;
@@ -332,12 +339,11 @@ bool UnsavedChangesGuard::inputsChanged() const
     // before; one changed where the guard could not see it before (a
     // button inserting into it) counts as changed.
     for (const QWidget* input : m_page->findChildren<QWidget*>()) {
-        const std::optional<TextState> state = counts(input) ? textState(input) : std::nullopt;
-        if (!state || !state->typed)
+        if (!counts(input) || !textTyped(input).value_or(false))
             continue;
         const auto noted = std::find_if(m_texts.cbegin(), m_texts.cend(),
                                         [input](const auto& text) { return text.first == input; });
-        if (noted == m_texts.cend() || noted->second != state->value)
+        if (noted == m_texts.cend() || noted->second != textValue(input))
             return true;
     }
     return false;
@@ -371,7 +377,8 @@ ConfirmationDialog* UnsavedChangesGuard::confirmLeave(std::function<void()> leav
 ConfirmationDialog* UnsavedChangesGuard::confirmReload(const QWidget* context, std::function<void()> reload)
 {
     const UnsavedChangesGuard* own = of(context);
-    UnsavedChangesGuard* changed = own ? changedIn(own->page()) : nullptr;
+    // A selection is kept by its items through a reload: it is not replaced.
+    UnsavedChangesGuard* changed = own ? changedIn(own->page(), false) : nullptr;
     if (!changed) {
         if (reload)
             reload();

@@ -90,7 +90,8 @@ public:
     // runs it only when the user confirms. Returns the open question, if any.
     ConfirmationDialog* confirmLeave(std::function<void()> leave);
     // The one entry of a page's reload: runs reload at once when the page
-    // around context (or a form shown in it) holds nothing it would replace;
+    // around context (or a form shown in it) holds nothing it would replace
+    // (a ticked selection is kept by its items through a reload);
     // otherwise asks first, and on the user's word the page is clean and
     // reload runs. Staying keeps the input and reads nothing.
     static ConfirmationDialog* confirmReload(const QWidget* context, std::function<void()> reload);
@@ -121,6 +122,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // As changedIn(); a guard holding only a ticked selection counts when
+    // selections is set.
+    static UnsavedChangesGuard* changedIn(const QWidget* page, bool selections);
     ConfirmationDialog* ask(Purpose purpose, std::function<void()> go);
     // Notes the value of every choice of the page not noted yet.
     void noteChoices();
