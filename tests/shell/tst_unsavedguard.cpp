@@ -528,8 +528,8 @@ class tst_UnsavedGuard : public walk::WalkFixture {
     ConfirmationDialog* waitForQuestion()
     {
         ConfirmationDialog* question = nullptr;
-        (void)QTest::qWaitFor([&] { return (question = unsavedguard_test::leaveQuestion(m_world->window.get())) != nullptr; },
-                        2000);
+        QWidget* window = m_world->window.get();
+        (void)QTest::qWaitFor([&] { return (question = unsavedguard_test::leaveQuestion(window)) != nullptr; }, 2000);
         return question;
     }
 
@@ -765,8 +765,9 @@ private slots:
                 const QList<QWidget*> inputs = workInputs(opened.page);
                 const QList<QAbstractButton*> openers = boxOpeners(opened.page);
                 for (int i = 0; i < inputs.size() + openers.size(); ++i) {
-                    const QString input = i < inputs.size() ? describe(inputs.at(i))
-                                                             : QStringLiteral("box of ") + describe(openers.at(i - inputs.size()));
+                    const QString input = i < inputs.size()
+                                              ? describe(inputs.at(i))
+                                              : QStringLiteral("box of ") + describe(openers.at(i - inputs.size()));
                     QTest::newRow(qPrintable(QStringLiteral("%1: %2 %3").arg(name).arg(i).arg(input)))
                         << kind << name << role << i << input;
                 }
