@@ -528,7 +528,7 @@ RidedidiDashboardScreen::RidedidiDashboardScreen(QWidget* parent)
     m_refresh->setIconSize(QSize(24, 24));
     m_refresh->setToolTip(QStringLiteral("تحديث"));
     m_refresh->setCursor(Qt::PointingHandCursor);
-    connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
+    UnsavedChangesGuard::reloadOnPress(m_refresh, [this] { reload(); });
     addAction(m_refresh);
     buildBody();
     load();
