@@ -255,7 +255,7 @@ QWidget* StaffBranchPage::buildEmptyState()
     auto* retry = new AppButton(AppButton::Outlined, retryText(), view);
     retry->setObjectName(QStringLiteral("branchRetryButton"));
     retry->setIconName(QStringLiteral("refresh"));
-    connect(retry, &QAbstractButton::clicked, this, [this] { loadStaff(); });
+    UnsavedChangesGuard::reloadOnPress(retry, [this] { loadStaff(); });
     column->addWidget(retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;

@@ -580,10 +580,10 @@ ExamDegreesScreen::ExamDegreesScreen(const StudentExam& exam, QWidget* parent)
             focused->clearFocus();
     });
     m_stack->addWidget(m_area);
-    m_failure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر تحميل الطلاب أو الدرجات"),
-                                        QStringLiteral("لم تُقرأ الدرجات المحفوظة لهذا الامتحان، فلا يمكن إدخال الدرجات "
-                                                       "الآن. تحقق من الاتصال ثم أعد المحاولة."),
-                                        QStringLiteral("إعادة المحاولة"), [this] { reload(); }, m_stack);
+    m_failure = exam_ui::EmptyState::failure(QStringLiteral("تعذّر تحميل الطلاب أو الدرجات"),
+                                             QStringLiteral("لم تُقرأ الدرجات المحفوظة لهذا الامتحان، فلا يمكن إدخال "
+                                                            "الدرجات الآن. تحقق من الاتصال ثم أعد المحاولة."),
+                                             [this] { reload(); }, m_stack);
     m_failure->setObjectName(QStringLiteral("examDegreesFailure"));
     m_stack->addWidget(m_failure);
     body()->addWidget(m_stack, 1);

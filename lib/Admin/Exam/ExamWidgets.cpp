@@ -2,6 +2,7 @@
 
 #include "Admin/Exam/ExamText.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -387,6 +388,17 @@ constexpr int kEmptyIcon = 56;
 const QColor kEmptyIconGrey(0xBD, 0xBD, 0xBD);
 const QColor kEmptyLineGrey(0x75, 0x75, 0x75);
 } // namespace exam_empty
+
+EmptyState* EmptyState::failure(const QString& title, const QString& line, std::function<void()> reload,
+                                QWidget* parent)
+{
+    // The button is made with an action, then pressed through the guard.
+    auto* state = new EmptyState(QStringLiteral("error_outline"), title, line, QStringLiteral("إعادة المحاولة"), [] {},
+                                 parent);
+    state->button()->setIconName(QStringLiteral("refresh"));
+    UnsavedChangesGuard::reloadOnPress(state->button(), std::move(reload));
+    return state;
+}
 
 EmptyState::EmptyState(const QString& iconName, const QString& title, const QString& line,
                        const QString& buttonLabel, std::function<void()> action, QWidget* parent)

@@ -88,6 +88,11 @@ public:
     void setLine(const QString& line);
     AppButton* button() const { return m_button; }
 
+    // A list that could not be read, with a retry (the refresh icon) that
+    // reads it anew once the page's guard lets it.
+    static EmptyState* failure(const QString& title, const QString& line, std::function<void()> reload,
+                               QWidget* parent);
+
 private:
     QLabel* m_title = nullptr;
     QLabel* m_line = nullptr;

@@ -312,9 +312,9 @@ void ExamsScreen::buildBody()
     loadingRow->addWidget(ring, 0, Qt::AlignHCenter);
     column->addWidget(m_loadingBox);
 
-    m_failure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر تحميل الامتحانات"),
-                                        QStringLiteral("لم تُقرأ امتحانات الموسم. تحقق من الاتصال ثم أعد المحاولة."),
-                                        QStringLiteral("إعادة المحاولة"), [this] { reload(); }, page);
+    m_failure = exam_ui::EmptyState::failure(QStringLiteral("تعذّر تحميل الامتحانات"),
+                                             QStringLiteral("لم تُقرأ امتحانات الموسم. تحقق من الاتصال ثم أعد المحاولة."),
+                                             [this] { reload(); }, page);
     m_failure->setObjectName(QStringLiteral("examsFailureState"));
     column->addWidget(m_failure);
 

@@ -554,10 +554,10 @@ void examDegreeReport::buildSelectionStage(QWidget* page)
     m_selectionStates->addWidget(noExams);
 
     // A list that could not be read is not "no exams yet".
-    m_examsFailure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر تحميل الامتحانات"),
-                                             QStringLiteral("لم تُقرأ امتحانات هذا الاختيار. تحقق من الاتصال ثم أعد المحاولة."),
-                                             QStringLiteral("إعادة المحاولة"), [this] { loadExams(); },
-                                             m_selectionStates);
+    m_examsFailure = exam_ui::EmptyState::failure(
+        QStringLiteral("تعذّر تحميل الامتحانات"),
+        QStringLiteral("لم تُقرأ امتحانات هذا الاختيار. تحقق من الاتصال ثم أعد المحاولة."), [this] { loadExams(); },
+        m_selectionStates);
     m_examsFailure->setObjectName(QStringLiteral("examsFailureState"));
 
     auto* content = new QWidget(m_selectionStates);

@@ -170,7 +170,7 @@ void DynamicPlanFormScreen::buildPages()
     retryButton->setObjectName(QStringLiteral("planFormRetryButton"));
     retryButton->setKeepsCase(true);
     retryButton->setIconName(QStringLiteral("refresh"));
-    connect(retryButton, &QAbstractButton::clicked, this, [this] { retry(); });
+    UnsavedChangesGuard::reloadOnPress(retryButton, [this] { retry(); });
     failureColumn->addStretch(1);
     failureColumn->addWidget(m_errorLabel);
     failureColumn->addWidget(retryButton, 0, Qt::AlignCenter);
