@@ -1,6 +1,7 @@
 #include "Admin/StaffBranchPage.h"
 
 #include "Model/SessionValues.h"
+#include "Services/FailureWords.h"
 #include "Services/AppServices.h"
 #include "Services/Data/SessionRestore.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
@@ -295,12 +296,14 @@ void StaffBranchPage::loadStaff(std::function<void()> done)
                 m_branches = std::move(list->branches);
                 m_failed = false;
             } else {
-                showMessage(connectionFailedText(), this);
+                showMessage(failure_words::userWords(200), this);
             }
         } else if (readable) {
             showMessage(message && message->is_string() ? json::textOf(*message) : unknownErrorText(), this);
         } else {
-            showMessage(connectionFailedText(), this);
+            // In the reader's words (a 401 ended the session), or an answer
+            // that could not be read.
+            showMessage(answer.failed() ? answer.failure : failure_words::userWords(200), this);
         }
         m_loading = false;
         rebuild();

@@ -569,7 +569,6 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
         path += QStringLiteral("&class=") + QString::number(*classId);
     net::ReadRequest request;
     request.url = net::apiAddress(path);
-    request.unwrap = net::keepRows;
     net::read(this, m_roster, std::move(request), [this, key](net::ReadAnswer& answer) {
         m_loadingStudents = answer.cached;
         // The cached roster shown is the server's too, or could not be read

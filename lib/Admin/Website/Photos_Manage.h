@@ -178,6 +178,8 @@ private:
     bool m_opened = false;
     // The first page failed with nothing cached (until the next load).
     bool m_failed = false;
+    // What the last failed first load said, in the user's words.
+    QString m_failureWords;
 
     bool m_selecting = false;
     PhotoSelection m_selection;

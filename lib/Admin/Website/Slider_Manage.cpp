@@ -329,7 +329,6 @@ void Slider_Manage::loadLiveCount()
     net::ReadRequest request;
     request.url = url;
     request.cached = false;
-    request.unwrap = net::keepRows;
     net::read(this, std::move(request), [this](net::ReadAnswer& answer) {
         if (answer.failed())
             return;

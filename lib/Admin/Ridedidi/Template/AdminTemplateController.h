@@ -120,9 +120,8 @@ plans::Outcome<Json> answerOf(const QString& method, const QString& url, const n
 // A read's answer when it reports success; a refusal carries the answer's
 // "message" when present and not null, else fixedText.
 plans::Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QString& fixedText);
-// A failed read as the area's error: Unreadable when an answer came and
-// could not be read, Transport otherwise (by its status, or the reader's
-// words when no answer came).
+// A failed read as the area's error, in the reader's words: Unreadable when
+// an answer came and could not be read, Transport otherwise.
 plans::PlanError errorOf(const net::ReadAnswer& answer);
 // Reads url through the shared reader: done gets the answer object when it
 // reports success, a refusal as readAnswer says, or the failure in the
