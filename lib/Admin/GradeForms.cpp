@@ -349,6 +349,11 @@ void GradeForm::GetStudentData()
         });
 }
 
+void GradeForm::onStudentsFailed(const QString& words)
+{
+    showMessage(words, this);
+}
+
 void GradeForm::fillStudentPicker()
 {
     if (!m_studentPicker)

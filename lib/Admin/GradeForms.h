@@ -150,7 +150,8 @@ protected:
     void setYear(const QString& year);
     void setSaving(bool saving);
     virtual void onStudents() {}
-    virtual void onStudentsFailed(const QString& /*words*/) {}
+    // The students could not be read: told in the message bar, in words.
+    virtual void onStudentsFailed(const QString& words);
     bool event(QEvent* event) override;
     virtual void applyTheme();
 

@@ -387,9 +387,15 @@ void tst_PayCheck::payCheckAnswers_data()
     QTest::newRow("unknown number") << QByteArray("987654") << QString() << PayCheck::unknownText();
     QTest::newRow("empty list") << QByteArray("1001") << QStringLiteral("[]") << PayCheck::unknownText();
     QTest::newRow("null") << QByteArray("1001") << QStringLiteral("null") << PayCheck::unknownText();
-    QTest::newRow("list of a number") << QByteArray("1001") << QStringLiteral("[5]") << PayCheck::unknownText();
-    QTest::newRow("404") << QByteArray("1001") << QStringLiteral("404") << PayCheck::connectionText();
-    QTest::newRow("dropped connection") << QByteArray("1001") << QStringLiteral("drop") << PayCheck::connectionText();
+    // A list holding anything but payments is an answer that could not be
+    // read, never "no payment of that number".
+    QTest::newRow("list of a number") << QByteArray("1001") << QStringLiteral("[5]")
+                                      << QStringLiteral("تعذرت قراءة رد الخادم");
+    QTest::newRow("list of false") << QByteArray("1001") << QStringLiteral("[false]")
+                                   << QStringLiteral("تعذرت قراءة رد الخادم");
+    QTest::newRow("404") << QByteArray("1001") << QStringLiteral("404") << QStringLiteral("الرابط غير موجود");
+    QTest::newRow("dropped connection") << QByteArray("1001") << QStringLiteral("drop")
+                                        << QStringLiteral("تعذر الاتصال بالإنترنت");
     QTest::newRow("not JSON") << QByteArray("1001") << QStringLiteral("garbage") << PayCheck::noCodeText();
 }
 

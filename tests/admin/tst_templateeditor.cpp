@@ -737,7 +737,7 @@ private slots:
         QTest::newRow("rows not a list") << QStringLiteral(R"(200|{"templates":"none"})")
                                          << QStringLiteral("تعذر جلب القوالب السابقة: تعذر قراءة رد الخادم") << true;
         QTest::newRow("dropped") << QStringLiteral("drop")
-                                 << QStringLiteral("تعذر جلب القوالب السابقة: ") + failure_words::noConnectionText()
+                                 << QStringLiteral("تعذر جلب القوالب السابقة: تعذر الاتصال بالإنترنت")
                                  << true;
     }
 
