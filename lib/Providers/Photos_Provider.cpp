@@ -31,9 +31,10 @@ void Photos_Provider::getGallery()
         m_galleryFailed = false;
         m_isGalleryLoading = false;
         notifyListeners();
-    }, [this](const QString&) {
+    }, [this](const QString& words) {
         // The names stay as they were, the loading ends; without names read
         // before it is a failure.
+        m_galleryFailure = words;
         m_galleryFailed = m_galleries.isEmpty();
         m_isGalleryLoading = false;
         notifyListeners();

@@ -394,8 +394,8 @@ void TestPayDashboard::failureWithNothingCached_data()
     QTest::addColumn<QString>("words");
     QTest::newRow("status 500") << 0 << QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066500\u2069)");
     QTest::newRow("dropped") << 1 << QStringLiteral("تعذر الاتصال بالإنترنت");
-    QTest::newRow("not a list") << 2 << PayDashboard::notListText();
-    QTest::newRow("a list of values") << 3 << PayDashboard::notListText();
+    QTest::newRow("not a list") << 2 << QStringLiteral("تعذرت قراءة رد الخادم");
+    QTest::newRow("a list of values") << 3 << QStringLiteral("تعذرت قراءة رد الخادم");
 }
 
 void TestPayDashboard::failureWithNothingCached()

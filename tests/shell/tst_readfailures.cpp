@@ -13,6 +13,7 @@
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
+#include "UI/Design/StateView.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -79,6 +80,17 @@ QList<QRegularExpression> wrongFor(Failure failure)
     return wrong;
 }
 
+// The failure views shown on the page: what they say.
+QStringList failureTexts(const QWidget* page)
+{
+    QStringList texts;
+    for (const StateView* view : page->findChildren<StateView*>()) {
+        if (view->isVisibleTo(page) && view->state() == StateView::Failure)
+            texts << view->messageLabel()->text();
+    }
+    return texts;
+}
+
 // The texts the page shows: its visible labels and buttons.
 QStringList shownTexts(const QWidget* page)
 {
@@ -141,9 +153,13 @@ private slots:
             read = read || request.path.startsWith(QLatin1String("API/"));
 
         QStringList wrong;
-        for (const QString& text : texts) {
+        // What the page says of a failure: its message bar and its failure
+        // views (a page's own content may name an address).
+        for (const QString& text : messages + failureTexts(page)) {
             if (failure_words::hasConnectionWords(text))
                 wrong << QStringLiteral("the program's words: ") + text;
+        }
+        for (const QString& text : texts) {
             for (const QRegularExpression& pattern : wrongFor(failure)) {
                 if (pattern.match(text).hasMatch())
                     wrong << QStringLiteral("wrong words: ") + text;

@@ -413,7 +413,7 @@ void PayDashboard::load()
             m_stale = m_answered || answer.stale;
             if (!m_stale) {
                 m_loading = false;
-                m_failure = answer.unreadable() ? notListText() : answer.failure;
+                m_failure = answer.failure;
             }
             if (!answer.stale) {
                 m_loading = false;

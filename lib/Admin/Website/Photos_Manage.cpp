@@ -611,7 +611,7 @@ void Photos_Manage::refresh()
     if (m_provider->hasGalleryFailed()) {
         // Photos without their galleries could be neither told apart nor
         // filed: the failure shows in their place.
-        m_failure->showFailure(galleriesFailedText());
+        m_failure->showFailure(m_provider->galleryFailure());
         m_states->setCurrentWidget(m_failure);
     } else if (m_failed || m_provider->listState() == ListState::Failed) {
         // A first page that came unreadable fails as one that never came.

@@ -330,8 +330,11 @@ void Slider_Manage::loadLiveCount()
     request.url = url;
     request.cached = false;
     net::read(this, std::move(request), [this](net::ReadAnswer& answer) {
-        if (answer.failed())
+        // The count stays unknown; what went wrong is told.
+        if (answer.failed()) {
+            showMessage(answer.failure, this);
             return;
+        }
         m_liveCount = answer.empty() ? 0 : int(answer.value.size());
         showCount();
     });
