@@ -318,7 +318,10 @@ void tst_Branch::listAnswers_data()
     html.status = 502;
     html.body = QByteArrayLiteral("<html>Bad gateway</html>");
     html.times = 1;
-    QTest::newRow("not JSON, status 502") << ServerFault{html} << failed << connection << QString() << QStringList();
+    // The server failed: its status is told.
+    QTest::newRow("not JSON, status 502") << ServerFault{html} << failed
+                                          << std::optional<QString>(QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066502\u2069)"))
+                                          << QString() << QStringList();
     QTest::newRow("no connection") << ServerFault{dropped()} << failed << noInternet << QString() << QStringList();
 }
 

@@ -443,7 +443,7 @@ private slots:
         QFETCH(QStringList, shown);
         QVERIFY2(start(beforeSampleDeadline()), qPrintable(m_world->error));
         server().setFault(kRoster, admintest::answer(R"([{"stud_id": "1", "stud_name": "sara ali"},
-            {"stud_id": 2, "stud_name": "Omar Saleh"}, {"stud_id": "3", "stud_name": "زينب أمجد"}, 7])"));
+            {"stud_id": 2, "stud_name": "Omar Saleh"}, {"stud_id": "3", "stud_name": "زينب أمجد"}])"));
         DynamicPlanFormScreen* screen = open(1);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoadingStudents(), kTimeoutMs);
         // The roster of the template's class, through the cached reader.

@@ -1,5 +1,6 @@
 #include "Admin/Attendance/ApiService.h"
 
+#include "Services/FailureWords.h"
 #include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/LeftPageWrites.h"
@@ -292,8 +293,9 @@ QString failureWords(const QString& state)
     const auto choose = [english](const char* en, const char* ar) {
         return english ? QString::fromUtf8(en) : QString::fromUtf8(ar);
     };
+    // The reader's words, in the interface language.
     if (const QString read = QLatin1String(kReadFailed) + QLatin1Char(':'); state.startsWith(read))
-        return state.mid(read.size());
+        return failure_words::userWords(std::nullopt, state.mid(read.size()));
     if (state == QLatin1String("network_error"))
         return choose("Could not reach the server. Check the internet connection.",
                       "تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت");

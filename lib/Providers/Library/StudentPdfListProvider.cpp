@@ -55,7 +55,8 @@ void StudentPdfListProvider::load()
         m_isLoading = true;
         notifyListeners();
     }
-    const auto fail = [this](const QString&) {
+    const auto fail = [this](const QString& words) {
+        m_loadFailure = words;
         // Rows of this person already shown stay, marked as not refreshed;
         // with none the load failed.
         if (!m_isLoading && !m_items.isEmpty()) {
