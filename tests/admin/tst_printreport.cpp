@@ -267,7 +267,7 @@ private slots:
                                            << QStringLiteral("خطأ: تعذر جلب بيانات التقرير");
         QTest::newRow("not JSON") << admintest::notJson() << QStringLiteral("خطأ: تعذرت قراءة رد الخادم");
         QTest::newRow("number where text belongs") << admintest::answer(R"({"success":true,"stud_name":5,"sections":[]})")
-                                                   << QStringLiteral("خطأ: تعذر قراءة رد الخادم");
+                                                   << QStringLiteral("خطأ: تعذرت قراءة رد الخادم");
     }
     void failures()
     {

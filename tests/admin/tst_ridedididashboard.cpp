@@ -386,7 +386,7 @@ private slots:
         QTest::newRow("refused without message") << 200 << QByteArray(R"({"success":"true"})")
                                                  << QStringLiteral("تعذر جلب إحصائيات الخطط");
         QTest::newRow("a list row no object") << 200 << QByteArray(R"({"success":true,"templates":[1]})")
-                                              << QStringLiteral("تعذر قراءة رد الخادم");
+                                              << QStringLiteral("تعذرت قراءة رد الخادم");
         QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QStringLiteral("تعذرت قراءة رد الخادم");
     }
 

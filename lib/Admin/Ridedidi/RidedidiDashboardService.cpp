@@ -251,7 +251,7 @@ void RidedidiDashboardService::fetch(std::optional<QDate> from, int trendDays, Q
         std::optional<RidedidiDashboardData> data = RidedidiDashboardData::fromJson(*answer, &why);
         if (!data) {
             net::logFailure(method, url, 200, why);
-            done(Result::failure({PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة رد الخادم")}));
+            done(Result::failure({PlanError::Kind::Unreadable, failure_words::unreadableText()}));
             return;
         }
         done(Result::success(std::move(*data)));

@@ -15,7 +15,7 @@ using plans::PlanError;
 
 QString unreadableText()
 {
-    return QStringLiteral("تعذر قراءة رد الخادم");
+    return failure_words::unreadableText();
 }
 
 QString withQuery(const QString& path, const QList<std::pair<const char*, QString>>& query)

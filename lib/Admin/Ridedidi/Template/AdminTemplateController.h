@@ -111,7 +111,7 @@ namespace net { struct ReadAnswer; }
 
 namespace plan_requests {
 
-// "تعذر قراءة رد الخادم": an answer that is not a readable object.
+// failure_words::unreadableText(): an answer that is not a readable object.
 QString unreadableText();
 // path?k1=v1&k2=v2..., values URL-encoded, in the given order.
 QString withQuery(const QString& path, const QList<std::pair<const char*, QString>>& query);
