@@ -293,7 +293,7 @@ void NewsPanel_Manage::Get_Data()
     net::ReadRequest request;
     request.url = url;
     request.cached = false;
-    // Only maps are lines; anything else in the list is skipped.
+    // A list holding anything but lines fails (the reader's shape check).
     net::read(this, std::move(request), [self, generation](net::ReadAnswer& answer) {
         // Only the answer of the latest load counts.
         if (!self || generation != self->m_loadGeneration)
