@@ -441,7 +441,11 @@ void ExamsScreen::reload()
     };
     ExamApi::getExams(
         std::nullopt, std::nullopt, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
-        [apply](const QString&) { apply(std::nullopt); });
+        [this, apply](const QString& words) {
+            // What went wrong, in the reader's words (a 401 ended the session).
+            m_failure->setLine(words);
+            apply(std::nullopt);
+        });
 }
 
 void ExamsScreen::refreshChips()

@@ -592,9 +592,7 @@ void PayManage::startPaymentsLoad(const QString& url)
     net::read(this, m_paymentsRead, std::move(request), [this, url](net::ReadAnswer& answer) {
         if (answer.failed()) {
             m_loading = false;
-            m_failureText = answer.reason == QLatin1String("wrong shape") || answer.reason == QLatin1String("not JSON")
-                ? paymanage::unreadablePaymentsText()
-                : answer.failure;
+            m_failureText = answer.unreadable() ? paymanage::unreadablePaymentsText() : answer.failure;
             // Rows read for this very choice stay, marked as not refreshed,
             // and the message says why nothing new came.
             m_stale = !m_payments.isEmpty() && m_paymentsFor == url;
@@ -632,7 +630,6 @@ void PayManage::getDataStudent()
     refreshState();
     net::ReadRequest request;
     request.url = paymanage::studentsAddress(m_classId);
-    request.unwrap = net::keepRows;
     net::read(this, m_studentsRead, std::move(request), [this](net::ReadAnswer& answer) {
         if (answer.failed()) {
             // A failure (an answer that is not a list too) is said, on the
