@@ -358,8 +358,6 @@ QString UnsavedChangesGuard::notSentText(const QWidget* context)
 
 QString UnsavedChangesGuard::unknownText(const QWidget* context, const QString& url)
 {
-    return AppScope::textsOf(context).choose(
-        QStringLiteral("The server did not answer and the change may have been saved. Check before saving it again. "
-                       "Leave the page?"),
-        net::unknownText(url) + QStringLiteral(" هل تريد مغادرة الصفحة؟"));
+    return AppScope::textsOf(context).choose(net::unknownTextEnglish(url) + QStringLiteral(" Leave the page?"),
+                                             net::unknownText(url) + QStringLiteral(" هل تريد مغادرة الصفحة؟"));
 }

@@ -265,9 +265,10 @@ QString unknownText(const QString& url)
     // what to do instead of where to look. (Signed out, the staff's writes
     // cannot be made at all; only the contact form is sent.)
     const SessionValues& values = session();
-    if (path.contains(QLatin1String("Contact")) && !values.anyStaff())
-        return QStringLiteral("لم يصل رد الخادم، وقد تكون رسالتك قد وصلت إلى المدرسة. لا ترسلها مرة أخرى الآن؛ "
-                              "إن لم يصلك رد منها خلال أيام فأرسلها من جديد.");
+    if (isStudentsMessage(url))
+        return QStringLiteral("لم يصل رد الخادم، وقد تكون رسالتك قد وصلت إلى المدرسة. لا ترسلها مرة أخرى الآن إلا إن "
+                              "كنت متأكدًا أنها لم تصل؛ يمكنك أن تتصل بالمدرسة هاتفيًا لتتأكد، أو أن ترسلها من جديد "
+                              "إن لم يصلك رد منها خلال أيام.");
     const bool staffPlacesOpen = values.anyStaff() || !values.anyRole();
     if (found && (found->everyone || staffPlacesOpen))
         return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من %1 قبل المحاولة مرة أخرى.")
@@ -276,6 +277,20 @@ QString unknownText(const QString& url)
         return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من القائمة قبل المحاولة مرة أخرى.");
     return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. لا تُعِد المحاولة الآن؛ افتح الصفحة من جديد "
                           "بعد قليل لترى إن ظهر التغيير.");
+}
+
+bool isStudentsMessage(const QString& url)
+{
+    return QUrl(url).path().contains(QLatin1String("Contact")) && !session().anyStaff();
+}
+
+QString unknownTextEnglish(const QString& url)
+{
+    if (isStudentsMessage(url))
+        return QStringLiteral("The server did not answer, and the school may already have your message. Do not send it "
+                              "again now unless you are sure it did not arrive; you can call the school to make sure, or "
+                              "send it again if no answer comes within a few days.");
+    return QStringLiteral("The server did not answer and the change may have been saved. Check before saving it again.");
 }
 
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed)

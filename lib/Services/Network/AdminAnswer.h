@@ -84,6 +84,11 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule);
 // list, the student list, ...) before trying again. A place only the staff
 // can open is named only to the staff; anyone else is told what to do.
 QString unknownText(const QString& url);
+// The same in English.
+QString unknownTextEnglish(const QString& url);
+// Whether a write to url is a message someone outside the staff sends the
+// school (the contact form), which they cannot look up once sent.
+bool isStudentsMessage(const QString& url);
 // A screen's failure text failed, or unknownText(url) when the write was
 // sent whole and no readable answer came.
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed);
