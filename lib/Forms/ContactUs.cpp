@@ -198,7 +198,6 @@ void ContactUs::buildForm()
     m_subject->setLeadingIcon(QStringLiteral("subject"));
     m_subject->setPlaceholderText(QStringLiteral("اكتب موضوع رسالتك"));
     m_subject->lineEdit()->setAccessibleName(QStringLiteral("الموضوع"));
-    m_subject->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     form->addWidget(m_subject);
     form->addSpacing(tokens.spaceS);
     connect(m_subject->lineEdit(), &QLineEdit::returnPressed, this, [this] { m_message->setFocus(); });
@@ -208,10 +207,6 @@ void ContactUs::buildForm()
     m_message->setObjectName(QStringLiteral("contactMessageEdit"));
     m_message->setAccessibleName(QStringLiteral("الرسالة"));
     m_message->setTabChangesFocus(true);
-    QTextOption option = m_message->document()->defaultTextOption();
-    option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    m_message->document()->setDefaultTextOption(option);
     m_messageBox = contact_us::messageBox(m_message, QStringLiteral("اكتب رسالتك هنا بالتفصيل..."), m_form);
     form->addWidget(m_messageBox);
     m_messageError = new QLabel(m_form);

@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "Services/Network/AdminAnswer.h"
@@ -369,6 +371,21 @@ private slots:
         QVERIFY2(words.contains(mayHave), qPrintable(words));
         QVERIFY2(words.contains(call), qPrintable(words));
         QVERIFY2(!words.contains(check), qPrintable(words));
+    }
+
+    // A message typed in English reads from the left in the Arabic form
+    // ("When does…?", not "?When does…"); one in Arabic from the right.
+    void messageReadsAsTyped()
+    {
+        startWorld(QStringLiteral("student"));
+        ContactUs* page = openForm();
+        QTest::keyClicks(page->messageEdit(), QStringLiteral("When does the term start?"));
+        QTest::keyClicks(page->subjectField()->lineEdit(), QStringLiteral("Term"));
+        QCOMPARE(page->messageEdit()->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(page->messageEdit()->document()->firstBlock().textDirection(), Qt::LeftToRight);
+        QCOMPARE(page->subjectField()->lineEdit()->layoutDirection(), Qt::LeftToRight);
+        page->messageEdit()->setPlainText(QStringLiteral("متى يبدأ الفصل؟"));
+        QCOMPARE(page->messageEdit()->document()->firstBlock().textDirection(), Qt::RightToLeft);
     }
 
     void noSeasonCodeSendsNothing()
