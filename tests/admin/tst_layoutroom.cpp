@@ -112,6 +112,8 @@ private slots:
     void menuStaysInsideTheWindow_data();
     void menuStaysInsideTheWindow();
     void accountMenuOpensInsideAnEnglishWindow();
+    void accountMenuReadsInItsLanguage_data();
+    void accountMenuReadsInItsLanguage();
     void messageBarLetsGoOfPresses();
     void hubBottomRowClearsTheMessageBar_data();
     void hubBottomRowClearsTheMessageBar();
@@ -355,6 +357,42 @@ void tst_layoutroom::accountMenuOpensInsideAnEnglishWindow()
     QVERIFY2(inside.contains(menu->geometry()),
              qPrintable(QStringLiteral("menu %1 window %2").arg(text(menu->geometry()), text(inside))));
     menu->hide();
+}
+
+// The account menu's items start where their language reads from (Arabic
+// at the right) over a bar of the other direction, once it is open.
+void tst_layoutroom::accountMenuReadsInItsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("barDirection");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Arabic over a left-to-right bar") << QStringLiteral("ar") << int(Qt::LeftToRight) << int(Qt::RightToLeft);
+    QTest::newRow("English over a right-to-left bar") << QStringLiteral("en") << int(Qt::RightToLeft) << int(Qt::LeftToRight);
+}
+
+void tst_layoutroom::accountMenuReadsInItsLanguage()
+{
+    using namespace layout_room;
+    QFETCH(QString, language);
+    QFETCH(int, barDirection);
+    QFETCH(int, expected);
+    QVERIFY(start(QStringLiteral("student"), {700, 500}, language));
+    QWidget* window = m_world->window.get();
+    auto* bar = new QWidget;
+    bar->setLayoutDirection(Qt::LayoutDirection(barDirection));
+    admintest::pushOver(*m_world, bar);
+    QToolButton* button = buildPopupMenuButton(bar);
+    button->resize(40, 40);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QMenu* menu = button->menu();
+    QVERIFY(menu);
+    for (int opening = 0; opening < 2; ++opening) {
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(int(menu->layoutDirection()), expected);
+        menu->hide();
+    }
 }
 
 // Before: the bar took every press on it for its three seconds and its

@@ -57,7 +57,13 @@ void fitPopup(QWidget* popup)
             popup->setProperty("themePalette", true);
         }
     }
-    popup->setLayoutDirection(owner->layoutDirection());
+    // The owner's direction, unless the popup's maker gave it one of its
+    // own (a menu of Arabic items over a bar laid out left to right).
+    static const char* const kOwnersDirection = "ownersDirection";
+    if (!popup->testAttribute(Qt::WA_SetLayoutDirection) || popup->property(kOwnersDirection).toBool()) {
+        popup->setLayoutDirection(owner->layoutDirection());
+        popup->setProperty(kOwnersDirection, true);
+    }
     // A drop-down's list stays inside its window: a long list scrolls
     // instead of reaching past the window's edges.
     if (qobject_cast<QComboBox*>(owner)) {
