@@ -391,6 +391,36 @@ void tst_layoutroom::accountMenuReadsInItsLanguage()
         menu->popup(button->mapToGlobal(QPoint(0, button->height())));
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(int(menu->layoutDirection()), expected);
+        // The items' texts start at that side: their starts line up there,
+        // their ends (texts of other lengths) do not.
+        QList<int> lefts;
+        QList<int> rights;
+        for (QAction* action : menu->actions()) {
+            const QImage picture = menu->grab(menu->actionGeometry(action)).toImage();
+            const QRgb ground = picture.pixel(picture.width() / 2, 1);
+            int left = picture.width();
+            int right = -1;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (picture.pixel(x, y) != ground) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            QVERIFY2(right >= 0, qPrintable(action->text()));
+            lefts << left;
+            rights << right;
+        }
+        const auto spread = [](const QList<int>& edges) {
+            return *std::max_element(edges.cbegin(), edges.cend()) - *std::min_element(edges.cbegin(), edges.cend());
+        };
+        const QList<int>& starts = expected == Qt::RightToLeft ? rights : lefts;
+        const QList<int>& ends = expected == Qt::RightToLeft ? lefts : rights;
+        const QString where = QStringLiteral("texts from %1 to %2").arg(
+            QString::number(lefts.first()) + QLatin1Char('/') + QString::number(lefts.last()),
+            QString::number(rights.first()) + QLatin1Char('/') + QString::number(rights.last()));
+        QVERIFY2(spread(starts) <= 3 && spread(ends) > 3, qPrintable(where));
         menu->hide();
     }
 }

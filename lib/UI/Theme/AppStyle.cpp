@@ -13,7 +13,10 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyleFactory>
+
+#include <algorithm>
 #include <QStyleOptionButton>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionToolButton>
 
 namespace {
@@ -125,6 +128,28 @@ bool AppStyle::eventFilter(QObject* watched, QEvent* event)
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const
 {
+    if (element == CE_MenuItem) {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        // The platform's style lays an item's text out in the application's
+        // direction; a menu of the other one draws it here.
+        if (item && !item->text.isEmpty() && item->direction != QGuiApplication::layoutDirection()
+            && item->menuItemType == QStyleOptionMenuItem::Normal) {
+            QStyleOptionMenuItem bare = *item;
+            bare.text.clear();
+            QProxyStyle::drawControl(element, &bare, painter, widget);
+            const int padding = widget && widget->property("roomyItems").toBool() ? kRoomyItemPadding : 8;
+            const QRect textRect = item->rect.adjusted(padding + item->maxIconWidth, 0, -padding - item->maxIconWidth, 0);
+            const Qt::Alignment side = item->direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+            const bool selected = item->state & State_Selected;
+            proxy()->drawItemText(painter, textRect,
+                                  int(side | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextShowMnemonic
+                                      | Qt::TextSingleLine),
+                                  item->palette, item->state & State_Enabled,
+                                  item->text.section(QLatin1Char('\t'), 0, 0),
+                                  selected ? QPalette::HighlightedText : QPalette::Text);
+            return;
+        }
+    }
     const Role role = roleOf(widget);
     if (role == Role::None || (element != CE_PushButtonBevel && element != CE_PushButtonLabel)) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -267,6 +292,13 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
 QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                  const QWidget* widget) const
 {
+    if (type == CT_MenuItem && widget && widget->property("roomyItems").toBool()) {
+        QSize item = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* menuItem = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (menuItem && menuItem->menuItemType == QStyleOptionMenuItem::Normal)
+            item = QSize(item.width() + 2 * kRoomyItemPadding, std::max(item.height(), kRoomyItemHeight));
+        return item;
+    }
     const Role role = roleOf(widget);
     if (type != CT_PushButton || role == Role::None)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
@@ -281,4 +313,11 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
         return content + QSize(padding.left() + padding.right(), padding.top() + padding.bottom() + 1);
     }
     return content + QSize(24, 16);
+}
+
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    if ((metric == PM_MenuHMargin || metric == PM_MenuVMargin) && widget && widget->property("roomyItems").toBool())
+        return kRoomyMenuMargin;
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
