@@ -113,6 +113,8 @@ private slots:
     void menuStaysInsideTheWindow();
     void accountMenuOpensInsideAnEnglishWindow();
     void accountMenuReadsInItsLanguage_data();
+    void examMenuOpensOverItsCard_data();
+    void examMenuOpensOverItsCard();
     void accountMenuReadsInItsLanguage();
     void messageBarLetsGoOfPresses();
     void hubBottomRowClearsTheMessageBar_data();
@@ -357,6 +359,52 @@ void tst_layoutroom::accountMenuOpensInsideAnEnglishWindow()
     QVERIFY2(inside.contains(menu->geometry()),
              qPrintable(QStringLiteral("menu %1 window %2").arg(text(menu->geometry()), text(inside))));
     menu->hide();
+}
+
+// An exam card's ⋮ menu opens over the card, toward its middle, never past
+// it to the window's edge, wherever Qt first put it beside the button.
+void tst_layoutroom::examMenuOpensOverItsCard_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("outwards");
+    for (const QSize& size : {QSize(500, 720), QSize(1280, 720), QSize(1920, 1080)}) {
+        QTest::addRow("%d opened outwards", size.width()) << size << true;
+        QTest::addRow("%d opened inwards", size.width()) << size << false;
+    }
+}
+
+void tst_layoutroom::examMenuOpensOverItsCard()
+{
+    using namespace layout_room;
+    QFETCH(QSize, size);
+    QFETCH(bool, outwards);
+    // A teacher's own exams carry the menu.
+    QVERIFY(start(QStringLiteral("staff"), size));
+    // As the application does at its start.
+    design::keepMenusInsideWindows();
+    ShellHooks hooks;
+    velmora::registerShellScreens(hooks);
+    QWidget* page = screens::make(QStringLiteral("ExamsScreen"));
+    QVERIFY(page);
+    m_world->show(page);
+    QToolButton* button = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((button = page->findChild<QToolButton*>(QStringLiteral("examMenuButton"))) && button->isVisible(),
+                             10000);
+    QWidget* card = button->parentWidget();
+    QMenu* menu = button->menu();
+    QVERIFY(menu);
+    const QRect buttonAt(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QRect cardAt(card->mapToGlobal(QPoint(0, 0)), card->size());
+    // Where Qt puts it: beside the button, to one side or the other.
+    const int width = menu->sizeHint().width();
+    const bool buttonAtLeft = buttonAt.center().x() < cardAt.center().x();
+    const int x = (buttonAtLeft == outwards) ? buttonAt.right() + 1 - width : buttonAt.left();
+    menu->popup(QPoint(x, buttonAt.bottom() + 1));
+    QTRY_VERIFY(menu->isVisible());
+    const QRect menuAt = menu->geometry();
+    menu->hide();
+    QVERIFY2(menuAt.left() >= cardAt.left() && menuAt.right() <= cardAt.right(),
+             qPrintable(QStringLiteral("menu %1 card %2").arg(text(menuAt), text(cardAt))));
 }
 
 // The account menu's items start where their language reads from (Arabic
