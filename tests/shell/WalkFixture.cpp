@@ -276,6 +276,14 @@ QStringList WalkFixture::overlappingCardTextsAtWidths(QWidget* page)
     return faults;
 }
 
+void WalkFixture::verifyCardTextsApart(QWidget* page, const QString& what)
+{
+    const QStringList faults = overlappingCardTextsAtWidths(page);
+    for (const QString& fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(what + QStringLiteral(": %1 texts cross").arg(faults.size())));
+}
+
 // Waits until shown holds; false, with what did not show logged, when it
 // did not within timeoutMs.
 static bool waitShown(const std::function<bool()>& shown, const char* what, int timeoutMs = 5000)

@@ -146,6 +146,9 @@ protected:
     // overlappingCardTexts of page at each of cardWidths, each line led by
     // the width.
     QStringList overlappingCardTextsAtWidths(QWidget* page);
+    // Fails the row (each crossing logged) when two texts of a list card of
+    // page, named what, cross at any of cardWidths.
+    void verifyCardTextsApart(QWidget* page, const QString& what);
 
     // What a press opens, pressed as the user presses it and waited for,
     // then paintMs more; nullptr (with what did not show logged) when it

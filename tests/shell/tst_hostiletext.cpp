@@ -367,10 +367,7 @@ private slots:
         QWidget* widget = makeScreen(screen);
         QVERIFY2(widget, qPrintable(screen + QStringLiteral(" was not made")));
         showAndSettle(widget, 50);
-        const QStringList faults = overlappingCardTextsAtWidths(widget);
-        for (const QString& fault : faults)
-            qWarning().noquote() << fault;
-        QVERIFY2(faults.isEmpty(), qPrintable(screen + QStringLiteral(": %1 texts cross").arg(faults.size())));
+        verifyCardTextsApart(widget, screen);
     }
 
     // Every screen the shell registers is visited above or left out below.

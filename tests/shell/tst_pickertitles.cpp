@@ -212,10 +212,7 @@ private slots:
         QWidget* page = makeScreen(screen);
         QVERIFY2(page, qPrintable(screen + QStringLiteral(" was not made")));
         showAndSettle(page, 50);
-        const QStringList faults = overlappingCardTextsAtWidths(page);
-        for (const QString& fault : faults)
-            qWarning().noquote() << fault;
-        QVERIFY2(faults.isEmpty(), qPrintable(screen + QStringLiteral(": %1 texts cross").arg(faults.size())));
+        verifyCardTextsApart(page, screen);
     }
 
     // The course sheet, as the courses list's edit opens it, on the first
