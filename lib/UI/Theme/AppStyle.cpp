@@ -151,6 +151,31 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         }
     }
     const Role role = roleOf(widget);
+    if (element == CE_PushButtonLabel && role == Role::None) {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        // The platform's style lays an icon and a text out in the
+        // application's direction and the icon in the button's: in a dialog
+        // of the other direction the icon lands on the text. Drawn here as
+        // one centred group, the icon first in the button's direction.
+        if (button && !button->icon.isNull() && !button->text.isEmpty()
+            && button->direction != QGuiApplication::layoutDirection() && !(button->features & QStyleOptionButton::HasMenu)) {
+            const bool enabled = button->state & State_Enabled;
+            const QSize iconSize = button->iconSize;
+            const QString label = button->text;
+            const int textWidth = button->fontMetrics.horizontalAdvance(QString(label).remove(QLatin1Char('&')));
+            const int total = iconSize.width() + 4 + textWidth;
+            const QRect area = button->rect;
+            QRect iconRect(area.center().x() - total / 2, area.center().y() - iconSize.height() / 2, iconSize.width(),
+                           iconSize.height());
+            QRect textRect(iconRect.right() + 5, area.top(), textWidth + 2, area.height());
+            iconRect = visualRect(button->direction, area, iconRect);
+            textRect = visualRect(button->direction, area, textRect);
+            button->icon.paint(painter, iconRect, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+            proxy()->drawItemText(painter, textRect, int(Qt::AlignCenter | Qt::TextShowMnemonic), button->palette,
+                                  enabled, label, QPalette::ButtonText);
+            return;
+        }
+    }
     if (role == Role::None || (element != CE_PushButtonBevel && element != CE_PushButtonLabel)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
