@@ -153,7 +153,7 @@ const QList<HubBlock>& hubBlocks()
                  QStringLiteral("Staff_Manage")}),
             row({QStringLiteral("أدارة تقارير الطلاب"), QStringLiteral("report_gmailerrorred"), QStringLiteral("Report_Manage")},
                 {QStringLiteral("أدارة درجات الطلاب"), QStringLiteral("verified"), QStringLiteral("Degree_Manage")}),
-            row({QStringLiteral("أدارة بيانات الUnit"), QStringLiteral("ac_unit"), QStringLiteral("Unit_Manage")},
+            row({QStringLiteral("أدارة الوحدات"), QStringLiteral("ac_unit"), QStringLiteral("Unit_Manage")},
                 {QStringLiteral("أدارة التقويم"), QStringLiteral("calendar_month"), QStringLiteral("ManageCalender")}),
             alone({QStringLiteral("أدارة المنشورات"), QStringLiteral("post_add"), QStringLiteral("ManagePost")}),
             alone({QStringLiteral("أدارة طلاب المتميزين"), QStringLiteral("star"), QStringLiteral("Top_Student")}),

@@ -118,7 +118,7 @@ const QStringList kAppManager = {QStringLiteral("قسم مدير التطبيق 
 const QStringList kRecords = {QStringLiteral("أدارة المراحل"), QStringLiteral("أدارة بيانات الطلاب")};
 const QStringList kSchool = {
     QStringLiteral("تحويل الصفوف"), QStringLiteral("أدارة بيانات الكادر"), QStringLiteral("أدارة تقارير الطلاب"),
-    QStringLiteral("أدارة درجات الطلاب"), QStringLiteral("أدارة بيانات الUnit"), QStringLiteral("أدارة التقويم"),
+    QStringLiteral("أدارة درجات الطلاب"), QStringLiteral("أدارة الوحدات"), QStringLiteral("أدارة التقويم"),
     QStringLiteral("أدارة المنشورات"), QStringLiteral("أدارة طلاب المتميزين"), QStringLiteral("أدارة الفعاليات"),
     QStringLiteral("شريط الأخبار"), QStringLiteral("أدارة الجلسات"), QStringLiteral("قسم مدير الموقع #4"),
     QStringLiteral("تواصل معنا"), QStringLiteral("أدارة صور السلايدر"), QStringLiteral("أدارة الصور"),
