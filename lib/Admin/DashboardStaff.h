@@ -12,6 +12,7 @@
 
 class PageFrame;
 class FetchStream;
+class LazyRows;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -60,4 +61,5 @@ private:
     StateView* m_failure = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    LazyRows* m_cards = nullptr;
 };

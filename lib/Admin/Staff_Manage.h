@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class LazyRows;
 class AppButton;
 class LottieWidget;
 class PageFrame;
@@ -98,6 +99,7 @@ private:
     QScrollArea* m_area = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
+    LazyRows* m_lazyCards = nullptr;
     PullToRefresh* m_pull = nullptr;
     AppButton* m_add = nullptr;
 };

@@ -27,6 +27,7 @@
 
 #include <optional>
 
+class LazyRows;
 class AppButton;
 class DropDown;
 class FloatingButton;
@@ -235,6 +236,7 @@ private:
     RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    LazyRows* m_lazyCards = nullptr;
     QLabel* m_empty = nullptr;
     QWidget* m_addForStudent = nullptr;
     QLabel* m_addName = nullptr;
