@@ -30,6 +30,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -296,6 +298,13 @@ private slots:
             if (type != QLatin1String("all")) {
                 for (const QString& listed : typesOf(page->payments()))
                     QCOMPARE(listed, type);
+            }
+            // Every payment has its card once the list is scrolled to its end.
+            auto* area = page->findChild<QScrollArea*>(QStringLiteral("payListArea"));
+            QVERIFY(area);
+            for (int step = 0; step < 200 && page->cards().size() < page->payments().size(); ++step) {
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                QTest::qWait(5);
             }
             QCOMPARE(page->cards().size(), page->payments().size());
         }
