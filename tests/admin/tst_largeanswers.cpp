@@ -901,6 +901,7 @@ private slots:
             // At the end once no further page comes.
             if (bar->value() >= bar->maximum()) {
                 settle();
+                QTest::qWait(100);
                 if (bar->value() >= bar->maximum())
                     break;
             }
