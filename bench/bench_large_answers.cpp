@@ -232,15 +232,26 @@ int settleUntilQuiet(const ServerThread& server)
     return seen;
 }
 
-// An administrator's test world; none (and the benchmark marked failed)
-// when it does not start.
-std::unique_ptr<hometest::World> adminWorld(benchmark::State& state)
+// A test world signed in as role (an administrator's by default); none
+// (and the benchmark marked failed) when it does not start.
+std::unique_ptr<hometest::World> adminWorld(benchmark::State& state, const QString& role = QStringLiteral("admin"))
 {
-    auto world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+    auto world = std::make_unique<hometest::World>(role);
     if (world->ready)
         return world;
     state.SkipWithError(qPrintable(world->error));
     return nullptr;
+}
+
+// The application of world reads from server from now on, its window shown.
+void readFrom(const ServerThread& server, hometest::World& world)
+{
+    AppSettings settings = world.school().settings();
+    settings.apiBaseUrl = server.baseUrl();
+    services().setSettings(settings);
+    resetMyHeaders();
+    world.window->show();
+    bench::settle(50);
 }
 
 void BM_OpenOverLargeAnswers(benchmark::State& state, const std::function<QWidget*()>& make)
@@ -254,12 +265,7 @@ void BM_OpenOverLargeAnswers(benchmark::State& state, const std::function<QWidge
         ShellHooks hooks;
         velmora::registerShellScreens(hooks);
         ServerThread server(world.server().options());
-        AppSettings settings = world.school().settings();
-        settings.apiBaseUrl = server.baseUrl();
-        services().setSettings(settings);
-        resetMyHeaders();
-        world.window->show();
-        bench::settle(50);
+        readFrom(server, world);
         state.ResumeTiming();
 
         TurnWatch watch;
@@ -477,12 +483,7 @@ void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& s
         // The rows an opener hands over came from the same answers.
         lengthenPickedRows(world.server().data());
         ServerThread server(world.server().options(), LongTexts::FirstRows);
-        AppSettings settings = world.school().settings();
-        settings.apiBaseUrl = server.baseUrl();
-        services().setSettings(settings);
-        resetMyHeaders();
-        world.window->show();
-        bench::settle(50);
+        readFrom(server, world);
         const std::unique_ptr<TurnWatch> loading = std::make_unique<TurnWatch>();
         QWidget* page = shown.make(world);
         if (!page) {
@@ -586,20 +587,14 @@ void BM_OpenOverSizedAnswers(benchmark::State& state, const SizedPage& shown, Sa
     const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
     for (auto _ : state) {
         state.PauseTiming();
-        hometest::World world(QString::fromLatin1(shown.role));
-        if (!world.ready) {
-            state.SkipWithError(qPrintable(world.error));
+        const std::unique_ptr<hometest::World> made = adminWorld(state, QString::fromLatin1(shown.role));
+        if (!made)
             return;
-        }
+        hometest::World& world = *made;
         ShellHooks hooks;
         velmora::registerShellScreens(hooks);
         ServerThread server(world.server().options(), bytes, growth);
-        AppSettings settings = world.school().settings();
-        settings.apiBaseUrl = server.baseUrl();
-        services().setSettings(settings);
-        resetMyHeaders();
-        world.window->show();
-        bench::settle(50);
+        readFrom(server, world);
         state.ResumeTiming();
 
         qint64 blocks[2] = {0, 0};

@@ -12,8 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class LazyRows;
 class AppButton;
+class LazyRows;
 class LottieWidget;
 class PageFrame;
 class PullToRefresh;

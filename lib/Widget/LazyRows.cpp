@@ -36,12 +36,28 @@ void LazyRows::reset(int count, Make make)
     m_cards.clear();
     m_count = std::max(0, count);
     m_make = std::move(make);
-    // The first cards are there at once, as a list of a few rows shows all of them.
+    // The first cards are there at once, as a list of a few rows shows all
+    // of them; a few more while the budget lasts.
     QElapsedTimer spent;
     spent.start();
-    while (m_cards.size() < m_count && (m_cards.isEmpty() || spent.elapsed() < kBudgetMs) && m_cards.size() < 20)
+    while (m_cards.size() < m_count
+           && (m_cards.size() < kFirstCards || (m_cards.size() < 2 * kFirstCards && spent.elapsed() < kBudgetMs)))
         makeNext();
     fillSoon();
+}
+
+void LazyRows::fillColumn(int count, Make make)
+{
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_column->addStretch(1);
+    m_at = 0;
+    reset(count, std::move(make));
 }
 
 QList<QWidget*> LazyRows::cards() const

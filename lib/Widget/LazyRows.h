@@ -28,6 +28,9 @@ public:
 
     // The cards made so far go; count rows are made anew, as the view needs them.
     void reset(int count, Make make);
+    // For a column that holds the cards only: everything in it goes, and
+    // count rows follow (made as the view needs them), then a stretch.
+    void fillColumn(int count, Make make);
     int count() const { return m_count; }
     // The cards made so far, in the order of the rows.
     QList<QWidget*> cards() const;
@@ -37,6 +40,8 @@ public:
     // The most time one turn of the event loop spends making cards, and the
     // room under the view that made cards fill beforehand.
     static constexpr int kBudgetMs = 25;
+    // The cards made at once when the rows come, whatever the time.
+    static constexpr int kFirstCards = 10;
     static constexpr int kAhead = 600;
 
 protected:

@@ -27,10 +27,10 @@
 
 #include <optional>
 
-class LazyRows;
 class AppButton;
 class DropDown;
 class FloatingButton;
+class LazyRows;
 class PageFrame;
 class PaymentCard;
 class ProgressRing;

@@ -267,10 +267,7 @@ void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets)
 
 void fillCards(const ListPages& pages, bool show, int count, const std::function<QWidget*(int)>& make)
 {
-    QList<QWidget*> made;
-    clearCards(pages.cards, made);
-    pages.cards->addStretch(1);
-    pages.rows->reset(show ? count : 0, make);
+    pages.rows->fillColumn(show ? count : 0, make);
 }
 
 void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,
