@@ -19,14 +19,16 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Admin/AdminListScaffold.h"
-#include "Admin/DashboardStaff.h"
-#include "Admin/ManageCalender.h"
-#include "Admin/Website/NewsPanel_Manage.h"
 #include "Admin/AdsDetailsSheet.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/Course.h"
 #include "Admin/Attendance/CourseListParts.h"
+#include "Admin/DashboardStaff.h"
 #include "Admin/Exam/ExamWidgets.h"
+#include "Admin/Exam/ExamsScreen.h"
+#include "Admin/ManageCalender.h"
+#include "Admin/Staff_Manage.h"
+#include "Admin/Website/NewsPanel_Manage.h"
 #include "Home/Calender.h"
 #include "Home/Event.h"
 #include "Home/EventText.h"
@@ -832,6 +834,10 @@ private slots:
                                       << QStringLiteral("staffTotalsArea");
         QTest::newRow("ticker lines") << QStringLiteral("NewsPanel_Manage") << QStringLiteral("newsPanelCard")
                                       << QStringLiteral("newsPanelListArea");
+        QTest::newRow("staff") << QStringLiteral("Staff_Manage") << QStringLiteral("staffCard")
+                               << QStringLiteral("staffListArea");
+        QTest::newRow("exams") << QStringLiteral("ExamsScreen") << QStringLiteral("examCard")
+                               << QStringLiteral("examListArea");
     }
 
     // An answer of many ordinary rows: the list opens with the cards in and
@@ -862,6 +868,10 @@ private slots:
                 return totals->rows().size();
             if (auto* ticker = qobject_cast<NewsPanel_Manage*>(page))
                 return ticker->panelList().size();
+            if (auto* staff = qobject_cast<Staff_Manage*>(page))
+                return staff->rows().size();
+            if (auto* exams = qobject_cast<ExamsScreen*>(page))
+                return exams->exams().size();
             return 0;
         };
         const qsizetype rows = rowsHeld();
