@@ -213,7 +213,7 @@ private:
     {
         const int count = entryCount();
         if (m_measuredWidth != width() || m_heights.size() != count) {
-            m_heights.fill(kUnknown, count);
+            m_heights = QList<int>(count, kUnknown);
             m_measuredWidth = width();
             m_placed = false;
         }
