@@ -24,6 +24,9 @@
 // a few huge texts (SampleData::growAnswer), first over the server's answers
 // and then again over the cached ones.
 //
+// BM_LongNote reads a payment's long note whole in the details' viewer and
+// types into it in the edit form.
+//
 // BM_OpenPickersOverLargeAnswers opens each page whose drop-downs list texts
 // of the server (names of students, staff and teachers, branches, galleries,
 // sections, template options, stored types and values) while the first row
@@ -48,6 +51,7 @@
 #include "Admin/EditAds.h"
 #include "Admin/Exam/ExamDegreesScreen.h"
 #include "Admin/Exam/StudentExam.h"
+#include "Admin/Pay/PayDetails.h"
 #include "Admin/Pay/PayDetailsMultiple.h"
 #include "Admin/Pay/PayEdit.h"
 #include "Admin/StaffEdit.h"
@@ -63,7 +67,9 @@
 #include "BenchEventLoop.h"
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "Controllers.h"
+#include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
 #include "main.h"
@@ -211,6 +217,19 @@ private:
     QElapsedTimer m_since;
     qint64 m_longest = 0;
 };
+
+// The iteration's time: the longest block watch saw; then page is closed
+// off the clock.
+void reportAndClose(benchmark::State& state, const TurnWatch& watch, QWidget* page)
+{
+    const qint64 longest = watch.longest();
+    state.SetIterationTime(double(longest) / 1000.0);
+    state.counters["longest_block_ms"] = double(longest);
+    state.PauseTiming();
+    delete page;
+    bench::settle(20);
+    state.ResumeTiming();
+}
 
 // Until the server has been quiet for a second (at most two minutes).
 int settleUntilQuiet(const ServerThread& server)
@@ -378,13 +397,64 @@ void BM_OpenEditFormOnLongText(benchmark::State& state, const FormMaker& make)
         QWidget* page = form();
         world.show(page);
         bench::settle(500);
-        const qint64 longest = watch.longest();
-        state.SetIterationTime(double(longest) / 1000.0);
-        state.counters["longest_block_ms"] = double(longest);
+        reportAndClose(state, watch, page);
+    }
+}
+
+// A note of 1.5 million characters read and typed into where a person
+// meets it: the payment details' viewer opened and walked three parts on
+// (ReadWhole), or the edit form's note typed into in its first and second
+// parts, each key checked against the stored text as the page's checks do (TypeInto).
+void BM_LongNote(benchmark::State& state, bool type)
+{
+    const QString text = longText(kTextLength);
+    const Json row{{"pay_id", "1001"}, {"student", "أحمد علي حسن"}, {"title", "خامس ابتدائي"},
+                   {"payment_type", "tuition"}, {"money", "250000"}, {"currency", "د.ع"},
+                   {"payment_method", "نقداً"}, {"year", "2026-2027"}, {"date", "2026-03-05 14:07:00"},
+                   {"note", json::toStd(text)}};
+    for (auto _ : state) {
         state.PauseTiming();
-        delete page;
-        bench::settle(20);
+        const std::unique_ptr<hometest::World> made = adminWorld(state);
+        if (!made)
+            return;
+        hometest::World& world = *made;
+        world.window->show();
+        QWidget* page = type ? static_cast<QWidget*>(new PayEdit(row)) : new PayDetails(row);
+        world.show(page);
+        bench::settle(500);
+        auto* open = page->findChild<AppButton*>(QStringLiteral("longTextOpen"));
+        auto* note = page->findChild<StoredTextEdit*>(QStringLiteral("payEditNote"));
+        if (type ? !note : !open) {
+            state.SkipWithError("no long note on the page");
+            return;
+        }
         state.ResumeTiming();
+
+        TurnWatch watch;
+        if (type) {
+            note->setFocus();
+            for (int key = 0; key < 20; ++key) {
+                // Half in the first part, half in the second: from then on
+                // the whole text is compared with the stored one.
+                if (key == 10) {
+                    note->showNextPart();
+                    bench::settle(50);
+                }
+                QTest::keyClick(note, Qt::Key_A);
+                note->holdsStoredText();
+                bench::settle(5);
+            }
+        } else {
+            open->click();
+            bench::settle(100);
+            auto* viewer = page->window()->findChild<StoredTextEdit*>(QStringLiteral("longTextViewer"));
+            for (int part = 0; viewer && part < 3; ++part) {
+                viewer->showNextPart();
+                bench::settle(50);
+            }
+        }
+        bench::settle(300);
+        reportAndClose(state, watch, page);
     }
 }
 
@@ -650,6 +720,8 @@ int main(int argc, char** argv)
         registerOnce("BM_OpenEditFormOnLongText/" + name.toStdString(), bench_large_answers::BM_OpenEditFormOnLongText,
                      make);
     }
+    registerOnce("BM_LongNote/ReadWhole", bench_large_answers::BM_LongNote, false);
+    registerOnce("BM_LongNote/TypeInto", bench_large_answers::BM_LongNote, true);
     for (const qsizetype length : {2500, 5000, 10000, 20000, 40000, 80000}) {
         benchmark::RegisterBenchmark("BM_LayOutOneParagraph", bench_large_answers::BM_LayOutOneParagraph)
             ->Arg(length)

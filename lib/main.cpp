@@ -457,7 +457,14 @@ void updateFcmTokenAndCheckSession(std::function<void()> done)
             finish(done);
             return;
         }
-        if (reply.status != 200) {
+        if (reply.status == 401) {
+            // The session has ended at the server: signed out as any read's
+            // 401 signs out; the screens see the cleared session.
+            net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("session ended"));
+            services().signOut([done, finish] { finish(done); });
+            return;
+        }
+        if (reply.status < 200 || reply.status > 299) {
             net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("refused"));
             finish(done);
             return;
@@ -488,6 +495,18 @@ namespace {
 // Preferences: whether the keychain may hold a session of this application.
 const QString kSecureStoreUsedKey = QStringLiteral("secure_store_used");
 
+// How long the start waits for the keychain to answer. A start run under a
+// profiler answers many times slower, and one that gave up on the keychain
+// would never restore its session: VELMORA_KEYCHAIN_WAIT_S lengthens it.
+std::chrono::milliseconds keychainWait()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("VELMORA_KEYCHAIN_WAIT_S", &ok);
+    if (ok && seconds > 0 && seconds <= 600)
+        return std::chrono::seconds(seconds);
+    return std::chrono::seconds(5);
+}
+
 } // namespace
 
 bool secureStoreMayHoldSession(bool earlierRun)
@@ -506,7 +525,7 @@ void restoreSessionAndCheck(std::function<void()> restored, std::function<void(b
         [](std::function<void(std::shared_ptr<SecureStoreBackend>)> opened) {
             openSecureStore([opened = std::move(opened)](std::shared_ptr<SecureStoreBackend> store, bool) {
                 opened(std::move(store));
-            });
+            }, keychainWait());
         },
         [](bool stored) { services().preferences().setValue(kSecureStoreUsedKey, stored); },
         storeMayHoldSession);

@@ -11,6 +11,7 @@ target_sources(appgui PRIVATE
   UI/Design/Chip.cpp UI/Design/Chip.h
   UI/Design/DropDown.cpp UI/Design/DropDown.h
   UI/Design/FormPieces.cpp UI/Design/FormPieces.h
+  UI/Design/LongTextView.cpp UI/Design/LongTextView.h
   UI/Design/FloatingButton.cpp UI/Design/FloatingButton.h
   UI/Design/FloatingRoom.cpp UI/Design/FloatingRoom.h
   UI/Design/PageFrame.cpp UI/Design/PageFrame.h
@@ -23,4 +24,5 @@ target_sources(appgui PRIVATE
   UI/Design/ThinScrollBars.cpp UI/Design/ThinScrollBars.h
   UI/Design/MenuPlacement.cpp UI/Design/MenuPlacement.h
   UI/Design/ToolTipPlacement.cpp UI/Design/ToolTipPlacement.h
+  UI/Design/WheelValues.cpp UI/Design/WheelValues.h
 )

@@ -12,7 +12,7 @@ PACKAGES=(
   qtkeychain-qt6-dev libsodium-dev libqrencode-dev libzxing-dev librlottie-dev
   nlohmann-json3-dev libbenchmark-dev libcurl4-openssl-dev libglib2.0-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-kacst fonts-hosny-amiri
-  gnome-keyring dbus dbus-x11 libsecret-tools xvfb xauth xdotool openssl imagemagick poppler-utils
+  gnome-keyring dbus dbus-x11 libsecret-tools xvfb xauth xdotool openssl imagemagick poppler-utils valgrind
   mingw-w64 wine wine64 osslsigncode
 )
 # scripts/fuzz.sh also needs clang and its libFuzzer runtime.

@@ -16,7 +16,8 @@
 # against the local school server, twice: signed out with no session bus,
 # and signed in on a private session bus with an unlocked keyring (as
 # scripts/bench-start.sh measures it; needs dbus-daemon and
-# gnome-keyring-daemon). VELMORA_BUILD_DIR picks the build folder (default
+# gnome-keyring-daemon; the profiled start waits for its keychain as long as
+# it takes, and the script fails when it found none). VELMORA_BUILD_DIR picks the build folder (default
 # build-rel/, configured and built when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -72,7 +73,7 @@ start_in() {
   env -i PATH="$PATH" LANG=C.UTF-8 DISPLAY=":$(head -n1 "$tmp/display")" QT_QPA_PLATFORM=xcb \
     HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
     XDG_RUNTIME_DIR="$home/run" DBUS_SESSION_BUS_ADDRESS="$on_bus" \
-    VELMORA_SETTINGS="$tmp/settings.json" VELMORA_REPORT_FIRST_PAINT=1 \
+    VELMORA_SETTINGS="$tmp/settings.json" VELMORA_REPORT_FIRST_PAINT=1 VELMORA_KEYCHAIN_WAIT_S=300 \
     "$@" >/dev/null 2>>"$home/stderr.log" &
 }
 
@@ -101,6 +102,11 @@ profile() {
   sleep "$shown"
   kill -TERM "$app"
   wait "$app" 2>/dev/null || true
+  # A signed-in start that gave up on the keychain ran as a guest's.
+  if [ "$who" = in ] && grep -q 'No keychain is available' "$home/stderr.log"; then
+    echo "start-order: the signed-in start found no keychain" >&2
+    exit 1
+  fi
 }
 profile out
 profile in
@@ -120,10 +126,20 @@ awk '
   }
   END { for (f in ran) { sub(/'\''[0-9]+$/, "", f); print f } }' "$tmp/calls-out" "$tmp/calls-in" | sort -u >"$tmp/ran"
 # Only names app.so defines as code.
-nm --defined-only "$build/data/app.so" | awk '$2 ~ /^[tTwW]$/ { print $3 }' | sort -u >"$tmp/defined"
+nm --defined-only "$build/data/app.so" | awk '$2 ~ /^[tTwW]$/ { print $1, $3 }' >"$tmp/code"
+awk '{ print $2 }' "$tmp/code" | sort -u >"$tmp/defined"
+comm -12 "$tmp/ran" "$tmp/defined" >"$tmp/started"
+# The linker folds functions of identical code into one, and the profile
+# names each folded address by one of its names only: every name of a
+# started address is listed, so a build that folds otherwise still finds its
+# start-up functions in the list.
+awk 'NR == FNR { started[$1] = 1; next }
+     { names[$1] = names[$1] " " $2; if ($2 in started) at[$1] = 1 }
+     END { for (a in at) { n = split(names[a], list, " "); for (i = 1; i <= n; i++) print list[i] } }' \
+  "$tmp/started" "$tmp/code" | sort -u >"$tmp/listed"
 {
   echo "# The functions of app.so that run at start, signed out and signed in, written by"
   echo "# scripts/start-order.sh; the release link places them first."
-  comm -12 "$tmp/ran" "$tmp/defined"
+  cat "$tmp/listed"
 } >"$out"
 echo "start-order: $(($(wc -l <"$out") - 2)) functions written to lib/start-order.txt"

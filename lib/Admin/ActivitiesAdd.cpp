@@ -308,7 +308,7 @@ void ActivitiesAdd::AddActivities_Code(const QString& title)
             }
         } else if (answer.outcome == net::AnswerOutcome::Unknown && self) {
             // Sent whole, no answer: the activity may be stored; no push is sent.
-            showMessage(net::unknownText(answer.url), self);
+            showMessage(net::unknownText(answer), self);
         }
         // A refusal or failure is only logged (by the answer's reader).
         if (self) {

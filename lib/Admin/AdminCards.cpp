@@ -166,7 +166,7 @@ bool reportAnswer(const net::AdminAnswer& answer, QWidget* context, const QStrin
         break;
     case net::AnswerOutcome::Unknown:
         // Sent whole, no answer: the change may be stored; no failure is claimed.
-        showMessage(net::unknownText(answer.url), context);
+        showMessage(net::unknownText(answer), context);
         break;
     }
     return false;

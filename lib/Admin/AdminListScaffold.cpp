@@ -351,8 +351,9 @@ AdminListScaffold::AdminListScaffold(PagedListProvider& provider, Cards cards, Q
     m_failure->setObjectName(QStringLiteral("adminListFailure"));
     m_states->addWidget(m_failure);
     connect(m_failure, &StateView::retryRequested, this, &AdminListScaffold::reload);
-    connect(&provider, &PagedListProvider::firstLoadFailed, this, [this] {
+    connect(&provider, &PagedListProvider::firstLoadFailed, this, [this](const QString& words) {
         m_failed = true;
+        m_failureWords = words;
         refresh();
     });
 
@@ -488,10 +489,10 @@ void AdminListScaffold::refresh()
     if (state == ListState::Loading) {
         m_states->setCurrentIndex(0);
     } else if (state == ListState::Failed || (m_failed && state == ListState::Empty)) {
-        // Rows held from before stay shown; only an empty list says it failed.
-        m_failure->showFailure(AppScope::textsOf(this).choose(
-            QStringLiteral("The list could not be loaded. Check the internet connection."),
-            QStringLiteral("تعذر تحميل القائمة، تاكد من الاتصال بالانترنيت")));
+        // Rows held from before stay shown; only an empty list says it
+        // failed, in the reader's words.
+        const QString words = m_provider->hasLoadFailed() ? m_provider->loadError() : m_failureWords;
+        m_failure->showFailure(words);
         m_states->setCurrentWidget(m_failure);
     } else {
         m_states->setCurrentIndex(1);

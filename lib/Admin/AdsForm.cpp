@@ -778,7 +778,7 @@ void AdsForm::AddAds_Code()
             // No push: the announcement may not exist.
             if (!self)
                 write_notice::tell(answer);
-            finish(self, net::unknownText(answer.url));
+            finish(self, net::unknownText(answer));
             return;
         }
     }, [self](qint64 sent, qint64 total) {

@@ -288,7 +288,11 @@ CalenderForm::CalenderForm(Kind kind, QString eventId, QWidget* parent)
 void CalenderForm::begin(const QString& title, const QDate& startDate, const QDate& endDate, const QString& startTime,
                          const QString& endTime)
 {
-    m_titleField->setText(title);
+    // An edit sends the stored title back as read until the user changes it.
+    if (m_kind == Kind::Edit)
+        m_titleField->setStoredText(title);
+    else
+        m_titleField->setText(title);
     m_startDate = startDate;
     m_endDate = endDate;
     m_startTimeField->setText(startTime);
@@ -389,7 +393,10 @@ void CalenderForm::save()
 {
     if (m_saving || !validate())
         return;
-    AddcCalender_Code(m_titleField->text(), calenderform::dateTimeText(m_startDate, startTime()),
+    // A title the user typed is sent without its edge blanks; one left as
+    // read goes back byte for byte.
+    const QString title = m_kind == Kind::Add ? m_titleField->text() : m_titleField->sendBackTrimmed();
+    AddcCalender_Code(title, calenderform::dateTimeText(m_startDate, startTime()),
                       calenderform::dateTimeText(m_endDate, endTime()));
 }
 
@@ -398,7 +405,7 @@ void CalenderForm::AddcCalender_Code(const QString& title, const QString& start,
     const bool adding = m_kind == Kind::Add;
     setSaving(true);
     const FormBody form = adding ? calenderform::addForm(title, start, end, session().seasonCodeText())
-                                 : calenderform::editForm(title.trimmed(), start, end, m_eventId);
+                                 : calenderform::editForm(title, start, end, m_eventId);
     const QString path = adding ? QStringLiteral("API/Admin_kw/Calender/Add_Calender")
                                 : QStringLiteral("API/Admin_kw/Calender/Edit_Calender");
     const QString success = textsFor(m_kind).success;
@@ -421,13 +428,10 @@ void CalenderForm::AddcCalender_Code(const QString& title, const QString& start,
             showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
             break;
         case net::AnswerOutcome::Failure:
-            // The reason is the client's few words, never the answer's body.
-            showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + QLatin1Char(' ')
-                                + answer.reason),
-                        self);
+            showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح\n ") + net::failureWords(answer)), self);
             break;
         case net::AnswerOutcome::Unknown:
-            showMessage(net::unknownText(answer.url), self);
+            showMessage(net::unknownText(answer), self);
             break;
         }
         self->setSaving(false);

@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Admin/ClassDetails.h"
 #include "Admin/EditClass.h"
+#include "Model/Payment.h"
 #include "Providers/Admin_Class_Provider.h"
 #include "Services/AppServices.h"
 #include "UI/AppScope.h"
@@ -178,11 +179,17 @@ private:
 QString classFeeText(const Json& row, std::string_view key)
 {
     const QString fee = class_manage::textOf(row, key);
+    // A fee the row lacks is no fee of 0: it stays absent.
+    if (fee.trimmed().isEmpty())
+        return pay::absentText();
     bool ok = false;
     QString shown = TextMoney(fee, &ok);
     if (!ok)
-        shown = fee.trimmed().isEmpty() ? QStringLiteral("0") : fee;
-    return bidi::isolateLtr(shown) + QStringLiteral(" ") + bidi::isolate(class_manage::textOf(row, "currency"));
+        shown = fee;
+    const QString currency = class_manage::textOf(row, "currency");
+    if (currency.trimmed().isEmpty())
+        return bidi::isolateLtr(shown);
+    return bidi::isolateLtr(shown) + QStringLiteral(" ") + bidi::isolate(currency);
 }
 
 Class_Manage::Class_Manage(QWidget* parent) : QWidget(parent)
@@ -267,6 +274,8 @@ void Class_Manage::rebuild()
         m_cardColumn->insertWidget(1 + i, new class_manage::ClassCard(rows.at(i), this, column));
     m_empty->setVisible(rows.isEmpty());
     const ListState state = provider.listState();
+    if (state == ListState::Failed)
+        m_failure->showFailure(provider.loadError());
     m_states->setCurrentWidget(state == ListState::Loading  ? m_loadingView
                                : state == ListState::Failed ? m_failure
                                                             : static_cast<QWidget*>(m_area));

@@ -210,7 +210,6 @@ void DashboardStaff::Ads_Show_Data()
     showState();
     net::ReadRequest request;
     request.url = net::apiAddress(staff_upload_totals::kPath);
-    request.unwrap = net::keepRows;
     request.cached = false;
     net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
         m_read = nullptr;
@@ -218,6 +217,7 @@ void DashboardStaff::Ads_Show_Data()
             m_rows = answer.takeRows();
         m_loading = false;
         m_failed = answer.failed();
+        m_failureWords = answer.failure;
         rebuild();
         emit loadFinished();
     });
@@ -243,7 +243,7 @@ void DashboardStaff::showState()
     else if (m_rows.isEmpty())
         shown = m_emptyView;
     if (shown == m_failure)
-        m_failure->showFailure(QStringLiteral("تعذر تحميل الاحصائيات، تأكد من الاتصال بالانترنيت"));
+        m_failure->showFailure(m_failureWords);
     m_states->setCurrentWidget(shown);
 }
 

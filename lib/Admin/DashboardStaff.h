@@ -51,6 +51,8 @@ private:
     QList<Json> m_rows;
     bool m_loading = true;
     bool m_failed = false;
+    // What the last failed read said, in the user's words.
+    QString m_failureWords;
     QPointer<FetchStream> m_read;
     QPointer<QObject> m_scope;
 

@@ -29,7 +29,7 @@ namespace edit_ads {
 
 constexpr int kMaxFormWidth = 560;
 constexpr int kFieldIcon = 22;
-constexpr int kDescriptionHeight = 180;
+constexpr int kDescriptionLines = 6;
 const QString kAdsPath = QStringLiteral("API/Admin_kw/Ads/Ads_Edit");
 const QString kStaffPath = QStringLiteral("API/Admin_kw/AdsStaff/Ads_Edit");
 
@@ -50,7 +50,7 @@ form_pieces::EditBox* descriptionBox(const QString& hint, const QString& text, Q
     option.setAlignment(Qt::AlignAbsolute | (parent && parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
     edit->document()->setDefaultTextOption(option);
     edit->setStoredText(text);
-    box->setFixedHeight(kDescriptionHeight);
+    box->growWithText(kDescriptionLines);
     return box;
 }
 

@@ -6,6 +6,7 @@
 #include "Home/Calender.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
+#include "Providers/JsonListModel.h"
 #include "Providers/ProviderQuery.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/WriteNotice.h"
@@ -304,33 +305,23 @@ void ManageCalender::GetData()
     m_stale = false;
     showState();
     const QString url = net::apiAddress(QStringLiteral("API/Calender.php?code=") + providers::seasonCode());
-    providers::cachedRead(this, m_read, url, [this](const Json& value) {
-        if (value.is_array()) {
-            QList<Json> rows;
-            for (const Json& row : value) {
-                if (json::isRow(row))
-                    rows.append(row);
-            }
-            m_events = rows;
-            m_failed = false;
-            m_stale = false;
-        } else {
-            qWarning().noquote() << "Calendar administration answer is not a list";
-            m_failed = m_events.isEmpty();
-            m_stale = !m_failed;
-        }
+    providers::cachedRead(this, m_read, url, net::Shape::List, [this](const Json& value) {
+        m_events = jsonRows(value).value_or(QList<Json>());
+        m_failed = false;
+        m_stale = false;
         m_loading = false;
         rebuild();
         emit loadFinished();
-    }, [this] {
+    }, [this](const QString& words) {
         // Nothing cached and no answer: the screen says so and offers a retry
         // rather than loading for ever.
+        m_failureWords = words;
         m_loading = false;
         m_failed = m_events.isEmpty();
         m_stale = !m_failed;
         showState();
         emit loadFinished();
-    }, [this] {
+    }, [this](const QString&) {
         // The cached events shown could not be read again.
         m_loading = false;
         m_stale = !m_events.isEmpty();
@@ -459,7 +450,7 @@ void ManageCalender::showState()
     else if (m_failed)
         shown = m_failure;
     if (shown == m_failure)
-        m_failure->showFailure(QStringLiteral("تعذر تحميل احداث الCalender، تأكد من الاتصال بالانترنيت"));
+        m_failure->showFailure(m_failureWords);
     m_states->setCurrentWidget(shown);
     m_notice->refresh();
     m_add->raise();

@@ -103,6 +103,8 @@ private:
     bool m_failed = false;
     // The last read failed while events were shown: they stay, marked.
     bool m_stale = false;
+    // What the last failed read said, in the user's words.
+    QString m_failureWords;
     bool m_deleting = false;
     QPointer<FetchStream> m_read;
     QPointer<AdminSheet> m_sheet;

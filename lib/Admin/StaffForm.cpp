@@ -575,10 +575,10 @@ void StaffForm::sendAdd(const staffform::Inputs& values)
             self->tell(staff_form::kOtherStatusText);
             break;
         case net::AnswerOutcome::Failure:
-            self->tell(QStringLiteral("لم يتم حفظ بنجاح") + QStringLiteral("\n ") + answer.reason);
+            self->tell(QStringLiteral("لم يتم حفظ بنجاح\n ") + net::failureWords(answer));
             break;
         case net::AnswerOutcome::Unknown:
-            self->tell(net::unknownText(answer.url));
+            self->tell(net::unknownText(answer));
             break;
         }
         self->setSaving(false);
@@ -637,7 +637,7 @@ void StaffForm::sendEdit(const staffform::Inputs& values)
             self->tell(QStringLiteral("لم يتم حفظ التعديلات"));
             break;
         case net::AnswerOutcome::Unknown:
-            self->tell(net::unknownText(answer.url));
+            self->tell(net::unknownText(answer));
             break;
         }
         self->setSaving(false);

@@ -574,7 +574,6 @@ void Staff_Manage::Staff_Show_Data()
     net::ReadRequest request;
     request.url = url;
     request.cached = false;
-    request.unwrap = net::keepRows;
     net::read(this, std::move(request), [self](net::ReadAnswer& answer) {
         if (!self)
             return;

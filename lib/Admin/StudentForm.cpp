@@ -4,6 +4,7 @@
 #include "Admin/StudentAdd.h"
 #include "Admin/StudentEdit.h"
 #include "Model/SessionValues.h"
+#include "Services/FailureWords.h"
 #include "Services/AppServices.h"
 #include "Services/Data/encrypt_data.h"
 #include "Services/Messages/SendLatch.h"
@@ -392,7 +393,7 @@ void StudentForm::Check_username(const QString& text)
                 // unchecked: the main button checks again first.
                 m_failedName = text;
                 if (availability == Availability::Failed && m_kind == Kind::Add)
-                    showMessage(connectionText(), this);
+                    showMessage(answer.failed() ? answer.failure : failure_words::userWords(200), this);
             }
             m_checking = false;
             refresh();
@@ -455,7 +456,7 @@ void StudentForm::save()
         : EncryptData::encryptSalsa20(values.password);
     if (!password) {
         // Passwords leave only encrypted; without the cipher nothing is sent.
-        showMessage(m_kind == Kind::Add ? StudentAdd::failedPrefix() + QStringLiteral("cipher unavailable")
+        showMessage(m_kind == Kind::Add ? StudentAdd::failedPrefix() + QStringLiteral("تعذر تشفير كلمة المرور")
                                         : StudentEdit::failedText(),
                     this);
         emit saveFinished();
@@ -504,7 +505,7 @@ void StudentForm::readSaveAnswer(const net::AdminAnswer& answer)
     const bool adding = m_kind == Kind::Add;
     const bool saved = admin_cards::reportAnswer(
         answer, this, adding ? StudentAdd::savedText() : StudentEdit::savedText(),
-        adding ? StudentAdd::failedPrefix() + answer.reason : StudentEdit::failedText());
+        adding ? StudentAdd::failedPrefix() + net::failureWords(answer) : StudentEdit::failedText());
     if (saved && adding) {
         // Ready for the next student of the same class.
         m_name->setText(QString());

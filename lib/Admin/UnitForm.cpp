@@ -466,10 +466,10 @@ void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const 
                 break;
             case net::AnswerOutcome::Failure:
                 qWarning().noquote() << "AddUnit_Code error:" << answer.reason;
-                report(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + answer.reason));
+                report(QStringLiteral("لم يتم حفظ بنجاح\n") + net::failureWords(answer));
                 break;
             case net::AnswerOutcome::Unknown:
-                report(net::unknownText(answer.url));
+                report(net::unknownText(answer));
                 break;
             case net::AnswerOutcome::Success:
                 // The unit is stored: leaving the form loses nothing now.

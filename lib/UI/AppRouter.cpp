@@ -156,7 +156,11 @@ bool AppRouter::goNamed(const QString& name, const RouteParams& params)
 
 QWidget* AppRouter::buildPage(const MatchedPage& page)
 {
-    ShellContext& context = *m_context;
+    return buildRoutePage(*m_context, page);
+}
+
+QWidget* buildRoutePage(ShellContext& context, const MatchedPage& page)
+{
     switch (page.page) {
     case RoutePage::Splash:
         return new SplashScreen(context);

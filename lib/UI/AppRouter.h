@@ -52,6 +52,9 @@ private:
     QString m_location;
 };
 
+// The page the router shows for one matched route, made in context.
+QWidget* buildRoutePage(ShellContext& context, const MatchedPage& page);
+
 // The link-check pages of the router: an app bar title and centred lines.
 class LinkCheckPage : public QWidget {
     Q_OBJECT

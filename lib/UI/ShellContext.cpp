@@ -45,6 +45,11 @@ void ShellContext::setWindowManager(std::shared_ptr<WindowManager> windowManager
     m_windowManager = std::move(windowManager);
 }
 
+int ShellContext::mainPageCount()
+{
+    return int(std::size(kMainPageNames));
+}
+
 QWidget* ShellContext::makeMainPage(int index, QWidget* parent) const
 {
     if (m_hooks.mainPage) {

@@ -71,6 +71,8 @@ public:
     const ShellHooks& hooks() const { return m_hooks; }
 
     // The hooks with their fallbacks.
+    // The main pages, index 0 to mainPageCount() - 1.
+    static int mainPageCount();
     QWidget* makeMainPage(int index, QWidget* parent) const;
     QWidget* makeAccountPage() const;
     QWidget* makeAdminPage() const;

@@ -1,5 +1,6 @@
 #include "Widget/PullToRefresh.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Design/ProgressRing.h"
 
@@ -77,6 +78,23 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea* area, std::function<void(std::
 }
 
 void PullToRefresh::trigger()
+{
+    if (m_refreshing || !m_area)
+        return;
+    // The refresh replaces what the page holds: its guard asks first.
+    QPointer<PullToRefresh> self(this);
+    if (UnsavedChangesGuard::confirmReload(m_area, [self] {
+            if (self)
+                self->start();
+        })) {
+        // The pull springs back while the question is open.
+        m_pull = 0;
+        m_pressY = -1;
+        place();
+    }
+}
+
+void PullToRefresh::start()
 {
     if (m_refreshing || !m_area)
         return;

@@ -2,7 +2,8 @@
 // Pull to refresh over a scroll area: dragging (or wheeling) down past the
 // top by the threshold shows the progress ring in the primary colour and
 // asks for a refresh; the ring stays until finish() is called. A refresh is
-// never started twice at once.
+// never started twice at once, and never over unsaved input without the
+// page's unsaved-changes guard asking first (F5 goes the same way).
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,8 @@ public:
     PullToRefresh(QAbstractScrollArea* area, std::function<void(std::function<void()> done)> onRefresh);
 
     bool isRefreshing() const { return m_refreshing; }
-    // Starts a refresh as if pulled (keyboard F5, tests).
+    // Starts a refresh as if pulled (keyboard F5, tests), once the page's
+    // guard lets it.
     void trigger();
     ProgressRing* ring() const { return m_ring; }
 
@@ -33,6 +35,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void start();
     void finish();
     void place();
 

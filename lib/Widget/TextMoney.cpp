@@ -1,15 +1,15 @@
 #include "Widget/TextMoney.h"
 
-#include "Admin/Pay/PaymentItem.h"
+#include "Model/Money.h"
 
 QString TextMoney(const QString& amount, bool* ok)
 {
-    // Read as an exact decimal: a binary double would round some amounts
-    // differently from the exact total printed beside them.
+    // Read as an exact decimal and shown whole: a binary double or a
+    // rounding would show another amount than the receipt prints.
     const std::optional<pay::Money> exact = pay::Money::parse(amount);
     if (ok)
         *ok = exact.has_value();
     if (!exact)
         return {};
-    return exact->groupedText();
+    return exact->exactGroupedText();
 }

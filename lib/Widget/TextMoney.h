@@ -2,11 +2,12 @@
 
 #include <QString>
 
-// An amount text written as a whole number with "," between groups of three
-// Western digits ("#,##0"), rounded half away from zero from its exact
-// decimal value (pay::Money, never through a double); a negative amount
-// starts with a left-to-right mark and "-" so that it keeps its sign on the
-// left inside Arabic text. No currency is added: callers append " " and it.
+// An amount text as the receipt prints it: exact (pay::Money, never through
+// a double), its whole part with "," between groups of three Western digits
+// and its fraction as it is, without trailing zeros ("250,000.4", "150,000"
+// for "150000.00"); a negative amount starts with a left-to-right mark and
+// "-" so that it keeps its sign on the left inside Arabic text. No currency
+// is added: callers append " " and it.
 //
 // A text that is not a finite decimal number gives an empty text and sets
 // *ok to false (exceptions must not cross the event loop).

@@ -24,6 +24,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -113,6 +114,38 @@ inline std::optional<Json> postAndRead(const QString& path, const FormBody& form
     if (!QTest::qWaitFor([&done] { return done; }, timeoutMs) || reply.status != 200)
         return std::nullopt;
     return json::parse(QByteArrayView(reply.body));
+}
+
+// What a page says when the server answered a change with something that
+// does not say whether it was made: it may be stored, and place is the list
+// to check.
+inline QString answeredUnknownText(const QString& place)
+{
+    return QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده، وقد يكون التغيير قد حُفظ. تحقق من %1 قبل المحاولة مرة أخرى.")
+        .arg(place);
+}
+
+// Whether text holds a Latin letter: the pages' own words about a failure
+// are Arabic, so one is a word of the program's (an exception, a reason).
+inline bool hasLatin(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+}
+
+// A stored text of at least length characters as a long note reads:
+// numbered sentences in Arabic and English, each with a no-break space and
+// a line separator, each line ended by "\r\n". "#0150" and the like mark
+// places to type at.
+inline QString longStoredText(qsizetype length)
+{
+    QString text;
+    for (int n = 0; text.size() < length; ++n) {
+        text += QStringLiteral("#%1 الدفعة\u00A0الأولى من القسط الدراسي\u2028first instalment, paid in cash.\r\n")
+                    .arg(n, 4, 10, QLatin1Char('0'));
+    }
+    return text;
 }
 
 inline QString plain(QString text)
@@ -299,10 +332,13 @@ inline void deletionAnswerRows(bool bodyReadFirst, const QString& path)
     const QString connection = QStringLiteral("تاكد من الاتصال بالانترنيت");
     QTest::newRow("200 error false") << 0 << QByteArray(R"({"error":false})") << 200 << done << true;
     QTest::newRow("200 error true") << 0 << QByteArray(R"({"error":true,"msg":"x"})") << 200 << QString() << false;
-    QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << failed << false;
-    QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << failed << false;
-    // Taken with an answer nobody can read: the deletion may have been made.
-    QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << net::unknownText(path) << false;
+    // Taken with an answer that does not say, or that nobody can read: the
+    // deletion may have been made.
+    QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << net::unknownText(path, true)
+                                       << false;
+    QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << net::unknownText(path, true)
+                                       << false;
+    QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << net::unknownText(path, true) << false;
     // Any 2xx is a stored deletion.
     QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << done << true;
     QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << connection << false;

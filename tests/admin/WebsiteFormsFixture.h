@@ -33,8 +33,10 @@ namespace webformtest {
 inline constexpr int kTimeoutMs = 15000;
 inline const QString kPushPath = QStringLiteral("API/Notification/Notification");
 inline const QString kNotSaved = QStringLiteral("لم يتم حفظ بنجاح\n ");
-// Any unknown-outcome text (its place to check names the form's list).
+// Any unknown-outcome text (its place to check names the form's list): no
+// answer came, or one came that could not be read.
 inline const QString kUnknown = QStringLiteral("<unknown>");
+inline const QString kUnknownAnswered = QStringLiteral("<unknown, answered>");
 
 // The answer rows of a save, shared by the entry and the edit forms: refusal
 // is the body of a refused save, notJsonAt500 the message for a status 500
@@ -48,12 +50,11 @@ inline void answerRows(const QString& success, const QByteArray& refusal, const 
     const QString hint = QStringLiteral("تاكد من الاتصال بالانترنيت");
     QTest::newRow("200 false") << 0 << QByteArray(R"({"error":false,"img":"given.jpg"})") << 200 << success;
     QTest::newRow("200 true") << 0 << refusal << 200 << QString();
-    QTest::newRow("200 \"false\" as text") << 0 << QByteArray(R"({"error":"false"})") << 200
-                                           << kNotSaved + QStringLiteral("\"error\" not a boolean");
-    QTest::newRow("200 error missing") << 0 << QByteArray(R"({"img":"given.jpg"})") << 200
-                                       << kNotSaved + QStringLiteral("\"error\" not a boolean");
-    // Taken with an answer nobody can read: told as unknown, never as not saved.
-    QTest::newRow("200 not JSON") << 2 << QByteArray() << 0 << kUnknown;
+    // Taken with an answer that does not say, or that nobody can read: told
+    // as unknown, never as not saved.
+    QTest::newRow("200 \"false\" as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << kUnknownAnswered;
+    QTest::newRow("200 error missing") << 0 << QByteArray(R"({"img":"given.jpg"})") << 200 << kUnknownAnswered;
+    QTest::newRow("200 not JSON") << 2 << QByteArray() << 0 << kUnknownAnswered;
     // Any 2xx is a stored save.
     QTest::newRow("201") << 0 << QByteArray(R"({"error":false,"img":"given.jpg"})") << 201 << success;
     QTest::newRow("404") << 0 << QByteArray(R"({"error":false})") << 404 << hint;
@@ -80,8 +81,11 @@ inline void setFault(SchoolServer& server, const QString& path, int fault, const
 inline bool shows(QWidget* form, const QString& message)
 {
     const QString shown = admintest::shownMessage(form);
+    const QString maySaved = QStringLiteral("، وقد يكون التغيير قد حُفظ. تحقق من ");
     if (message == kUnknown)
-        return shown.startsWith(net::unknownText(QString()).section(QLatin1Char('.'), 0, 0));
+        return shown.startsWith(QStringLiteral("لم يصل رد الخادم") + maySaved);
+    if (message == kUnknownAnswered)
+        return shown.startsWith(QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده") + maySaved);
     if (message.endsWith(QStringLiteral("\n ")))
         return shown.startsWith(message) && shown.size() > message.size();
     return shown == message;

@@ -393,11 +393,11 @@ private slots:
         QTest::newRow("refused") << 0 << QByteArray(R"({"error":true})") << 200 << false << QString();
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500 << false
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت");
+        // Answered without saying, or with what nobody can read: the activity may be gone.
         QTest::newRow("error not a boolean") << 0 << QByteArray(R"({"error":"false"})") << 200 << false
-                                             << QStringLiteral("لم يتم حذف بنجاح");
-        // Taken with an answer nobody can read: the activity may be gone.
+                                             << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_Delete"), true);
         QTest::newRow("not JSON") << 2 << QByteArray() << 0 << false
-                                  << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_Delete"));
+                                  << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_Delete"), true);
         QTest::newRow("no connection") << 1 << QByteArray() << 0 << false << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_Delete"));
     }
 
@@ -855,7 +855,7 @@ private slots:
                                     << QStringLiteral("تم اضافة الصور بنجاح");
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500 << QStringLiteral("لم يتم حفظ بنجاح");
         QTest::newRow("plain text") << 0 << QByteArray("stored") << 200
-                                    << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_image_Update"));
+                                    << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_image_Update"), true);
         QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Activities/Activities_image_Update"));
     }
 

@@ -602,7 +602,7 @@ private slots:
         QTest::newRow("200, an error body")
             << PushFault{admintest::answer(R"({"status":"error","message":"no"})")} << kFailed;
         // Taken with an answer nobody can read: it may have gone out.
-        QTest::newRow("200, not JSON") << PushFault{admintest::notJson()} << net::unknownText(kPushPath);
+        QTest::newRow("200, not JSON") << PushFault{admintest::notJson()} << net::unknownText(kPushPath, true);
         QTest::newRow("500") << PushFault{admintest::answer(R"({"status":"ok"})", 500)} << kFailed;
         // Sent whole without an answer: it may have gone out.
         QTest::newRow("no connection") << PushFault{admintest::dropped()} << net::unknownText(net::apiAddress(kPushPath));

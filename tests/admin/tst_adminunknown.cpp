@@ -532,6 +532,79 @@ private slots:
         QVERIFY(shown->kept());
     }
 
+    // The exam and plan writes answered without their verdict ("status" or
+    // "success"), or with what is not JSON: the server took the change and
+    // may have stored it. Told as that, with where to check, never in the
+    // failure's words nor as the server's "saved".
+    void answeredWithoutVerdictIsTold_data()
+    {
+        using admin_unknown_test::Write;
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("place");
+        Fault saved{.status = 200, .body = R"({"message": "تم الحفظ"})"};
+        Fault unreadable;
+        unreadable.malformed = true;
+        const QString exams = QStringLiteral("قائمة الامتحانات");
+        const QString templates = QStringLiteral("قائمة القوالب");
+        const struct {
+            const char* name;
+            Write write;
+            const char* role;
+            const char* path;
+            QString place;
+        } writes[] = {
+            {"plan save", Write::PlanSave, "staff", "API/Ridedidi/save_plan", QStringLiteral("قائمة الخطط")},
+            {"template create", Write::TemplateCreate, "admin", "API/Ridedidi/create_template", templates},
+            {"template update", Write::TemplateUpdate, "admin", "API/Ridedidi/update_template", templates},
+            {"template status", Write::TemplateStatus, "admin", "API/Ridedidi/update_template_status", templates},
+            {"template delete", Write::TemplateDelete, "admin", "API/Ridedidi/delete_template", templates},
+            {"exam add", Write::ExamAdd, "staff", "API/Admin_kw/Exam/add_exam.php", exams},
+            {"exam edit", Write::ExamEdit, "staff", "API/Admin_kw/Exam/add_exam.php", exams},
+            {"exam delete", Write::ExamDelete, "staff", "API/Admin_kw/Exam/add_exam.php", exams},
+            {"marks save", Write::MarksSave, "staff", "API/Admin_kw/Exam/add_degree.php",
+             QStringLiteral("درجات الامتحان")},
+        };
+        for (const auto& row : writes) {
+            for (const auto& [answer, fault] : {std::pair{"saved without verdict", saved},
+                                                std::pair{"not JSON", unreadable}}) {
+                QTest::addRow("%s, %s", row.name, answer) << row.write << QString::fromLatin1(row.role)
+                                                          << QString::fromLatin1(row.path) << fault << row.place;
+            }
+        }
+    }
+
+    void answeredWithoutVerdictIsTold()
+    {
+        using admin_unknown_test::Write;
+        QFETCH(Write, write);
+        QFETCH(QString, role);
+        QFETCH(QString, path);
+        QFETCH(Fault, fault);
+        QFETCH(QString, place);
+        m_world = std::make_unique<hometest::World>(role, QStringLiteral("ar"), QSize(900, 1000));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        server().setFault(path, fault);
+
+        const std::optional<Shown> shown = act(write);
+        QVERIFY(shown);
+        const QString expected = admintest::answeredUnknownText(place);
+        QTRY_COMPARE_WITH_TIMEOUT(shown->message(), expected, admin_unknown_test::kTimeoutMs);
+        QVERIFY(shown->kept());
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, admin_unknown_test::kTimeoutMs);
+        QCOMPARE(server().requestsTo(path).size(), 1);
+        // Nothing else over it: no push, no other words.
+        QVERIFY(server().requestsTo(admin_unknown_test::kPushPath).isEmpty());
+        QCOMPARE(shown->message(), expected);
+        // Neither success's colour nor failure's on the exam pages.
+        if (QWidget* toast = m_world->window->findChild<QWidget*>(QStringLiteral("examToast"))) {
+            QVERIFY(toast->parentWidget());
+            QCOMPARE(exam_ui::toastSuccess(toast->parentWidget()), std::nullopt);
+        }
+    }
+
     void templatePushOutlivesItsEditor()
     {
         m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));

@@ -878,9 +878,9 @@ private slots:
         QTest::newRow("add, 404") << int(ads::Add) << 0 << QByteArray("not here") << 404 << ads::kNotSaved << QString();
         // Taken with an answer nobody can read: the announcement may be stored.
         QTest::newRow("add, not JSON") << int(ads::Add) << 1 << QByteArray() << 200
-                                       << net::unknownText(QStringLiteral("API/Admin_kw/Ads/Ads_Add")) << QString();
+                                       << net::unknownText(QStringLiteral("API/Admin_kw/Ads/Ads_Add"), true) << QString();
         QTest::newRow("add, error not a boolean") << int(ads::Add) << 0 << QByteArray(R"({"error":"false","ads_id":"5"})") << 200
-                                                  << ads::kNotSaved << QString();
+                                                  << net::unknownText(QStringLiteral("API/Admin_kw/Ads/Ads_Add"), true) << QString();
         QTest::newRow("add, no connection") << int(ads::Add) << 2 << QByteArray() << 0
                                             << net::unknownText(QStringLiteral("API/Admin_kw/Ads/Ads_Add")) << QString();
         QTest::newRow("staff, stored") << int(ads::Staff) << 0 << QByteArray(R"({"error":false,"ads_id":"5"})") << 200 << ads::kAdded
@@ -889,9 +889,10 @@ private slots:
                                         << QString();
         // Done, without saying how: it may be stored.
         QTest::newRow("staff, 204") << int(ads::Staff) << 0 << QByteArray() << 204
-                                    << net::unknownText(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Add")) << QString();
+                                    << net::unknownText(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Add"), true) << QString();
         QTest::newRow("staff, 503") << int(ads::Staff) << 0 << QByteArray(R"({"error":false})") << 503 << ads::kNotSaved << QString();
-        QTest::newRow("staff, error missing") << int(ads::Staff) << 0 << QByteArray(R"({"ok":1})") << 200 << ads::kNotSaved
+        QTest::newRow("staff, error missing") << int(ads::Staff) << 0 << QByteArray(R"({"ok":1})") << 200
+                                              << net::unknownText(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Add"), true)
                                               << QString();
         QTest::newRow("staff, no connection") << int(ads::Staff) << 2 << QByteArray() << 0
                                               << net::unknownText(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Add")) << QString();

@@ -426,12 +426,12 @@ private slots:
         QTest::addColumn<int>("cardsAfter");
         QTest::addColumn<bool>("withdrawn");
         QTest::newRow("refused") << 0 << QByteArray(R"({"error":true})") << 200 << QString() << 2 << false;
-        QTest::newRow("error not a boolean") << 0 << QByteArray(R"({"error":"no"})") << 200 << QStringLiteral("لم يتم حذف بنجاح")
+        QTest::newRow("error not a boolean") << 0 << QByteArray(R"({"error":"no"})") << 200 << net::unknownText(tst_adsmanage::kDeletePath, true)
                                              << 2 << false;
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت") << 2 << false;
         // Taken with an answer nobody can read: the change may be stored.
-        QTest::newRow("not JSON") << 1 << QByteArray() << 200 << net::unknownText(tst_adsmanage::kDeletePath) << 2 << false;
+        QTest::newRow("not JSON") << 1 << QByteArray() << 200 << net::unknownText(tst_adsmanage::kDeletePath, true) << 2 << false;
         QTest::newRow("no connection") << 2 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Ads/Ads_Delete")) << 2 << false;
         QTest::newRow("withdrawal fails") << 3 << QByteArray() << 0 << QStringLiteral("تم الحذف بنجاح") << 1 << true;
     }

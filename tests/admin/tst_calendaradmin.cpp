@@ -416,11 +416,11 @@ private slots:
         QTest::newRow("stored") << 0 << QByteArray(R"({"error":false})") << 200 << QStringLiteral("تم اضافة الحدث بنجاح");
         QTest::newRow("refused") << 0 << QByteArray(R"({"error":true})") << 200 << QString();
         QTest::newRow("error not a boolean") << 0 << QByteArray(R"({"error":"false"})") << 200
-                                             << QStringLiteral("لم يتم حفظ بنجاح\n ");
+                                             << net::unknownText(kAddPath, true);
         QTest::newRow("status 500") << 0 << QByteArray(R"({"error":false})") << 500
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت");
         // Taken with an answer nobody can read: the change may be stored.
-        QTest::newRow("not JSON") << 1 << QByteArray() << 200 << net::unknownText(kAddPath);
+        QTest::newRow("not JSON") << 1 << QByteArray() << 200 << net::unknownText(kAddPath, true);
         QTest::newRow("no connection") << 2 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Calender/Add_Calender"));
     }
 
@@ -696,9 +696,10 @@ private slots:
             QTest::addRow("%sstatus 500", which) << all << 0 << QByteArray(R"({"error":false})") << 500 << connection
                                                  << false << 2;
             QTest::addRow("%snot JSON", which) << all << 1 << QByteArray() << 200
-                                               << net::unknownText(QStringLiteral("API/Admin_kw/Calender/Delete_Calender")) << false << 2;
-            QTest::addRow("%serror not a boolean", which) << all << 0 << QByteArray(R"({"error":0})") << 200 << failed
-                                                          << false << 2;
+                                               << net::unknownText(QStringLiteral("API/Admin_kw/Calender/Delete_Calender"), true) << false << 2;
+            QTest::addRow("%serror not a boolean", which)
+                << all << 0 << QByteArray(R"({"error":0})") << 200
+                << net::unknownText(QStringLiteral("API/Admin_kw/Calender/Delete_Calender"), true) << false << 2;
             QTest::addRow("%sno connection", which) << all << 2 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Calender/Delete_Calender")) << false << 2;
         }
     }

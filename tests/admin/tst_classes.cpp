@@ -110,12 +110,17 @@ private slots:
         QTest::addColumn<QByteArray>("row");
         QTest::addColumn<QString>("shown");
         QTest::newRow("amount") << QByteArray(R"({"cost": "1500000", "currency": "IQD"})")
-                                << TextMoney(QStringLiteral("1500000")) + QStringLiteral(" IQD");
-        QTest::newRow("missing") << QByteArray(R"({"currency": "IQD"})") << QStringLiteral("0 IQD");
-        QTest::newRow("empty") << QByteArray(R"({"cost": "", "currency": "IQD"})") << QStringLiteral("0 IQD");
+                                << QStringLiteral("1,500,000 IQD");
+        QTest::newRow("fraction") << QByteArray(R"({"cost": "250000.5", "currency": "IQD"})")
+                                  << QStringLiteral("250,000.5 IQD");
+        // A fee the row lacks is not a fee of 0.
+        QTest::newRow("missing") << QByteArray(R"({"currency": "IQD"})") << QStringLiteral("—");
+        QTest::newRow("empty") << QByteArray(R"({"cost": "", "currency": "IQD"})") << QStringLiteral("—");
+        QTest::newRow("null") << QByteArray(R"({"cost": null, "currency": "IQD"})") << QStringLiteral("—");
+        QTest::newRow("zero") << QByteArray(R"({"cost": "0", "currency": "IQD"})") << QStringLiteral("0 IQD");
         QTest::newRow("not a number") << QByteArray(R"({"cost": "abc", "currency": "IQD"})")
                                       << QStringLiteral("abc IQD");
-        QTest::newRow("no currency") << QByteArray(R"({"cost": "2500"})") << QStringLiteral("2,500 ");
+        QTest::newRow("no currency") << QByteArray(R"({"cost": "2500"})") << QStringLiteral("2,500");
     }
 
     void feeText()
@@ -170,9 +175,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << QByteArray(R"({"error": true})") << 200 << QString();
-        QTest::newRow("no error key") << QByteArray(R"({"ok": 1})") << 200 << QStringLiteral("لم يتم حفظ التعديلات");
+        // Answered without saying whether it was stored: it may be.
+        QTest::newRow("no error key") << QByteArray(R"({"ok": 1})") << 200
+                                      << admintest::answeredUnknownText(QStringLiteral("قائمة الصفوف"));
         QTest::newRow("error not a boolean") << QByteArray(R"({"error": "false"})") << 200
-                                             << QStringLiteral("لم يتم حفظ التعديلات");
+                                             << admintest::answeredUnknownText(QStringLiteral("قائمة الصفوف"));
         QTest::newRow("server error") << QByteArray(R"({"error": false})") << 500
                                       << QStringLiteral("تاكد من الاتصال بالانترنيت");
     }
@@ -204,7 +211,7 @@ private slots:
         for (QLabel* line : card->findChildren<QLabel*>(QStringLiteral("classCardLine")))
             lines.append(admintest::plain(line->text()));
         QCOMPARE(lines, (QStringList{QStringLiteral("عدد الطلاب : 31"), QStringLiteral("القسط : 0 د.ع"),
-                                     QStringLiteral("الكتب : 0 د.ع"), QStringLiteral("الزي : 75,000 د.ع"),
+                                     QStringLiteral("الكتب : —"), QStringLiteral("الزي : 75,000 د.ع"),
                                      QStringLiteral("الاختبار : 50,000 د.ع")}));
         // A date that cannot be read shows no age.
         QCOMPARE(card->findChild<QLabel*>(QStringLiteral("classCardAge"))->text(), QString());

@@ -311,11 +311,13 @@ void tst_ClassTransfer::answers_data()
                                 << std::optional<QString>(ClassStudentChange::connectionText()) << false;
     // Taken with an answer nobody can read: the student may be moved.
     QTest::newRow("not JSON") << TransferFault{admintest::notJson()}
-                              << std::optional<QString>(net::unknownText(classtransfer_test::kTransferPath)) << false;
+                              << std::optional<QString>(net::unknownText(classtransfer_test::kTransferPath, true)) << false;
+    // Answered without saying whether the student was moved: it may be.
     QTest::newRow("error not a boolean") << TransferFault{admintest::answer(R"({"error": "true"})")}
-                                         << std::optional<QString>(ClassStudentChange::failedText()) << false;
+                                         << std::optional<QString>(net::unknownText(classtransfer_test::kTransferPath, true))
+                                         << false;
     QTest::newRow("a list") << TransferFault{admintest::answer(R"([])")}
-                            << std::optional<QString>(ClassStudentChange::failedText()) << false;
+                            << std::optional<QString>(net::unknownText(classtransfer_test::kTransferPath, true)) << false;
     QTest::newRow("closed without an answer")
         << TransferFault{admintest::dropped()}
         << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Student/ClassStudent_Change"))) << false;

@@ -32,7 +32,7 @@ using webformtest::shows;
 void bodyFirstRows(const QString& success)
 {
     // The body is decoded first: one that is not JSON fails whatever the status.
-    webformtest::answerRows(success, QByteArray(R"({"error":true})"), kNotSaved + QStringLiteral("answer not JSON"));
+    webformtest::answerRows(success, QByteArray(R"({"error":true})"), kNotSaved);
 }
 
 const Json* eventRow(SchoolServer& server, const QString& id)

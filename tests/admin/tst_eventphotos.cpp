@@ -308,10 +308,13 @@ private slots:
         const QString failed = QStringLiteral("لم يتم حفظ بنجاح");
         QTest::newRow("200 error false") << 0 << QByteArray(R"({"error":false})") << 200 << saved;
         QTest::newRow("200 error true") << 0 << QByteArray(R"({"error":true})") << 200 << QString();
-        QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << failed;
-        QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200 << failed;
+        // Answered without saying, or with what nobody can read: the photos may be stored.
+        QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200
+                                           << net::unknownText(ep_test::kUpdatePath, true);
+        QTest::newRow("200 error missing") << 0 << QByteArray(R"({"msg":"ok"})") << 200
+                                           << net::unknownText(ep_test::kUpdatePath, true);
         // Taken with an answer nobody can read: the pictures may be stored.
-        QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << net::unknownText(ep_test::kUpdatePath);
+        QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << net::unknownText(ep_test::kUpdatePath, true);
         // Any 2xx is a stored upload.
         QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << saved;
         QTest::newRow("404 JSON") << 0 << QByteArray(R"({"error":false})") << 404 << failed;

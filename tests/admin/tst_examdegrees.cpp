@@ -30,7 +30,6 @@ namespace exam_degrees_test {
 const QString kRosterPath = QStringLiteral("API/Admin_kw/Student/Student_Show.php");
 const QString kDegreesPath = QStringLiteral("API/Admin_kw/Exam/get_student_degrees.php");
 const QString kSavePath = QStringLiteral("API/Admin_kw/Exam/add_degree.php");
-const QString kFailurePrefix = QStringLiteral("فشل الاتصال: ");
 const QString kNothingToSave = QStringLiteral("لا توجد درجات لحفظها");
 const QString kSaved = QStringLiteral("تم حفظ الدرجات");  // the local server's answer
 constexpr int kClass = 77;
@@ -583,7 +582,9 @@ void TestExamDegrees::failedSave_data()
     QTest::addColumn<QString>("message");  // "" for the connection failure's prefix
     QTest::newRow("refused by the server")
         << 200 << QByteArray(R"({"status":"error","message":"الامتحان مقفل"})") << false << QStringLiteral("الامتحان مقفل");
-    QTest::newRow("no status") << 200 << QByteArray(R"({"message":"لم يتم"})") << false << QStringLiteral("لم يتم");
+    // Answered without saying whether the marks were stored: they may be.
+    QTest::newRow("no status") << 200 << QByteArray(R"({"message":"لم يتم"})") << false
+                               << admintest::answeredUnknownText(QStringLiteral("درجات الامتحان"));
     QTest::newRow("error page") << 500 << QByteArray("<html>oops</html>") << false << QString();
     // Sent whole without an answer: the marks may be stored, which is said.
     QTest::newRow("dropped") << 0 << QByteArray() << true << net::unknownText(net::apiAddress(kSavePath));
@@ -604,11 +605,16 @@ void TestExamDegrees::failedSave()
     admintest::press(screen->saveButton());
     QVERIFY(saveAnswered(screen, saved));
     QCOMPARE(saved.first().first().toBool(), false);
-    if (message.isEmpty())
-        QVERIFY(exam_ui::toastText(screen).startsWith(kFailurePrefix));
-    else
+    // The failure in the user's words; what may be stored in neither
+    // success's nor failure's colour.
+    const bool unknown = drop || (status == 200 && !body.contains("status"));
+    if (message.isEmpty()) {
+        QVERIFY(!exam_ui::toastText(screen).isEmpty());
+        QVERIFY2(!admintest::hasLatin(exam_ui::toastText(screen)), qPrintable(exam_ui::toastText(screen)));
+    } else {
         QCOMPARE(exam_ui::toastText(screen), message);
-    QVERIFY(exam_ui::toastSuccess(screen) == std::optional<bool>(false));
+    }
+    QCOMPARE(exam_ui::toastSuccess(screen), unknown ? std::nullopt : std::optional<bool>(false));
     QVERIFY(screen->saveButton()->isEnabled());
     QCOMPARE(screen->fieldFor(9002)->text(), QStringLiteral("19"));
 }
@@ -623,7 +629,8 @@ void TestExamDegrees::saveThatCannotStart()
     QSignalSpy saved(screen, &ExamDegreesScreen::saveFinished);
     admintest::press(screen->saveButton());
     QVERIFY(saveAnswered(screen, saved));
-    QVERIFY(exam_ui::toastText(screen).startsWith(kFailurePrefix));
+    // Never sent, and said why in the user's words.
+    QCOMPARE(exam_ui::toastText(screen), QStringLiteral("لم يُحدَّد الموسم الدراسي"));
     QVERIFY(exam_ui::toastSuccess(screen) == std::optional<bool>(false));
     QVERIFY(!screen->isSaving());
     QVERIFY(screen->saveButton()->isEnabled());

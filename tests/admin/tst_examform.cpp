@@ -464,16 +464,23 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("success as text") << 0 << QByteArray(R"({"success":"true","staff":[{"id":"3","name":"x"}]})");
-        QTest::newRow("empty list") << 0 << QByteArray(R"({"success":true,"staff":[]})");
-        QTest::newRow("server error") << 1 << QByteArray("<html>500</html>");
-        QTest::newRow("not JSON") << 2 << QByteArray();
+        QTest::addColumn<QString>("shown");
+        const QString failed = QStringLiteral("تعذّر تحميل قائمة الأساتذة");
+        // What went wrong follows, in the reader's words.
+        const QString unreadable = failed + QStringLiteral(": تعذرت قراءة رد الخادم");
+        QTest::newRow("success as text") << 0 << QByteArray(R"({"success":"true","staff":[{"id":"3","name":"x"}]})")
+                                         << unreadable;
+        QTest::newRow("empty list") << 0 << QByteArray(R"({"success":true,"staff":[]})") << failed;
+        QTest::newRow("server error") << 1 << QByteArray("<html>500</html>")
+                                      << failed + QStringLiteral(": تعذر الاتصال بالخادم (رمز \u2066500\u2069)");
+        QTest::newRow("not JSON") << 2 << QByteArray() << unreadable;
     }
 
     void staffFailureAndRetry()
     {
         QFETCH(int, fault);
         QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
         start();
         if (fault == 0)
             server().setFault(kStaffPath, admintest::answer(body));
@@ -485,7 +492,7 @@ private slots:
         auto* stack = form->findChild<QStackedWidget*>(QStringLiteral("staffStack"));
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("staffFailedBox"));
         auto* text = form->findChild<QLabel*>(QStringLiteral("staffFailedText"));
-        QCOMPARE(text->text(), QStringLiteral("تعذّر تحميل قائمة الأساتذة"));
+        QCOMPARE(text->text(), shown);
         QVERIFY(form->staffRetryButton()->isVisible());
         QCOMPARE(form->staffRetryButton()->text(), QStringLiteral("إعادة المحاولة"));
 
@@ -533,13 +540,17 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message");  // empty: the failure in the user's words
+        QTest::addColumn<bool>("known");        // a refusal or failure (red); otherwise it may be stored
         QTest::newRow("server refuses") << 0 << QByteArray(R"({"status":"error","message":"اسم مكرر"})")
-                                        << QStringLiteral("اسم مكرر");
-        QTest::newRow("no status") << 0 << QByteArray(R"({"message":"تم"})") << QStringLiteral("تم");
-        QTest::newRow("html page") << 1 << QByteArray("<html>500</html>") << QStringLiteral("فشل الاتصال: ");
+                                        << QStringLiteral("اسم مكرر") << true;
+        // Answered without saying whether it was stored: the server's "done"
+        // is no verdict, and the exam may be stored.
+        QTest::newRow("no status") << 0 << QByteArray(R"({"message":"تم"})")
+                                   << admintest::answeredUnknownText(QStringLiteral("قائمة الامتحانات")) << false;
+        QTest::newRow("html page") << 1 << QByteArray("<html>500</html>") << QString() << true;
         // Sent whole without an answer: the exam may be stored, which is said.
-        QTest::newRow("no connection") << 2 << QByteArray() << net::unknownText(net::apiAddress(kAddExamPath));
+        QTest::newRow("no connection") << 2 << QByteArray() << net::unknownText(net::apiAddress(kAddExamPath)) << false;
     }
 
     void failedSaveKeepsTheForm()
@@ -547,6 +558,7 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
+        QFETCH(bool, known);
         start();
         auto* form = openForm();
         fill(form, QStringLiteral("٢٠"));
@@ -564,11 +576,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, kTimeoutMs);
         QCOMPARE(answered.first().first().toBool(), false);
         server().clearFaults();
-        QCOMPARE(exam_ui::toastSuccess(form), std::optional<bool>(false));
-        if (fault == 1)
-            QVERIFY(exam_ui::toastText(form).startsWith(message));
-        else
+        QCOMPARE(exam_ui::toastSuccess(form), known ? std::optional<bool>(false) : std::nullopt);
+        if (message.isEmpty()) {
+            QVERIFY(!exam_ui::toastText(form).isEmpty());
+            QVERIFY2(!admintest::hasLatin(exam_ui::toastText(form)), qPrintable(exam_ui::toastText(form)));
+        } else {
             QCOMPARE(exam_ui::toastText(form), message);
+        }
         // The form stays open with every value, ready for another try.
         QCOMPARE(m_world->navigator->topPage(), form);
         QVERIFY(m_results.isEmpty());
@@ -598,7 +612,7 @@ private slots:
         QVERIFY(!form->isSaving());
         QVERIFY(form->saveButton()->isEnabled());
         QCOMPARE(exam_ui::toastSuccess(form), std::optional<bool>(false));
-        QVERIFY(exam_ui::toastText(form).startsWith(QStringLiteral("فشل الاتصال: ")));
+        QCOMPARE(exam_ui::toastText(form), QStringLiteral("لم يُحدَّد الموسم الدراسي"));
         QCOMPARE(m_world->navigator->topPage(), form);
     }
 

@@ -563,10 +563,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("server refuses") << 0 << QByteArray(R"({"status":"error","message":"لا يمكن الحذف"})")
                                         << QStringLiteral("لا يمكن الحذف");
-        QTest::newRow("no status") << 0 << QByteArray(R"({"message":"ok"})") << QStringLiteral("ok");
+        // Answered without saying whether it was deleted: it may be.
+        QTest::newRow("no status") << 0 << QByteArray(R"({"message":"ok"})")
+                                   << admintest::answeredUnknownText(QStringLiteral("قائمة الامتحانات"));
         QTest::newRow("no message") << 0 << QByteArray(R"({"status":"error"})") << QString();
         // A 2xx the app cannot read: the exam may be deleted.
-        QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ");
+        QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده، وقد يكون التغيير قد حُفظ");
     }
 
     void deleteFailure()
@@ -584,7 +586,9 @@ private slots:
         dialog->findChild<AppButton*>(QStringLiteral("examDeleteConfirm"))->click();
         QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, kTimeoutMs);
         QCOMPARE(answered.first().first().toBool(), false);
-        QCOMPARE(exam_ui::toastSuccess(screen), std::optional<bool>(false));
+        // What may have been done is told in neither success's nor failure's colour.
+        const bool unknown = fault == 1 || body == R"({"message":"ok"})";
+        QCOMPARE(exam_ui::toastSuccess(screen), unknown ? std::nullopt : std::optional<bool>(false));
         if (fault == 0)
             QCOMPARE(exam_ui::toastText(screen), message);
         else

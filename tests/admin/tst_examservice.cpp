@@ -33,7 +33,6 @@ const QString kAddExamPath = QStringLiteral("API/Admin_kw/Exam/add_exam.php");
 const QString kAddDegreePath = QStringLiteral("API/Admin_kw/Exam/add_degree.php");
 const QString kStaffPath = QStringLiteral("API/Ridedidi/get_staff_list.php");
 
-const QString kFailurePrefix = QStringLiteral("فشل الاتصال: ");
 
 class TestExamService : public QObject, public providertest::SchoolFixture {
     Q_OBJECT
@@ -88,7 +87,10 @@ private:
     {
         return resultOf<QList<exams::StaffEntry>>([&](exams::StaffDone done) { ExamApi::fetchStaffList(this, std::move(done)); });
     }
-    Json write(const std::function<void(exams::AnswerDone)>& operation) { return resultOf<Json>(operation); }
+    net::AdminAnswer write(const std::function<void(exams::AnswerDone)>& operation)
+    {
+        return resultOf<net::AdminAnswer>(operation);
+    }
 
     void run(const QString& op);
 };
@@ -450,17 +452,24 @@ void TestExamService::readFailures()
 
 void TestExamService::writeFailures_data()
 {
+    using O = net::AnswerOutcome;
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("drop");
-    QTest::addColumn<QString>("expected");   // the answer as JSON text; empty: the error map
-    QTest::newRow("html page") << 500 << QByteArray("<html><body>Server error</body></html>") << false << QString();
-    QTest::newRow("dropped connection") << 0 << QByteArray() << true << QString();
-    QTest::newRow("a list") << 200 << QByteArray("[1]") << false << QString();
+    QTest::addColumn<net::AnswerOutcome>("outcome");
+    QTest::addColumn<QString>("message");   // the server's message handed on, when any
+    QTest::newRow("html page") << 500 << QByteArray("<html><body>Server error</body></html>") << false << O::Failure
+                               << QString();
+    QTest::newRow("dropped connection") << 0 << QByteArray() << true << O::Unknown << QString();
+    // The server took the exam and answered without saying whether it was
+    // stored: it may have been.
+    QTest::newRow("a list") << 200 << QByteArray("[1]") << false << O::Unknown << QString();
+    QTest::newRow("object without status") << 200 << QByteArray(R"({"ok":1})") << false << O::Unknown << QString();
+    QTest::newRow("saved without status") << 200 << QByteArray(R"({"message":"تم الحفظ"})") << false << O::Unknown
+                                          << QString();
+    QTest::newRow("not JSON") << 200 << QByteArray("<p>saved</p>") << false << O::Unknown << QString();
     QTest::newRow("server error passed through")
-        << 500 << QByteArray(R"({"status":"error","message":"db down"})") << false
-        << R"({"status":"error","message":"db down"})";
-    QTest::newRow("object without status unchanged") << 200 << QByteArray(R"({"ok":1})") << false << R"({"ok":1})";
+        << 500 << QByteArray(R"({"status":"error","message":"db down"})") << false << O::Refused << "db down";
 }
 
 void TestExamService::writeFailures()
@@ -468,14 +477,15 @@ void TestExamService::writeFailures()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(bool, drop);
-    QFETCH(QString, expected);
+    QFETCH(net::AnswerOutcome, outcome);
+    QFETCH(QString, message);
     Fault fault;
     fault.status = status;
     fault.body = body;
     fault.drop = drop;
     server().setFault(kAddExamPath, fault);
     server().setFault(kAddDegreePath, fault);
-    const QList<Json> answers{
+    const QList<net::AdminAnswer> answers{
         write([&](exams::AnswerDone done) {
             ExamApi::addExam(5, QStringLiteral("Q"), QStringLiteral("يومي"), 3, 3, QStringLiteral("2025-2026"), 20, this,
                              std::move(done));
@@ -486,24 +496,13 @@ void TestExamService::writeFailures()
         }),
         write([&](exams::AnswerDone done) { ExamApi::deleteExam(1, this, std::move(done)); }),
         write([&](exams::AnswerDone done) { ExamApi::saveDegreesBatch({{1001, 20}}, 1, this, std::move(done)); })};
-    for (const Json& answer : answers) {
-        QVERIFY(answer.is_object());
-        QVERIFY(!ExamApi::isSuccess(answer));
-        if (drop) {
-            // Sent whole without an answer: the change may be stored.
-            QCOMPARE(json::field(answer, "status"), QStringLiteral("error"));
-            const QString path = &answer == &answers.last() ? kAddDegreePath : kAddExamPath;
-            QCOMPARE(ExamApi::messageOf(answer), net::unknownText(net::apiAddress(path)));
-        } else if (expected.isEmpty()) {
-            QCOMPARE(json::field(answer, "status"), QStringLiteral("error"));
-            QVERIFY2(ExamApi::messageOf(answer).startsWith(kFailurePrefix), qPrintable(ExamApi::messageOf(answer)));
-            QVERIFY(ExamApi::messageOf(answer).size() > kFailurePrefix.size());
-        } else {
-            QCOMPARE(json::dumpText(answer), expected);
-        }
+    for (const net::AdminAnswer& answer : answers) {
+        QCOMPARE(answer.outcome, outcome);
+        const QString path = &answer == &answers.last() ? kAddDegreePath : kAddExamPath;
+        QCOMPARE(answer.url, net::apiAddress(path));
+        if (!message.isEmpty())
+            QCOMPARE(answer.message.value_or(QString()), message);
     }
-    if (expected == QLatin1String(R"({"ok":1})"))
-        QCOMPARE(ExamApi::messageOf(answers.first()), QString());
 }
 
 // Without a season code only the exam list is sent (as "null"); the others
@@ -513,7 +512,7 @@ void TestExamService::noSeasonCode()
     session().seasonCode.reset();
     QVERIFY(degrees(1).isEmpty());
     QVERIFY(staff().isEmpty());
-    const QList<Json> answers{
+    const QList<net::AdminAnswer> answers{
         write([&](exams::AnswerDone done) {
             ExamApi::addExam(5, QStringLiteral("Q"), QStringLiteral("يومي"), 3, 3, QStringLiteral("2025-2026"), 20, this,
                              std::move(done));
@@ -524,9 +523,9 @@ void TestExamService::noSeasonCode()
         }),
         write([&](exams::AnswerDone done) { ExamApi::deleteExam(1, this, std::move(done)); }),
         write([&](exams::AnswerDone done) { ExamApi::saveDegreesBatch({{1001, 20}}, 1, this, std::move(done)); })};
-    for (const Json& answer : answers) {
-        QCOMPARE(json::field(answer, "status"), QStringLiteral("error"));
-        QVERIFY(ExamApi::messageOf(answer).startsWith(kFailurePrefix));
+    for (const net::AdminAnswer& answer : answers) {
+        QCOMPARE(answer.outcome, net::AnswerOutcome::Failure);
+        QCOMPARE(answer.message.value_or(QString()), QStringLiteral("لم يُحدَّد الموسم الدراسي"));
     }
     for (const QString& path : {kDegreesPath, kStaffPath, kAddExamPath, kAddDegreePath})
         QVERIFY2(server().requestsTo(path).isEmpty(), qPrintable(path));
@@ -540,11 +539,11 @@ void TestExamService::noSeasonCode()
 void TestExamService::roundTrip()
 {
     const QString year = QStringLiteral("2025-2026");
-    const Json added = write([&](exams::AnswerDone done) {
+    const net::AdminAnswer added = write([&](exams::AnswerDone done) {
         ExamApi::addExam(5, QStringLiteral("Round trip quiz"), QStringLiteral("يومي"), 3, 3, year, 20, this, std::move(done));
     });
-    QVERIFY2(ExamApi::isSuccess(added), qPrintable(json::dumpText(added)));
-    QVERIFY(!ExamApi::messageOf(added).isEmpty());
+    QVERIFY2(added.succeeded(), qPrintable(added.reason));
+    QVERIFY(!added.message.value_or(QString()).isEmpty());
 
     std::optional<StudentExam> exam;
     for (const StudentExam& row : exams(5)) {
@@ -565,10 +564,9 @@ void TestExamService::roundTrip()
     QVERIFY(degrees(exam->examId).isEmpty());
 
     const QList<MarkEntry> batch{{1001, 18.5}, {1013, 20}};
-    QVERIFY(ExamApi::isSuccess(
-        write([&](exams::AnswerDone done) { ExamApi::saveDegreesBatch(batch, exam->examId, this, std::move(done)); })));
-    QVERIFY(ExamApi::isSuccess(write(
-        [&](exams::AnswerDone done) { ExamApi::saveDegreesBatch({{1001, 17}}, exam->examId, this, std::move(done)); })));
+    QVERIFY((write([&](exams::AnswerDone done) { ExamApi::saveDegreesBatch(batch, exam->examId, this, std::move(done)); })).succeeded());
+    QVERIFY((write(
+        [&](exams::AnswerDone done) { ExamApi::saveDegreesBatch({{1001, 17}}, exam->examId, this, std::move(done)); })).succeeded());
     const QList<StudentDegree> marks = degrees(exam->examId);
     QCOMPARE(marks.size(), 2);
     QHash<int, double> byStudent;
@@ -581,16 +579,16 @@ void TestExamService::roundTrip()
     QCOMPARE(byStudent.value(1001, -1), 17.0);
     QCOMPARE(byStudent.value(1013, -1), 20.0);
 
-    QVERIFY(ExamApi::isSuccess(write([&](exams::AnswerDone done) {
+    QVERIFY((write([&](exams::AnswerDone done) {
         ExamApi::editExam(exam->examId, QStringLiteral("Round trip quiz"), QStringLiteral("شهري"), 25, year, std::nullopt,
                           std::nullopt, std::nullopt, this, std::move(done));
-    })));
+    })).succeeded());
     bool edited = false;
     for (const StudentExam& row : exams(5, 3))
         edited = edited || (row.examId == exam->examId && row.fullDegree == 25.0 && row.examType == QStringLiteral("شهري"));
     QVERIFY(edited);
 
-    QVERIFY(ExamApi::isSuccess(write([&](exams::AnswerDone done) { ExamApi::deleteExam(exam->examId, this, std::move(done)); })));
+    QVERIFY((write([&](exams::AnswerDone done) { ExamApi::deleteExam(exam->examId, this, std::move(done)); })).succeeded());
     for (const StudentExam& row : exams())
         QVERIFY(row.examId != exam->examId);
     QVERIFY(degrees(exam->examId).isEmpty());

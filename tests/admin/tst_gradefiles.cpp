@@ -480,7 +480,8 @@ private slots:
                  QStringLiteral("99999"));
         server().setFault(gradefiles_test::kDegreeEdit, admintest::answer(R"({"error":"no"})"));
         QVERIFY(save(form));
-        QCOMPARE(message(), QStringLiteral("لم يتم حفظ التعديلات"));
+        // Answered without saying whether it was stored: it may have been.
+        QCOMPARE(message(), net::unknownText(gradefiles_test::kDegreeEdit, true));
     }
 
     void degreeDeletionWithdrawsAndLeavesAtOnce()
@@ -524,7 +525,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("refused") << QByteArray(R"({"error":true})") << 200 << QString();
         QTest::newRow("status 500") << QByteArray(R"({"error":false})") << 500 << gradefiles_test::kConnection;
-        QTest::newRow("not a boolean") << QByteArray(R"({"error":"x"})") << 200 << QStringLiteral("لم يتم حذف بنجاح");
+        QTest::newRow("not a boolean") << QByteArray(R"({"error":"x"})") << 200
+                                       << net::unknownText(gradefiles_test::kReportDelete, true);
     }
 
     void deletionFailuresKeepTheSheet()

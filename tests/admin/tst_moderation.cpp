@@ -347,7 +347,9 @@ private slots:
         QTest::newRow("200, error false, no pictures") << 0 << QString() << true << QStringLiteral("تم الحذف المنشور بنجاح");
         QTest::newRow("200, error true") << 3 << QStringLiteral("refused") << false << QString();
         QTest::newRow("500") << 3 << QStringLiteral("500") << false << tst_moderation::kConnection;
-        QTest::newRow("error not a boolean") << 3 << QStringLiteral("text") << false << tst_moderation::kNotDeleted;
+        // Answered without saying whether it was deleted: it may be gone.
+        QTest::newRow("error not a boolean") << 3 << QStringLiteral("text") << false
+                                             << net::unknownText(tst_moderation::kDeletePath, true);
         // Sent whole without an answer: the post may be gone, and the message says so.
         QTest::newRow("no connection") << 3 << QStringLiteral("dropped") << false
                                        << net::unknownText(net::apiAddress(tst_moderation::kDeletePath));

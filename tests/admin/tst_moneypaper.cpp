@@ -37,6 +37,7 @@
 #include "UI/Design/TextField.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/Admin/ShowPDF.h"
+#include "UI/Design/StateView.h"
 #include "Widget/TextMoney.h"
 #include "localization/Languages.h"
 
@@ -503,8 +504,10 @@ private slots:
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("just below half") << QStringLiteral("100000.49999999999999999") << QStringLiteral("100,000");
-        QTest::newRow("just above half") << QStringLiteral("50000.50000000000000001") << QStringLiteral("50,001");
+        QTest::newRow("just below half") << QStringLiteral("100000.49999999999999999")
+                                         << QStringLiteral("100,000.49999999999999999");
+        QTest::newRow("just above half") << QStringLiteral("50000.50000000000000001")
+                                         << QStringLiteral("50,000.50000000000000001");
         QTest::newRow("beyond a double's digits") << QStringLiteral("98765432109876543210")
                                                   << QStringLiteral("98,765,432,109,876,543,210");
     }
@@ -646,6 +649,67 @@ private slots:
         page->_generatePdf();
         QCOMPARE(m_world->navigator->depth(), depth);
         page->grab().save(QDir(hometest::artifactsDir()).filePath(QStringLiteral("moneypaper-deleted-page.png")));
+    }
+
+    // An answer that cannot be read whole is a failure with its retry, never
+    // "deleted": rows without their number, texts where the numbers are.
+    // Before: "الدفعات رقم 8810، 8811 لم تعد موجودة" with no way to try again.
+    void unreadableAnswerIsNoDeletion_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("named");  // a number the page must not call gone
+        QTest::newRow("rows without pay_id")
+            << QByteArray(R"([{"student":"زينب علي","title":"الثالث","payment_type":"tuition","money":"250000",)"
+                          R"("currency":"د.ع"},{"student":"زينب علي","money":"120000","currency":"د.ع"}])")
+            << QStringLiteral("8810");
+        QTest::newRow("pay_id null")
+            << QByteArray(R"([{"pay_id":null,"student":"زينب علي","money":"250000","currency":"د.ع"}])")
+            << QStringLiteral("8810");
+        QTest::newRow("text where the number is")
+            << QByteArray(R"([{"pay_id":"رقم","student":"زينب علي","money":"250000","currency":"د.ع"},)"
+                          R"({"pay_id":"8811","student":"زينب علي","money":"120000","currency":"د.ع"}])")
+            << QStringLiteral("8810");
+        QTest::newRow("text where the amount is")
+            << QByteArray(R"([{"pay_id":"8810","student":"زينب علي","money":"مئة","currency":"د.ع"},)"
+                          R"({"pay_id":"8811","student":"زينب علي","money":"120000","currency":"د.ع"}])")
+            << QStringLiteral("8810");
+        QTest::newRow("a list where a row is")
+            << QByteArray(R"([[8810],{"pay_id":"8811","student":"زينب علي","money":"120000","currency":"د.ع"}])")
+            << QStringLiteral("8810");
+    }
+    void unreadableAnswerIsNoDeletion()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, named);
+        Fault once = admintest::answer(answer);
+        once.times = 1;
+        server().setFault(moneypaper_test::kCheckPath, once);
+        auto* page = m_world->show(new PayDetailsMultiple({QStringLiteral("8810"), QStringLiteral("8811")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), moneypaper_test::kWaitMs);
+        QVERIFY(page->rows().isEmpty());
+        QVERIFY(page->missingIds().isEmpty());
+        QVERIFY(!page->failureText().isEmpty());
+        auto* state = page->findChild<StateView*>(QStringLiteral("combinedState"));
+        QVERIFY(state);
+        QTRY_VERIFY(state->isVisible());
+        QCOMPARE(state->state(), StateView::Failure);
+        QVERIFY(state->retryButton()->isVisible());
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->isVisible())
+                QVERIFY2(!label->text().contains(named), qPrintable(label->text()));
+        }
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("combinedPrintButton")));
+
+        // Retried, the server's whole answer shows the payments.
+        Json good = Json::array();
+        good.push_back(moneypaper_test::row({"8810", "زينب علي", "الثالث", "250000"}));
+        good.push_back(moneypaper_test::row({"8811", "زينب علي", "الثالث", "120000.5"}));
+        server().setFault(moneypaper_test::kCheckPath, admintest::answer(QByteArray::fromStdString(good.dump())));
+        state->retryButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && page->rows().size() == 2, moneypaper_test::kWaitMs);
+        QVERIFY(page->canCombine());
+        // 250,000 + 120,000.5
+        QCOMPARE(page->totalText(), QStringLiteral("370,000.5 د.ع"));
     }
 
     // Every ticked payment deleted since: the answer is an empty list, which

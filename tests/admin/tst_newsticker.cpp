@@ -232,9 +232,13 @@ private slots:
         QTest::addColumn<bool>("malformed");
         QTest::addColumn<bool>("drop");
         QTest::addColumn<bool>("loads");
-        // Anything but a map in the list is no line.
-        const QByteArray list = "[\"stray\", {\"panel_id\": \"1\", \"panel_title\": \"Open day\", \"panel_date\": \"2026-01-10 09:30:00\"}]";
+        const QByteArray list = "[{\"panel_id\": \"1\", \"panel_title\": \"Open day\", \"panel_date\": \"2026-01-10 09:30:00\"}]";
         QTest::newRow("200 list") << 200 << list << false << false << true;
+        // A list holding anything but lines is an answer that could not be
+        // read, never fewer lines.
+        const QByteArray stray = "[\"stray\", {\"panel_id\": \"1\", \"panel_title\": \"Open day\"}]";
+        QTest::newRow("a stray text in the list") << 200 << stray << false << false << false;
+        QTest::newRow("[false]") << 200 << QByteArray("[false]") << false << false << false;
         QTest::newRow("201") << 201 << list << false << false << true;
         QTest::newRow("200 object") << 200 << QByteArray("{\"error\": false}") << false << false << false;
         QTest::newRow("not JSON") << 0 << QByteArray() << true << false << false;
@@ -383,10 +387,11 @@ private slots:
         const QList<Case> cases = {
             {"200 false", 200, "{\"error\": false}", "success"},
             {"200 true", 200, "{\"error\": true}", "silent"},
-            {"200 false as text", 200, "{\"error\": \"false\"}", "failure"},
-            {"200 missing", 200, "{}", "failure"},
-            // Taken with an answer nobody can read: the change may be stored.
-            {"not JSON", -1, {}, "unknown"},
+            // Answered without saying, or with what nobody can read: the
+            // change may be stored.
+            {"200 false as text", 200, "{\"error\": \"false\"}", "answered"},
+            {"200 missing", 200, "{}", "answered"},
+            {"not JSON", -1, {}, "answered"},
             // Any 2xx is a stored change.
             {"201", 201, "{\"error\": false}", "success"},
             {"404", 404, "{\"error\": false}", "status"},
@@ -456,6 +461,8 @@ private slots:
             QCOMPARE(message.value_or(QString()), QStringLiteral("تاكد من الاتصال بالانترنيت"));
         } else if (outcome == QLatin1String("unknown")) {
             QCOMPARE(message.value_or(QString()), net::unknownText(path));
+        } else if (outcome == QLatin1String("answered")) {
+            QCOMPARE(message.value_or(QString()), admintest::answeredUnknownText(QStringLiteral("شريط الأخبار")));
         } else {
             QVERIFY(message.has_value());
             if (operation == QLatin1String("add"))

@@ -130,7 +130,7 @@ void TestPayDashboard::classCard_data()
         << int(ClassColour::Teal) << "Grade 4" << "غير محدد" << "499";
     QTest::newRow("KG before ابتدائي") << R"({"id":"5","title":"KG ابتدائي","total_students":"1",
         "total_required_amount":"10","total_paid_amount":"2.5","createdate":"2024-09-01 10:00:00"})"
-        << qint64(1) << "25.0%" << false << 0.25 << int(ClassColour::Purple) << "KG ابتدائي" << "1/9/2024" << "8";
+        << qint64(1) << "25.0%" << false << 0.25 << int(ClassColour::Purple) << "KG ابتدائي" << "1/9/2024" << "7.5";
     QTest::newRow("Nursery") << R"({"id":"6","title":"Nursery","total_students":"1","createdate":"2026-03-05"})"
         << qint64(1) << "0.0%" << false << 0.0 << int(ClassColour::Purple) << "Nursery" << "5/3/2026" << "0";
     QTest::newRow("title absent") << R"({"id":"7","createdate":"garbage","total_students":"12.0",
@@ -141,7 +141,7 @@ void TestPayDashboard::classCard_data()
         << "غير محدد" << "غير محدد" << "120";
     QTest::newRow("signed and blank counts") << R"({"id":"9","title":"x","total_students":" +15 ",
         "total_required_amount":"2","total_paid_amount":"0.5"})" << qint64(15) << "25.0%" << false << 0.25
-        << int(ClassColour::Teal) << "x" << "غير محدد" << "2";
+        << int(ClassColour::Teal) << "x" << "غير محدد" << "1.5";
     QTest::newRow("count with letters") << R"({"id":"10","title":"x","total_students":"15a",
         "total_required_amount":"1","total_paid_amount":"1"})" << qint64(0) << "100.0%" << true << 1.0
         << int(ClassColour::Teal) << "x" << "غير محدد" << "0";
@@ -204,8 +204,8 @@ void TestPayDashboard::fullyPaidForms()
     QCOMPARE(type.paidStudents, qint64(2));
     QCOMPARE(type.unpaidStudents, qint64(1));
     // Halves round away from zero before grouping.
-    QCOMPARE(pay_dashboard::moneyText(type.cost), QStringLiteral("25,001"));
-    QCOMPARE(pay_dashboard::moneyText(type.requiredAmount), QStringLiteral("75,002"));
+    QCOMPARE(pay_dashboard::moneyText(type.cost), QStringLiteral("25,000.5"));
+    QCOMPARE(pay_dashboard::moneyText(type.requiredAmount), QStringLiteral("75,001.5"));
 }
 
 void TestPayDashboard::typesInVocabularyOrder()
@@ -240,7 +240,7 @@ void TestPayDashboard::totalsWithNegativeRemainder()
     QCOMPARE(totals.required.plainText(), QStringLiteral("1000.25"));
     QCOMPARE(totals.paid.plainText(), QStringLiteral("2000.0"));
     QCOMPARE(totals.remaining().plainText(), QStringLiteral("-999.75"));
-    QCOMPARE(admintest::plain(pay_dashboard::moneyText(totals.remaining())), QStringLiteral("-1,000"));
+    QCOMPARE(admintest::plain(pay_dashboard::moneyText(totals.remaining())), QStringLiteral("-999.75"));
 }
 
 void TestPayDashboard::notAList()
@@ -352,14 +352,14 @@ void TestPayDashboard::cardTable()
                  want.avatar);
         QCOMPARE(labelText(card, "payClassStudents"), QStringLiteral("إجمالي الطلاب: ") + want.students);
     }
-    QCOMPARE(labelText(cards.at(1), "payDetailRemaining"), QStringLiteral("-501 د.ع"));
-    QCOMPARE(labelText(cards.at(1), "payDetailPaid"), QStringLiteral("1,501 د.ع"));
+    QCOMPARE(labelText(cards.at(1), "payDetailRemaining"), QStringLiteral("-500.5 د.ع"));
+    QCOMPARE(labelText(cards.at(1), "payDetailPaid"), QStringLiteral("1,500.5 د.ع"));
     QCOMPARE(labelText(cards.at(1), "payDetailDate"), QStringLiteral("1/9/2024"));
     QCOMPARE(labelText(cards.at(0), "payDetailDate"), QStringLiteral("غير محدد"));
-    // Totals: the required 3,000 less the paid 2,501.5 (rounded 2,502).
+    // Totals: the required 3,000 less the paid 2,501.5, exact as paper prints them.
     QCOMPARE(labelText(page, "paySummaryStudents"), QStringLiteral("12"));
-    QCOMPARE(labelText(page, "paySummaryRemaining"), QStringLiteral("499"));
-    QCOMPARE(labelText(page, "payPaidTotal"), QStringLiteral("إجمالي المبلغ المدفوع: 2,502 د.ع"));
+    QCOMPARE(labelText(page, "paySummaryRemaining"), QStringLiteral("498.5"));
+    QCOMPARE(labelText(page, "payPaidTotal"), QStringLiteral("إجمالي المبلغ المدفوع: 2,501.5 د.ع"));
 }
 
 void TestPayDashboard::newestLoadReplacesOlder()
@@ -391,27 +391,32 @@ void TestPayDashboard::newestLoadReplacesOlder()
 void TestPayDashboard::failureWithNothingCached_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("status 500") << 0;
-    QTest::newRow("dropped") << 1;
-    QTest::newRow("not a list") << 2;
+    QTest::addColumn<QString>("words");
+    QTest::newRow("status 500") << 0 << QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066500\u2069)");
+    QTest::newRow("dropped") << 1 << QStringLiteral("تعذر الاتصال بالإنترنت");
+    QTest::newRow("not a list") << 2 << QStringLiteral("تعذرت قراءة رد الخادم");
+    QTest::newRow("a list of values") << 3 << QStringLiteral("تعذرت قراءة رد الخادم");
 }
 
 void TestPayDashboard::failureWithNothingCached()
 {
     QFETCH(int, kind);
+    QFETCH(QString, words);
     REQUIRE_STARTED(makeWorld(), "the local school server");
     if (kind == 0)
         server().setFault(kPath, admintest::answer(QByteArrayLiteral(R"({"message":"x"})"), 500));
     else if (kind == 1)
         server().setFault(kPath, admintest::dropped());
-    else
+    else if (kind == 2)
         server().setFault(kPath, admintest::answer(QByteArrayLiteral(R"({"error":true})")));
+    else
+        server().setFault(kPath, admintest::answer(QByteArrayLiteral(R"([false])")));
     PayDashboard* page = showDashboard();
     QVERIFY(!page->isLoading());
     QVERIFY(!page->failureText().isEmpty());
     // In the user's words: neither the connection's error name nor the
     // reader's own prefix.
-    QCOMPARE(page->failureText(), kind == 2 ? PayDashboard::notListText() : PayDashboard::failedText());
+    QCOMPARE(page->failureText(), words);
     QCOMPARE(page->stateView()->state(), StateView::Failure);
     QCOMPARE(page->stateView()->messageLabel()->text(), page->failureText());
     QVERIFY(page->stateView()->isVisible());

@@ -148,6 +148,8 @@ private slots:
     void printsWhatTheServerHoldsNow_data();
     void printsWhatTheServerHoldsNow();
     void printRefusesUnreadableRow();
+    void unreadableAnswerIsNotGone_data();
+    void unreadableAnswerIsNotGone();
     void serverReadsIdsStrictly_data();
     void serverReadsIdsStrictly();
 };
@@ -204,9 +206,20 @@ void tst_PayDetails::lines_data()
     QTest::newRow("paid") << sampleRow() << 13 << QStringLiteral("المبلغ المدفوع: 250,000  د.ع");
 
     const Json bare = withField(withField(sampleRow(), "cost", std::nullopt), "total_paid_by_student", std::nullopt);
-    QTest::newRow("cost absent") << bare << 11 << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): 0  د.ع");
-    QTest::newRow("remaining of absent") << bare << 12 << QStringLiteral("المبلغ المتبقي: 0  د.ع");
-    QTest::newRow("paid absent") << bare << 13 << QStringLiteral("المبلغ المدفوع: 0  د.ع");
+    // A figure the row lacks is not 0: it shows as absent, and so does the
+    // remainder worked out of it.
+    QTest::newRow("cost absent") << bare << 11 << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): —  د.ع");
+    QTest::newRow("remaining of absent") << bare << 12 << QStringLiteral("المبلغ المتبقي: —  د.ع");
+    QTest::newRow("paid absent") << bare << 13 << QStringLiteral("المبلغ المدفوع: —  د.ع");
+    const Json noCost = withField(sampleRow(), "cost", std::nullopt);
+    QTest::newRow("no remainder without cost") << noCost << 12 << QStringLiteral("المبلغ المتبقي: —  د.ع");
+    QTest::newRow("paid without cost") << noCost << 13 << QStringLiteral("المبلغ المدفوع: 250,000  د.ع");
+    const Json noPaid = withField(sampleRow(), "total_paid_by_student", std::nullopt);
+    QTest::newRow("no remainder without paid") << noPaid << 12 << QStringLiteral("المبلغ المتبقي: —  د.ع");
+    QTest::newRow("cost without paid") << noPaid << 11
+                                       << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): 700,000  د.ع");
+    QTest::newRow("null cost is absent") << withField(sampleRow(), "cost", Json(nullptr)) << 11
+                                         << QStringLiteral("المبلغ الكلي المطلوب (قسط دراسي): —  د.ع");
 
     const Json exact = withField(withField(sampleRow(), "cost", Json("0.3")), "total_paid_by_student", Json(0.1));
     QTest::newRow("exact remainder") << withField(exact, "cost", Json("1000000.3")) << 12
@@ -233,6 +246,7 @@ void tst_PayDetails::lines_data()
     QTest::newRow("note \"null\"") << withField(sampleRow(), "note", Json("null")) << 14
                                    << QStringLiteral("الملاحظة: لايوجد");
     QTest::newRow("no currency") << rowOf(R"({"money":"5"})") << 6 << QStringLiteral("المبلغ: 5 ");
+    QTest::newRow("amount absent") << rowOf(R"({"pay_id":"5"})") << 6 << QStringLiteral("المبلغ: —");
     // A method or currency is a few words: a long one shows its first 200
     // characters and an ellipsis, in every line it is part of.
     const QString longWord = QString(5000, QLatin1Char('m'));
@@ -296,15 +310,17 @@ void tst_PayDetails::deleteAnswers_data()
     QTest::newRow("200 error false") << PayFault{admintest::answer(R"({"error": false})")}
                                      << std::optional<QString>(PayDetails::deletedText()) << true;
     QTest::newRow("200 error true") << PayFault{admintest::answer(R"({"error": true})")} << none << false;
+    // Answered without saying whether it was deleted: it may be.
+    const QString deleteUnknown = net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Delete"), true);
     QTest::newRow("no error key") << PayFault{admintest::answer(R"({"msg": "x"})")}
-                                  << std::optional<QString>(PayDetails::notDeletedText()) << false;
+                                  << std::optional<QString>(deleteUnknown) << false;
     QTest::newRow("error not boolean") << PayFault{admintest::answer(R"({"error": "false"})")}
-                                       << std::optional<QString>(PayDetails::notDeletedText()) << false;
+                                       << std::optional<QString>(deleteUnknown) << false;
     QTest::newRow("500") << PayFault{admintest::answer(R"({"error": false})", 500)}
                          << std::optional<QString>(QStringLiteral("تاكد من الاتصال بالانترنيت")) << false;
     // Taken with an answer nobody can read: the payment may be deleted.
     QTest::newRow("not JSON") << PayFault{admintest::notJson()}
-                              << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Delete"))) << false;
+                              << std::optional<QString>(deleteUnknown) << false;
     QTest::newRow("no connection") << PayFault{admintest::dropped()}
                                    << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Delete"))) << false;
 }
@@ -518,7 +534,6 @@ void tst_PayDetails::editAnswers_data()
     QTest::addColumn<std::optional<QString>>("expected");
     QTest::addColumn<bool>("closes");
 
-    const std::optional<QString> failed(PayEdit::failedText());
     QTest::newRow("error false") << PayFault{admintest::answer(R"({"error": false})")}
                                  << std::optional<QString>(PayEdit::savedText()) << true;
     QTest::newRow("error false on 500") << PayFault{admintest::answer(R"({"error": false})", 500)}
@@ -527,10 +542,12 @@ void tst_PayDetails::editAnswers_data()
                                       << std::optional<QString>(QStringLiteral("السنة مغلقة")) << false;
     QTest::newRow("refused without msg") << PayFault{admintest::answer(R"({"error": true})")}
                                          << std::optional<QString>() << false;
-    QTest::newRow("error not boolean") << PayFault{admintest::answer(R"({"error": 0})")} << failed << false;
-    // Taken with an answer nobody can read: the edit may be stored.
+    // Answered without saying, or with what cannot be read: the edit may be stored.
+    QTest::newRow("error not boolean") << PayFault{admintest::answer(R"({"error": 0})")}
+                                       << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"), true))
+                                       << false;
     QTest::newRow("not JSON") << PayFault{admintest::notJson()}
-                              << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"))) << false;
+                              << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"), true)) << false;
     QTest::newRow("no connection") << PayFault{admintest::dropped()} << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Pay/Pay_Edit"))) << false;
 }
 
@@ -727,6 +744,40 @@ void tst_PayDetails::printRefusesUnreadableRow()
     PayDetails* page = openDetails(unreadable);
     page->_generatePdf();
     QTRY_VERIFY_WITH_TIMEOUT(message().has_value() && !message()->isEmpty(), paydetails_test::kWaitMs);
+    QTest::qWait(100);
+    QCOMPARE(m_world->navigator->depth(), 2);
+    QCOMPARE(m_world->navigator->topPage(), page);
+}
+
+// The payment read again (to print or edit it) in an answer that cannot be
+// read whole is a failed read, never "this payment no longer exists".
+void tst_PayDetails::unreadableAnswerIsNotGone_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("edit");
+    const QByteArray noNumber = R"([{"student":"أحمد علي حسن","money":"250000","currency":"د.ع"}])";
+    const QByteArray textAmount = R"([{"pay_id":"1001","student":"أحمد علي حسن","money":"مئة","currency":"د.ع"}])";
+    QTest::newRow("print, row without its number") << noNumber << false;
+    QTest::newRow("print, text where the amount is") << textAmount << false;
+    QTest::newRow("edit, row without its number") << noNumber << true;
+    QTest::newRow("edit, text where the amount is") << textAmount << true;
+}
+
+void tst_PayDetails::unreadableAnswerIsNotGone()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, edit);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    const QString checkPath = QStringLiteral("API/Admin_kw/Pay/payCheckMultiple");
+    server().setFault(checkPath, Fault{.status = 200, .body = answer});
+    PayDetails* page = openDetails(paydetails_test::sampleRow());
+    if (edit)
+        page->openEdit();
+    else
+        page->_generatePdf();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isPrinting() && !page->isOpeningEdit(), paydetails_test::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(message().has_value() && !message()->isEmpty(), paydetails_test::kWaitMs);
+    QCOMPARE(message(), std::optional<QString>(QStringLiteral("تعذرت قراءة رد الخادم")));
     QTest::qWait(100);
     QCOMPARE(m_world->navigator->depth(), 2);
     QCOMPARE(m_world->navigator->topPage(), page);

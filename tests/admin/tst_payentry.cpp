@@ -388,7 +388,6 @@ void tst_PayEntry::addPayAnswers_data()
 
     const std::optional<QString> none;
     const std::optional<QString> saved(Pay_Add::savedText());
-    const std::optional<QString> failed(Pay_Add::failedText());
     QTest::newRow("numbers and texts")
         << PayFault{admintest::answer(R"({"error": false, "pay_ids": [1043, "1044"]})")} << saved
         << QStringList{QStringLiteral("1043"), QStringLiteral("1044")} << true;
@@ -398,10 +397,12 @@ void tst_PayEntry::addPayAnswers_data()
                                       << false;
     QTest::newRow("refused without msg") << PayFault{admintest::answer(R"({"error": true})")} << none << QStringList{}
                                          << false;
-    QTest::newRow("error as text") << PayFault{admintest::answer(R"({"error": "false", "pay_ids": [5]})")} << failed
+    // Answered without saying, or with what cannot be read: the payment may
+    // be stored, and the list says.
+    QTest::newRow("error as text") << PayFault{admintest::answer(R"({"error": "false", "pay_ids": [5]})")}
+                                   << std::optional<QString>(net::unknownText(payentry_test::kAddPath, true))
                                    << QStringList{} << false;
-    // Taken with an answer nobody can read: the change may be stored.
-    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << std::optional<QString>(net::unknownText(payentry_test::kAddPath))
+    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << std::optional<QString>(net::unknownText(payentry_test::kAddPath, true))
                               << QStringList{} << false;
     QTest::newRow("500 refusal") << PayFault{admintest::answer(R"({"error": true, "msg": "خطأ في الخادم"})", 500)}
                                  << std::optional<QString>(QStringLiteral("خطأ في الخادم")) << QStringList{} << false;
@@ -493,10 +494,10 @@ void tst_PayEntry::feeStateAnswers_data()
     QTest::newRow("refused") << PayFault{admintest::answer(R"({"error": true})")} << std::optional<QString>();
     QTest::newRow("status 500") << PayFault{admintest::answer(R"({"error": false})", 500)}
                                 << std::optional<QString>(Pay_Add::connectionText());
+    // Answered without saying, or with what cannot be read: it may be stored.
     QTest::newRow("error as text") << PayFault{admintest::answer(R"({"error": "false"})")}
-                                   << std::optional<QString>(Pay_Add::stateFailedText());
-    // Taken with an answer nobody can read: the change may be stored.
-    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << std::optional<QString>(net::unknownText(payentry_test::kStatePath));
+                                   << std::optional<QString>(net::unknownText(payentry_test::kStatePath, true));
+    QTest::newRow("not JSON") << PayFault{admintest::notJson()} << std::optional<QString>(net::unknownText(payentry_test::kStatePath, true));
     QTest::newRow("no connection") << PayFault{admintest::dropped()}
                                    << std::optional<QString>(net::unknownText(QStringLiteral("API/Admin_kw/Student/Student_updateState")));
 }

@@ -21,6 +21,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
@@ -61,11 +62,11 @@ bool codeIsSeason(const QString& query)
         == QStringLiteral("code=") + percentEncode(session().seasonCodeText());
 }
 
-QStringList typesOf(const QList<Json>& rows)
+QStringList typesOf(const QList<pay::Payment>& rows)
 {
     QStringList types;
-    for (const Json& row : rows)
-        types.append(pay::textOf(row, "payment_type"));
+    for (const pay::Payment& row : rows)
+        types.append(row.feeType);
     return types;
 }
 
@@ -135,6 +136,44 @@ class TestPayManage : public QObject {
         return QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs);
     }
 
+    // One step of a walk over the filters ("what:value"); false when what
+    // it waits for does not come.
+    bool runStep(PayManage* page, const QString& step)
+    {
+        const QString what = step.section(QLatin1Char(':'), 0, 0);
+        const QString value = step.section(QLatin1Char(':'), 1);
+        if (what == QLatin1String("class")) {
+            QSignalSpy ended(page, &PayManage::studentsLoadEnded);
+            page->chooseClass(value);
+            return QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs);
+        }
+        if (what == QLatin1String("student"))
+            return loadEnded(page, [page, value] { page->chooseStudent(value); });
+        if (what == QLatin1String("year")) {
+            const int before = hometest::queriesTo(server(), kShowPath).size();
+            page->chooseYear(value);
+            // The year alone loads nothing.
+            return hometest::queriesTo(server(), kShowPath).size() == before;
+        }
+        if (what == QLatin1String("fee")) {
+            // As the user picks it.
+            return loadEnded(page, [page, value] {
+                page->feePicker()->setCurrentIndex(page->feePicker()->findData(value));
+                emit page->feePicker()->activated(page->feePicker()->currentIndex());
+            });
+        }
+        if (what == QLatin1String("studentFee")) {
+            // Picked with the student chosen: that student's payments of the type.
+            return loadEnded(page, [page, value] { page->chooseFeeType(value); })
+                && afterCode(lastShowQuery()).startsWith(QStringLiteral("year="));
+        }
+        if (what == QLatin1String("showAll"))
+            return loadEnded(page, [page] { page->showAllButton()->click(); });
+        if (what == QLatin1String("pull"))
+            return loadEnded(page, [page] { page->pullToRefresh()->trigger(); });
+        return false;
+    }
+
 private slots:
     void init()
     {
@@ -162,12 +201,6 @@ private slots:
             << QStringList{QStringLiteral("class:5"), QStringLiteral("student:1001"), QStringLiteral("year:2024-2025"),
                            QStringLiteral("studentFee:exam"), QStringLiteral("showAll")}
             << QStringLiteral("isAll=1&type=exam");
-        QTest::newRow("pull, nothing chosen")
-            << false << QStringList{QStringLiteral("pull")}
-            << QStringLiteral("year=2026-2027&student=null&class=null&type=all");
-        QTest::newRow("pull, class chosen, another year")
-            << false << QStringList{QStringLiteral("class:5"), QStringLiteral("year:2025-2026"), QStringLiteral("pull")}
-            << QStringLiteral("year=2025-2026&student=null&class=5&type=all");
         QTest::newRow("student picked")
             << false << QStringList{QStringLiteral("class:5"), QStringLiteral("student:1001")}
             << QStringLiteral("year=2026-2027&student=1001&class=5&type=all");
@@ -188,36 +221,117 @@ private slots:
         QFETCH(QString, query);
         PayManage* page = single ? openStudent() : openHub();
         QVERIFY(page);
-        for (const QString& step : std::as_const(steps)) {
-            const QString what = step.section(QLatin1Char(':'), 0, 0);
-            const QString value = step.section(QLatin1Char(':'), 1);
-            if (what == QLatin1String("class")) {
-                QSignalSpy ended(page, &PayManage::studentsLoadEnded);
-                page->chooseClass(value);
-                QVERIFY(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeoutMs));
-            } else if (what == QLatin1String("student")) {
-                QVERIFY(loadEnded(page, [page, value] { page->chooseStudent(value); }));
-            } else if (what == QLatin1String("year")) {
-                const int before = hometest::queriesTo(server(), kShowPath).size();
-                page->chooseYear(value);
-                // The year alone loads nothing.
-                QCOMPARE(hometest::queriesTo(server(), kShowPath).size(), before);
-            } else if (what == QLatin1String("fee")) {
-                QVERIFY(loadEnded(page, [page, value] { page->chooseFeeType(value); }));
-            } else if (what == QLatin1String("studentFee")) {
-                // Picked with the student chosen: that student's payments of the type.
-                QVERIFY(loadEnded(page, [page, value] { page->chooseFeeType(value); }));
-                QVERIFY(afterCode(lastShowQuery()).startsWith(QStringLiteral("year=")));
-            } else if (what == QLatin1String("showAll")) {
-                QVERIFY(loadEnded(page, [page] { page->showAllButton()->click(); }));
-            } else if (what == QLatin1String("pull")) {
-                QVERIFY(loadEnded(page, [page] { page->pullToRefresh()->trigger(); }));
-            }
-        }
+        for (const QString& step : std::as_const(steps))
+            QVERIFY2(runStep(page, step), qPrintable(step));
         const QString sent = lastShowQuery();
         QVERIFY(codeIsSeason(sent));
         QCOMPARE(afterCode(sent), query);
         QCOMPARE(page->lastAddress(), m_world->school().url(kShowPath) + QLatin1Char('?') + sent);
+    }
+
+    // A reload (pull, F5, the "not refreshed" notice's retry) reads again the
+    // list on screen: every payment of the fee type, or the chosen student's.
+    // Before anything is listed it reads nothing.
+    void reloadReadsTheListShown_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("reload");
+        QTest::addColumn<QString>("query");     // empty: no payments read
+        QTest::addColumn<QString>("type");      // the rows shown: this fee type ("all": any)
+        QTest::addColumn<bool>("ofStudent");    // and only the sample student's of 2026-2027
+        QTest::newRow("fee type then pull")
+            << QStringList{QStringLiteral("fee:exam")} << QStringLiteral("pull")
+            << QStringLiteral("isAll=1&type=exam") << QStringLiteral("exam") << false;
+        QTest::newRow("show all then pull")
+            << QStringList{QStringLiteral("class:5"), QStringLiteral("student:1001"), QStringLiteral("showAll")}
+            << QStringLiteral("pull") << QStringLiteral("isAll=1&type=all") << QStringLiteral("all") << false;
+        QTest::newRow("a student then pull")
+            << QStringList{QStringLiteral("class:5"), QStringLiteral("student:1001")} << QStringLiteral("pull")
+            << QStringLiteral("year=2026-2027&student=1001&class=5&type=all") << QStringLiteral("all") << true;
+        QTest::newRow("fee type then F5")
+            << QStringList{QStringLiteral("fee:books")} << QStringLiteral("f5")
+            << QStringLiteral("isAll=1&type=books") << QStringLiteral("books") << false;
+        QTest::newRow("show all, then the notice's retry")
+            << QStringList{QStringLiteral("fee:clothes"), QStringLiteral("class:5"), QStringLiteral("student:1001"),
+                           QStringLiteral("showAll")}
+            << QStringLiteral("notice") << QStringLiteral("isAll=1&type=clothes") << QStringLiteral("clothes")
+            << false;
+        QTest::newRow("nothing listed, pull") << QStringList{} << QStringLiteral("pull") << QString() << QString()
+                                               << false;
+        QTest::newRow("class and year chosen, nothing listed, pull")
+            << QStringList{QStringLiteral("class:5"), QStringLiteral("year:2025-2026")} << QStringLiteral("pull")
+            << QString() << QString() << false;
+    }
+
+    void reloadReadsTheListShown()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, reload);
+        QFETCH(QString, query);
+        QFETCH(QString, type);
+        QFETCH(bool, ofStudent);
+        PayManage* page = openHub();
+        QVERIFY(page);
+        for (const QString& step : std::as_const(steps))
+            QVERIFY2(runStep(page, step), qPrintable(step));
+        const int before = hometest::queriesTo(server(), kShowPath).size();
+        auto* area = page->findChild<QScrollArea*>(QStringLiteral("payListArea"));
+        QVERIFY(area);
+        const std::function<void()> reloadNow = [&] {
+            if (reload == QLatin1String("pull")) {
+                page->pullToRefresh()->trigger();
+            } else if (reload == QLatin1String("f5")) {
+                QTest::keyClick(area, Qt::Key_F5);
+            } else {
+                auto* notice = page->findChild<RefreshNotice*>();
+                QVERIFY(notice);
+                QTRY_VERIFY_WITH_TIMEOUT(notice->retryButton()->isVisible(), kTimeoutMs);
+                notice->retryButton()->click();
+            }
+        };
+        if (reload == QLatin1String("notice")) {
+            // A reload that fails over the rows shown leaves them marked as
+            // not refreshed, with the notice's retry.
+            Fault once;
+            once.status = 503;
+            once.times = 1;
+            server().setFault(kShowPath, once);
+            QVERIFY(loadEnded(page, [page] { page->pullToRefresh()->trigger(); }));
+            QVERIFY(!page->cards().isEmpty());
+        }
+        const int sentBefore = hometest::queriesTo(server(), kShowPath).size();
+        if (query.isEmpty()) {
+            reloadNow();
+            QTest::qWait(300);
+            QCOMPARE(hometest::queriesTo(server(), kShowPath).size(), before);
+            QVERIFY(page->payments().isEmpty());
+            QCOMPARE(page->emptyLabel()->text(), paymanage::chooseStudentText());
+            return;
+        }
+        QVERIFY(loadEnded(page, reloadNow));
+        QCOMPARE(hometest::queriesTo(server(), kShowPath).size(), sentBefore + 1);
+        const QString sent = lastShowQuery();
+        QVERIFY(codeIsSeason(sent));
+        QCOMPARE(afterCode(sent), query);
+
+        // The rows shown are the stored payments of that list, by number.
+        QStringList expected;
+        for (const Json& row : server().data().value("payments")) {
+            if (type != QLatin1String("all") && json::field(row, "payment_type") != type)
+                continue;
+            if (ofStudent
+                && (json::field(row, "stud_id") != kStudent || json::field(row, "class_id") != kClass
+                    || json::field(row, "year") != QLatin1String("2026-2027")))
+                continue;
+            expected << json::field(row, "pay_id");
+        }
+        QStringList shown;
+        for (PaymentCard* card : page->cards())
+            shown << card->payId();
+        expected.sort();
+        shown.sort();
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(shown, expected);
     }
 
     void queryValuesEncoded()
@@ -632,6 +746,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(admintest::shownMessage(page), paymanage::unreadablePaymentsText(), kTimeoutMs);
     }
 
+    // A row without its number or with an amount that does not read makes
+    // the read a failure with its retry: no card is made of it and no other
+    // row stands for the list.
+    void unreadableRowIsAFailure_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("no pay_id")
+            << QByteArray(R"([{"pay_id":"1","student":"X","payment_type":"tuition","money":"100","currency":"د.ع"},)"
+                          R"({"student":"Y","payment_type":"tuition","money":"200","currency":"د.ع"}])");
+        QTest::newRow("text where the amount is")
+            << QByteArray(R"([{"pay_id":"1","student":"X","payment_type":"tuition","money":"مئة","currency":"د.ع"}])");
+        QTest::newRow("text where the number is")
+            << QByteArray(R"([{"pay_id":"x1","student":"X","payment_type":"tuition","money":"100","currency":"د.ع"}])");
+        QTest::newRow("amount absent")
+            << QByteArray(R"([{"pay_id":"1","student":"X","payment_type":"tuition","currency":"د.ع"}])");
+    }
+
+    void unreadableRowIsAFailure()
+    {
+        QFETCH(QByteArray, answer);
+        Fault once = admintest::answer(answer);
+        once.times = 1;
+        server().setFault(kShowPath, once);
+        auto* page = admintest::pushOver(*m_world, new PayManage(true, kClass, kStudent, kStudentName));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kTimeoutMs);
+        QVERIFY(page->payments().isEmpty());
+        QCOMPARE(page->cards().size(), 0);
+        QVERIFY(page->failureView()->isVisible());
+        QCOMPARE(page->failureView()->messageLabel()->text(), paymanage::unreadablePaymentsText());
+        QVERIFY(!page->emptyLabel()->isVisible());
+        QVERIFY(loadEnded(page, [page] { page->failureView()->retryButton()->click(); }));
+        QCOMPARE(page->cards().size(), 4);
+    }
+
     void failedStudentLoad()
     {
         Fault fault;
@@ -715,13 +863,20 @@ private slots:
             << QByteArray(R"({"pay_id":1002,"student":"Sara","payment_type":"books","money":250000,)"
                           R"("currency":"د.ع","payment_method":"فيزا","date":"2026-03-05T14:09:30","state":"0"})")
             << QStringLiteral("الطالب: Sara") << QStringLiteral("كتب") << QStringLiteral("المبلغ: 250,000 د.ع")
-            << QStringLiteral("طريقة الدفع: فيزا") << QStringLiteral("التاريخ: 2026-03-05T14:09:30 - ") << true
+            << QStringLiteral("طريقة الدفع: فيزا") << QStringLiteral("التاريخ: 2026-03-05 14:09:30 - ") << true
             << false;
         QTest::newRow("other method, unknown fee, state as number")
             << QByteArray(R"({"pay_id":"7","student":"X","payment_type":"transport","money":"100.5",)"
                           R"("currency":"$","payment_method":"شيك","date":"2026-03-02T08:30:00Z","state":1})")
-            << QStringLiteral("الطالب: X") << QStringLiteral("قسط دراسي") << QStringLiteral("المبلغ: 101 $")
-            << QStringLiteral("طريقة الدفع: شيك") << QStringLiteral("التاريخ: 2026-03-02T08:30:00Z - ") << false
+            << QStringLiteral("الطالب: X") << QStringLiteral("قسط دراسي") << QStringLiteral("المبلغ: 100.5 $")
+            << QStringLiteral("طريقة الدفع: شيك")
+            // 08:30 UTC in the local time of the machine, as the details show it.
+            << QStringLiteral("التاريخ: ")
+                   + QDateTime(QDate(2026, 3, 2), QTime(8, 30), Qt::UTC)
+                         .toLocalTime()
+                         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                   + QStringLiteral(" - ")
+            << false
             << true;
         QTest::newRow("money and date that do not parse: raw text")
             << QByteArray(R"({"pay_id":"8","student":"Y","payment_type":"exam","money":"abc",)"
@@ -730,7 +885,7 @@ private slots:
             << QStringLiteral("طريقة الدفع: فيزا") << QStringLiteral("التاريخ: yesterday") << true << false;
         QTest::newRow("absent values")
             << QByteArray(R"({"pay_id":"9"})") << QStringLiteral("الطالب: ") << QStringLiteral("قسط دراسي")
-            << QStringLiteral("المبلغ: ") << QStringLiteral("طريقة الدفع: ") << QStringLiteral("التاريخ: ") << false
+            << QStringLiteral("المبلغ: —") << QStringLiteral("طريقة الدفع: ") << QStringLiteral("التاريخ: ") << false
             << false;
     }
 
@@ -749,7 +904,7 @@ private slots:
         auto* page = m_world->show(new QWidget);
         for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
             m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
-            auto* card = new PaymentCard(*payment, false, false, page);
+            auto* card = new PaymentCard(pay::Payment::of(*payment), false, false, page);
             card->setGeometry(0, 0, 520, card->sizeHint().height());
             card->show();
             QCOMPARE(admintest::plain(card->studentLabel()->text()), student);

@@ -4,6 +4,7 @@
 // then the local school server's payment routes and student picker.
 
 #include "Admin/Pay/PaymentItem.h"
+#include "Model/Payment.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
@@ -52,6 +53,10 @@ private slots:
     void feeState();
     void notes_data();
     void notes();
+    void recordFigures_data();
+    void recordFigures();
+    void readablePayments_data();
+    void readablePayments();
 
     void totals_data();
     void totals();
@@ -185,7 +190,7 @@ void tst_PayRecords::amountTexts_data()
                           << QStringLiteral("250,000") + iqd << QStringLiteral("1043");
     QTest::newRow("two decimals") << QByteArray(R"({"pay_id":"7","money":"150000.00","currency":"د.ع"})")
                                   << QStringLiteral("150,000") + iqd << QStringLiteral("7");
-    QTest::newRow("half rounds up") << QByteArray(R"({"money":"100.5","currency":"$"})") << QStringLiteral("101 $")
+    QTest::newRow("a half stays a half") << QByteArray(R"({"money":"100.5","currency":"$"})") << QStringLiteral("100.5 $")
                                     << QString();
     QTest::newRow("negative") << QByteArray(R"({"money":"-1500","currency":"د.ع"})")
                               << QStringLiteral(u"\u200E-1,500") + iqd << QString();
@@ -194,7 +199,8 @@ void tst_PayRecords::amountTexts_data()
                                   << QString();
     QTest::newRow("not finite") << QByteArray(R"({"money":"1e999","currency":"د.ع"})") << QStringLiteral("1e999")
                                 << QString();
-    QTest::newRow("absent") << QByteArray(R"({"currency":"د.ع"})") << QString() << QString();
+    QTest::newRow("absent") << QByteArray(R"({"currency":"د.ع"})") << QStringLiteral("—") << QString();
+    QTest::newRow("null") << QByteArray(R"({"money":null,"currency":"د.ع"})") << QStringLiteral("—") << QString();
 }
 
 void tst_PayRecords::amountTexts()
@@ -203,7 +209,7 @@ void tst_PayRecords::amountTexts()
     QFETCH(QString, amount);
     QFETCH(QString, id);
     const Json r = json::parse(QByteArrayView(rowText)).value();
-    QCOMPARE(pay::amountText(r), amount);
+    QCOMPARE(pay::Payment::of(r).amountText(), amount);
     QCOMPARE(pay::payId(r), id);
 }
 
@@ -250,6 +256,84 @@ void tst_PayRecords::notes()
     QCOMPARE(value.has_value(), hasNote);
     if (hasNote)
         QCOMPARE(*value, note);
+}
+
+// ---- The record ---------------------------------------------------------
+
+// A figure the row lacks stays absent, never 0, and so does what is worked
+// out of it; one that does not read keeps its text.
+void tst_PayRecords::recordFigures_data()
+{
+    QTest::addColumn<QByteArray>("rowText");
+    QTest::addColumn<QString>("cost");       // plainText; "absent", or "raw:<text>"
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("remaining");  // plainText or "absent"
+    QTest::newRow("both") << QByteArray(R"({"cost":"700000","total_paid_by_student":"250000.5"})")
+                          << QStringLiteral("700000.0") << QStringLiteral("250000.5") << QStringLiteral("449999.5");
+    QTest::newRow("numbers") << QByteArray(R"({"cost":0.3,"total_paid_by_student":0.1})") << QStringLiteral("0.3")
+                             << QStringLiteral("0.1") << QStringLiteral("0.2");
+    QTest::newRow("cost absent") << QByteArray(R"({"total_paid_by_student":"250000"})") << QStringLiteral("absent")
+                                 << QStringLiteral("250000.0") << QStringLiteral("absent");
+    QTest::newRow("paid null") << QByteArray(R"({"cost":"100","total_paid_by_student":null})")
+                               << QStringLiteral("100.0") << QStringLiteral("absent") << QStringLiteral("absent");
+    QTest::newRow("cost zero is a figure") << QByteArray(R"({"cost":"0","total_paid_by_student":"5"})")
+                                           << QStringLiteral("0.0") << QStringLiteral("5.0") << QStringLiteral("-5.0");
+    QTest::newRow("cost unreadable") << QByteArray(R"({"cost":"n/a","total_paid_by_student":"5"})")
+                                     << QStringLiteral("raw:n/a") << QStringLiteral("5.0") << QStringLiteral("absent");
+}
+
+void tst_PayRecords::recordFigures()
+{
+    QFETCH(QByteArray, rowText);
+    QFETCH(QString, cost);
+    QFETCH(QString, paid);
+    QFETCH(QString, remaining);
+    const pay::Payment payment = pay::Payment::of(json::parse(QByteArrayView(rowText)).value());
+    const auto shown = [](const std::optional<pay::Money>& amount, const std::optional<QString>& stored) {
+        if (amount)
+            return amount->plainText();
+        return stored ? QStringLiteral("raw:") + *stored : QStringLiteral("absent");
+    };
+    QCOMPARE(shown(payment.cost, payment.costStored), cost);
+    QCOMPARE(shown(payment.paid, payment.paidStored), paid);
+    const std::optional<pay::Money> left = payment.remaining();
+    QCOMPARE(left ? left->plainText() : QStringLiteral("absent"), remaining);
+}
+
+// What a read hands over as payments: every row with its number (a whole
+// number) and an amount that reads, or the whole answer is refused.
+void tst_PayRecords::readablePayments_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("texts") << QByteArray(R"([{"pay_id":"1001","money":"250000"}])") << true;
+    QTest::newRow("numbers") << QByteArray(R"([{"pay_id":1001,"money":250000.5}])") << true;
+    QTest::newRow("empty list") << QByteArray("[]") << true;
+    QTest::newRow("no number") << QByteArray(R"([{"pay_id":"1","money":"1"},{"money":"250000"}])") << false;
+    QTest::newRow("null number") << QByteArray(R"([{"pay_id":null,"money":"250000"}])") << false;
+    QTest::newRow("empty number") << QByteArray(R"([{"pay_id":"","money":"250000"}])") << false;
+    QTest::newRow("text number") << QByteArray(R"([{"pay_id":"abc","money":"250000"}])") << false;
+    QTest::newRow("negative number") << QByteArray(R"([{"pay_id":-4,"money":"250000"}])") << false;
+    QTest::newRow("fraction number") << QByteArray(R"([{"pay_id":4.5,"money":"250000"}])") << false;
+    QTest::newRow("no amount") << QByteArray(R"([{"pay_id":"1001"}])") << false;
+    QTest::newRow("text amount") << QByteArray(R"([{"pay_id":"1001","money":"مئة"}])") << false;
+    QTest::newRow("amount a list") << QByteArray(R"([{"pay_id":"1001","money":[1]}])") << false;
+    QTest::newRow("not a row") << QByteArray(R"([{"pay_id":"1001","money":"1"},5])") << false;
+    QTest::newRow("not a list") << QByteArray(R"({"pay_id":"1001","money":"1"})") << false;
+}
+
+void tst_PayRecords::readablePayments()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, read);
+    std::optional<Json> parsed = json::parse(QByteArrayView(answer));
+    QVERIFY(parsed);
+    const Json sent = *parsed;
+    const std::optional<Json> rows = pay::paymentRows(std::move(*parsed));
+    QCOMPARE(rows.has_value(), read);
+    // Read rows are handed over as they came.
+    if (rows)
+        QCOMPARE(*rows, sent);
 }
 
 // ---- Money --------------------------------------------------------------
@@ -388,7 +472,7 @@ void tst_PayRecords::groupedLikeTextMoney_data()
     QTest::newRow("exponent") << QStringLiteral(" 2.5e6 ") << QStringLiteral("2,500,000");
 }
 
-// Money's grouped form is TextMoney's for every amount a double holds exactly.
+// Money's rounded grouped form; TextMoney shows the exact one, as paper does.
 void tst_PayRecords::groupedLikeTextMoney()
 {
     QFETCH(QString, text);
@@ -397,7 +481,7 @@ void tst_PayRecords::groupedLikeTextMoney()
     QVERIFY(money);
     QCOMPARE(money->groupedText(), grouped);
     bool ok = false;
-    QCOMPARE(TextMoney(text, &ok), grouped);
+    QCOMPARE(TextMoney(text, &ok), money->exactGroupedText());
     QVERIFY(ok);
 }
 
@@ -770,7 +854,7 @@ void tst_PayRecords::payCheckEditAndDelete()
     QCOMPARE(edited->value("error", true), false);
     rows = checked(QStringLiteral("1005"));
     QVERIFY(rows && rows->size() == 1);
-    QCOMPARE(pay::amountText(rows->at(0)), QStringLiteral("175,000 $"));
+    QCOMPARE(pay::Payment::of(rows->at(0)).amountText(), QStringLiteral("175,000 $"));
     QCOMPARE(pay::feeLabelOf(rows->at(0)), QStringLiteral(u"اجور اختبار"));
     QVERIFY(!pay::noteOf(rows->at(0)));
 

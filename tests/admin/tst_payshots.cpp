@@ -92,8 +92,8 @@ void TestPayShots::payments()
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kTimeoutMs);
     if (selecting) {
         page->toggleSelectionMode();
-        page->toggleSelected(page->cards().at(0)->row());
-        page->toggleSelected(page->cards().at(2)->row());
+        page->toggleSelected(page->cards().at(0)->payment());
+        page->toggleSelected(page->cards().at(2)->payment());
         QTRY_VERIFY_WITH_TIMEOUT(page->printButton()->isVisible(), kTimeoutMs);
     }
     settle(page, 300);

@@ -441,7 +441,8 @@ private slots:
         });
         auto* screen = admintest::pushOver(*m_world, new Photos_Manage);
         QTRY_COMPARE_WITH_TIMEOUT(screen->states()->currentWidget(), screen->failureView(), photo_test::kTimeoutMs);
-        QCOMPARE(screen->failureView()->messageLabel()->text(), Photos_Manage::galleriesFailedText());
+        // A failing status, in the reader's words.
+        QCOMPARE(screen->failureView()->messageLabel()->text(), QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066500\u2069)"));
         QVERIFY(screen->failureView()->retryButton()->isVisible());
         QCOMPARE(screen->tabs()->count(), 0);
 
@@ -722,7 +723,7 @@ private slots:
                                                 << false;
             QTest::addRow("%s: 200 \"false\"", kind)
                 << deleting << 0 << QByteArray(R"({"error":"false"})") << 200
-                << (deleting ? QStringLiteral("لم يتم حذف بنجاح") : QStringLiteral("لم يتم حفظ التعديلات")) << false;
+                << admintest::answeredUnknownText(QStringLiteral("معرض الصور")) << false;
             QTest::addRow("%s: 500", kind) << deleting << 0 << QByteArray(R"({"error":false})") << 500
                                            << QStringLiteral("تاكد من الاتصال بالانترنيت") << false;
             QTest::addRow("%s: no connection", kind)
@@ -893,7 +894,7 @@ private slots:
         QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << QStringLiteral("تم اضافة الصور بنجاح");
         QTest::newRow("500") << 0 << QByteArray(R"({"error":false})") << 500 << QStringLiteral("لم يتم حفظ بنجاح");
         // Taken with an answer nobody can read: the pictures may be stored.
-        QTest::newRow("not json") << 0 << QByteArray("stored") << 200 << net::unknownText(QStringLiteral("API/Admin_kw/Photos/Photos_Add"));
+        QTest::newRow("not json") << 0 << QByteArray("stored") << 200 << net::unknownText(QStringLiteral("API/Admin_kw/Photos/Photos_Add"), true);
         QTest::newRow("no connection") << 1 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/Photos/Photos_Add"));
     }
 

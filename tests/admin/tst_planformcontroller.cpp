@@ -572,7 +572,9 @@ void TestPlanFormController::saveFailures_data()
     QTest::newRow("dropped") << QByteArray("<drop>") << int(plans::PlanError::Kind::Unknown);
     // A 2xx the app cannot read: the plan may be saved.
     QTest::newRow("not JSON") << QByteArray("<junk>") << int(plans::PlanError::Kind::Unknown);
-    QTest::newRow("a list") << QByteArray("[1]") << int(plans::PlanError::Kind::Unreadable);
+    QTest::newRow("a list") << QByteArray("[1]") << int(plans::PlanError::Kind::Unknown);
+    QTest::newRow("saved without a verdict") << QByteArray(R"({"message": "تم الحفظ"})")
+                                             << int(plans::PlanError::Kind::Unknown);
 }
 
 void TestPlanFormController::saveFailures()

@@ -149,8 +149,8 @@ class tst_RecordFaults : public QObject {
 
     bool tick(PayManage* page, const QString& payId)
     {
-        for (const Json& row : page->payments()) {
-            if (pay::payId(row) == payId) {
+        for (const pay::Payment& row : page->payments()) {
+            if (row.id == payId) {
                 page->toggleSelected(row);
                 return true;
             }
@@ -320,30 +320,30 @@ private slots:
         QVERIFY(preview->pdf().startsWith("%PDF"));
     }
 
-    // An amount that does not read is named, never summed as 0.
+    // An amount that does not read is never summed as 0: the server's answer
+    // holding one is a failed read (with its retry), and paper refuses such
+    // rows with the payment named, whoever builds it.
     void combinedReceiptWithUnreadableAmount()
     {
         QVERIFY(makeWorld());
-        const QByteArray answer = QByteArray::fromStdString(
-            Json::array({recordfaults_test::payRow("1043", "أ", "100000"), recordfaults_test::payRow("1044", "أ", "abc")})
-                .dump());
+        const QList<Json> rows{recordfaults_test::payRow("1043", "أ", "100000"),
+                               recordfaults_test::payRow("1044", "أ", "abc")};
+        const QByteArray answer = QByteArray::fromStdString(Json::array({rows.at(0), rows.at(1)}).dump());
         server().setFault(recordfaults_test::kCheckPath, admintest::answer(answer));
         auto* combined = m_world->show(new PayDetailsMultiple({QStringLiteral("1043"), QStringLiteral("1044")}));
         QTRY_VERIFY_WITH_TIMEOUT(!combined->isLoading(), recordfaults_test::kWaitMs);
-        QCOMPARE(combined->rows().size(), 2);
+        QVERIFY(combined->rows().isEmpty());
+        QVERIFY(combined->missingIds().isEmpty());
+        QVERIFY(!combined->failureText().isEmpty());
         QVERIFY(!combined->canCombine());
         QVERIFY(combined->totalText().isEmpty());
-        QCOMPARE(combined->refusalText(), pay::unreadableAmountText(QStringLiteral("1044")));
-        QVERIFY(combined->refusalText().contains(QStringLiteral("1044")));
-        QTRY_VERIFY(recordfaults_test::visibleTexts(combined).contains(
-            admintest::plain(pay::unreadableAmountText(QStringLiteral("1044")))));
         QVERIFY(!combined->findChild<AppButton*>(QStringLiteral("combinedPrintButton")));
 
         QString error;
-        QVERIFY(!pay::combinedReceiptPdf(combined->rows(), &error));
+        QVERIFY(!pay::combinedReceiptPdf(rows, &error));
         QCOMPARE(error, pay::unreadableAmountText(QStringLiteral("1044")));
         // Printed anyway: refused with the payment named.
-        QVERIFY(!pay::printCombinedReceipt(combined, combined->rows()));
+        QVERIFY(!pay::printCombinedReceipt(combined, rows));
         QVERIFY(admintest::shownMessage(m_world->window.get()).contains(QStringLiteral("1044")));
     }
 

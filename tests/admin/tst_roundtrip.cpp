@@ -85,6 +85,15 @@ const QString kCourses = QStringLiteral("API/Admin_kw/Attendance/courses.php");
 const QString kOddText = QString::fromUtf16(u"First line\r\nالسطر\u00A0الثاني\u2028third — ثالث\r\n");
 const QString kOddArabic = QString::fromUtf16(u"\u00A0 السطر الأول\u2028Second\r\nالثالث");
 
+// A stored text with blanks at both edges, Latin and Arabic.
+const QString kEdged = QStringLiteral(" Trip رحلة ");
+
+// Whether a variant stores its texts with blanks at their edges.
+bool edged(const QString& variant)
+{
+    return variant.endsWith(QLatin1String("edges"));
+}
+
 // The rows of the unchanged-save table: name, form, variant.
 struct Row {
     const char* name;
@@ -111,6 +120,8 @@ const QList<Row>& rows()
         {"payment, note stored as the text null", "payment", "null text"},
         {"payment, no method, no type, no currency", "payment", "no details"},
         {"payment, note with CR LF, no-break space, line separator", "payment", "odd note"},
+        {"payment, amount with trailing zeros, currency with blanks", "payment", "amount as written"},
+        {"payment, amount as a JSON number", "payment", "number amount"},
         {"class, zero and empty fees", "class", "zero fees"},
         {"calendar, Latin and Arabic, seconds", "calendar", "whole"},
         {"announcement, two lines", "announcement", "announcement"},
@@ -136,7 +147,29 @@ const QList<Row>& rows()
         {"course, read without a teacher", "course", "no teacher"},
         {"attendance, stored marks", "attendance", "marks"},
         {"exam marks, stored marks", "exam marks", "marks"},
-        {"exam, every field", "exam", "whole"}};
+        {"exam, every field", "exam", "whole"},
+        // Texts stored with blanks at their edges go back with them.
+        {"student, blanks at the edges", "student", "edges"},
+        {"staff, blanks at the edges", "staff", "edges"},
+        {"unit, blanks at the edges", "unit", "edges"},
+        {"template, blanks at the edges", "template", "edges"},
+        {"payment, blanks at the edges", "payment", "edges"},
+        {"class, blanks at the edges", "class", "edges"},
+        {"calendar, blanks at the edges", "calendar", "edges"},
+        {"announcement, blanks at the edges", "announcement", "edges"},
+        {"staff file, blanks at the edges", "announcement", "staff file edges"},
+        {"ticker line, blanks at the edges", "ticker", "edges"},
+        {"grade file, blanks at the edges", "grade file", "degree edges"},
+        {"weekly report, blanks at the edges", "grade file", "report edges"},
+        {"news, blanks at the edges", "website", "news edges"},
+        {"event, blanks at the edges", "website", "event edges"},
+        {"video, blanks at the edges", "video", "edges"},
+        {"plan, blanks at the edges", "plan", "edges"},
+        {"photo activity, blanks at the edges", "activity", "edges"},
+        {"course, blanks at the edges", "course", "edges"},
+        {"attendance, blanks at the edges", "attendance", "edges"},
+        {"exam marks, blanks at the edges", "exam marks", "edges"},
+        {"exam, blanks at the edges", "exam", "edges"}};
     return table;
 }
 
@@ -349,6 +382,10 @@ private slots:
     void everyEditFormHasRows();
     void storedTextField_data();
     void storedTextField();
+    void storedTextKeepsWhatWasNotTyped_data();
+    void storedTextKeepsWhatWasNotTyped();
+    void storedTextCutsWhereAReaderSees_data();
+    void storedTextCutsWhereAReaderSees();
     void storedLineField_data();
     void storedLineField();
     void passwordThatDoesNotDecrypt_data();
@@ -429,6 +466,13 @@ void TestRoundTrip::everyEditFormHasRows()
             continue;
         QVERIFY2(covered.contains(write), qPrintable(QStringLiteral("an edit form without rows: ") + write));
     }
+    // Every edit form found has a row whose texts carry blanks at their edges.
+    for (const QString& form : endpointsOf().keys()) {
+        const bool hasEdges = std::any_of(rows().cbegin(), rows().cend(), [&form](const Row& row) {
+            return QString::fromUtf8(row.form) == form && edged(QString::fromUtf8(row.variant));
+        });
+        QVERIFY2(hasEdges, qPrintable(QStringLiteral("no row with blanks at the edges: ") + form));
+    }
     // A reason for a write the code no longer makes goes with it.
     for (const QString& left : notRecordForms().keys())
         QVERIFY2(writes.contains(left), qPrintable(QStringLiteral("no longer in the code: ") + left));
@@ -444,7 +488,8 @@ TestRoundTrip::Sent TestRoundTrip::student(const QString& variant)
         // encrypted under the key in use.
         const QString stored = variant == QLatin1String("legacy") ? QStringLiteral("Student1pass")
                                                                   : server().encryptPassword(QStringLiteral("كلمة-سر-2"));
-        const Json row{{"stud_id", "1002"},          {"stud_name", "Sara Kareem سارة"}, {"birthday", "2016"},
+        const std::string name = edged(variant) ? json::toStd(kEdged) : "Sara Kareem سارة";
+        const Json row{{"stud_id", "1002"},          {"stud_name", name},               {"birthday", "2016"},
                        {"gender", "أنثى"},           {"class", "رابع ابتدائي"},         {"class_id", "4"},
                        {"stud_username", "Student2"}, {"stud_password", json::toStd(stored)},
                        {"state", "0"},               {"image1", ""},                    {"date", "2025-12-27 09:07:00"}};
@@ -453,7 +498,7 @@ TestRoundTrip::Sent TestRoundTrip::student(const QString& variant)
         const std::optional<RecordedRequest> request = firstTo(kStudentEdit);
         QVERIFY(request);
         sent.actual = request->form();
-        sent.expected = {{"id", "1002"},          {"name", "Sara Kareem سارة"}, {"class", "4"},
+        sent.expected = {{"id", "1002"},          {"name", json::fromStd(name)}, {"class", "4"},
                          {"gender", "أنثى"},      {"birthday", "2016"},         {"state", "0"},
                          {"username", "Student2"}, {"pass", stored}};
     }();
@@ -467,10 +512,13 @@ TestRoundTrip::Sent TestRoundTrip::staff(const QString& variant)
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
         const bool legacy = variant == QLatin1String("legacy");
-        const QString description = variant == QLatin1String("odd text") ? kOddText : QString();
+        const QString description = variant == QLatin1String("odd text") ? kOddText
+                                    : edged(variant)                    ? kEdged
+                                                                        : QString();
+        const QString name = edged(variant) ? kEdged : legacy ? QStringLiteral("مالك المدرسة") : QStringLiteral("Mr. Omar Saleh");
         const QString stored = legacy ? QStringLiteral("Owner1pass") : server().encryptPassword(QStringLiteral("Teacher1pass"));
         const Json row{{"id", legacy ? "1" : "3"},
-                       {"name", legacy ? "مالك المدرسة" : "Mr. Omar Saleh"},
+                       {"name", json::toStd(name)},
                        {"description", json::toStd(description)},
                        {"image1", legacy ? "staff-1.jpg" : ""},
                        {"username", legacy ? "Owner" : "teacher"},
@@ -483,7 +531,7 @@ TestRoundTrip::Sent TestRoundTrip::staff(const QString& variant)
         QVERIFY(request);
         sent.actual = partsOf(*request);
         sent.expected = {{"id", legacy ? "1" : "3"},
-                         {"name", legacy ? QStringLiteral("مالك المدرسة") : QStringLiteral("Mr. Omar Saleh")},
+                         {"name", name},
                          {"desc", description},
                          {"username", legacy ? "Owner" : "teacher"},
                          {"password", stored},
@@ -508,6 +556,8 @@ TestRoundTrip::Sent TestRoundTrip::unit(const QString& variant)
             QVERIFY2(row.contains(key), key);
         // A subject this version does not list, kept as stored.
         row["subjectID"] = "abc";
+        if (edged(variant))
+            row["title"] = json::toStd(kEdged);
         const bool noYear = variant == QLatin1String("no year");
         if (noYear)
             row.erase("year");
@@ -537,7 +587,9 @@ TestRoundTrip::Sent TestRoundTrip::templateEdit(const QString& variant)
     Sent sent;
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
-        const Json type = variant == QLatin1String("null") ? Json(nullptr) : Json(json::toStd(variant));
+        const Json type = variant == QLatin1String("null") ? Json(nullptr)
+                          : edged(variant)                  ? Json("rating_report")
+                                                            : Json(json::toStd(variant));
         Json& templates = server().data().value("ridedidi")["templates"];
         Json* stored = nullptr;
         for (Json& row : templates) {
@@ -546,7 +598,9 @@ TestRoundTrip::Sent TestRoundTrip::templateEdit(const QString& variant)
         }
         QVERIFY(stored);
         (*stored)["template_type"] = type;
-        (*stored)["description"] = "";
+        (*stored)["description"] = edged(variant) ? json::toStd(kEdged) : "";
+        if (edged(variant))
+            (*stored)["name_en"] = json::toStd(kEdged);
         const QString name = json::field(*stored, "name_en");
         auto* screen = admintest::pushOver(*m_world, new CreateTemplateScreen(1));
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && !screen->isStaffLoading(), kTimeoutMs);
@@ -558,7 +612,7 @@ TestRoundTrip::Sent TestRoundTrip::templateEdit(const QString& variant)
         sent.expected = {{"template_id", "1"},
                          {"template_type", jsonText(type)},
                          {"name_en", jsonText(Json(json::toStd(name)))},
-                         {"description", "\"\""}};
+                         {"description", jsonText(Json(edged(variant) ? json::toStd(kEdged) : ""))}};
         // Untouched dates are left to the server.
         sent.absent = {QStringLiteral("deadline"), QStringLiteral("week_start_date")};
     }();
@@ -598,6 +652,15 @@ TestRoundTrip::Sent TestRoundTrip::payment(const QString& variant)
                 stored->erase(key);
         } else if (variant == QLatin1String("odd note")) {
             (*stored)["note"] = json::toStd(kOddText);
+        } else if (edged(variant)) {
+            (*stored)["note"] = json::toStd(kEdged);
+            (*stored)["currency"] = " د.ع ";
+        } else if (variant == QLatin1String("amount as written")) {
+            // The record reads 275000.5; the form sends what was stored.
+            (*stored)["money"] = "275000.50";
+            (*stored)["currency"] = " د.ع ";
+        } else if (variant == QLatin1String("number amount")) {
+            (*stored)["money"] = 275000.5;
         }
         // What the server holds when the edit opens (a save then changes it).
         sent.expected = {{"id", "1001"}};
@@ -625,7 +688,7 @@ TestRoundTrip::Sent TestRoundTrip::payment(const QString& variant)
     return sent;
 }
 
-TestRoundTrip::Sent TestRoundTrip::attendance(const QString&)
+TestRoundTrip::Sent TestRoundTrip::attendance(const QString& variant)
 {
     using namespace round_trip_test;
     Sent sent;
@@ -643,7 +706,8 @@ TestRoundTrip::Sent TestRoundTrip::attendance(const QString&)
         Json& data = server().data().value("attendance");
         data["courses"].push_back(stored);
         const QList<std::tuple<const char*, const char*, const char*, Json>> marks{
-            {"7701", "غياب", "1", Json("talked — تكلّم")}, {"7702", "مجاز", "0", Json(nullptr)},
+            {"7701", "غياب", "1", Json(edged(variant) ? json::toStd(kEdged) : "talked — تكلّم")},
+            {"7702", "مجاز", "0", Json(nullptr)},
             {"7703", "حضور", "0", Json("")}};
         for (const auto& [student, type, bad, note] : marks)
             data["marks"].push_back({{"course", "90"}, {"date", "2026-03-09"}, {"user", student}, {"a_type", type},
@@ -680,7 +744,7 @@ TestRoundTrip::Sent TestRoundTrip::attendance(const QString&)
     return sent;
 }
 
-TestRoundTrip::Sent TestRoundTrip::examMarks(const QString&)
+TestRoundTrip::Sent TestRoundTrip::examMarks(const QString& variant)
 {
     using namespace round_trip_test;
     Sent sent;
@@ -694,7 +758,8 @@ TestRoundTrip::Sent TestRoundTrip::examMarks(const QString&)
                                   {"exam_type", "شهري"}, {"subject", "3"}, {"staff_id", "3"},
                                   {"full_degree", "20.0"}, {"year", "2025-2026"}, {"branch", "1"},
                                   {"date", "2026-02-01 09:00:00"}, {"code", "25-26"}});
-        exams["degrees"].push_back({{"degree_id", "9100"}, {"exam_id", "900"}, {"stud_id", "9001"}, {"degree", "17.5"}});
+        exams["degrees"].push_back({{"degree_id", "9100"}, {"exam_id", "900"}, {"stud_id", "9001"},
+                                    {"degree", edged(variant) ? " 17.5 " : "17.5"}});
         exams["degrees"].push_back({{"degree_id", "9101"}, {"exam_id", "900"}, {"stud_id", "9002"}, {"degree", 0}});
         StudentExam exam;
         exam.examId = 900;
@@ -718,7 +783,7 @@ TestRoundTrip::Sent TestRoundTrip::examMarks(const QString&)
     return sent;
 }
 
-TestRoundTrip::Sent TestRoundTrip::examForm(const QString&)
+TestRoundTrip::Sent TestRoundTrip::examForm(const QString& variant)
 {
     using namespace round_trip_test;
     Sent sent;
@@ -726,13 +791,14 @@ TestRoundTrip::Sent TestRoundTrip::examForm(const QString&)
         QVERIFY2(makeWorld(QStringLiteral("staff")), qPrintable(m_world->error));
         StudentExam exam;
         exam.examId = 1;
-        exam.examName = QStringLiteral("Quiz 3 — اختبار الكسور");
+        const bool edges = edged(variant);
+        exam.examName = edges ? kEdged : QStringLiteral("Quiz 3 — اختبار الكسور");
         exam.classId = 5;
-        exam.examType = QStringLiteral("Weekly");
+        exam.examType = edges ? QStringLiteral(" Weekly ") : QStringLiteral("Weekly");
         exam.subject = 3;
         exam.staffId = 3;
         exam.fullDegree = 12.5;
-        exam.year = QStringLiteral("2024-2025");
+        exam.year = edges ? QStringLiteral(" 2024-2025 ") : QStringLiteral("2024-2025");
         exam.branch = 1;
         auto* form = admintest::pushOver(*m_world, new ExamFormScreen(exam));
         QTRY_VERIFY_WITH_TIMEOUT(!form->isStaffLoading(), kTimeoutMs);
@@ -741,22 +807,23 @@ TestRoundTrip::Sent TestRoundTrip::examForm(const QString&)
         QVERIFY(request);
         sent.actual = request->form();
         sent.expected = {{"exam_id", "1"},        {"exam_name", exam.examName}, {"class", "5"},
-                         {"exam_type", "Weekly"}, {"subject", "3"},             {"staff_id", "3"},
-                         {"full_degree", "12.5"}, {"year", "2024-2025"}};
+                         {"exam_type", exam.examType}, {"subject", "3"},        {"staff_id", "3"},
+                         {"full_degree", "12.5"}, {"year", exam.year}};
         // An edit is not an addition.
         sent.absent = {QStringLiteral("branch"), QStringLiteral("action")};
     }();
     return sent;
 }
 
-TestRoundTrip::Sent TestRoundTrip::schoolClass(const QString&)
+TestRoundTrip::Sent TestRoundTrip::schoolClass(const QString& variant)
 {
     using namespace round_trip_test;
     Sent sent;
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
         // Fees of zero open empty; an empty one and an amount with blanks.
-        const Json row{{"subj_id", "6"}, {"title", "KG1 روضة"}, {"cost", "0"}, {"books_cost", "0.00"},
+        const Json row{{"subj_id", "6"}, {"title", edged(variant) ? json::toStd(kEdged) : "KG1 روضة"}, {"cost", "0"},
+                       {"books_cost", "0.00"},
                        {"exam_cost", ""}, {"clothes_cost", " 75000 "}, {"total_students", "24"}};
         auto* form = admintest::pushOver(
             *m_world, new EditClass(json::field(row, "title"), json::field(row, "cost"), json::field(row, "clothes_cost"),
@@ -775,13 +842,14 @@ TestRoundTrip::Sent TestRoundTrip::schoolClass(const QString&)
     return sent;
 }
 
-TestRoundTrip::Sent TestRoundTrip::calendar(const QString&)
+TestRoundTrip::Sent TestRoundTrip::calendar(const QString& variant)
 {
     using namespace round_trip_test;
     Sent sent;
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
-        const Json row{{"id_calender", "2"}, {"name", "Parents' evening أمسية الأهل"},
+        const Json row{{"id_calender", "2"},
+                       {"name", edged(variant) ? json::toStd(kEdged) : "Parents' evening أمسية الأهل"},
                        {"start", "2025-10-02 17:00:30"}, {"end", "2025-10-03 07:05:00"},
                        {"datecreate", "2025-09-14 11:14:00"}};
         const std::optional<managecalender::EditValues> when = managecalender::editValuesOf(row);
@@ -813,8 +881,13 @@ TestRoundTrip::Sent TestRoundTrip::announcement(const QString& variant)
         const bool staffFile = variant.startsWith(QLatin1String("staff file"));
         const bool odd = variant.endsWith(QLatin1String("odd text")) || variant.endsWith(QLatin1String(" odd"));
         const QString id = staffFile ? QStringLiteral("31") : QStringLiteral("12");
-        const QString title = staffFile ? QStringLiteral("Timetable — الجدول") : QStringLiteral("رحلة Trip");
-        const QString text = odd ? kOddText : staffFile ? QString() : QStringLiteral("السطر الأول\nSecond line  ");
+        const QString title = edged(variant) ? kEdged
+                              : staffFile    ? QStringLiteral("Timetable — الجدول")
+                                             : QStringLiteral("رحلة Trip");
+        const QString text = odd              ? kOddText
+                             : edged(variant) ? QStringLiteral("  السطر الأول\nSecond line  ")
+                             : staffFile      ? QString()
+                                              : QStringLiteral("السطر الأول\nSecond line  ");
         EditAds* form = staffFile ? new EditAdsStaff(id, title, text) : new EditAds(id, title, text);
         admintest::pushOver(*m_world, form);
         QSignalSpy finished(form, &EditAds::saveFinished);
@@ -828,13 +901,13 @@ TestRoundTrip::Sent TestRoundTrip::announcement(const QString& variant)
     return sent;
 }
 
-TestRoundTrip::Sent TestRoundTrip::tickerLine(const QString&)
+TestRoundTrip::Sent TestRoundTrip::tickerLine(const QString& variant)
 {
     using namespace round_trip_test;
     Sent sent;
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
-        auto* form = admintest::pushOver(*m_world, new NewsPanel_Edit(QStringLiteral(" Open day يوم مفتوح"),
+        auto* form = admintest::pushOver(*m_world, new NewsPanel_Edit(edged(variant) ? kEdged : QStringLiteral(" Open day يوم مفتوح"),
                                                                       QStringLiteral("4")));
         QCOMPARE(form->text(), form->panelTitle());
         admintest::press(form->saveButton());
@@ -862,12 +935,14 @@ TestRoundTrip::Sent TestRoundTrip::gradeFile(const QString& variant)
         file.write("%PDF-1.4\n%%EOF\n");
         file.close();
         PlatformServices::instance().setFilePicker(std::make_shared<OneFilePicker>(path));
-        const bool degree = variant == QLatin1String("degree");
+        const bool degree = variant.startsWith(QLatin1String("degree"));
         const gradeforms::Family family = degree ? gradeforms::Family::Degree : gradeforms::Family::Report;
-        const Json row = degree ? Json{{"degree_id", "31"}, {"title", "Term 1 درجات الفصل"}, {"student", "1002"},
+        const std::string degreeTitle = edged(variant) ? json::toStd(kEdged) : "Term 1 درجات الفصل";
+        const std::string reportTitle = edged(variant) ? json::toStd(kEdged) : "week 3 report";
+        const Json row = degree ? Json{{"degree_id", "31"}, {"title", degreeTitle}, {"student", "1002"},
                                        {"stud_name", "Sara Kareem"}, {"class", "4"}, {"year_study", "2019-2020"},
                                        {"pdf", "Grades-Term1.PDF"}, {"createdate", "2020-01-10 09:30:00"}}
-                                : Json{{"id", "12"}, {"title", "week 3 report"}, {"student", "1001"},
+                                : Json{{"id", "12"}, {"title", reportTitle}, {"student", "1001"},
                                        {"stud_name", "أحمد علي حسن"}, {"class", "5"}, {"year", "2025-2026"},
                                        {"pdf", "report-w3.pdf"}, {"createdate", "2025-10-10 09:30:00"}};
         // As the list opens it, from the row.
@@ -905,8 +980,9 @@ TestRoundTrip::Sent TestRoundTrip::website(const QString& variant)
         const bool news = variant.startsWith(QLatin1String("news"));
         const bool odd = variant.endsWith(QLatin1String(" odd"));
         const QString id = news ? QStringLiteral("7") : QStringLiteral("3");
-        const QString title = odd ? QString::fromUtf16(u"Open\u00A0Day\u2028اليوم المفتوح")
-                                  : QStringLiteral("Open Day — اليوم المفتوح ");
+        const QString title = odd              ? QString::fromUtf16(u"Open\u00A0Day\u2028اليوم المفتوح")
+                              : edged(variant) ? kEdged
+                                               : QStringLiteral("Open Day — اليوم المفتوح ");
         const QString english = odd ? kOddText : QStringLiteral("First line\n\nthird LINE ");
         const QString arabic = odd ? kOddArabic : QStringLiteral("  السطر الأول\nSTEM 2026");
         WebsiteForm* form = news ? static_cast<WebsiteForm*>(new News_edit(id, title, english, arabic))
@@ -936,8 +1012,10 @@ TestRoundTrip::Sent TestRoundTrip::video(const QString& variant)
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
         const bool odd = variant == QLatin1String("odd text");
-        const QString description = odd ? kOddText : QStringLiteral("Match day — يوم المباراة \n");
-        const QString hashtag = odd ? QStringLiteral("#School") : variant;
+        const QString description = odd              ? kOddText
+                                    : edged(variant) ? kEdged
+                                                     : QStringLiteral("Match day — يوم المباراة \n");
+        const QString hashtag = odd ? QStringLiteral("#School") : edged(variant) ? QStringLiteral(" #School ") : variant;
         auto* form = admintest::pushOver(*m_world,
                                          new EditVideo(QStringLiteral("24"), description, hashtag, QStringLiteral("null")));
         QSignalSpy finished(form, &EditVideo::updateFinished);
@@ -951,7 +1029,7 @@ TestRoundTrip::Sent TestRoundTrip::video(const QString& variant)
     return sent;
 }
 
-TestRoundTrip::Sent TestRoundTrip::plan(const QString&)
+TestRoundTrip::Sent TestRoundTrip::plan(const QString& variant)
 {
     using namespace round_trip_test;
     Sent sent;
@@ -968,7 +1046,7 @@ TestRoundTrip::Sent TestRoundTrip::plan(const QString&)
         Json week;
         for (Json& value : (*stored)["values"]) {
             if (value.value("field_id", Json(0)) == Json(10)) {
-                value["value_json"]["thursday"] = "Quiz — اختبار قصير";
+                value["value_json"]["thursday"] = edged(variant) ? json::toStd(kEdged) : "Quiz — اختبار قصير";
                 week = value["value_json"];
             }
         }
@@ -1011,6 +1089,7 @@ TestRoundTrip::Sent TestRoundTrip::activity(const QString& variant)
         QVERIFY(cover.save(path));
         PlatformServices::instance().setFilePicker(std::make_shared<OneFilePicker>(path));
         const QString title = variant == QLatin1String("odd title") ? kOddArabic
+                              : edged(variant)                      ? kEdged
                                                                     : QStringLiteral(" Science Club — نادي العلوم\n2026");
         auto* form = admintest::pushOver(*m_world, new ActivitiesEdit(QStringLiteral("5"), title,
                                                                       QStringLiteral("Cover-5.JPG")));
@@ -1039,9 +1118,12 @@ TestRoundTrip::Sent TestRoundTrip::course(const QString& variant)
         const bool byAdmin = variant == QLatin1String("admin");
         const bool noTeacher = variant == QLatin1String("no teacher");
         QVERIFY2(makeWorld(byAdmin ? QStringLiteral("admin") : QStringLiteral("staff")), qPrintable(m_world->error));
-        const QString start = byAdmin || noTeacher ? QStringLiteral("08:00:00") : variant;
+        const bool edges = edged(variant);
+        const QString start = byAdmin || noTeacher || edges ? QStringLiteral("08:00:00") : variant;
+        // A day name stored with blanks at its edges.
+        const QString day = edges ? QStringLiteral(" الاثنين ") : QStringLiteral("الاثنين");
         const QString end = QStringLiteral("08:45:59");
-        Json row{{"cour_id", "91"}, {"subject", "3"}, {"day", "الاثنين"}, {"date_start", json::toStd(start)},
+        Json row{{"cour_id", "91"}, {"subject", "3"}, {"day", json::toStd(day)}, {"date_start", json::toStd(start)},
                  {"date_end", json::toStd(end)}, {"teacher", "3"}, {"class", "4"}};
         if (noTeacher)
             row.erase("teacher");
@@ -1061,7 +1143,7 @@ TestRoundTrip::Sent TestRoundTrip::course(const QString& variant)
         }
         QVERIFY(edit);
         sent.actual = edit->form();
-        sent.expected = {{"cour_id", "91"}, {"subject", "3"}, {"day", "الاثنين"}, {"date_start", start},
+        sent.expected = {{"cour_id", "91"}, {"subject", "3"}, {"day", day}, {"date_start", start},
                          {"date_end", end}, {"class", "4"}};
         if (noTeacher)
             sent.absent = {QStringLiteral("teacher")};
@@ -1085,7 +1167,9 @@ void TestRoundTrip::storedTextField_data()
     QString crlf = QString(limit - 1, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(limit, QLatin1Char('b'));
     QString pair = QString(limit - 1, QLatin1Char('a')) + QString::fromUtf16(u"\U0001F600") + QString(limit, QLatin1Char('c'));
     QTest::newRow("odd text, untouched") << true << odd << "" << false << odd;
-    QTest::newRow("odd text, edited") << true << odd << "prepend" << false << "-edited";
+    // Only the typed letter changes: line ends, line separators and no-break
+    // spaces elsewhere go back as stored.
+    QTest::newRow("odd text, edited") << true << odd << "prepend" << false << QStringLiteral("X") + odd;
     QTest::newRow("long, CR LF at the cut, untouched") << true << crlf << "" << true << crlf;
     QTest::newRow("long, CR LF at the cut, edited") << true << crlf << "prepend" << true << QStringLiteral("X") + crlf;
     QTest::newRow("long, two halves at the cut, edited") << true << pair << "prepend" << true << QStringLiteral("X") + pair;
@@ -1156,16 +1240,144 @@ void TestRoundTrip::storedTextField()
     const std::optional<QString> back = edit.sendBack();
     if (sent == QLatin1String("-")) {
         QVERIFY(!back);
-    } else if (sent == QLatin1String("-edited")) {
-        // An edited field sends what the user sees and changed.
-        QVERIFY(back);
-        QCOMPARE(*back, edit.toPlainText());
-        QVERIFY(back->startsWith(QLatin1Char('X')));
     } else {
         QVERIFY(back);
         QCOMPARE(back->size(), sent.size());
         QVERIFY(*back == sent);
     }
+}
+
+void TestRoundTrip::storedTextKeepsWhatWasNotTyped_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("marker"); // the caret is put right after it
+    QTest::addColumn<QString>("keys");   // "\n": Enter, "\b": Backspace, "<": Home
+    QTest::addColumn<QString>("typed");  // what the stored text gains where the caret ends
+    QTest::addColumn<int>("erased");     // how many stored characters before it go
+    QTest::addColumn<int>("back");       // how many stored characters before the marker's end it ends
+    // Every part holds "\r\n", U+2028 and U+00A0 in each of its sentences.
+    QTest::newRow("typed in part 2") << 2 << "#0100" << "Y" << "Y" << 0 << 0;
+    QTest::newRow("typed in part 3") << 3 << "#0170" << "abc" << "abc" << 0 << 0;
+    QTest::newRow("line end typed in part 2: the text's own") << 2 << "#0100" << "\n" << "\r\n" << 0 << 0;
+    QTest::newRow("erased in part 2") << 2 << "#0100" << "\b" << "" << 1 << 0;
+    // The caret at the line's start: one Backspace takes the whole "\r\n".
+    QTest::newRow("line end erased in part 2") << 2 << "#0100" << "<\b" << "" << 2 << 5;
+    QTest::newRow("typed and erased back in part 2") << 2 << "#0100" << "YZ\b\b" << "" << 0 << 0;
+    QTest::newRow("typed in part 1") << 1 << "#0010" << "Y" << "Y" << 0 << 0;
+}
+
+// An edit in one part of a long text sends back the stored text with only
+// the user's change: before and after walking the parts.
+void TestRoundTrip::storedTextKeepsWhatWasNotTyped()
+{
+    QFETCH(int, part);
+    QFETCH(QString, marker);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QFETCH(int, erased);
+    QFETCH(int, back);
+    const QString stored = admintest::longStoredText(15000);
+    QString expected = stored;
+    const qsizetype at = stored.indexOf(marker) + marker.size() - back;
+    expected.replace(at - erased, erased, typed);
+
+    StoredTextEdit edit;
+    edit.setStoredText(stored);
+    const int parts = edit.partCount();
+    QVERIFY(parts >= 3);
+    for (int shown = 1; shown < part; ++shown)
+        QVERIFY(edit.showNextPart());
+    const qsizetype inPart = edit.toPlainText().indexOf(marker);
+    QVERIFY2(inPart >= 0, "the marker is not in the part shown");
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(int(inPart + marker.size()));
+    edit.setTextCursor(cursor);
+    edit.setFocus();
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\n'))
+            QTest::keyClick(&edit, Qt::Key_Return);
+        else if (key == QLatin1Char('\b'))
+            QTest::keyClick(&edit, Qt::Key_Backspace);
+        else if (key == QLatin1Char('<'))
+            QTest::keyClick(&edit, Qt::Key_Home);
+        else
+            QTest::keyClicks(&edit, QString(key));
+    }
+    QCOMPARE(edit.isEdited(), expected != stored);
+    QCOMPARE(edit.holdsStoredText(), expected == stored);
+    QCOMPARE(edit.partNumber(), part);
+    for (int walk = 0; walk < 2; ++walk) {
+        const std::optional<QString> back = edit.sendBack();
+        QVERIFY(back);
+        QCOMPARE(back->size(), expected.size());
+        QVERIFY2(*back == expected, qPrintable(QStringLiteral("first difference at %1").arg([&] {
+                     qsizetype i = 0;
+                     while (i < back->size() && back->at(i) == expected.at(i))
+                         ++i;
+                     return i;
+                 }())));
+        while (edit.showNextPart()) {
+        }
+        while (edit.showPreviousPart()) {
+        }
+    }
+    QCOMPARE(edit.partCount(), parts);
+}
+
+void TestRoundTrip::storedTextCutsWhereAReaderSees_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("lineEnds");  // line ends in stored
+    QTest::addColumn<bool>("atWords");  // every part but the last ends after a space
+    const qsizetype limit = StoredTextEdit::kShownLimit;
+    QTest::newRow("letter and its marks at the cut")
+        << QString(limit - 1, QLatin1Char('a')) + QString::fromUtf16(u"\u0628\u0651\u064E") + QString(limit, QLatin1Char('c'))
+        << 0 << false;
+    QTest::newRow("marks of a letter across the cut")
+        << QString(limit - 2, QLatin1Char('a')) + QString::fromUtf16(u"\u0628\u0651\u064E\u0652") + QString(limit, QLatin1Char('c'))
+        << 0 << false;
+    QTest::newRow("CR LF at the cut") << QString(limit - 1, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(limit, QLatin1Char('b'))
+                                      << 1 << false;
+    QTest::newRow("joined emoji at the cut")
+        << QString(limit - 3, QLatin1Char('a')) + QString::fromUtf16(u"\U0001F469\u200D\U0001F469\u200D\U0001F467")
+               + QString(limit, QLatin1Char('c'))
+        << 0 << false;
+    QTest::newRow("Arabic words") << QStringLiteral("كلمةٌ مشكولةٌ ").repeated(1000) << 0 << true;
+}
+
+// A long text is cut into parts where a reader sees a break: a letter keeps
+// its marks, a "\r\n" stays whole, joined emoji stay joined, and between
+// words where there are words.
+void TestRoundTrip::storedTextCutsWhereAReaderSees()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, lineEnds);
+    QFETCH(bool, atWords);
+    StoredTextEdit edit;
+    edit.setStoredText(stored);
+    QVERIFY(edit.isPartShown());
+    const auto joins = [](QChar c) {
+        return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_SpacingCombining
+               || c.category() == QChar::Mark_Enclosing || c.isLowSurrogate() || c.unicode() == 0x200D;
+    };
+    int separators = 0;
+    QString before;
+    do {
+        const QString part = edit.document()->toRawText();
+        QVERIFY(!part.isEmpty());
+        QVERIFY(part.size() <= StoredTextEdit::kShownLimit);
+        separators += int(part.count(QChar::ParagraphSeparator));
+        if (!before.isEmpty()) {
+            QVERIFY2(!joins(part.front()), qPrintable(QStringLiteral("a part starts with U+%1")
+                                                          .arg(part.front().unicode(), 4, 16, QLatin1Char('0'))));
+            QVERIFY(!before.back().isHighSurrogate() && before.back().unicode() != 0x200D);
+            if (atWords)
+                QVERIFY(before.back().isSpace());
+        }
+        before = part;
+    } while (edit.showNextPart());
+    QCOMPARE(separators, lineEnds);
+    QCOMPARE(edit.sendBack(), std::optional<QString>(stored));
 }
 
 void TestRoundTrip::storedLineField_data()

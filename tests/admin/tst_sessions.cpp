@@ -412,12 +412,14 @@ private slots:
         QTest::newRow("delete status") << kDeletePath << "3000" << 404 << QByteArray("gone") << false << false
                                        << kConnection;
         // Taken with an answer nobody can read: the session may be ended.
-        QTest::newRow("end not json") << kKillPath << "3000" << 0 << QByteArray() << false << true << net::unknownText(kKillPath);
+        QTest::newRow("end not json") << kKillPath << "3000" << 0 << QByteArray() << false << true
+                                      << net::unknownText(kKillPath, true);
         QTest::newRow("end dropped") << kKillPath << "3000" << 0 << QByteArray() << true << false << net::unknownText(kKillPath);
+        // Answered without saying whether it was done: it may be.
         QTest::newRow("error as text") << kDeletePath << "3000" << 200 << QByteArray(R"({"error":"false"})") << false
-                                       << false << kNotDeleted;
+                                       << false << net::unknownText(kDeletePath, true);
         QTest::newRow("not an object") << kKillPath << "3000" << 200 << QByteArray("[false]") << false << false
-                                       << kNotDeleted;
+                                       << net::unknownText(kKillPath, true);
     }
 
     void refusalAndFailure()

@@ -562,8 +562,9 @@ private slots:
         QTest::newRow("500 with JSON") << 500 << QByteArray(R"({"error":false})") << false << kConnection << true;
         QTest::newRow("500 not JSON") << 500 << QByteArray("Server Error") << false << kNotDeleted << true;
         // Taken with an answer nobody can read: the change may be stored.
-        QTest::newRow("200 not JSON") << 200 << QByteArray("<html></html>") << false << net::unknownText(kDeletePath) << true;
-        QTest::newRow("error not a boolean") << 200 << QByteArray(R"({"error":"false"})") << false << kNotDeleted << true;
+        QTest::newRow("200 not JSON") << 200 << QByteArray("<html></html>") << false << net::unknownText(kDeletePath, true) << true;
+        QTest::newRow("error not a boolean") << 200 << QByteArray(R"({"error":"false"})") << false
+                                             << net::unknownText(kDeletePath, true) << true;
         QTest::newRow("refused") << 200 << QByteArray(R"({"error":true})") << false << QString() << true;
         QTest::newRow("dropped") << 0 << QByteArray() << true << net::unknownText(QStringLiteral("API/Admin_kw/Staff/Staff_Delete")) << true;
         QTest::newRow("success") << 200 << QByteArray(R"({"error":false})") << false << kDeleted << false;
@@ -754,7 +755,7 @@ private slots:
         QTest::newRow("refused without msg") << 200 << QByteArray(R"({"error":true})") << QString();
         QTest::newRow("other status") << 500 << QByteArray(R"({"error":false})") << kConnection;
         // Taken with an answer nobody can read: the change may be stored.
-        QTest::newRow("not JSON") << 200 << QByteArray("oops") << net::unknownText(kAddPath);
+        QTest::newRow("not JSON") << 200 << QByteArray("oops") << net::unknownText(kAddPath, true);
     }
 
     void staffAddAnswers()
@@ -931,7 +932,7 @@ private slots:
                                              << QStringLiteral("حدث خطأ أثناء التحديث");
         QTest::newRow("other status") << 500 << QByteArray(R"({"error":false})") << kConnection;
         // Taken with an answer nobody can read: the change may be stored.
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << net::unknownText(kEditPath);
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << net::unknownText(kEditPath, true);
     }
 
     void staffEditAnswers()

@@ -515,9 +515,9 @@ private slots:
         QTest::newRow("status 500") << 1 << QByteArray(R"({"error":false})") << 500
                                     << QStringLiteral("تاكد من الاتصال بالانترنيت") << false;
         QTest::newRow("error not a boolean") << 1 << QByteArray(R"({"error":"false"})") << 200
-                                             << QStringLiteral("لم يتم حذف بنجاح") << false;
+                                             << net::unknownText(tst_stafffiles::kDeletePath, true) << false;
         // Taken with an answer nobody can read: the change may be stored.
-        QTest::newRow("not JSON") << 2 << QByteArray() << 200 << net::unknownText(tst_stafffiles::kDeletePath) << false;
+        QTest::newRow("not JSON") << 2 << QByteArray() << 200 << net::unknownText(tst_stafffiles::kDeletePath, true) << false;
         QTest::newRow("no connection") << 3 << QByteArray() << 0 << net::unknownText(QStringLiteral("API/Admin_kw/AdsStaff/Ads_Delete")) << false;
     }
 

@@ -359,12 +359,15 @@ void tst_StudentForms::availability_data()
     QTest::addColumn<studentforms_test::FormFault>("fault");
     QTest::addColumn<bool>("free");
     QTest::addColumn<bool>("failed");
+    QTest::addColumn<QString>("words");
 
+    const char* unreadable = "تعذرت قراءة رد الخادم";
     const struct {
         const char* name;
         Fault fault;
         bool free;     // the flag afterwards; it was set by the check before
         bool failed;   // the check failed: the add form says so
+        const char* words = "";  // what it says
     } rows[] = {
         {"null", admintest::answer("null"), true, false},
         {"false", admintest::answer("false"), false, false},
@@ -374,15 +377,16 @@ void tst_StudentForms::availability_data()
         {"zero", admintest::answer("0"), false, false},
         {"status 500 keeps the flag", admintest::answer("null", 500), true, false},
         {"status 404 keeps the flag", admintest::answer("false", 404), true, false},
-        {"not JSON", admintest::notJson(), true, true},
+        {"not JSON", admintest::notJson(), true, true, unreadable},
         // No content holds no value: neither free nor taken.
-        {"no content", Fault{.status = 204, .times = 1, .emptyBody = true}, true, true},
-        {"no connection", admintest::dropped(), true, true},
+        {"no content", Fault{.status = 204, .times = 1, .emptyBody = true}, true, true, unreadable},
+        {"no connection", admintest::dropped(), true, true, "تعذر الاتصال بالإنترنت"},
     };
     for (const auto& row : rows) {
         const studentforms_test::FormFault fault{row.fault};
-        QTest::addRow("add, %s", row.name) << FormKind::Add << fault << row.free << row.failed;
-        QTest::addRow("edit, %s", row.name) << FormKind::Edit << fault << row.free << row.failed;
+        const QString words = QString::fromUtf8(row.words);
+        QTest::addRow("add, %s", row.name) << FormKind::Add << fault << row.free << row.failed << words;
+        QTest::addRow("edit, %s", row.name) << FormKind::Edit << fault << row.free << row.failed << words;
     }
 }
 
@@ -392,6 +396,7 @@ void tst_StudentForms::availability()
     QFETCH(studentforms_test::FormFault, fault);
     QFETCH(bool, free);
     QFETCH(bool, failed);
+    QFETCH(QString, words);
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
     StudentForm* form = open(kind);
     QVERIFY(replaceUsername(form, QStringLiteral("newpupil")));
@@ -411,7 +416,7 @@ void tst_StudentForms::availability()
         QCOMPARE(studentforms_test::status(form)->text(), free ? StudentForm::freeText() : StudentForm::takenText());
     const std::optional<QString> message = admintest::currentMessage(form);
     if (failed && kind == FormKind::Add)
-        QCOMPARE(message, std::optional<QString>(StudentForm::connectionText()));
+        QCOMPARE(message, std::optional<QString>(words));
     else
         QCOMPARE(message, std::nullopt);
     // What was typed stays.
@@ -679,19 +684,23 @@ void tst_StudentForms::saveAnswers_data()
 
     using admintest::answer;
     using studentforms_test::FormFault;
-    const QString addFailed = StudentAdd::failedPrefix();
-    const QString editFailed = StudentEdit::failedText();
     const QString connection = StudentForm::connectionText();
     QTest::newRow("add, refused") << FormKind::Add << FormFault{answer(R"({"error": true})")} << QStringLiteral("-");
     QTest::newRow("edit, refused") << FormKind::Edit << FormFault{answer(R"({"error": true})")} << QStringLiteral("-");
     QTest::newRow("add, status 500") << FormKind::Add << FormFault{answer(R"({"error": false})", 500)} << connection;
     QTest::newRow("edit, status 500") << FormKind::Edit << FormFault{answer(R"({"error": false})", 500)} << connection;
     // Taken with an answer nobody can read: the student may be stored.
-    QTest::newRow("add, not JSON") << FormKind::Add << FormFault{admintest::notJson()} << net::unknownText(studentforms_test::kAddPath);
-    QTest::newRow("edit, not JSON") << FormKind::Edit << FormFault{admintest::notJson()} << net::unknownText(studentforms_test::kEditPath);
-    QTest::newRow("add, error not a boolean") << FormKind::Add << FormFault{answer(R"({"error": "false"})")}
-                                              << addFailed + QStringLiteral("\"error\" not a boolean");
-    QTest::newRow("edit, error not a boolean") << FormKind::Edit << FormFault{answer(R"({"error": 0})")} << editFailed;
+    // Answered with what cannot be read, or without saying: the student
+    // may be stored, and the list says.
+    const QString unknown = admintest::answeredUnknownText(QStringLiteral("قائمة الطلاب"));
+    QTest::newRow("add, not JSON") << FormKind::Add << FormFault{admintest::notJson()} << unknown;
+    QTest::newRow("edit, not JSON") << FormKind::Edit << FormFault{admintest::notJson()} << unknown;
+    QTest::newRow("add, error not a boolean") << FormKind::Add << FormFault{answer(R"({"error": "false"})")} << unknown;
+    QTest::newRow("edit, error not a boolean") << FormKind::Edit << FormFault{answer(R"({"error": 0})")} << unknown;
+    QTest::newRow("add, saved without error") << FormKind::Add << FormFault{answer(R"({"msg": "تم الحفظ"})")} << unknown;
+    // A failed status in the user's words after the form's own.
+    QTest::newRow("add, 500 not JSON") << FormKind::Add << FormFault{answer("<html>Internal error</html>", 500)}
+                                       << connection;
     QTest::newRow("add, no connection") << FormKind::Add << FormFault{admintest::dropped()}
                                         << net::unknownText(studentforms_test::kAddPath);
     QTest::newRow("edit, no connection") << FormKind::Edit << FormFault{admintest::dropped()}

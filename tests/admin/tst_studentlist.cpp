@@ -457,9 +457,9 @@ private slots:
                                     << kConnection << false;
         // Taken with an answer nobody can read: the student may be deleted.
         QTest::newRow("not JSON") << "1001" << "student-1.jpg" << 200 << QByteArray("<html>") << false
-                                  << net::unknownText(kDeletePath) << false;
+                                  << net::unknownText(kDeletePath, true) << false;
         QTest::newRow("error not a boolean") << "1001" << "student-1.jpg" << 200 << QByteArray("{\"error\":\"no\"}")
-                                             << false << kNotDeleted << false;
+                                             << false << net::unknownText(kDeletePath, true) << false;
         QTest::newRow("no connection") << "1001" << "student-1.jpg" << 0 << QByteArray() << true << net::unknownText(QStringLiteral("API/Admin_kw/Student/Student_Delete")) << false;
     }
 

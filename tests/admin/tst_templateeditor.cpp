@@ -561,12 +561,14 @@ private slots:
                                               << QStringLiteral("الاسم مستخدم") << false;
         QTest::newRow("refused without message") << QStringLiteral(R"(500|{"success":false})")
                                                  << QStringLiteral("فشل حفظ القالب") << false;
-        QTest::newRow("success as text") << QStringLiteral(R"(200|{"success":"true"})")
-                                         << QStringLiteral("فشل حفظ القالب") << false;
+        // Answered without a verdict, or with what cannot be read: the
+        // template may be saved.
+        const QString answered = admintest::answeredUnknownText(QStringLiteral("قائمة القوالب"));
+        QTest::newRow("success as text") << QStringLiteral(R"(200|{"success":"true"})") << answered << false;
+        QTest::newRow("saved without success") << QStringLiteral(R"(200|{"message":"تم الحفظ"})") << answered << false;
+        QTest::newRow("not JSON") << QStringLiteral("malformed") << answered << false;
         // Sent whole without an answer: the template may be saved.
         QTest::newRow("dropped") << QStringLiteral("drop") << net::unknownText(net::apiAddress(kCreate)) << false;
-        // A 2xx the app cannot read: the template may be saved too.
-        QTest::newRow("not JSON") << QStringLiteral("malformed") << net::unknownText(net::apiAddress(kCreate)) << false;
     }
 
     void failedSaveKeepsForm()
@@ -735,9 +737,9 @@ private slots:
         QTest::newRow("refused without rows") << QStringLiteral(R"(200|{"success":false,"message":"x"})")
                                               << QStringLiteral("لا توجد قوالب سابقة") << false;
         QTest::newRow("rows not a list") << QStringLiteral(R"(200|{"templates":"none"})")
-                                         << QStringLiteral("تعذر جلب القوالب السابقة: تعذر قراءة رد الخادم") << true;
+                                         << QStringLiteral("تعذر جلب القوالب السابقة: تعذرت قراءة رد الخادم") << true;
         QTest::newRow("dropped") << QStringLiteral("drop")
-                                 << QStringLiteral("تعذر جلب القوالب السابقة: ") + failure_words::noConnectionText()
+                                 << QStringLiteral("تعذر جلب القوالب السابقة: تعذر الاتصال بالإنترنت")
                                  << true;
     }
 

@@ -360,10 +360,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("refused with message")
             << 0 << QByteArray(R"({"success":false,"message":"القالب مقفل"})") << QStringLiteral("القالب مقفل");
-        QTest::newRow("success as text") << 0 << QByteArray(R"({"success":"true"})")
-                                         << QStringLiteral("فشل تحديث حالة القالب");
-        // A 2xx the app cannot read: the status may have changed.
-        QTest::newRow("not JSON") << 1 << QByteArray() << net::unknownText(net::apiAddress(kStatus));
+        // Answered without a verdict, or with what cannot be read: the
+        // status may have changed.
+        const QString answered = admintest::answeredUnknownText(QStringLiteral("قائمة القوالب"));
+        QTest::newRow("success as text") << 0 << QByteArray(R"({"success":"true"})") << answered;
+        QTest::newRow("not JSON") << 1 << QByteArray() << answered;
         // Sent whole without an answer: the status may have changed.
         QTest::newRow("no connection") << 2 << QByteArray() << net::unknownText(net::apiAddress(kStatus));
     }
@@ -462,7 +463,10 @@ private slots:
                                               << QStringLiteral("لا يمكن حذف القالب");
         QTest::newRow("refused without message")
             << 0 << QByteArray(R"({"success":false})") << QStringLiteral("فشل الحذف");
-        QTest::newRow("not JSON") << 1 << QByteArray() << net::unknownText(net::apiAddress(kDelete));
+        // Answered with what cannot be read: the template may be gone.
+        QTest::newRow("not JSON") << 1 << QByteArray() << admintest::answeredUnknownText(QStringLiteral("قائمة القوالب"));
+        QTest::newRow("deleted without success") << 0 << QByteArray(R"({"message":"تم الحذف"})")
+                                                 << admintest::answeredUnknownText(QStringLiteral("قائمة القوالب"));
         QTest::newRow("no connection") << 2 << QByteArray() << net::unknownText(net::apiAddress(kDelete));
     }
 
@@ -591,7 +595,7 @@ private slots:
             R"({"success":true,"sections":[],"teacher_stats":[{"plans_count":"x"}]})")
                                  << QStringLiteral("تعذر قراءة الإحصائية");
         QTest::newRow("no answer") << QByteArray()
-                                   << QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة");
+                                   << QStringLiteral("تعذر الاتصال بالإنترنت");
     }
 
     // A failed read shows the user's words (no exception or network names)

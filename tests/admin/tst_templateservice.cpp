@@ -486,7 +486,10 @@ void TestTemplateService::writeAnswers_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("refusal is an answer") << 200 << QByteArray(R"({"success": false, "message": "الاسم مستخدم"})") << true
                                           << false << QStringLiteral("الاسم مستخدم");
-    QTest::newRow("success as text is no success") << 200 << QByteArray(R"({"success": "true"})") << true << false << QString();
+    // A 2xx that does not say whether the change was made: it may have been.
+    QTest::newRow("success as text is no answer") << 200 << QByteArray(R"({"success": "true"})") << false << false << QString();
+    QTest::newRow("saved without success") << 200 << QByteArray(R"({"message": "تم الحفظ"})") << false << false << QString();
+    QTest::newRow("500 without success") << 500 << QByteArray(R"({"message": "x"})") << false << false << QString();
     QTest::newRow("500 with an object is an answer") << 500 << QByteArray(R"({"success": false})") << true << false << QString();
     QTest::newRow("success") << 200 << QByteArray(R"({"success": true, "message": "تم"})") << true << true << QStringLiteral("تم");
     QTest::newRow("not JSON") << 200 << QByteArray("<html></html>") << false << false << QString();
@@ -523,10 +526,10 @@ void TestTemplateService::writeAnswers()
             QCOMPARE(AdminTemplateController::isSuccess(*result.value), success);
             QCOMPARE(AdminTemplateController::messageOf(*result.value), message);
         } else {
-            // Sent whole with no answer, or a 2xx that is not JSON: unknown,
-            // the change may be stored. A JSON answer of another shape is
-            // unreadable.
-            const bool unknown = status == 0 || !json::parse(QByteArrayView(body));
+            // Sent whole with no answer, or a 2xx that does not say (not
+            // JSON, or without a boolean "success"): unknown, the change may
+            // be stored. Another status without it is a failure.
+            const bool unknown = status == 0 || status == 200;
             QCOMPARE(result.error.kind, unknown ? plans::PlanError::Kind::Unknown : plans::PlanError::Kind::Unreadable);
         }
     }

@@ -209,7 +209,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << QByteArray(R"({"error": true})") << 200 << QString();
-        QTest::newRow("error missing") << QByteArray(R"({})") << 200 << QStringLiteral("لم يتم حذف بنجاح");
+        // Answered without saying whether it was deleted: it may be.
+        QTest::newRow("error missing") << QByteArray(R"({})") << 200
+                                       << admintest::answeredUnknownText(QStringLiteral("لوحة المتفوقين"));
         QTest::newRow("other status") << QByteArray(R"({"error": false})") << 404
                                       << QStringLiteral("تاكد من الاتصال بالانترنيت");
     }
@@ -322,7 +324,7 @@ private slots:
         admintest::press(form->saveButton());
         QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, topstudents_test::kTimeoutMs);
         // Taken with an answer nobody can read: the entry may be stored.
-        QCOMPARE(admintest::shownMessage(form), net::unknownText(topstudents_test::kAddPath));
+        QCOMPARE(admintest::shownMessage(form), admintest::answeredUnknownText(QStringLiteral("لوحة المتفوقين")));
         QCOMPARE(form->scoreField()->text(), QStringLiteral("97.5"));
         QCOMPARE(form->chosenClass(), QStringLiteral("8"));
     }

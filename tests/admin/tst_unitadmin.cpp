@@ -473,7 +473,8 @@ private slots:
         QVERIFY(saved(form));
         QCOMPARE(server().requestsTo(tst_unitadmin::kEditPath).last().formValue(QStringLiteral("hasNewFile")),
                  QStringLiteral("false"));
-        QTRY_COMPARE(admintest::shownMessage(form), QStringLiteral("لم يتم حفظ التعديلات"));
+        // Answered without saying whether it was stored: it may be.
+        QTRY_COMPARE(admintest::shownMessage(form), admintest::answeredUnknownText(QStringLiteral("قائمة الوحدات")));
     }
 
     void listShowsRowsAndFilters()

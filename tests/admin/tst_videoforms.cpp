@@ -52,6 +52,8 @@ const QString kPosterPath = QStringLiteral("API/Admin_kw/Videos/Video_Poster_Edi
 const QString kRedirectTarget = QStringLiteral("API/redirected_upload");
 const QString kSaved = QStringLiteral("لم يتم حفظ بنجاح");
 const QString kConnection = QStringLiteral("تاكد من الاتصال بالانترنيت");
+// Stands for the words of an answer that does not say how the change went.
+const QString kUnknown = QStringLiteral("<unknown>");
 
 QByteArray jpegOf(const QImage& image)
 {
@@ -633,7 +635,8 @@ private slots:
         } rows[] = {
             {"200 false", add, poster, edit},
             {"200 true", QString(), QString(), QString()},
-            {"200 false as text", vf_test::kSaved, vf_test::kSaved, vf_test::kSaved},
+            // Answered without saying whether it was stored: it may be.
+            {"200 false as text", vf_test::kUnknown, vf_test::kUnknown, vf_test::kUnknown},
             {"201", add, poster, edit},
             {"301", vf_test::kConnection, vf_test::kConnection, vf_test::kSaved},
             {"404 json", vf_test::kConnection, vf_test::kConnection, vf_test::kSaved},
@@ -716,6 +719,10 @@ private slots:
             QVERIFY(message().isEmpty());
         } else if (expected == vf_test::kSaved) {
             QTRY_VERIFY(message().startsWith(vf_test::kSaved + QStringLiteral("\n ")));
+            // Why, in the user's words: no reason of the program's.
+            QVERIFY2(!admintest::hasLatin(message()), qPrintable(message()));
+        } else if (expected == vf_test::kUnknown) {
+            QTRY_COMPARE(message(), admintest::answeredUnknownText(QStringLiteral("قائمة الفيديوهات")));
         } else {
             QTRY_COMPARE(message(), expected);
         }

@@ -364,11 +364,11 @@ private slots:
                                              << "لا يمكن حذفه" << false;
         QTest::newRow("error true without msg") << 200 << QByteArray("{\"error\":true}") << false << "حدث خطأ أثناء الحذف"
                                                 << false;
-        QTest::newRow("error false as text") << 200 << QByteArray("{\"error\":\"false\"}") << false << "لم يتم الحذف بنجاح"
-                                             << false;
-        QTest::newRow("no error") << 200 << QByteArray("{\"msg\":\"ok\"}") << false << "لم يتم الحذف بنجاح" << false;
-        // Taken with an answer nobody can read: the video may be deleted.
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>oops</html>") << false << net::unknownText(tst_videomanage::kDeletePath) << false;
+        // Answered without saying, or with what nobody can read: the video may be deleted.
+        const QString unknown = admintest::answeredUnknownText(QStringLiteral("قائمة الفيديوهات"));
+        QTest::newRow("error false as text") << 200 << QByteArray("{\"error\":\"false\"}") << false << unknown << false;
+        QTest::newRow("no error") << 200 << QByteArray("{\"msg\":\"ok\"}") << false << unknown << false;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>oops</html>") << false << unknown << false;
         QTest::newRow("500") << 500 << QByteArray("{\"error\":false}") << false << "تاكد من الاتصال بالانترنيت" << false;
         QTest::newRow("404") << 404 << QByteArray("not found") << false << "تاكد من الاتصال بالانترنيت" << false;
         QTest::newRow("no connection") << 0 << QByteArray() << true << net::unknownText(QStringLiteral("API/Admin_kw/Videos/Video_Delete")) << false;

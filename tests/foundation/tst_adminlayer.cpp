@@ -145,11 +145,11 @@ private slots:
         QTest::newRow("plain: error true with msg")
             << R::Plain << answerWith(200, R"({"error": true, "msg": "x"})") << O::Refused << 200 << x;
         QTest::newRow("plain: error true without msg") << R::Plain << answerWith(200, R"({"error": true})") << O::Refused << 200 << none;
-        QTest::newRow("plain: error as text") << R::Plain << answerWith(200, R"({"error": "false"})") << O::Failure << 200 << none;
-        QTest::newRow("plain: error null") << R::Plain << answerWith(200, R"({"error": null})") << O::Failure << 200 << none;
-        QTest::newRow("plain: no error") << R::Plain << answerWith(200, R"({"msg": "x"})") << O::Failure << 200 << none;
-        QTest::newRow("plain: list") << R::Plain << answerWith(200, "[]") << O::Failure << 200 << none;
-        QTest::newRow("plain: bare false") << R::Plain << answerWith(200, "false") << O::Failure << 200 << none;
+        QTest::newRow("plain: error as text") << R::Plain << answerWith(200, R"({"error": "false"})") << O::Unknown << 200 << none;
+        QTest::newRow("plain: error null") << R::Plain << answerWith(200, R"({"error": null})") << O::Unknown << 200 << none;
+        QTest::newRow("plain: no error") << R::Plain << answerWith(200, R"({"msg": "x"})") << O::Unknown << 200 << none;
+        QTest::newRow("plain: list") << R::Plain << answerWith(200, "[]") << O::Unknown << 200 << none;
+        QTest::newRow("plain: bare false") << R::Plain << answerWith(200, "false") << O::Unknown << 200 << none;
         QTest::newRow("plain: not JSON") << R::Plain << notJson(200) << O::Unknown << 200 << none;
         QTest::newRow("plain: 500") << R::Plain << answerWith(500, R"({"error": false})") << O::OtherStatus << 500 << none;
         QTest::newRow("plain: 500 not JSON") << R::Plain << notJson(500) << O::OtherStatus << 500 << none;
@@ -163,7 +163,7 @@ private slots:
         QTest::newRow("decode first: error true")
             << R::DecodeFirst << answerWith(200, R"({"error": true, "msg": "x"})") << O::Refused << 200 << x;
         QTest::newRow("decode first: error as text")
-            << R::DecodeFirst << answerWith(200, R"({"error": "false"})") << O::Failure << 200 << none;
+            << R::DecodeFirst << answerWith(200, R"({"error": "false"})") << O::Unknown << 200 << none;
         QTest::newRow("decode first: not JSON") << R::DecodeFirst << notJson(200) << O::Unknown << 200 << none;
         QTest::newRow("decode first: 500 JSON")
             << R::DecodeFirst << answerWith(500, R"({"error": false})") << O::OtherStatus << 500 << none;
@@ -177,23 +177,44 @@ private slots:
         QTest::newRow("status field: other with message")
             << R::DecodeFirstStatusField << answerWith(200, R"({"status": "error", "message": "x"})") << O::Refused << 200 << x;
         QTest::newRow("status field: no status, no message")
-            << R::DecodeFirstStatusField << answerWith(200, R"({"staff": null})") << O::Refused << 200 << none;
+            << R::DecodeFirstStatusField << answerWith(200, R"({"staff": null})") << O::Unknown << 200 << none;
         QTest::newRow("status field: success under 500")
             << R::DecodeFirstStatusField << answerWith(500, R"({"status": "success"})") << O::Success << 500 << none;
         QTest::newRow("status field: refusal under 404")
             << R::DecodeFirstStatusField << answerWith(404, R"({"status": "fail", "message": "x"})") << O::Refused << 404 << x;
         QTest::newRow("status field: message not a text")
             << R::DecodeFirstStatusField << answerWith(200, R"({"status": "success", "message": 5})") << O::Failure << 200 << none;
-        QTest::newRow("status field: list") << R::DecodeFirstStatusField << answerWith(200, "[]") << O::Failure << 200 << none;
+        QTest::newRow("status field: list") << R::DecodeFirstStatusField << answerWith(200, "[]") << O::Unknown << 200 << none;
         QTest::newRow("status field: 500 not JSON") << R::DecodeFirstStatusField << notJson(500) << O::Failure << 500 << none;
         QTest::newRow("status ignored: 500 success")
             << R::StatusIgnored << answerWith(500, R"({"error": false})") << O::Success << 500 << none;
         QTest::newRow("status ignored: 500 refusal with msg")
             << R::StatusIgnored << answerWith(500, R"({"error": true, "msg": "x"})") << O::Refused << 500 << x;
         QTest::newRow("status ignored: error as text")
-            << R::StatusIgnored << answerWith(200, R"({"error": "false"})") << O::Failure << 200 << none;
+            << R::StatusIgnored << answerWith(200, R"({"error": "false"})") << O::Unknown << 200 << none;
         QTest::newRow("status ignored: 200 not JSON") << R::StatusIgnored << notJson(200) << O::Unknown << 200 << none;
         QTest::newRow("status field: dropped") << R::DecodeFirstStatusField << dropped() << O::Unknown << 0 << none;
+        // Without the rule's marker only a 2xx may have stored the change;
+        // another status failed.
+        QTest::newRow("status ignored: 500 without error")
+            << R::StatusIgnored << answerWith(500, R"({"msg": "x"})") << O::Failure << 500 << none;
+        QTest::newRow("status field: 500 without status")
+            << R::DecodeFirstStatusField << answerWith(500, R"({"message": "x"})") << O::Failure << 500 << none;
+        QTest::newRow("status field: saved without status")
+            << R::DecodeFirstStatusField << answerWith(200, R"({"message": "تم الحفظ"})") << O::Unknown << 200 << none;
+
+        // The lesson plans: "success" a boolean, under any status.
+        QTest::newRow("success flag: true")
+            << R::SuccessFlag << answerWith(200, R"({"success": true, "message": "x"})") << O::Success << 200 << x;
+        QTest::newRow("success flag: false under 422")
+            << R::SuccessFlag << answerWith(422, R"({"success": false, "message": "x"})") << O::Refused << 422 << x;
+        QTest::newRow("success flag: as text")
+            << R::SuccessFlag << answerWith(200, R"({"success": "true"})") << O::Unknown << 200 << none;
+        QTest::newRow("success flag: saved without it")
+            << R::SuccessFlag << answerWith(201, R"({"message": "تم الحفظ"})") << O::Unknown << 201 << none;
+        QTest::newRow("success flag: 500 without it")
+            << R::SuccessFlag << answerWith(500, R"({"message": "x"})") << O::Failure << 500 << none;
+        QTest::newRow("success flag: not JSON") << R::SuccessFlag << notJson(200) << O::Unknown << 200 << none;
 
         // The multipart client: outside 200-299 a failure, any 2xx read.
         QTest::newRow("multipart: error false")
@@ -201,7 +222,7 @@ private slots:
         QTest::newRow("multipart: error true")
             << R::Multipart << answerWith(200, R"({"error": true, "msg": "x"})") << O::Refused << 200 << x;
         QTest::newRow("multipart: error as text")
-            << R::Multipart << answerWith(200, R"({"error": "false"})") << O::Failure << 200 << none;
+            << R::Multipart << answerWith(200, R"({"error": "false"})") << O::Unknown << 200 << none;
         QTest::newRow("multipart: not JSON") << R::Multipart << notJson(200) << O::Unknown << 200 << none;
         QTest::newRow("multipart: 201") << R::Multipart << answerWith(201, R"({"error": false})") << O::Success << 201 << none;
         QTest::newRow("multipart: 500") << R::Multipart << answerWith(500, R"({"error": false})") << O::Failure << 500 << none;

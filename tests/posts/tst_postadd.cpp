@@ -411,10 +411,11 @@ void TestPostAdd::failureKeepsContent_data()
     QTest::newRow("not found") << 404 << QByteArray() << false << false
                                << QStringLiteral("تاكد من الاتصال بالانترنيت");
     // Taken with an answer nobody can read: the post may be stored.
+    // Answered with what nobody can read, or without saying: the post may be stored.
     QTest::newRow("not JSON") << 0 << QByteArray() << true << false
-                              << net::unknownText(net::apiAddress(kPostPath));
+                              << net::unknownText(net::apiAddress(kPostPath), true);
     QTest::newRow("error as text") << 200 << QByteArray(R"({"error": "false"})") << false << false
-                                   << kFailed + QStringLiteral("…");
+                                   << net::unknownText(net::apiAddress(kPostPath), true);
     // Sent whole, no answer: the post may be stored; it says where to look.
     QTest::newRow("closed without an answer") << 0 << QByteArray() << false << true
                                               << net::unknownText(QStringLiteral("API/Post/Post_Add"));

@@ -220,11 +220,11 @@ private slots:
         QTest::addColumn<bool>("removed");
         QTest::newRow("deleted") << 0 << QByteArray() << false << false << "تم الحذف المنشور بنجاح" << true;
         QTest::newRow("error true") << 200 << QByteArray(R"({"error":true})") << false << false << "" << false;
-        QTest::newRow("error as text") << 200 << QByteArray(R"({"error":"false"})") << false << false << "لم يتم حذف بنجاح" << false;
-        QTest::newRow("error missing") << 200 << QByteArray(R"({"ok":1})") << false << false << "لم يتم حذف بنجاح" << false;
-        // Taken with an answer nobody can read: the post may be gone.
-        QTest::newRow("not JSON") << 0 << QByteArray() << true << false
-                                  << net::unknownText(net::apiAddress(postcard_test::kDeletePath)) << false;
+        // Answered without saying, or with what nobody can read: the post may be gone.
+        const QString unknown = net::unknownText(net::apiAddress(postcard_test::kDeletePath), true);
+        QTest::newRow("error as text") << 200 << QByteArray(R"({"error":"false"})") << false << false << unknown << false;
+        QTest::newRow("error missing") << 200 << QByteArray(R"({"ok":1})") << false << false << unknown << false;
+        QTest::newRow("not JSON") << 0 << QByteArray() << true << false << unknown << false;
         QTest::newRow("status 500") << 500 << QByteArray(R"({"error":false})") << false << false
                                     << "تاكد من الاتصال بالانترنيت" << false;
         // Sent whole without an answer: the post may be gone, and the message says so.

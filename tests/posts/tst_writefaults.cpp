@@ -319,7 +319,7 @@ class TestWriteFaults : public QObject {
                                     R"("student_id":null,"period_label":null,"values":[{"field_id":9,"value_text":"Tablet"}]})";
             const QString url = net::apiAddress(pathOf(kind));
             net::postJson(url, body, context, [outcome, url](const net::Reply& reply) {
-                const plans::Outcome<Json> answer = plan_requests::answerOf(QStringLiteral("POST"), url, reply);
+                const plans::Outcome<Json> answer = plan_requests::writeAnswer(url, reply, "complete");
                 *outcome = answer.ok() ? Outcome::Done
                     : answer.error.kind == plans::PlanError::Kind::Unknown ? Outcome::Unknown : Outcome::Failed;
             });
@@ -913,7 +913,7 @@ private slots:
         QTest::addColumn<Form>("form");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("text");  // empty: the "may have been saved" text
+        QTest::addColumn<QString>("text");  // empty: an answer came that does not say; it may have been saved
         const QString pushSent = SendCustomeNotifi::sentText();
         const QString contactSent = QStringLiteral("تم الإرسال بنجاح");
         const QString postDeleted = QStringLiteral("تم الحذف المنشور بنجاح");
@@ -952,7 +952,7 @@ private slots:
             prepared.send->click();
         QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
-        QCOMPARE(told.first().at(0).toString(), text.isEmpty() ? net::unknownText(net::apiAddress(path)) : text);
+        QCOMPARE(told.first().at(0).toString(), text.isEmpty() ? net::unknownText(net::apiAddress(path), true) : text);
         QCOMPARE(m_world->server().requestsTo(path).size() - before, qsizetype(1));
     }
 

@@ -273,9 +273,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("deleted") << 0 << QByteArray() << false << "تم الحذف بنجاح";
         QTest::newRow("error true") << 200 << QByteArray(R"({"error":true})") << false << QString();
-        QTest::newRow("error not a flag") << 200 << QByteArray(R"({"error":"no"})") << false << "لم يتم حذف بنجاح";
-        // Taken with an answer nobody can read: the list may be empty already.
-        QTest::newRow("not JSON") << 0 << QByteArray() << true << net::unknownText(kDeleteAll);
+        // Answered without saying, or with what nobody can read: the list may
+        // be empty already.
+        QTest::newRow("error not a flag") << 200 << QByteArray(R"({"error":"no"})") << false
+                                          << net::unknownText(kDeleteAll, true);
+        QTest::newRow("not JSON") << 0 << QByteArray() << true << net::unknownText(kDeleteAll, true);
         QTest::newRow("server error") << 500 << QByteArray(R"({"error":false})") << false << "تاكد من الاتصال بالانترنيت";
     }
 

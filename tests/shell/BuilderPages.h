@@ -69,6 +69,8 @@ inline QList<BuilderPage> pages()
         {QStringLiteral("StaffFileDetails"), admin, true},
         {QStringLiteral("PayDetailsMultiple"), admin, true},
         {QStringLiteral("DynamicPlanFormScreen"), QStringLiteral("staff"), true},
+        {QStringLiteral("Activities_likes"), admin, true},
+        {QStringLiteral("ManageComments"), admin, true},
     };
 }
 
@@ -90,6 +92,8 @@ inline QList<BuilderPage> formPages()
         {QStringLiteral("PayEdit"), admin, true},
         {QStringLiteral("Activities_Images"), admin, false},
         {QStringLiteral("ManageReplyComment"), admin, true},
+        {QStringLiteral("ActivitiesAdd"), admin, false},
+        {QStringLiteral("ActivitiesEdit"), admin, true},
     };
 }
 

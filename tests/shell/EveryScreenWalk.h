@@ -161,6 +161,9 @@ inline const QHash<QString, QString>& pushedNotWalked()
         {QStringLiteral("Login"), QStringLiteral("the sign-in page (tst_signin)")},
         {QStringLiteral("QRScannerScreen"), QStringLiteral("reads the camera, which no test machine has")},
         {QStringLiteral("test"), QStringLiteral("the settings' sign-in page (tst_signin)")},
+        {QStringLiteral("AdsPlayer"), QStringLiteral("an announcement's video player (tst_adscards, tst_adsmanage)")},
+        {QStringLiteral("FileViewerPro"), QStringLiteral("a document's viewer (the viewer tests)")},
+        {QStringLiteral("EmptyPage"), QStringLiteral("the stand-in a push shows when its screen is not registered")},
     };
     return left;
 }

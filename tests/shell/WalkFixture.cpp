@@ -5,9 +5,11 @@
 #include "RegisteredScreens.h"
 
 #include "Account.h"
+#include "Admin/Attendance/ReportScreen.h"
 #include "Admin/RisingSheet.h"
 #include "Admin/StudentDetails.h"
 #include "Services/Scheduler.h"
+#include "UI/AppRouter.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellBranding.h"
 #include "main.h"
@@ -96,13 +98,22 @@ void addRows(const char* pageColumn, const QList<Page>& pages, const QStringList
     }
 }
 
-const QList<std::pair<const char*, RoutePage>>& routes()
+QList<Route> routes()
 {
-    static const QList<std::pair<const char*, RoutePage>> list{
-        {"news", RoutePage::News},     {"event", RoutePage::Event},       {"activities", RoutePage::Activities},
-        {"ads", RoutePage::Ads},       {"homework", RoutePage::Homework}, {"degrees", RoutePage::Degrees},
-        {"report", RoutePage::Report}, {"unit", RoutePage::Unit},         {"schedule", RoutePage::Schedule}};
+    QList<Route> list;
+    const QList<RouteDefinition>& table = router::routes();
+    for (int i = 0; i < table.size(); ++i) {
+        const RouteDefinition& route = table.at(i);
+        if (route.page == RoutePage::Splash || route.page == RoutePage::Home)
+            continue;
+        list.append({route.name.isEmpty() ? route.path : route.name, i, route.page});
+    }
     return list;
+}
+
+int mainPages()
+{
+    return ShellContext::mainPageCount();
 }
 
 bool WalkFixture::start(const Setting& setting)
@@ -146,8 +157,20 @@ QWidget* WalkFixture::makeShellPage(const QString& key)
         return m_hooks.adminPage();
     if (key == QLatin1String("notifications"))
         return m_hooks.notificationsPage(QStringLiteral("school"));
-    if (key.startsWith(QLatin1String("route:")))
-        return m_hooks.routePage(RoutePage(key.mid(6).toInt()), {{QStringLiteral("type"), QStringLiteral("All")}});
+    if (key.startsWith(QLatin1String("route:"))) {
+        const QList<RouteDefinition>& table = router::routes();
+        const int index = key.mid(6).toInt();
+        if (index < 0 || index >= table.size() || !m_shell)
+            return nullptr;
+        const RouteDefinition& route = table.at(index);
+        // Every parameter of the path gets a value a tap hands over.
+        RouteParams params;
+        for (const QString& segment : route.path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (segment.startsWith(QLatin1Char(':')))
+                params.insert(segment.mid(1), segment == QLatin1String(":type") ? QStringLiteral("All") : QStringLiteral("1"));
+        }
+        return buildRoutePage(*m_shell, {route.page, route.parentPath + QLatin1Char('/') + route.path, params});
+    }
     return nullptr;
 }
 
@@ -204,6 +227,21 @@ QWidget* WalkFixture::openGradeReportTicked(int paintMs)
         return nullptr;
     QTest::qWait(paintMs);
     return page;
+}
+
+QWidget* WalkFixture::openReportTeachersTab(int paintMs)
+{
+    auto* report = qobject_cast<ReportScreen*>(screens::make(QStringLiteral("ReportScreen")));
+    if (!report)
+        return nullptr;
+    showAndSettle(report);
+    if (!waitShown([report] { return !report->isLoading(); }, "the attendance reports", 10000))
+        return nullptr;
+    report->setCurrentTab(2);
+    if (!report->teacherTab())
+        return nullptr;
+    QTest::qWait(paintMs);
+    return report;
 }
 
 StudentSheet* WalkFixture::openDetailsSheet(const QString& screen, const QString& button, int paintMs)

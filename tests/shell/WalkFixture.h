@@ -96,12 +96,22 @@ void addRows(const char* pageColumn, const QList<Page>& pages, const QStringList
              const QStringList& themes = {QString()},
              const std::function<bool(const Page& page, const QString& language)>& keep = {});
 
-// The pages the shell's routes open, by the names rows give them.
-const QList<std::pair<const char*, RoutePage>>& routes();
+// A route of the shell's router: the name rows give it, its place in the
+// router's table and its page.
+struct Route {
+    QString name;
+    int index = 0;
+    RoutePage page{};
+};
 
-// The shell's main pages: home, library, posts, social, short videos,
-// activities, top students.
-constexpr int kMainPages = 7;
+// The routes of the shell's router the walks open (makeShellPage's
+// "route:<index>"), as the router's table lists them: every route but the
+// shell's own frame, the splash and the root app (whose main pages are
+// walked one by one).
+QList<Route> routes();
+
+// How many main pages the shell has (makeShellPage's "main<n>").
+int mainPages();
 
 class WalkFixture : public QObject {
     Q_OBJECT
@@ -117,8 +127,9 @@ protected:
     QWidget* makeScreen(const QString& screen);
 
     // A page of the shell by its key: "main<n>", "account", "admin" (the
-    // administration hub), "notifications" (the school's) or "route:<n>";
-    // nullptr for any other key.
+    // administration hub), "notifications" (the school's) or "route:<n>"
+    // (the router's page for its n-th route, as the router builds it, each
+    // path parameter given a value of the sample); nullptr for any other key.
     QWidget* makeShellPage(const QString& key);
 
     // Waits until the server has been quiet for a while, every read has
@@ -136,6 +147,9 @@ protected:
     account::StudentSwitcher* openStudentSwitcher(int paintMs = 100);
     // The grade report (the page) with its first exam ticked.
     QWidget* openGradeReportTicked(int paintMs = 100);
+    // The attendance reports with their teachers tab shown (its picker
+    // lists the courses' teachers).
+    QWidget* openReportTeachersTab(int paintMs = 100);
     // The details sheet the button named button opens on the registered
     // list screen.
     StudentSheet* openDetailsSheet(const QString& screen, const QString& button, int paintMs = 100);

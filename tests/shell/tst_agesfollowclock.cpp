@@ -207,7 +207,7 @@ class TestAgesFollowClock : public walk::WalkFixture {
                 // card is where it shows an age.
                 page = new QWidget;
                 auto* column = new QVBoxLayout(page);
-                column->addWidget(new PaymentCard(data.value("payments")[0], false, false, page));
+                column->addWidget(new PaymentCard(pay::Payment::of(data.value("payments")[0]), false, false, page));
                 column->addStretch(1);
             } else if (place == QLatin1String("notifications")) {
                 page = new Notifications(QStringLiteral("school"));

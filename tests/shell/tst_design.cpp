@@ -54,6 +54,19 @@ struct Host {
     AppScope* scope = nullptr;
 };
 
+// A stored text in a growing edit box on host, shown.
+StoredTextEdit* shownInGrowingBox(Host& host, const QString& stored)
+{
+    host.widget.resize(600, 900);
+    auto* edit = new StoredTextEdit;
+    auto* box = new form_pieces::EditBox(edit, QStringLiteral("الوصف"), QStringLiteral("notes"), 24, &host.widget);
+    box->setGeometry(0, 0, 600, 800);
+    box->growWithText();
+    edit->setStoredText(stored);
+    host.widget.show();
+    return edit;
+}
+
 // The card's look drawn at once over its whole height, at ratio device
 // pixels per pixel: its shadow layers in the light theme, the rounded shape
 // and, in the light theme, its outline.
@@ -87,6 +100,7 @@ QImage cardDrawnAtOnce(const Card& card, const QColor& page, qreal ratio)
 } // namespace designtest
 
 using designtest::Host;
+using designtest::shownInGrowingBox;
 
 class TestDesign : public QObject {
     Q_OBJECT
@@ -106,6 +120,7 @@ private slots:
     void dropDownChevronMirrors();
     void dropDownListLaysOutCutTitles();
     void storedTextEditMovesBetweenParts();
+    void storedTextEditCountsPartsAfterAnEdit();
     void passwordEyeTogglesEchoMode();
     void errorLineShowsOnlyWithError();
     void failureStateOffersRetry();
@@ -298,15 +313,9 @@ void TestDesign::dropDownListLaysOutCutTitles()
 void TestDesign::storedTextEditMovesBetweenParts()
 {
     Host host(false, Qt::RightToLeft);
-    host.widget.resize(600, 900);
-    auto* edit = new StoredTextEdit;
-    auto* box = new form_pieces::EditBox(edit, QStringLiteral("الوصف"), QStringLiteral("notes"), 24, &host.widget);
-    box->setGeometry(0, 0, 600, 800);
-    box->growWithText();
     const qsizetype limit = StoredTextEdit::kShownLimit;
     const QString stored = QString(limit, QLatin1Char('a')) + QString(limit, QLatin1Char('b')) + QStringLiteral("cc");
-    edit->setStoredText(stored);
-    host.widget.show();
+    StoredTextEdit* edit = shownInGrowingBox(host, stored);
     QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
 
     auto* bar = edit->findChild<QWidget*>(QStringLiteral("storedTextPartBar"));
@@ -351,6 +360,37 @@ void TestDesign::storedTextEditMovesBetweenParts()
     QVERIFY(edit->document()->isModified());
     QVERIFY(edit->isEdited());
     QCOMPARE(edit->sendBack(), std::optional<QString>(stored + QStringLiteral("d")));
+}
+
+// The counter of parts stays right once a part is edited: ten letters typed
+// into the first part of a text of three parts leave three parts, and the
+// next is the second.
+void TestDesign::storedTextEditCountsPartsAfterAnEdit()
+{
+    Host host(false, Qt::RightToLeft);
+    // 12,000 characters: three parts of at most 5,000.
+    const QString stored = QStringLiteral("كلمة ").repeated(2400);
+    StoredTextEdit* edit = shownInGrowingBox(host, stored);
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    auto* number = edit->findChild<QLabel*>(QStringLiteral("storedTextPartNumber"));
+    auto* next = edit->findChild<AppButton*>(QStringLiteral("storedTextNextPart"));
+    QVERIFY(number && next);
+    const auto counter = [](int shown, int count) {
+        return QStringLiteral("الجزء %1 من %2").arg(bidi::isolateLtr(QString::number(shown)),
+                                                    bidi::isolateLtr(QString::number(count)));
+    };
+    QCOMPARE(number->text(), counter(1, 3));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("0123456789"));
+    QCOMPARE(number->text(), counter(1, 3));
+    next->click();
+    QCOMPARE(number->text(), counter(2, 3));
+    QCOMPARE(edit->partNumber(), 2);
+    QCOMPARE(edit->partCount(), 3);
+    next->click();
+    QCOMPARE(number->text(), counter(3, 3));
+    QVERIFY(!next->isEnabled());
+    QCOMPARE(edit->sendBack(), std::optional<QString>(QStringLiteral("0123456789") + stored));
 }
 
 void TestDesign::passwordEyeTogglesEchoMode()

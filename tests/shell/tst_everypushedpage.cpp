@@ -33,7 +33,13 @@ private slots:
         QStringList builders;
         for (const walk::Page& page : walk::builderPages(true))
             builders << page.name;
-        const QMap<QString, QString> pushed = pushedpages::pushedPages();
+        // Pushed as routes, and made by builders handed to a push.
+        QMap<QString, QString> pushed = pushedpages::pushedPages();
+        const QMap<QString, QString> built = pushedpages::builtPages();
+        for (auto it = built.cbegin(); it != built.cend(); ++it) {
+            if (!pushed.contains(it.key()))
+                pushed.insert(it.key(), it.value());
+        }
         // The scan finds the pushes of the forms and pages above.
         QVERIFY2(pushed.contains(QStringLiteral("ExamFormScreen")) && pushed.contains(QStringLiteral("PayEdit"))
                      && pushed.contains(QStringLiteral("EditClass")),

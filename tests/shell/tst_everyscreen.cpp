@@ -26,7 +26,7 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("page");
         for (const QString& role : {QStringLiteral("student"), QStringLiteral("admin")}) {
-            for (int i = 0; i < walk::kMainPages; ++i)
+            for (int i = 0; i < walk::mainPages(); ++i)
                 QTest::addRow("%s main%d", qPrintable(role), i) << role << QStringLiteral("main%1").arg(i);
             QTest::addRow("%s account", qPrintable(role)) << role << QStringLiteral("account");
             QTest::addRow("%s contact form", qPrintable(role)) << role << QStringLiteral("contact");
@@ -34,8 +34,9 @@ private slots:
         }
         QTest::newRow("admin hub") << QStringLiteral("admin") << QStringLiteral("admin");
         QTest::newRow("school notifications") << QStringLiteral("student") << QStringLiteral("notifications");
-        for (const auto& [name, route] : walk::routes())
-            QTest::addRow("route %s", name) << QStringLiteral("student") << QStringLiteral("route:%1").arg(int(route));
+        for (const walk::Route& route : walk::routes())
+            QTest::addRow("route %s", qPrintable(route.name)) << QStringLiteral("student")
+                                                               << QStringLiteral("route:%1").arg(route.index);
     }
 
     void shellPages()

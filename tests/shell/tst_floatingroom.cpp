@@ -3,8 +3,10 @@
 // from the code: every source that makes a floating button (the list
 // pages' add buttons, the shell's docked contact button, the circular
 // student menu) is opened, as its screen is registered or as the shell
-// shows it; each list under a button is scrolled to its end and its last
-// row must end above the button's top edge.
+// shows it. The buttons and the lists under them are found by what is on
+// screen: every visible scroll area a shown button overlaps is scrolled to
+// its end, and its last row (an item view's last item, or the lowest widget
+// of a scroll area's content) must end above the button's top edge.
 
 #include "SourceLines.h"
 #include "WalkFixture.h"
@@ -20,23 +22,42 @@
 #include "myApp.h"
 
 #include <QFileInfo>
+#include <QAbstractItemView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
 
+#include <optional>
+
 namespace floatingroom_test {
+
+// The classes round floating buttons are made of.
+const QRegularExpression& madeButton()
+{
+    static const QRegularExpression made(
+        QStringLiteral(R"(new\s+(FloatingButton|ContactFab|StudentFabMenu)\s*\()"));
+    return made;
+}
 
 // The class of each source that makes a floating button: the file's name.
 QStringList placesInTheCode()
 {
-    static const QRegularExpression made(
-        QStringLiteral(R"(new\s+(FloatingButton|ContactFab|StudentFabMenu)\s*\()"));
     QStringList places;
-    for (const sourcelines::Line& line : sourcelines::matching(made))
+    for (const sourcelines::Line& line : sourcelines::matching(madeButton()))
         places << QFileInfo(line.file).completeBaseName();
     places.removeDuplicates();
     places.sort();
     return places;
+}
+
+// The classes the sources make floating buttons of.
+QStringList buttonClasses()
+{
+    QStringList classes;
+    for (const sourcelines::Line& line : sourcelines::matching(madeButton()))
+        classes << madeButton().match(line.text).captured(1);
+    classes.removeDuplicates();
+    return classes;
 }
 
 // Where a place is seen: a registered screen of the same name, or these.
@@ -47,40 +68,92 @@ const QHash<QString, QString> kOpenedAs{{QStringLiteral("Notifications"), QStrin
 class TestFloatingRoom : public walk::WalkFixture {
     Q_OBJECT
 
-    // Every list under a floating button in window, scrolled to its end:
-    // what still reaches under a button, one line each; checked counts the
-    // lists with rows.
+    // The round floating buttons shown in window: widgets of the classes the
+    // sources make them of.
+    static QList<QWidget*> shownButtons(QWidget* window)
+    {
+        const QStringList classes = floatingroom_test::buttonClasses();
+        QList<QWidget*> buttons;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->size().isEmpty())
+                continue;
+            for (const QString& name : classes) {
+                if (widget->inherits(qPrintable(name))) {
+                    buttons << widget;
+                    break;
+                }
+            }
+        }
+        return buttons;
+    }
+
+    // Where the last row of area ends, in window's coordinates, with area
+    // scrolled to its end; nullopt when it shows no row a test can find
+    // (rows of an item view, or the widgets of a scroll area's content).
+    static std::optional<int> lastRowEnd(QWidget* window, QAbstractScrollArea* area)
+    {
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        if (auto* view = qobject_cast<QAbstractItemView*>(area)) {
+            QAbstractItemModel* model = view->model();
+            if (!model || model->rowCount(view->rootIndex()) == 0)
+                return std::nullopt;
+            int bottom = -1;
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                const QRect rect = view->visualRect(model->index(row, 0, view->rootIndex()));
+                if (!rect.isEmpty())
+                    bottom = qMax(bottom, rect.bottom());
+            }
+            if (bottom < 0)
+                return std::nullopt;
+            return view->viewport()->mapTo(window, QPoint(0, bottom)).y();
+        }
+        auto* scrolled = qobject_cast<QScrollArea*>(area);
+        QWidget* content = scrolled ? scrolled->widget() : area->viewport();
+        if (!content)
+            return std::nullopt;
+        QRect rows;
+        for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible() && !child->geometry().isEmpty())
+                rows |= child->geometry();
+        }
+        if (rows.isEmpty())
+            return std::nullopt;
+        return content->mapTo(window, QPoint(0, rows.bottom())).y();
+    }
+
+    // Every visible scrolled list a shown floating button lies over, by
+    // geometry, scrolled to its end: what still reaches under a button, one
+    // line each; checked counts the lists with rows.
     static QStringList covered(QWidget* window, int* checked)
     {
         QStringList found;
         floating_room::update(window);
         QApplication::processEvents();
+        const QList<QWidget*> buttons = shownButtons(window);
         for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
-            const QList<QWidget*> buttons = floating_room::buttonsOver(area);
-            // The rows: the scroll area's widget's, or the viewport's own.
-            auto* scrolled = qobject_cast<QScrollArea*>(area);
-            QWidget* content = scrolled ? scrolled->widget() : area->viewport();
-            if (buttons.isEmpty() || !area->isVisible() || !content)
+            if (!area->isVisible() || area->viewport()->size().isEmpty())
                 continue;
-            QScrollBar* bar = area->verticalScrollBar();
-            bar->setValue(bar->maximum());
-            QApplication::processEvents();
-            QRect rows;
-            for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (child->isVisible() && !child->geometry().isEmpty())
-                    rows |= child->geometry();
+            const QRect viewport(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size());
+            QList<QWidget*> over;
+            for (QWidget* button : buttons) {
+                if (QRect(button->mapTo(window, QPoint(0, 0)), button->size()).intersects(viewport))
+                    over << button;
             }
-            if (rows.isEmpty())
+            if (over.isEmpty())
+                continue;
+            const std::optional<int> end = lastRowEnd(window, area);
+            if (!end)
                 continue;
             ++*checked;
-            const int lastRowEnd = content->mapTo(window, QPoint(0, rows.bottom())).y();
-            for (QWidget* button : buttons) {
+            for (QWidget* button : over) {
                 const int buttonTop = button->mapTo(window, QPoint(0, 0)).y();
-                if (lastRowEnd >= buttonTop)
+                if (*end >= buttonTop)
                     found << QStringLiteral("%1 (%2): the last row ends at %3, under %4 from %5")
-                                 .arg(area->objectName(), QString::fromLatin1(content->metaObject()->className()))
-                                 .arg(lastRowEnd)
-                                 .arg(button->objectName())
+                                 .arg(area->objectName(), QString::fromLatin1(area->metaObject()->className()))
+                                 .arg(*end)
+                                 .arg(QString::fromLatin1(button->metaObject()->className()))
                                  .arg(buttonTop);
             }
         }

@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(found.decorated, rich ? 0 : 1);
     }
 
-    // The shell's own pages, for every role: the seven main pages, the
+    // The shell's own pages, for every role: the main pages, the
     // account page, the administration hub (staff) and the school
     // notifications.
     void shellPages_data()
@@ -265,7 +265,7 @@ private slots:
         const QStringList roles{QStringLiteral("guest"), QStringLiteral("student"), QStringLiteral("staff"),
                                 QStringLiteral("employee"), QStringLiteral("admin"), QStringLiteral("owner")};
         for (const QString& role : roles) {
-            for (int i = 0; i < walk::kMainPages; ++i) {
+            for (int i = 0; i < walk::mainPages(); ++i) {
                 // The main pages: home, library, posts, social, short videos,
                 // activities, top students; the library and the social page
                 // show the school's own texts only.
@@ -280,9 +280,9 @@ private slots:
         }
         // News, events, announcements and homework paint their cards' texts.
         const QList<RoutePage> painted{RoutePage::News, RoutePage::Event, RoutePage::Ads, RoutePage::Homework};
-        for (const auto& [name, page] : walk::routes())
-            QTest::addRow("student route %s", name) << QStringLiteral("student")
-                                                    << QStringLiteral("route:%1").arg(int(page)) << !painted.contains(page);
+        for (const walk::Route& route : walk::routes())
+            QTest::addRow("student route %s", qPrintable(route.name))
+                << QStringLiteral("student") << QStringLiteral("route:%1").arg(route.index) << !painted.contains(route.page);
     }
 
     void shellPages()
@@ -293,6 +293,10 @@ private slots:
         REQUIRE_STARTED(start(role), "the local school server");
         QWidget* widget = makeShellPage(page);
         QVERIFY2(widget, qPrintable(page));
+        // The router's link-check pages and the onboarding show the
+        // application's own words only.
+        if (widget->inherits("LinkCheckPage") || widget->inherits("OnboardingScreen"))
+            showsServerText = false;
         showAndSettle(widget, 50);
         report(role + QLatin1Char(' ') + page, inspectAll(), showsServerText);
     }
@@ -315,9 +319,9 @@ private slots:
 
     // The pages and sheets pushed through builders (details of news, events,
     // activities and books, the student, class and announcement sheets, the
-    // combined payments and the plan form), each opened through its opener
-    // over the opener's page.
-    void builderPages_data() { walk::addRows("page", walk::builderPages()); }
+    // combined payments and the plan form) and the forms they push, each
+    // opened through its opener over the opener's page.
+    void builderPages_data() { walk::addRows("page", walk::builderPages(true)); }
 
     void builderPages()
     {

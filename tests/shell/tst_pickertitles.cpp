@@ -29,6 +29,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <tuple>
 #include <QtTest>
 
 namespace pickertitles {
@@ -172,6 +174,68 @@ class TestPickerTitles : public walk::WalkFixture {
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // The places walked so far this run ("screen/…", "page/…", "courseSheet",
+    // "reportTeachers").
+    QSet<QString> m_walked;
+
+    // Opens one place of the walk and checks its pickers.
+    void walkPlace(const QString& kind, const QString& role, const QString& name)
+    {
+        const QString key = name.isEmpty() ? kind : kind + QLatin1Char('/') + name;
+        m_walked.insert(key);
+        REQUIRE_STARTED(startLong(role), "the local school server");
+        if (kind == QLatin1String("screen")) {
+            QWidget* page = makeScreen(name);
+            QVERIFY2(page, qPrintable(name + QStringLiteral(" was not made")));
+            m_world->show(page);
+            checkPickers(page, name);
+        } else if (kind == QLatin1String("page")) {
+            QWidget* opened = builderpages::open(name, *m_world);
+            QVERIFY2(opened, qPrintable(name + QStringLiteral(" did not open")));
+            checkPickers(opened, name);
+        } else if (kind == QLatin1String("courseSheet")) {
+            // The course sheet, as the courses list's edit opens it, on the
+            // first course (its stored day is one the day list lacks).
+            auto* list = static_cast<CourseManage*>(screens::make(QStringLiteral("CourseManage")));
+            QVERIFY(list);
+            m_world->show(list);
+            hometest::waitUntilQuiet(m_world->server(), 300, 10000, list, 50);
+            QVERIFY2(!list->courses().isEmpty(), "the courses list is empty");
+            // The list lets only a course's teacher edit it; the sheet is the same.
+            CourseFormSheet* sheet = list->openForm(list->courses().constFirst());
+            if (!sheet) {
+                sheet = new CourseFormSheet(list, list->courses().constFirst());
+                sheet->open();
+            }
+            checkPickers(sheet, QStringLiteral("CourseFormSheet"));
+        } else if (kind == QLatin1String("reportTeachers")) {
+            // The attendance reports' teachers tab, whose picker lists the
+            // courses' teachers.
+            auto* report = static_cast<ReportScreen*>(screens::make(QStringLiteral("ReportScreen")));
+            QVERIFY(report);
+            m_world->show(report);
+            QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), 10000);
+            report->setCurrentTab(2);
+            QVERIFY(report->teacherTab());
+            checkPickers(report, QStringLiteral("ReportScreen/teachers"));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no such place: ") + key));
+        }
+    }
+
+    // Every place of the walk: kind, role and name.
+    static QList<std::tuple<QString, QString, QString>> places()
+    {
+        QList<std::tuple<QString, QString, QString>> all;
+        for (const walk::Page& page : walk::registeredPages())
+            all.append({QStringLiteral("screen"), page.role, page.name});
+        for (const walk::Page& page : walk::builderPages(true))
+            all.append({QStringLiteral("page"), page.role, page.name});
+        all.append({QStringLiteral("courseSheet"), QStringLiteral("admin"), QString()});
+        all.append({QStringLiteral("reportTeachers"), QStringLiteral("admin"), QString()});
+        return all;
+    }
+
 private slots:
     void registeredScreens_data() { walk::addRows("screen", walk::registeredPages()); }
 
@@ -179,11 +243,7 @@ private slots:
     {
         QFETCH(QString, role);
         QFETCH(QString, screen);
-        REQUIRE_STARTED(startLong(role), "the local school server");
-        QWidget* page = makeScreen(screen);
-        QVERIFY2(page, qPrintable(screen + QStringLiteral(" was not made")));
-        m_world->show(page);
-        checkPickers(page, screen);
+        walkPlace(QStringLiteral("screen"), role, screen);
     }
 
     void builderPages_data() { walk::addRows("page", walk::builderPages(true)); }
@@ -192,49 +252,27 @@ private slots:
     {
         QFETCH(QString, role);
         QFETCH(QString, page);
-        REQUIRE_STARTED(startLong(role), "the local school server");
-        QWidget* opened = builderpages::open(page, *m_world);
-        QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
-        checkPickers(opened, page);
+        walkPlace(QStringLiteral("page"), role, page);
     }
 
-    // The course sheet, as the courses list's edit opens it, on the first
-    // course (its stored day is one the day list lacks).
-    void courseSheet()
-    {
-        REQUIRE_STARTED(startLong(QStringLiteral("admin")), "the local school server");
-        auto* list = static_cast<CourseManage*>(screens::make(QStringLiteral("CourseManage")));
-        QVERIFY(list);
-        m_world->show(list);
-        hometest::waitUntilQuiet(m_world->server(), 300, 10000, list, 50);
-        QVERIFY2(!list->courses().isEmpty(), "the courses list is empty");
-        // The list lets only a course's teacher edit it; the sheet is the same.
-        CourseFormSheet* sheet = list->openForm(list->courses().constFirst());
-        if (!sheet) {
-            sheet = new CourseFormSheet(list, list->courses().constFirst());
-            sheet->open();
-        }
-        checkPickers(sheet, QStringLiteral("CourseFormSheet"));
-    }
+    void courseSheet() { walkPlace(QStringLiteral("courseSheet"), QStringLiteral("admin"), QString()); }
 
-    // The attendance reports' teachers tab, whose picker lists the courses'
-    // teachers.
-    void reportTeachersTab()
-    {
-        REQUIRE_STARTED(startLong(QStringLiteral("admin")), "the local school server");
-        auto* report = static_cast<ReportScreen*>(screens::make(QStringLiteral("ReportScreen")));
-        QVERIFY(report);
-        m_world->show(report);
-        QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), 10000);
-        report->setCurrentTab(2);
-        QVERIFY(report->teacherTab());
-        checkPickers(report, QStringLiteral("ReportScreen/teachers"));
-    }
+    void reportTeachersTab() { walkPlace(QStringLiteral("reportTeachers"), QStringLiteral("admin"), QString()); }
 
     // Every source file that fills a drop-down from an answer showed a long
-    // title in a page of the walks above (run after them).
+    // title in a page of the walks above.
     void everyServerPickerShowedALongTitle()
     {
+        // Run alone (or after rows that were left out), it walks the places
+        // not walked yet itself.
+        for (const auto& [kind, role, name] : places()) {
+            if (m_walked.contains(name.isEmpty() ? kind : kind + QLatin1Char('/') + name))
+                continue;
+            walkPlace(kind, role, name);
+            if (QTest::currentTestFailed())
+                return;
+            endRow();
+        }
         QVERIFY2(m_longPickers > 0, "no picker held a long title");
         static const QRegularExpression adds(QString::fromLatin1(R"re((->|\.)(addItem|insertItem|addItems)\()re"));
         QMap<QString, QStringList> fed;

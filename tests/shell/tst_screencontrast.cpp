@@ -137,12 +137,12 @@ private slots:
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
     }
 
-    // The pages and sheets pushed through builders, each opened through its
-    // opener over the opener's page; the page, or the sheet's panel, is
-    // measured.
+    // The pages and sheets pushed through builders and the forms they push,
+    // each opened through its opener over the opener's page; the page, or
+    // the sheet's panel, is measured.
     void builderPages_data()
     {
-        walk::addRows("page", walk::builderPages(), {QStringLiteral("ar")}, screencontrast::kThemes);
+        walk::addRows("page", walk::builderPages(true), {QStringLiteral("ar")}, screencontrast::kThemes);
     }
     void builderPages()
     {
@@ -161,9 +161,10 @@ private slots:
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
     }
 
-    // The shell's own pages: the seven main pages of a student and of an
+    // The shell's own pages: the main pages of a student and of an
     // administrator, the account page, the administration hub and the
-    // school notifications; the print preview and the PDF viewer.
+    // school notifications, the router's pages; the print preview and the
+    // PDF viewer.
     void shellPages_data()
     {
         QTest::addColumn<QString>("role");
@@ -171,7 +172,7 @@ private slots:
         QTest::addColumn<QString>("theme");
         for (const QString& theme : screencontrast::kThemes) {
             for (const char* role : {"student", "admin"}) {
-                for (int i = 0; i < walk::kMainPages; ++i)
+                for (int i = 0; i < walk::mainPages(); ++i)
                     QTest::addRow("%s main%d, %s", role, i, qPrintable(theme))
                         << QString::fromLatin1(role) << QStringLiteral("main%1").arg(i) << theme;
                 QTest::addRow("%s account, %s", role, qPrintable(theme))
@@ -184,6 +185,9 @@ private slots:
                 << QStringLiteral("admin") << QStringLiteral("preview") << theme;
             QTest::addRow("pdf viewer, %s", qPrintable(theme))
                 << QStringLiteral("student") << QStringLiteral("pdf") << theme;
+            for (const walk::Route& route : walk::routes())
+                QTest::addRow("route %s, %s", qPrintable(route.name), qPrintable(theme))
+                    << QStringLiteral("student") << QStringLiteral("route:%1").arg(route.index) << theme;
         }
     }
     void shellPages()

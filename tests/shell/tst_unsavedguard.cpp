@@ -45,10 +45,13 @@
 #include "UI/Design/BackButton.h"
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Design/AppButton.h"
 #include "UI/ShellContext.h"
 #include "Widget/OverlayLayer.h"
+#include "Widget/PullToRefresh.h"
 #include "main.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +60,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -104,10 +108,22 @@ QString describe(const QWidget* input)
     return QString::fromLatin1(input->metaObject()->className()) + QLatin1Char('#') + input->objectName();
 }
 
+// Scrolls input into view, as the user does before pressing it.
+void bringIntoView(QWidget* input)
+{
+    for (QWidget* w = input->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureWidgetVisible(input);
+            QApplication::processEvents();
+        }
+    }
+}
+
 // Changes input as the user does: types, picks the next item, ticks, or
 // presses it; true when the page's guard holds a change afterwards.
 bool change(QWidget* input, QWidget* page)
 {
+    bringIntoView(input);
     input->setFocus();
     if (qobject_cast<QLineEdit*>(input) || qobject_cast<QPlainTextEdit*>(input) || qobject_cast<QTextEdit*>(input)) {
         QTest::keyClicks(input, QStringLiteral("12"));
@@ -216,6 +232,120 @@ QString roleOf(const QString& page)
     return QStringLiteral("admin");
 }
 
+// Presses a tick, radio button or painted choice as the user does.
+void press(QAbstractButton* button)
+{
+    bringIntoView(button);
+    button->setFocus();
+    if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+        QTest::keyClick(button, Qt::Key_Space);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// Changes input as the user changes it and gives the user's way back to
+// what it held: erasing what was typed, choosing the item before again,
+// pressing the tick again or the one of its row that was ticked before.
+// Empty when the user has none (a drop-down that showed no choice, a
+// painted choice that shows no state to go back to).
+std::function<void()> changeWithWayBack(QWidget* input, QWidget* page)
+{
+    if (qobject_cast<QLineEdit*>(input) || qobject_cast<QPlainTextEdit*>(input) || qobject_cast<QTextEdit*>(input)) {
+        change(input, page);
+        return [input] {
+            input->setFocus();
+            QTest::keyClick(input, Qt::Key_Backspace);
+            QTest::keyClick(input, Qt::Key_Backspace);
+        };
+    }
+    if (auto* list = qobject_cast<QComboBox*>(input)) {
+        const bool chosen = list->currentIndex() >= 0;
+        const bool down = list->currentIndex() + 1 < list->count();
+        change(input, page);
+        if (!chosen)
+            return {};
+        return [list, down] {
+            list->setFocus();
+            QTest::keyClick(list, down ? Qt::Key_Up : Qt::Key_Down);
+        };
+    }
+    auto* button = qobject_cast<QAbstractButton*>(input);
+    if (!button)
+        return {};
+    if (!button->isCheckable()) {
+        change(input, page);
+        return {};
+    }
+    // The ticks of its row: one may refuse to be unticked, or untick another.
+    QList<QAbstractButton*> row;
+    for (QAbstractButton* other : button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (other->isCheckable() && isWorkInput(other, page))
+            row.append(other);
+    }
+    const auto states = [row] {
+        QList<bool> ticked;
+        for (const QAbstractButton* other : row)
+            ticked.append(other->isChecked());
+        return ticked;
+    };
+    const QList<bool> before = states();
+    press(button);
+    if (states() == before) {
+        for (QAbstractButton* other : row) {
+            if (!other->isChecked()) {
+                press(other);
+                break;
+            }
+        }
+    }
+    return [row, before, button] {
+        if (button->isChecked() != before.at(row.indexOf(button)))
+            press(button);
+        for (int i = 0; i < row.size(); ++i) {
+            if (row.at(i)->isChecked() != before.at(i) && before.at(i))
+                press(row.at(i));
+        }
+    };
+}
+
+// The reloads page offers the user: every pull to refresh over a list of
+// it, with F5, and every retry, found from the page's widgets. Each runs as
+// the user starts it.
+QList<std::pair<QString, std::function<void()>>> reloadsOf(QWidget* page)
+{
+    QList<std::pair<QString, std::function<void()>>> reloads;
+    for (PullToRefresh* pull : page->findChildren<PullToRefresh*>()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(pull->parent());
+        if (!area || !area->isVisibleTo(page))
+            continue;
+        QPointer<PullToRefresh> held(pull);
+        reloads.append({QStringLiteral("pull ") + area->objectName(), [held] {
+                            if (held)
+                                held->trigger();
+                        }});
+        QPointer<QAbstractScrollArea> shown(area);
+        reloads.append({QStringLiteral("F5 on ") + area->objectName(), [shown] {
+                            if (!shown)
+                                return;
+                            shown->setFocus();
+                            QTest::keyClick(shown, Qt::Key_F5);
+                        }});
+    }
+    // Every retry of the page: a button with the refresh icon (over a failed
+    // list, in the notice over kept rows), pressed where it shows.
+    for (AppButton* button : page->findChildren<AppButton*>()) {
+        if (button->iconName() != QLatin1String("refresh"))
+            continue;
+        QPointer<AppButton> retry(button);
+        reloads.append({QStringLiteral("retry ") + button->objectName(), [retry] {
+                            if (retry)
+                                retry->click();
+                        }});
+    }
+    return reloads;
+}
+
 } // namespace unsavedguard_test
 
 class tst_UnsavedGuard : public walk::WalkFixture {
@@ -311,6 +441,96 @@ class tst_UnsavedGuard : public walk::WalkFixture {
             closeBox(again);
             return held;
         };
+    }
+
+    // A page as its users open it: a registered screen made by name
+    // ("screen"), or a builder's page or a list's sheet through its opener
+    // ("builder"); for a sheet, what holds its guard. Tabs that make their
+    // pages when shown are shown until one holds input.
+    struct Opened {
+        QPointer<QWidget> page;
+        bool pushed = true;
+        int depth = 0;  // the navigator's, with the page open
+    };
+
+    Opened open(const QString& kind, const QString& name)
+    {
+        using namespace unsavedguard_test;
+        Opened opened;
+        if (kind == QLatin1String("screen")) {
+            const QVariantMap arguments = registeredscreens::argumentsFor(name, m_world->server().data());
+            QWidget* made = screens::make(name, arguments);
+            if (!made)
+                return opened;
+            opened.page = push(made);
+        } else {
+            QPointer<QWidget> shown = builderpages::open(name, *m_world);
+            hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+            if (!shown)
+                return opened;
+            // A sheet's panel: the sheet holds the guard (a sheet without one
+            // must hold no input: a change in it is then never counted).
+            opened.pushed = m_world->navigator->topPage() == shown;
+            opened.page = shown.data();
+            if (!opened.pushed) {
+                if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(shown)) {
+                    opened.page = guard->page();
+                } else {
+                    for (QWidget* w = shown; w; w = w->parentWidget()) {
+                        if (qobject_cast<OverlayLayer*>(w)) {
+                            opened.page = w;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        opened.depth = m_world->navigator->depth();
+        QWidget* page = opened.page;
+        const int tabs = page ? page->property("tabCount").toInt() : 0;
+        for (int tab = 0; tab < tabs && workInputs(page).isEmpty() && boxOpeners(page).isEmpty(); ++tab) {
+            QMetaObject::invokeMethod(page, "setCurrentTab", Q_ARG(int, tab));
+            hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+        }
+        return opened;
+    }
+
+    // Back as the user leaves what was opened: a page's back button (the
+    // navigator's back for a page without one), Escape beside a sheet.
+    void leave(const Opened& opened)
+    {
+        QWidget* page = opened.page;
+        if (!page)
+            return;
+        if (!opened.pushed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            for (QWidget* w = page; w; w = w->parentWidget()) {
+                if (qobject_cast<OverlayLayer*>(w)) {
+                    QApplication::sendEvent(w, &press);
+                    return;
+                }
+            }
+            QApplication::sendEvent(page, &press);
+        } else if (BackButton* back = unsavedguard_test::backButtonOf(page)) {
+            back->click();
+        } else {
+            m_world->navigator->maybePop();
+        }
+    }
+
+    bool isLeft(const Opened& opened) const
+    {
+        return opened.pushed ? m_world->navigator->depth() == opened.depth - 1
+                             : (!opened.page || !opened.page->isVisible());
+    }
+
+    // The question shown within a while; null (with how logged) when none.
+    ConfirmationDialog* waitForQuestion()
+    {
+        ConfirmationDialog* question = nullptr;
+        QWidget* window = m_world->window.get();
+        (void)QTest::qWaitFor([&] { return (question = unsavedguard_test::leaveQuestion(window)) != nullptr; }, 2000);
+        return question;
     }
 
 private slots:
@@ -442,60 +662,15 @@ private slots:
         QFETCH(QString, role);
         services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
         REQUIRE_STARTED(start(role), "the local school server");
-        QPointer<QWidget> opened = builderpages::open(name, *m_world);
-        QVERIFY2(opened, "its opener opened nothing");
-        hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
-        QVERIFY(opened);
-        // A sheet's panel: the sheet holds the guard (a sheet without one
-        // must hold no input: a change in it is then never counted).
-        const bool pushedPage = m_world->navigator->topPage() == opened;
-        QPointer<QWidget> page = opened.data();
-        if (!pushedPage) {
-            if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(opened)) {
-                page = guard->page();
-            } else {
-                for (QWidget* w = opened; w; w = w->parentWidget()) {
-                    if (qobject_cast<OverlayLayer*>(w)) {
-                        page = w;
-                        break;
-                    }
-                }
-            }
-        }
-        QVERIFY(page);
+        const Opened opened = open(QStringLiteral("builder"), name);
+        QVERIFY2(opened.page, "its opener opened nothing");
+        QPointer<QWidget> page = opened.page;
+        const bool pushedPage = opened.pushed;
         QVERIFY(!UnsavedChangesGuard::changedIn(page));
-        const int depth = m_world->navigator->depth();
-        const auto leave = [&] {
-            if (!pushedPage) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                for (QWidget* w = page; w; w = w->parentWidget()) {
-                    if (qobject_cast<OverlayLayer*>(w)) {
-                        QApplication::sendEvent(w, &press);
-                        return;
-                    }
-                }
-                QApplication::sendEvent(page, &press);
-            } else if (BackButton* back = backButtonOf(page)) {
-                back->click();
-            } else {
-                m_world->navigator->maybePop();
-            }
-        };
-        const auto left = [&] {
-            return pushedPage ? m_world->navigator->depth() == depth - 1 : (!page || !page->isVisible());
-        };
-
-        QList<QWidget*> inputs = workInputs(page);
-        QList<QAbstractButton*> openers = boxOpeners(page);
-        // Tabs that make their pages when shown (an event's comments): each
-        // is shown until one holds input.
-        const int tabs = page->property("tabCount").toInt();
-        for (int tab = 0; tab < tabs && inputs.isEmpty() && openers.isEmpty(); ++tab) {
-            QVERIFY(QMetaObject::invokeMethod(page, "setCurrentTab", Q_ARG(int, tab)));
-            hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
-            inputs = workInputs(page);
-            openers = boxOpeners(page);
-        }
+        const auto leave = [&] { this->leave(opened); };
+        const auto left = [&] { return isLeft(opened); };
+        const QList<QWidget*> inputs = workInputs(page);
+        const QList<QAbstractButton*> openers = boxOpeners(page);
         if (inputs.isEmpty() && openers.isEmpty()) {
             leave();
             m_world->navigator->finishTransition();
@@ -553,6 +728,180 @@ private slots:
         question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
         m_world->navigator->finishTransition();
         QTRY_VERIFY(left());
+    }
+
+    // A row for every input of every page and sheet of the walks above (and
+    // every box a page's button opens), found by opening the page.
+    void everyInputAsksOnlyWhileChanged_data()
+    {
+        using namespace unsavedguard_test;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("input");
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        QList<std::tuple<QString, QString, QString>> pages;
+        QSet<QString> seen;
+        for (const walk::Page& page : walk::registeredPages(true)) {
+            pages.append({QStringLiteral("screen"), page.name, page.role});
+            seen.insert(page.name);
+        }
+        for (const QString& name : builderRows()) {
+            if (!seen.contains(name))
+                pages.append({QStringLiteral("builder"), name, roleOf(name)});
+        }
+        for (const auto& [kind, name, role] : pages) {
+            services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
+            // A page that does not open fails its row here, as in the walks above.
+            if (!start(role)) {
+                QTest::newRow(qPrintable(name + QStringLiteral(": the server did not start")))
+                    << kind << name << role << -1 << QString();
+                continue;
+            }
+            const Opened opened = open(kind, name);
+            if (opened.page) {
+                const QList<QWidget*> inputs = workInputs(opened.page);
+                const QList<QAbstractButton*> openers = boxOpeners(opened.page);
+                for (int i = 0; i < inputs.size() + openers.size(); ++i) {
+                    const QString input = i < inputs.size()
+                                              ? describe(inputs.at(i))
+                                              : QStringLiteral("box of ") + describe(openers.at(i - inputs.size()));
+                    QTest::newRow(qPrintable(QStringLiteral("%1: %2 %3").arg(name).arg(i).arg(input)))
+                        << kind << name << role << i << input;
+                }
+            }
+            cleanup();
+        }
+    }
+
+    // Each input changed as the user changes it, then taken back by hand
+    // (typed and erased, chosen and chosen back, ticked and unticked): the
+    // page holds nothing to lose. Changed for real, back asks; every reload
+    // the page offers (its pulls, F5, its retries) asks too, and staying
+    // keeps the input and reads nothing. Confirming a reload reads the page
+    // anew and leaves it clean: back then leaves at once, as it does after
+    // the input was taken back on a page without a reload.
+    // Before: text typed and erased asked on every form, and a pull or F5
+    // threw the input away without a question.
+    void everyInputAsksOnlyWhileChanged()
+    {
+        using namespace unsavedguard_test;
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, role);
+        QFETCH(int, index);
+        QFETCH(QString, input);
+        services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
+        REQUIRE_STARTED(start(role), "the local school server");
+        QVERIFY(index >= 0);
+        const Opened opened = open(kind, name);
+        QVERIFY2(opened.page, "the page did not open");
+        QPointer<QWidget> page = opened.page;
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+        const QList<QWidget*> inputs = workInputs(page);
+        const QList<QAbstractButton*> openers = boxOpeners(page);
+        QVERIFY(index < inputs.size() + openers.size());
+
+        std::function<QVariant()> current;
+        std::function<void()> wayBack;
+        QSignalSpy writes(&net::writeActivity(), &net::WriteActivity::started);
+        if (index < inputs.size()) {
+            QWidget* field = inputs.at(index);
+            QCOMPARE(describe(field), input);
+            current = [field] { return valueOf(field); };
+            const QVariant before = current();
+            std::function<void()> back = changeWithWayBack(field, page);
+            // A choice sent as it is made (a branch) leaves nothing to lose.
+            if (!writes.isEmpty()) {
+                qInfo().noquote() << input << "is sent as it is chosen";
+                return;
+            }
+            QVERIFY2(UnsavedChangesGuard::changedIn(page), "the change was not counted");
+            if (back) {
+                back();
+                QCOMPARE(current(), before);
+                QVERIFY2(!UnsavedChangesGuard::changedIn(page),
+                         "taken back to what it held, it still counts as a change");
+                // The change for real.
+                wayBack = changeWithWayBack(field, page);
+            } else {
+                qInfo().noquote() << input << "has no way back the user takes";
+            }
+            QVERIFY2(UnsavedChangesGuard::changedIn(page), "the change made again was not counted");
+        } else {
+            current = typeIntoBox(page, openers.at(index - inputs.size()));
+            QVERIFY2(current, "typing into the box was not counted");
+        }
+        const QVariant typed = current();
+        QVERIFY(typed.isValid());
+
+        leave(opened);
+        ConfirmationDialog* question = waitForQuestion();
+        QVERIFY2(question, "back did not ask");
+        question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+        QVERIFY(page && page->isVisible());
+        QCOMPARE(current(), typed);
+
+        const auto reloads = reloadsOf(page);
+        const auto readsNow = [this] { return m_world->server().requests().size(); };
+        for (const auto& [how, reload] : reloads) {
+            hometest::waitUntilQuiet(m_world->server(), 100, kWaitMs);
+            const qsizetype reads = readsNow();
+            reload();
+            question = waitForQuestion();
+            QVERIFY2(question, qPrintable(how + QStringLiteral(" did not ask")));
+            QStringList texts;
+            for (const QLabel* label : question->findChildren<QLabel*>())
+                texts.append(label->text());
+            QVERIFY2(texts.join(QLatin1Char('\n')).contains(QStringLiteral("إعادة تحميل")), qPrintable(how));
+            question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+            QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+            // Staying keeps the input, and nothing was read anew.
+            hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+            QVERIFY2(page && page->isVisible(), qPrintable(how));
+            QCOMPARE(current(), typed);
+            QVERIFY2(UnsavedChangesGuard::changedIn(page), qPrintable(how));
+            QVERIFY2(readsNow() == reads, qPrintable(how + QStringLiteral(" read the page anew under its question")));
+            for (PullToRefresh* pull : page->findChildren<PullToRefresh*>())
+                QVERIFY2(!pull->isRefreshing(), qPrintable(how));
+        }
+        qInfo().noquote() << name << input << "reloads:" << reloads.size();
+
+        if (!reloads.isEmpty()) {
+            // Confirmed, the first reload goes ahead and the page is clean.
+            hometest::waitUntilQuiet(m_world->server(), 100, kWaitMs);
+            const qsizetype reads = readsNow();
+            const auto& [how, reload] = reloads.constFirst();
+            reload();
+            question = waitForQuestion();
+            QVERIFY2(question, qPrintable(how + QStringLiteral(" did not ask")));
+            question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+            QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
+            hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+            if (how.startsWith(QLatin1String("pull")))
+                QVERIFY2(readsNow() > reads, qPrintable(how + QStringLiteral(" read nothing once confirmed")));
+            QVERIFY2(page && !UnsavedChangesGuard::changedIn(page), qPrintable(how));
+        } else if (wayBack) {
+            wayBack();
+            QVERIFY2(!UnsavedChangesGuard::changedIn(page), "taken back to what it held, it still counts as a change");
+        } else {
+            // Nothing to take back by hand: confirming leaves.
+            leave(opened);
+            question = waitForQuestion();
+            QVERIFY(question);
+            question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+            m_world->navigator->finishTransition();
+            QTRY_VERIFY(isLeft(opened));
+            return;
+        }
+        // Nothing to lose: back leaves at once.
+        leave(opened);
+        m_world->navigator->finishTransition();
+        QVERIFY(!leaveQuestion(m_world->window.get()));
+        QTRY_VERIFY2(isLeft(opened), "a page holding nothing to lose did not leave at once");
     }
 
     // A selection ticked by hand is work once it holds two items or more

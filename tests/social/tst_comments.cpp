@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -430,6 +431,10 @@ private slots:
         // A later list read is the barrier for the reads; writes go out on
         // connections of their own and are waited for apart.
         screen->pullToRefresh()->trigger();
+        // The comment typed and not sent goes with the reload: asked first.
+        ConfirmationDialog* question = leavequestion::shown(screen->window());
+        QVERIFY(question);
+        question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
         QTRY_COMPARE(server.requestsTo(comments_test::kShow).size(), 2);
         QTRY_COMPARE(net::writesInFlight(), 0);
         for (const QString& path : {comments_test::kAdd, comments_test::kEdit, comments_test::kReport, comments_test::kLikeAdd, comments_test::kLikeRemove, comments_test::kPush})

@@ -445,7 +445,7 @@ private slots:
         QTest::newRow("status 500") << 500 << QByteArray("{}") << false << "تاكد من الاتصال بالانترنيت";
         // Taken with an answer nobody can read: the post may be deleted.
         QTest::newRow("not json") << 200 << QByteArray("<html>") << false
-                                  << net::unknownText(net::apiAddress(QStringLiteral("API/Post/Post_Delete")));
+                                  << net::unknownText(net::apiAddress(QStringLiteral("API/Post/Post_Delete")), true);
     }
 
     void deleteOutcomes()

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -333,6 +334,10 @@ private slots:
         // A later list read shows that no read went before it; writes go out
         // on connections of their own and are waited for apart.
         screen->pullToRefresh()->trigger();
+        // The reply typed and not sent goes with the reload: asked first.
+        ConfirmationDialog* question = leavequestion::shown(screen->window());
+        QVERIFY(question);
+        question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
         QTRY_COMPARE(hometest::queriesTo(m_world->server(), kShow).size(), 2);
         QTRY_COMPARE(net::writesInFlight(), 0);
         for (const QString& path : {kAdd, kReport, kLikeAdd, kPush})

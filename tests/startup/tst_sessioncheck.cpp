@@ -114,6 +114,14 @@ private slots:
                                                << QStringList{SuccessLine} << QStringList{ForcedLine};
         QTest::newRow("other status") << QByteArray() << Fault{200, R"({"status": "error", "state": "0"})"} << false
                                       << QStringList{} << QStringList{SuccessLine, ForcedLine, ErrorLine};
+        // The session ended at the server: signed out, as every 401 signs out.
+        QTest::newRow("status 401") << QByteArray() << Fault{401, R"({"message": "Unauthorized"})"} << true
+                                    << QStringList{"logout is done"} << QStringList{SuccessLine};
+        // Any 2xx is an answer.
+        QTest::newRow("status 201") << QByteArray() << Fault{201, R"({"status": "success", "state": "0"})"} << false
+                                    << QStringList{SuccessLine, ForcedLine} << QStringList{ErrorLine};
+        QTest::newRow("status 202, logged out") << QByteArray() << Fault{202, R"({"status": "logged_out"})"} << true
+                                                << QStringList{"logout is done"} << QStringList{SuccessLine};
         QTest::newRow("status 500") << QByteArray() << Fault{500, R"({"status": "logged_out"})"} << false
                                     << QStringList{} << QStringList{SuccessLine, ErrorLine};
         Fault broken;

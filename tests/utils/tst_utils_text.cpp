@@ -42,19 +42,20 @@ void TestTextUtils::textMoney_data()
     QTest::newRow("100000") << u"100000"_s << u"100,000"_s;
     QTest::newRow("1234567") << u"1234567"_s << u"1,234,567"_s;
     QTest::newRow("1500000") << u"1500000"_s << u"1,500,000"_s;
-    QTest::newRow("decimals round up") << u"1234.6"_s << u"1,235"_s;
-    QTest::newRow("decimals round down") << u"1234.4"_s << u"1,234"_s;
-    QTest::newRow("half away from zero 0.5") << u"0.5"_s << u"1"_s;
-    QTest::newRow("half away from zero 2.5") << u"2.5"_s << u"3"_s;
+    // Exact, as the receipt prints it: no part of a dinar is rounded away.
+    QTest::newRow("decimals kept") << u"1234.6"_s << u"1,234.6"_s;
+    QTest::newRow("decimals kept below half") << u"1234.4"_s << u"1,234.4"_s;
+    QTest::newRow("a half stays 0.5") << u"0.5"_s << u"0.5"_s;
+    QTest::newRow("a half stays 2.5") << u"2.5"_s << u"2.5"_s;
     QTest::newRow("trailing zero decimals") << u"250000.00"_s << u"250,000"_s;
     QTest::newRow("blanks around") << u" 42 "_s << u"42"_s;
     QTest::newRow("exponent") << u"1e6"_s << u"1,000,000"_s;
     QTest::newRow("negative") << u"-1500"_s << lrm + u"-1,500"_s;
-    QTest::newRow("negative rounded") << u"-999.5"_s << lrm + u"-1,000"_s;
-    QTest::newRow("negative rounding to zero") << u"-0.4"_s << u"0"_s;
+    QTest::newRow("negative with a fraction") << u"-999.5"_s << lrm + u"-999.5"_s;
+    QTest::newRow("negative below one") << u"-0.4"_s << lrm + u"-0.4"_s;
     // Exact: no digit is lost to a binary double.
     QTest::newRow("beyond 64-bit") << u"12345678901234567890123"_s << u"12,345,678,901,234,567,890,123"_s;
-    QTest::newRow("just below half") << u"0.49999999999999999"_s << u"0"_s;
+    QTest::newRow("just below half") << u"0.49999999999999999"_s << u"0.49999999999999999"_s;
 }
 
 void TestTextUtils::textMoney()
@@ -65,7 +66,7 @@ void TestTextUtils::textMoney()
     QCOMPARE(TextMoney(amount, &ok), expected);
     QVERIFY(ok);
     // Western digits only, whatever the locale of the process.
-    static const QRegularExpression western(u"^\u200E?-?[0-9,]+$"_s);
+    static const QRegularExpression western(u"^\u200E?-?[0-9,]+(\\.[0-9]+)?$"_s);
     QVERIFY(western.match(TextMoney(amount)).hasMatch());
 }
 

@@ -502,7 +502,7 @@ public:
         m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), this);
         m_retry->setObjectName(QStringLiteral("attendanceRetry"));
         m_retry->setIconName(QStringLiteral("refresh"));
-        connect(m_retry, &QAbstractButton::clicked, this, [this] {
+        UnsavedChangesGuard::reloadOnPress(m_retry, [this] {
             if (onRetry)
                 onRetry();
         });
@@ -1240,17 +1240,16 @@ void AttendanceScreen::pickDate()
         if (!self || !picked || !picked->isValid())
             return;
         // Another day's sheet replaces the marks shown: marks not saved yet
-        // are asked about first (a save on its way already holds them).
-        // Picking the day shown again reloads it too.
-        UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self);
-        if (guard && !self->isSaving() && guard->hasChanges()) {
-            guard->confirmLeave([self, date = *picked] {
-                if (self)
-                    self->openDate(date);
-            });
+        // are asked about first, as for any reload (a save on its way
+        // already holds them). Picking the day shown again reloads it too.
+        if (self->isSaving()) {
+            self->openDate(*picked);
             return;
         }
-        self->openDate(*picked);
+        UnsavedChangesGuard::confirmReload(self, [self, date = *picked] {
+            if (self)
+                self->openDate(date);
+        });
     });
 }
 

@@ -22,6 +22,14 @@ void showSnack(QWidget* screen, const QString& text, bool success, Scheduler* sc
         bar->setTag(success);
 }
 
+void showNotice(QWidget* screen, const QString& text)
+{
+    // No fill of its own: the standard message colours of the theme.
+    design::showMessageBar(screen, text,
+                           {attendance_snack::kBarName, QStringLiteral("attendanceSnackText"), QColor(), QColor(), 4},
+                           kSnackDurationMs);
+}
+
 QString snackText(const QWidget* screen)
 {
     auto* bar = design::shownMessageBar(screen, attendance_snack::kBarName);

@@ -29,6 +29,10 @@ inline constexpr int kSnackDurationMs = 4000;
 // scheduler times the bar (real time when null).
 void showSnack(QWidget* screen, const QString& text, bool success, Scheduler* scheduler = nullptr);
 
+// The same bar in the standard message colours, neither success nor
+// failure: a change whose outcome is not known.
+void showNotice(QWidget* screen, const QString& text);
+
 // The text of the bar shown on screen now, or a null text.
 QString snackText(const QWidget* screen);
 // Whether the bar shown on screen now is a success bar (false without one).

@@ -2,6 +2,7 @@
 
 #include "Admin/Attendance/ApiService.h"
 #include "Admin/Attendance/CourseFormSheet.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -240,7 +241,7 @@ ListState::ListState(QWidget* parent) : QWidget(parent)
     m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), this);
     m_retry->setObjectName(QStringLiteral("courseListRetry"));
     m_retry->setIconName(QStringLiteral("refresh"));
-    connect(m_retry, &QAbstractButton::clicked, this, &ListState::retryRequested);
+    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { emit retryRequested(); });
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch(2);
     showLoading();

@@ -5,6 +5,7 @@
 #include "Admin/Attendance/CourseReportTab.h"
 #include "Admin/Attendance/StudentReportTab.h"
 #include "Admin/Attendance/TeacherReportTab.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -75,7 +76,7 @@ ReportScreen::ReportScreen(QWidget* parent) : PageFrame(QStringLiteral("التق
     m_retry->setObjectName(QStringLiteral("reportRetryButton"));
     m_retry->setIconName(QStringLiteral("refresh"));
     m_retry->setKeepsCase(true);
-    connect(m_retry, &QAbstractButton::clicked, this, [this] { reload(); });
+    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { reload(); });
     failure->addWidget(m_retry, 0, Qt::AlignHCenter);
     failure->addStretch(1);
     m_states->addWidget(m_failureView);

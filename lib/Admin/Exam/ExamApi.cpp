@@ -28,9 +28,15 @@ QString withCodeQuery(const QString& path, const QString& code)
     return net::apiAddress(path) + QStringLiteral("?code=") + percentEncode(code);
 }
 
-Json errorMap(const QString& reason)
+// A write never sent: the application's own sentence, told as a failure.
+net::AdminAnswer notSent(const QString& url, const QString& why)
 {
-    return Json{{"status", "error"}, {"message", json::toStd(QStringLiteral("فشل الاتصال: ") + reason)}};
+    net::AdminAnswer answer;
+    answer.outcome = net::AnswerOutcome::Failure;
+    answer.message = why;
+    answer.reason = QStringLiteral("not sent");
+    answer.url = url;
+    return answer;
 }
 
 // Runs fail on the next turn of the event loop, as a failed request would
@@ -51,7 +57,7 @@ bool haveSeason(const QString& method, const QString& path)
     return false;
 }
 
-const QString kNoSeason = QStringLiteral("no season code");
+const QString kNoSeason = QStringLiteral("لم يُحدَّد الموسم الدراسي");
 
 // Reads the "data" list of an answer whose "status" is "success", through
 // the shared reader (parsed off the window's thread, a wrong shape failing).
@@ -77,51 +83,15 @@ void readList(const QString& url, const FormBody& form, QObject* context,
     });
 }
 
-// Sent whole with no answer the app can read (none, or a 2xx that is not
-// JSON): the change may be stored.
-bool outcomeUnknown(const net::Reply& reply)
-{
-    return net::readAnswer(reply, net::AnswerRule::DecodeFirstStatusField).outcome == net::AnswerOutcome::Unknown;
-}
-
-// A write's answer: the server's object, else the error map.
-Json writeAnswer(const QString& url, const net::Reply& reply)
-{
-    if (outcomeUnknown(reply)) {
-        net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("no readable answer"));
-        return Json{{"status", "error"}, {"message", json::toStd(net::unknownText(url))}};
-    }
-    if (!reply.answered()) {
-        net::logFailure(QStringLiteral("POST"), url, reply.status, reply.errorString);
-        // Sent whole without an answer: the change may be stored, which is
-        // said in place of a connection failure.
-        if (reply.unknown())
-            return Json{{"status", "error"}, {"message", json::toStd(net::unknownText(url))}};
-        return errorMap(failure_words::userWords(std::nullopt));
-    }
-    const std::optional<Json>& answer = reply.json();
-    if (!answer) {
-        net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not JSON"));
-        return errorMap(failure_words::unreadableText());
-    }
-    if (!answer->is_object()) {
-        net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("not an object"));
-        return errorMap(failure_words::unreadableText());
-    }
-    return *answer;
-}
-
+// Read by the shared answer rule: done, refused, failed or unknown (a 2xx
+// without "status", or no answer after sending whole: it may be stored).
 void post(const QString& url, const FormBody& form, QObject* context, AnswerDone done)
 {
     // Not tied to the page: once it is gone the application tells the outcome.
-    net::postForm(url, form, nullptr,
-                  [url, page = net::WritePage(context), done = std::move(done)](const net::Reply& reply) {
-        const Json answer = writeAnswer(url, reply);
+    net::postFormAnswer(url, form, nullptr, net::AnswerRule::DecodeFirstStatusField,
+                        [url, page = net::WritePage(context), done = std::move(done)](const net::AdminAnswer& answer) {
         if (page.gone()) {
-            net::tellLeftPage(outcomeUnknown(reply)          ? net::WriteEnd::Unknown
-                              : ExamApi::isSuccess(answer) ? net::WriteEnd::Done
-                                                           : net::WriteEnd::Failed,
-                              url);
+            net::tellLeftPage(net::writeEnd(answer), url);
             return;
         }
         done(answer);
@@ -158,20 +128,6 @@ QString ExamApi::degreesText(const QList<exams::MarkEntry>& degrees)
     return text + QLatin1Char(']');
 }
 
-bool ExamApi::isSuccess(const Json& answer)
-{
-    const Json* status = json::member(answer, "status");
-    return status && status->is_string() && status->get<std::string>() == "success";
-}
-
-QString ExamApi::messageOf(const Json& answer)
-{
-    const Json* message = json::member(answer, "message");
-    if (!message || message->is_null())
-        return QString();
-    return json::textOf(*message);
-}
-
 void ExamApi::getExams(std::optional<int> classId, std::optional<int> subject, QObject* context, exams::ExamsDone done,
                        exams::Failed failed)
 {
@@ -200,7 +156,7 @@ void ExamApi::fetchDegrees(const FormBody& form, QObject* context, exams::Degree
     if (!haveSeason(QStringLiteral("POST"), kDegrees)) {
         failLater(context, [done = std::move(done), failed = std::move(failed)] {
             if (failed)
-                failed(QStringLiteral("لم يُحدَّد الموسم الدراسي"));
+                failed(kNoSeason);
             else
                 done({});
         });
@@ -209,7 +165,7 @@ void ExamApi::fetchDegrees(const FormBody& form, QObject* context, exams::Degree
     readList(withCodeQuery(kDegrees, *session().seasonCode), form, context, std::move(done), std::move(failed));
 }
 
-void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done)
+void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done, exams::Failed failed)
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("GET"), kStaff)) {
@@ -221,7 +177,12 @@ void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done)
     // Only the JSON value true counts as success; the text "true" does not.
     request.unwrap = net::wrappedList("success", nullptr, "staff");
     request.cached = false;
-    net::read(context, std::move(request), [done = std::move(done)](net::ReadAnswer& answer) {
+    net::read(context, std::move(request),
+              [done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
+        if (answer.failed() && failed) {
+            failed(answer.failure);
+            return;
+        }
         QList<StaffEntry> staff;
         for (const Json& row : answer.takeRows()) {
             const Json* id = json::member(row, "id");
@@ -241,7 +202,7 @@ void ExamApi::addExam(int classId, const QString& examName, const QString& examT
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("POST"), kAddExam)) {
-        failLater(context, [done = std::move(done)] { done(errorMap(kNoSeason)); });
+        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddExam), kNoSeason)); });
         return;
     }
     // "branch" stays "1": the server may rely on it.
@@ -263,7 +224,7 @@ void ExamApi::editExam(int examId, const QString& examName, const QString& examT
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("POST"), kAddExam)) {
-        failLater(context, [done = std::move(done)] { done(errorMap(kNoSeason)); });
+        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddExam), kNoSeason)); });
         return;
     }
     FormBody form{{QStringLiteral("exam_id"), QString::number(examId)}, {QStringLiteral("exam_name"), examName}};
@@ -284,7 +245,7 @@ void ExamApi::deleteExam(int examId, QObject* context, exams::AnswerDone done)
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("POST"), kAddExam)) {
-        failLater(context, [done = std::move(done)] { done(errorMap(kNoSeason)); });
+        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddExam), kNoSeason)); });
         return;
     }
     postToExam(FormBody{{QStringLiteral("exam_id"), QString::number(examId)},
@@ -298,7 +259,7 @@ void ExamApi::saveDegreesBatch(const QList<exams::MarkEntry>& degrees, int examI
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("POST"), kAddDegree)) {
-        failLater(context, [done = std::move(done)] { done(errorMap(kNoSeason)); });
+        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddDegree), kNoSeason)); });
         return;
     }
     postToDegree(FormBody{{QStringLiteral("exam_id"), QString::number(examId)},

@@ -4,16 +4,18 @@
 // URL-encoded form posts (the staff list is a GET), all with the shared
 // headers; reads go through the shared reader. Reads resolve to an empty list on any failure, or call failed
 // instead when the caller gives it (a caller that writes over what it read
-// must tell an empty answer from none); writes to the
-// server's answer object, or to {"status": "error", "message": "فشل الاتصال: "
-// + the failure in the user's words (failure_words::userWords)}; a write
-// sent whole without an answer carries net::unknownText as
-// its message, since the change may be stored. Nothing is thrown, cached or shared between calls. Callbacks
+// must tell an empty answer from none); writes to the answer read by the
+// shared rule (net::AnswerRule::DecodeFirstStatusField): done, refused with
+// the server's message, failed, or unknown when the change may be stored (a
+// 2xx without its "status", or sent whole without an answer); a write never
+// sent (no season code) fails with its reason in the user's words as its
+// message. Nothing is thrown, cached or shared between calls. Callbacks
 // never run once context is gone; a write then still ends, and its outcome
 // goes to net::tellLeftPage.
 
 #include "Admin/Exam/StudentDegree.h"
 #include "Admin/Exam/StudentExam.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
 
 #include <QList>
@@ -44,7 +46,7 @@ struct MarkEntry {
 using ExamsDone = std::function<void(const QList<StudentExam>& exams)>;
 using DegreesDone = std::function<void(const QList<StudentDegree>& degrees)>;
 using StaffDone = std::function<void(const QList<StaffEntry>& staff)>;
-using AnswerDone = std::function<void(const Json& answer)>;
+using AnswerDone = std::function<void(const net::AdminAnswer& answer)>;
 // What went wrong, in the user's words.
 using Failed = std::function<void(const QString& failure)>;
 
@@ -58,7 +60,8 @@ public:
                          exams::ExamsDone done, exams::Failed failed = {});
     static void getStudentDegreesByExam(int examId, QObject* context, exams::DegreesDone done,
                                         exams::Failed failed = {});
-    static void fetchStaffList(QObject* context, exams::StaffDone done);
+    // Without failed, a failure gives an empty list.
+    static void fetchStaffList(QObject* context, exams::StaffDone done, exams::Failed failed = {});
 
     // Texts are trimmed by the caller. "branch" is always "1" on add.
     static void addExam(int classId, const QString& examName, const QString& examType, int staffId, int subject,
@@ -76,11 +79,6 @@ public:
     static QString realText(double value);
     // The compact JSON text of a batch: [{"stud_id":15,"degree":85.0}].
     static QString degreesText(const QList<exams::MarkEntry>& degrees);
-
-    // Whether a write's answer reports success ("status" is "success").
-    static bool isSuccess(const Json& answer);
-    // A write answer's "message" as text, "" when missing.
-    static QString messageOf(const Json& answer);
 
 private:
     static void fetchDegrees(const FormBody& form, QObject* context, exams::DegreesDone done, exams::Failed failed);

@@ -580,10 +580,10 @@ ExamDegreesScreen::ExamDegreesScreen(const StudentExam& exam, QWidget* parent)
             focused->clearFocus();
     });
     m_stack->addWidget(m_area);
-    m_failure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر تحميل الطلاب أو الدرجات"),
-                                        QStringLiteral("لم تُقرأ الدرجات المحفوظة لهذا الامتحان، فلا يمكن إدخال الدرجات "
-                                                       "الآن. تحقق من الاتصال ثم أعد المحاولة."),
-                                        QStringLiteral("إعادة المحاولة"), [this] { reload(); }, m_stack);
+    m_failure = exam_ui::EmptyState::failure(QStringLiteral("تعذّر تحميل الطلاب أو الدرجات"),
+                                             QStringLiteral("لم تُقرأ الدرجات المحفوظة لهذا الامتحان، فلا يمكن إدخال "
+                                                            "الدرجات الآن. تحقق من الاتصال ثم أعد المحاولة."),
+                                             [this] { reload(); }, m_stack);
     m_failure->setObjectName(QStringLiteral("examDegreesFailure"));
     m_stack->addWidget(m_failure);
     body()->addWidget(m_stack, 1);
@@ -713,6 +713,8 @@ void ExamDegreesScreen::loadStudents()
         if (answer.failed()) {
             // An earlier answer of this load (the cached one) still stands.
             m_rosterFailed = !m_rosterRead;
+            if (m_rosterFailed)
+                m_failure->setLine(answer.failure);
             m_rosterLoading = false;
             endLoadStep();
             return;
@@ -760,7 +762,8 @@ void ExamDegreesScreen::loadDegrees()
     };
     // Marks that could not be read are not shown as none: entry waits for
     // a read that succeeds.
-    auto failed = [this](const QString&) {
+    auto failed = [this](const QString& words) {
+        m_failure->setLine(words);
         m_marksFailed = true;
         m_marksLoading = false;
         endLoadStep();
@@ -962,12 +965,12 @@ void ExamDegreesScreen::saveAll()
     refreshSaveBar();
     // The answer may come at once when the request cannot start; it ends the
     // save like any failure.
-    ExamApi::saveDegreesBatch(entries, m_exam.examId, this, [this, entries, kept](const Json& answer) {
+    ExamApi::saveDegreesBatch(entries, m_exam.examId, this, [this, entries, kept](const net::AdminAnswer& answer) {
         m_saving = false;
         refreshSaveBar();
-        const bool success = ExamApi::isSuccess(answer);
-        if (!success) {
-            exam_ui::showToast(this, ExamApi::messageOf(answer), false);
+        if (!answer.succeeded()) {
+            // Every mark stays on screen for another try.
+            exam_ui::showAnswer(this, answer);
             emit saveFinished(false);
             return;
         }
@@ -979,10 +982,11 @@ void ExamDegreesScreen::saveAll()
         restoreStored(kept);
         if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
             guard->markClean();
+        const QString said = answer.message.value_or(QString());
         if (kept.isEmpty())
-            exam_ui::showToast(this, ExamApi::messageOf(answer), true);
+            exam_ui::showToast(this, said, true);
         else
-            exam_ui::showToast(this, ExamApi::messageOf(answer) + QLatin1Char('\n') + keptText);
+            exam_ui::showToast(this, said + QLatin1Char('\n') + keptText);
         emit saveFinished(true);
     });
 }

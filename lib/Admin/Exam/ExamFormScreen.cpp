@@ -101,10 +101,11 @@ ExamFormScreen::ExamFormScreen(const std::optional<StudentExam>& exam, QWidget* 
     buildSaveBar();
 
     if (m_exam) {
-        m_name->setText(m_exam->examName);
-        m_type->setText(m_exam->examType);
+        // Sent back as read until the user changes them.
+        m_name->setStoredText(m_exam->examName);
+        m_type->setStoredText(m_exam->examType);
         m_fullMark->setText(exam_text::fmt(m_exam->fullDegree));
-        m_year->setText(m_exam->year);
+        m_year->setStoredText(m_exam->year);
     } else {
         m_fullMark->setText(QStringLiteral("100"));
         m_year->setText(appSettings().academicYear);
@@ -249,6 +250,7 @@ QWidget* ExamFormScreen::buildClassSection()
     failedRow->addWidget(errorIcon);
     auto* failedText = plainLabel(QStringLiteral("تعذّر تحميل قائمة الأساتذة"), m_staffFailedBox);
     failedText->setObjectName(QStringLiteral("staffFailedText"));
+    m_staffFailedText = failedText;
     QPalette red = failedText->palette();
     red.setColor(QPalette::WindowText, exam_ui::kDangerRed);
     failedText->setPalette(red);
@@ -363,14 +365,20 @@ void ExamFormScreen::loadStaffList()
     m_staffLoading = true;
     refreshStaffField();
     const quint64 generation = ++m_staffGeneration;
-    ExamApi::fetchStaffList(this, [this, generation](const QList<exams::StaffEntry>& staff) {
+    const auto take = [this, generation](const QList<exams::StaffEntry>& staff, const QString& failure) {
         if (generation != m_staffGeneration)
             return;
         m_staff = staff;
         m_staffLoading = false;
+        // What went wrong, in the reader's words (a 401 ended the session).
+        m_staffFailedText->setText(failure.isEmpty() ? QStringLiteral("تعذّر تحميل قائمة الأساتذة")
+                                                     : QStringLiteral("تعذّر تحميل قائمة الأساتذة: ") + failure);
         refreshStaffField();
         emit staffLoaded();
-    });
+    };
+    ExamApi::fetchStaffList(
+        this, [take](const QList<exams::StaffEntry>& staff) { take(staff, QString()); },
+        [take](const QString& words) { take({}, words); });
 }
 
 void ExamFormScreen::refreshStaffField()
@@ -431,24 +439,25 @@ void ExamFormScreen::save()
 
     const double fullMark = exam_text::parseDegree(m_fullMark->text()).value_or(100.0);
     QPointer<ExamFormScreen> self(this);
-    auto done = [self](const Json& answer) {
+    auto done = [self](const net::AdminAnswer& answer) {
         if (!self)
             return;
         self->m_saving = false;
         self->refreshSaveButton();
-        const bool success = ExamApi::isSuccess(answer);
+        const bool success = answer.succeeded();
         Navigator* navigator = Navigator::of(self);
         // A success closes the form at once: its message stays over the
         // navigator, above the list it returns to.
         QWidget* host = success && navigator ? static_cast<QWidget*>(navigator) : self.data();
-        exam_ui::showToast(host, ExamApi::messageOf(answer), success);
+        exam_ui::showAnswer(host, answer);
         emit self->saveFinished(success);
         if (success && navigator)
             navigator->pop(true);
     };
-    const QString name = m_name->text().trimmed();
-    const QString type = m_type->text().trimmed();
-    const QString year = m_year->text().trimmed();
+    // Typed texts go without their edge blanks; untouched ones as read.
+    const QString name = m_name->sendBackTrimmed();
+    const QString type = m_type->sendBackTrimmed();
+    const QString year = m_year->sendBackTrimmed();
     if (m_exam)
         ExamApi::editExam(m_exam->examId, name, type, fullMark, year, m_classId, m_staffId, m_subjectId, this, done);
     else

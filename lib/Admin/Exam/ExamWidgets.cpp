@@ -2,6 +2,7 @@
 
 #include "Admin/Exam/ExamText.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -176,6 +177,18 @@ void showToast(QWidget* screen, const QString& message, std::optional<bool> succ
                                        exam_widgets::kToastDurationMs);
     if (bar && success)
         bar->setTag(*success);
+}
+
+std::optional<bool> answerStyle(const net::AdminAnswer& answer)
+{
+    if (answer.outcome == net::AnswerOutcome::Unknown)
+        return std::nullopt;
+    return answer.succeeded();
+}
+
+void showAnswer(QWidget* screen, const net::AdminAnswer& answer)
+{
+    showToast(screen, net::answerText(answer, {}, {}), answerStyle(answer));
 }
 
 QString toastText(const QWidget* screen)
@@ -376,6 +389,17 @@ const QColor kEmptyIconGrey(0xBD, 0xBD, 0xBD);
 const QColor kEmptyLineGrey(0x75, 0x75, 0x75);
 } // namespace exam_empty
 
+EmptyState* EmptyState::failure(const QString& title, const QString& line, std::function<void()> reload,
+                                QWidget* parent)
+{
+    // The button is made with an action, then pressed through the guard.
+    auto* state = new EmptyState(QStringLiteral("error_outline"), title, line, QStringLiteral("إعادة المحاولة"), [] {},
+                                 parent);
+    state->button()->setIconName(QStringLiteral("refresh"));
+    UnsavedChangesGuard::reloadOnPress(state->button(), std::move(reload));
+    return state;
+}
+
 EmptyState::EmptyState(const QString& iconName, const QString& title, const QString& line,
                        const QString& buttonLabel, std::function<void()> action, QWidget* parent)
     : QWidget(parent)
@@ -504,8 +528,9 @@ void TypeChip::paintEvent(QPaintEvent*)
     }
     painter.setFont(labelFont());
     // The type's hue, as deep (or as light, in the dark theme) as its text
-    // needs on the tint over the page.
-    painter.setPen(m_selected ? design::readableOn(m_colour, design::over(fill, theme.pageBackground))
+    // needs on the tint over the page and over the card it may lie on.
+    painter.setPen(m_selected ? design::readableOn(design::readableOn(m_colour, design::over(fill, theme.pageBackground)),
+                                                   design::over(fill, design::over(theme.cardColor, theme.pageBackground)))
                               : theme.scheme->onSurface);
     painter.drawText(rect(), Qt::AlignCenter, shownButtonText(text()));
 }

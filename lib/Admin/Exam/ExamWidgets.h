@@ -2,7 +2,10 @@
 // The pieces the exam screens share: their own toast, the filled field look
 // of every text and choice field, the small pill label and the empty state.
 
+#include "Services/Network/AdminAnswer.h"
+
 #include <QAbstractButton>
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -27,6 +30,13 @@ inline const QColor kErrorBorder{0xEF, 0x53, 0x50};
 // false, the standard snack colour when none. The bar is a child of screen
 // named "examToast".
 void showToast(QWidget* screen, const QString& message, std::optional<bool> success = std::nullopt);
+// Tells a write's answer in a toast: the server's message on a success
+// (green) or a refusal (red), the failure in the user's words (red), and an
+// outcome that is not known (the change may have been saved, and where to
+// check) in the standard colour.
+void showAnswer(QWidget* screen, const net::AdminAnswer& answer);
+// The toast's colour for an answer: as showAnswer chooses it.
+std::optional<bool> answerStyle(const net::AdminAnswer& answer);
 // The text of the toast shown on screen now (a null text without one), and
 // its success value.
 QString toastText(const QWidget* screen);
@@ -77,6 +87,11 @@ public:
     // Replaces the line of a state made with one.
     void setLine(const QString& line);
     AppButton* button() const { return m_button; }
+
+    // A list that could not be read, with a retry (the refresh icon) that
+    // reads it anew once the page's guard lets it.
+    static EmptyState* failure(const QString& title, const QString& line, std::function<void()> reload,
+                               QWidget* parent);
 
 private:
     QLabel* m_title = nullptr;

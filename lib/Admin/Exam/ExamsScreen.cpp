@@ -313,9 +313,9 @@ void ExamsScreen::buildBody()
     loadingRow->addWidget(ring, 0, Qt::AlignHCenter);
     column->addWidget(m_loadingBox);
 
-    m_failure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر تحميل الامتحانات"),
-                                        QStringLiteral("لم تُقرأ امتحانات الموسم. تحقق من الاتصال ثم أعد المحاولة."),
-                                        QStringLiteral("إعادة المحاولة"), [this] { reload(); }, page);
+    m_failure = exam_ui::EmptyState::failure(QStringLiteral("تعذّر تحميل الامتحانات"),
+                                             QStringLiteral("لم تُقرأ امتحانات الموسم. تحقق من الاتصال ثم أعد المحاولة."),
+                                             [this] { reload(); }, page);
     m_failure->setObjectName(QStringLiteral("examsFailureState"));
     column->addWidget(m_failure);
 
@@ -443,7 +443,11 @@ void ExamsScreen::reload()
     };
     ExamApi::getExams(
         std::nullopt, std::nullopt, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
-        [apply](const QString&) { apply(std::nullopt); });
+        [this, apply](const QString& words) {
+            // What went wrong, in the reader's words (a 401 ended the session).
+            m_failure->setLine(words);
+            apply(std::nullopt);
+        });
 }
 
 void ExamsScreen::refreshChips()
@@ -597,11 +601,11 @@ OverlayDialog* ExamsScreen::deleteExam(const StudentExam& exam)
     connect(dialog, &OverlayDialog::finished, this, [self, examId](int result) {
         if (!self || result != OverlayDialog::Accepted)
             return;
-        ExamApi::deleteExam(examId, self, [self](const Json& answer) {
+        ExamApi::deleteExam(examId, self, [self](const net::AdminAnswer& answer) {
             if (!self)
                 return;
-            const bool success = ExamApi::isSuccess(answer);
-            exam_ui::showToast(self, ExamApi::messageOf(answer), success);
+            const bool success = answer.succeeded();
+            exam_ui::showAnswer(self, answer);
             if (success)
                 self->reload();
             emit self->deleteFinished(success);

@@ -30,6 +30,7 @@
 #include "utils/lookup_lists.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
@@ -314,6 +315,19 @@ public:
     }
     QCheckBox* checkBox() const { return m_check; }
 
+    // A tick changes the card in place: the list keeps its cards, its
+    // scroll position and the focus (a rebuild moved the focus along every
+    // card it hid, scrolling the list to its end).
+    void setTicked(bool ticked)
+    {
+        if (ticked == m_ticked)
+            return;
+        m_ticked = ticked;
+        setProperty("ticked", ticked);
+        m_check->setChecked(ticked);
+        update();
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -540,10 +554,10 @@ void examDegreeReport::buildSelectionStage(QWidget* page)
     m_selectionStates->addWidget(noExams);
 
     // A list that could not be read is not "no exams yet".
-    m_examsFailure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر تحميل الامتحانات"),
-                                             QStringLiteral("لم تُقرأ امتحانات هذا الاختيار. تحقق من الاتصال ثم أعد المحاولة."),
-                                             QStringLiteral("إعادة المحاولة"), [this] { loadExams(); },
-                                             m_selectionStates);
+    m_examsFailure = exam_ui::EmptyState::failure(
+        QStringLiteral("تعذّر تحميل الامتحانات"),
+        QStringLiteral("لم تُقرأ امتحانات هذا الاختيار. تحقق من الاتصال ثم أعد المحاولة."), [this] { loadExams(); },
+        m_selectionStates);
     m_examsFailure->setObjectName(QStringLiteral("examsFailureState"));
 
     auto* content = new QWidget(m_selectionStates);
@@ -774,7 +788,11 @@ void examDegreeReport::loadExams()
     };
     ExamApi::getExams(
         m_classFilter, m_subjectFilter, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
-        [apply](const QString&) { apply(std::nullopt); });
+        [this, apply](const QString& words) {
+            // What went wrong, in the reader's words (a 401 ended the session).
+            m_examsFailure->setLine(words);
+            apply(std::nullopt);
+        });
 }
 
 void examDegreeReport::setClassFilter(std::optional<int> classId)
@@ -809,7 +827,7 @@ void examDegreeReport::toggleExam(int examId)
     else
         m_ticked.append(examId);
     noteSelection(before);
-    refreshSelection();
+    refreshTicks();
     refreshAppBar();
 }
 
@@ -820,7 +838,7 @@ void examDegreeReport::clearSelection()
     // Cleared on purpose: nothing is left to ask about.
     if (before > 0)
         noteSelection(before);
-    refreshSelection();
+    refreshTicks();
     refreshAppBar();
 }
 
@@ -1058,6 +1076,20 @@ void examDegreeReport::refreshSelection()
     refreshBuildButton();
 }
 
+void examDegreeReport::refreshTicks()
+{
+    using namespace exam_degree_report;
+    // The focus leaves the row of ticked exams before it is rebuilt: a
+    // hidden focus moves on to the next widget, which may lie anywhere in
+    // the list.
+    if (m_selectedRow->isAncestorOf(QApplication::focusWidget()))
+        m_examScroll->setFocus(Qt::OtherFocusReason);
+    refreshSelectedBar();
+    for (QWidget* card : m_examList->findChildren<QWidget*>(QStringLiteral("reportExamCard"), Qt::FindDirectChildrenOnly))
+        static_cast<ExamCard*>(card)->setTicked(m_ticked.contains(card->property("examId").toInt()));
+    refreshBuildButton();
+}
+
 void examDegreeReport::refreshChipRow()
 {
     using namespace exam_degree_report;
@@ -1139,7 +1171,7 @@ void examDegreeReport::refreshExamList()
     for (const StudentExam& exam : shown) {
         const int id = exam.examId;
         list->addWidget(new ExamCard(exam, m_ticked.contains(id), [this, id] {
-            // The card goes with the rebuild: toggle once the click is over.
+            // The card may go with a rebuild: toggle once the click is over.
             QMetaObject::invokeMethod(this, [this, id] { toggleExam(id); }, Qt::QueuedConnection);
         }, m_examList));
     }

@@ -120,6 +120,9 @@ private:
     void noteSelection(qsizetype before);
     void refreshChipRow();
     void refreshSelectedBar();
+    // The ticks shown after one changed: the cards, the ticked row and the
+    // build button; the list itself stays.
+    void refreshTicks();
     void refreshExamList();
     void refreshBuildButton();
     void refreshReport();

@@ -2,6 +2,7 @@
 
 #include "Admin/Admin_Page.h"
 #include "Admin/Pay/QRScannerScreen.h"
+#include "Model/Payment.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Network/FormBody.h"
@@ -237,8 +238,12 @@ void PayCheck::qr_check(const QString& text, Origin origin)
     net::ReadRequest request;
     request.url = net::apiAddress(kCheckPath);
     request.form = form;
-    // null is the server's "no such payment", as an empty list is.
-    request.unwrap = [](Json&& answer) { return net::keepRows(answer.is_null() ? Json::array() : std::move(answer)); };
+    // null is the server's "no such payment", as an empty list is. A row
+    // without its number or with an amount that does not read is no payment
+    // to show: the answer is a failure, never "no such payment".
+    request.unwrap = [](Json&& answer) {
+        return pay::paymentRows(answer.is_null() ? Json::array() : std::move(answer));
+    };
     net::read(this, std::move(request), [this, origin](net::ReadAnswer& answer) {
         if (answer.rows()) {
             openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"),
@@ -246,17 +251,16 @@ void PayCheck::qr_check(const QString& text, Origin origin)
         } else if (answer.empty()) {
             // No payment of that number.
             showMessage(unknownText(), this);
-        } else if (answer.reason == QLatin1String("not JSON")) {
+        } else if (answer.problem == net::ReadProblem::NotJson) {
             // A broken answer reads as an unreadable code on the picture
             // path; the camera path has already closed and says nothing.
             if (origin == Origin::Picture)
                 showMessage(noCodeText(), this);
-        } else if (answer.reason == QLatin1String("wrong shape")) {
-            // An answer that is not a list of payments is a failure, never
-            // "no such payment".
-            showMessage(answer.failure, this);
         } else {
-            showMessage(connectionText(), this);
+            // In the reader's words: an answer that is not a list of
+            // payments is a failure, never "no such payment"; a 401 ended the
+            // session.
+            showMessage(answer.failure, this);
         }
         finish();
     });

@@ -45,11 +45,11 @@ QString currency() { return QStringLiteral(" د.ع"); }
 QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
 // Pairs and percentages read left to right ("0 / 3", "47.0%").
 QString ltr(const QString& text) { return bidi::isolateLtr(text); }
-// The amount rounded half away from zero and grouped; "غير مقروء" for one
+// The amount as the receipt prints it (exact, grouped); "غير مقروء" for one
 // the server sent unreadable.
 QString money(const pay::Money& amount, bool read = true)
 {
-    return read ? amount.groupedText() : pay_dashboard::unreadableText();
+    return read ? pay_dashboard::moneyText(amount) : pay_dashboard::unreadableText();
 }
 QString withCurrency(const QString& amount, bool read) { return read ? amount + currency() : amount; }
 
@@ -404,7 +404,6 @@ void PayDashboard::load()
     showState();
     net::ReadRequest request;
     request.url = net::apiAddress(path()) + percentEncode(session().seasonCodeText());
-    request.unwrap = net::keepRows;
     net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
         if (answer.failed()) {
             // The stored figures came and the fresh read failed, or figures
@@ -414,7 +413,7 @@ void PayDashboard::load()
             m_stale = m_answered || answer.stale;
             if (!m_stale) {
                 m_loading = false;
-                m_failure = answer.status == 200 ? notListText() : failedText();
+                m_failure = answer.failure;
             }
             if (!answer.stale) {
                 m_loading = false;

@@ -97,16 +97,12 @@ bool isFullyPaid(const Json& value)
 
 pay::Money difference(const pay::Money& a, const pay::Money& b)
 {
-    if (b.isZero())
-        return a;
-    const QString text = b.plainText();
-    const QString negated = text.startsWith(u'-') ? text.mid(1) : QLatin1Char('-') + text;
-    return a + pay::Money::parse(negated).value_or(pay::Money());
+    return a + -b;
 }
 
 QString moneyText(const pay::Money& amount)
 {
-    return amount.groupedText();
+    return amount.exactGroupedText();
 }
 
 pay::Money ClassCard::remaining() const

@@ -104,7 +104,7 @@ ClassCard readClass(const Json& record);
 std::optional<QList<ClassCard>> readAnswer(const Json& answer);
 Totals totalsOf(const QList<ClassCard>& cards);
 
-// The amount as shown: rounded half away from zero, grouped by TextMoney.
+// The amount as shown: exact and grouped, as the receipt prints it.
 QString moneyText(const pay::Money& amount);
 // R − P as exact decimals.
 pay::Money difference(const pay::Money& a, const pay::Money& b);

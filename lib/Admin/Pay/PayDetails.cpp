@@ -13,6 +13,7 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
+#include "UI/Design/LongTextView.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -56,21 +57,6 @@ const QColor kTealAccent(0x64, 0xFF, 0xDA);
 const QColor kPinkAccent(0xFF, 0x40, 0x81);
 const QColor kRedAccent(0xFF, 0x52, 0x52);
 
-// -amount, exactly.
-pay::Money negated(const pay::Money& amount)
-{
-    QString text = amount.plainText();
-    text = text.startsWith(u'-') ? text.mid(1) : u'-' + text;
-    return pay::Money::parse(text).value_or(pay::Money());
-}
-
-// Every figure of one payment is shown exact, as its receipt prints it and
-// as its amount in words reads.
-QString moneyText(const pay::Money& amount)
-{
-    return amount.exactGroupedText();
-}
-
 // An amount kept left to right as one unit (its sign stays on its left),
 // then the blanks and the currency in the line's own direction.
 QString withCurrency(const QString& amount, const QString& blanks, const QString& currency)
@@ -105,7 +91,8 @@ QWidget* insetDivider(QWidget* parent)
 
 } // namespace pay_details_screen
 
-PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payment(std::move(payment))
+PayDetails::PayDetails(Json payment, QWidget* parent)
+    : QWidget(parent), m_record(pay::Payment::of(std::make_shared<const Json>(std::move(payment))))
 {
     using namespace pay_details_screen;
     setObjectName(QStringLiteral("PayDetails"));
@@ -127,8 +114,7 @@ PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payme
     m_delete->setIconName(QStringLiteral("delete"));
     m_delete->setAccent(kPinkAccent);
     connect(m_delete, &QPushButton::clicked, this, [this] {
-        PayDelete(pay::textOf(m_payment, "student") + QStringLiteral(" - ") + pay::textOf(m_payment, "title"),
-                  pay::payId(m_payment));
+        PayDelete(m_record.student + QStringLiteral(" - ") + m_record.className, m_record.id);
     });
     m_frame->addAction(m_delete);
 
@@ -137,31 +123,29 @@ PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payme
     QWidget* holder = form.form;
     QVBoxLayout* column = form.column;
 
-    const Json& row = m_payment;
+    const pay::Payment& record = m_record;
+    const Json& row = record.row();
     // A currency, fee type, date, year or method is a few words: more of one
     // is shown cut short, as the page lays out every line wrapped (the
     // currency four times) and a long one would hold the window.
     constexpr qsizetype kShortField = 200;
-    const auto shortText = [&row](const char* key) {
-        return shownText(pay::shownTextOf(row, key, kShortField), kShortField);
-    };
-    const QString currency = shortText("currency");
-    const QString label = pay::feeLabel(shortText("payment_type"));
-    const QString date = shortText("date");
-    const std::optional<QString> day = dateText(date);
-    const std::optional<QString> clock = timeText(date);
+    const auto shortText = [](const QString& text) { return shownText(text, kShortField); };
+    const QString currency = shortText(record.currency);
+    const QString label = pay::feeLabel(shortText(record.feeType));
+    const QString date = shortText(record.date);
+    const std::optional<QString> day = record.dayText();
+    const std::optional<QString> clock = record.clockText();
 
-    // Cost and paid: absent counts as 0; a value that is no number is shown
-    // as received, and then no remainder can be worked out.
-    const std::optional<pay::Money> cost = parseToDouble(row, "cost");
-    const std::optional<pay::Money> paid = parseToDouble(row, "total_paid_by_student");
-    const QString costText = cost ? moneyText(*cost) : shortText("cost");
-    const QString money = shortText("money");
-    const std::optional<pay::Money> amount = pay::Money::parse(money);
-    const bool moneyOk = amount.has_value();
-    const QString moneyShown = amount ? moneyText(*amount) : QString();
-    const QString paidText = paid ? moneyText(*paid) : shortText("total_paid_by_student");
-    const QString remainingText = cost && paid ? moneyText(*cost + negated(*paid)) : QStringLiteral("—");
+    // Every figure as the receipt prints it; one that does not read is shown
+    // as stored, one the row lacks as "—" (and then no remainder either).
+    const auto figure = [&shortText](const std::optional<pay::Money>& amount, const std::optional<QString>& stored) {
+        return amount ? amount->exactGroupedText() : stored ? shortText(*stored) : pay::absentText();
+    };
+    const std::optional<pay::Money>& amount = record.amount;
+    const QString costText = figure(record.cost, record.costStored);
+    const QString paidText = figure(record.paid, record.paidStored);
+    const std::optional<pay::Money> remaining = record.remaining();
+    const QString remainingText = remaining ? figure(remaining, std::nullopt) : pay::absentText();
     const QString twoBlanks = QStringLiteral("  ");
     // A note stored as the text "null" is none, as pay::noteOf reads it.
     std::optional<QString> note;
@@ -172,16 +156,16 @@ PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payme
     }
 
     const QStringList texts{
-        QStringLiteral("رقم الدفع: ") + bidi::isolateLtr(pay::payId(row)),
+        QStringLiteral("رقم الدفع: ") + bidi::isolateLtr(record.id),
         QStringLiteral("الطالب: ") + bidi::isolate(pay::shownTextOf(row, "student", kShownTextLimit)),
         QStringLiteral("الصف: ") + bidi::isolate(pay::shownTextOf(row, "title", kShownTextLimit)),
         QStringLiteral("تصنيف الدفعة: ") + label,
-        QStringLiteral("السنة: ") + bidi::isolateLtr(shortText("year")),
-        QStringLiteral("المبلغ: ") + (moneyOk ? withCurrency(moneyShown, QStringLiteral(" "), currency)
-                                               : bidi::isolate(money)),
+        QStringLiteral("السنة: ") + bidi::isolateLtr(shortText(record.year)),
+        QStringLiteral("المبلغ: ") + (amount ? withCurrency(figure(amount, std::nullopt), QStringLiteral(" "), currency)
+                                              : bidi::isolate(figure(std::nullopt, record.amountStored))),
         QStringLiteral("المبلغ كتابتاً: ") + (amount ? pay::amountInWords(*amount) : QString()),
         QStringLiteral("طريقة الدفع: ")
-            + bidi::isolate(shortText("payment_method")),
+            + bidi::isolate(shortText(record.method)),
         QStringLiteral("التاريخ: ") + bidi::isolateLtr(day.value_or(date)),
         QStringLiteral("الوقت: ") + bidi::isolateLtr(clock.value_or(QString())),
         QStringLiteral("المبلغ الكلي المطلوب (") + label + QStringLiteral("): ")
@@ -202,6 +186,7 @@ PayDetails::PayDetails(Json payment, QWidget* parent) : QWidget(parent), m_payme
         if (i == 9)
             column->addWidget(insetDivider(holder));
     }
+    long_text::addWholeTextButton(column, QStringLiteral("الملاحظة"), pay::noteOf(row).value_or(QString()), kShownTextLimit);
     column->addWidget(insetDivider(holder));
 
     m_print = new AppButton(AppButton::Filled, printText(), holder);
@@ -222,32 +207,6 @@ PayDetails::~PayDetails()
         m_sheet->dismiss();
 }
 
-std::optional<pay::Money> PayDetails::parseToDouble(const Json& row, const char* key)
-{
-    const std::optional<QString> text = pay::valueText(row, key);
-    if (!text)
-        return pay::Money();
-    return pay::Money::parse(*text);
-}
-
-std::optional<QString> PayDetails::dateText(const QString& date)
-{
-    const std::optional<QDateTime> time = pay::paymentTime(date);
-    if (!time)
-        return std::nullopt;
-    const QDate day = time->date();
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-std::optional<QString> PayDetails::timeText(const QString& date)
-{
-    const std::optional<QDateTime> time = pay::paymentTime(date);
-    if (!time)
-        return std::nullopt;
-    const QTime clock = time->time();
-    return clock.toString(QStringLiteral("HH:mm:ss"));
-}
-
 QString PayDetails::lineText(int n) const
 {
     if (n < 1 || n > m_lines.size())
@@ -259,11 +218,11 @@ void PayDetails::openEdit()
 {
     if (m_openingEdit || !Navigator::of(this))
         return;
-    const QString id = pay::payId(m_payment);
+    const QString id = m_record.id;
     QPointer<PayDetails> self(this);
-    // The row is shared, not copied, on its way to the form: every stored
-    // text of a payment may run to megabytes.
-    auto open = [self](std::shared_ptr<const Json> payment) {
+    // The record's row is shared, not copied, on its way to the form: every
+    // stored text of a payment may run to megabytes.
+    auto open = [self](const pay::Payment& payment) {
         Navigator* navigator = self ? Navigator::of(self) : nullptr;
         if (!navigator)
             return;
@@ -276,14 +235,15 @@ void PayDetails::openEdit()
     };
     if (id.isEmpty()) {
         // Nothing to read it again by; the form cannot save such a row either.
-        open(std::make_shared<const Json>(m_payment));
+        open(m_record);
         return;
     }
     // The list's copy may be stale: the form re-sends every field, and would
     // undo a change made elsewhere since the list was read.
     m_openingEdit = true;
     m_edit->setEnabled(false);
-    pay::readCurrentRows({id}, this, [self, id, open](std::optional<QList<Json>> rows, const QString& failure) {
+    pay::readCurrentRows({id}, this, [self, id, open](const std::optional<QList<pay::Payment>>& rows,
+                                                      const QString& failure) {
         if (!self)
             return;
         self->m_openingEdit = false;
@@ -292,13 +252,13 @@ void PayDetails::openEdit()
             showMessage(failure, self);
             return;
         }
-        const auto current = std::find_if(rows->begin(), rows->end(),
-                                          [&id](const Json& row) { return pay::payId(row) == id; });
-        if (current == rows->end()) {
+        const auto current = std::find_if(rows->cbegin(), rows->cend(),
+                                          [&id](const pay::Payment& row) { return row.id == id; });
+        if (current == rows->cend()) {
             showMessage(editGoneText(), self);
             return;
         }
-        open(std::make_shared<const Json>(std::move(*current)));
+        open(*current);
     });
 }
 
@@ -352,16 +312,16 @@ void PayDetails::_generatePdf()
     // deleted since: the receipt holds what the server holds now.
     if (m_printing)
         return;
-    const QString id = pay::payId(m_payment);
+    const QString id = m_record.id;
     if (id.isEmpty()) {
-        pay::printSingleReceipt(this, m_payment);
+        pay::printSingleReceipt(this, m_record);
         return;
     }
     m_printing = true;
     if (m_print)
         m_print->setEnabled(false);
     QPointer<PayDetails> self(this);
-    pay::readCurrentRows({id}, this, [self, id](const std::optional<QList<Json>>& rows, const QString& failure) {
+    pay::readCurrentRows({id}, this, [self, id](const std::optional<QList<pay::Payment>>& rows, const QString& failure) {
         if (!self)
             return;
         self->m_printing = false;
@@ -372,12 +332,13 @@ void PayDetails::_generatePdf()
             return;
         }
         const auto current = std::find_if(rows->cbegin(), rows->cend(),
-                                          [&id](const Json& row) { return pay::payId(row) == id; });
+                                          [&id](const pay::Payment& row) { return row.id == id; });
         if (current == rows->cend()) {
             showMessage(goneText(), self);
             return;
         }
-        if (pay::printSingleReceipt(self, *current) && pay_details_screen::differs(*current, self->m_payment))
+        if (pay::printSingleReceipt(self, *current)
+            && pay_details_screen::differs(current->row(), self->m_record.row()))
             showMessage(changedText(), self);
     });
 }

@@ -4,11 +4,14 @@
 // the payment is edited (the details close after a save) or deleted after a
 // confirmation sheet; a button prints its single receipt.
 //
-// Amounts are exact decimals; a money, cost, paid total or date that does not
-// parse is shown as received rather than as a number it is not.
+// The row is read once into its record (pay::Payment). Amounts are shown as
+// the receipt prints them; a money, cost, paid total or date that does not
+// parse is shown as received rather than as a number it is not, and a cost
+// or paid total the row lacks shows "—", never 0.
 
 #include "Admin/AdminSheet.h"
 #include "Admin/Pay/PaymentItem.h"
+#include "Model/Payment.h"
 #include "Services/Network/Json.h"
 
 #include <QList>
@@ -43,15 +46,8 @@ public:
     explicit PayDetails(Json payment, QWidget* parent = nullptr);
     ~PayDetails() override;
 
-    // A value as a decimal amount: absent or null → 0, a number or a numeric
-    // text → its value; none for anything else (shown as received).
-    static std::optional<pay::Money> parseToDouble(const Json& row, const char* key);
-    // "date" as year-month-day and hour:minute:second, each without leading
-    // zeros ("2026-3-5", "14:7:0"); none when it does not parse.
-    static std::optional<QString> dateText(const QString& date);
-    static std::optional<QString> timeText(const QString& date);
-
-    const Json& payment() const { return m_payment; }
+    const Json& payment() const { return m_record.row(); }
+    const pay::Payment& record() const { return m_record; }
     bool isBusy() const { return m_busy; }
     // Line n (1..14) as shown.
     QString lineText(int n) const;
@@ -80,7 +76,8 @@ private:
     void setBusy(bool busy);
     void closeSelf();
 
-    Json m_payment;
+    // The row as handed over, read once into its record.
+    pay::Payment m_record;
     PageFrame* m_frame = nullptr;
     AppButton* m_edit = nullptr;
     AppButton* m_delete = nullptr;

@@ -40,7 +40,7 @@ QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x20
 
 // ownStudent: the row names its student and class, when the rows are not
 // known to be one student's.
-QWidget* rowCard(const Json& row, bool ownStudent, QWidget* parent)
+QWidget* rowCard(const pay::Payment& row, bool ownStudent, QWidget* parent)
 {
     const DesignTokens& tokens = AppScope::themeOf(parent).tokens;
     auto* card = new Card(parent);
@@ -50,16 +50,16 @@ QWidget* rowCard(const Json& row, bool ownStudent, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(tokens.spaceXs);
     if (ownStudent) {
-        texts->addWidget(styledLabel(PayDetailsMultiple::studentPrefix() + pay::textOf(row, "student"),
+        texts->addWidget(styledLabel(PayDetailsMultiple::studentPrefix() + row.student,
                                      QStringLiteral("combinedRowStudent"), tokens.textLabel, QFont::Bold, card));
-        texts->addWidget(styledLabel(PayDetailsMultiple::classPrefix() + pay::textOf(row, "title"),
+        texts->addWidget(styledLabel(PayDetailsMultiple::classPrefix() + row.className,
                                      QStringLiteral("combinedRowClass"), tokens.textBody, QFont::Normal, card));
     }
-    texts->addWidget(styledLabel(pay::feeLabelOf(row), QStringLiteral("combinedRowFee"), tokens.textLabel, QFont::Bold, card));
-    texts->addWidget(styledLabel(PayDetailsMultiple::receiptPrefix() + isolated(pay::payId(row)),
+    texts->addWidget(styledLabel(row.feeLabel(), QStringLiteral("combinedRowFee"), tokens.textLabel, QFont::Bold, card));
+    texts->addWidget(styledLabel(PayDetailsMultiple::receiptPrefix() + isolated(row.id),
                                  QStringLiteral("combinedRowReceipt"), tokens.textBody, QFont::Normal, card));
     line->addLayout(texts, 1);
-    line->addWidget(styledLabel(isolated(pay::exactAmountText(row)), QStringLiteral("combinedRowAmount"), tokens.textLabel,
+    line->addWidget(styledLabel(isolated(row.amountText()), QStringLiteral("combinedRowAmount"), tokens.textLabel,
                                 QFont::Bold, card));
     return card;
 }
@@ -68,7 +68,7 @@ QWidget* rowCard(const Json& row, bool ownStudent, QWidget* parent)
 // number the server sent twice counts once, one nobody ticked not at all),
 // and the ticked numbers no row came back for.
 struct Matched {
-    QList<Json> rows;
+    QList<pay::Payment> rows;
     QStringList missing;
 };
 // A receipt number as the server compares it: blanks dropped, a whole
@@ -84,7 +84,7 @@ QString idKey(const QString& id)
     return key;
 }
 
-Matched matchTicked(const QStringList& ticked, const QList<Json>& read)
+Matched matchTicked(const QStringList& ticked, const QList<pay::Payment>& read)
 {
     QStringList wanted;
     for (const QString& id : ticked) {
@@ -96,8 +96,8 @@ Matched matchTicked(const QStringList& ticked, const QList<Json>& read)
         wantedKeys << idKey(id);
     Matched matched;
     QStringList found;
-    for (const Json& row : read) {
-        const QString key = idKey(pay::payId(row));
+    for (const pay::Payment& row : read) {
+        const QString key = idKey(row.id);
         if (!wantedKeys.contains(key) || found.contains(key))
             continue;
         found << key;
@@ -111,11 +111,11 @@ Matched matchTicked(const QStringList& ticked, const QList<Json>& read)
 }
 
 // The class of every row when they all have the same.
-std::optional<QString> sharedClass(const QList<Json>& rows)
+std::optional<QString> sharedClass(const QList<pay::Payment>& rows)
 {
-    const QString title = pay::textOf(rows.constFirst(), "title");
-    for (const Json& row : rows) {
-        if (pay::textOf(row, "title") != title)
+    const QString& title = rows.constFirst().className;
+    for (const pay::Payment& row : rows) {
+        if (row.className != title)
             return std::nullopt;
     }
     return title;
@@ -188,20 +188,22 @@ void pay::readCurrentRows(const QStringList& payIds, QObject* context, CurrentRo
     request.form = FormBody{{QStringLiteral("payIds"), PayDetailsMultiple::joinedIds(payIds)},
                             {QStringLiteral("code"), session().seasonCodeText()}};
     // Anything but a list of payments (an object, a list holding other
-    // values) is a failure: never read as "this payment is gone".
+    // values, a row without its number or with an amount that does not
+    // read) is a failure: never read as "this payment is gone".
+    request.unwrap = pay::paymentRows;
     net::read(context, std::move(request), [done = std::move(done)](net::ReadAnswer& answer) {
         if (answer.failed())
             done(std::nullopt, answer.failure);
         else
-            done(answer.takeRows(), QString());
+            done(pay::paymentsOf(answer.takeRows()), QString());
     });
 }
 
 void PayDetailsMultiple::_loadPayments()
 {
-    pay::readCurrentRows(m_payIds, this, [this](const std::optional<QList<Json>>& rows, const QString& failure) {
+    pay::readCurrentRows(m_payIds, this, [this](const std::optional<QList<pay::Payment>>& rows, const QString& failure) {
         const pay_combined_screen::Matched matched =
-            pay_combined_screen::matchTicked(m_payIds, rows.value_or(QList<Json>()));
+            pay_combined_screen::matchTicked(m_payIds, rows.value_or(QList<pay::Payment>()));
         m_rows = matched.rows;
         // A list read whole that lacks a ticked payment: it was deleted since.
         m_missingIds = rows ? matched.missing : QStringList();
@@ -229,7 +231,7 @@ QString PayDetailsMultiple::missingText(const QStringList& payIds)
 
 bool PayDetailsMultiple::canCombine() const
 {
-    return !m_rows.isEmpty() && m_missingIds.isEmpty() && !pay::combinedRefusal(m_rows, m_studentId);
+    return !m_rows.isEmpty() && m_missingIds.isEmpty() && !pay::combinedRefusal(rows(), m_studentId);
 }
 
 QString PayDetailsMultiple::refusalText() const
@@ -238,7 +240,7 @@ QString PayDetailsMultiple::refusalText() const
     if (!m_missingIds.isEmpty())
         why << missingText(m_missingIds);
     if (!m_rows.isEmpty()) {
-        if (const std::optional<QString> refusal = pay::combinedRefusal(m_rows, m_studentId))
+        if (const std::optional<QString> refusal = pay::combinedRefusal(rows(), m_studentId))
             why << *refusal;
     }
     return why.join(QLatin1Char('\n'));
@@ -248,16 +250,16 @@ QString PayDetailsMultiple::totalText() const
 {
     if (!canCombine())
         return {};
-    QStringList amounts;
-    for (const Json& row : m_rows)
-        amounts.append(pay::textOf(row, "money"));
-    return pay::sumOf(amounts).exactGroupedText() + QLatin1Char(' ') + pay::textOf(m_rows.first(), "currency");
+    pay::Money total;
+    for (const pay::Payment& row : m_rows)
+        total += row.amount.value_or(pay::Money());
+    return pay::moneyText(total, m_rows.first().currency);
 }
 
 void PayDetailsMultiple::_generatePdf()
 {
     if (canCombine())
-        pay::printCombinedReceipt(this, m_rows, m_studentId);
+        pay::printCombinedPayments(this, m_rows, m_studentId);
 }
 
 void PayDetailsMultiple::rebuild()
@@ -290,8 +292,8 @@ void PayDetailsMultiple::rebuild()
     // Refused rows may be two students: no heading names one of them for all.
     const bool combined = canCombine();
     if (combined) {
-        const Json& first = m_rows.first();
-        m_column->addWidget(styledLabel(studentPrefix() + pay::textOf(first, "student"),
+        const pay::Payment& first = m_rows.first();
+        m_column->addWidget(styledLabel(studentPrefix() + first.student,
                                         QStringLiteral("combinedStudent"), tokens.textTitle, QFont::Bold, holder));
         m_column->addSpacing(tokens.spaceS);
         if (const std::optional<QString> className = sharedClass(m_rows)) {
@@ -300,7 +302,7 @@ void PayDetailsMultiple::rebuild()
         }
         m_column->addWidget(admin_cards::themeDivider(holder, QStringLiteral("combinedDivider")));
     }
-    for (const Json& row : std::as_const(m_rows))
+    for (const pay::Payment& row : std::as_const(m_rows))
         m_column->addWidget(rowCard(row, !combined || !sharedClass(m_rows), holder));
     m_column->addWidget(admin_cards::themeDivider(holder, QStringLiteral("combinedDivider")));
     if (combined) {

@@ -6,6 +6,7 @@
 // or a receipt, each under its own student and class, under why: one receipt
 // cannot honestly sum them.
 
+#include "Model/Payment.h"
 #include "Services/Network/Json.h"
 
 #include <QList>
@@ -24,10 +25,12 @@ class StateView;
 
 namespace pay {
 // Reads the payments of payIds as the server holds them now. done gets the
-// rows (those the server still has), or no rows and the text to tell when the
-// read failed; it never runs once context is gone. The rows are handed over,
-// so a caller may move a long row on rather than copy it.
-using CurrentRowsDone = std::function<void(std::optional<QList<Json>> rows, const QString& failure)>;
+// payments (those the server still has), or none and the text to tell when
+// the read failed: an answer that is not a list of payments, each with its
+// number and an amount that reads, is a failure, never a payment "gone". It
+// never runs once context is gone. The records share their rows, so a long
+// row is never copied on its way to a screen.
+using CurrentRowsDone = std::function<void(std::optional<QList<Payment>> payments, const QString& failure)>;
 void readCurrentRows(const QStringList& payIds, QObject* context, CurrentRowsDone done);
 } // namespace pay
 
@@ -61,7 +64,8 @@ public:
     bool isLoading() const { return m_loading; }
     // What the failed read said; empty while loading or after a read.
     const QString& failureText() const { return m_failure; }
-    const QList<Json>& rows() const { return m_rows; }
+    QList<Json> rows() const { return pay::rowsOf(m_rows); }
+    const QList<pay::Payment>& payments() const { return m_rows; }
     // The ticked numbers the read did not bring back while it brought back
     // others (deleted on the server since they were ticked).
     const QStringList& missingIds() const { return m_missingIds; }
@@ -91,7 +95,7 @@ private:
     StateView* m_state = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
-    QList<Json> m_rows;
+    QList<pay::Payment> m_rows;
     QStringList m_missingIds;
     QString m_failure;  // the failed read, in the user's words
     bool m_loading = true;

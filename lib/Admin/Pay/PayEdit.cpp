@@ -21,6 +21,7 @@
 #include "UI/Navigator.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/TextDirectionFollower.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,6 +99,8 @@ QString PayEdit::fallbackYear()
 }
 
 PayEdit::PayEdit(Json payment, QWidget* parent) : PayEdit(std::make_shared<const Json>(std::move(payment)), parent) {}
+
+PayEdit::PayEdit(const pay::Payment& payment, QWidget* parent) : PayEdit(payment.sharedRow(), parent) {}
 
 PayEdit::PayEdit(std::shared_ptr<const Json> shared, QWidget* parent)
     : QWidget(parent), m_payment(shared ? std::move(shared) : std::make_shared<const Json>())
@@ -177,14 +180,12 @@ PayEdit::PayEdit(std::shared_ptr<const Json> shared, QWidget* parent)
     m_note->setObjectName(QStringLiteral("payEditNote"));
     m_note->setAccessibleName(noteLabel());
     m_note->setTabChangesFocus(true);
-    QTextOption option = m_note->document()->defaultTextOption();
-    option.setTextDirection(Qt::LayoutDirectionAuto);
-    m_note->document()->setDefaultTextOption(option);
+    // Right to left for Arabic, left to right for a note in Latin letters.
+    followTextDirection(m_note);
     // A note stored as the text "null" shows empty and goes back as stored.
     const std::optional<QString> storedNote = pay::valueText(payment, "note");
     m_note->setStoredText(storedNote, pay::noteOf(storedNote).value_or(QString()));
-    const int lineHeight = m_note->fontMetrics().lineSpacing();
-    noteBox->setFixedHeight(lineHeight * kNoteLines + 2 * tokens.spaceL);
+    noteBox->growWithText(kNoteLines);
     column->addWidget(noteBox);
 
     m_save = new AppButton(AppButton::Filled, saveText(), holder);

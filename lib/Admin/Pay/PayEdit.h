@@ -9,6 +9,7 @@
 // payment does not hold (type, method, currency, year, note) is shown unset
 // and not sent unless the user gives one.
 
+#include "Model/Payment.h"
 #include "Services/Data/AsRead.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
@@ -53,6 +54,9 @@ public:
     explicit PayEdit(Json payment, QWidget* parent = nullptr);
     // The row shared with its opener, which may make the form again.
     explicit PayEdit(std::shared_ptr<const Json> payment, QWidget* parent = nullptr);
+    // The payment's record: the form edits the server's row it was read
+    // from, shared, and sends back each untouched field as that row holds it.
+    explicit PayEdit(const pay::Payment& payment, QWidget* parent = nullptr);
     ~PayEdit() override;
 
     // Checks the form and posts Pay_Edit.

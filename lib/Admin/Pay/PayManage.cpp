@@ -559,7 +559,7 @@ QList<Json> PayManage::selectedRows() const
     for (const QString& id : m_selected) {
         const auto found = m_selectedRows.constFind(id);
         if (found != m_selectedRows.constEnd())
-            rows.append(*found);
+            rows.append(found->row());
     }
     return rows;
 }
@@ -588,14 +588,14 @@ void PayManage::startPaymentsLoad(const QString& url)
     refreshState();
     net::ReadRequest request;
     request.url = url;
-    request.unwrap = net::keepRows;
+    // Every row a payment with its number and an amount that reads, or the
+    // read fails (with its retry): no row is guessed at or left out.
+    request.unwrap = pay::paymentRows;
     // The load before this one is dropped: its answers can no longer arrive.
     net::read(this, m_paymentsRead, std::move(request), [this, url](net::ReadAnswer& answer) {
         if (answer.failed()) {
             m_loading = false;
-            m_failureText = answer.reason == QLatin1String("wrong shape") || answer.reason == QLatin1String("not JSON")
-                ? paymanage::unreadablePaymentsText()
-                : answer.failure;
+            m_failureText = answer.unreadable() ? paymanage::unreadablePaymentsText() : answer.failure;
             // Rows read for this very choice stay, marked as not refreshed,
             // and the message says why nothing new came.
             m_stale = !m_payments.isEmpty() && m_paymentsFor == url;
@@ -603,7 +603,7 @@ void PayManage::startPaymentsLoad(const QString& url)
             if (m_stale)
                 showMessage(m_failureText, this);
         } else {
-            m_payments = answer.takeRows();
+            m_payments = pay::paymentsOf(answer.takeRows());
             m_paymentsFor = url;
             m_listStudent = m_loadingFor;
             m_loading = answer.cached;
@@ -633,7 +633,6 @@ void PayManage::getDataStudent()
     refreshState();
     net::ReadRequest request;
     request.url = paymanage::studentsAddress(m_classId);
-    request.unwrap = net::keepRows;
     net::read(this, m_studentsRead, std::move(request), [this](net::ReadAnswer& answer) {
         if (answer.failed()) {
             // A failure (an answer that is not a list too) is said, on the
@@ -741,7 +740,11 @@ void PayManage::showAll()
 
 void PayManage::refresh()
 {
-    getData(false);
+    // Before the hub lists anything there is nothing to read again: the
+    // pickers say how to get a list.
+    if (!m_single && m_lastAddress.isEmpty())
+        return;
+    reloadShown();
 }
 
 void PayManage::reloadShown()
@@ -765,9 +768,9 @@ void PayManage::toggleSelectionMode()
     refreshSelection();
 }
 
-void PayManage::toggleSelected(const Json& row)
+void PayManage::toggleSelected(const pay::Payment& row)
 {
-    const QString id = pay::payId(row);
+    const QString id = row.id;
     const qsizetype before = m_selected.size();
     if (m_selected.removeOne(id)) {
         m_selectedRows.remove(id);
@@ -847,14 +850,14 @@ void PayManage::openEntry(const QVariantMap& arguments)
     });
 }
 
-void PayManage::openDetails(const Json& row)
+void PayManage::openDetails(const pay::Payment& row)
 {
     // In selection mode a tap only ticks.
     if (m_selecting) {
         toggleSelected(row);
         return;
     }
-    const QVariantMap arguments{{QStringLiteral("paymentJson"), screens::rowValue(row)}};
+    const QVariantMap arguments{{QStringLiteral("paymentJson"), screens::rowValue(row.row())}};
     if (!screens::has(QStringLiteral("PayDetails"))) {
         openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"), arguments);
         return;
@@ -908,15 +911,15 @@ void PayManage::rebuildCards()
 {
     QWidget* column = m_column->parentWidget();
     m_lazyCards->reset(int(m_payments.size()), [this, column, rows = m_payments](int index) -> QWidget* {
-        const Json& row = rows.at(index);
-        auto* card = new PaymentCard(row, m_selecting, m_selected.contains(pay::payId(row)), column);
-        connect(card, &PaymentCard::toggleRequested, this, [this, card] { toggleSelected(card->row()); });
-        connect(card, &PaymentCard::detailsRequested, this, [this, card] { openDetails(card->row()); });
+        const pay::Payment& row = rows.at(index);
+        auto* card = new PaymentCard(row, m_selecting, m_selected.contains(row.id), column);
+        connect(card, &PaymentCard::toggleRequested, this, [this, card] { toggleSelected(card->payment()); });
+        connect(card, &PaymentCard::detailsRequested, this, [this, card] { openDetails(card->payment()); });
         return card;
     });
     // A selected payment that is listed again is remembered as now listed.
-    for (const Json& row : std::as_const(m_payments)) {
-        if (const QString id = pay::payId(row); m_selectedRows.contains(id))
+    for (const pay::Payment& row : std::as_const(m_payments)) {
+        if (const QString& id = row.id; m_selectedRows.contains(id))
             m_selectedRows.insert(id, row);
     }
     refreshState();

@@ -15,6 +15,7 @@
 // receipt numbers survive reloads and filter changes; only the selection
 // toggle empties them.
 
+#include "Model/Payment.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Json.h"
 
@@ -99,22 +100,24 @@ public:
     void chooseClass(const QString& classId);
     void chooseStudent(const QString& studentId);
     void showAll();
+    // Reads again the list shown (pull, F5, the "not refreshed" notice);
+    // nothing before the hub lists anything.
     void refresh();
     void toggleSelectionMode();
     // Adds the row's receipt number to the selection, or takes it out.
-    void toggleSelected(const Json& row);
+    void toggleSelected(const pay::Payment& payment);
     // The entry form, free (add button) or for the chosen student; the list
     // reloads the student's payments when it closes.
     void openAdd();
     void openAddForStudent();
-    void openDetails(const Json& row);
+    void openDetails(const pay::Payment& payment);
     void openCheck();
     // The combined details of the selected numbers, in the order of
     // selection, read again from the server; its receipt prints from there.
     void printSelected();
 
     bool isSingleStudent() const { return m_single; }
-    const QList<Json>& payments() const { return m_payments; }
+    const QList<pay::Payment>& payments() const { return m_payments; }
     bool isLoading() const { return m_loading; }
     bool isLoadingStudents() const { return m_loadingStudents; }
     bool isSelecting() const { return m_selecting; }
@@ -179,7 +182,7 @@ private:
     void applyTheme();
 
     const bool m_single;
-    QList<Json> m_payments;
+    QList<pay::Payment> m_payments;
     // The address the payments shown were read for (student, fee type, year).
     QString m_paymentsFor;
     bool m_loading = false;
@@ -192,7 +195,7 @@ private:
     QStringList m_selected;
     // The rows of the selected numbers as last seen: a selection outlives
     // the list that showed it.
-    QHash<QString, Json> m_selectedRows;
+    QHash<QString, pay::Payment> m_selectedRows;
     // The student whose list showed each selected number; empty for the
     // list of all students.
     QHash<QString, QString> m_selectedFor;

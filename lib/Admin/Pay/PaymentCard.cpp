@@ -35,47 +35,47 @@ Colours colours(const ThemeData& theme)
             QColor(0xFF, 0x52, 0x52), QColor(227, 242, 253)};
 }
 
-QString studentLine(const Json& row)
+QString studentLine(const pay::Payment& payment)
 {
     // The class tells two students of one name apart before one is ticked.
-    QString line = QStringLiteral("الطالب: ") + bidi::isolate(pay::textOf(row, "student"));
-    const QString classTitle = pay::textOf(row, "title");
-    if (!classTitle.trimmed().isEmpty())
-        line += QStringLiteral(" • الصف: ") + bidi::isolate(classTitle);
+    QString line = QStringLiteral("الطالب: ") + bidi::isolate(payment.student);
+    if (!payment.className.trimmed().isEmpty())
+        line += QStringLiteral(" • الصف: ") + bidi::isolate(payment.className);
     return line;
 }
 
-QString amountLine(const Json& row)
+QString amountLine(const pay::Payment& payment)
 {
-    return QStringLiteral("المبلغ: ") + bidi::isolate(pay::amountText(row));
+    return QStringLiteral("المبلغ: ") + bidi::isolate(payment.amountText());
 }
 
-QString methodLine(const Json& row)
+QString methodLine(const pay::Payment& payment)
 {
-    return QStringLiteral("طريقة الدفع: ") + bidi::isolate(pay::textOf(row, "payment_method"));
+    return QStringLiteral("طريقة الدفع: ") + bidi::isolate(payment.method);
 }
 
-QString dateLine(const Json& row)
+QString dateLine(const pay::Payment& payment)
 {
-    const QString date = pay::textOf(row, "date");
-    QString line = QStringLiteral("التاريخ: ") + bidi::isolateLtr(date);
-    if (const std::optional<QDateTime> at = pay::paymentTime(date))
-        line += QStringLiteral(" - ") + bidi::isolate(convertToAgo(*at));
-    return line;
+    const std::optional<QDateTime> at = payment.time();
+    if (!at)
+        return QStringLiteral("التاريخ: ") + bidi::isolateLtr(payment.date);
+    return QStringLiteral("التاريخ: ") + bidi::isolateLtr(*payment.dayText() + u' ' + *payment.clockText())
+        + QStringLiteral(" - ") + bidi::isolate(convertToAgo(*at));
 }
 
-bool paidByCard(const Json& row)
+bool paidByCard(const pay::Payment& payment)
 {
-    return pay::textOf(row, "payment_method") == QStringLiteral("فيزا");
+    return payment.method == QStringLiteral("فيزا");
 }
 
 } // namespace paymentcard
 
-PaymentCard::PaymentCard(const Json& row, bool selectionMode, bool selected, QWidget* parent)
-    : Card(parent), m_row(row), m_payId(pay::payId(row))
+PaymentCard::PaymentCard(pay::Payment payment, bool selectionMode, bool selected, QWidget* parent)
+    : Card(parent), m_payment(std::move(payment))
 {
+    const pay::Payment& row = m_payment;
     setObjectName(QStringLiteral("paymentCard"));
-    setProperty("payId", m_payId);
+    setProperty("payId", m_payment.id);
     setLayoutDirection(Qt::RightToLeft);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -103,13 +103,13 @@ PaymentCard::PaymentCard(const Json& row, bool selectionMode, bool selected, QWi
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("paymentStateMark"));
     m_state->setFixedSize(paymentcard::kMarkSide, paymentcard::kMarkSide);
-    const bool complete = pay::feesComplete(row);
+    const bool complete = row.feesComplete;
     m_state->setProperty("complete", complete);
     m_state->setToolTip(complete ? QStringLiteral("الأقساط مكتملة") : QStringLiteral("الأقساط غير مكتملة"));
     header->addWidget(m_state, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    m_fee = styledLabel(pay::feeLabelOf(row), QStringLiteral("paymentFeeChip"), 12, QFont::DemiBold, this);
+    m_fee = styledLabel(row.feeLabel(), QStringLiteral("paymentFeeChip"), 12, QFont::DemiBold, this);
     m_fee->setContentsMargins(10, 3, 10, 3);
     column->addWidget(m_fee, 0, Qt::AlignLeading);
 
@@ -128,7 +128,7 @@ PaymentCard::PaymentCard(const Json& row, bool selectionMode, bool selected, QWi
     column->addLayout(amountRow);
 
     m_date = styledLabel(QString(), QStringLiteral("paymentDate"), 12, QFont::Normal, this);
-    relative_time::follow(m_date, [row]() -> QString { return paymentcard::dateLine(row); });
+    relative_time::follow(m_date, [this]() -> QString { return paymentcard::dateLine(m_payment); });
     m_date->setWordWrap(true);
     m_date->setMinimumWidth(1);
     column->addWidget(m_date);
@@ -150,13 +150,13 @@ void PaymentCard::setSelection(bool selectionMode, bool selected)
 QColor PaymentCard::separatorColour() const
 {
     const paymentcard::Colours hues = paymentcard::colours(AppScope::themeOf(this));
-    return paymentcard::paidByCard(m_row) ? hues.visa : hues.otherMethod;
+    return paymentcard::paidByCard(m_payment) ? hues.visa : hues.otherMethod;
 }
 
 QColor PaymentCard::stateColour() const
 {
     const paymentcard::Colours hues = paymentcard::colours(AppScope::themeOf(this));
-    return pay::feesComplete(m_row) ? hues.complete : hues.incomplete;
+    return m_payment.feesComplete ? hues.complete : hues.incomplete;
 }
 
 QColor PaymentCard::backgroundColour() const
@@ -225,12 +225,12 @@ void PaymentCard::applyTheme()
 {
     const ThemeData& theme = AppScope::themeOf(this);
     const paymentcard::Colours hues = paymentcard::colours(theme);
-    const bool complete = pay::feesComplete(m_row);
+    const bool complete = m_payment.feesComplete;
     m_state->setPixmap(assets::icon(complete ? QStringLiteral("verified") : QStringLiteral("cancel"),
                                     complete ? hues.complete : hues.incomplete)
                            .pixmap(paymentcard::kMarkSide, paymentcard::kMarkSide));
     m_separator->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;")
-                                   .arg((paymentcard::paidByCard(m_row) ? hues.visa : hues.otherMethod).name()));
+                                   .arg((paymentcard::paidByCard(m_payment) ? hues.visa : hues.otherMethod).name()));
     m_fee->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }")
                              .arg(theme.scheme->secondaryContainer.name(QColor::HexArgb),
                                   theme.scheme->onSecondaryContainer.name(QColor::HexArgb)));

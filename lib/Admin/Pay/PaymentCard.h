@@ -4,6 +4,7 @@
 // A tap opens the payment, or, while the list selects payments for a shared
 // receipt, ticks or unticks it; a ticked card is tinted blue.
 
+#include "Model/Payment.h"
 #include "Services/Network/Json.h"
 #include "UI/Design/Card.h"
 #include "Widget/TapTracker.h"
@@ -33,27 +34,29 @@ Colours colours(const ThemeData& theme);
 // The card's lines as shown (names and numbers isolated in the Arabic line).
 // "الطالب: " + student, then " • الصف: " + the class ("title") when the row
 // names one.
-QString studentLine(const Json& row);
-// "المبلغ: " + amount, a blank and the currency; the raw money when it is
-// not a number.
-QString amountLine(const Json& row);
+QString studentLine(const pay::Payment& payment);
+// "المبلغ: " + the amount as the receipt prints it (exact, grouped), a blank
+// and the currency; the stored money when it is not a number.
+QString amountLine(const pay::Payment& payment);
 // "طريقة الدفع: " + the method as stored.
-QString methodLine(const Json& row);
-// "التاريخ: " + the date as received + " - " + its age; the date alone when
-// it is not a date-time.
-QString dateLine(const Json& row);
+QString methodLine(const pay::Payment& payment);
+// "التاريخ: " + the day and the time as the details show them
+// ("2026-03-05 14:09:30") + " - " + its age; the date as stored when it is
+// not a date-time.
+QString dateLine(const pay::Payment& payment);
 // Whether the method is the card ("فيزا").
-bool paidByCard(const Json& row);
+bool paidByCard(const pay::Payment& payment);
 
 } // namespace paymentcard
 
 class PaymentCard : public Card {
     Q_OBJECT
 public:
-    PaymentCard(const Json& row, bool selectionMode, bool selected, QWidget* parent = nullptr);
+    PaymentCard(pay::Payment payment, bool selectionMode, bool selected, QWidget* parent = nullptr);
 
-    const Json& row() const { return m_row; }
-    QString payId() const { return m_payId; }
+    const pay::Payment& payment() const { return m_payment; }
+    const Json& row() const { return m_payment.row(); }
+    QString payId() const { return m_payment.id; }
     bool selectionMode() const { return m_selectionMode; }
     bool isSelected() const { return m_selected; }
     // The list's selection changed: shows or hides the check box and tints.
@@ -91,8 +94,7 @@ private:
     void activate();
     void applyTheme();
 
-    Json m_row;
-    QString m_payId;
+    pay::Payment m_payment;
     bool m_selectionMode = false;
     bool m_selected = false;
     TapTracker m_tap;

@@ -2,6 +2,7 @@
 
 #include "Admin/LoginQrPayload.h"
 #include "Admin/Pay/PaymentItem.h"
+#include "Model/Payment.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
 #include "Services/Download/DownloadNaming.h"
@@ -454,32 +455,23 @@ struct PrintedTime {
     QString date;
     QString time;
 };
-std::optional<PrintedTime> printedTime(const Json& row)
+std::optional<PrintedTime> printedTime(const Payment& payment)
 {
-    const std::optional<QDateTime> when = paymentTime(textOf(row, "date"));
+    const std::optional<QDateTime> when = payment.time();
     if (!when || !when->isValid())
         return std::nullopt;
     return PrintedTime{when->toString(QStringLiteral("dd/MM/yyyy")),
                        QLocale(QLocale::English, QLocale::UnitedStates).toString(when->time(), QStringLiteral("h:mm AP"))};
 }
 
-bool setDateAndTime(ReceiptFacts& facts, const Json& row)
+bool setDateAndTime(ReceiptFacts& facts, const Payment& payment)
 {
-    const std::optional<PrintedTime> when = printedTime(row);
+    const std::optional<PrintedTime> when = printedTime(payment);
     if (!when)
         return false;
     facts.date = when->date;
     facts.time = when->time;
     return true;
-}
-
-// Every amount a receipt prints is exact (Money::exactGroupedText), lines and
-// total alike, and the total is the exact sum of the lines: rounding each on
-// its own would print lines that do not add up to the total (101 + 101 under
-// 201), and rounding them all would hide part of what was paid.
-QString moneyText(const Money& amount, const QString& currency)
-{
-    return amount.exactGroupedText() + QLatin1Char(' ') + currency;
 }
 
 // One detail of every row of a combined receipt: the shared value when all
@@ -537,10 +529,10 @@ QString ReceiptQrText(const QStringList& payIds)
     return payIds.join(QLatin1Char(','));
 }
 
-std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
+std::optional<QByteArray> singleReceiptPdf(const Payment& payment, QString* error)
 {
     return payment_receipt::guarded(
-        [&row, error]() -> std::optional<QByteArray> {
+        [&payment, error]() -> std::optional<QByteArray> {
             const auto fail = [error](const QString& why) -> std::optional<QByteArray> {
                 if (error)
                     *error = why;
@@ -548,32 +540,36 @@ std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
             };
             payment_receipt::ReceiptFacts facts;
             facts.badge = QStringLiteral("إيصال دفع");
-            facts.student = textOf(row, "student");
-            facts.className = textOf(row, "title");
+            facts.student = payment.student;
+            facts.className = payment.className;
             // The payment's own year; the configured one only when it has none.
-            const QString year = textOf(row, "year").trimmed();
+            const QString year = payment.year.trimmed();
             facts.year = year.isEmpty() ? appSettings().academicYear : year;
-            const std::optional<Money> amount = Money::parse(textOf(row, "money"));
-            if (!amount)
-                return fail(unreadableAmountText(payId(row)));
-            facts.lines << payment_receipt::AmountLine{
-                QStringLiteral("المبلغ"), payment_receipt::moneyText(*amount, textOf(row, "currency")), true};
-            facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), amountInWords(*amount)};
-            facts.method = textOf(row, "payment_method");
-            if (!payment_receipt::setDateAndTime(facts, row))
+            if (!payment.amount)
+                return fail(unreadableAmountText(payment.id));
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("المبلغ"),
+                                                       moneyText(*payment.amount, payment.currency), true};
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), amountInWords(*payment.amount)};
+            facts.method = payment.method;
+            if (!payment_receipt::setDateAndTime(facts, payment))
                 return fail(QStringLiteral("تاريخ الدفعة غير صالح"));
-            const QString id = payId(row);
-            facts.qrText = ReceiptQrText({id});
-            facts.numberCaption = QStringLiteral("رقم الوصل: ") + bidi::isolateLtr(id);
+            facts.qrText = ReceiptQrText({payment.id});
+            facts.numberCaption = QStringLiteral("رقم الوصل: ") + bidi::isolateLtr(payment.id);
             return payment_receipt::build(facts, error);
         },
         error);
 }
 
-std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error, const QString& studentId)
+std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
+{
+    return singleReceiptPdf(Payment::of(row), error);
+}
+
+std::optional<QByteArray> combinedPaymentsPdf(const QList<Payment>& payments, QString* error,
+                                             const QString& studentId)
 {
     return payment_receipt::guarded(
-        [&rows, error, &studentId]() -> std::optional<QByteArray> {
+        [&payments, error, &studentId]() -> std::optional<QByteArray> {
             const auto fail = [error](const QString& why) -> std::optional<QByteArray> {
                 if (error)
                     *error = why;
@@ -581,23 +577,23 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
             };
             // Rows of two students or currencies, or an amount that does not
             // read, make no receipt, whoever the caller is.
-            if (const std::optional<QString> refusal = combinedRefusal(rows, studentId))
+            if (const std::optional<QString> refusal = combinedRefusal(rowsOf(payments), studentId))
                 return fail(*refusal);
-            const Json& first = rows.first();
+            const Payment& first = payments.first();
             payment_receipt::ReceiptFacts facts;
             facts.badge = QStringLiteral("إيصال دفع مجمّع");
-            facts.student = textOf(first, "student");
+            facts.student = first.student;
             // Class, year, method, date and time print once when every
             // payment has the same; otherwise under each payment its own.
             QStringList classes, years, methods, dates, times;
-            for (const Json& row : rows) {
-                const std::optional<payment_receipt::PrintedTime> when = payment_receipt::printedTime(row);
+            for (const Payment& payment : payments) {
+                const std::optional<payment_receipt::PrintedTime> when = payment_receipt::printedTime(payment);
                 if (!when)
-                    return fail(QStringLiteral("تاريخ الدفعة رقم ") + bidi::isolate(payId(row))
+                    return fail(QStringLiteral("تاريخ الدفعة رقم ") + bidi::isolate(payment.id)
                                 + QStringLiteral(" غير صالح"));
-                classes << textOf(row, "title");
-                years << textOf(row, "year");
-                methods << textOf(row, "payment_method");
+                classes << payment.className;
+                years << payment.year;
+                methods << payment.method;
                 dates << when->date;
                 times << when->time;
             }
@@ -609,15 +605,14 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
             const bool ownDetails = !facts.className || !facts.year || !facts.method || !facts.date || !facts.time;
             Money total;
             QStringList ids;
-            for (qsizetype i = 0; i < rows.size(); ++i) {
-                const Json& row = rows.at(i);
-                const std::optional<Money> amount = Money::parse(textOf(row, "money"));
-                if (!amount)
-                    return fail(unreadableAmountText(payId(row)));
+            for (qsizetype i = 0; i < payments.size(); ++i) {
+                const Payment& payment = payments.at(i);
+                if (!payment.amount)
+                    return fail(unreadableAmountText(payment.id));
                 using payment_receipt::AmountLine;
                 if (ownDetails && i > 0)
                     facts.lines << AmountLine{{}, {}, false, true};
-                facts.lines << AmountLine{feeLabelOf(row), payment_receipt::moneyText(*amount, textOf(row, "currency"))};
+                facts.lines << AmountLine{payment.feeLabel(), moneyText(*payment.amount, payment.currency)};
                 if (!facts.className)
                     facts.lines << AmountLine{payment_receipt::classLabel(), classes.at(i)};
                 if (!facts.year)
@@ -628,12 +623,11 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
                     facts.lines << AmountLine{payment_receipt::dateLabel(), dates.at(i)};
                 if (!facts.time)
                     facts.lines << AmountLine{payment_receipt::timeLabel(), times.at(i)};
-                total += *amount;
-                ids << payId(row);
+                total += *payment.amount;
+                ids << payment.id;
             }
             facts.lines << payment_receipt::AmountLine{{}, {}, false, true};
-            facts.lines << payment_receipt::AmountLine{
-                QStringLiteral("الإجمالي"), payment_receipt::moneyText(total, textOf(first, "currency")), true};
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("الإجمالي"), moneyText(total, first.currency), true};
             facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), amountInWords(total)};
             facts.qrText = ReceiptQrText(ids);
             facts.numberCaption = QStringLiteral("أرقام الوصولات: ") + bidi::isolateLtr(facts.qrText);
@@ -642,22 +636,36 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
         error);
 }
 
-bool printSingleReceipt(QWidget* from, const Json& row)
+std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error, const QString& studentId)
+{
+    return combinedPaymentsPdf(paymentsOf(rows), error, studentId);
+}
+
+bool printSingleReceipt(QWidget* from, const Payment& payment)
 {
     QString error;
-    const std::optional<QByteArray> pdf = singleReceiptPdf(row, &error);
-    const QString student = textOf(row, "student");
-    return payment_receipt::print(from, pdf, error, QStringLiteral("pay_") + student + QStringLiteral(".pdf"),
-                                  student + QStringLiteral(".pdf"));
+    const std::optional<QByteArray> pdf = singleReceiptPdf(payment, &error);
+    return payment_receipt::print(from, pdf, error, QStringLiteral("pay_") + payment.student + QStringLiteral(".pdf"),
+                                  payment.student + QStringLiteral(".pdf"));
+}
+
+bool printSingleReceipt(QWidget* from, const Json& row)
+{
+    return printSingleReceipt(from, Payment::of(row));
+}
+
+bool printCombinedPayments(QWidget* from, const QList<Payment>& payments, const QString& studentId)
+{
+    QString error;
+    const std::optional<QByteArray> pdf = combinedPaymentsPdf(payments, &error, studentId);
+    const QString student = payments.isEmpty() ? QString() : payments.first().student;
+    return payment_receipt::print(from, pdf, error, QStringLiteral("pay_multi_") + student + QStringLiteral(".pdf"),
+                                  student + QStringLiteral("_multi.pdf"));
 }
 
 bool printCombinedReceipt(QWidget* from, const QList<Json>& rows, const QString& studentId)
 {
-    QString error;
-    const std::optional<QByteArray> pdf = combinedReceiptPdf(rows, &error, studentId);
-    const QString student = rows.isEmpty() ? QString() : textOf(rows.first(), "student");
-    return payment_receipt::print(from, pdf, error, QStringLiteral("pay_multi_") + student + QStringLiteral(".pdf"),
-                                  student + QStringLiteral("_multi.pdf"));
+    return printCombinedPayments(from, paymentsOf(rows), studentId);
 }
 
 } // namespace pay

@@ -8,6 +8,7 @@
 // A receipt is built in memory; printing writes a copy to the temporary
 // folder and opens the print preview over the calling screen.
 
+#include "Model/Payment.h"
 #include "Services/Network/Json.h"
 
 #include <QByteArray>
@@ -44,14 +45,21 @@ QString ReceiptQrText(const QStringList& payIds);
 // once when every row has the same, and otherwise under each row its own:
 // no receipt states a detail one of its payments did not have. studentId:
 // the student the rows were read for, empty when not one (combinedRefusal).
+// The payments' records are what prints; the overloads of rows read each
+// row into its record first.
+std::optional<QByteArray> singleReceiptPdf(const Payment& payment, QString* error = nullptr);
 std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error = nullptr);
+std::optional<QByteArray> combinedPaymentsPdf(const QList<Payment>& payments, QString* error = nullptr,
+                                             const QString& studentId = {});
 std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error = nullptr,
                                              const QString& studentId = {});
 
 // Writes the PDF to the private printout folder ("pay_" / "pay_multi_" +
 // safe student name + ".pdf"; removed when the preview goes) and opens the print preview ShowPDF over from;
 // false (and a message shown) when it cannot.
+bool printSingleReceipt(QWidget* from, const Payment& payment);
 bool printSingleReceipt(QWidget* from, const Json& row);
+bool printCombinedPayments(QWidget* from, const QList<Payment>& payments, const QString& studentId = {});
 bool printCombinedReceipt(QWidget* from, const QList<Json>& rows, const QString& studentId = {});
 
 } // namespace pay

@@ -170,7 +170,7 @@ void DynamicPlanFormScreen::buildPages()
     retryButton->setObjectName(QStringLiteral("planFormRetryButton"));
     retryButton->setKeepsCase(true);
     retryButton->setIconName(QStringLiteral("refresh"));
-    connect(retryButton, &QAbstractButton::clicked, this, [this] { retry(); });
+    UnsavedChangesGuard::reloadOnPress(retryButton, [this] { retry(); });
     failureColumn->addStretch(1);
     failureColumn->addWidget(m_errorLabel);
     failureColumn->addWidget(retryButton, 0, Qt::AlignCenter);
@@ -555,11 +555,9 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
     // A roster is kept only for the class it was read for: another class's
     // never shows, not even after this one's read fails.
     const QString key = classId ? QString::number(*classId) : QString();
-    if (key != m_rosterFor) {
-        m_students.clear();
+    if (key != m_rosterRows.key())
         m_filteredStudents.clear();
-        m_rosterFor.clear();
-    }
+    m_rosterRows.choose(key);
     m_loadingStudents = true;
     m_rosterError.reset();
     refreshRoster();
@@ -569,7 +567,6 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
         path += QStringLiteral("&class=") + QString::number(*classId);
     net::ReadRequest request;
     request.url = net::apiAddress(path);
-    request.unwrap = net::keepRows;
     net::read(this, m_roster, std::move(request), [this, key](net::ReadAnswer& answer) {
         m_loadingStudents = answer.cached;
         // The cached roster shown is the server's too, or could not be read
@@ -582,14 +579,12 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
         if (answer.failed()) {
             qWarning().noquote() << QStringLiteral("e(plan form roster)=") + QString::number(answer.status.value_or(0));
             // Over the roster of this very class the failure is only told.
-            if (m_students.isEmpty())
+            if (!m_rosterRows.keepsAfterFailure(key) || m_rosterRows.rows().isEmpty())
                 m_rosterError = QStringLiteral("تعذر تحميل قائمة الطلاب: ") + answer.failure;
-        } else {
-            m_students = answer.takeRows();
-            m_rosterFor = key;
+        } else if (m_rosterRows.take(key, answer.takeRows())) {
             m_rosterError.reset();
             // A search typed before stays in its input but no longer filters.
-            m_filteredStudents = m_students;
+            m_filteredStudents = m_rosterRows.rows();
         }
         refreshRoster();
         emit rosterUpdated();
@@ -602,7 +597,7 @@ void DynamicPlanFormScreen::filterStudentResults()
 {
     const QString search = m_searchField->text().toLower();
     m_filteredStudents.clear();
-    for (const Json& row : m_students) {
+    for (const Json& row : m_rosterRows.rows()) {
         if (search.isEmpty() || plan_form_screen::studentNameOf(row).toLower().contains(search))
             m_filteredStudents.append(row);
     }
@@ -672,10 +667,10 @@ void DynamicPlanFormScreen::submit()
                 // Every value stays for another try. Sent whole without an
                 // answer, the plan may be saved: that is told, not an error.
                 qWarning().noquote() << QStringLiteral("e(plan form save)=") + result.error.kindName();
-                showMessage(result.error.kind == plans::PlanError::Kind::Unknown
-                                ? result.error.message
-                                : QStringLiteral("خطأ: ") + result.error.userText(),
-                            true);
+                if (result.error.kind == plans::PlanError::Kind::Unknown)
+                    attendance_ui::showNotice(this, result.error.message);
+                else
+                    showMessage(QStringLiteral("خطأ: ") + result.error.userText(), true);
                 emit submitFinished(false);
                 return;
             }

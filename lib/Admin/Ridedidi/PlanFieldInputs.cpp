@@ -12,6 +12,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Chip.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/FormPieces.h"
 #include "UI/Design/RoundedBox.h"
 #include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
@@ -174,11 +175,16 @@ void fitTableHeight(QTableWidget* table)
 // smallest and largest height it may take.
 void fitLines(QPlainTextEdit* edit, int minLines, int maxLines)
 {
-    const int lines = qBound(minLines, int(edit->document()->size().height()), maxLines);
+    // One part of a long stored text gets the room of a long text, and its
+    // bar of parts more.
+    const auto* stored = qobject_cast<const StoredTextEdit*>(edit);
+    const bool parts = stored && stored->isPartShown();
+    const int lines = parts ? qMax(maxLines, form_pieces::EditBox::kRoomLines)
+                            : qBound(minLines, int(edit->document()->size().height()), maxLines);
     const QFontMetrics metrics(edit->font());
     const int margins = int(2 * edit->document()->documentMargin()) + 2 * edit->frameWidth() +
                         edit->contentsMargins().top() + edit->contentsMargins().bottom();
-    edit->setFixedHeight(lines * metrics.lineSpacing() + margins + 4);
+    edit->setFixedHeight(lines * metrics.lineSpacing() + margins + 4 + (stored ? stored->partBarHeight() : 0));
 }
 
 // --- Inline inputs ---------------------------------------------------------
@@ -263,8 +269,7 @@ QWidget* textAreaInput(const TemplateField& field, PlanFormController* controlle
     edit->setStoredText(shownText(currentValue(controller, field.id)));
     edit->setTabChangesFocus(true);
     auto* frame = new TextAreaBox(edit, box);
-    const QFontMetrics metrics(edit->font());
-    edit->setFixedHeight(kTextareaLines * metrics.lineSpacing() + int(2 * edit->document()->documentMargin()) + 4);
+    fitLines(edit, kTextareaLines, kTextareaLines);
     layout->addWidget(frame);
     const int fieldId = field.id;
     QObject::connect(edit, &QPlainTextEdit::textChanged, box, [controller, fieldId, edit] {

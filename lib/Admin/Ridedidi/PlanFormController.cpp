@@ -19,9 +19,7 @@ const QString kTemplate = QStringLiteral("API/Ridedidi/get_template");
 const QString kPlan = QStringLiteral("API/Ridedidi/get_plan");
 const QString kSave = QStringLiteral("API/Ridedidi/save_plan");
 
-using plan_requests::answerOf;
 using plan_requests::read;
-using plan_requests::readAnswer;
 using plan_requests::withQuery;
 
 // "true"/"false" for a boolean, decimal for a number, a text as itself.
@@ -244,7 +242,7 @@ void PlanFormController::saveDraft(const std::optional<QString>& periodLabel, in
     // Not tied to the page: once it is gone the application tells the outcome.
     net::postJson(url, body, nullptr, [url, planId = m_planId, page = net::WritePage(context),
                                        done = std::move(done)](const net::Reply& reply) {
-        const plans::Outcome<Json> answer = plan_form_service::answerOf(QStringLiteral("POST"), url, reply);
+        const plans::Outcome<Json> answer = plan_requests::writeAnswer(url, reply, "complete");
         if (answer.ok()) {
             const Json* savedId = json::member(*answer.value, "plan_id");
             if (savedId && !savedId->is_null())

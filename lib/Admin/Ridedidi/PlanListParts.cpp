@@ -1,5 +1,6 @@
 #include "Admin/Ridedidi/PlanListParts.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -246,7 +247,7 @@ ListPages buildListPages(QWidget* parent, const QString& name, const QString& li
         pages.retry->setObjectName(name + QStringLiteral("Retry"));
         pages.retry->setIconName(QStringLiteral("refresh"));
         pages.retry->hide();
-        QObject::connect(pages.retry, &QPushButton::clicked, pages.retry, std::move(retry));
+        UnsavedChangesGuard::reloadOnPress(pages.retry, std::move(retry));
         messageColumn->addWidget(pages.retry, 0, Qt::AlignCenter);
     }
     pages.states->insertWidget(kMessagePage, messagePage);

@@ -5,6 +5,7 @@
 #include "Admin/Ridedidi/Template/TemplateEnums.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -527,7 +528,7 @@ RidedidiDashboardScreen::RidedidiDashboardScreen(QWidget* parent)
     m_refresh->setIconSize(QSize(24, 24));
     m_refresh->setToolTip(QStringLiteral("تحديث"));
     m_refresh->setCursor(Qt::PointingHandCursor);
-    connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
+    UnsavedChangesGuard::reloadOnPress(m_refresh, [this] { reload(); });
     addAction(m_refresh);
     buildBody();
     load();
@@ -614,7 +615,7 @@ void RidedidiDashboardScreen::buildBody()
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setIconName(QStringLiteral("refresh"));
     m_retry->setKeepsCase(true);
-    connect(m_retry, &QAbstractButton::clicked, this, [this] { load(); });
+    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { load(); });
     errorColumn->addWidget(m_retry, 0, Qt::AlignCenter);
     errorColumn->addStretch(1);
     m_states->insertWidget(kErrorPage, errorPage);

@@ -97,7 +97,7 @@ void NewsPanelForm::send(const QString& path, const FormBody& form,
             write_notice::tell(answer);
             return;
         }
-        admin_cards::reportAnswer(answer, self, self->m_success, failure(answer.reason));
+        admin_cards::reportAnswer(answer, self, self->m_success, failure(net::failureWords(answer)));
         self->setSaving(false);
         emit self->saveFinished();
     });

@@ -295,8 +295,7 @@ void NewsPanel_Manage::Get_Data()
     net::ReadRequest request;
     request.url = url;
     request.cached = false;
-    // Only maps are lines; anything else in the list is skipped.
-    request.unwrap = net::keepRows;
+    // A list holding anything but lines fails (the reader's shape check).
     net::read(this, std::move(request), [self, generation](net::ReadAnswer& answer) {
         // Only the answer of the latest load counts.
         if (!self || generation != self->m_loadGeneration)
@@ -310,9 +309,10 @@ void NewsPanel_Manage::Get_Data()
             self->rebuild();
         } else {
             // The rows shown stay, marked as not refreshed; with none, the
-            // failure shows with a retry.
+            // failure shows with a retry, in the reader's words.
             self->m_loading = false;
             self->m_failed = true;
+            self->m_failure->showFailure(answer.failure);
             self->rebuild();
         }
         emit self->loadFinished();

@@ -70,7 +70,7 @@ QString failureText(const QString& why)
 
 bool reportUpload(const net::AdminAnswer& answer, QWidget* context, const QString& success)
 {
-    return admin_cards::reportAnswer(answer, context, success, failureText(answer.reason));
+    return admin_cards::reportAnswer(answer, context, success, failureText(net::failureWords(answer)));
 }
 
 void takeFrame(const QString& videoPath, QObject* context, FrameDone done)

@@ -692,7 +692,7 @@ void Video_Manage::_deleteVideo(const QString& id, const QString& video, const Q
             showMessage(QStringLiteral("لم يتم الحذف بنجاح"), self);
             break;
         case net::AnswerOutcome::Unknown:
-            showMessage(net::unknownText(answer.url), self);
+            showMessage(net::unknownText(answer), self);
             break;
         }
         self->setDeleting(id, false);

@@ -169,7 +169,7 @@ void WebsiteForm::send(const QString& path, const FormBody& form, net::AnswerRul
                         [self, successText, succeeded = std::move(succeeded)](const net::AdminAnswer& answer) {
                             if (self) {
                                 admin_cards::reportAnswer(answer, self, successText,
-                                                          website_form::notSavedText(answer.reason));
+                                                          website_form::notSavedText(net::failureWords(answer)));
                                 self->setSaving(false);
                                 emit self->saveFinished();
                             } else {

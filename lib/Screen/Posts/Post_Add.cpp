@@ -369,14 +369,14 @@ void Post_Add::_uploadImages()
                     showMessage(*answer.message, self);
                 break;
             case net::AnswerOutcome::Unknown:
-                showMessage(net::unknownText(answer.url), self);
+                showMessage(net::unknownText(answer), self);
                 break;
             case net::AnswerOutcome::OtherStatus:
                 showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
                 break;
             case net::AnswerOutcome::Failure:
                 // Answered (a map without its verdict), or not sent whole.
-                showMessage(failedText(answer.status > 0 ? QStringLiteral("رد الخادم بلا حالة الحفظ") : answer.reason), self);
+                showMessage(failedText(net::failureWords(answer)), self);
                 break;
             case net::AnswerOutcome::Success:
                 break;

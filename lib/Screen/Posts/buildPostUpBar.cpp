@@ -369,6 +369,6 @@ void Report_Comment(const QString& reportType, const QString& postId, QWidget* c
         if (answer.succeeded())
             showMessage(QStringLiteral("تم الابلاغ عن المنشور بنجاح ✔"), where.data());
         else if (answer.outcome == net::AnswerOutcome::Unknown)
-            showMessage(net::unknownText(answer.url), where.data());
+            showMessage(net::unknownText(answer), where.data());
     });
 }

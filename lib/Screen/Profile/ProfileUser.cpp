@@ -636,7 +636,7 @@ void ProfileUser::do_Follow()
         }
         self->m_followRunning = false;
         if (answer.outcome == net::AnswerOutcome::Unknown)
-            showMessage(net::unknownText(answer.url), self);
+            showMessage(net::unknownText(answer), self);
         if (!answer.succeeded())
             return;
         if (wasFollowing) {
@@ -670,7 +670,7 @@ void ProfileUser::do_Follow_Noti()
         }
         self->m_bellRunning = false;
         if (answer.outcome == net::AnswerOutcome::Unknown)
-            showMessage(net::unknownText(answer.url), self);
+            showMessage(net::unknownText(answer), self);
         if (!answer.succeeded())
             return;
         self->m_bell = !self->m_bell;
@@ -775,6 +775,8 @@ void ProfileUser::redrawPosts()
     const ListState state = mine ? provider.listState() : ListState::Loading;
     const bool loading = state == ListState::Loading || state == ListState::Failed;
     m_postsLoading->setVisible(state == ListState::Loading);
+    if (state == ListState::Failed)
+        m_postsFailure->showFailure(provider.loadError());
     m_postsFailure->setVisible(state == ListState::Failed);
     m_postsEmpty->setVisible(state == ListState::Empty);
     m_postsArea->setVisible(state == ListState::Rows);

@@ -3,6 +3,7 @@
 #include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Network/AdminAnswer.h"
 #include "UI/AppScope.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "localization/Languages.h"
 
 #include <QAbstractSpinBox>
@@ -50,10 +51,55 @@ std::optional<QVariant> choiceValue(const QWidget* input)
     return std::nullopt;
 }
 
+// A text input the user types into: whether its text is the user's (its
+// modified flag, set by typing and cleared when the page sets the text);
+// none for other widgets.
+std::optional<bool> textTyped(const QWidget* input)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(input)) {
+        // The line of a spin box or drop-down is the value of that choice.
+        const QWidget* owner = line->parentWidget();
+        if (line->isReadOnly() || qobject_cast<const QAbstractSpinBox*>(owner) || qobject_cast<const QComboBox*>(owner))
+            return std::nullopt;
+        return line->isModified();
+    }
+    if (const auto* edit = qobject_cast<const QTextEdit*>(input); edit && !edit->isReadOnly())
+        return edit->document()->isModified();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(input); plain && !plain->isReadOnly())
+        return plain->document()->isModified();
+    return std::nullopt;
+}
+
+// The text of a text input as the page would send it.
+QVariant textValue(const QWidget* input)
+{
+    // The whole stored text, not the part shown: a move between parts is no edit.
+    if (const auto* stored = qobject_cast<const StoredTextEdit*>(input)) {
+        const std::optional<QString> sent = stored->sendBack();
+        return sent ? QVariant(*sent) : QVariant();
+    }
+    if (const auto* line = qobject_cast<const QLineEdit*>(input))
+        return line->text();
+    // Raw: a no-break space or a line separator typed is no plain space or
+    // line end.
+    if (const auto* edit = qobject_cast<const QTextEdit*>(input))
+        return edit->document()->toRawText();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(input))
+        return plain->document()->toRawText();
+    return {};
+}
+
 bool reachesFor(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress
            || type == QEvent::Wheel || type == QEvent::TouchBegin;
+}
+
+// What may change a text before the text input sees it.
+bool reachesForText(QEvent::Type type)
+{
+    return reachesFor(type) || type == QEvent::InputMethod || type == QEvent::Drop
+           || type == QEvent::ShortcutOverride || type == QEvent::FocusIn;
 }
 
 } // namespace
@@ -124,15 +170,15 @@ void UnsavedChangesGuard::writeEnded(quint64 id, const QString& url, net::WriteE
 QString UnsavedChangesGuard::questionText() const
 {
     if (!m_writes.isEmpty())
-        return savingText(m_page);
+        return savingText(m_page, m_purpose);
     if (m_lastEnd && m_lastEnd->first == net::WriteEnd::Unknown)
-        return unknownText(m_page, m_lastEnd->second);
+        return unknownText(m_page, m_lastEnd->second, m_purpose);
     if (m_lastEnd && m_lastEnd->first == net::WriteEnd::Failed)
-        return notSentText(m_page);
+        return notSentText(m_page, m_purpose);
     // Nothing typed is held once the noted selection is all that changed.
     if (onlySelectionChanged())
         return AppScope::textsOf(m_page).choose(m_selectionText->first, m_selectionText->second);
-    return messageText(m_page);
+    return messageText(m_page, m_purpose);
 }
 
 bool UnsavedChangesGuard::eventFilter(QObject* watched, QEvent* event)
@@ -141,10 +187,17 @@ bool UnsavedChangesGuard::eventFilter(QObject* watched, QEvent* event)
     // no longer what the question is about.
     if (watched == m_page && event->type() == QEvent::Hide && !event->spontaneous())
         closeQuestion();
-    if (reachesFor(event->type()) && m_page && watched->isWidgetType()) {
-        const auto* widget = static_cast<QWidget*>(watched);
+    if (reachesForText(event->type()) && m_page && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
         if (m_page->isAncestorOf(widget)) {
-            for (const QWidget* w = widget; w && w != m_page; w = w->parentWidget()) {
+            // A text edit's presses land on its viewport.
+            for (QWidget* w = widget; w && w != m_page; w = w->parentWidget()) {
+                if (textTyped(w)) {
+                    noteText(w);
+                    break;
+                }
+            }
+            for (const QWidget* w = widget; reachesFor(event->type()) && w && w != m_page; w = w->parentWidget()) {
                 if (choiceValue(w)) {
                     noteChoices();
                     break;
@@ -168,6 +221,22 @@ void UnsavedChangesGuard::noteChoices()
         if (!noted)
             m_choices.append({input, *value});
     }
+}
+
+void UnsavedChangesGuard::noteText(QWidget* input)
+{
+    // Once the user has changed it, the text noted before stays the one to
+    // compare with.
+    if (textTyped(input).value_or(true))
+        return;
+    m_texts.removeIf([](const auto& text) { return !text.first; });
+    for (auto& text : m_texts) {
+        if (text.first == input) {
+            text.second = textValue(input);
+            return;
+        }
+    }
+    m_texts.append({input, textValue(input)});
 }
 
 void UnsavedChangesGuard::noteChoice(const QString& key, const QVariant& before, const QVariant& after)
@@ -213,11 +282,17 @@ UnsavedChangesGuard* UnsavedChangesGuard::of(const QWidget* widget)
 
 UnsavedChangesGuard* UnsavedChangesGuard::changedIn(const QWidget* page)
 {
+    return changedIn(page, true);
+}
+
+UnsavedChangesGuard* UnsavedChangesGuard::changedIn(const QWidget* page, bool selections)
+{
     if (!page)
         return nullptr;
     for (UnsavedChangesGuard* guard : page->findChildren<UnsavedChangesGuard*>()) {
         const QWidget* form = guard->page();
-        if (form && (form == page || form->isVisibleTo(page)) && guard->hasChanges())
+        if (form && (form == page || form->isVisibleTo(page)) && guard->hasChanges()
+            && (selections || !guard->onlySelectionChanged()))
             return guard;
     }
     return nullptr;
@@ -260,18 +335,15 @@ bool UnsavedChangesGuard::inputsChanged() const
         if (const std::optional<QVariant> now = choiceValue(input); now && *now != first)
             return true;
     }
-    // A line edit's modified flag is set by typing and cleared by setText();
-    // a document's by editing and by setting its whole text.
-    for (const QLineEdit* edit : m_page->findChildren<QLineEdit*>()) {
-        if (edit->isModified() && !edit->isReadOnly() && counts(edit))
-            return true;
-    }
-    for (const QTextEdit* edit : m_page->findChildren<QTextEdit*>()) {
-        if (edit->document()->isModified() && !edit->isReadOnly() && counts(edit))
-            return true;
-    }
-    for (const QPlainTextEdit* edit : m_page->findChildren<QPlainTextEdit*>()) {
-        if (edit->document()->isModified() && !edit->isReadOnly() && counts(edit))
+    // A text typed into is changed while it differs from what it held
+    // before; one changed where the guard could not see it before (a
+    // button inserting into it) counts as changed.
+    for (const QWidget* input : m_page->findChildren<QWidget*>()) {
+        if (!counts(input) || !textTyped(input).value_or(false))
+            continue;
+        const auto noted = std::find_if(m_texts.cbegin(), m_texts.cend(),
+                                        [input](const auto& text) { return text.first == input; });
+        if (noted == m_texts.cend() || noted->second != textValue(input))
             return true;
     }
     return false;
@@ -286,6 +358,7 @@ void UnsavedChangesGuard::markClean()
     // The next choice the user reaches for is compared with its value then.
     m_choices.clear();
     m_noted.clear();
+    m_texts.clear();
     if (!m_page)
         return;
     for (QLineEdit* edit : m_page->findChildren<QLineEdit*>())
@@ -298,25 +371,52 @@ void UnsavedChangesGuard::markClean()
 
 ConfirmationDialog* UnsavedChangesGuard::confirmLeave(std::function<void()> leave)
 {
+    return ask(Purpose::Leave, std::move(leave));
+}
+
+ConfirmationDialog* UnsavedChangesGuard::confirmReload(const QWidget* context, std::function<void()> reload)
+{
+    const UnsavedChangesGuard* own = of(context);
+    // A selection is kept by its items through a reload: it is not replaced.
+    UnsavedChangesGuard* changed = own ? changedIn(own->page(), false) : nullptr;
+    if (!changed) {
+        if (reload)
+            reload();
+        return nullptr;
+    }
+    return changed->ask(Purpose::Reload, std::move(reload));
+}
+
+void UnsavedChangesGuard::reloadOnPress(QAbstractButton* button, std::function<void()> reload)
+{
+    // The question belongs to the button's page: reload never outlives it.
+    connect(button, &QAbstractButton::clicked, button,
+            [button, reload = std::move(reload)] { confirmReload(button, reload); });
+}
+
+ConfirmationDialog* UnsavedChangesGuard::ask(Purpose purpose, std::function<void()> go)
+{
     if (!hasChanges() || !m_page) {
-        if (leave)
-            leave();
+        if (go)
+            go();
         return nullptr;
     }
     // One question at a time; a closed one (deleted later) does not count.
     if (m_question && m_question->isVisible())
         return m_question;
+    m_purpose = purpose;
     QPointer<UnsavedChangesGuard> self(this);
     m_question = ConfirmationDialog::show(
-        titleText(m_page), questionText(), leaveText(m_page),
-        [self, leave = std::move(leave)](ConfirmationDialog* dialog) {
+        titleText(m_page), questionText(), leaveText(m_page, purpose),
+        [self, purpose, go = std::move(go)](ConfirmationDialog* dialog) {
             dialog->reject();
             if (self) {
                 self->markClean();
-                emit self->discarded();
+                if (purpose == Purpose::Leave)
+                    emit self->discarded();
             }
-            if (leave)
-                leave();
+            if (go)
+                go();
         },
         m_page);
     m_question->setObjectName(QStringLiteral("unsavedChangesDialog"));
@@ -328,20 +428,32 @@ QString UnsavedChangesGuard::titleText(const QWidget* context)
     return AppScope::textsOf(context).choose(QStringLiteral("Unsaved changes"), QStringLiteral("تغييرات غير محفوظة"));
 }
 
-QString UnsavedChangesGuard::messageText(const QWidget* context)
+QString UnsavedChangesGuard::messageText(const QWidget* context, Purpose purpose)
 {
+    if (purpose == Purpose::Reload)
+        return AppScope::textsOf(context).choose(
+            QStringLiteral("What you typed here is not saved. Reload the page and lose it?"),
+            QStringLiteral("لم يُحفظ ما كتبته في هذه الصفحة. هل تريد إعادة تحميلها وفقدانه؟"));
     return AppScope::textsOf(context).choose(
         QStringLiteral("What you typed here is not saved. Leave the page and lose it?"),
         QStringLiteral("لم يُحفظ ما كتبته في هذه الصفحة. هل تريد مغادرتها وفقدانه؟"));
 }
 
-QString UnsavedChangesGuard::leaveText(const QWidget* context)
+QString UnsavedChangesGuard::leaveText(const QWidget* context, Purpose purpose)
 {
+    if (purpose == Purpose::Reload)
+        return AppScope::textsOf(context).choose(QStringLiteral("Reload"), QStringLiteral("إعادة التحميل"));
     return AppScope::textsOf(context).choose(QStringLiteral("Leave"), QStringLiteral("مغادرة"));
 }
 
-QString UnsavedChangesGuard::savingText(const QWidget* context)
+QString UnsavedChangesGuard::savingText(const QWidget* context, Purpose purpose)
 {
+    if (purpose == Purpose::Reload)
+        return AppScope::textsOf(context).choose(
+            QStringLiteral("What you typed is being saved and the server has not answered yet. Reloading does not "
+                           "stop the save, and you will be told how it ends. Reload the page?"),
+            QStringLiteral("يجري حفظ ما كتبته ولم يصل رد الخادم بعد. إعادة التحميل لا توقف الحفظ، وستُبلَّغ "
+                           "بنتيجته. هل تريد إعادة تحميل الصفحة؟"));
     return AppScope::textsOf(context).choose(
         QStringLiteral("What you typed is being saved and the server has not answered yet. Leaving does not stop "
                        "the save, and you will be told how it ends. Leave the page?"),
@@ -349,17 +461,23 @@ QString UnsavedChangesGuard::savingText(const QWidget* context)
                        "هل تريد مغادرة الصفحة؟"));
 }
 
-QString UnsavedChangesGuard::notSentText(const QWidget* context)
+QString UnsavedChangesGuard::notSentText(const QWidget* context, Purpose purpose)
 {
+    if (purpose == Purpose::Reload)
+        return AppScope::textsOf(context).choose(
+            QStringLiteral("The save could not be sent: what you typed is not saved. Reload the page and lose it?"),
+            QStringLiteral("تعذّر إرسال الحفظ، فلم يُحفظ ما كتبته. هل تريد إعادة تحميل الصفحة وفقدانه؟"));
     return AppScope::textsOf(context).choose(
         QStringLiteral("The save could not be sent: what you typed is not saved. Leave the page and lose it?"),
         QStringLiteral("تعذّر إرسال الحفظ، فلم يُحفظ ما كتبته. هل تريد مغادرة الصفحة وفقدانه؟"));
 }
 
-QString UnsavedChangesGuard::unknownText(const QWidget* context, const QString& url)
+QString UnsavedChangesGuard::unknownText(const QWidget* context, const QString& url, Purpose purpose)
 {
+    const bool reload = purpose == Purpose::Reload;
     return AppScope::textsOf(context).choose(
-        QStringLiteral("The server did not answer and the change may have been saved. Check before saving it again. "
-                       "Leave the page?"),
-        net::unknownText(url) + QStringLiteral(" هل تريد مغادرة الصفحة؟"));
+        QStringLiteral("The server did not answer and the change may have been saved. Check before saving it again. ")
+            + (reload ? QStringLiteral("Reload the page?") : QStringLiteral("Leave the page?")),
+        net::unknownText(url)
+            + (reload ? QStringLiteral(" هل تريد إعادة تحميل الصفحة؟") : QStringLiteral(" هل تريد مغادرة الصفحة؟")));
 }

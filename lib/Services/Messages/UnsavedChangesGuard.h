@@ -3,7 +3,13 @@
 // whether the user typed anything that is not saved yet, and a back request
 // (the back button, Escape, the mouse's back button) on such a page asks
 // before leaving. Text the page sets itself (a loaded record, a cleared form)
-// is not a change; only what the user typed is.
+// is not a change; only what the user typed is, and only while it differs
+// from what the field held before the user began typing: text typed and
+// erased again leaves nothing to lose.
+//
+// A reload replaces what the page holds as surely as leaving it: every
+// reload (a pull, F5, a retry, another day or filter) goes through
+// confirmReload(), which asks the same way before anything is read anew.
 //
 // Choices count too: drop-downs, tick-boxes, radio buttons, date and number
 // boxes (and buttons marked with the property "unsavedChoice"). The guard
@@ -38,6 +44,7 @@
 #include <optional>
 
 class ConfirmationDialog;
+class QAbstractButton;
 class QWidget;
 
 class UnsavedChangesGuard : public QObject {
@@ -82,15 +89,27 @@ public:
     // Runs leave at once when nothing would be lost; otherwise asks first and
     // runs it only when the user confirms. Returns the open question, if any.
     ConfirmationDialog* confirmLeave(std::function<void()> leave);
+    // The one entry of a page's reload: runs reload at once when the page
+    // around context (or a form shown in it) holds nothing it would replace
+    // (a ticked selection is kept by its items through a reload);
+    // otherwise asks first, and on the user's word the page is clean and
+    // reload runs. Staying keeps the input and reads nothing.
+    static ConfirmationDialog* confirmReload(const QWidget* context, std::function<void()> reload);
+    // A press on button (a retry) reloads through confirmReload().
+    static void reloadOnPress(QAbstractButton* button, std::function<void()> reload);
+
+    // What the question is about: leaving the page, or reading it anew.
+    enum class Purpose { Leave, Reload };
 
     static QString titleText(const QWidget* context);
-    static QString messageText(const QWidget* context);
-    static QString leaveText(const QWidget* context);
+    static QString messageText(const QWidget* context, Purpose purpose = Purpose::Leave);
+    // The confirming button.
+    static QString leaveText(const QWidget* context, Purpose purpose = Purpose::Leave);
     // The question while a save of the page has not been answered, and
     // after one ended without saving what the page holds.
-    static QString savingText(const QWidget* context);
-    static QString notSentText(const QWidget* context);
-    static QString unknownText(const QWidget* context, const QString& url);
+    static QString savingText(const QWidget* context, Purpose purpose = Purpose::Leave);
+    static QString notSentText(const QWidget* context, Purpose purpose = Purpose::Leave);
+    static QString unknownText(const QWidget* context, const QString& url, Purpose purpose = Purpose::Leave);
 
     // The open question, if any.
     ConfirmationDialog* question() const;
@@ -103,8 +122,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // As changedIn(); a guard holding only a ticked selection counts when
+    // selections is set.
+    static UnsavedChangesGuard* changedIn(const QWidget* page, bool selections);
+    ConfirmationDialog* ask(Purpose purpose, std::function<void()> go);
     // Notes the value of every choice of the page not noted yet.
     void noteChoices();
+    // Notes what the text input holds while the user has not changed it.
+    void noteText(QWidget* input);
     void closeQuestion();
     // Whether an input of the page holds typing or a changed choice.
     bool inputsChanged() const;
@@ -118,7 +143,11 @@ private:
     QPointer<QWidget> m_page;
     QPointer<ConfirmationDialog> m_question;
     bool m_reported = false;
+    Purpose m_purpose = Purpose::Leave;
     QList<QPair<QPointer<QWidget>, QVariant>> m_choices;
+    // What each text input held before the user's first change since it was
+    // set: typing back to it is no change.
+    QList<QPair<QPointer<QWidget>, QVariant>> m_texts;
     QHash<QString, QPair<QVariant, QVariant>> m_noted;  // key: first before, latest after
     std::optional<std::pair<QString, QString>> m_selectionText;  // English, Arabic
     QSet<QString> m_selectionKeys;

@@ -76,6 +76,12 @@ void tell(Outcome outcome, const QString& url)
 
 void tell(const net::AdminAnswer& answer)
 {
+    // An answer that came and could not be read is not told as none.
+    if (answer.outcome == net::AnswerOutcome::Unknown && answer.status > 0) {
+        if (QWidget* host = currentHost())
+            showMessage(net::unknownText(answer), host);
+        return;
+    }
     tell(outcomeOf(answer), answer.url);
 }
 

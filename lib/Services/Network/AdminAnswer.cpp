@@ -1,6 +1,7 @@
 #include "Services/Network/AdminAnswer.h"
 
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/StoredWrites.h"
 
 #include <QDebug>
@@ -28,35 +29,62 @@ AdminAnswer otherStatus(int status)
     return answer;
 }
 
-// The "error" rule on a decoded answer: a map whose "error" is a JSON
-// boolean, false on success.
-AdminAnswer readErrorFlag(int status, Json body)
+bool twoHundreds(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// A 2xx whose answer does not say whether the change was made: the server
+// took the request, so it may be stored. Any other status fails.
+AdminAnswer withoutMarker(int status, const QString& reason)
+{
+    AdminAnswer answer = failure(status, reason);
+    if (twoHundreds(status)) {
+        answer.outcome = AnswerOutcome::Unknown;
+        answer.reason += QStringLiteral(": outcome unknown");
+    }
+    return answer;
+}
+
+// A decoded answer whose verdict is the JSON boolean under key: a success
+// when it equals success, a refusal otherwise; its messageKey (a text or a
+// number) handed on.
+AdminAnswer readBooleanVerdict(int status, Json body, const char* key, bool success, const char* messageKey)
 {
     if (!json::isRow(body))
-        return failure(status, QStringLiteral("answer not a map"));
-    const Json* error = json::member(body, "error");
-    if (!error || !error->is_boolean())
-        return failure(status, QStringLiteral("\"error\" not a boolean"));
+        return withoutMarker(status, QStringLiteral("answer not a map"));
+    const Json* verdict = json::member(body, key);
+    if (!verdict || !verdict->is_boolean())
+        return withoutMarker(status, QStringLiteral("\"%1\" not a boolean").arg(QLatin1String(key)));
     AdminAnswer answer;
     answer.status = status;
-    answer.outcome = error->get<bool>() ? AnswerOutcome::Refused : AnswerOutcome::Success;
+    answer.outcome = verdict->get<bool>() == success ? AnswerOutcome::Success : AnswerOutcome::Refused;
     if (answer.outcome == AnswerOutcome::Refused)
         answer.reason = QStringLiteral("refused");
-    if (const Json* message = json::member(body, "msg"))
+    if (const Json* message = json::member(body, messageKey))
         answer.message = json::scalarText(*message);
     answer.body = std::move(body);
     return answer;
 }
 
-// The branch requests' answer: {"status": "success" | other, "message": text}.
+// The "error" rule: "error" false on success.
+AdminAnswer readErrorFlag(int status, Json body)
+{
+    return readBooleanVerdict(status, std::move(body), "error", false, "msg");
+}
+
+// The branch and exam requests' answer: {"status": "success" | other,
+// "message": text}; a 2xx without a "status" text does not say.
 AdminAnswer readStatusField(int status, Json body)
 {
     if (!json::isRow(body))
-        return failure(status, QStringLiteral("answer not a map"));
+        return withoutMarker(status, QStringLiteral("answer not a map"));
     const Json* message = json::member(body, "message");
     if (message && !message->is_null() && !message->is_string())
         return failure(status, QStringLiteral("\"message\" not a text"));
     const Json* verdict = json::member(body, "status");
+    if (!verdict || !verdict->is_string())
+        return withoutMarker(status, QStringLiteral("\"status\" not a text"));
     AdminAnswer answer;
     answer.status = status;
     const bool success = verdict && verdict->is_string() && verdict->get<std::string>() == "success";
@@ -67,6 +95,13 @@ AdminAnswer readStatusField(int status, Json body)
         answer.message = json::fromStd(message->get<std::string>());
     answer.body = std::move(body);
     return answer;
+}
+
+// The lesson-plan answer: {"success": true | false, "message": text or
+// number}, under any status.
+AdminAnswer readSuccessFlag(int status, Json body)
+{
+    return readBooleanVerdict(status, std::move(body), "success", true, "message");
 }
 
 // The push answer: {"status": "ok" | other, "message": text or number}; a
@@ -131,7 +166,8 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     // how: the change may have been made.
     const bool success = status >= 200 && status <= 299;
     if (success && status != 200 && reply.body.isEmpty() && rule != AnswerRule::StatusIgnored
-        && rule != AnswerRule::DecodeFirstStatusField && rule != AnswerRule::StatusOnly) {
+        && rule != AnswerRule::DecodeFirstStatusField && rule != AnswerRule::SuccessFlag
+        && rule != AnswerRule::StatusOnly) {
         AdminAnswer answer = failure(status, QStringLiteral("empty answer: outcome unknown"));
         answer.outcome = AnswerOutcome::Unknown;
         return answer;
@@ -190,6 +226,12 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
             return failure(status, QStringLiteral("answer not JSON"));
         return readStatusField(status, std::move(*body));
     }
+    case AnswerRule::SuccessFlag: {
+        std::optional<Json> body = reply.json();
+        if (!body)
+            return failure(status, QStringLiteral("answer not JSON"));
+        return readSuccessFlag(status, std::move(*body));
+    }
     case AnswerRule::BelowServerError:
     case AnswerRule::DecodeFirstBelowServerError:
     case AnswerRule::StatusOnly:
@@ -198,7 +240,12 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     return failure(status, QStringLiteral("unknown rule"));
 }
 
-QString unknownText(const QString& url)
+bool unreadableOutcome(const Reply& reply)
+{
+    return reply.unknown() || (reply.answered() && admin_answer::twoHundreds(reply.status) && !reply.json());
+}
+
+QString unknownText(const QString& url, bool answered)
 {
     // The first fragment of the path that names the place to look.
     struct Place {
@@ -264,28 +311,78 @@ QString unknownText(const QString& url)
     // Only a place the signed-in user can open is named; anyone else is told
     // what to do instead of where to look. (Signed out, the staff's writes
     // cannot be made at all; only the contact form is sent.)
+    // An answer that came and could not be read is not told as none.
+    const QString opening = answered ? QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده")
+                                     : QStringLiteral("لم يصل رد الخادم");
     const SessionValues& values = session();
     if (path.contains(QLatin1String("Contact")) && !values.anyStaff())
-        return QStringLiteral("لم يصل رد الخادم، وقد تكون رسالتك قد وصلت إلى المدرسة. لا ترسلها مرة أخرى الآن؛ "
-                              "إن لم يصلك رد منها خلال أيام فأرسلها من جديد.");
+        return opening
+            + QStringLiteral("، وقد تكون رسالتك قد وصلت إلى المدرسة. لا ترسلها مرة أخرى الآن؛ "
+                             "إن لم يصلك رد منها خلال أيام فأرسلها من جديد.");
+    const QString maySaved = opening + QStringLiteral("، وقد يكون التغيير قد حُفظ. ");
     const bool staffPlacesOpen = values.anyStaff() || !values.anyRole();
     if (found && (found->everyone || staffPlacesOpen))
-        return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من %1 قبل المحاولة مرة أخرى.")
-            .arg(QString::fromUtf8(found->place));
+        return maySaved
+            + QStringLiteral("تحقق من %1 قبل المحاولة مرة أخرى.").arg(QString::fromUtf8(found->place));
     if (staffPlacesOpen)
-        return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. تحقق من القائمة قبل المحاولة مرة أخرى.");
-    return QStringLiteral("لم يصل رد الخادم، وقد يكون التغيير قد حُفظ. لا تُعِد المحاولة الآن؛ افتح الصفحة من جديد "
-                          "بعد قليل لترى إن ظهر التغيير.");
+        return maySaved + QStringLiteral("تحقق من القائمة قبل المحاولة مرة أخرى.");
+    return maySaved
+        + QStringLiteral("لا تُعِد المحاولة الآن؛ افتح الصفحة من جديد بعد قليل لترى إن ظهر التغيير.");
+}
+
+QString unknownText(const AdminAnswer& answer, const QString& url)
+{
+    return unknownText(url.isEmpty() ? answer.url : url, answer.status > 0);
 }
 
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed)
 {
-    return answer.outcome == AnswerOutcome::Unknown ? unknownText(url.isEmpty() ? answer.url : url) : failed;
+    return answer.outcome == AnswerOutcome::Unknown ? unknownText(answer, url) : failed;
+}
+
+QString failureWords(const AdminAnswer& answer)
+{
+    return failure_words::userWords(answer.status > 0 ? std::optional<int>(answer.status) : std::nullopt);
+}
+
+QString answerText(const AdminAnswer& answer, const QString& url, const QString& failed)
+{
+    switch (answer.outcome) {
+    case AnswerOutcome::Success:
+    case AnswerOutcome::Refused: {
+        const QString said = answer.message.value_or(QString());
+        return said.trimmed().isEmpty() || failure_words::hasConnectionWords(said) ? failed : said;
+    }
+    case AnswerOutcome::Unknown:
+        return unknownText(answer, url);
+    case AnswerOutcome::OtherStatus:
+    case AnswerOutcome::Failure:
+        break;
+    }
+    // A failure before sending may carry the application's own sentence.
+    if (answer.message && !answer.message->trimmed().isEmpty() && answer.status == 0)
+        return *answer.message;
+    return failed.isEmpty() ? failureWords(answer) : failed + QLatin1Char('\n') + failureWords(answer);
 }
 
 QString failureText(const Reply& reply, const QString& url, const QString& failed)
 {
     return reply.unknown() ? unknownText(url) : failed;
+}
+
+WriteEnd writeEnd(const AdminAnswer& answer)
+{
+    switch (answer.outcome) {
+    case AnswerOutcome::Success:
+        return WriteEnd::Done;
+    case AnswerOutcome::Unknown:
+        return WriteEnd::Unknown;
+    case AnswerOutcome::Refused:
+    case AnswerOutcome::OtherStatus:
+    case AnswerOutcome::Failure:
+        break;
+    }
+    return WriteEnd::Failed;
 }
 
 void logAnswer(const QString& method, const QString& url, const AdminAnswer& answer)

@@ -5,6 +5,7 @@
 
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Json.h"
+#include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
 
 #include <QString>
@@ -19,8 +20,10 @@ namespace net {
 
 // Every rule that reads the status reads any 2xx as a 200 (a 2xx other than
 // 200 with an empty body is Unknown: done, but not said how). A 2xx whose
-// body is not JSON is Unknown under every rule: the server took the request
-// and may have stored it, so it is never told as not saved.
+// body is not JSON, or whose answer lacks the rule's marker (a boolean
+// "error", a "status" text, a boolean "success"), is Unknown under every
+// rule: the server took the request and may have stored it, so it is never
+// told as not saved.
 enum class AnswerRule {
     // Form posts: every status is an answer, but only 2xx is read: a JSON
     // object whose "error" is a JSON boolean. "error" true is a refusal.
@@ -40,6 +43,11 @@ enum class AnswerRule {
     // The payment forms: the body is decoded whatever the status and the
     // status is never looked at; the answer is read as Plain reads a 200.
     StatusIgnored,
+    // The lesson-plan writes: the body is decoded whatever the status; an
+    // object whose "success" is a JSON boolean, true on success, false a
+    // refusal whatever the status. Its "message" (a text or a number) is
+    // handed on.
+    SuccessFlag,
     // The video uploads: every status below 500 is an answer (a redirect
     // too), read as Plain reads it; 500 and above fail.
     BelowServerError,
@@ -79,15 +87,38 @@ struct AdminAnswer {
 
 AdminAnswer readAnswer(const Reply& reply, AnswerRule rule);
 
-// What a screen tells when a write's outcome is unknown: the change may
-// have been saved, and where to look (by the request's path: the payment
-// list, the student list, ...) before trying again. A place only the staff
-// can open is named only to the staff; anyone else is told what to do.
-QString unknownText(const QString& url);
-// A screen's failure text failed, or unknownText(url) when the write was
-// sent whole and no readable answer came.
+// For a write whose answer no rule reads (its own verdict): whether the
+// change may have been made with nothing readable to tell: sent whole
+// without an answer, or a 2xx whose body is not JSON.
+bool unreadableOutcome(const Reply& reply);
+
+// What a screen tells when a write's outcome is unknown: that no answer
+// came (or, answered, that the answer could not be read), that the change
+// may have been saved, and where to look (by the request's path: the
+// payment list, the student list, ...) before trying again. A place only
+// the staff can open is named only to the staff; anyone else is told what
+// to do.
+QString unknownText(const QString& url, bool answered = false);
+// The same for an answer: answered when a status came; url, when empty,
+// is the answer's own.
+QString unknownText(const AdminAnswer& answer, const QString& url = {});
+// A screen's failure text failed, or unknownText when the write was sent
+// whole and its outcome is unknown.
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed);
+// Why a write failed, in the user's words (failure_words::userWords of its
+// status, or of none when no answer came); never the log's reason.
+QString failureWords(const AdminAnswer& answer);
+// Everything a screen tells of a write in one text: the server's message
+// for a success or a refusal when it is the user's (failed otherwise: the
+// screen's fixed text), unknownText for an unknown outcome, and for a
+// failure the application's own sentence when it was never sent, else
+// failed followed by failureWords.
+QString answerText(const AdminAnswer& answer, const QString& url, const QString& failed);
 QString failureText(const Reply& reply, const QString& url, const QString& failed);
+
+// How a write ended, for a page that was left: done, unknown, or failed (a
+// refusal, another status, a failure).
+WriteEnd writeEnd(const AdminAnswer& answer);
 
 // The log line of an answer that is not a success: method, address without
 // its query, status and reason; never a body, a form or a code.

@@ -17,6 +17,7 @@ public:
     void setKind(Kind kind);
     // An interface icon (assets/icons/<name>.svg), tinted as the text.
     void setIconName(const QString& name);
+    QString iconName() const { return m_iconName; }
     // Accent colour for the filled kind (the foreground follows by contrast).
     void setAccent(const QColor& color);
     // The outlined and text kinds' label and outline on a surface that is not

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 namespace {
 constexpr int kChevronSize = 22;
@@ -37,6 +38,8 @@ protected:
 DropDown::DropDown(QWidget* parent) : QComboBox(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // Not the box's own wheel focus: a wheel would focus it, then choose.
+    setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new CutTextDelegate(this));
     QFont f = font();
     f.setPixelSize(AppScope::themeOf(parent).tokens.textBody + 1);
@@ -156,4 +159,14 @@ void DropDown::showPopup()
         }
     }
     QComboBox::showPopup();
+}
+
+void DropDown::wheelEvent(QWheelEvent* event)
+{
+    // Unaccepted, the wheel goes on to the page around the box.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }

@@ -2,12 +2,14 @@
 
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -137,9 +139,12 @@ EditBox::EditBox(QPlainTextEdit* edit, const QString& hint, const QString& iconN
     refreshIcon();
 }
 
-void EditBox::growWithText()
+void EditBox::growWithText(int leastLines)
 {
     m_grows = true;
+    m_leastLines = qMax(1, leastLines);
+    // Shown once the text runs past the page's room.
+    design::useThinScrollBars(m_edit);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMinimumHeight(AppScope::themeOf(this).tokens.controlHeight + 4);
@@ -166,7 +171,7 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
-    if (m_grows && watched == m_edit && event->type() == QEvent::Resize)
+    if (m_grows && (watched == m_edit || watched == m_page) && event->type() == QEvent::Resize)
         fitToText();
     return QWidget::eventFilter(watched, event);
 }
@@ -176,42 +181,84 @@ void EditBox::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
         refreshIcon();
+    if (event->type() == QEvent::ParentChange && m_grows)
+        fitToText();
 }
 
-// As many lines as the text takes at the editor's width.
+int EditBox::roomLines()
+{
+    // The nearest scrolling area the box lies in: the page's body.
+    QWidget* page = window();
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+            page = area->viewport();
+            break;
+        }
+    }
+    if (page != m_page) {
+        if (m_page)
+            m_page->removeEventFilter(this);
+        m_page = page;
+        if (page != this)
+            page->installEventFilter(this);
+    }
+    // Three fifths of the page: the box and the fields around it stay in
+    // sight together.
+    const int lineSpacing = qMax(1, QFontMetrics(m_edit->font()).lineSpacing());
+    return qMax(kRoomLines, page->height() * 3 / 5 / lineSpacing);
+}
+
+// As many lines as the text takes at the editor's width, within the page's
+// room.
 void EditBox::fitToText()
 {
     const QFontMetrics metrics(m_edit->font());
     const int width = m_edit->viewport()->width() - int(2 * m_edit->document()->documentMargin());
-    // Laid out again only for another text, width or font: each resize of
-    // the page would otherwise lay the whole text out once more.
-    const Fit fit{m_edit->document()->revision(), width, m_edit->font().key()};
+    const int room = roomLines();
+    auto* stored = qobject_cast<StoredTextEdit*>(m_edit);
+    const bool parts = stored && stored->isPartShown();
+    // Laid out again only for another text, width, room or font: each
+    // resize of the page would otherwise lay the whole text out once more.
+    const Fit fit{m_edit->document()->revision(), width, room, parts, m_edit->font().key()};
     if (m_fit && *m_fit == fit)
         return;
     m_fit = fit;
-    int lines = 0;
-    const QStringList paragraphs = m_edit->toPlainText().split(QLatin1Char('\n'));
-    for (const QString& paragraph : paragraphs) {
-        QTextLayout layout(paragraph, m_edit->font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int count = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(qMax(width, 20));
-            ++count;
+    int lines = parts ? room : 0;
+    if (!parts) {
+        const QStringList paragraphs = m_edit->toPlainText().split(QLatin1Char('\n'));
+        for (const QString& paragraph : paragraphs) {
+            QTextLayout layout(paragraph, m_edit->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int count = 0;
+            // Past the room the count no longer matters.
+            for (QTextLine line = layout.createLine(); line.isValid() && lines + count <= room;
+                 line = layout.createLine()) {
+                line.setLineWidth(qMax(width, 20));
+                ++count;
+            }
+            layout.endLayout();
+            lines += qMax(count, 1);
+            if (lines > room)
+                break;
         }
-        layout.endLayout();
-        lines += qMax(count, 1);
     }
+    const bool scrolls = parts || lines > room;
+    lines = qBound(m_leastLines, lines, qMax(room, m_leastLines));
+    m_edit->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     // Room as well for what the editor keeps under or over its text (the
     // bar of a long text's parts), outside its viewport.
-    const int kept = qMax(0, m_edit->contentsRect().height() - m_edit->viewport()->height());
-    const int height =
-        metrics.lineSpacing() * qMax(lines, 1) + int(2 * m_edit->document()->documentMargin()) + 4 + kept;
+    const int kept = stored ? stored->partBarHeight()
+                            : qMax(0, m_edit->contentsRect().height() - m_edit->viewport()->height());
+    const int height = metrics.lineSpacing() * lines + int(2 * m_edit->document()->documentMargin()) + 4 + kept;
     if (m_edit->height() != height)
         m_edit->setFixedHeight(height);
+    // A page short of room would otherwise squeeze the box down to its
+    // least height, over the editor's lines.
+    const QMargins margins = layout()->contentsMargins();
+    setMinimumHeight(qMax(AppScope::themeOf(this).tokens.controlHeight + 4, height + margins.top() + margins.bottom()));
 }
 
 void EditBox::refreshIcon()

@@ -5,6 +5,7 @@
 // pictures.
 
 #include <QImage>
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <QStringList>
@@ -29,8 +30,13 @@ public:
     QLabel* icon() const { return m_icon; }
 
     // The box grows to as many lines as the text takes at the editor's
-    // width, without a limit; the editor never scrolls.
-    void growWithText();
+    // width (at least leastLines), up to the room the page gives it: a
+    // share of the height of the page's scrolling area, never under
+    // kRoomLines lines; a longer text scrolls in the box. A long stored text
+    // shown one part at a time takes all that room, so each of its parts
+    // reads the same.
+    void growWithText(int leastLines = 1);
+    static constexpr int kRoomLines = 8;
     // The box in the error colours.
     void setError(bool error);
     // The hint's direction; the box's own layout direction unless set.
@@ -43,6 +49,8 @@ protected:
 
 private:
     void fitToText();
+    // The lines of text the page gives the box room for.
+    int roomLines();
     void refreshIcon();
 
     QPlainTextEdit* m_edit = nullptr;
@@ -51,12 +59,17 @@ private:
     QString m_iconName;
     int m_iconSide = 0;
     bool m_grows = false;
+    int m_leastLines = 1;
+    // The scrolling area (or window) whose height gives the box its room.
+    QPointer<QWidget> m_page;
     bool m_error = false;
     std::optional<Qt::LayoutDirection> m_hintDirection;
     // What the box's height was last fitted to.
     struct Fit {
         int revision = 0;
         int width = 0;
+        int room = 0;
+        bool parts = false;
         QString font;
         bool operator==(const Fit&) const = default;
     };

@@ -17,20 +17,63 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* menu = qobject_cast<QMenu*>(watched);
-            QWidget* owner = menu ? menu->parentWidget() : nullptr;
-            // A submenu's owner is another popup: Qt places it beside that.
-            if (owner && owner->window() && owner->window()->windowType() != Qt::Popup) {
-                const QWidget* window = owner->window();
-                const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
-                const QRect placed = menuRectInside(menu->geometry(), inside);
-                if (placed.topLeft() != menu->geometry().topLeft())
-                    menu->move(placed.topLeft());
+        if (!watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Show:
+            if (auto* menu = qobject_cast<QMenu*>(widget)) {
+                m_menuShown = true;
+                keepInside(menu);
             }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A press outside the menus starts a new click.
+            if (!inPopup(widget))
+                m_menuShown = false;
+            break;
+        case QEvent::MouseButtonRelease:
+            // The release of the press that opened a menu comes after the
+            // menu, and with it the item chosen, has closed (a list that
+            // scrolls by dragging hands the press on late; a button whose
+            // menu opens on the press waits for the release): the button
+            // does not take it, and passed on it would click the card or
+            // row under the button, opening a second page over the one the
+            // item opened.
+            if (m_menuShown && !inPopup(widget)) {
+                m_menuShown = false;
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    static bool inPopup(const QWidget* widget)
+    {
+        return widget->window() && widget->window()->windowType() == Qt::Popup;
+    }
+
+    static void keepInside(QMenu* menu)
+    {
+        QWidget* owner = menu->parentWidget();
+        // A submenu's owner is another popup: Qt places it beside that.
+        if (owner && owner->window() && owner->window()->windowType() != Qt::Popup) {
+            const QWidget* window = owner->window();
+            const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+            const QRect placed = menuRectInside(menu->geometry(), inside);
+            if (placed.topLeft() != menu->geometry().topLeft())
+                menu->move(placed.topLeft());
+        }
+    }
+
+    // A menu was shown since the last press outside the menus.
+    bool m_menuShown = false;
 };
 
 } // namespace
@@ -47,13 +90,18 @@ QRect menuRectInside(const QRect& wanted, const QRect& window)
     return placed;
 }
 
-void keepMenusInsideWindows()
+void installMenuRules()
 {
     static MenuKeeper* keeper = nullptr;
     if (keeper || !qApp)
         return;
     keeper = new MenuKeeper(qApp);
     qApp->installEventFilter(keeper);
+}
+
+void keepMenusInsideWindows()
+{
+    installMenuRules();
 }
 
 } // namespace design

@@ -2,6 +2,8 @@
 // Menus open inside their window: a menu that would reach past the window's
 // edge (the ⋮ button at the right end of an English app bar opens its menu
 // from its left side) moves back in, as far as the window is large enough.
+// A click that opened a menu, or chose one of its items, reaches nothing
+// that lies under the menu or its button (the card of a ⋮ button).
 
 #include <QRect>
 
@@ -9,6 +11,10 @@ namespace design {
 
 // Where a menu at wanted (global) goes to stay inside window (global).
 QRect menuRectInside(const QRect& wanted, const QRect& window);
+
+// The rules above, for every menu shown from now on (the application's
+// style installs them as the first menu is made).
+void installMenuRules();
 
 // Every menu shown from now on is kept inside its parent's window.
 void keepMenusInsideWindows();

@@ -1,6 +1,7 @@
 #include "UI/Design/RefreshNotice.h"
 
 #include "Providers/JsonListModel.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "localization/Languages.h"
@@ -51,10 +52,8 @@ void RefreshNotice::build(std::function<void()> retry)
     m_retry->setObjectName(QStringLiteral("refreshNoticeRetry"));
     m_retry->setIconName(QStringLiteral("refresh"));
     row->addWidget(m_retry);
-    connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] {
-        if (retry)
-            retry();
-    });
+    if (retry)
+        UnsavedChangesGuard::reloadOnPress(m_retry, std::move(retry));
     retext();
 }
 

@@ -1,5 +1,6 @@
 #include "UI/Design/StateView.h"
 
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -40,7 +41,7 @@ StateView::StateView(QWidget* parent) : QWidget(parent)
     m_retry = new AppButton(AppButton::Outlined, QString(), this);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setIconName(QStringLiteral("refresh"));
-    connect(m_retry, &QPushButton::clicked, this, &StateView::retryRequested);
+    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { emit retryRequested(); });
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
     setState(Empty, {});

@@ -9,40 +9,137 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
 
 namespace stored_text_edit {
 
-// Whether a part may start at at: never between the two halves of a
-// character or of a "\r\n".
-bool startsAPart(const QString& text, qsizetype at)
+namespace {
+
+// How far before the limit a break between words is looked for, and how
+// much text after it the boundary rules see.
+constexpr qsizetype kLookBack = 512;
+constexpr qsizetype kLookAhead = 32;
+
+// Where the part that starts at from ends: at most limit characters on.
+// Only a window around the limit is read, so cutting a text of millions of
+// characters costs no more than its number of parts.
+qsizetype partEnd(const QString& text, qsizetype from, qsizetype limit)
 {
-    if (at <= 0 || at >= text.size())
-        return true;
-    return !text.at(at).isLowSurrogate() && !(text.at(at) == QLatin1Char('\n') && text.at(at - 1) == QLatin1Char('\r'));
+    const qsizetype target = from + limit;
+    if (target >= text.size())
+        return text.size();
+    const qsizetype start = qMax(from, target - kLookBack);
+    const QString window = text.mid(start, qMin(text.size(), target + kLookAhead) - start);
+    const qsizetype at = target - start;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, window);
+    // A break a reader expects (after a space or a line end), where it also
+    // keeps every letter whole.
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, window);
+    lines.setPosition(at);
+    for (qsizetype p = lines.isAtBoundary() ? at : lines.toPreviousBoundary(); p > 0; p = lines.toPreviousBoundary()) {
+        graphemes.setPosition(p);
+        if (graphemes.isAtBoundary())
+            return start + p;
+    }
+    graphemes.setPosition(at);
+    if (const qsizetype p = graphemes.isAtBoundary() ? at : graphemes.toPreviousBoundary(); p > 0)
+        return start + p;
+    // One letter longer than the window (a base under hundreds of marks):
+    // cut between its code points, never inside a pair of halves or a "\r\n".
+    qsizetype cut = target;
+    while (cut > from + 1
+           && (text.at(cut).isLowSurrogate() || (text.at(cut) == QLatin1Char('\n') && text.at(cut - 1) == QLatin1Char('\r'))))
+        --cut;
+    return cut;
 }
 
-// The length of the part that starts text: at most the limit, cut where a
-// part may start.
-qsizetype shownLength(const QString& text)
+bool isCrLf(const QString& text, qsizetype at)
 {
-    qsizetype length = qMin(text.size(), StoredTextEdit::kShownLimit);
-    while (length > 0 && !startsAPart(text, length))
-        --length;
-    return length;
+    return text.at(at) == QLatin1Char('\r') && at + 1 < text.size() && text.at(at + 1) == QLatin1Char('\n');
 }
 
-// Where the part that ends text starts: at most the limit before its end.
-qsizetype lastPartStart(const QString& text)
+// The index in text of the character at editorIndex of its editor text.
+qsizetype textIndex(const QString& text, qsizetype editorIndex)
 {
-    qsizetype start = qMax<qsizetype>(0, text.size() - StoredTextEdit::kShownLimit);
-    while (start > 0 && !startsAPart(text, start))
-        --start;
-    return start;
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < editorIndex && at < text.size(); ++i)
+        at += isCrLf(text, at) ? 2 : 1;
+    return at;
 }
 
-qsizetype partsIn(qsizetype length)
+// The editor's text as text: every paragraph separator written as lineEnd.
+QString withLineEnds(QString editorText, const QString& lineEnd)
 {
-    return (length + StoredTextEdit::kShownLimit - 1) / StoredTextEdit::kShownLimit;
+    return editorText.replace(QChar::ParagraphSeparator, lineEnd);
+}
+
+// The line end text is written with: its first one, "\n" when it has none.
+QString lineEndOf(const QString& text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text.at(at) == QLatin1Char('\n'))
+            return QStringLiteral("\n");
+        if (text.at(at) == QLatin1Char('\r'))
+            return isCrLf(text, at) ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+    return QStringLiteral("\n");
+}
+
+} // namespace
+
+QStringList partsOf(const QString& text, qsizetype limit)
+{
+    QStringList parts;
+    qsizetype from = 0;
+    do {
+        const qsizetype end = partEnd(text, from, limit);
+        parts.append(end == text.size() && from == 0 ? text : text.mid(from, end - from));
+        from = end;
+    } while (from < text.size());
+    return parts;
+}
+
+QString editorTextOf(const QString& text)
+{
+    QString editor;
+    editor.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (isCrLf(text, at)) {
+            editor.append(QChar::ParagraphSeparator);
+            ++at;
+        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) {
+            // The last two mark frames in a text document; it reads them
+            // as line ends.
+            editor.append(QChar::ParagraphSeparator);
+        } else {
+            editor.append(c);
+        }
+    }
+    return editor;
+}
+
+QString spliced(const QString& shown, const QString& editorShown, const QString& editorNow, const QString& lineEnd)
+{
+    if (editorNow == editorShown)
+        return shown;
+    // An editor that made more of the text than its line ends leaves no map
+    // from its text to the stored one: its text is taken whole.
+    if (editorTextOf(shown) != editorShown)
+        return withLineEnds(editorNow, lineEnd);
+    const qsizetype shorter = qMin(editorShown.size(), editorNow.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && editorShown.at(prefix) == editorNow.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix
+           && editorShown.at(editorShown.size() - 1 - suffix) == editorNow.at(editorNow.size() - 1 - suffix))
+        ++suffix;
+    const qsizetype from = textIndex(shown, prefix);
+    const qsizetype to = textIndex(shown, editorShown.size() - suffix);
+    return shown.left(from) + withLineEnds(editorNow.mid(prefix, editorNow.size() - suffix - prefix), lineEnd)
+           + shown.mid(to);
 }
 
 } // namespace stored_text_edit
@@ -52,7 +149,7 @@ QString StoredTextEdit::partShownText()
     return QStringLiteral("النص طويل: يظهر جزء منه في كل مرة، وينتقل الزران تحته بين أجزائه");
 }
 
-StoredTextEdit::StoredTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+StoredTextEdit::StoredTextEdit(QWidget* parent) : QPlainTextEdit(parent), m_parts{QString()}
 {
     const Languages& texts = AppScope::textsOf(parent);
     m_partBar = new QWidget(this);
@@ -81,84 +178,107 @@ StoredTextEdit::StoredTextEdit(QWidget* parent) : QPlainTextEdit(parent)
 void StoredTextEdit::setStoredText(const std::optional<QString>& stored, const std::optional<QString>& shown)
 {
     const QString text = shown ? *shown : stored.value_or(QString());
-    const qsizetype length = stored_text_edit::shownLength(text);
     m_hasRead = true;
     m_replaced = false;
-    m_otherPartEdited = false;
-    showPart(QString(), length == text.size() ? text : text.left(length), text.mid(length), false);
-    // Compared with what the editor itself makes of the text, not with the
-    // stored bytes it does not keep.
-    m_read = as_read::Field(stored, m_partShown);
+    m_read = as_read::Field(stored, text);
+    m_shownText = text;
+    m_lineEnd = stored_text_edit::lineEndOf(text);
+    setParts(text);
     emit textChanged();
 }
 
 void StoredTextEdit::replaceText(const QString& text)
 {
     m_replaced = true;
-    const qsizetype length = stored_text_edit::shownLength(text);
-    showPart(QString(), text.left(length), text.mid(length), false);
+    setParts(text);
     emit textChanged();
+}
+
+void StoredTextEdit::setParts(const QString& text)
+{
+    m_otherPartEdited = false;
+    m_parts = stored_text_edit::partsOf(text, kShownLimit);
+    showPart(0, false);
 }
 
 QString StoredTextEdit::partText() const
 {
-    return partChanged() ? toPlainText() : m_partRead;
+    return stored_text_edit::spliced(m_partShown, m_partEditorText, document()->toRawText(), m_lineEnd);
 }
 
 bool StoredTextEdit::partChanged() const
 {
-    return toPlainText() != m_partShown;
+    return document()->toRawText() != m_partEditorText;
 }
 
-void StoredTextEdit::showPart(const QString& before, const QString& part, const QString& after, bool quiet)
+QString StoredTextEdit::wholeText() const
 {
-    m_before = before;
-    m_after = after;
-    m_partRead = part;
+    if (m_parts.size() == 1)
+        return partText();
+    QString whole;
+    whole.reserve(m_shownText.size() + kShownLimit);
+    for (qsizetype index = 0; index < m_parts.size(); ++index)
+        whole += index == m_index ? partText() : m_parts.at(index);
+    return whole;
+}
+
+qsizetype StoredTextEdit::keepPart()
+{
+    if (!partChanged())
+        return 1;
+    m_otherPartEdited = true;
+    const QString part = partText();
+    m_parts[m_index] = part;
+    // Typed or pasted far past a part's length: cut again, so that no part
+    // shown later takes long to lay out.
+    if (part.size() <= 2 * kShownLimit)
+        return 1;
+    const QStringList pieces = stored_text_edit::partsOf(part, kShownLimit);
+    m_parts.remove(m_index);
+    for (qsizetype piece = 0; piece < pieces.size(); ++piece)
+        m_parts.insert(m_index + piece, pieces.at(piece));
+    return pieces.size();
+}
+
+void StoredTextEdit::showPart(qsizetype index, bool quiet)
+{
+    m_index = index;
+    m_partShown = m_parts.at(index);
     const bool modified = document()->isModified();
     {
         // Told once the field's state is whole again (callers emit it).
         const QSignalBlocker blocker(this);
-        setPlainText(part);
+        setPlainText(m_partShown);
     }
     if (quiet)
         document()->setModified(modified);
-    m_partShown = toPlainText();
+    m_partEditorText = document()->toRawText();
     refreshPartBar();
 }
 
 bool StoredTextEdit::showNextPart()
 {
-    if (m_after.isEmpty())
+    if (m_index + 1 >= m_parts.size())
         return false;
-    m_otherPartEdited = m_otherPartEdited || partChanged();
-    const QString before = m_before + partText();
-    const qsizetype length = stored_text_edit::shownLength(m_after);
-    showPart(before, m_after.left(length), m_after.mid(length), true);
+    keepPart();
+    showPart(m_index + 1, true);
     emit textChanged();
     return true;
 }
 
 bool StoredTextEdit::showPreviousPart()
 {
-    if (m_before.isEmpty())
+    if (m_index == 0)
         return false;
-    m_otherPartEdited = m_otherPartEdited || partChanged();
-    const QString after = partText() + m_after;
-    const qsizetype start = stored_text_edit::lastPartStart(m_before);
-    showPart(m_before.left(start), m_before.mid(start), after, true);
+    keepPart();
+    showPart(m_index - 1, true);
     emit textChanged();
     return true;
 }
 
-int StoredTextEdit::partNumber() const
+int StoredTextEdit::partBarHeight() const
 {
-    return int(stored_text_edit::partsIn(m_before.size())) + 1;
-}
-
-int StoredTextEdit::partCount() const
-{
-    return partNumber() + int(stored_text_edit::partsIn(m_after.size()));
+    return isPartShown() ? m_partBar->sizeHint().height() : 0;
 }
 
 void StoredTextEdit::refreshPartBar()
@@ -175,10 +295,10 @@ void StoredTextEdit::refreshPartBar()
         const QString count = bidi::isolateLtr(QString::number(partCount()));
         m_partLabel->setText(texts.choose(QStringLiteral("Part %1 of %2"), QStringLiteral("الجزء %1 من %2"))
                                  .arg(number, count));
-        m_previous->setEnabled(!m_before.isEmpty());
-        m_next->setEnabled(!m_after.isEmpty());
+        m_previous->setEnabled(m_index > 0);
+        m_next->setEnabled(m_index + 1 < m_parts.size());
     }
-    const int height = parts ? m_partBar->sizeHint().height() : 0;
+    const int height = partBarHeight();
     if (viewportMargins().bottom() != height)
         setViewportMargins(0, 0, 0, height);
     m_partBar->setVisible(parts);
@@ -201,14 +321,45 @@ void StoredTextEdit::changeEvent(QEvent* event)
 
 bool StoredTextEdit::isEdited() const
 {
-    return !m_hasRead || m_replaced || m_otherPartEdited || partChanged();
+    if (!m_hasRead || m_replaced)
+        return true;
+    // Every other part is as shown: the shown one tells.
+    if (!m_otherPartEdited)
+        return partChanged();
+    // Part by part, without joining a text of millions of characters at
+    // each key the user presses.
+    qsizetype at = 0;
+    for (qsizetype index = 0; index < m_parts.size(); ++index) {
+        const QString part = index == m_index ? partText() : m_parts.at(index);
+        if (QStringView(m_shownText).sliced(at, qMin(part.size(), m_shownText.size() - at)) != part)
+            return true;
+        at += part.size();
+    }
+    return at != m_shownText.size();
+}
+
+bool StoredTextEdit::holdsStoredText() const
+{
+    if (!m_hasRead)
+        return m_parts.size() == 1 && document()->isEmpty();
+    if (!isEdited())
+        return true;
+    // Changed, and yet perhaps the stored text itself (a stored "null" shown
+    // empty and typed back, a text replaced by the same).
+    const std::optional<QString>& stored = m_read.stored();
+    if (!stored)
+        return false;
+    qsizetype size = 0;
+    for (qsizetype index = 0; index < m_parts.size(); ++index)
+        size += index == m_index ? partText().size() : m_parts.at(index).size();
+    return size == stored->size() && wholeText() == *stored;
 }
 
 std::optional<QString> StoredTextEdit::sendBack() const
 {
     if (!isEdited())
         return m_read.stored();
-    return m_before + partText() + m_after;
+    return wholeText();
 }
 
 QString StoredTextEdit::value() const

@@ -137,6 +137,11 @@ std::optional<QString> TextField::sendBack() const
     return m_read ? m_read->sendBack(text()) : std::optional<QString>(text());
 }
 
+QString TextField::sendBackTrimmed() const
+{
+    return isEdited() ? text().trimmed() : sendBack().value_or(QString());
+}
+
 bool TextField::isEdited() const
 {
     return !m_read || m_read->changed(text());

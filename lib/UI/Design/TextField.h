@@ -42,6 +42,10 @@ public:
     // Whether the line edit shows the cut form of the stored text.
     bool isCutShown() const;
     std::optional<QString> sendBack() const;
+    // What an edit sends for a text the user may retype: the stored value,
+    // byte for byte, while the text is as read (empty when the record lacked
+    // it); the text without its edge blanks once the user changed it.
+    QString sendBackTrimmed() const;
     // Whether the text differs from what setStoredText showed (always true
     // for a field never given a stored text).
     bool isEdited() const;

@@ -1,13 +1,16 @@
 #include "UI/Theme/AppStyle.h"
 
 #include "UI/AppScope.h"
+#include "UI/Design/MenuPlacement.h"
 #include "UI/Design/ThinScrollBars.h"
+#include "UI/Design/WheelValues.h"
 #include "UI/MyCustomScrollBehavior.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QListView>
+#include <QMenu>
 #include <QScrollArea>
 #include <QPainter>
 #include <QPainterPath>
@@ -103,6 +106,11 @@ void AppStyle::polish(QWidget* widget)
     // A drop-down's list scrolls with the slim themed bars of the pages.
     if (auto* box = qobject_cast<QComboBox*>(widget); box && box->view())
         design::useThinScrollBars(box->view());
+    // A wheel over a value scrolls the page unless the user focused it.
+    design::keepValueFromWheel(widget);
+    // Every menu keeps the shared menu rules, however its page builds it.
+    if (qobject_cast<QMenu*>(widget))
+        design::installMenuRules();
     if (widget->windowType() == Qt::Popup && !widget->property(kThemedPopup).isValid()) {
         widget->setProperty(kThemedPopup, true);
         widget->installEventFilter(this);

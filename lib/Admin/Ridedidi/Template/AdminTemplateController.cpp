@@ -15,7 +15,7 @@ using plans::PlanError;
 
 QString unreadableText()
 {
-    return QStringLiteral("تعذر قراءة رد الخادم");
+    return failure_words::unreadableText();
 }
 
 QString withQuery(const QString& path, const QList<std::pair<const char*, QString>>& query)
@@ -29,49 +29,41 @@ QString withQuery(const QString& path, const QList<std::pair<const char*, QStrin
     return url;
 }
 
-Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply)
+Outcome<Json> writeAnswer(const QString& url, const net::Reply& reply, const char* alsoMarks)
 {
-    // A change sent whole with no answer the app can read (none, or a 2xx
-    // that is not JSON) may be stored; a read's unreadable answer is only that.
-    const bool write = method != QLatin1String("GET");
-    if (reply.unknown()
-        || (write && net::readAnswer(reply, net::AnswerRule::DecodeFirstStatusField).outcome == net::AnswerOutcome::Unknown))
-        return Outcome<Json>::failure({PlanError::Kind::Unknown, net::unknownText(url)});
-    if (!reply.answered()) {
-        net::logFailure(method, url, reply.status, reply.errorString);
-        return Outcome<Json>::failure({PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + reply.errorString});
+    net::AdminAnswer answer = net::readAnswer(reply, net::AnswerRule::SuccessFlag);
+    // A save may say how it went by its own boolean alone.
+    if (alsoMarks && answer.outcome == net::AnswerOutcome::Unknown && reply.answered()) {
+        const std::optional<Json>& body = reply.json();
+        const Json* marker = body ? json::member(*body, alsoMarks) : nullptr;
+        if (marker && marker->is_boolean()) {
+            answer.outcome = net::AnswerOutcome::Success;
+            answer.body = *body;
+        }
     }
-    std::optional<Json> answer = reply.json();
-    if (!answer || !answer->is_object()) {
-        net::logFailure(method, url, reply.status, answer ? QStringLiteral("not an object") : QStringLiteral("not JSON"));
-        return Outcome<Json>::failure({PlanError::Kind::Unreadable, unreadableText()});
+    answer.url = url;
+    net::logAnswer(QStringLiteral("POST"), url, answer);
+    switch (answer.outcome) {
+    case net::AnswerOutcome::Success:
+    case net::AnswerOutcome::Refused:
+        return Outcome<Json>::success(std::move(answer.body));
+    case net::AnswerOutcome::Unknown:
+        return Outcome<Json>::failure({PlanError::Kind::Unknown, net::unknownText(answer)});
+    case net::AnswerOutcome::OtherStatus:
+    case net::AnswerOutcome::Failure:
+        break;
     }
-    return Outcome<Json>::success(std::move(*answer));
-}
-
-Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QString& fixedText)
-{
-    Outcome<Json> result = answerOf(QStringLiteral("GET"), url, reply);
-    if (result.ok() && !AdminTemplateController::isSuccess(*result.value)) {
-        net::logFailure(QStringLiteral("GET"), url, reply.status, QStringLiteral("refused"));
-        const Json* message = json::member(*result.value, "message");
-        return Outcome<Json>::failure(
-            {PlanError::Kind::Refused, message && !message->is_null() ? plan_json::printed(*message) : fixedText});
-    }
-    return result;
+    return Outcome<Json>::failure({reply.answered() ? PlanError::Kind::Unreadable : PlanError::Kind::Transport,
+                                   net::failureWords(answer)});
 }
 
 PlanError errorOf(const net::ReadAnswer& answer)
 {
-    if (answer.reason == QLatin1String("not JSON") || answer.reason == QLatin1String("wrong shape"))
-        return {PlanError::Kind::Unreadable, unreadableText()};
-    // A 401 ended the session and signed the user out: told in the
-    // reader's words, not as a failing status.
-    if (answer.status == 401)
-        return {PlanError::Kind::Transport, answer.failure};
-    if (answer.status)
-        return {PlanError::Kind::Transport, failure_words::statusText(*answer.status)};
-    return {PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + answer.failure};
+    // The reader's words already: a 401 ended the session, an answer too
+    // large to show, one that could not be read, a failing status.
+    if (answer.unreadable())
+        return {PlanError::Kind::Unreadable, answer.failure};
+    return {PlanError::Kind::Transport, answer.failure};
 }
 
 void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done, qint64 maxBytes)
@@ -115,9 +107,7 @@ const QString kUpdate = QStringLiteral("API/Ridedidi/update_template");
 const QString kStatus = QStringLiteral("API/Ridedidi/update_template_status");
 const QString kDelete = QStringLiteral("API/Ridedidi/delete_template");
 
-using plan_requests::answerOf;
 using plan_requests::read;
-using plan_requests::readAnswer;
 
 QString withQuery(const QString& path, const char* key, const QString& value)
 {
@@ -130,7 +120,7 @@ void write(const QString& path, const Json& body, QObject* context, plans::Answe
     // Not tied to the page: once it is gone the application tells the outcome.
     net::postJson(url, json::dump(body), nullptr,
                   [url, page = net::WritePage(context), done = std::move(done)](const net::Reply& reply) {
-        const Outcome<Json> answer = answerOf(QStringLiteral("POST"), url, reply);
+        const Outcome<Json> answer = plan_requests::writeAnswer(url, reply);
         if (page.gone()) {
             net::tellLeftPage(plans::writeEnd(answer, &AdminTemplateController::isSuccess), url);
             return;

@@ -9,8 +9,10 @@
 // The three reads succeed only when the answer's "success" is the JSON
 // boolean true; otherwise they fail with its "message" or the operation's
 // fixed text. The four writes give the answer object whatever its "success"
-// (the caller reads "success" and "message"). Any operation fails when no
-// answer arrives or the answer is not a JSON object.
+// (the caller reads "success" and "message"), through the shared answer
+// rule: unknown when the change may be stored (sent whole without an answer
+// that says), failed otherwise. A read fails when no answer arrives or the
+// answer is not a JSON object.
 
 #include "Admin/Ridedidi/Template/TemplateDrafts.h"
 #include "Admin/Ridedidi/Template/TemplateEnums.h"
@@ -111,18 +113,18 @@ namespace net { struct ReadAnswer; }
 
 namespace plan_requests {
 
-// "تعذر قراءة رد الخادم": an answer that is not a readable object.
+// failure_words::unreadableText(): an answer that is not a readable object.
 QString unreadableText();
 // path?k1=v1&k2=v2..., values URL-encoded, in the given order.
 QString withQuery(const QString& path, const QList<std::pair<const char*, QString>>& query);
-// The answer object of a reply, or why there is none.
-plans::Outcome<Json> answerOf(const QString& method, const QString& url, const net::Reply& reply);
-// A read's answer when it reports success; a refusal carries the answer's
-// "message" when present and not null, else fixedText.
-plans::Outcome<Json> readAnswer(const QString& url, const net::Reply& reply, const QString& fixedText);
-// A failed read as the area's error: Unreadable when an answer came and
-// could not be read, Transport otherwise (by its status, or the reader's
-// words when no answer came).
+// A write's answer by the shared rule (net::AnswerRule::SuccessFlag): the
+// answer object when it says whether it was done ("success" a boolean, or
+// the boolean alsoMarks names); Unknown, in the words that say where to
+// check, when it was sent whole and no such answer came (none, not JSON, or
+// a 2xx without the marker); otherwise the failure in the user's words.
+plans::Outcome<Json> writeAnswer(const QString& url, const net::Reply& reply, const char* alsoMarks = nullptr);
+// A failed read as the area's error, in the reader's words: Unreadable when
+// an answer came and could not be read, Transport otherwise.
 plans::PlanError errorOf(const net::ReadAnswer& answer);
 // Reads url through the shared reader: done gets the answer object when it
 // reports success, a refusal as readAnswer says, or the failure in the

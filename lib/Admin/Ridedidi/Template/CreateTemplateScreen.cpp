@@ -8,6 +8,7 @@
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Admin/Ridedidi/Template/TemplatePreviewBuilder.h"
 #include "Model/PushRequest.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
@@ -81,15 +82,13 @@ QString anyTeacher()
     return QStringLiteral("أي معلم");
 }
 
-QLabel* caption(const QString& text, QWidget* parent, const QColor& colour = kGrey)
+// colour as deep (or as light, in the dark theme) as a text needs to read on
+// context's page and on its cards.
+QColor readable(const QColor& colour, const QWidget* context)
 {
-    auto* label = plainLabel(text, parent);
-    label->setWordWrap(true);
-    label->setFont(withPixelSize(label->font(), AppScope::themeOf(parent).tokens.textCaption));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
+    const ThemeData& theme = AppScope::themeOf(context);
+    return design::readableOn(design::readableOn(colour, theme.pageBackground),
+                              design::over(theme.cardColor, theme.pageBackground));
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)
@@ -98,6 +97,44 @@ void setTextColour(QWidget* widget, const QColor& colour)
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
+}
+
+// A caption is made before it joins its page, so it takes its colour from
+// the theme it is shown in, each time it is shown.
+class CaptionColour : public QObject {
+public:
+    static CaptionColour& instance()
+    {
+        static auto* filter = new CaptionColour(QCoreApplication::instance());
+        return *filter;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
+            auto* label = static_cast<QWidget*>(watched);
+            template_editor::setTextColour(label, readable(label->property(kProperty).value<QColor>(), label));
+        }
+        return false;
+    }
+
+public:
+    static constexpr const char* kProperty = "captionColour";
+
+private:
+    using QObject::QObject;
+};
+
+QLabel* caption(const QString& text, QWidget* parent, const QColor& colour = kGrey)
+{
+    auto* label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    label->setFont(withPixelSize(label->font(), AppScope::themeOf(parent).tokens.textCaption));
+    label->setProperty(CaptionColour::kProperty, colour);
+    template_editor::setTextColour(label, readable(colour, parent));
+    label->installEventFilter(&CaptionColour::instance());
+    return label;
 }
 
 // A label over a control, with an optional caption under it.
@@ -263,7 +300,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
+        // Deep enough for the white number to read on it.
+        painter.setBrush(design::readableOn(m_colour, Qt::white));
         painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
         painter.setPen(Qt::white);
         QFont font = painter.font();
@@ -851,7 +889,7 @@ void CreateTemplateScreen::refreshDates()
         ed::setTextColour(m_deadlineText, theme.scheme->onSurface);
     } else {
         m_deadlineText->setText(QStringLiteral("بلا موعد نهائي"));
-        ed::setTextColour(m_deadlineText, ed::kGrey);
+        ed::setTextColour(m_deadlineText, ed::readable(ed::kGrey, this));
     }
     m_deadlineClear->setVisible(m_deadline.has_value());
     if (QWidget* sign = m_deadlineText->parentWidget()->findChild<QWidget*>(QStringLiteral("deadlineCalendarSign")))
@@ -861,7 +899,7 @@ void CreateTemplateScreen::refreshDates()
         ed::setTextColour(m_weekText, theme.scheme->onSurface);
     } else {
         m_weekText->setText(QStringLiteral("لم يُحدَّد (يُفترض الأسبوع الحالي)"));
-        ed::setTextColour(m_weekText, ed::kGrey);
+        ed::setTextColour(m_weekText, ed::readable(ed::kGrey, this));
     }
 }
 
@@ -1059,7 +1097,7 @@ QWidget* CreateTemplateScreen::buildCollapsedHeader(int index)
     title->setFont(withPixelSize(title->font(), theme.tokens.textLabel, QFont::Bold));
     title->setTextInteractionFlags(Qt::NoTextInteraction);
     if (name.isEmpty())
-        ed::setTextColour(title, ed::kDarkOrange);
+        ed::setTextColour(title, ed::readable(ed::kDarkOrange, this));
     texts->addWidget(title);
     QLabel* subtitle = noFields ? ed::caption(QStringLiteral("بلا حقول"), tap, ed::kDarkOrange)
                                 : ed::caption(QString::number(section.fields.size()) + QStringLiteral(" حقول • ")
@@ -1565,8 +1603,9 @@ void CreateTemplateScreen::loadTemplateInto(int templateId, bool asCopy)
             const template_editor::LoadedTemplate loaded = template_editor::readTemplate(*result.value, asCopy);
             // What was read before a failure stays in the form.
             if (loaded.templateRead) {
-                m_nameField->setText(loaded.name);
-                m_descriptionField->setText(loaded.description);
+                // Sent back as read until the user changes them.
+                m_nameField->setStoredText(loaded.name);
+                m_descriptionField->setStoredText(loaded.description);
             }
             if (loaded.typeRead) {
                 m_state.templateType = loaded.type;
@@ -1761,8 +1800,10 @@ void CreateTemplateScreen::save()
             const Json* message = json::member(*result.value, "message");
             text = message && !message->is_null() ? plan_json::printed(*message) : QStringLiteral("فشل حفظ القالب");
         } else if (result.error.kind == plans::PlanError::Kind::Unknown) {
-            // Sent whole without an answer: the template may be saved; the form stays.
-            text = result.error.message;
+            // The template may be saved: told apart from a failure; the form stays.
+            attendance_ui::showNotice(self, result.error.message);
+            emit self->saveFinished(false);
+            return;
         } else {
             // No readable answer: nothing is known to be saved, the form stays.
             text = QStringLiteral("فشل حفظ القالب: ") + result.error.userText();
@@ -1788,8 +1829,8 @@ void CreateTemplateScreen::save()
         request.createdBy = session().userLoginId;
         request.deadline = m_deadline;
         request.deadlineChanged = m_deadlineChanged;
-        request.description = m_descriptionField->text().trimmed();
-        request.nameEn = trimmedName;
+        request.description = m_descriptionField->sendBackTrimmed();
+        request.nameEn = m_nameField->sendBackTrimmed();
         request.sections = drafts;
         request.templateId = *m_editId;
         request.templateType = m_state.templateType;
@@ -1834,7 +1875,7 @@ void CreateTemplateScreen::pickPreviousTemplate()
             rows = template_editor::readPrevious(answer.value);
             if (!rows) {
                 net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("unreadable list"));
-                failure = {plans::PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة رد الخادم")};
+                failure = {plans::PlanError::Kind::Unreadable, failure_words::unreadableText()};
             }
         }
         if (!rows) {

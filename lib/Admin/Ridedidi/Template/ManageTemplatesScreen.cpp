@@ -628,10 +628,13 @@ void ManageTemplatesScreen::toggleStatus(int index)
             emit toggleFinished(true);
             return;
         }
-        QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
-        // Sent whole without an answer: the change may be stored, which is said.
-        if (!result.ok() && result.error.kind == plans::PlanError::Kind::Unknown)
-            message = result.error.message;
+        // The change may be stored: told apart from a failure.
+        if (!result.ok() && result.error.kind == plans::PlanError::Kind::Unknown) {
+            attendance_ui::showNotice(this, result.error.message);
+            emit toggleFinished(false);
+            return;
+        }
+        const QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
         attendance_ui::showSnack(this, message.isEmpty() ? manage_templates::kFixedToggleFailure : message, false);
         emit toggleFinished(false);
     });
@@ -676,10 +679,13 @@ void ManageTemplatesScreen::deleteNow(const TemplateSummary& summary)
             emit deleteFinished(true);
             return;
         }
-        QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
-        // Sent whole without an answer: the change may be stored, which is said.
-        if (!result.ok() && result.error.kind == plans::PlanError::Kind::Unknown)
-            message = result.error.message;
+        // The change may be stored: told apart from a failure.
+        if (!result.ok() && result.error.kind == plans::PlanError::Kind::Unknown) {
+            attendance_ui::showNotice(this, result.error.message);
+            emit deleteFinished(false);
+            return;
+        }
+        const QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
         attendance_ui::showSnack(this, message.isEmpty() ? manage_templates::kFixedDeleteFailure : message, false);
         emit deleteFinished(false);
     });

@@ -1,0 +1,313 @@
+// The list of start-up functions the release link places first
+// (lib/start-order.txt) stays current: the real application is started
+// signed out, in a virtual X server against the local school server, under
+// valgrind's call recorder, and shown for as long as scripts/start-order.sh
+// shows it; every function of data/app.so it ran that no build can inline
+// away must be in the list. Those are the ones Qt and the library call
+// through a virtual table (event handlers, paint handlers, meta-calls,
+// filters), found from the library's own virtual tables. Destructors are
+// left out: where the type is known the optimiser calls them directly and
+// folds them into their callers.
+
+#include "TestSchoolServer.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cxxabi.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace startorder_test {
+
+// Seconds the home page stays up after its first frame, as the script has it.
+constexpr int kShownSeconds = 15;
+
+QString demangled(const QByteArray& name)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(name.constData(), nullptr, nullptr, &status),
+                                                     &std::free);
+    return status == 0 && text ? QString::fromUtf8(text.get()) : QString::fromLatin1(name);
+}
+
+// The functions a virtual table of the library names: every function
+// symbol at an address a table holds.
+QSet<QByteArray> calledThroughTables(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = path + QStringLiteral(": cannot be read");
+        return {};
+    }
+    const QByteArray image = file.readAll();
+    const auto at = [&image](qint64 offset, qint64 size) {
+        return offset >= 0 && size >= 0 && offset + size <= image.size();
+    };
+    if (!at(0, sizeof(Elf64_Ehdr)) || std::memcmp(image.constData(), ELFMAG, SELFMAG) != 0
+        || image.at(EI_CLASS) != ELFCLASS64) {
+        *error = path + QStringLiteral(": not a 64-bit ELF file");
+        return {};
+    }
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.constData(), sizeof header);
+    QList<Elf64_Shdr> sections;
+    for (int i = 0; i < header.e_shnum; ++i) {
+        const qint64 offset = qint64(header.e_shoff) + qint64(i) * header.e_shentsize;
+        if (!at(offset, sizeof(Elf64_Shdr))) {
+            *error = path + QStringLiteral(": section table cut short");
+            return {};
+        }
+        Elf64_Shdr section;
+        std::memcpy(&section, image.constData() + offset, sizeof section);
+        sections << section;
+    }
+    // The word at a loaded address, from the section that holds it.
+    const auto wordAt = [&](quint64 address, quint64* word) {
+        for (const Elf64_Shdr& section : sections) {
+            if (!(section.sh_flags & SHF_ALLOC) || section.sh_type == SHT_NOBITS || address < section.sh_addr
+                || address + 8 > section.sh_addr + section.sh_size)
+                continue;
+            const qint64 offset = qint64(section.sh_offset + (address - section.sh_addr));
+            if (!at(offset, 8))
+                return false;
+            std::memcpy(word, image.constData() + offset, 8);
+            return true;
+        }
+        return false;
+    };
+
+    QHash<quint64, QList<QByteArray>> functions;
+    QList<std::pair<quint64, quint64>> tables;
+    for (const Elf64_Shdr& section : sections) {
+        if (section.sh_type != SHT_SYMTAB || section.sh_link >= quint32(sections.size()))
+            continue;
+        const Elf64_Shdr& names = sections.at(int(section.sh_link));
+        if (!at(qint64(section.sh_offset), qint64(section.sh_size)) || !at(qint64(names.sh_offset), qint64(names.sh_size)))
+            continue;
+        for (quint64 offset = 0; offset + sizeof(Elf64_Sym) <= section.sh_size; offset += sizeof(Elf64_Sym)) {
+            Elf64_Sym symbol;
+            std::memcpy(&symbol, image.constData() + section.sh_offset + offset, sizeof symbol);
+            if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= names.sh_size)
+                continue;
+            const char* start = image.constData() + names.sh_offset + symbol.st_name;
+            const QByteArray name(start, qsizetype(strnlen(start, names.sh_size - symbol.st_name)));
+            if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC)
+                functions[symbol.st_value] << name;
+            else if (ELF64_ST_TYPE(symbol.st_info) == STT_OBJECT && name.startsWith("_ZTV"))
+                tables << std::pair{quint64(symbol.st_value), quint64(symbol.st_size)};
+        }
+    }
+    if (functions.isEmpty() || tables.isEmpty()) {
+        *error = path + QStringLiteral(": no symbol table with functions and virtual tables");
+        return {};
+    }
+    QSet<QByteArray> found;
+    for (const auto& [address, size] : tables) {
+        for (quint64 slot = 0; slot + 8 <= size; slot += 8) {
+            quint64 word = 0;
+            if (wordAt(address + slot, &word)) {
+                for (const QByteArray& name : functions.value(word))
+                    found.insert(name);
+            }
+        }
+    }
+    return found;
+}
+
+// The functions of the object ending in object that a call-recorder
+// profile names as run.
+QSet<QByteArray> ranIn(const QString& profile, const QByteArray& object, QString* error)
+{
+    QFile file(profile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = profile + QStringLiteral(": no profile was written");
+        return {};
+    }
+    // The profile names each object and function once, by number, and
+    // refers to the number after that.
+    QHash<QByteArray, QByteArray> objects;
+    QHash<QByteArray, QByteArray> functions;
+    QByteArray current;
+    QSet<QByteArray> ran;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        static const QRegularExpression named(QStringLiteral(R"(^(c?)(ob|fn)=\((\d+)\)(?: (.*))?$)"));
+        const QRegularExpressionMatch match = named.match(QString::fromLatin1(line));
+        if (!match.hasMatch())
+            continue;
+        const QByteArray id = match.captured(3).toLatin1();
+        const QByteArray name = match.captured(4).toLatin1();
+        const bool called = !match.captured(1).isEmpty();
+        if (match.captured(2) == QLatin1String("ob")) {
+            if (!name.isEmpty())
+                objects[id] = name;
+            if (!called)
+                current = objects.value(id);
+        } else {
+            if (!name.isEmpty())
+                functions[id] = name;
+            if (!called && current.endsWith(object)) {
+                QByteArray function = functions.value(id);
+                // A function entered again by recursion carries "'<depth>".
+                if (const qsizetype quote = function.lastIndexOf('\''); quote > 0)
+                    function.truncate(quote);
+                ran.insert(function);
+            }
+        }
+    }
+    if (ran.isEmpty())
+        *error = profile + QStringLiteral(": names no function of ") + QString::fromLatin1(object);
+    return ran;
+}
+
+bool isDestructor(const QByteArray& name)
+{
+    return name.endsWith("D0Ev") || name.endsWith("D1Ev") || name.endsWith("D2Ev");
+}
+
+// A virtual X server of its own: the number it chose, or -1.
+int startDisplay(QProcess& server)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const int writeEnd = fds[1];
+    server.setChildProcessModifier([writeEnd] {
+        dup2(writeEnd, 3);
+    });
+    server.setProgram(QStringLiteral("Xvfb"));
+    server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    server.start();
+    close(writeEnd);
+    QByteArray answer;
+    if (server.waitForStarted(10000)) {
+        // Xvfb writes its number and a line end once it listens.
+        QElapsedTimer waited;
+        waited.start();
+        char buffer[16];
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        while (!answer.contains('\n') && waited.elapsed() < 20000) {
+            const ssize_t got = read(fds[0], buffer, sizeof buffer);
+            if (got > 0)
+                answer.append(buffer, got);
+            else if (got == 0)
+                break;
+            else
+                QTest::qWait(50);
+        }
+    }
+    close(fds[0]);
+    bool ok = false;
+    const int number = answer.trimmed().toInt(&ok);
+    return ok ? number : -1;
+}
+
+} // namespace startorder_test
+
+class TestStartOrder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyStartedFunctionIsListed()
+    {
+        using namespace startorder_test;
+        QString error;
+        const QSet<QByteArray> tabled = calledThroughTables(QStringLiteral(VELMORA_APP_LIBRARY), &error);
+        QVERIFY2(!tabled.isEmpty(), qPrintable(error));
+
+        QFile listFile(QStringLiteral(VELMORA_SOURCE_DIR "/lib/start-order.txt"));
+        QVERIFY2(listFile.open(QIODevice::ReadOnly), "lib/start-order.txt cannot be read");
+        QSet<QByteArray> listed;
+        for (const QByteArray& line : listFile.readAll().split('\n')) {
+            if (!line.isEmpty() && !line.startsWith('#'))
+                listed.insert(line.trimmed());
+        }
+        QVERIFY2(listed.size() > 100, "lib/start-order.txt lists next to nothing");
+
+        QProcess display;
+        const int number = startDisplay(display);
+        QVERIFY2(number >= 0, "the virtual X server (Xvfb) did not start");
+
+        TestSchoolServer school;
+        QVERIFY2(school.isReady(), qPrintable(school.errorString()));
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QDir(home.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString settings = home.filePath(QStringLiteral("settings.json"));
+        QVERIFY2(school.writeSettingsFile(settings, &error), qPrintable(error));
+
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(number));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+        // Signed out with no session bus, as the script's first start.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
+        env.insert(QStringLiteral("VELMORA_SETTINGS"), settings);
+        env.insert(QStringLiteral("VELMORA_REPORT_FIRST_PAINT"), QStringLiteral("1"));
+
+        const QString profile = home.filePath(QStringLiteral("calls"));
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral("valgrind"), {QStringLiteral("--tool=callgrind"), QStringLiteral("--demangle=no"),
+                                               QStringLiteral("--dump-instr=no"),
+                                               QStringLiteral("--callgrind-out-file=") + profile,
+                                               QStringLiteral(VELMORA_HOST_EXE)});
+        QVERIFY2(app.waitForStarted(10000), "valgrind did not start");
+        QByteArray output = "\n";
+        const auto shown = [&app, &output] {
+            output += app.readAllStandardError();
+            return output.contains("\nfirst-main-page-ms ");
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(shown() || app.state() != QProcess::Running, "no main page within four minutes", 240000);
+        QVERIFY2(app.state() == QProcess::Running, output.right(2000).constData());
+        QTest::qWait(kShownSeconds * 1000);
+        app.terminate();
+        QVERIFY(app.waitForFinished(120000));
+        display.terminate();
+        display.waitForFinished(10000);
+
+        const QSet<QByteArray> ran = ranIn(profile, "/app.so", &error);
+        QVERIFY2(!ran.isEmpty(), qPrintable(error));
+        QStringList missing;
+        int checked = 0;
+        for (const QByteArray& function : ran) {
+            if (!tabled.contains(function) || isDestructor(function))
+                continue;
+            ++checked;
+            if (!listed.contains(function))
+                missing << demangled(function);
+        }
+        missing.sort();
+        QVERIFY2(checked > 50, "the start ran next to no function of the library through a virtual table");
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("run at start but missing from lib/start-order.txt (write it anew with "
+                                           "scripts/start-order.sh):\n")
+                            + missing.join(QLatin1Char('\n'))));
+    }
+};
+
+VELMORA_TEST_GUILESS_MAIN(TestStartOrder)
+#include "tst_startorder.moc"
