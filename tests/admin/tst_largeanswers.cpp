@@ -911,7 +911,8 @@ private slots:
             // At the end once no further page comes.
             if (bar->value() >= bar->maximum()) {
                 settle();
-                QTest::qWait(100);
+                for (int wait = 0; wait < 20 && bar->value() >= bar->maximum(); ++wait)
+                    QTest::qWait(100);
                 if (bar->value() >= bar->maximum())
                     break;
             }

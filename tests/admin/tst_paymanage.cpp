@@ -174,6 +174,18 @@ class TestPayManage : public QObject {
         return false;
     }
 
+    // Every card of the list, made as the list is scrolled to its end.
+    static QList<PaymentCard*> allCards(PayManage* page)
+    {
+        if (auto* area = page->findChild<QScrollArea*>(QStringLiteral("payListArea"))) {
+            for (int step = 0; step < 200 && page->cards().size() < page->payments().size(); ++step) {
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                QTest::qWait(5);
+            }
+        }
+        return page->cards();
+    }
+
 private slots:
     void init()
     {
@@ -326,7 +338,7 @@ private slots:
             expected << json::field(row, "pay_id");
         }
         QStringList shown;
-        for (PaymentCard* card : page->cards())
+        for (PaymentCard* card : allCards(page))
             shown << card->payId();
         expected.sort();
         shown.sort();
@@ -413,14 +425,7 @@ private slots:
                 for (const QString& listed : typesOf(page->payments()))
                     QCOMPARE(listed, type);
             }
-            // Every payment has its card once the list is scrolled to its end.
-            auto* area = page->findChild<QScrollArea*>(QStringLiteral("payListArea"));
-            QVERIFY(area);
-            for (int step = 0; step < 200 && page->cards().size() < page->payments().size(); ++step) {
-                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-                QTest::qWait(5);
-            }
-            QCOMPARE(page->cards().size(), page->payments().size());
+            QCOMPARE(allCards(page).size(), page->payments().size());
         }
     }
 
