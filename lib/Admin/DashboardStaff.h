@@ -12,6 +12,7 @@
 
 class PageFrame;
 class FetchStream;
+class LazyRows;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -62,4 +63,5 @@ private:
     StateView* m_failure = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    LazyRows* m_cards = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -272,6 +273,7 @@ ManageCalender::ManageCalender(QWidget* parent) : QWidget(parent)
     m_column->addStretch(1);
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(page);
+    m_cards = new LazyRows(m_area, m_column, 1, this);
     m_states->addWidget(m_area);
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         _refreshProducts();
@@ -432,16 +434,10 @@ void ManageCalender::finishDelete(const net::AdminAnswer& answer, const AdminShe
 
 void ManageCalender::rebuild()
 {
-    for (QWidget* card : m_column->parentWidget()->findChildren<QWidget*>(QStringLiteral("calenderEventCard"),
-                                                                          Qt::FindDirectChildrenOnly)) {
-        m_column->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
     QWidget* column = m_column->parentWidget();
-    int at = 1;
-    for (const Json& row : std::as_const(m_events))
-        m_column->insertWidget(at++, new managecalender::EventCard(row, this, column));
+    m_cards->reset(int(m_events.size()), [this, column, rows = m_events](int index) -> QWidget* {
+        return new managecalender::EventCard(rows.at(index), this, column);
+    });
     m_empty->setVisible(m_events.isEmpty());
     showState();
 }

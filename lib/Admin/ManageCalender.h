@@ -19,6 +19,7 @@
 
 class AppButton;
 class FloatingButton;
+class LazyRows;
 class PageFrame;
 class PullToRefresh;
 class QLabel;
@@ -117,6 +118,7 @@ private:
     RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    LazyRows* m_cards = nullptr;
     QLabel* m_empty = nullptr;
     PullToRefresh* m_pull = nullptr;
     FloatingButton* m_add = nullptr;

@@ -712,9 +712,11 @@ QString DynamicPlanFormScreen::shownSectionLabel(const TemplateSection& section)
 {
     // Each name isolated: a Latin name keeps its place after the Arabic
     // caption before it, and a name's own marks reach nothing around it.
+    // No more of a name is laid out than a label shows.
     if (section.assignedTeacherName && !section.assignedTeacherName->trimmed().isEmpty())
-        return bidi::isolate(section.nameEn) + QStringLiteral(" — أ. ") + bidi::isolate(*section.assignedTeacherName);
-    return bidi::isolate(section.nameEn);
+        return bidi::isolate(shownText(section.nameEn)) + QStringLiteral(" — أ. ")
+            + bidi::isolate(shownText(*section.assignedTeacherName));
+    return bidi::isolate(shownText(section.nameEn));
 }
 
 bool DynamicPlanFormScreen::isComplete(const Json& answer)
@@ -760,8 +762,9 @@ void DynamicPlanFormScreen::refreshPage()
         m_pages->setCurrentIndex(pf::kErrorPage);
         setTitle(m_planId ? QStringLiteral("تعديل خطة") : QStringLiteral("إضافة خطة"));
     } else {
-        const QString name = bidi::inDirection(m_controller->planTemplate().nameEn, true);
-        setTitle(m_planId ? QStringLiteral("تعديل: ") + bidi::isolate(m_controller->planTemplate().nameEn) : name);
+        const QString templateName = shownText(m_controller->planTemplate().nameEn);
+        const QString name = bidi::inDirection(templateName, true);
+        setTitle(m_planId ? QStringLiteral("تعديل: ") + bidi::isolate(templateName) : name);
         m_pages->setCurrentIndex(pf::kFormPage);
     }
 }
@@ -792,7 +795,7 @@ void DynamicPlanFormScreen::refreshStudent()
     m_searchBlock->setVisible(!chosen);
     m_chosenBox->setVisible(chosen);
     if (chosen)
-        m_chosenName->setText(QStringLiteral("الطالب: ") + bidi::isolate(*m_selectedStudentName));
+        m_chosenName->setText(QStringLiteral("الطالب: ") + bidi::isolate(shownText(*m_selectedStudentName)));
     m_changeStudent->setVisible(!m_planId);
     refreshRoster();
 }
@@ -811,7 +814,8 @@ void DynamicPlanFormScreen::refreshRoster()
     if (!listed)
         return;
     for (int index = 0; index < m_filteredStudents.size(); ++index) {
-        auto* item = new QListWidgetItem(pf::studentNameOf(m_filteredStudents.at(index)), m_studentList);
+        // A row draws no more of a name than a label shows.
+        auto* item = new QListWidgetItem(shownText(pf::studentNameOf(m_filteredStudents.at(index))), m_studentList);
         item->setData(Qt::UserRole, index);
         item->setSizeHint(QSize(0, pf::kRosterRowHeight));
     }
