@@ -438,11 +438,15 @@ private slots:
     }
 
     // The likers list cannot be read after the toggle: the heart claims no
-    // state and the count stays as it was.
+    // state, the count stays as it was, and the list's message bar says why
+    // in the reader's words.
     void heartClaimsNothingWhenLikersUnreadable()
     {
         QVERIFY(makeWorld(QStringLiteral("student")));
         m_world->server().setFault(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php"), Fault{.status = 500});
+        // The providers' messages shown on the window, as the application does.
+        QWidget* window = m_world->window.get();
+        ProviderList::run().setMessageSink([window](const QString& text) { showMessage(text, window); });
         Activities* page = showList();
         LikeButton* heart = activities_test::heartOf(page, QStringLiteral("1"));
         QVERIFY(heart);
@@ -451,6 +455,9 @@ private slots:
         QTRY_COMPARE(m_world->server().requestsTo(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php")).size(), 1);
         QTRY_VERIFY(!heart->isLiked());
         QCOMPARE(heart->count(), 12);
+        QTRY_COMPARE(activities_test::shownMessage(m_world->window.get()),
+                     QStringLiteral("تعذر الاتصال بالخادم (رمز ") + QChar(0x2066) + QStringLiteral("500") + QChar(0x2069)
+                         + QStringLiteral(")"));
     }
 
     void serverLikeStateStartsLiked()
