@@ -583,7 +583,7 @@ void ProfileUser::getTotal()
     net::ReadRequest request;
     request.url = net::apiAddress(address);
     request.shape = net::Shape::Object;
-    net::read(this, std::move(request), [this, visitorForm](net::ReadAnswer& read) {
+    net::read(this, m_countsReader, std::move(request), [this, visitorForm](net::ReadAnswer& read) {
         // A failure keeps the counts read before and says why they were not
         // read now, with a retry.
         if (read.failed()) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class ConfirmationDialog;
+class FetchStream;
 class QScrollArea;
 class QVBoxLayout;
 class QToolButton;
@@ -96,6 +97,8 @@ private:
     bool m_started = false;
     bool m_countsRead = false;
     QString m_countsFailure;
+    // The counts' read: a retry drops the one before.
+    QPointer<FetchStream> m_countsReader;
 
     QScrollArea* m_area = nullptr;
     ScrollController* m_controller = nullptr;
