@@ -7,6 +7,7 @@
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/LottieWidget.h"
@@ -27,6 +28,22 @@ namespace activity_likers {
 
 constexpr int kAvatar = 48;
 const char* const kLoadingAnimation = "assets/images/Animation/like_animation.json";
+
+// Whether asking again may bring the list: no answer came, or the server
+// failed. An ended session signed the user out, and an answer that could
+// not be read would come back the same.
+bool worthRetrying(const net::ReadAnswer& answer)
+{
+    switch (answer.problem) {
+    case net::ReadProblem::NoAnswer:
+    case net::ReadProblem::TimedOut:
+        return true;
+    case net::ReadProblem::Status:
+        return answer.status && *answer.status >= 500;
+    default:
+        return false;
+    }
+}
 
 std::shared_ptr<Scheduler>& retryScheduler()
 {
@@ -148,6 +165,9 @@ Activities_likes::Activities_likes(const QString& id, QWidget* parent) : QWidget
     area->setWidgetResizable(true);
     m_states->addWidget(area);
 
+    m_failureView = makeFailureView(m_states, QStringLiteral("activityLikersFailure"), [this] { retry(); });
+    m_states->addWidget(m_failureView);
+
     getData();
     redraw();
 }
@@ -163,17 +183,34 @@ void Activities_likes::getData()
     net::ReadRequest request;
     request.url = url;
     request.cached = false;
-    net::read(this, std::move(request), [this](net::ReadAnswer& answer) {
+    net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
         if (answer.failed()) {
-            // The context is this screen: once it has gone, no retry runs.
-            Scheduler& scheduler = m_scheduler ? *m_scheduler : qtScheduler();
-            scheduler.singleShot(kRetryMs, this, [this] { getData(); });
+            if (activity_likers::worthRetrying(answer) && m_retries < kMaxRetries) {
+                ++m_retries;
+                // The context is this screen: once it has gone, no retry runs.
+                Scheduler& scheduler = m_scheduler ? *m_scheduler : qtScheduler();
+                scheduler.singleShot(kRetryMs, this, [this] { getData(); });
+                return;
+            }
+            m_failure = answer.failure;
+            m_loading = false;
+            redraw();
             return;
         }
+        m_retries = 0;
         m_likers = answer.takeRows();
         m_loading = false;
         redraw();
     });
+}
+
+void Activities_likes::retry()
+{
+    m_retries = 0;
+    m_failure.clear();
+    m_loading = true;
+    redraw();
+    getData();
 }
 
 void Activities_likes::redraw()
@@ -181,6 +218,11 @@ void Activities_likes::redraw()
     using namespace activity_likers;
     if (m_loading) {
         m_states->setCurrentIndex(0);
+        return;
+    }
+    if (!m_failure.isEmpty()) {
+        m_failureView->showFailure(m_failure);
+        m_states->setCurrentWidget(m_failureView);
         return;
     }
     if (m_likers.isEmpty()) {

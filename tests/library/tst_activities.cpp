@@ -3,7 +3,8 @@
 // student, the toggle's form, the counts and their labels, taps during the
 // animation, a refused toggle turning back, the server's own like state),
 // the likers' retries every 3 s and their end when the screen goes, the
-// details' photo grid and its empty text, and pictures of the screens.
+// likers' failures in the reader's words with a retry, the details' photo
+// grid and its empty text, and pictures of the screens.
 
 #include "../home/HomeTestSupport.h"
 
@@ -14,7 +15,9 @@
 #include "Services/SnackBar_Message.h"
 #include "Services/Video/LikeButton.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
+#include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StateView.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
 #include "library/Activities.h"
@@ -29,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 #include <algorithm>
@@ -434,11 +438,15 @@ private slots:
     }
 
     // The likers list cannot be read after the toggle: the heart claims no
-    // state and the count stays as it was.
+    // state, the count stays as it was, and the list's message bar says why
+    // in the reader's words.
     void heartClaimsNothingWhenLikersUnreadable()
     {
         QVERIFY(makeWorld(QStringLiteral("student")));
         m_world->server().setFault(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php"), Fault{.status = 500});
+        // The providers' messages shown on the window, as the application does.
+        QWidget* window = m_world->window.get();
+        ProviderList::run().setMessageSink([window](const QString& text) { showMessage(text, window); });
         Activities* page = showList();
         LikeButton* heart = activities_test::heartOf(page, QStringLiteral("1"));
         QVERIFY(heart);
@@ -447,6 +455,9 @@ private slots:
         QTRY_COMPARE(m_world->server().requestsTo(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php")).size(), 1);
         QTRY_VERIFY(!heart->isLiked());
         QCOMPARE(heart->count(), 12);
+        QTRY_COMPARE(activities_test::shownMessage(m_world->window.get()),
+                     QStringLiteral("تعذر الاتصال بالخادم (رمز ") + QChar(0x2066) + QStringLiteral("500") + QChar(0x2069)
+                         + QStringLiteral(")"));
     }
 
     void serverLikeStateStartsLiked()
@@ -523,6 +534,67 @@ private slots:
         scheduler->advance(30000);
         QApplication::processEvents();
         QCOMPARE(m_world->server().requestsTo(activities_test::kLikersPath).size(), 1);
+    }
+
+    // A likers read that fails shows why in the reader's words with a retry
+    // button: at once after an ended session or an answer that is not a
+    // list, after two retries 3 s apart for a server error, and never reads
+    // again by itself. The retry, once the server answers, shows the rows.
+    void likersFailureShown_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("session ended")
+            << Fault{.status = 401, .body = R"({"error":"token expired"})"}
+            << QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً") << 1;
+        QTest::newRow("server error")
+            << Fault{.status = 500}
+            << QStringLiteral("تعذر الاتصال بالخادم (رمز ") + QChar(0x2066) + QStringLiteral("500") + QChar(0x2069)
+                   + QStringLiteral(")")
+            << 3;
+        QTest::newRow("not a list") << Fault{.status = 200, .body = R"({"stud_id":"1001"})"}
+                                    << QStringLiteral("تعذرت قراءة رد الخادم") << 1;
+        QTest::newRow("a list of texts") << Fault{.status = 200, .body = R"(["1001","1002"])"}
+                                         << QStringLiteral("تعذرت قراءة رد الخادم") << 1;
+    }
+
+    void likersFailureShown()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(QString, words);
+        QFETCH(int, reads);
+        QVERIFY(makeWorld(QStringLiteral("student")));
+        auto scheduler = std::make_shared<ManualScheduler>();
+        Activities_likes::setRetryScheduler(scheduler);
+        m_world->server().setFault(activities_test::kLikersPath, fault);
+        auto* page = m_world->show(new Activities_likes(QStringLiteral("1")));
+        const auto requests = [this] { return m_world->server().requestsTo(activities_test::kLikersPath).size(); };
+        QTRY_COMPARE(requests(), 1);
+        // A minute of the retries' clock, with time for each read to come back.
+        for (int step = 0; step < 20; ++step) {
+            QTest::qWait(50);
+            scheduler->advance(Activities_likes::kRetryMs);
+        }
+        QTest::qWait(200);
+        QCOMPARE(requests(), reads);
+        QCOMPARE(scheduler->pendingCount(), 0);
+
+        auto* failure = page->findChild<StateView*>(QStringLiteral("activityLikersFailure"));
+        QVERIFY(failure);
+        QVERIFY(failure->isVisible());
+        QCOMPARE(failure->state(), StateView::Failure);
+        QCOMPARE(failure->messageLabel()->text(), words);
+        QVERIFY(failure->retryButton()->isVisible());
+        QVERIFY(!page->isLoading());
+        QVERIFY(page->findChildren<QWidget*>(QStringLiteral("activityLikerRow")).isEmpty());
+
+        m_world->server().clearFaults();
+        QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(page->likers().size(), 3);
+        QCOMPARE(requests(), reads + 1);
+        QVERIFY(!failure->isVisible());
+        QCOMPARE(page->findChildren<QWidget*>(QStringLiteral("activityLikerRow")).size(), 3);
     }
 
     void likersEmpty()

@@ -128,35 +128,44 @@ private slots:
 
     // Activity 1 (12 likes) is not liked by the student; the provider's row
     // ends as the server has it, the likers list deciding where the like may
-    // or may not have been stored.
+    // or may not have been stored. A likers list that cannot be read after an
+    // accepted toggle is told in the reader's words, and read only once.
     void activityLikeSettles_data()
     {
         QTest::addColumn<int>("likeFault");     // 0: none, -1: stored then no answer, else a status
-        QTest::addColumn<bool>("likersRead");
+        QTest::addColumn<Fault>("likersFault"); // status 0: read as the server has it
         QTest::addColumn<QString>("liked");
         QTest::addColumn<QString>("count");
-        QTest::addColumn<bool>("told");
-        QTest::newRow("accepted") << 0 << true << "1" << "13" << false;
-        QTest::newRow("refused") << 500 << true << "0" << "12" << false;
-        QTest::newRow("no answer, stored") << -1 << true << "1" << "13" << false;
-        QTest::newRow("no answer, likers unreadable") << -1 << false << "0" << "12" << true;
-        QTest::newRow("accepted, likers unreadable") << 0 << false << "0" << "12" << false;
+        QTest::addColumn<QString>("told");      // the message shown; empty: none
+        const QString serverError = QStringLiteral("تعذر الاتصال بالخادم (رمز ") + QChar(0x2066) + QStringLiteral("500")
+                                    + QChar(0x2069) + QStringLiteral(")");
+        const QString mayBeSaved = net::unknownText(net::apiAddress(providerwrites_test::kActivityLike));
+        QTest::newRow("accepted") << 0 << Fault{} << "1" << "13" << QString();
+        QTest::newRow("refused") << 500 << Fault{} << "0" << "12" << QString();
+        QTest::newRow("no answer, stored") << -1 << Fault{} << "1" << "13" << QString();
+        QTest::newRow("no answer, likers unreadable") << -1 << Fault{500} << "0" << "12" << mayBeSaved;
+        QTest::newRow("accepted, likers server error") << 0 << Fault{500} << "0" << "12" << serverError;
+        QTest::newRow("accepted, likers session ended")
+            << 0 << Fault{.status = 401, .body = R"({"error":"token expired"})"} << "0" << "12"
+            << QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
+        QTest::newRow("accepted, likers not a list") << 0 << Fault{.status = 200, .body = R"({"stud_id":"1001"})"}
+                                                     << "0" << "12" << QStringLiteral("تعذرت قراءة رد الخادم");
     }
 
     void activityLikeSettles()
     {
         QFETCH(int, likeFault);
-        QFETCH(bool, likersRead);
+        QFETCH(Fault, likersFault);
         QFETCH(QString, liked);
         QFETCH(QString, count);
-        QFETCH(bool, told);
+        QFETCH(QString, told);
         startSchool(QStringLiteral("student"));
         if (likeFault == -1)
             server().setFault(providerwrites_test::kActivityLike, providerwrites_test::closedAfterStoring());
         else if (likeFault != 0)
             server().setFault(providerwrites_test::kActivityLike, Fault{likeFault});
-        if (!likersRead)
-            server().setFault(providerwrites_test::kLikersPath, Fault{500});
+        if (likersFault.status != 0)
+            server().setFault(providerwrites_test::kLikersPath, likersFault);
         Activities_Provider activities;
         loadFirstPage(activities, Activities_Provider::kPageSize);
         QCOMPARE(json::field(providerwrites_test::rowWithId(activities, QStringLiteral("1")), "total_likes"), QStringLiteral("12"));
@@ -173,9 +182,12 @@ private slots:
         QCOMPARE(settled.first().at(2).toInt(), count.toInt());
         QCOMPARE(json::field(providerwrites_test::rowWithId(activities, QStringLiteral("1")), "user_like_status"), liked);
         QCOMPARE(json::field(providerwrites_test::rowWithId(activities, QStringLiteral("1")), "total_likes"), count);
-        QCOMPARE(messages.count(), told ? 1 : 0);
-        if (told)
-            QCOMPARE(messages.first().first().toString(), net::unknownText(net::apiAddress(providerwrites_test::kActivityLike)));
+        QCOMPARE(messages.count(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QCOMPARE(messages.first().first().toString(), told);
+        // Settled once and for all: nothing is read again.
+        QTest::qWait(1500);
+        QCOMPARE(settled.count(), 1);
         QCOMPARE(server().requestsTo(providerwrites_test::kActivityLike).size(), 1);
         QCOMPARE(server().requestsTo(providerwrites_test::kLikersPath).size(), likeFault == 500 ? 0 : 1);
     }

@@ -236,10 +236,11 @@ StateView* shownFailure(QWidget* page)
     return nullptr;
 }
 
-// The refresh line page shows over kept rows, or null.
+// The refresh line page shows over kept rows, or null (a line saying
+// another read of the page failed, named for what it tells, is not it).
 RefreshNotice* shownNotice(QWidget* page)
 {
-    for (RefreshNotice* notice : page->findChildren<RefreshNotice*>()) {
+    for (RefreshNotice* notice : page->findChildren<RefreshNotice*>(QStringLiteral("refreshNotice"))) {
         if (notice->isVisibleTo(page->window()))
             return notice;
     }

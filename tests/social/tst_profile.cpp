@@ -1,7 +1,7 @@
 // The user profile against the local school server: which view each
-// account gets and which counts it asks for, follow, unfollow and the bell
-// with their pushes, refused and repeated presses, and deleting one's own
-// post from the profile's list.
+// account gets and which counts it asks for, counts that cannot be read,
+// follow, unfollow and the bell with their pushes, refused and repeated
+// presses, and deleting one's own post from the profile's list.
 
 #include "../home/HomeTestSupport.h"
 
@@ -11,6 +11,8 @@
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/RefreshNotice.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/NoMoreData.h"
 #include "Widget/OverlayDialog.h"
@@ -379,6 +381,59 @@ private slots:
         QTRY_VERIFY(path == kFollowPath ? page->isFollowing() : page->isBellOn());
         QCOMPARE(int(world.server().requestsTo(path).size()), 1);
         QCOMPARE(page->followerCount(), followers + (path == kFollowPath ? 1 : 0));
+    }
+
+    // Counts that cannot be read show as dashes, never as 0, with a line
+    // saying why in the reader's words and a retry; nothing reads them again
+    // by itself, and the retry, once the server answers, shows them.
+    void countsFailure_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("session ended") << Fault{.status = 401, .body = R"({"error":"token expired"})"}
+                                       << QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
+        QTest::newRow("server error")
+            << Fault{.status = 500}
+            << QStringLiteral("تعذر الاتصال بالخادم (رمز ") + QChar(0x2066) + QStringLiteral("500") + QChar(0x2069)
+                   + QStringLiteral(")");
+        QTest::newRow("a list") << Fault{.status = 200, .body = R"([{"post":"3","followers":"7","following":"2"}])"}
+                                << QStringLiteral("تعذرت قراءة رد الخادم");
+        QTest::newRow("counts not numbers") << Fault{.status = 200, .body = R"({"post":"three","followers":"7"})"}
+                                            << QStringLiteral("تعذرت قراءة رد الخادم");
+    }
+
+    void countsFailure()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(QString, words);
+        hometest::World world(QStringLiteral("student"));
+        QVERIFY2(world.ready, qPrintable(world.error));
+        world.server().setFault(kTotalPath, fault);
+        ProfileUser* page = openProfile(world, QStringLiteral("1002"));
+        const QStringList countNames{QStringLiteral("profilePostCount"), QStringLiteral("profileFollowerCount"),
+                                     QStringLiteral("profileFollowingCount")};
+        const auto shownCounts = [page, &countNames] {
+            QStringList texts;
+            for (const QString& name : countNames)
+                texts << page->findChild<QLabel*>(name)->text();
+            return texts;
+        };
+        auto* notice = page->findChild<RefreshNotice*>(QStringLiteral("profileCountsFailure"));
+        QVERIFY(notice);
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->messageLabel()->text(), words);
+        QVERIFY(notice->retryButton()->isVisible());
+        QCOMPARE(shownCounts(), QStringList(3, QStringLiteral("—")));
+        QTest::qWait(2000);
+        QCOMPARE(world.server().requestsTo(kTotalPath).size(), 1);
+
+        world.server().clearFaults();
+        QTest::mouseClick(notice->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(page->postCount(), kSamplePosts);
+        QCOMPARE(world.server().requestsTo(kTotalPath).size(), 2);
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(shownCounts().value(0), QString::number(kSamplePosts));
+        QVERIFY(!shownCounts().contains(QStringLiteral("—")));
     }
 
     void notificationValue_data()

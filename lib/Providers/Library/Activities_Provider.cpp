@@ -22,8 +22,7 @@ QString Activities_Provider::address(int page) const
                            + paging(page, limit()));
 }
 
-void Activities_Provider::readLikers(const QString& id, QObject* context,
-                                     std::function<void(std::optional<QStringList>)> done)
+void Activities_Provider::readLikers(const QString& id, QObject* context, LikersRead done)
 {
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_likes.php?x=") + q(id));
     net::ReadRequest request;
@@ -31,13 +30,13 @@ void Activities_Provider::readLikers(const QString& id, QObject* context,
     request.cached = false;
     net::read(context, std::move(request), [done = std::move(done)](net::ReadAnswer& answer) {
         if (answer.failed()) {
-            done(std::nullopt);
+            done(std::nullopt, answer.failure);
             return;
         }
         QStringList students;
         for (const Json& row : answer.takeRows())
             students.append(json::field(row, "stud_id"));
-        done(students);
+        done(students, QString());
     });
 }
 
@@ -90,14 +89,18 @@ void Activities_Provider::settleFromLikers(const QString& id, quint64 tap, bool 
     // The same request likes and takes a like back, and the row may not say
     // whether the student liked it before: the server's likers list says
     // what the toggle did.
-    readLikers(id, this, [this, id, tap, liked, before, accepted, url](std::optional<QStringList> likers) {
+    readLikers(id, this, [this, id, tap, liked, before, accepted, url](std::optional<QStringList> likers,
+                                                                       const QString& failure) {
         if (m_likeToggles.value(id).latest != tap)
             return;
         if (!likers) {
             if (accepted) {
-                // Nothing is claimed: not liked, the count as before.
+                // Nothing is claimed: not liked, the count as before; the
+                // user is told why the heart does not show the like.
                 settleLike(id, tap, false, before);
+                emit messageRequested(failure);
             } else {
+                // Where to check says more than why the list was not read.
                 settleLike(id, tap, !liked, before);
                 emit messageRequested(net::unknownText(url));
             }

@@ -32,14 +32,17 @@ public:
     // likeSettled tells it: after an accepted toggle or one sent without an
     // answer, as the likers list says (when that list cannot be read, an
     // accepted toggle claims nothing and an answerless one goes back and
-    // says the like may have been saved); after a refusal or a request not
-    // sent, back to before the tap. Taps that follow each other before
-    // their answers are settled together, by the latest, once none is on
-    // its way any more (back to before the first when none was taken).
+    // says the like may have been saved; the first tells why in the reader's
+    // words); after a refusal or a request not sent, back to before the
+    // tap. Taps that follow each other before their answers are settled
+    // together, by the latest, once none is on its way any more (back to
+    // before the first when none was taken).
     void toggleLike(const QString& id, bool liked, int before);
     // The ids ("stud_id") of the students who like the activity id, as the
-    // server lists them now; nullopt when the list cannot be read.
-    static void readLikers(const QString& id, QObject* context, std::function<void(std::optional<QStringList>)> done);
+    // server lists them now; nullopt and the reader's words of the failure
+    // when the list cannot be read.
+    using LikersRead = std::function<void(std::optional<QStringList> likers, const QString& failure)>;
+    static void readLikers(const QString& id, QObject* context, LikersRead done);
 
     // Whether two rows differ in nothing but their like state: a card of
     // the first still shows the second, its heart following likeSettled.

@@ -8,6 +8,7 @@
 #include "Screen/Posts/PostPieces.h"
 #include "Screen/Posts/buildPostUpBar.h"
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AddressParts.h"
@@ -287,12 +288,13 @@ public:
     }
 };
 
-QWidget* countColumn(const QString& objectName, int count, const QString& label, QWidget* parent)
+// A count not read shows as a dash: never as a 0 the server did not give.
+QWidget* countColumn(const QString& objectName, std::optional<int> count, const QString& label, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    QLabel* number = plainLabel(QString::number(count), box);
+    QLabel* number = plainLabel(count ? QString::number(*count) : QStringLiteral("—"), box);
     number->setObjectName(objectName);
     QFont bold = number->font();
     bold.setBold(true);
@@ -472,6 +474,12 @@ void ProfileUser::buildCounts(QVBoxLayout* column)
     m_countsRow->setObjectName(QStringLiteral("profileCounts"));
     new QHBoxLayout(m_countsRow);
     column->addWidget(m_countsRow);
+    if (m_view != View::SignIn) {
+        m_countsNotice = new RefreshNotice([this] { return !m_countsFailure.isEmpty(); }, [this] { getTotal(); },
+                                           column->parentWidget());
+        m_countsNotice->setObjectName(QStringLiteral("profileCountsFailure"));
+        column->addWidget(m_countsNotice);
+    }
     redrawCounts();
 }
 
@@ -575,16 +583,25 @@ void ProfileUser::getTotal()
     net::ReadRequest request;
     request.url = net::apiAddress(address);
     request.shape = net::Shape::Object;
-    net::read(this, std::move(request), [this, visitorForm](net::ReadAnswer& read) {
-        // A failure keeps the counts shown.
-        if (read.failed())
+    net::read(this, m_countsReader, std::move(request), [this, visitorForm](net::ReadAnswer& read) {
+        // A failure keeps the counts read before and says why they were not
+        // read now, with a retry.
+        if (read.failed()) {
+            m_countsFailure = read.failure;
+            redrawCounts();
             return;
+        }
         const Json& answer = read.value;
         const std::optional<int> posts = profile_screen::countOf(answer, "post");
         const std::optional<int> followers = profile_screen::countOf(answer, "followers");
         const std::optional<int> following = profile_screen::countOf(answer, "following");
-        if (!posts || !followers || !following)
+        if (!posts || !followers || !following) {
+            m_countsFailure = failure_words::userWords(200);
+            redrawCounts();
             return;
+        }
+        m_countsRead = true;
+        m_countsFailure.clear();
         m_posts = *posts;
         m_followers = *followers;
         m_following = *following;
@@ -732,9 +749,16 @@ void ProfileUser::redrawCounts()
         delete item;
     }
     const Languages& texts = AppScope::textsOf(this);
-    row->addWidget(profile_screen::countColumn(QStringLiteral("profilePostCount"), m_posts, texts.posts(), m_countsRow), 1);
-    row->addWidget(profile_screen::countColumn(QStringLiteral("profileFollowerCount"), m_followers, texts.follower(), m_countsRow), 1);
-    row->addWidget(profile_screen::countColumn(QStringLiteral("profileFollowingCount"), m_following, texts.following(), m_countsRow), 1);
+    // The sign-in page's counts are placeholders, not counts to read.
+    const bool shown = m_countsRead || m_view == View::SignIn;
+    const auto count = [shown](int value) { return shown ? std::optional<int>(value) : std::nullopt; };
+    row->addWidget(profile_screen::countColumn(QStringLiteral("profilePostCount"), count(m_posts), texts.posts(), m_countsRow), 1);
+    row->addWidget(profile_screen::countColumn(QStringLiteral("profileFollowerCount"), count(m_followers), texts.follower(), m_countsRow), 1);
+    row->addWidget(profile_screen::countColumn(QStringLiteral("profileFollowingCount"), count(m_following), texts.following(), m_countsRow), 1);
+    if (m_countsNotice) {
+        m_countsNotice->setMessage(m_countsFailure);
+        m_countsNotice->refresh();
+    }
 }
 
 void ProfileUser::redrawFollow()

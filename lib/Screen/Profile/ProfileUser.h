@@ -11,6 +11,7 @@
 #include <memory>
 
 class ConfirmationDialog;
+class FetchStream;
 class QScrollArea;
 class QVBoxLayout;
 class QToolButton;
@@ -34,6 +35,12 @@ public:
     const QString& user() const { return m_user; }
     // Every opener passes "other"; the screen looks the same in every mode.
     const QString& mode() const { return m_mode; }
+    // The counts were read (until then, and after a failure with none read,
+    // they show as "—").
+    bool countsRead() const { return m_countsRead; }
+    // Why the counts could not be read, in the reader's words; empty when
+    // the last read of them succeeded.
+    const QString& countsFailure() const { return m_countsFailure; }
     int postCount() const { return m_posts; }
     int followerCount() const { return m_followers; }
     int followingCount() const { return m_following; }
@@ -88,6 +95,10 @@ private:
     bool m_followRunning = false;
     bool m_bellRunning = false;
     bool m_started = false;
+    bool m_countsRead = false;
+    QString m_countsFailure;
+    // The counts' read: a retry drops the one before.
+    QPointer<FetchStream> m_countsReader;
 
     QScrollArea* m_area = nullptr;
     ScrollController* m_controller = nullptr;
@@ -105,6 +116,7 @@ private:
     QToolButton* m_editButton = nullptr;
     QPointer<QObject> m_scope;
     QWidget* m_countsRow = nullptr;
+    RefreshNotice* m_countsNotice = nullptr;
     QPushButton* m_writeButton = nullptr;
     std::shared_ptr<ReportChoices> m_choices;
 };

@@ -63,6 +63,12 @@ void RefreshNotice::setShownWhen(std::function<bool()> shown)
     m_shown = std::move(shown);
 }
 
+void RefreshNotice::setMessage(const QString& message)
+{
+    m_customMessage = message;
+    retext();
+}
+
 void RefreshNotice::refresh()
 {
     const bool due = m_list ? m_list->hasLoadFailed() && !m_list->items().isEmpty() && (!m_shown || m_shown())
@@ -84,8 +90,10 @@ void RefreshNotice::changeEvent(QEvent* event)
 void RefreshNotice::retext()
 {
     const Languages& texts = AppScope::textsOf(this);
-    m_message->setText(texts.choose(QStringLiteral("The list could not be refreshed; it may be out of date."),
-                                    QStringLiteral("تعذر تحديث القائمة، قد لا تكون المعروضة هي الأحدث.")));
+    m_message->setText(!m_customMessage.isEmpty()
+                           ? m_customMessage
+                           : texts.choose(QStringLiteral("The list could not be refreshed; it may be out of date."),
+                                          QStringLiteral("تعذر تحديث القائمة، قد لا تكون المعروضة هي الأحدث.")));
     m_retry->setText(texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")));
     const ThemeData& theme = AppScope::themeOf(this);
     m_restyling = true;

@@ -23,6 +23,9 @@ public:
     RefreshNotice(std::function<bool()> due, std::function<void()> retry, QWidget* parent = nullptr);
 
     void setShownWhen(std::function<bool()> shown);
+    // What the notice says in place of its own text (empty: its own), e.g.
+    // a read's failure in the user's words.
+    void setMessage(const QString& message);
     void refresh();
 
     QLabel* messageLabel() const { return m_message; }
@@ -37,6 +40,7 @@ private:
 
     JsonListModel* m_list;
     std::function<bool()> m_shown;
+    QString m_customMessage;
     QLabel* m_message = nullptr;
     AppButton* m_retry = nullptr;
     bool m_restyling = false;
