@@ -78,6 +78,28 @@ QStringList idsOf(const QList<Json>& rows)
     return ids;
 }
 
+// The rightmost column of a tick box's red or green state sign and the
+// leftmost of its dark words, as the box draws them in the light theme.
+std::pair<int, int> markAndWords(QCheckBox* box)
+{
+    const QImage image = box->grab().toImage();
+    int markRight = -1;
+    int wordsLeft = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int hue = pixel.hsvHue();
+            const bool sign = pixel.hsvSaturation() > 128 && pixel.value() > 100
+                              && (hue < 20 || hue > 340 || (hue > 80 && hue < 160));
+            if (sign)
+                markRight = qMax(markRight, x);
+            else if (pixel.hsvSaturation() < 40 && pixel.value() < 100)
+                wordsLeft = qMin(wordsLeft, x);
+        }
+    }
+    return {markRight, wordsLeft};
+}
+
 } // namespace payentry_test
 
 class tst_PayEntry : public QObject {
@@ -231,6 +253,10 @@ void tst_PayEntry::startsInStudentMode()
     QVERIFY(feeState);
     QCOMPARE(feeState->isChecked(), on);
     QCOMPARE(feeState->text(), Pay_Add::feeStateTitle() + (on ? QStringLiteral("✅") : QStringLiteral("❌")));
+    // Right to left, the sign ends the line: it stands left of the words, not between them and the box.
+    const auto [markRight, wordsLeft] = payentry_test::markAndWords(feeState);
+    QVERIFY2(markRight >= 0, "the state sign is drawn");
+    QVERIFY2(markRight < wordsLeft, qPrintable(QStringLiteral("sign ends at %1, words start at %2").arg(markRight).arg(wordsLeft)));
     feeState->click();
     QCOMPARE(feeState->text(), Pay_Add::feeStateTitle() + (on ? QStringLiteral("❌") : QStringLiteral("✅")));
     QVERIFY(hometest::queriesTo(m_world->server(), payentry_test::kStatePath).isEmpty());
