@@ -52,21 +52,6 @@ QString labelText(const QWidget* parent, const char* name)
     return label ? admintest::plain(label->text()) : QStringLiteral("<missing>");
 }
 
-// The rightmost column, in the label's own pixels, where its text is drawn.
-int inkRight(QLabel* label)
-{
-    const QImage image = label->grab().toImage();
-    const QRgb ground = image.pixel(0, 0);
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = image.width() - 1; x > right; --x) {
-            if (qAbs(qGray(image.pixel(x, y)) - qGray(ground)) > 60)
-                right = x;
-        }
-    }
-    return right < 0 ? -1 : qRound(right / image.devicePixelRatio());
-}
-
 QByteArray classList(const QStringList& titles)
 {
     QByteArray out = "[";
@@ -358,7 +343,7 @@ void TestPayDashboard::cardTable()
         QCOMPARE(labelText(card, "payClassTitle"), want.title);
         // Every title starts at the right, beside the avatar, even one that opens in Latin letters.
         QLabel* title = labelIn(card, "payClassTitle");
-        QVERIFY2(inkRight(title) > title->width() * 3 / 4, qPrintable(want.title));
+        QVERIFY2(admintest::inkRight(title) > title->width() * 3 / 4, qPrintable(want.title));
         QCOMPARE(labelText(card, "payClassPercent"), QStringLiteral("نسبة الدفع الكلية: ") + want.percent);
         QLabel* percent = labelIn(card, "payClassPercent");
         QCOMPARE(percent->property("tone").toString(), want.tone);

@@ -122,6 +122,8 @@ private slots:
     void startsInFreeEntry();
     void startsInStudentMode_data();
     void startsInStudentMode();
+    void studentNameStartsAtTheRight_data();
+    void studentNameStartsAtTheRight();
     void ticksKeepAmountsPerType();
     void checksBeforeAnyRequest_data();
     void checksBeforeAnyRequest();
@@ -223,6 +225,29 @@ void tst_PayEntry::startsInFreeEntry()
     for (const QString& text : {Pay_Add::classLabel(), Pay_Add::studentLabel(), Pay_Add::typesHeading(),
                                 Pay_Add::methodLabel(), Pay_Add::yearLabel(), QString(Pay_Add::totalPrefix() + QStringLiteral("0 د.ع"))})
         QVERIFY2(texts.contains(text), qPrintable(text));
+}
+
+void tst_PayEntry::studentNameStartsAtTheRight_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("arabic") << QStringLiteral("أحمد علي حسن");
+    QTest::newRow("latin") << QStringLiteral("Lina Haider");
+}
+
+// The student's name heads the card at the right, in whatever letters it is written.
+void tst_PayEntry::studentNameStartsAtTheRight()
+{
+    QFETCH(QString, name);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    Pay_Add::Options options = payentry_test::studentMode(QStringLiteral("0"));
+    options.targetStudentName = name;
+    Pay_Add* page = openPage(options);
+    QVERIFY(page);
+    auto* heading = page->findChild<QLabel*>(QStringLiteral("payStudentName"));
+    QVERIFY(heading);
+    QCOMPARE(admintest::plain(heading->text()), name);
+    QVERIFY2(admintest::inkRight(heading) > heading->width() * 3 / 4,
+             qPrintable(QStringLiteral("ink ends at %1 of %2").arg(admintest::inkRight(heading)).arg(heading->width())));
 }
 
 void tst_PayEntry::startsInStudentMode_data()
