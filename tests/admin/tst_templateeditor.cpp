@@ -8,6 +8,8 @@
 #include "AdminTestSupport.h"
 #include "Services/FailureWords.h"
 #include "TestMain.h"
+#include "UI/AppScope.h"
+#include "UI/Theme/AppTheme.h"
 
 #include "../providers/ProviderTestSupport.h"
 
@@ -226,6 +228,28 @@ private slots:
                                                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
                                                            .arg(page.width())));
         }
+    }
+
+    // The preview sign in the bar takes the colour of the theme the page
+    // is shown in, so that it stays visible on a dark bar.
+    void previewSignFollowsTheTheme()
+    {
+        start();
+        m_world->scope->setTheme(apptheme::themeFor(QStringLiteral("dark"), QString(), true));
+        CreateTemplateScreen* screen = open(1);
+        const QColor bar = AppScope::themeOf(screen).appBarForeground;
+        const QImage sign = screen->previewButton()->icon().pixmap(QSize(24, 24)).toImage();
+        int inked = 0;
+        for (int y = 0; y < sign.height(); ++y) {
+            for (int x = 0; x < sign.width(); ++x) {
+                const QColor pixel = sign.pixelColor(x, y);
+                if (pixel.alpha() < 200)
+                    continue;
+                ++inked;
+                QCOMPARE(pixel.rgb(), bar.rgb());
+            }
+        }
+        QVERIFY(inked > 0);
     }
 
     void validateSections_data()

@@ -607,6 +607,13 @@ CreateTemplateScreen::CreateTemplateScreen(std::optional<int> templateId, bool c
 
 CreateTemplateScreen::~CreateTemplateScreen() = default;
 
+void CreateTemplateScreen::changeEvent(QEvent* event)
+{
+    PageFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_previewButton)
+        m_previewButton->setIcon(assets::icon(QStringLiteral("visibility"), AppScope::themeOf(this).appBarForeground));
+}
+
 // --- Building ------------------------------------------------------------
 
 void CreateTemplateScreen::buildForm()
