@@ -18,6 +18,12 @@
 // of 5,000 characters at a time; BM_LayOutOneParagraph/<length> shows how
 // the block grows with the length of the paragraph laid out.
 //
+// BM_OpenOverSizedAnswers/<page>/<rows|texts>/MB:<n> opens each list and
+// form it names while every answer holding a list (and, for texts, every
+// answer to a GET) is grown to about n megabytes, of many ordinary rows or of
+// a few huge texts (SampleData::growAnswer), first over the server's answers
+// and then again over the cached ones.
+//
 // BM_LongNote reads a payment's long note whole in the details' viewer and
 // types into it in the edit form.
 //
@@ -81,6 +87,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bench_large_answers {
 
@@ -146,20 +153,31 @@ enum class LongTexts {
 class ServerThread {
 public:
     explicit ServerThread(const SchoolServer::Options& options, LongTexts texts = LongTexts::Answers)
+        : ServerThread(options, [texts](SchoolServer& server) {
+              if (texts == LongTexts::AnswersAndStaffNames)
+                  SampleData::lengthenTexts(server.data().value("admin_staff"), kTextLength);
+              if (texts == LongTexts::FirstRows)
+                  lengthenPickedRows(server.data());
+              else
+                  server.setLargeTexts(kTextLength);
+          })
+    {
+    }
+    // Every answer holding a list grown to about bytes, as growth says.
+    ServerThread(const SchoolServer::Options& options, qsizetype bytes, SampleData::Growth growth)
+        : ServerThread(options, [bytes, growth](SchoolServer& server) { server.setLargeAnswers(bytes, growth); })
+    {
+    }
+    ServerThread(const SchoolServer::Options& options, const std::function<void(SchoolServer&)>& prepare)
     {
         m_thread.start();
         m_host.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(&m_host, [this, options, texts] {
+        QMetaObject::invokeMethod(&m_host, [this, options, prepare] {
             m_server = new SchoolServer(options);
             // The sample is loaded as the server starts.
             if (m_server->start())
                 m_base = m_server->baseUrl();
-            if (texts == LongTexts::AnswersAndStaffNames)
-                SampleData::lengthenTexts(m_server->data().value("admin_staff"), kTextLength);
-            if (texts == LongTexts::FirstRows)
-                lengthenPickedRows(m_server->data());
-            else
-                m_server->setLargeTexts(kTextLength);
+            prepare(*m_server);
             // Counted where they arrive, so the window's thread never waits on the server's.
             QObject::connect(m_server, &SchoolServer::requestReceived, m_server, [this] { ++m_requests; });
         }, Qt::BlockingQueuedConnection);
@@ -233,15 +251,26 @@ int settleUntilQuiet(const ServerThread& server)
     return seen;
 }
 
-// An administrator's test world; none (and the benchmark marked failed)
-// when it does not start.
-std::unique_ptr<hometest::World> adminWorld(benchmark::State& state)
+// A test world signed in as role (an administrator's by default); none
+// (and the benchmark marked failed) when it does not start.
+std::unique_ptr<hometest::World> adminWorld(benchmark::State& state, const QString& role = QStringLiteral("admin"))
 {
-    auto world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+    auto world = std::make_unique<hometest::World>(role);
     if (world->ready)
         return world;
     state.SkipWithError(qPrintable(world->error));
     return nullptr;
+}
+
+// The application of world reads from server from now on, its window shown.
+void readFrom(const ServerThread& server, hometest::World& world)
+{
+    AppSettings settings = world.school().settings();
+    settings.apiBaseUrl = server.baseUrl();
+    services().setSettings(settings);
+    resetMyHeaders();
+    world.window->show();
+    bench::settle(50);
 }
 
 void BM_OpenOverLargeAnswers(benchmark::State& state, const std::function<QWidget*()>& make)
@@ -255,12 +284,7 @@ void BM_OpenOverLargeAnswers(benchmark::State& state, const std::function<QWidge
         ShellHooks hooks;
         velmora::registerShellScreens(hooks);
         ServerThread server(world.server().options());
-        AppSettings settings = world.school().settings();
-        settings.apiBaseUrl = server.baseUrl();
-        services().setSettings(settings);
-        resetMyHeaders();
-        world.window->show();
-        bench::settle(50);
+        readFrom(server, world);
         state.ResumeTiming();
 
         TurnWatch watch;
@@ -529,12 +553,7 @@ void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& s
         // The rows an opener hands over came from the same answers.
         lengthenPickedRows(world.server().data());
         ServerThread server(world.server().options(), LongTexts::FirstRows);
-        AppSettings settings = world.school().settings();
-        settings.apiBaseUrl = server.baseUrl();
-        services().setSettings(settings);
-        resetMyHeaders();
-        world.window->show();
-        bench::settle(50);
+        readFrom(server, world);
         const std::unique_ptr<TurnWatch> loading = std::make_unique<TurnWatch>();
         QWidget* page = shown.make(world);
         if (!page) {
@@ -590,6 +609,89 @@ void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& s
     }
 }
 
+
+// A list or form opened over answers of a given size, and the role that
+// opens it: a registered screen, a post read, or a page a list pushes.
+struct SizedPage {
+    std::string name;
+    const char* role;
+    std::function<QWidget*(hometest::World&)> open;
+};
+
+const std::vector<SizedPage>& sizedPages()
+{
+    static const std::vector<SizedPage> pages = [] {
+        std::vector<SizedPage> all;
+        const auto registered = [](const QString& screen, const char* role) {
+            return SizedPage{screen.toStdString(), role, [screen](hometest::World& world) -> QWidget* {
+                                 QWidget* page = screens::make(
+                                     screen, registeredscreens::argumentsFor(screen, world.server().data()));
+                                 return page ? world.show(page) : nullptr;
+                             }};
+        };
+        for (const QString& screen : kScreens)
+            all.push_back(registered(screen, "admin"));
+        for (const char* screen : {"ManageCalender", "DashboardStaff", "ManageTemplatesScreen"})
+            all.push_back(registered(QString::fromLatin1(screen), "admin"));
+        all.push_back(registered(QStringLiteral("RidedidiHomeScreen"), "staff"));
+        for (const auto& [name, make] : postReads()) {
+            all.push_back(SizedPage{name.toStdString(), "admin",
+                                    [make](hometest::World& world) -> QWidget* { return world.show(make()); }});
+        }
+        for (const char* pushed : {"DynamicPlanFormScreen", "PayEdit"}) {
+            const QString name = QString::fromLatin1(pushed);
+            all.push_back(SizedPage{name.toStdString(), name == QLatin1String("PayEdit") ? "admin" : "staff",
+                                    [name](hometest::World& world) { return builderpages::open(name, world); }});
+        }
+        return all;
+    }();
+    return pages;
+}
+
+// The longest block while page opens over every answer grown to range(0)
+// megabytes as growth says (many ordinary rows or a few huge texts),
+// then while it opens again over the same answers, now cached
+// (counter cached_ms); the time is the longer of the two.
+void BM_OpenOverSizedAnswers(benchmark::State& state, const SizedPage& shown, SampleData::Growth growth)
+{
+    const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::unique_ptr<hometest::World> made = adminWorld(state, QString::fromLatin1(shown.role));
+        if (!made)
+            return;
+        hometest::World& world = *made;
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        ServerThread server(world.server().options(), bytes, growth);
+        readFrom(server, world);
+        state.ResumeTiming();
+
+        qint64 blocks[2] = {0, 0};
+        int seen = 0;
+        for (qint64& block : blocks) {
+            TurnWatch watch;
+            if (!shown.open(world)) {
+                state.SkipWithError("the page did not open");
+                return;
+            }
+            seen = settleUntilQuiet(server);
+            bench::settle(300);
+            block = watch.longest();
+            while (world.navigator->canPop()) {
+                world.navigator->pop();
+                world.navigator->finishTransition();
+            }
+            bench::settle(50);
+        }
+        const qint64 longest = std::max(blocks[0], blocks[1]);
+        state.SetIterationTime(double(longest) / 1000.0);
+        state.counters["first_ms"] = double(blocks[0]);
+        state.counters["cached_ms"] = double(blocks[1]);
+        state.counters["requests"] = seen;
+    }
+}
+
 } // namespace bench_large_answers
 
 // One timed run of a case, its time the longest block (manual time).
@@ -630,6 +732,20 @@ int main(int argc, char** argv)
     for (const bench_large_answers::PickerPage& page : bench_large_answers::pickerPages()) {
         registerOnce(std::string("BM_OpenPickersOverLargeAnswers/") + page.name,
                      bench_large_answers::BM_OpenPickersOverLargeAnswers, page);
+    }
+    for (const bench_large_answers::SizedPage& page : bench_large_answers::sizedPages()) {
+        for (const int megabytes : {1, 4, 12}) {
+            for (const auto growth : {SampleData::Growth::ManyRows, SampleData::Growth::HugeTexts}) {
+                const std::string name = "BM_OpenOverSizedAnswers/" + page.name
+                    + (growth == SampleData::Growth::ManyRows ? "/rows" : "/texts");
+                benchmark::RegisterBenchmark(name.c_str(), bench_large_answers::BM_OpenOverSizedAnswers, page, growth)
+                    ->Arg(megabytes)
+                    ->ArgName("MB")
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

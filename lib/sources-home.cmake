@@ -13,6 +13,7 @@ set(_home_shared
   Widget/LoadingStrip.cpp Widget/LoadingStrip.h
   Widget/ListFooter.cpp Widget/ListFooter.h
   Widget/VirtualColumn.cpp Widget/VirtualColumn.h
+  Widget/LazyRows.cpp Widget/LazyRows.h
   Widget/Shimmer.cpp Widget/Shimmer.h
   Widget/FlowLayout.cpp Widget/FlowLayout.h
   Widget/TapTracker.h

@@ -197,6 +197,82 @@ void SampleData::lengthenTexts(Json& value, qsizetype characters)
 
 namespace {
 
+bool isListOfRows(const Json& value)
+{
+    return value.is_array() && !value.empty() && value.front().is_object();
+}
+
+// The answer's list of rows: the answer itself, or its longest member that
+// is one ({"data": [...]}); none when it holds no list of rows.
+Json* listOfRows(Json& value)
+{
+    if (isListOfRows(value))
+        return &value;
+    if (!value.is_object())
+        return nullptr;
+    Json* longest = nullptr;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (isListOfRows(it.value()) && (!longest || it.value().size() > longest->size()))
+            longest = &it.value();
+    }
+    return longest;
+}
+
+void growRows(Json& value, qsizetype bytes, qint64 firstId)
+{
+    Json* rows = listOfRows(value);
+    if (!rows)
+        return;
+    const Json original = *rows;
+    const auto size = qsizetype(value.dump().size());
+    const qsizetype perRow = std::max<qsizetype>(1, size / qsizetype(original.size()));
+    const qsizetype copies = (bytes - size) / perRow;
+    for (qsizetype copy = 0; copy < copies; ++copy) {
+        Json row = original[std::size_t(copy) % original.size()];
+        if (auto id = row.find("id"); id != row.end())
+            *id = std::to_string(firstId + copy);
+        rows->push_back(std::move(row));
+    }
+}
+
+void growTexts(Json& value, qsizetype bytes)
+{
+    const Json original = value;
+    qsizetype characters = std::max<qsizetype>(1000, bytes / 16);
+    // Lengthened again from the original, each guess scaled by how far the last one missed.
+    for (int round = 0; round < 4; ++round) {
+        value = original;
+        Json* rows = listOfRows(value);
+        if (rows) {
+            for (std::size_t row = 0; row < std::min<std::size_t>(2, rows->size()); ++row)
+                SampleData::lengthenTexts((*rows)[row], characters);
+        } else {
+            SampleData::lengthenTexts(value, characters);
+        }
+        const auto size = qsizetype(value.dump().size());
+        if (size == qsizetype(original.dump().size()) || std::abs(size - bytes) < bytes / 50)
+            return;
+        characters = std::max<qsizetype>(1, qsizetype(double(characters) * double(bytes) / double(size)));
+    }
+}
+
+} // namespace
+
+bool SampleData::holdsRows(const Json& value)
+{
+    return listOfRows(const_cast<Json&>(value)) != nullptr;
+}
+
+void SampleData::growAnswer(Json& value, qsizetype bytes, Growth growth, qint64 firstId)
+{
+    if (growth == Growth::ManyRows)
+        growRows(value, bytes, firstId);
+    else
+        growTexts(value, bytes);
+}
+
+namespace {
+
 const QString kDecorationStart = QStringLiteral("<b>");
 const QString kDecorationEnd = QStringLiteral("</b> R&D <img src=x> ") + QChar(0x202E);
 

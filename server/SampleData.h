@@ -69,6 +69,23 @@ public:
     // as an answer of a server that lets any length through would carry it.
     static void lengthenTexts(Json& value, qsizetype characters);
 
+    // How growAnswer makes an answer large.
+    enum class Growth {
+        // The answer's list of rows repeated (each copy's "id" made its own)
+        // until the answer holds about bytes: many ordinary rows.
+        ManyRows,
+        // The texts of words of the list's first two rows (of the whole
+        // answer when it holds no list) lengthened until the answer holds
+        // about bytes: a few huge texts.
+        HugeTexts,
+    };
+    // An answer grown to about bytes (within a few percent) as growth says;
+    // an answer with no list of rows (ManyRows) or no text of words
+    // (HugeTexts) stays as it is. The copies' ids count up from firstId.
+    static void growAnswer(Json& value, qsizetype bytes, Growth growth, qint64 firstId = 1000000);
+    // value is a list of rows or an object with one among its members.
+    static bool holdsRows(const Json& value);
+
     // Rows [page * limit, (page + 1) * limit) of a list; [] past the end or
     // when list is not a list.
     static Json page(const Json& list, int page, int limit);

@@ -678,6 +678,16 @@ void SchoolServer::dispatch(const QHttpServerRequest& httpRequest, QTcpSocket* s
                 response.body = QByteArray::fromStdString(value.dump());
             }
         }
+        if (m_largeAnswers > 0 && response.contentType.startsWith("application/json")) {
+            Json value = Json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
+            const bool grows = SampleData::holdsRows(value)
+                || (m_growth == SampleData::Growth::HugeTexts && request.method == QLatin1String("GET"));
+            if (!value.is_discarded() && grows) {
+                // Each answer's copies have ids of their own, as further pages' rows do.
+                SampleData::growAnswer(value, m_largeAnswers, m_growth, 1000000 * ++m_grownAnswers);
+                response.body = QByteArray::fromStdString(value.dump());
+            }
+        }
     }
 
     const bool drop = faulty && (fault.drop || fault.closeAfterRequest);

@@ -3,6 +3,8 @@
 // with sample content in Arabic and English, and the upload folders. It
 // records every request and can be told, per path, to misbehave.
 
+#include "SampleData.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -17,7 +19,6 @@
 
 class QHttpServerRequest;
 class QTcpSocket;
-class SampleData;
 class SchoolHttpServer;
 
 // One part of a multipart/form-data body, as sent.
@@ -138,6 +139,14 @@ public:
     // 0 turns it off.
     void setLargeTexts(qsizetype characters) { m_largeTexts = characters; }
     qsizetype largeTexts() const { return m_largeTexts; }
+    // Every later JSON answer holding a list of rows (and every later JSON
+    // answer to a GET when growth is HugeTexts) grown to about bytes
+    // (SampleData::growAnswer); 0 turns it off.
+    void setLargeAnswers(qsizetype bytes, SampleData::Growth growth)
+    {
+        m_largeAnswers = bytes;
+        m_growth = growth;
+    }
 
     // A handler answers one path (without the leading "/"); registered by
     // the route files. Paths under a registered prefix ending in "/" go to
@@ -180,4 +189,7 @@ private:
     quint16 m_port = 0;
     QString m_error;
     qsizetype m_largeTexts = 0;
+    qsizetype m_largeAnswers = 0;
+    SampleData::Growth m_growth = SampleData::Growth::ManyRows;
+    qint64 m_grownAnswers = 0;
 };

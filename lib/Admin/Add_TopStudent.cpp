@@ -190,23 +190,12 @@ void Add_TopStudent::loadStudents()
     m_studentStates->setCurrentWidget(m_studentRing);
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Student/Student_Show.php?code="))
         + percentEncode(session().seasonCodeText());
-    providers::cachedRead(this, m_read, url, [this](const Json& value) {
-        if (!value.is_array()) {
-            if (m_students.isEmpty()) {
-                m_studentFailure->showFailure(QStringLiteral("تعذر قراءة قائمة الطلاب"));
-                m_studentStates->setCurrentWidget(m_studentFailure);
-            }
-            m_loadingStudents = false;
-            emit studentsLoaded();
-            return;
-        }
+    providers::cachedRead(this, m_read, url, net::Shape::List, [this](const Json& value) {
         // A new list keeps the pick when that student is still in it.
         const QString picked = m_student->currentIndex() < 0 ? QString() : m_student->currentData().toString();
         m_students.clear();
         m_student->clear();
         for (const Json& row : value) {
-            if (!json::isRow(row))
-                continue;
             m_students.append(row);
             m_student->addItem(add_top_student::textOf(row, "stud_name"), add_top_student::textOf(row, "stud_id"));
         }
@@ -214,9 +203,9 @@ void Add_TopStudent::loadStudents()
         m_loadingStudents = false;
         m_studentStates->setCurrentWidget(m_student);
         emit studentsLoaded();
-    }, [this] {
+    }, [this](const QString& words) {
         m_loadingStudents = false;
-        m_studentFailure->showFailure(QStringLiteral("تعذر تحميل قائمة الطلاب، تأكد من الاتصال بالانترنيت"));
+        m_studentFailure->showFailure(words);
         m_studentStates->setCurrentWidget(m_studentFailure);
         emit studentsLoaded();
     });

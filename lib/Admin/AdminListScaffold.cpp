@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace admin_scaffold {
 
@@ -34,10 +35,16 @@ constexpr int kEmptyTop = 32;
 
 // The cards of the rows in and around the view, one under the other, each
 // as high as the screen says; the empty line when there are no rows.
+//
+// Only the cards that come into view are measured: a row not measured yet
+// counts as high as the rows measured so far on average, so a list of tens of
+// thousands of rows opens as fast as one of twenty. When a row measured as
+// it comes in turns out higher or lower than counted, the rows in view stay
+// where they are on screen.
 class CardColumn : public VirtualColumn {
 public:
     CardColumn(PagedListProvider& provider, AdminListScaffold::Cards cards, QScrollArea* area)
-        : VirtualColumn(provider, area, Follow::Rows), m_provider(&provider), m_cards(std::move(cards))
+        : VirtualColumn(provider, area, Follow::Nothing), m_provider(&provider), m_cards(std::move(cards))
     {
         setObjectName(QStringLiteral("adminListColumn"));
         m_empty = plainLabel(QString(), this);
@@ -45,6 +52,25 @@ public:
         m_empty->setAlignment(Qt::AlignCenter);
         m_empty->setWordWrap(true);
         m_empty->hide();
+        // The heights follow the rows before the column does.
+        connect(&provider, &QAbstractItemModel::modelReset, this, [this] { forgetHeights(); });
+        connect(&provider, &QAbstractItemModel::layoutChanged, this, [this] { forgetHeights(); });
+        connect(&provider, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            if (first <= m_heights.size())
+                m_heights.insert(first, last - first + 1, kUnknown);
+            changed();
+        });
+        connect(&provider, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+            if (first < m_heights.size())
+                m_heights.remove(first, std::min<qsizetype>(last - first + 1, m_heights.size() - first));
+            changed();
+        });
+        connect(&provider, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    for (int row = topLeft.row(); row <= bottomRight.row() && row < m_heights.size(); ++row)
+                        m_heights[row] = kUnknown;
+                    changed();
+                });
     }
 
     QLabel* emptyLabel() const { return m_empty; }
@@ -63,7 +89,7 @@ public:
         if (m_started)
             return;
         m_started = true;
-        m_measured = false;
+        m_heights.clear();
         sync();
     }
 
@@ -71,6 +97,7 @@ public:
     void rebuild()
     {
         ++m_generation;
+        m_heights.clear();
         sync();
     }
 
@@ -85,20 +112,17 @@ protected:
 
     std::pair<int, int> entriesWithin(int top, int bottom) const override
     {
-        measure();
-        // The first card reaching below top, the last starting above bottom.
-        const auto first = std::upper_bound(m_tops.cbegin(), m_tops.cend(), top);
-        const auto last = std::lower_bound(m_tops.cbegin(), m_tops.cend(), bottom);
-        return {int(first - m_tops.cbegin()) - 2, int(last - m_tops.cbegin())};
+        const auto [first, last] = spanOf(top, bottom);
+        return {first - 2, last};
     }
 
     QRect entryGeometry(int index, const QWidget*) const override
     {
-        measure();
-        const int top = m_tops.value(index);
-        const int next = m_tops.value(index + 1, top);
-        return {AdminListScaffold::kSideMargin, top, width() - 2 * AdminListScaffold::kSideMargin,
-                std::max(0, next - top - AdminListScaffold::kCardGap)};
+        placeAll();
+        const int cardTop = m_tops.value(index);
+        const int next = m_tops.value(index + 1, cardTop);
+        return {AdminListScaffold::kSideMargin, cardTop, width() - 2 * AdminListScaffold::kSideMargin,
+                std::max(0, next - cardTop - AdminListScaffold::kCardGap)};
     }
 
     QWidget* makeEntry(int index) override
@@ -118,12 +142,11 @@ protected:
 
     int contentHeight() const override
     {
-        m_measured = false;
-        measure();
+        placeAll();
         if (showsEmpty())
             return kEmptyTop + m_empty->heightForWidth(std::max(1, width() - 2 * AdminListScaffold::kSideMargin))
                 + kEmptyTop;
-        return m_tops.isEmpty() ? 0 : m_tops.last() + m_roomBelow;
+        return m_tops.isEmpty() || entryCount() == 0 ? 0 : m_tops.last() + m_roomBelow;
     }
 
 public:
@@ -134,9 +157,22 @@ public:
     }
 
 protected:
-
     void layOutOnce() override
     {
+        // The rows coming into view are measured first; the first of them
+        // stays where it was on screen however the rows above it measured.
+        QScrollBar* bar = area()->verticalScrollBar();
+        const int value = bar->value();
+        placeAll();
+        const int anchor = int(std::upper_bound(m_tops.cbegin(), m_tops.cend(), value) - m_tops.cbegin()) - 1;
+        const int anchorTop = m_tops.value(anchor);
+        const int height = m_tops.isEmpty() ? 0 : m_tops.last();
+        spanOf(value, value + area()->viewport()->height());
+        if ((m_tops.isEmpty() ? 0 : m_tops.last()) != height) {
+            setFixedHeight(contentHeight() + contentsMargins().bottom());
+            if (anchor > 0 && m_tops.value(anchor) != anchorTop)
+                bar->setValue(value + m_tops.value(anchor) - anchorTop);
+        }
         VirtualColumn::layOutOnce();
         const bool empty = showsEmpty();
         if (empty) {
@@ -148,35 +184,101 @@ protected:
     }
 
 private:
+    // A screen may count a card at a negative height (one that takes its gap back).
+    static constexpr int kUnknown = std::numeric_limits<int>::min();
+
     bool showsEmpty() const
     {
         return m_started && m_provider && !m_provider->isFirstLoadRunning() && m_provider->items().isEmpty()
             && !m_empty->text().isEmpty();
     }
 
-    // The top of every card and, last, the end of the content.
-    void measure() const
+    void forgetHeights()
+    {
+        m_heights.clear();
+        changed();
+    }
+
+    // The rows changed: the column follows once the heights have.
+    void changed()
+    {
+        m_placed = false;
+        sync();
+    }
+
+    // The heights known, sized to the rows: all unknown after a change of
+    // width (cards may wrap their texts) or of the number of rows that no
+    // signal told.
+    void fitHeights() const
     {
         const int count = entryCount();
-        if (m_measured && m_tops.size() == count + 1)
-            return;
-        m_tops.clear();
-        m_tops.reserve(count + 1);
-        int top = kTopGap;
-        for (int index = 0; index < count; ++index) {
-            m_tops.append(top);
-            top += m_cards.height(m_provider->items()[index], index) + AdminListScaffold::kCardGap;
+        if (m_measuredWidth != width() || m_heights.size() != count) {
+            m_heights = QList<int>(count, kUnknown);
+            m_measuredWidth = width();
+            m_placed = false;
         }
-        m_tops.append(top);
-        m_measured = true;
     }
+
+    // The top of every card and, last, the end of the content; a card not
+    // measured counts at the average of those measured.
+    void placeAll() const
+    {
+        fitHeights();
+        if (m_placed)
+            return;
+        qint64 known = 0;
+        int measured = 0;
+        for (const int height : std::as_const(m_heights)) {
+            if (height != kUnknown) {
+                known += height;
+                ++measured;
+            }
+        }
+        const int estimate = measured > 0 ? int(known / measured) : kFirstEstimate;
+        m_tops.resize(m_heights.size() + 1);
+        int cardTop = kTopGap;
+        for (qsizetype index = 0; index < m_heights.size(); ++index) {
+            m_tops[index] = cardTop;
+            cardTop += (m_heights.at(index) != kUnknown ? m_heights.at(index) : estimate) + AdminListScaffold::kCardGap;
+        }
+        m_tops.last() = cardTop;
+        m_placed = true;
+    }
+
+    // The first card reaching below top and the last starting above bottom,
+    // each of them and those between measured.
+    std::pair<int, int> spanOf(int top, int bottom) const
+    {
+        for (;;) {
+            placeAll();
+            const int first = int(std::upper_bound(m_tops.cbegin(), m_tops.cend(), top) - m_tops.cbegin()) - 1;
+            const int last = int(std::lower_bound(m_tops.cbegin(), m_tops.cend(), bottom) - m_tops.cbegin());
+            const int from = std::max(0, first - 2);
+            const int to = std::min(int(m_heights.size()) - 1, last);
+            bool measuredAny = false;
+            for (int index = from; index <= to; ++index) {
+                if (m_heights.at(index) == kUnknown) {
+                    m_heights[index] = m_cards.height(m_provider->items()[index], index);
+                    measuredAny = true;
+                }
+            }
+            if (!measuredAny)
+                return {first, last};
+            m_placed = false;
+        }
+    }
+
+    // What a card is counted before any card is measured.
+    static constexpr int kFirstEstimate = 120;
 
     QPointer<PagedListProvider> m_provider;
     AdminListScaffold::Cards m_cards;
     QLabel* m_empty = nullptr;
     quint64 m_generation = 0;
+    mutable QList<int> m_heights;
     mutable QList<int> m_tops;
-    mutable bool m_measured = false;
+    mutable bool m_placed = false;
+    mutable int m_measuredWidth = -1;
     int m_roomBelow = 0;
     bool m_started = false;
 };
@@ -249,8 +351,9 @@ AdminListScaffold::AdminListScaffold(PagedListProvider& provider, Cards cards, Q
     m_failure->setObjectName(QStringLiteral("adminListFailure"));
     m_states->addWidget(m_failure);
     connect(m_failure, &StateView::retryRequested, this, &AdminListScaffold::reload);
-    connect(&provider, &PagedListProvider::firstLoadFailed, this, [this] {
+    connect(&provider, &PagedListProvider::firstLoadFailed, this, [this](const QString& words) {
         m_failed = true;
+        m_failureWords = words;
         refresh();
     });
 
@@ -386,10 +489,10 @@ void AdminListScaffold::refresh()
     if (state == ListState::Loading) {
         m_states->setCurrentIndex(0);
     } else if (state == ListState::Failed || (m_failed && state == ListState::Empty)) {
-        // Rows held from before stay shown; only an empty list says it failed.
-        m_failure->showFailure(AppScope::textsOf(this).choose(
-            QStringLiteral("The list could not be loaded. Check the internet connection."),
-            QStringLiteral("تعذر تحميل القائمة، تاكد من الاتصال بالانترنيت")));
+        // Rows held from before stay shown; only an empty list says it
+        // failed, in the reader's words.
+        const QString words = m_provider->hasLoadFailed() ? m_provider->loadError() : m_failureWords;
+        m_failure->showFailure(words);
         m_states->setCurrentWidget(m_failure);
     } else {
         m_states->setCurrentIndex(1);

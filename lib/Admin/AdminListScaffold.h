@@ -110,6 +110,8 @@ private:
     StateView* m_failure = nullptr;
     RefreshNotice* m_notice = nullptr;
     bool m_failed = false;
+    // What the last failed first load said, in the user's words.
+    QString m_failureWords;
     QScrollArea* m_area = nullptr;
     admin_scaffold::CardColumn* m_column = nullptr;
     ScrollBarAdaptor* m_adaptor = nullptr;

@@ -58,7 +58,6 @@ constexpr int kActionSize = 44;
 
 QString refusedText() { return QStringLiteral("غير مسموح لك بلتحكم بالتطبيق"); }
 QString acceptedText() { return QStringLiteral("تم التحقق منك بنجاح , مسموح لك بالتحكم"); }
-QString connectionText() { return QStringLiteral("تاكد من الاتصال بالانترنيت"); }
 // The floating message bar's height (at least 48) and its gap above the edge.
 constexpr int kMessageRoom = 48 + 10;
 
@@ -154,7 +153,7 @@ const QList<HubBlock>& hubBlocks()
                  QStringLiteral("Staff_Manage")}),
             row({QStringLiteral("أدارة تقارير الطلاب"), QStringLiteral("report_gmailerrorred"), QStringLiteral("Report_Manage")},
                 {QStringLiteral("أدارة درجات الطلاب"), QStringLiteral("verified"), QStringLiteral("Degree_Manage")}),
-            row({QStringLiteral("أدارة بيانات الUnit"), QStringLiteral("ac_unit"), QStringLiteral("Unit_Manage")},
+            row({QStringLiteral("أدارة الوحدات"), QStringLiteral("ac_unit"), QStringLiteral("Unit_Manage")},
                 {QStringLiteral("أدارة التقويم"), QStringLiteral("calendar_month"), QStringLiteral("ManageCalender")}),
             alone({QStringLiteral("أدارة المنشورات"), QStringLiteral("post_add"), QStringLiteral("ManagePost")}),
             alone({QStringLiteral("أدارة طلاب المتميزين"), QStringLiteral("star"), QStringLiteral("Top_Student")}),
@@ -387,7 +386,7 @@ void Admin_Page::CheckSeasonlogin()
         // Another status is told and not tried again; no answer, or one
         // that cannot be read, is tried again.
         if (answer.failingStatus()) {
-            showMessage(connectionText(), this);
+            showMessage(answer.failure, this);
             finishCheck();
             return;
         }

@@ -215,6 +215,7 @@ void Ads_Views::Get_Data()
         m_loading = false;
         if (answer.failed()) {
             m_failed = true;
+            m_failure->showFailure(answer.failure);
             redraw();
             // The screen is the retry's context: once it has gone, none runs;
             // a read started meanwhile (a retry button) makes it needless.

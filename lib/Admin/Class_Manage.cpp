@@ -274,6 +274,8 @@ void Class_Manage::rebuild()
         m_cardColumn->insertWidget(1 + i, new class_manage::ClassCard(rows.at(i), this, column));
     m_empty->setVisible(rows.isEmpty());
     const ListState state = provider.listState();
+    if (state == ListState::Failed)
+        m_failure->showFailure(provider.loadError());
     m_states->setCurrentWidget(state == ListState::Loading  ? m_loadingView
                                : state == ListState::Failed ? m_failure
                                                             : static_cast<QWidget*>(m_area));

@@ -16,6 +16,7 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class QLabel;
+class StateView;
 
 // A fee of a class row as a card shows it: grouped in thousands when it is a
 // number, "0" when it is missing or empty, else its text as received; then a
@@ -46,7 +47,7 @@ private:
     PageFrame* m_frame = nullptr;
     QStackedWidget* m_states = nullptr;
     QWidget* m_loadingView = nullptr;
-    QWidget* m_failure = nullptr;
+    StateView* m_failure = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
     QLabel* m_empty = nullptr;

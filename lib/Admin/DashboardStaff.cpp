@@ -13,6 +13,7 @@
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/BidiText.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 
@@ -193,6 +194,7 @@ DashboardStaff::DashboardStaff(QWidget* parent) : QWidget(parent)
     centre->addWidget(column, 1);
     m_area->setWidget(page);
     m_area->setWidgetResizable(true);
+    m_cards = new LazyRows(m_area, m_column, 0, this);
     m_states->addWidget(m_area);
 
     Ads_Show_Data();
@@ -208,7 +210,6 @@ void DashboardStaff::Ads_Show_Data()
     showState();
     net::ReadRequest request;
     request.url = net::apiAddress(staff_upload_totals::kPath);
-    request.unwrap = net::keepRows;
     request.cached = false;
     net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
         m_read = nullptr;
@@ -216,6 +217,7 @@ void DashboardStaff::Ads_Show_Data()
             m_rows = answer.takeRows();
         m_loading = false;
         m_failed = answer.failed();
+        m_failureWords = answer.failure;
         rebuild();
         emit loadFinished();
     });
@@ -223,16 +225,10 @@ void DashboardStaff::Ads_Show_Data()
 
 void DashboardStaff::rebuild()
 {
-    while (m_column->count() > 1) {
-        QLayoutItem* item = m_column->takeAt(0);
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
     QWidget* column = m_column->parentWidget();
-    int at = 0;
-    for (const Json& row : m_rows)
-        m_column->insertWidget(at++, new staff_upload_totals::TotalCard(row, column));
+    m_cards->reset(int(m_rows.size()), [column, rows = m_rows](int index) -> QWidget* {
+        return new staff_upload_totals::TotalCard(rows.at(index), column);
+    });
     m_frame->setTitle(QStringLiteral("الاحصائيات : ") + bidi::isolateLtr(QString::number(m_rows.size())));
     showState();
 }
@@ -247,7 +243,7 @@ void DashboardStaff::showState()
     else if (m_rows.isEmpty())
         shown = m_emptyView;
     if (shown == m_failure)
-        m_failure->showFailure(QStringLiteral("تعذر تحميل الاحصائيات، تأكد من الاتصال بالانترنيت"));
+        m_failure->showFailure(m_failureWords);
     m_states->setCurrentWidget(shown);
 }
 

@@ -12,6 +12,7 @@
 
 class PageFrame;
 class FetchStream;
+class LazyRows;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -50,6 +51,8 @@ private:
     QList<Json> m_rows;
     bool m_loading = true;
     bool m_failed = false;
+    // What the last failed read said, in the user's words.
+    QString m_failureWords;
     QPointer<FetchStream> m_read;
     QPointer<QObject> m_scope;
 
@@ -60,4 +63,5 @@ private:
     StateView* m_failure = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    LazyRows* m_cards = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
+#include "Providers/JsonListModel.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
@@ -333,26 +334,24 @@ void GradeForm::GetStudentData()
         + percentEncode(session().seasonCodeText());
     QPointer<GradeForm> self(this);
     providers::cachedRead(
-        this, m_read, url,
+        this, m_read, url, net::Shape::List,
         [self](const Json& value) {
             if (!self)
                 return;
-            QList<Json> rows;
-            if (value.is_array()) {
-                for (const Json& row : value) {
-                    if (json::isRow(row))
-                        rows.append(row);
-                }
-            }
-            self->m_students = rows;
+            self->m_students = jsonRows(value).value_or(QList<Json>());
             self->fillStudentPicker();
             self->onStudents();
             emit self->studentsChanged();
         },
-        [self] {
+        [self](const QString& words) {
             if (self)
-                self->onStudentsFailed();
+                self->onStudentsFailed(words);
         });
+}
+
+void GradeForm::onStudentsFailed(const QString& words)
+{
+    showMessage(words, this);
 }
 
 void GradeForm::fillStudentPicker()
@@ -502,7 +501,7 @@ GradeAddForm::GradeAddForm(Family family, const QString& openMode, const QString
 void GradeAddForm::showState()
 {
     if (m_loadingStudents && m_studentsFailed) {
-        m_failure->showFailure(QStringLiteral("تعذر تحميل قائمة الطلاب، تأكد من الاتصال بالانترنيت"));
+        m_failure->showFailure(m_studentsFailure);
         states()->setCurrentWidget(m_failure);
     } else if (m_loadingStudents) {
         states()->setCurrentWidget(m_loadingView);
@@ -518,11 +517,12 @@ void GradeAddForm::onStudents()
     showState();
 }
 
-void GradeAddForm::onStudentsFailed()
+void GradeAddForm::onStudentsFailed(const QString& words)
 {
     // Only a read with nothing cached fails: the form has no students to
     // offer, so the loading ends with the failure and a retry.
     m_studentsFailed = true;
+    m_studentsFailure = words;
     showState();
 }
 

@@ -150,7 +150,8 @@ protected:
     void setYear(const QString& year);
     void setSaving(bool saving);
     virtual void onStudents() {}
-    virtual void onStudentsFailed() {}
+    // The students could not be read: told in the message bar, in words.
+    virtual void onStudentsFailed(const QString& words);
     bool event(QEvent* event) override;
     virtual void applyTheme();
 
@@ -216,7 +217,7 @@ protected:
                  const QString& targetStudentId, QWidget* parent);
 
     void onStudents() override;
-    void onStudentsFailed() override;
+    void onStudentsFailed(const QString& words) override;
     void applyTheme() override;
 
 private:
@@ -236,6 +237,7 @@ private:
     QString m_targetId;
     bool m_loadingStudents = false;
     bool m_studentsFailed = false;
+    QString m_studentsFailure;
     QString m_pushMessage = QStringLiteral("0");
     bool m_uploading = false;
     double m_percent = 0;

@@ -6,6 +6,7 @@
 #include "Home/Calender.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
+#include "Providers/JsonListModel.h"
 #include "Providers/ProviderQuery.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/WriteNotice.h"
@@ -27,6 +28,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -271,6 +273,7 @@ ManageCalender::ManageCalender(QWidget* parent) : QWidget(parent)
     m_column->addStretch(1);
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(page);
+    m_cards = new LazyRows(m_area, m_column, 1, this);
     m_states->addWidget(m_area);
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         _refreshProducts();
@@ -302,33 +305,23 @@ void ManageCalender::GetData()
     m_stale = false;
     showState();
     const QString url = net::apiAddress(QStringLiteral("API/Calender.php?code=") + providers::seasonCode());
-    providers::cachedRead(this, m_read, url, [this](const Json& value) {
-        if (value.is_array()) {
-            QList<Json> rows;
-            for (const Json& row : value) {
-                if (json::isRow(row))
-                    rows.append(row);
-            }
-            m_events = rows;
-            m_failed = false;
-            m_stale = false;
-        } else {
-            qWarning().noquote() << "Calendar administration answer is not a list";
-            m_failed = m_events.isEmpty();
-            m_stale = !m_failed;
-        }
+    providers::cachedRead(this, m_read, url, net::Shape::List, [this](const Json& value) {
+        m_events = jsonRows(value).value_or(QList<Json>());
+        m_failed = false;
+        m_stale = false;
         m_loading = false;
         rebuild();
         emit loadFinished();
-    }, [this] {
+    }, [this](const QString& words) {
         // Nothing cached and no answer: the screen says so and offers a retry
         // rather than loading for ever.
+        m_failureWords = words;
         m_loading = false;
         m_failed = m_events.isEmpty();
         m_stale = !m_failed;
         showState();
         emit loadFinished();
-    }, [this] {
+    }, [this](const QString&) {
         // The cached events shown could not be read again.
         m_loading = false;
         m_stale = !m_events.isEmpty();
@@ -441,16 +434,10 @@ void ManageCalender::finishDelete(const net::AdminAnswer& answer, const AdminShe
 
 void ManageCalender::rebuild()
 {
-    for (QWidget* card : m_column->parentWidget()->findChildren<QWidget*>(QStringLiteral("calenderEventCard"),
-                                                                          Qt::FindDirectChildrenOnly)) {
-        m_column->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
     QWidget* column = m_column->parentWidget();
-    int at = 1;
-    for (const Json& row : std::as_const(m_events))
-        m_column->insertWidget(at++, new managecalender::EventCard(row, this, column));
+    m_cards->reset(int(m_events.size()), [this, column, rows = m_events](int index) -> QWidget* {
+        return new managecalender::EventCard(rows.at(index), this, column);
+    });
     m_empty->setVisible(m_events.isEmpty());
     showState();
 }
@@ -463,7 +450,7 @@ void ManageCalender::showState()
     else if (m_failed)
         shown = m_failure;
     if (shown == m_failure)
-        m_failure->showFailure(QStringLiteral("تعذر تحميل احداث الCalender، تأكد من الاتصال بالانترنيت"));
+        m_failure->showFailure(m_failureWords);
     m_states->setCurrentWidget(shown);
     m_notice->refresh();
     m_add->raise();

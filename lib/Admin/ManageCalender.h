@@ -19,6 +19,7 @@
 
 class AppButton;
 class FloatingButton;
+class LazyRows;
 class PageFrame;
 class PullToRefresh;
 class QLabel;
@@ -102,6 +103,8 @@ private:
     bool m_failed = false;
     // The last read failed while events were shown: they stay, marked.
     bool m_stale = false;
+    // What the last failed read said, in the user's words.
+    QString m_failureWords;
     bool m_deleting = false;
     QPointer<FetchStream> m_read;
     QPointer<AdminSheet> m_sheet;
@@ -115,6 +118,7 @@ private:
     RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    LazyRows* m_cards = nullptr;
     QLabel* m_empty = nullptr;
     PullToRefresh* m_pull = nullptr;
     FloatingButton* m_add = nullptr;

@@ -1,6 +1,7 @@
 #include "Admin/StaffBranchPage.h"
 
 #include "Model/SessionValues.h"
+#include "Services/FailureWords.h"
 #include "Services/AppServices.h"
 #include "Services/Data/SessionRestore.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
@@ -289,18 +290,25 @@ void StaffBranchPage::loadStaff(std::function<void()> done)
         // A "message" that is not a text makes the answer unreadable.
         const bool readable = answer.rows() && (!message || message->is_null() || message->is_string());
         const bool listed = readable && status && status->is_string() && status->get<std::string>() == "success";
+        QString told;
         if (listed) {
             if (std::optional<staff_branch_page::ListAnswer> list = staff_branch_page::readList(answer.value)) {
                 m_staff = std::move(list->staff);
                 m_branches = std::move(list->branches);
                 m_failed = false;
             } else {
-                showMessage(connectionFailedText(), this);
+                told = failure_words::userWords(200);
             }
         } else if (readable) {
-            showMessage(message && message->is_string() ? json::textOf(*message) : unknownErrorText(), this);
+            told = message && message->is_string() ? json::textOf(*message) : unknownErrorText();
         } else {
-            showMessage(connectionFailedText(), this);
+            // In the reader's words (a 401 ended the session), or an answer
+            // that could not be read.
+            told = answer.failed() ? answer.failure : failure_words::userWords(200);
+        }
+        if (m_failed) {
+            showMessage(told, this);
+            m_failure->showFailure(told);
         }
         m_loading = false;
         rebuild();

@@ -42,7 +42,6 @@ public:
 
     static QString titleText() { return QStringLiteral("تغيير الفرع"); }
     static QString unknownErrorText() { return QStringLiteral("خطأ غير معروف"); }
-    static QString connectionFailedText() { return QStringLiteral("فشل الاتصال بالسيرفر"); }
     static QString updateFailedText() { return QStringLiteral("فشل تحديث الفرع"); }
     static QString noStaffText() { return QStringLiteral("لم يتم العثور على بيانات الموظف"); }
     static QString retryText() { return QStringLiteral("إعادة المحاولة"); }

@@ -3,9 +3,9 @@
 #include "Admin/AdminCards.h"
 #include "Admin/Admin_Page.h"
 #include "Admin/LoginCards.h"
+#include "Admin/StaffAdd.h"
 #include "Admin/StaffDetails_Show.h"
 #include "Admin/StaffEdit.h"
-#include "Admin/StaffAdd.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Data/AppSettings.h"
@@ -31,6 +31,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ElidedLabel.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -525,6 +526,7 @@ Staff_Manage::Staff_Manage(QWidget* parent) : QWidget(parent)
     m_cardColumn->addStretch(1);
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(m_cards);
+    m_lazyCards = new LazyRows(m_area, m_cardColumn, 0, this);
     m_states->addWidget(m_listPage);
     // The indicator does not wait for the load it starts.
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
@@ -572,7 +574,6 @@ void Staff_Manage::Staff_Show_Data()
     net::ReadRequest request;
     request.url = url;
     request.cached = false;
-    request.unwrap = net::keepRows;
     net::read(this, std::move(request), [self](net::ReadAnswer& answer) {
         if (!self)
             return;
@@ -603,15 +604,10 @@ void Staff_Manage::setRows(const QList<Json>& rows)
 
 void Staff_Manage::rebuildCards()
 {
-    while (m_cardColumn->count() > 1) {
-        QLayoutItem* item = m_cardColumn->takeAt(0);
-        if (QWidget* card = item->widget())
-            card->deleteLater();
-        delete item;
-    }
     QWidget* column = m_cardColumn->parentWidget();
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_cardColumn->insertWidget(i, new staff_manage::StaffCard(m_rows.at(i), this, column));
+    m_lazyCards->reset(int(m_rows.size()), [this, column, rows = m_rows](int index) -> QWidget* {
+        return new staff_manage::StaffCard(rows.at(index), this, column);
+    });
 }
 
 void Staff_Manage::rebuildPrintMenu()

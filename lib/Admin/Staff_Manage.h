@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class AppButton;
+class LazyRows;
 class LottieWidget;
 class PageFrame;
 class PullToRefresh;
@@ -98,6 +99,7 @@ private:
     QScrollArea* m_area = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
+    LazyRows* m_lazyCards = nullptr;
     PullToRefresh* m_pull = nullptr;
     AppButton* m_add = nullptr;
 };

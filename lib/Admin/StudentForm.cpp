@@ -4,6 +4,7 @@
 #include "Admin/StudentAdd.h"
 #include "Admin/StudentEdit.h"
 #include "Model/SessionValues.h"
+#include "Services/FailureWords.h"
 #include "Services/AppServices.h"
 #include "Services/Data/encrypt_data.h"
 #include "Services/Messages/SendLatch.h"
@@ -392,7 +393,7 @@ void StudentForm::Check_username(const QString& text)
                 // unchecked: the main button checks again first.
                 m_failedName = text;
                 if (availability == Availability::Failed && m_kind == Kind::Add)
-                    showMessage(connectionText(), this);
+                    showMessage(answer.failed() ? answer.failure : failure_words::userWords(200), this);
             }
             m_checking = false;
             refresh();

@@ -5,6 +5,7 @@
 #include "Admin/AdminSheet.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
+#include "Providers/JsonListModel.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
@@ -246,32 +247,23 @@ void Top_Student::load()
     showState();
     const QString url = net::apiAddress(QStringLiteral("API/Student_Top.php?code="))
         + percentEncode(session().seasonCodeText());
-    providers::cachedRead(this, m_read, url, [this](const Json& value) {
-        if (value.is_array()) {
-            QList<Json> groups;
-            for (const Json& group : value) {
-                if (json::isRow(group))
-                    groups.append(group);
-            }
-            m_groups = groups;
-            m_failed = false;
-            m_stale = false;
-        } else {
-            m_failed = m_groups.isEmpty();
-            m_stale = !m_failed;
-        }
+    providers::cachedRead(this, m_read, url, net::Shape::List, [this](const Json& value) {
+        m_groups = jsonRows(value).value_or(QList<Json>());
+        m_failed = false;
+        m_stale = false;
         m_loading = false;
         rebuild();
         emit loadFinished();
-    }, [this] {
+    }, [this](const QString& words) {
         // Nothing cached and no answer: the list says so and offers a retry
         // rather than waiting for ever.
+        m_failureWords = words;
         m_loading = false;
         m_failed = m_groups.isEmpty();
         m_stale = !m_failed;
         showState();
         emit loadFinished();
-    }, [this] {
+    }, [this](const QString&) {
         // The cached groups shown could not be read again.
         m_loading = false;
         m_stale = !m_groups.isEmpty();
@@ -333,7 +325,7 @@ void Top_Student::showState()
     else if (m_groups.isEmpty())
         shown = m_emptyView;
     if (shown == m_failure)
-        m_failure->showFailure(QStringLiteral("تعذر تحميل قائمة الطلاب المتميزين، تأكد من الاتصال بالانترنيت"));
+        m_failure->showFailure(m_failureWords);
     m_states->setCurrentWidget(shown);
     m_notice->refresh();
     m_add->raise();

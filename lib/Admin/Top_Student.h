@@ -63,6 +63,8 @@ private:
     bool m_failed = false;
     // The last read failed while groups were shown: they stay, marked.
     bool m_stale = false;
+    // What the last failed read said, in the user's words.
+    QString m_failureWords;
     QPointer<FetchStream> m_read;
     QPointer<QObject> m_scope;
 

@@ -268,7 +268,7 @@ UnitForm::UnitForm(Kind kind, Values values, QString unitId, QString oldPdf, QWi
     const QList<QPair<QString, DropDown*>> cls{{QStringLiteral("الصف"), m_classPicker}};
     QList<QPair<QString, DropDown*>> pickers = adding ? subject + cls : cls + subject;
     pickers.append({QStringLiteral("السنة الدراسية"), m_yearPicker});
-    pickers.append({QStringLiteral("نوع الUnit"), m_typePicker});
+    pickers.append({QStringLiteral("نوع الوحدة"), m_typePicker});
     for (const auto& [label, picker] : pickers) {
         form->addSpacing(4);
         form->addWidget(caption(label));

@@ -1,5 +1,6 @@
 #include "Forms/ContactUs.h"
 
+#include "Services/Messages/ConfirmationDialog.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
@@ -197,7 +198,6 @@ void ContactUs::buildForm()
     m_subject->setLeadingIcon(QStringLiteral("subject"));
     m_subject->setPlaceholderText(QStringLiteral("اكتب موضوع رسالتك"));
     m_subject->lineEdit()->setAccessibleName(QStringLiteral("الموضوع"));
-    m_subject->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     form->addWidget(m_subject);
     form->addSpacing(tokens.spaceS);
     connect(m_subject->lineEdit(), &QLineEdit::returnPressed, this, [this] { m_message->setFocus(); });
@@ -207,10 +207,6 @@ void ContactUs::buildForm()
     m_message->setObjectName(QStringLiteral("contactMessageEdit"));
     m_message->setAccessibleName(QStringLiteral("الرسالة"));
     m_message->setTabChangesFocus(true);
-    QTextOption option = m_message->document()->defaultTextOption();
-    option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    m_message->document()->setDefaultTextOption(option);
     m_messageBox = contact_us::messageBox(m_message, QStringLiteral("اكتب رسالتك هنا بالتفصيل..."), m_form);
     form->addWidget(m_messageBox);
     m_messageError = new QLabel(m_form);
@@ -290,7 +286,52 @@ void ContactUs::_onSendPressed()
     setMessageError(message.isEmpty() ? QStringLiteral("الرجاء كتابة رسالتك") : QString());
     if (subject.isEmpty() || message.isEmpty())
         return;
-    _sendContactMessage(subject, message);
+    if (!m_mayHaveArrived) {
+        _sendContactMessage(subject, message);
+        return;
+    }
+    // The school may already hold the last message, and a student cannot look.
+    if (m_resendQuestion)
+        return;
+    QPointer<ContactUs> self(this);
+    m_resendQuestion = ConfirmationDialog::show(
+        resendTitle(), resendText(), resendLabel(),
+        [self](ConfirmationDialog* dialog) {
+            dialog->reject();
+            // What the fields hold when the student confirms is what goes.
+            if (self && !self->m_sending)
+                self->_onSendConfirmed();
+        },
+        this);
+}
+
+void ContactUs::_onSendConfirmed()
+{
+    const QString subject = m_subject->text().trimmed();
+    const QString message = m_message->toPlainText().trimmed();
+    if (!subject.isEmpty() && !message.isEmpty())
+        _sendContactMessage(subject, message);
+}
+
+ConfirmationDialog* ContactUs::resendQuestion() const
+{
+    return m_resendQuestion;
+}
+
+QString ContactUs::resendTitle()
+{
+    return QStringLiteral("هل وصلت رسالتك السابقة؟");
+}
+
+QString ContactUs::resendText()
+{
+    return QStringLiteral("لم يصل رد الخادم على رسالتك السابقة، وقد تكون المدرسة استلمتها. أرسلها مرة أخرى فقط إن كنت "
+                          "متأكدًا أنها لم تصل، أو اتصل بالمدرسة هاتفيًا لتتأكد.");
+}
+
+QString ContactUs::resendLabel()
+{
+    return QStringLiteral("إرسال مرة أخرى");
 }
 
 void ContactUs::_sendContactMessage(const QString& subject, const QString& message)
@@ -327,7 +368,10 @@ void ContactUs::_sendContactMessage(const QString& subject, const QString& messa
                 navigator->pop();
             return;
         }
-        // Unknown: the message may have arrived; what was typed stays.
+        // Unknown: the message may have arrived; what was typed stays, and
+        // a next send asks first. A later plain failure leaves that so.
+        if (answer.outcome == net::AnswerOutcome::Unknown)
+            self->m_mayHaveArrived = true;
         showMessage(net::failureText(answer, answer.url, contact_us::failedText()), self);
         self->setSending(false);
     });

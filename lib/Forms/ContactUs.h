@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class AppButton;
+class ConfirmationDialog;
 class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
@@ -33,6 +34,13 @@ public:
     TextField* subjectField() const { return m_subject; }
     QPlainTextEdit* messageEdit() const { return m_message; }
     QString messageError() const;
+    // A send whose answer never came may have reached the school: the next
+    // send asks first, with these words.
+    bool mayHaveArrived() const { return m_mayHaveArrived; }
+    ConfirmationDialog* resendQuestion() const;
+    static QString resendTitle();
+    static QString resendText();
+    static QString resendLabel();
 
 signals:
     void sendingChanged(bool sending);
@@ -45,6 +53,7 @@ private:
     void buildSignInPanel();
     void buildForm();
     void _onSendPressed();
+    void _onSendConfirmed();
     void _sendContactMessage(const QString& subject, const QString& message);
     void setSending(bool sending);
     void setMessageError(const QString& text);
@@ -56,6 +65,8 @@ private:
     bool isOpen() const;
 
     bool m_sending = false;
+    bool m_mayHaveArrived = false;
+    QPointer<ConfirmationDialog> m_resendQuestion;
     bool m_entranceStarted = false;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_form = nullptr;

@@ -282,7 +282,9 @@ void Setting::build()
     // 1. Theme.
     {
         QHBoxLayout* row = centredRow();
-        row->addWidget(plainLabel(QStringLiteral("Light / Dark"), content));
+        m_themeLabel = plainLabel(QString(), content);
+        m_themeLabel->setObjectName(QStringLiteral("themeLabel"));
+        row->addWidget(m_themeLabel);
         m_themeButton = iconButton(content, QStringLiteral("themeButton"));
         connect(m_themeButton, &QToolButton::clicked, this, &Setting::toggleTheme);
         row->addWidget(m_themeButton);
@@ -442,6 +444,7 @@ void Setting::refresh()
                                         theme.iconColor));
     m_themeButton->setProperty("iconName", light ? QStringLiteral("lightbulb_outline") : QStringLiteral("lightbulb"));
     m_themeText->setText(texts.changeThemeApplication());
+    m_themeLabel->setText(texts.choose(QStringLiteral("Light / Dark"), QStringLiteral("فاتح / داكن")));
 
     const QList<LanguageData> languages = LanguageData::languageList();
     const bool english = session().lang == QLatin1String("en");

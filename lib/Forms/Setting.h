@@ -57,6 +57,7 @@ private:
     PageFrame* m_frame = nullptr;
     AppButton* m_share = nullptr;
     QLabel* m_themeText = nullptr;
+    QLabel* m_themeLabel = nullptr;
     QToolButton* m_themeButton = nullptr;
     QLabel* m_languageText = nullptr;
     DropDown* m_language = nullptr;

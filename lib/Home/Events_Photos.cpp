@@ -96,12 +96,10 @@ void Events_Photos::GetImg()
     const QString url = net::apiAddress(QStringLiteral("API/Events_Photos.php?code=") + providers::seasonCode()
                                         + QStringLiteral("&x=") + providers::q(m_id));
     providers::cachedRead(
-        this, m_stream, url,
-        [this](const Json& value) {
-            // Anything but a list of rows shows no photo.
-            setAlbum(jsonRows(value).value_or(QList<Json>{}));
-        },
-        [this] { setAlbum({}); });
+        this, m_stream, url, net::Shape::List,
+        [this](const Json& value) { setAlbum(jsonRows(value).value_or(QList<Json>{})); },
+        // A failure shows no photo.
+        [this](const QString&) { setAlbum({}); });
 }
 
 void Events_Photos::setAlbum(QList<Json> rows)

@@ -8,6 +8,9 @@
 
 struct SessionValues {
     bool loginState = false;     // a student is signed in
+    // Signed out because the server said the session had ended (401): the
+    // pages that ask to sign in say so. A sign-out of the user's own resets it.
+    bool sessionEnded = false;
     bool adminState = false;
     bool ownerState = false;
     bool staffState = false;     // a teacher

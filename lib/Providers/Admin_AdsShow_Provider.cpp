@@ -27,7 +27,3 @@ void Admin_AdsShow_Provider::changeClass(const std::optional<QString>& classId)
     notifyListeners();
 }
 
-void Admin_AdsShow_Provider::onFurtherPageFailed(const net::Reply& reply)
-{
-    net::logFailure(QStringLiteral("GET"), address(page() + 1), reply.status, reply.errorString);
-}

@@ -16,7 +16,6 @@ public:
     void changeClass(const std::optional<QString>& classId);
 
 protected:
-    void onFurtherPageFailed(const net::Reply& reply) override;
 
 private:
     std::optional<QString> m_classFilter;

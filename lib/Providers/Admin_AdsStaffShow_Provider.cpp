@@ -36,7 +36,3 @@ void Admin_AdsStaffShow_Provider::changeStaff(const std::optional<QString>& staf
     notifyListeners();
 }
 
-void Admin_AdsStaffShow_Provider::onFurtherPageFailed(const net::Reply& reply)
-{
-    net::logFailure(QStringLiteral("GET"), address(page() + 1), reply.status, reply.errorString);
-}

@@ -18,7 +18,6 @@ public:
     void changeStaff(const std::optional<QString>& staffId);
 
 protected:
-    void onFurtherPageFailed(const net::Reply& reply) override;
 
 private:
     std::optional<QString> m_staffFilter;

@@ -32,7 +32,7 @@ QString Admin_Notifications_Provider::totalsAddress() const
 
 void Admin_Notifications_Provider::Notifications_Total()
 {
-    cachedRead(this, m_read, totalsAddress(), [this](const Json& value) {
+    cachedRead(this, m_read, totalsAddress(), net::Shape::Object, [this](const Json& value) {
         // All three or none.
         const Json* see = json::member(value, "see");
         const Json* notSeen = json::member(value, "not");

@@ -15,20 +15,27 @@ void dropRead(QPointer<FetchStream>& slot)
     net::dropRead(slot);
 }
 
-void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
-                std::function<void(const Json&)> onData, std::function<void()> onFailure,
-                std::function<void()> onStale)
+void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url, net::Shape shape,
+                std::function<void(const Json&)> onData, ReadFailed onFailure, ReadFailed onStale)
 {
-    dropRead(slot);
-    FetchStream* stream = HavloHelper().fetchData(url, owner);
-    slot = stream;
-    if (onStale)
-        QObject::connect(stream, &FetchStream::refreshFailed, owner,
-                         [onStale = std::move(onStale)](const ApiException&) { onStale(); });
-    std::function<void(const ApiException&)> onError;
-    if (onFailure)
-        onError = [onFailure = std::move(onFailure)](const ApiException&) { onFailure(); };
-    stream->listen(owner, std::move(onData), std::move(onError), [stream] { stream->deleteLater(); });
+    net::ReadRequest request;
+    request.url = url;
+    request.shape = shape;
+    net::read(owner, slot, std::move(request),
+              [onData = std::move(onData), onFailure = std::move(onFailure),
+               onStale = std::move(onStale)](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            const ReadFailed& failed = answer.stale ? onStale : onFailure;
+            if (failed)
+                failed(answer.failure);
+            return;
+        }
+        // The server's answer is the one handed over already.
+        if (answer.unchanged)
+            return;
+        if (onData)
+            onData(answer.empty() ? Json::array() : answer.value);
+    });
 }
 
 bool canStartRequests()

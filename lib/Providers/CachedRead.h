@@ -1,10 +1,12 @@
 #pragma once
-// One read through the cached reader for the providers that hold a single
-// answer: the stream lives in a slot of its owner, a new read in the same
-// slot drops the earlier one, and the handlers never outlive the owner.
+// One read through the shared reader (net::read) for the providers and
+// screens that hold a single answer: the read lives in a slot of its owner, a
+// new read in the same slot drops the earlier one, and the handlers never
+// outlive the owner. The reader checks the shape and words the failure.
 
-#include "Services/Network/Json.h"
 #include "Services/Network/HavloCacheHelper.h"
+#include "Services/Network/Json.h"
+#include "Services/Network/Reader.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,12 +17,16 @@ class QObject;
 
 namespace providers {
 
-// onData for every value yielded (cached, then fresh when different);
-// onFailure when the read fails with nothing cached; onStale when the cached
-// value was yielded and the fresh read failed (what shows is not refreshed).
-void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
-                std::function<void(const Json&)> onData, std::function<void()> onFailure = {},
-                std::function<void()> onStale = {});
+// What a failed read tells its caller: the failure in the user's words.
+using ReadFailed = std::function<void(const QString& words)>;
+
+// onData for every answer of shape read (the cached one, then the server's
+// when it differs; a list of objects, [] for an empty one, or an object);
+// onFailure when the read fails with nothing handed over; onStale when the
+// cached answer was handed over and the server's could not be read (what
+// shows is not refreshed).
+void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url, net::Shape shape,
+                std::function<void(const Json&)> onData, ReadFailed onFailure = {}, ReadFailed onStale = {});
 
 // Drops the read held in slot: nothing more arrives from it.
 void dropRead(QPointer<FetchStream>& slot);

@@ -61,11 +61,11 @@ void Calender_Provider::Calender_Show_Data()
         m_failed = false;
         notifyListeners();
     }
-    cachedRead(this, m_read, address(), [this](const Json& value) { onAnswer(value); }, [this] {
+    cachedRead(this, m_read, address(), net::Shape::List, [this](const Json& value) { onAnswer(value); }, [this](const QString&) {
         m_failed = true;
         m_isLoading = false;
         notifyListeners();
-    }, [this] {
+    }, [this](const QString&) {
         m_stale = !m_meetings.isEmpty();
         m_isLoading = false;
         notifyListeners();

@@ -95,17 +95,15 @@ void Explore_Provider::getData()
     if (!m_startRetry.ready(this, ProviderTimings::current().exploreRetryMs, "Explore reads", [this] { getData(); }))
         return;
 
-    cachedRead(this, m_tickerRead, tickerAddress(), [this](const Json& value) {
-        if (std::optional<QList<Json>> rows = jsonRows(value)) {
-            QStringList titles;
-            for (const Json& row : *rows)
-                titles.append(json::field(row, "panel_title"));
-            m_tickerText = titles.join(tickerSeparator());
-            m_tickerTitles = titles;
-        }
+    cachedRead(this, m_tickerRead, tickerAddress(), net::Shape::List, [this](const Json& value) {
+        QStringList titles;
+        for (const Json& row : value)
+            titles.append(json::field(row, "panel_title"));
+        m_tickerText = titles.join(tickerSeparator());
+        m_tickerTitles = titles;
         m_isTickerLoading = false;
         notifyListeners();
-    }, [this] {
+    }, [this](const QString&) {
         m_isTickerLoading = false;
         notifyListeners();
     });
@@ -116,33 +114,32 @@ void Explore_Provider::getData()
         m_isAdsLoading = true;
         notifyListeners();
     }
-    cachedRead(this, m_adsRead, adsAddress(), [this](const Json& value) {
+    // The blocks come in a map, none as anything else (buildAds).
+    cachedRead(this, m_adsRead, adsAddress(), net::Shape::Value, [this](const Json& value) {
         m_ads = value;
         m_adsFailed = false;
         m_isAdsLoading = false;
         notifyListeners();
-    }, [this] {
+    }, [this](const QString&) {
         m_adsFailed = true;
         m_isAdsLoading = false;
         notifyListeners();
     });
 
-    cachedRead(this, m_newsRead, newsAddress(), [this](const Json& value) {
-        if (std::optional<QList<Json>> rows = jsonRows(value))
-            m_exploreNews = std::move(*rows);
+    cachedRead(this, m_newsRead, newsAddress(), net::Shape::List, [this](const Json& value) {
+        m_exploreNews = jsonRows(value).value_or(QList<Json>());
         m_isNewsLoading = false;
         notifyListeners();
-    }, [this] {
+    }, [this](const QString&) {
         m_isNewsLoading = false;
         notifyListeners();
     });
 
-    cachedRead(this, m_eventsRead, eventsAddress(), [this](const Json& value) {
-        if (std::optional<QList<Json>> rows = jsonRows(value))
-            m_exploreEvents = std::move(*rows);
+    cachedRead(this, m_eventsRead, eventsAddress(), net::Shape::List, [this](const Json& value) {
+        m_exploreEvents = jsonRows(value).value_or(QList<Json>());
         m_isEventsLoading = false;
         notifyListeners();
-    }, [this] {
+    }, [this](const QString&) {
         m_isEventsLoading = false;
         notifyListeners();
     });

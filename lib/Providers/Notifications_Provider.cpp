@@ -54,7 +54,7 @@ std::optional<int> Notifications_Provider::totalOf(const Json& answer)
 
 void Notifications_Provider::readCount(QPointer<FetchStream>& slot, const QString& userId, const QString& type, int* target)
 {
-    cachedRead(this, slot, countAddress(userId, type), [this, target](const Json& value) {
+    cachedRead(this, slot, countAddress(userId, type), net::Shape::Object, [this, target](const Json& value) {
         if (const std::optional<int> total = totalOf(value)) {
             *target = *total;
             notifyListeners();
@@ -109,31 +109,24 @@ void Notifications_Provider::Notifications_Show_Data(const QString& type)
     // Whether the last value yielded was a list; the read ends without an
     // error also when the server's answer equals the cached one.
     auto usable = std::make_shared<bool>(false);
-    cachedRead(this, m_listRead, listAddress(type), [this, usable](const Json& value) {
-        if (std::optional<QList<Json>> rows = jsonRows(value)) {
-            *usable = true;
-            setLoadFailed(false);
-            replaceItems(std::move(*rows));
-        } else {
-            qWarning().noquote() << "Notification list answer is not a list";
-            *usable = false;
-            setLoadFailed(true, QStringLiteral("the answer is not a list"));
-        }
+    cachedRead(this, m_listRead, listAddress(type), net::Shape::List, [this, usable](const Json& value) {
+        *usable = true;
+        setLoadFailed(false);
+        replaceItems(jsonRows(value).value_or(QList<Json>()));
         m_isLoading = false;
         notifyListeners();
-    }, [this, usable] {
+    }, [this, usable](const QString& words) {
         *usable = false;
-        setLoadFailed(true, QStringLiteral("no answer"));
+        setLoadFailed(true, words);
         m_isLoading = false;
+        notifyListeners();
+    }, [this, usable](const QString& words) {
+        *usable = false;
+        setLoadFailed(true, words);
         notifyListeners();
     });
     if (!m_listRead)
         return;
-    connect(m_listRead, &FetchStream::refreshFailed, this, [this, usable](const ApiException& error) {
-        *usable = false;
-        setLoadFailed(true, error.toString());
-        notifyListeners();
-    });
     connect(m_listRead, &FetchStream::finished, this, [this, usable] {
         if (*usable)
             emit listRead();

@@ -1,8 +1,8 @@
 #include "Providers/PagedListProvider.h"
 
-#include "Providers/CachedRead.h"
 #include "Providers/ProviderTimings.h"
 #include "Services/Data/SessionIdentity.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "Services/Scheduler.h"
@@ -14,25 +14,15 @@
 
 namespace paged_list {
 
-// What went wrong with a further page, in a few words for the log.
-QString failureOf(const net::ReadAnswer& answer)
+// A page's read: a list of objects, anything else failing in the user's words.
+net::ReadRequest pageRead(const QString& url, bool cached, bool anyStatus)
 {
-    if (answer.reason == QLatin1String("not JSON") || answer.reason == QLatin1String("wrong shape"))
-        return QStringLiteral("the answer is not a list");
-    if (answer.status)
-        return QStringLiteral("status ") + QString::number(*answer.status);
-    return answer.reason.isEmpty() ? QStringLiteral("no answer") : answer.reason;
-}
-
-// A page's rows: a list's objects; a list holding none but other values, or
-// anything but a list, is no page.
-std::optional<Json> pageRows(Json&& answer)
-{
-    const bool hadEntries = answer.is_array() && !answer.empty();
-    std::optional<Json> rows = net::keepRows(std::move(answer));
-    if (rows && rows->empty() && hadEntries)
-        return std::nullopt;
-    return rows;
+    net::ReadRequest request;
+    request.url = url;
+    request.shape = net::Shape::List;
+    request.cached = cached;
+    request.anyStatus = anyStatus;
+    return request;
 }
 
 } // namespace paged_list
@@ -113,40 +103,25 @@ void PagedListProvider::firstLoad()
         m_isFirstLoadRunning = true;
     setLoadFailed(false);
 
-    if (m_source == FirstLoadSource::PlainGet) {
-        net::ReadRequest request;
-        request.url = url;
-        // The body is taken whatever the status; only a list replaces the rows.
-        request.anyStatus = true;
-        request.cached = false;
-        request.unwrap = paged_list::pageRows;
-        net::read(this, m_firstRead, std::move(request), [this, generation](net::ReadAnswer& answer) {
-            if (generation != m_firstLoadGeneration)
-                return;
-            if (answer.failed()) {
-                onFirstLoadFailed(answer.failure);
-                return;
-            }
-            onFirstPage(answer.empty() ? Json::array() : answer.value);
-        });
-        return;
-    }
-
-    FetchStream* stream = HavloHelper().fetchData(url, this);
-    m_stream = stream;
-    stream->listen(this, [this, generation](const Json& value) {
-        if (generation == m_firstLoadGeneration)
-            onFirstPage(value);
-    }, [this, generation](const ApiException& error) {
-        if (generation == m_firstLoadGeneration)
-            onFirstLoadFailed(error.toString());
-    }, [stream] { stream->deleteLater(); });
-    // The cached rows are shown, but the server's could not be read.
-    connect(stream, &FetchStream::refreshFailed, this, [this, generation](const ApiException& error) {
+    // A plain GET takes the body whatever the status; only a list replaces
+    // the rows. The cached reader hands over the cached rows first.
+    const bool plain = m_source == FirstLoadSource::PlainGet;
+    net::read(this, m_firstRead, paged_list::pageRead(url, !plain, plain),
+              [this, generation](net::ReadAnswer& answer) {
         if (generation != m_firstLoadGeneration)
             return;
-        setLoadFailed(true, error.toString());
-        notifyListeners();
+        if (answer.failed() && answer.stale) {
+            // The cached rows are shown, but the server's could not be read.
+            setLoadFailed(true, answer.failure);
+            notifyListeners();
+            return;
+        }
+        if (answer.failed()) {
+            onFirstLoadFailed(answer.failure);
+            return;
+        }
+        if (!answer.unchanged)
+            onFirstPage(answer.empty() ? Json::array() : answer.value);
     });
 }
 
@@ -190,11 +165,11 @@ void PagedListProvider::onFirstPage(const Json& value)
         // With nothing shown yet it is a failed read, for a provider that
         // tries again.
         if (m_retryDelayMs > 0 && m_isFirstLoadRunning) {
-            onFirstLoadFailed(QStringLiteral("the answer is not a list"));
+            onFirstLoadFailed(failure_words::userWords(200));
             return;
         }
         // Whatever is shown was not refreshed by this answer.
-        setLoadFailed(true, QStringLiteral("the answer is not a list"));
+        setLoadFailed(true, failure_words::userWords(200));
     }
     m_isFirstLoadRunning = false;
     notifyListeners();
@@ -218,20 +193,12 @@ void PagedListProvider::loadMore()
         return;
     }
     const quint64 generation = m_pageGeneration;
-    net::ReadRequest request;
-    request.url = url;
-    request.anyStatus = m_status == FurtherPageStatus::AnyStatus;
-    request.cached = false;
-    request.unwrap = paged_list::pageRows;
-    net::read(this, m_pageRead, std::move(request), [this, generation, requested](net::ReadAnswer& answer) {
+    net::read(this, m_pageRead, paged_list::pageRead(url, false, m_status == FurtherPageStatus::AnyStatus),
+              [this, generation, requested](net::ReadAnswer& answer) {
         if (generation != m_pageGeneration)
             return;
         if (answer.failed()) {
-            net::Reply reply;
-            reply.status = answer.status.value_or(0);
-            reply.errorString = answer.reason;
-            onFurtherPageFailed(reply);
-            takeFurtherPage(requested, std::nullopt, paged_list::failureOf(answer));
+            takeFurtherPage(requested, std::nullopt, answer.failure);
             return;
         }
         takeFurtherPage(requested, answer.takeRows(), QString());
@@ -241,32 +208,30 @@ void PagedListProvider::loadMore()
 void PagedListProvider::readCachedPage(int requestedPage, const QString& url)
 {
     const quint64 generation = m_pageGeneration;
-    FetchStream* stream = HavloHelper().fetchData(url, this);
-    m_pageStreams.append(stream);
+    m_pageStreams.removeIf([](const QPointer<FetchStream>& stream) { return stream.isNull(); });
+    m_pageStreams.append(QPointer<FetchStream>());
     // The page's first answer is taken as a page; a later one (the fresh
-    // answer after a cached one) replaces what the first put in, unless the
-    // first was refused.
-    enum class State { Waiting, Taken, Refused };
-    auto state = std::make_shared<State>(State::Waiting);
-    stream->listen(this, [this, generation, requestedPage, state](const Json& value) {
-        if (generation != m_pageGeneration || *state == State::Refused)
+    // answer after a cached one) replaces what the first put in.
+    auto taken = std::make_shared<bool>(false);
+    net::read(this, m_pageStreams.last(), paged_list::pageRead(url, true, false),
+              [this, generation, requestedPage, taken](net::ReadAnswer& answer) {
+        if (generation != m_pageGeneration)
             return;
-        std::optional<QList<Json>> rows = jsonRows(value);
-        if (*state == State::Taken) {
+        if (answer.failed()) {
+            // After a cached page the rows it put in stay.
+            if (!*taken)
+                takeFurtherPage(requestedPage, std::nullopt, answer.failure);
+            return;
+        }
+        if (answer.unchanged)
+            return;
+        QList<Json> rows = answer.takeRows();
+        if (*taken) {
             replacePage(requestedPage, std::move(rows));
             return;
         }
-        *state = rows ? State::Taken : State::Refused;
-        takeFurtherPage(requestedPage, std::move(rows), QStringLiteral("the answer is not a list"));
-    }, [this, generation, requestedPage, state](const ApiException& error) {
-        // Only when nothing was cached, so nothing was taken either.
-        if (generation != m_pageGeneration || *state != State::Waiting)
-            return;
-        *state = State::Refused;
-        takeFurtherPage(requestedPage, std::nullopt, error.toString());
-    }, [this, stream] {
-        m_pageStreams.removeAll(stream);
-        stream->deleteLater();
+        *taken = true;
+        takeFurtherPage(requestedPage, std::move(rows), QString());
     });
 }
 
@@ -337,11 +302,6 @@ void PagedListProvider::endList()
     });
 }
 
-void PagedListProvider::onFurtherPageFailed(const net::Reply& reply)
-{
-    net::logFailure(QStringLiteral("GET"), address(page() + 1), reply.status, reply.errorString);
-}
-
 qsizetype PagedListProvider::removeRowsWithId(const QString& id)
 {
     QList<qsizetype> removedAt;
@@ -397,18 +357,17 @@ void PagedListProvider::resetPaging()
 void PagedListProvider::dropFirstLoad()
 {
     ++m_firstLoadGeneration;
-    providers::dropRead(m_stream);
-    providers::dropRead(m_firstRead);
+    net::dropRead(m_firstRead);
 }
 
 void PagedListProvider::dropFurtherPage()
 {
     ++m_pageGeneration;
     for (QPointer<FetchStream>& stream : m_pageStreams)
-        providers::dropRead(stream);
+        net::dropRead(stream);
     m_pageStreams.clear();
     m_pageRows.clear();
-    providers::dropRead(m_pageRead);
+    net::dropRead(m_pageRead);
     // A dropped page can no longer clear its own flag.
     m_isLoadMoreRunning = false;
 }

@@ -22,7 +22,6 @@
 #include <optional>
 
 class Languages;
-class QNetworkReply;
 class Scheduler;
 namespace net { struct Reply; }
 
@@ -36,7 +35,10 @@ public:
     // How a further page's answer is taken: only a 2xx answer, or the body of
     // any answer (an error answer whose body is a list counts as a page).
     enum class FurtherPageStatus { Checked, AnyStatus };
-    // How the first page is read: through the cached reader, or one plain GET.
+    // How the first page is read: through the cached reader, or one plain GET
+    // whose body is taken whatever the status. Every page is read through the
+    // shared reader: a list of objects, anything else a failure in the
+    // user's words.
     enum class FirstLoadSource { CachedReader, PlainGet };
 
     ~PagedListProvider() override;
@@ -92,7 +94,7 @@ public:
 
 signals:
     // A first load ended without a list and with nothing cached (error says
-    // what went wrong, in a few words); the paging state is unchanged.
+    // what went wrong, in the user's words); the paging state is unchanged.
     void firstLoadFailed(const QString& error);
 
 protected:
@@ -112,11 +114,9 @@ protected:
     // Left below the viewport, or a negative value when there is nothing to
     // measure (no controller).
     virtual qreal extentAfter() const;
-    // Logged when a further page read with one plain GET fails.
-    virtual void onFurtherPageFailed(const net::Reply& reply);
     // After the first page failed with nothing cached (the cached reader's
     // failure) and after any further page failed, once the load-more flag is
-    // cleared; error says what went wrong, in a few words.
+    // cleared; error says what went wrong, in the user's words.
     virtual void onFirstLoadError(const QString& /*error*/) {}
     virtual void onFurtherPageError(const QString& /*error*/) {}
 
@@ -191,7 +191,6 @@ private:
     QList<PageRows> m_pageRows;
     QList<QPointer<FetchStream>> m_pageStreams;
 
-    QPointer<FetchStream> m_stream;
     QPointer<FetchStream> m_firstRead;
     QPointer<FetchStream> m_pageRead;
     quint64 m_firstLoadGeneration = 0;

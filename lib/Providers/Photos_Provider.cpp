@@ -26,18 +26,15 @@ QString Photos_Provider::galleriesAddress() const
 void Photos_Provider::getGallery()
 {
     m_galleryFailed = false;
-    cachedRead(this, m_galleryStream, galleriesAddress(), [this](const Json& value) {
-        // Not a list: the names stay as they were, the loading ends; without
-        // names read before it is a failure.
-        if (std::optional<QList<Json>> rows = jsonRows(value)) {
-            m_galleries = std::move(*rows);
-            m_galleryFailed = false;
-        } else {
-            m_galleryFailed = m_galleries.isEmpty();
-        }
+    cachedRead(this, m_galleryStream, galleriesAddress(), net::Shape::List, [this](const Json& value) {
+        m_galleries = jsonRows(value).value_or(QList<Json>());
+        m_galleryFailed = false;
         m_isGalleryLoading = false;
         notifyListeners();
-    }, [this] {
+    }, [this](const QString& words) {
+        // The names stay as they were, the loading ends; without names read
+        // before it is a failure.
+        m_galleryFailure = words;
         m_galleryFailed = m_galleries.isEmpty();
         m_isGalleryLoading = false;
         notifyListeners();

@@ -18,6 +18,8 @@ public:
     // The latest read of the names failed (or answered something not a
     // list) with no names read before it: the photos cannot be filed.
     bool hasGalleryFailed() const { return m_galleryFailed; }
+    // What the failed read of the galleries said, in the user's words.
+    const QString& galleryFailure() const { return m_galleryFailure; }
     // Empty for all photos; kept across close.
     const QString& selectedGallery() const { return m_selectedGallery; }
 
@@ -30,6 +32,7 @@ private:
     QList<Json> m_galleries;
     bool m_isGalleryLoading = true;
     bool m_galleryFailed = false;
+    QString m_galleryFailure;
     QString m_selectedGallery;
     QPointer<FetchStream> m_galleryStream;
 };

@@ -107,15 +107,14 @@ void Slider_Provider::getData()
     if (!m_startRetry.ready(this, ProviderTimings::current().sliderRetryMs, "Slider read", [this] { getData(); }))
         return;
     const quint64 generation = ++m_generation;
-    cachedRead(this, m_read, address(), [this, generation](const Json& value) {
+    cachedRead(this, m_read, address(), net::Shape::List, [this, generation](const Json& value) {
         if (generation != m_generation)
             return;
-        if (std::optional<QList<Json>> rows = jsonRows(value))
-            m_items = std::move(*rows);
+        m_items = jsonRows(value).value_or(QList<Json>());
         m_isLoading = false;
         notifyListeners();
         startMovement();
-    }, [this, generation] {
+    }, [this, generation](const QString&) {
         if (generation != m_generation)
             return;
         m_isLoading = false;

@@ -42,25 +42,18 @@ void Top_Student_Provider::Show_Data()
         m_isLoading = true;
         notifyListeners();
     }
-    cachedRead(this, m_read, address(), [this](const Json& value) {
-        if (std::optional<QList<Json>> rows = jsonRows(value)) {
-            qDebug().noquote() << "dataX==" << rows->size() << "rows";
-            m_topStudentList = std::move(*rows);
-            m_hasList = true;
-            m_failed = false;
-            m_stale = false;
-        } else {
-            qWarning().noquote() << "Top students answer is not a list";
-            m_failed = true;
-            m_stale = !m_topStudentList.isEmpty();
-        }
+    cachedRead(this, m_read, address(), net::Shape::List, [this](const Json& value) {
+        m_topStudentList = jsonRows(value).value_or(QList<Json>());
+        m_hasList = true;
+        m_failed = false;
+        m_stale = false;
         m_isLoading = false;
         notifyListeners();
-    }, [this] {
+    }, [this](const QString&) {
         m_failed = true;
         m_isLoading = false;
         notifyListeners();
-    }, [this] {
+    }, [this](const QString&) {
         m_stale = !m_topStudentList.isEmpty();
         m_isLoading = false;
         notifyListeners();

@@ -26,25 +26,17 @@ void WholeListProvider::Get_Data()
     if (hasLoadFailed() && items().isEmpty())
         m_isLoading = true;
     setLoadFailed(false);
-    providers::cachedRead(this, m_read, address(), [this](const Json& value) {
-        if (std::optional<QList<Json>> rows = jsonRows(value)) {
-            setLoadFailed(false);
-            replaceItems(std::move(*rows));
-        } else {
-            qWarning() << "List answer is not a list";
-            setLoadFailed(true, QStringLiteral("the answer is not a list"));
-        }
+    providers::cachedRead(this, m_read, address(), net::Shape::List, [this](const Json& value) {
+        setLoadFailed(false);
+        replaceItems(jsonRows(value).value_or(QList<Json>()));
         m_isLoading = false;
         notifyListeners();
-    }, [this] {
-        setLoadFailed(true, QStringLiteral("no answer"));
+    }, [this](const QString& words) {
+        setLoadFailed(true, words);
         m_isLoading = false;
+        notifyListeners();
+    }, [this](const QString& words) {
+        setLoadFailed(true, words);
         notifyListeners();
     });
-    if (m_read) {
-        connect(m_read, &FetchStream::refreshFailed, this, [this](const ApiException& error) {
-            setLoadFailed(true, error.toString());
-            notifyListeners();
-        });
-    }
 }

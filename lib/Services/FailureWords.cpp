@@ -1,5 +1,6 @@
 #include "Services/FailureWords.h"
 
+#include "Services/AppServices.h"
 #include "UI/Theme/BidiText.h"
 
 #include <QRegularExpression>
@@ -17,6 +18,72 @@ const QStringList& quotingPrefixes()
     static const QStringList prefixes{QStringLiteral("خطأ في الاتصال: "), QStringLiteral("حدث خطأ غير متوقع: "),
                                       QStringLiteral("فشل الاتصال: "), QStringLiteral("Exception: ")};
     return prefixes;
+}
+
+// The reader's own sentences with their English forms. A page shows the
+// form of its language; the Arabic forms are what the reader and the status
+// table hand over.
+struct Sentence {
+    const char* arabic;
+    const char* english;
+};
+
+const QList<Sentence>& sentences()
+{
+    static const QList<Sentence> list{
+        {"انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً", "Your session has ended. Please sign in again."},
+        {"رد الخادم أكبر من أن يُعرض", "The server's answer was too large to show."},
+        {"تعذرت قراءة رد الخادم", "The server's answer could not be read."},
+        {"تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة",
+         "Could not reach the server. Check the connection and try again."},
+        {"تعذر الاتصال بالإنترنت", "Could not connect to the internet."},
+        {"انتهت مهلة الاتصال بالخادم", "The server took too long to answer."},
+        {"شهادة الخادم غير موثوقة", "The server's certificate is not trusted."},
+        {"الرابط غير موجود", "The address was not found on the server."},
+        {"لا تملك صلاحية الوصول لهذا المحتوى", "You are not allowed to see this content."},
+        {"بيانات الطلب غير صحيحة", "The server did not accept the request's data."},
+        {"تغيّر الحساب أو الموسم أو الفرع، أعد المحاولة",
+         "The account, season or branch changed. Try again."},
+    };
+    return list;
+}
+
+// The server answered with a failing status: "رمز n" / "code n".
+const QRegularExpression& statusSentence()
+{
+    static const QRegularExpression status(QStringLiteral("^(?:تعذر الاتصال بالخادم \\(رمز|فشل الطلب برمز) \\D*(\\d+)"));
+    return status;
+}
+
+bool english()
+{
+    return session().lang == QLatin1String("en");
+}
+
+// text in the interface's language when it is one of the reader's
+// sentences; otherwise as it is.
+QString inLanguage(const QString& text)
+{
+    if (!english())
+        return text;
+    for (const Sentence& sentence : sentences()) {
+        if (text == QString::fromUtf8(sentence.arabic))
+            return QString::fromUtf8(sentence.english);
+    }
+    if (const QRegularExpressionMatch status = statusSentence().match(text); status.hasMatch())
+        return QStringLiteral("The server could not answer (code %1).").arg(status.captured(1));
+    return text;
+}
+
+// A refusal's body quoted whole when it is JSON ("… ({"error":"x"})"): the
+// program's words, cut off; a sentence of the server's stays.
+QString withoutQuotedJson(const QString& text)
+{
+    static const QRegularExpression quoted(QStringLiteral("\\s*\\([\\[{].*\\)\\s*$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QString cut = text;
+    cut.remove(quoted);
+    return cut;
 }
 
 } // namespace
@@ -49,15 +116,28 @@ QString noConnectionText()
     return QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة");
 }
 
+QString sessionEndedText()
+{
+    return QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
+}
+
+QString tooLargeText()
+{
+    return QStringLiteral("رد الخادم أكبر من أن يُعرض");
+}
+
 QString userWords(std::optional<int> status, const QString& message)
 {
-    if (!message.trimmed().isEmpty() && !hasConnectionWords(message))
-        return message;
+    if (status == 401)
+        return inLanguage(sessionEndedText());
+    const QString said = withoutQuotedJson(message);
+    if (!said.trimmed().isEmpty() && !hasConnectionWords(said))
+        return inLanguage(said);
     if (status == 200)
-        return unreadableText();
+        return inLanguage(unreadableText());
     if (status)
-        return statusText(*status);
-    return noConnectionText();
+        return inLanguage(statusText(*status));
+    return inLanguage(noConnectionText());
 }
 
 } // namespace failure_words

@@ -17,15 +17,21 @@ namespace failure_words {
 // reasons, or the prefixes that quote such a text.
 bool hasConnectionWords(const QString& text);
 
-// The failure in the user's words: message when it is theirs; otherwise by
-// status: 200 (an answer that could not be read), another status (the
-// server failed; its number given for whoever the user asks), none (no
-// answer at all).
+// The failure in the user's words, in the language of the interface
+// (English when it is English, Arabic otherwise): a 401 always says the
+// session ended; message when it is theirs (the reader's own sentences
+// among them); otherwise by status: 200 (an answer that could not be read),
+// another status (the server failed; its number given for whoever the user
+// asks), none (no answer at all).
 QString userWords(std::optional<int> status, const QString& message = {});
 
-// The three plain texts userWords chooses from.
+// The plain texts userWords chooses from, in Arabic.
 QString unreadableText();
 QString statusText(int status);
 QString noConnectionText();
+// A 401: the user was signed out.
+QString sessionEndedText();
+// An answer past the size limit, dropped unread.
+QString tooLargeText();
 
 } // namespace failure_words

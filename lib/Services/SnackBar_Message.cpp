@@ -1,5 +1,7 @@
 #include "Services/SnackBar_Message.h"
 
+#include "UI/Design/FloatingRoom.h"
+
 #include "Services/Scheduler.h"
 #include "UI/AppScope.h"
 #include "UI/OpacityFade.h"
@@ -178,8 +180,19 @@ void MessageHost::place()
 {
     if (!m_bar || !m_host)
         return;
-    // Floating: detached from the bottom edge, with margins.
+    // Floating: detached from the bottom edge, with margins, and above the
+    // round floating buttons in the host's lower part, so that none covers
+    // it (a button raised later would be drawn over it).
     const int width = qMax(0, m_host->width() - 30);
     const int height = qMax(48, m_bar->heightForWidth(width) > 0 ? m_bar->heightForWidth(width) : m_bar->sizeHint().height());
-    m_bar->setGeometry(15, m_host->height() - 10 - height, width, height);
+    int bottom = m_host->height() - 10;
+    for (const QWidget* button : floating_room::buttonsIn(m_host->window())) {
+        if (!m_host->isAncestorOf(button))
+            continue;
+        const QRect at(button->mapTo(m_host, QPoint(0, 0)), button->size());
+        if (at.bottom() > m_host->height() / 2 && at.top() - floating_room::kGap < bottom)
+            bottom = at.top() - floating_room::kGap;
+    }
+    m_bar->setGeometry(15, bottom - height, width, height);
+    m_bar->raise();
 }

@@ -2,14 +2,17 @@
 
 #include "Services/Scheduler.h"
 #include "UI/AnimationTiming.h"
+#include "Widget/PlainLabel.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace scrolling_line {
 
@@ -116,7 +119,13 @@ void ScrollingLine::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    setAccessibleName(text);
+    setAccessibleName(::shownText(text));
+    // Characters as read: the direction marks isolating the items count not.
+    int shown = 0;
+    for (auto c = m_text.cbegin(); c != m_text.cend() && shown < ScrollingMotion::kMinScrollingLength; ++c)
+        shown += c->category() != QChar::Other_Format ? 1 : 0;
+    m_scrolls = shown >= ScrollingMotion::kMinScrollingLength;
+    forgetLayout();
     // A new text is a new line: its motion starts from the lead.
     m_running = false;
     ++m_generation;
@@ -128,10 +137,35 @@ void ScrollingLine::setText(const QString& text)
 
 bool ScrollingLine::scrolls() const
 {
-    // Characters as read: the direction marks isolating the items count not.
-    const auto shown = std::count_if(m_text.cbegin(), m_text.cend(),
-                                     [](QChar c) { return c.category() != QChar::Other_Format; });
-    return shown >= ScrollingMotion::kMinScrollingLength;
+    return m_scrolls;
+}
+
+void ScrollingLine::forgetLayout()
+{
+    m_layout.reset();
+}
+
+const QTextLayout& ScrollingLine::layout() const
+{
+    if (m_layout)
+        return *m_layout;
+    // Laid out once, not on every frame, and no more of a text than a label
+    // shows: a line of megabytes would take seconds each time, and would
+    // scroll for days.
+    m_layout = std::make_unique<QTextLayout>(::shownText(m_text), font());
+    QTextOption option(Qt::AlignAbsolute | Qt::AlignLeft);
+    // Left to right whatever the script, so the joined titles keep their order.
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    m_layout->setTextOption(option);
+    m_layout->setCacheEnabled(true);
+    m_layout->beginLayout();
+    QTextLine line = m_layout->createLine();
+    if (line.isValid())
+        line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    m_layout->endLayout();
+    m_width = line.isValid() ? line.naturalTextWidth() : 0;
+    return *m_layout;
 }
 
 qint64 ScrollingLine::elapsedMs() const
@@ -141,7 +175,8 @@ qint64 ScrollingLine::elapsedMs() const
 
 qreal ScrollingLine::textWidth() const
 {
-    return QFontMetricsF(font()).horizontalAdvance(m_text);
+    layout();
+    return m_width;
 }
 
 qreal ScrollingLine::offset() const
@@ -153,7 +188,7 @@ QString ScrollingLine::shownText() const
 {
     if (scrolls())
         return m_text;
-    return QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width());
+    return QFontMetricsF(font()).elidedText(::shownText(m_text), Qt::ElideRight, width());
 }
 
 QSize ScrollingLine::sizeHint() const
@@ -211,6 +246,7 @@ void ScrollingLine::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         // The round follows the text's width: start it again.
+        forgetLayout();
         m_running = false;
         ++m_generation;
         m_held = 0;
@@ -232,13 +268,14 @@ void ScrollingLine::paintEvent(QPaintEvent*)
         painter.drawText(rect(), Qt::AlignCenter, shownText());
         return;
     }
-    // Left to right whatever the script, so the joined titles keep their order.
-    painter.setLayoutDirection(Qt::LeftToRight);
-    const qreal w = textWidth();
+    const QTextLayout& line = layout();
+    const qreal w = m_width;
     const qreal distance = ScrollingMotion::roundDistance(w);
+    const qreal top = (height() - line.boundingRect().height()) / 2;
     qreal x = offset();
     if (x + w < 0)
         x += std::ceil((-w - x) / distance) * distance;
+    const QRectF clip(rect());
     for (; x < width(); x += distance)
-        painter.drawText(QRectF(x, 0, w + 1, height()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter, m_text);
+        line.draw(&painter, QPointF(x, top), {}, clip.translated(-x, -top));
 }

@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+class QTextLayout;
 
 class Scheduler;
 
@@ -82,8 +85,15 @@ protected:
 private:
     void updateRunning();
     void scheduleFrame();
+    // The text changed or its font: measured and laid out again when next drawn.
+    void forgetLayout();
+    // The line as drawn while it scrolls, laid out once.
+    const QTextLayout& layout() const;
 
     QString m_text;
+    bool m_scrolls = false;
+    mutable std::unique_ptr<QTextLayout> m_layout;
+    mutable qreal m_width = 0;
     Scheduler* m_frames = nullptr;
     NowMs m_now;
     bool m_running = false;

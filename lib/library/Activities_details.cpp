@@ -262,7 +262,8 @@ Activities_details::Activities_details(const QString& id, const QString& title, 
     m_area->setParent(listPage);
     listColumn->addWidget(m_area, 1);
     m_states->addWidget(listPage);
-    m_states->addWidget(makeFailureView(m_states, QStringLiteral("activityPhotosFailure"), [this] { getData(); }));
+    m_failure = makeFailureView(m_states, QStringLiteral("activityPhotosFailure"), [this] { getData(); });
+    m_states->addWidget(m_failure);
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         getData();
         done();
@@ -292,32 +293,28 @@ void Activities_details::getData()
     m_failed = false;
     m_refreshFailed = false;
     redraw();
-    providers::cachedRead(this, m_stream,
-                          photosAddress(m_id),
-                          [this](const Json& value) {
-                              m_waiting = false;
-                              // An answer that is not a list is a failure,
-                              // never "no photos".
-                              m_failed = !value.is_array();
-                              if (!m_failed) {
-                                  m_photos.clear();
-                                  for (const Json& row : value)
-                                      m_photos.append(row);
-                                  rebuildGrid();
-                              }
-                              redraw();
-                          },
-                          [this] {
-                              m_waiting = false;
-                              m_failed = true;
-                              redraw();
-                          });
-    if (m_stream) {
-        connect(m_stream, &FetchStream::refreshFailed, this, [this] {
+    // An answer that is not a list of photos is a failure, never "no photos".
+    providers::cachedRead(
+        this, m_stream, photosAddress(m_id), net::Shape::List,
+        [this](const Json& value) {
+            m_waiting = false;
+            m_failed = false;
+            m_photos.clear();
+            for (const Json& row : value)
+                m_photos.append(row);
+            rebuildGrid();
+            redraw();
+        },
+        [this](const QString& words) {
+            m_waiting = false;
+            m_failed = true;
+            m_failure->showFailure(words);
+            redraw();
+        },
+        [this](const QString&) {
             m_refreshFailed = true;
             redraw();
         });
-    }
 }
 
 void Activities_details::redraw()

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+class StateView;
+
 class LikeButton;
 class RefreshNotice;
 class PageFrame;
@@ -60,6 +62,7 @@ private:
     bool m_failed = false;
     bool m_refreshFailed = false;
     RefreshNotice* m_notice = nullptr;
+    StateView* m_failure = nullptr;
     QList<Json> m_photos;
     QPointer<FetchStream> m_stream;
     QPointer<QObject> m_scope;

@@ -5,6 +5,7 @@
 #include "Model/SessionValues.h"
 #include "Providers/PagedListProvider.h"
 #include "Providers/ScrollController.h"
+#include "Services/FailureWords.h"
 #include "Services/AppServices.h"
 #include "UI/AppScope.h"
 #include "UI/Design/RefreshNotice.h"
@@ -118,11 +119,13 @@ void AdsListPage::refresh()
         return;
     if (m_audience == Audience::SignedIn && !signedIn()) {
         m_state = State::SignIn;
+        retext();
         m_states->setCurrentWidget(m_signIn);
         return;
     }
     if (m_provider->listState() == ListState::Failed) {
         m_state = State::Failure;
+        m_failure->showFailure(m_provider->loadError());
         m_states->setCurrentWidget(m_failure);
     } else if (m_provider->isFirstLoadRunning()) {
         m_state = State::Loading;
@@ -145,7 +148,8 @@ void AdsListPage::retext()
 {
     const Languages& texts = AppScope::textsOf(this);
     m_empty->setText(texts.noDataYet());
-    m_signIn->setText(texts.loginFirst());
+    // After a 401 the prompt says the session ended.
+    m_signIn->setText(session().sessionEnded ? failure_words::userWords(401) : texts.loginFirst());
 }
 
 void AdsListPage::restyle()

@@ -15,6 +15,7 @@ class AdsCardList;
 class QLabel;
 class QStackedWidget;
 class ScrollController;
+class StateView;
 
 class AdsListPage : public QWidget {
     Q_OBJECT
@@ -67,6 +68,6 @@ private:
     QWidget* m_loading = nullptr;
     QLabel* m_empty = nullptr;
     QLabel* m_signIn = nullptr;
-    QWidget* m_failure = nullptr;
+    StateView* m_failure = nullptr;
     AdsCardList* m_list = nullptr;
 };

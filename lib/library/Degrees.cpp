@@ -11,6 +11,7 @@
 #include "Providers/Library/Degree_Provider.h"
 #include "Providers/Library/Report_Provider.h"
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/ArabicTextCheck.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/Network.h"
@@ -247,9 +248,11 @@ void StudentPdfListPage::refresh()
         return;
     if (!pdf_list_page::signedIn()) {
         m_state = State::SignIn;
+        retext();
         m_states->setCurrentWidget(m_signInPage);
     } else if (m_provider->hasLoadFailed() && m_provider->items().isEmpty()) {
         m_state = State::Failed;
+        m_failure->showFailure(m_provider->loadFailure());
         m_states->setCurrentWidget(m_failure);
     } else if (m_provider->isLoading()) {
         m_state = State::Loading;
@@ -364,7 +367,8 @@ void StudentPdfListPage::open(int index)
 void StudentPdfListPage::retext()
 {
     const Languages& texts = AppScope::textsOf(this);
-    m_signIn->setText(texts.pleaseLogin());
+    // After a 401 the prompt says the session ended.
+    m_signIn->setText(session().sessionEnded ? failure_words::userWords(401) : texts.pleaseLogin());
     m_empty->setText(m_kind == Kind::Degrees ? texts.noDegreesYet() : texts.noReportsYet());
     const studentarea::Colours colours = studentarea::coloursOf(AppScope::themeOf(this));
     setTextColour(m_signIn, colours.muted);

@@ -1,5 +1,6 @@
 #include "library/Unit.h"
 
+#include "Services/FailureWords.h"
 #include "Services/Network/AddressParts.h"
 #include "Widget/RelativeTime.h"
 #include "library/StudentAreaLook.h"
@@ -403,12 +404,14 @@ void UnitsPane::refresh()
     syncSubject();
     if (!allowed) {
         m_state = State::SignIn;
+        retext();
         m_states->setCurrentWidget(m_signIn);
         return;
     }
     switch (listStateOf(*m_provider, m_provider->isLoading())) {
     case ListState::Failed:
         m_state = State::Failed;
+        m_failure->showFailure(m_provider->loadError());
         m_states->setCurrentWidget(m_failure);
         break;
     case ListState::Loading:
@@ -536,7 +539,8 @@ void UnitsPane::retext()
     const Languages& texts = AppScope::textsOf(this);
     for (int position = 0; position < m_tabs.size(); ++position)
         m_tabs.at(position)->setText(unit_screen::labelOf(texts, position));
-    m_signInText->setText(texts.pleaseLogin());
+    // After a 401 the prompt says the session ended.
+    m_signInText->setText(session().sessionEnded ? failure_words::userWords(401) : texts.pleaseLogin());
     m_empty->setText(texts.noDataYet());
     if (m_state == State::Listed)
         rebuildCards();

@@ -7,6 +7,8 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Forms/ContactUs.h"
+#include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
@@ -16,6 +18,7 @@
 
 #include "Services/Network/WriteTransport.h"
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLayout>
@@ -23,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "Services/Network/AdminAnswer.h"
@@ -56,6 +61,21 @@ void fill(ContactUs* page, const QString& subject, const QString& message)
 {
     page->subjectField()->lineEdit()->setText(subject);
     page->messageEdit()->setPlainText(message);
+}
+
+// Presses the dialog's button named name as the user does.
+void pressDialogButton(QWidget* dialog, const char* name)
+{
+    auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    QTRY_VERIFY(button->isVisible());
+    hometest::tap(button);
+}
+
+QString dialogText(const QWidget* dialog)
+{
+    auto* text = dialog ? dialog->findChild<QLabel*>(QStringLiteral("dialogText")) : nullptr;
+    return text ? text->text() : QString();
 }
 
 } // namespace contactform_test
@@ -245,12 +265,127 @@ private slots:
         QVERIFY(sendButton(page)->isVisible());
         QVERIFY(!page->findChild<QWidget*>(QStringLiteral("contactSendingView"))->isVisible());
 
-        // The same text goes again once the server takes it.
+        // The same text goes again once the server takes it (after the
+        // question an unknown outcome asks).
         m_world->server().clearFaults();
         QPointer<ContactUs> watched(page);
         hometest::tap(sendButton(page));
+        if (unknown) {
+            QTRY_VERIFY(page->resendQuestion());
+            contactform_test::pressDialogButton(page->resendQuestion(), "confirmButton");
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!watched, 20000);
         QCOMPARE(m_world->server().requestsTo(contactform_test::kContactPath).last().formValue(QStringLiteral("subject")), subject);
+    }
+
+    // A send whose answer never came may have reached the school: the next
+    // press asks first and sends nothing until the student confirms; a
+    // cancel sends nothing, a confirm sends once. A send the server refused
+    // asks nothing.
+    void secondSendAfterAnUnknownOutcomeAsks_data()
+    {
+        QTest::addColumn<bool>("unknown");
+        QTest::newRow("dropped connection") << true;
+        QTest::newRow("server error") << false;
+    }
+    void secondSendAfterAnUnknownOutcomeAsks()
+    {
+        QFETCH(bool, unknown);
+        startWorld(QStringLiteral("student"));
+        ContactUs* page = openForm();
+        Fault fault;
+        fault.status = unknown ? 0 : 500;
+        fault.drop = unknown;
+        m_world->server().setFault(contactform_test::kContactPath, fault);
+        contactform_test::fill(page, QStringLiteral("طلب كشف درجات"), QStringLiteral("أرجو إرسال كشف الدرجات"));
+        hometest::tap(sendButton(page));
+        QTRY_VERIFY_WITH_TIMEOUT(!contactform_test::shownMessage(page).isEmpty(), 20000);
+        QTRY_VERIFY(!page->isSending());
+        QCOMPARE(m_world->server().requestsTo(contactform_test::kContactPath).size(), 1);
+        m_world->server().clearFaults();
+        hometest::tap(sendButton(page));
+        QCoreApplication::processEvents();
+        if (!unknown) {
+            QVERIFY(!page->resendQuestion());
+            QTRY_COMPARE_WITH_TIMEOUT(m_world->server().requestsTo(contactform_test::kContactPath).size(), 2, 20000);
+            return;
+        }
+        QPointer<ConfirmationDialog> question = page->resendQuestion();
+        QVERIFY(question);
+        QTRY_VERIFY(question->isVisible());
+        const QString words = contactform_test::dialogText(question);
+        QVERIFY2(words.contains(QStringLiteral("قد تكون المدرسة استلمتها")), qPrintable(words));
+        QVERIFY2(words.contains(QStringLiteral("اتصل بالمدرسة")), qPrintable(words));
+        QVERIFY2(!words.contains(QStringLiteral("تحقق")), qPrintable(words));
+        contactform_test::pressDialogButton(question, "cancelButton");
+        QTRY_VERIFY(!question || !question->isVisible());
+        QTest::qWait(200);
+        QCOMPARE(m_world->server().requestsTo(contactform_test::kContactPath).size(), 1);
+        QVERIFY(!page->isSending());
+
+        QPointer<ContactUs> watched(page);
+        hometest::tap(sendButton(page));
+        QTRY_VERIFY(page->resendQuestion());
+        contactform_test::pressDialogButton(page->resendQuestion(), "confirmButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!watched, 20000);
+        QCOMPARE(m_world->server().requestsTo(contactform_test::kContactPath).size(), 2);
+    }
+
+    // Leaving after an unknown outcome: the question says what a student
+    // can do (the school may have the message; call it, or send again only
+    // when sure), never to check a list only the staff can open.
+    void leaveQuestionAfterAnUnknownOutcome_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("mayHave");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("check");
+        QTest::newRow("ar") << "ar" << "قد تكون رسالتك قد وصلت إلى المدرسة" << "تتصل بالمدرسة هاتفيًا" << "تحقق";
+        QTest::newRow("en") << "en" << "the school may already have your message" << "call the school" << "Check";
+    }
+    void leaveQuestionAfterAnUnknownOutcome()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, mayHave);
+        QFETCH(QString, call);
+        QFETCH(QString, check);
+        startWorld(QStringLiteral("student"));
+        m_world->setLanguage(language);
+        ContactUs* page = openForm();
+        Fault fault;
+        fault.drop = true;
+        m_world->server().setFault(contactform_test::kContactPath, fault);
+        // Typed as the user types, which the guard keeps.
+        QTest::keyClicks(page->subjectField()->lineEdit(), QStringLiteral("Marks"));
+        QTest::keyClicks(page->messageEdit(), QStringLiteral("When does the term start?"));
+        hometest::tap(sendButton(page));
+        QTRY_VERIFY_WITH_TIMEOUT(!contactform_test::shownMessage(page).isEmpty(), 20000);
+        QTRY_VERIFY(!page->isSending());
+        QVERIFY(page->mayHaveArrived());
+        UnsavedChangesGuard* guard = UnsavedChangesGuard::of(page);
+        QVERIFY(guard);
+        QVERIFY(guard->hasChanges());
+        QVERIFY(m_world->navigator->maybePop());
+        QTRY_VERIFY(guard->question());
+        const QString words = contactform_test::dialogText(guard->question());
+        QVERIFY2(words.contains(mayHave), qPrintable(words));
+        QVERIFY2(words.contains(call), qPrintable(words));
+        QVERIFY2(!words.contains(check), qPrintable(words));
+    }
+
+    // A message typed in English reads from the left in the Arabic form
+    // ("When does…?", not "?When does…"); one in Arabic from the right.
+    void messageReadsAsTyped()
+    {
+        startWorld(QStringLiteral("student"));
+        ContactUs* page = openForm();
+        QTest::keyClicks(page->messageEdit(), QStringLiteral("When does the term start?"));
+        QTest::keyClicks(page->subjectField()->lineEdit(), QStringLiteral("Term"));
+        QCOMPARE(page->messageEdit()->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(page->messageEdit()->document()->firstBlock().textDirection(), Qt::LeftToRight);
+        QCOMPARE(page->subjectField()->lineEdit()->layoutDirection(), Qt::LeftToRight);
+        page->messageEdit()->setPlainText(QStringLiteral("متى يبدأ الفصل؟"));
+        QCOMPARE(page->messageEdit()->document()->firstBlock().textDirection(), Qt::RightToLeft);
     }
 
     void noSeasonCodeSendsNothing()

@@ -118,7 +118,7 @@ const QStringList kAppManager = {QStringLiteral("قسم مدير التطبيق 
 const QStringList kRecords = {QStringLiteral("أدارة المراحل"), QStringLiteral("أدارة بيانات الطلاب")};
 const QStringList kSchool = {
     QStringLiteral("تحويل الصفوف"), QStringLiteral("أدارة بيانات الكادر"), QStringLiteral("أدارة تقارير الطلاب"),
-    QStringLiteral("أدارة درجات الطلاب"), QStringLiteral("أدارة بيانات الUnit"), QStringLiteral("أدارة التقويم"),
+    QStringLiteral("أدارة درجات الطلاب"), QStringLiteral("أدارة الوحدات"), QStringLiteral("أدارة التقويم"),
     QStringLiteral("أدارة المنشورات"), QStringLiteral("أدارة طلاب المتميزين"), QStringLiteral("أدارة الفعاليات"),
     QStringLiteral("شريط الأخبار"), QStringLiteral("أدارة الجلسات"), QStringLiteral("قسم مدير الموقع #4"),
     QStringLiteral("تواصل معنا"), QStringLiteral("أدارة صور السلايدر"), QStringLiteral("أدارة الصور"),
@@ -127,7 +127,8 @@ const QStringList kSchool = {
 
 const QString kRefused = QStringLiteral("غير مسموح لك بلتحكم بالتطبيق");
 const QString kAccepted = QStringLiteral("تم التحقق منك بنجاح , مسموح لك بالتحكم");
-const QString kConnection = QStringLiteral("تاكد من الاتصال بالانترنيت");
+// A failing status, told with its number isolated in the Arabic line.
+const QString kStatus500 = QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066500\u2069)");
 
 const Writes kRefusalWrites = {
     {QStringLiteral("user_login_email"), QString()}, {QStringLiteral("user_login_fullname"), QString()},
@@ -207,7 +208,7 @@ private slots:
         answer("\"True\"") << kAccepted << true << false << false;
         answer("7") << kAccepted << true << false << false;
         QTest::newRow("not JSON") << 0 << QByteArray() << true << false << QString() << false << false << true;
-        QTest::newRow("status 500") << 500 << QByteArrayLiteral("{}") << false << false << kConnection << false << false
+        QTest::newRow("status 500") << 500 << QByteArrayLiteral("{}") << false << false << kStatus500 << false << false
                                     << false;
         QTest::newRow("no connection") << 0 << QByteArray() << false << true << QString() << false << false << true;
     }

@@ -667,7 +667,7 @@ private slots:
         QTest::newRow("server state") << bodyOf({{"state", "not_found"}}) << "خطأ: لم يُعثر على السجل في الخادم";
         QTest::newRow("no state") << bodyOf({{"data", Json::array()}}) << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("data not a list") << bodyOf({{"state", "done"}, {"data", "rows"}}) << "خطأ: تعذّرت قراءة رد الخادم";
-        QTest::newRow("dropped") << QByteArray() << "خطأ: تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت";
+        QTest::newRow("dropped") << QByteArray() << "خطأ: تعذر الاتصال بالإنترنت";
         QTest::newRow("no students") << bodyOf({{"state", "done"}, {"data", Json::array()}}) << "";
     }
 
@@ -736,15 +736,16 @@ private slots:
                                             << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("course: data missing") << int(ReportScreen::CourseTab) << bodyOf({{"state", "done"}})
                                               << "خطأ: تعذّرت قراءة رد الخادم";
+        // The shared reader's words for an answer of the wrong shape or not JSON.
         QTest::newRow("course: a list answer") << int(ReportScreen::CourseTab) << QByteArray("[]")
-                                               << "خطأ: تعذّرت قراءة رد الخادم";
-        QTest::newRow("course: not JSON") << int(ReportScreen::CourseTab) << QByteArray("oops") << "خطأ: تعذّرت قراءة رد الخادم";
+                                               << "خطأ: تعذرت قراءة رد الخادم";
+        QTest::newRow("course: not JSON") << int(ReportScreen::CourseTab) << QByteArray("oops") << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("teacher: data a text") << int(ReportScreen::TeacherTab)
                                               << bodyOf({{"state", "done"}, {"data", "rows"}}) << "خطأ: تعذّرت قراءة رد الخادم";
         QTest::newRow("teacher: summary a number")
             << int(ReportScreen::TeacherTab) << bodyOf({{"state", "done"}, {"summary", 5}, {"data", Json::array()}})
             << "خطأ: تعذّرت قراءة رد الخادم";
-        QTest::newRow("teacher: dropped") << int(ReportScreen::TeacherTab) << QByteArray() << "خطأ: تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت";
+        QTest::newRow("teacher: dropped") << int(ReportScreen::TeacherTab) << QByteArray() << "خطأ: تعذر الاتصال بالإنترنت";
     }
 
     void reportFailures()

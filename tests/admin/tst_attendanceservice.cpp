@@ -191,23 +191,24 @@ void TestAttendanceService::failures_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("kind");   // "empty", "drop" or "" for the body as given
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<QString>("raw");    // the "raw" entry as JSON text, empty when none
+    QTest::addColumn<QString>("words");  // what the user reads, in Arabic
     QTest::addColumn<int>("code");       // the "code" entry, -1 when none
-    QTest::newRow("empty body keeps the status") << 500 << QByteArray() << "empty" << "empty_response" << QString() << 500;
-    // What the server sent is not handed on (no "raw"): only its state.
-    QTest::newRow("empty list") << 200 << QByteArray("[]") << "" << "unexpected_format" << QString() << 200;
-    QTest::newRow("a number") << 200 << QByteArray("12") << "" << "unexpected_format" << QString() << 200;
-    QTest::newRow("html page") << 500 << QByteArray("<html><body>Server error</body></html>") << "" << "parse_error"
-                               << QString() << 500;
-    QTest::newRow("bare word") << 200 << QByteArray("done") << "" << "parse_error" << QString() << 200;
+    const QString unreadable = QStringLiteral("تعذرت قراءة رد الخادم");
+    QTest::newRow("empty body keeps the status") << 500 << QByteArray() << "empty" << unreadable << 500;
+    // What the server sent is not handed on (no "raw").
+    QTest::newRow("empty list") << 200 << QByteArray("[]") << "" << unreadable << 200;
+    QTest::newRow("a number") << 200 << QByteArray("12") << "" << unreadable << 200;
+    QTest::newRow("html page") << 500 << QByteArray("<html><body>Server error</body></html>") << ""
+                               << QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066500\u2069)") << 500;
+    QTest::newRow("bare word") << 200 << QByteArray("done") << "" << unreadable << 200;
+    // The server's own state, read whatever the status.
     QTest::newRow("error object passed through") << 500 << QByteArray(R"({"state":"db_error","message":"x"})") << ""
-                                                 << "db_error" << QString() << -1;
-    QTest::newRow("no answer") << 0 << QByteArray() << "drop" << "network_error" << QString() << -1;
+                                                 << QStringLiteral("لم ينفّذ الخادم الطلب") << -1;
+    QTest::newRow("no answer") << 0 << QByteArray() << "drop" << QStringLiteral("تعذر الاتصال بالإنترنت") << -1;
     // The area's states come with any status, but a 401 ends the session:
-    // the user is signed out as by every other read.
+    // the user is signed out as by every other read, and told so.
     QTest::newRow("session ended") << 401 << QByteArray(R"({"state":"db_error","message":"x"})") << ""
-                                   << "network_error" << QString() << 401;
+                                   << QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً") << 401;
 }
 
 void TestAttendanceService::failures()
@@ -215,8 +216,7 @@ void TestAttendanceService::failures()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, kind);
-    QFETCH(QString, state);
-    QFETCH(QString, raw);
+    QFETCH(QString, words);
     QFETCH(int, code);
     Fault fault;
     fault.status = status;
@@ -228,17 +228,11 @@ void TestAttendanceService::failures()
     const Json answer = answerOf([this](Done done) { ApiService::coursesList(std::nullopt, this, done); });
     QCOMPARE(signOuts.count(), status == 401 ? 1 : 0);
     QVERIFY(answer.is_object());
-    QCOMPARE(attendance::stateText(answer), state);
     QVERIFY(!attendance::isDone(answer));
-    if (!raw.isEmpty())
-        QCOMPARE(json::dumpText(answer.at("raw")), raw);
-    else
-        QVERIFY(!answer.contains("raw"));
+    QVERIFY(!answer.contains("raw"));
     if (code >= 0)
         QCOMPARE(answer.at("code").get<int>(), code);
-    if (state == QLatin1String("network_error") || state == QLatin1String("parse_error"))
-        QVERIFY(answer.contains("error"));
-    if (state == QLatin1String("db_error"))
+    if (words == QLatin1String("لم ينفّذ الخادم الطلب"))
         QCOMPARE(json::field(answer, "message"), QStringLiteral("x"));
 
     // What the user reads names neither the client's code nor the server's
@@ -247,12 +241,12 @@ void TestAttendanceService::failures()
     QStringList told;
     for (const char* shown : {"ar", "en"}) {
         session().lang = QString::fromLatin1(shown);
-        const QString words = attendance::failureWords(attendance::stateText(answer));
-        QVERIFY(!words.isEmpty());
-        QVERIFY2(!words.contains(state) && !words.contains(QLatin1Char('_')), qPrintable(words));
-        told.append(words);
+        told.append(attendance::failureWords(attendance::stateText(answer)));
     }
     session().lang = language;
+    QCOMPARE(told.first(), words);
+    QVERIFY(!told.last().isEmpty());
+    QVERIFY2(!told.last().contains(QLatin1Char('_')), qPrintable(told.last()));
     QVERIFY(told.first() != told.last());
 }
 

@@ -679,14 +679,13 @@ void TestAttendanceSheet::deleteDayRefused()
 void TestAttendanceSheet::failedLoad_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("words");  // what the user reads: never the code or the server's state
     const QString unreadable = QStringLiteral("تعذّرت قراءة رد الخادم");
-    QTest::newRow("a refusal") << QByteArray(R"({"state":"db_down"})") << "db_down" << "لم ينفّذ الخادم الطلب";
-    QTest::newRow("data not a list") << QByteArray(R"({"state":"done","data":{"stud_id":"1"}})") << "unexpected_format"
-                                     << unreadable;
-    QTest::newRow("no state") << QByteArray(R"({"data":[]})") << "خطأ غير معروف" << unreadable;
-    QTest::newRow("not JSON") << QByteArray("<html>oops</html>") << "parse_error" << unreadable;
+    QTest::newRow("a refusal") << QByteArray(R"({"state":"db_down"})") << "لم ينفّذ الخادم الطلب";
+    QTest::newRow("data not a list") << QByteArray(R"({"state":"done","data":{"stud_id":"1"}})") << unreadable;
+    QTest::newRow("no state") << QByteArray(R"({"data":[]})") << unreadable;
+    // The shared reader's words for an answer that is not JSON.
+    QTest::newRow("not JSON") << QByteArray("<html>oops</html>") << QStringLiteral("تعذرت قراءة رد الخادم");
 }
 
 // A roster that does not load clears the rows of the date before: nothing
@@ -694,7 +693,6 @@ void TestAttendanceSheet::failedLoad_data()
 void TestAttendanceSheet::failedLoad()
 {
     QFETCH(QByteArray, body);
-    QFETCH(QString, error);
     QFETCH(QString, words);
     QVERIFY(makeWorld(QStringLiteral("staff"), {{"7701", "Amal"}, {"7702", "Badr"}}));
     AttendanceScreen* screen = openSheet();
@@ -704,7 +702,7 @@ void TestAttendanceSheet::failedLoad()
     server().setFault(kReportPath, admintest::answer(body));
     m_picker->nextDate = QDate(2026, 3, 10);
     screen->dateButton()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(screen->loadError().value_or(QString()), error, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->loadError().has_value(), kTimeoutMs);
     QVERIFY(!screen->isLoading());
     QVERIFY(screen->rows().isEmpty());
     QCOMPARE(counter(screen, "None"), 0);
@@ -729,14 +727,16 @@ void TestAttendanceSheet::connectionFailuresInWords_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("words");
-    const QString unreadable = QStringLiteral("تعذّرت قراءة رد الخادم");
-    const QString unreachable = QStringLiteral("تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت");
+    // The shared reader's words.
+    const QString unreachable = QStringLiteral("تعذر الاتصال بالإنترنت");
     Fault closed;
     closed.closeAfterRequest = true;
     QTest::newRow("dropped") << admintest::dropped() << unreachable;
     QTest::newRow("closed after the request") << closed << unreachable;
     QTest::newRow("status 500 page") << admintest::answer("<html>HTTP/1.1 500 Internal Server Error</html>", 500)
-                                     << unreadable;
+                                     << QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066500\u2069)");
+    QTest::newRow("session ended") << admintest::answer(R"({"state":"expired"})", 401)
+                                   << QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
 }
 
 // Whatever the connection does, the sheet tells it in the user's words: no

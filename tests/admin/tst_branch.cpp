@@ -263,7 +263,9 @@ void tst_Branch::listAnswers_data()
 
     const QStringList sample = {QStringLiteral("الأول"), QStringLiteral("الثاني")};
     const std::optional<QString> none;
-    const std::optional<QString> connection = StaffBranchPage::connectionFailedText();
+    // What the user reads for an answer that could not be read, and for none.
+    const std::optional<QString> connection = QStringLiteral("تعذرت قراءة رد الخادم");
+    const std::optional<QString> noInternet = QStringLiteral("تعذر الاتصال بالإنترنت");
     const int empty = int(Shown::Empty);
     // A read that failed is never "no account".
     const int failed = int(Shown::Failure);
@@ -316,8 +318,11 @@ void tst_Branch::listAnswers_data()
     html.status = 502;
     html.body = QByteArrayLiteral("<html>Bad gateway</html>");
     html.times = 1;
-    QTest::newRow("not JSON, status 502") << ServerFault{html} << failed << connection << QString() << QStringList();
-    QTest::newRow("no connection") << ServerFault{dropped()} << failed << connection << QString() << QStringList();
+    // The server failed: its status is told.
+    QTest::newRow("not JSON, status 502") << ServerFault{html} << failed
+                                          << std::optional<QString>(QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066502\u2069)"))
+                                          << QString() << QStringList();
+    QTest::newRow("no connection") << ServerFault{dropped()} << failed << noInternet << QString() << QStringList();
 }
 
 void tst_Branch::listAnswers()
@@ -393,7 +398,7 @@ void tst_Branch::refusedRefreshKeepsWhatWasShown()
     m_world->server().setFault(kBranchPath, dropped());
     page->loadStaff();
     QVERIFY(loaded.wait(kAnswerTimeoutMs));
-    QCOMPARE(currentMessage(page), std::optional<QString>(StaffBranchPage::connectionFailedText()));
+    QCOMPARE(currentMessage(page), std::optional<QString>(QStringLiteral("تعذر الاتصال بالإنترنت")));
     QCOMPARE(shown(page), Shown::Staff);
     QCOMPARE(choice(page)->count(), 3);
     QVERIFY(notice->isVisible());

@@ -464,16 +464,23 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("success as text") << 0 << QByteArray(R"({"success":"true","staff":[{"id":"3","name":"x"}]})");
-        QTest::newRow("empty list") << 0 << QByteArray(R"({"success":true,"staff":[]})");
-        QTest::newRow("server error") << 1 << QByteArray("<html>500</html>");
-        QTest::newRow("not JSON") << 2 << QByteArray();
+        QTest::addColumn<QString>("shown");
+        const QString failed = QStringLiteral("تعذّر تحميل قائمة الأساتذة");
+        // What went wrong follows, in the reader's words.
+        const QString unreadable = failed + QStringLiteral(": تعذرت قراءة رد الخادم");
+        QTest::newRow("success as text") << 0 << QByteArray(R"({"success":"true","staff":[{"id":"3","name":"x"}]})")
+                                         << unreadable;
+        QTest::newRow("empty list") << 0 << QByteArray(R"({"success":true,"staff":[]})") << failed;
+        QTest::newRow("server error") << 1 << QByteArray("<html>500</html>")
+                                      << failed + QStringLiteral(": تعذر الاتصال بالخادم (رمز \u2066500\u2069)");
+        QTest::newRow("not JSON") << 2 << QByteArray() << unreadable;
     }
 
     void staffFailureAndRetry()
     {
         QFETCH(int, fault);
         QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
         start();
         if (fault == 0)
             server().setFault(kStaffPath, admintest::answer(body));
@@ -485,7 +492,7 @@ private slots:
         auto* stack = form->findChild<QStackedWidget*>(QStringLiteral("staffStack"));
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("staffFailedBox"));
         auto* text = form->findChild<QLabel*>(QStringLiteral("staffFailedText"));
-        QCOMPARE(text->text(), QStringLiteral("تعذّر تحميل قائمة الأساتذة"));
+        QCOMPARE(text->text(), shown);
         QVERIFY(form->staffRetryButton()->isVisible());
         QCOMPARE(form->staffRetryButton()->text(), QStringLiteral("إعادة المحاولة"));
 

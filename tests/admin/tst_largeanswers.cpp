@@ -23,7 +23,12 @@
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/Course.h"
 #include "Admin/Attendance/CourseListParts.h"
+#include "Admin/DashboardStaff.h"
 #include "Admin/Exam/ExamWidgets.h"
+#include "Admin/Exam/ExamsScreen.h"
+#include "Admin/ManageCalender.h"
+#include "Admin/Staff_Manage.h"
+#include "Admin/Website/NewsPanel_Manage.h"
 #include "Home/Calender.h"
 #include "Home/Event.h"
 #include "Home/EventText.h"
@@ -67,6 +72,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -74,6 +82,8 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <climits>
 
@@ -807,6 +817,109 @@ private slots:
                                 .arg(largeanswers::longestShownText(root))));
         QVERIFY2(largeanswers::showsTextCutToPageLimit(root), "no text is cut to the page's limit");
         delete root;
+    }
+
+    void rowsMadeAsTheyScroll_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("area");
+        QTest::newRow("contact messages") << QStringLiteral("Contact_List") << QStringLiteral("messageCard")
+                                          << QStringLiteral("adminListArea");
+        QTest::newRow("users") << QStringLiteral("Users_Show") << QStringLiteral("userCard")
+                               << QStringLiteral("adminListArea");
+        QTest::newRow("calendar") << QStringLiteral("ManageCalender") << QStringLiteral("calenderEventCard")
+                                  << QStringLiteral("calenderListArea");
+        QTest::newRow("staff totals") << QStringLiteral("DashboardStaff") << QStringLiteral("staffTotalCard")
+                                      << QStringLiteral("staffTotalsArea");
+        QTest::newRow("ticker lines") << QStringLiteral("NewsPanel_Manage") << QStringLiteral("newsPanelCard")
+                                      << QStringLiteral("newsPanelListArea");
+        QTest::newRow("staff") << QStringLiteral("Staff_Manage") << QStringLiteral("staffCard")
+                               << QStringLiteral("staffListArea");
+        QTest::newRow("exams") << QStringLiteral("ExamsScreen") << QStringLiteral("examCard")
+                               << QStringLiteral("examListArea");
+    }
+
+    // An answer of many ordinary rows: the list opens with the cards in and
+    // near the view only, and scrolled to its end half a screen at a time it
+    // shows every row, one under the other, none over another.
+    void rowsMadeAsTheyScroll()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, card);
+        QFETCH(QString, area);
+        start();
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        m_world->server().setLargeAnswers(96 * 1024, SampleData::Growth::ManyRows);
+        QPointer<QWidget> page = screens::make(screen, largeanswers::argumentsFor(screen, m_world->school().data()));
+        QVERIFY(page);
+        m_world->show(page.data());
+        settle();
+        auto* scroll = page->findChild<QScrollArea*>(area);
+        QVERIFY(scroll);
+        QWidget* content = scroll->widget();
+        const auto rowsHeld = [&page]() -> qsizetype {
+            if (auto* list = page->findChild<AdminListScaffold*>())
+                return list->provider()->items().size();
+            if (auto* calendar = qobject_cast<ManageCalender*>(page))
+                return calendar->events().size();
+            if (auto* totals = qobject_cast<DashboardStaff*>(page))
+                return totals->rows().size();
+            if (auto* ticker = qobject_cast<NewsPanel_Manage*>(page))
+                return ticker->panelList().size();
+            if (auto* staff = qobject_cast<Staff_Manage*>(page))
+                return staff->rows().size();
+            if (auto* exams = qobject_cast<ExamsScreen*>(page))
+                return exams->exams().size();
+            return 0;
+        };
+        const qsizetype rows = rowsHeld();
+        QVERIFY2(rows >= 80, qPrintable(QString::number(rows)));
+        const qsizetype madeAtOpen = content->findChildren<QWidget*>(card).size();
+        QVERIFY2(madeAtOpen > 0 && madeAtOpen <= 40,
+                 qPrintable(QStringLiteral("%1 cards made for %2 rows").arg(madeAtOpen).arg(rows)));
+
+        // A row is its id where the card carries its row, else the row it was made for.
+        const auto rowOf = [](const QWidget* shown) {
+            const QVariant row = shown->property("adminRow");
+            return row.isValid() ? JsonListModel::rowId(row.value<Json>()) : shown->property("listRow").toString();
+        };
+        QSet<QString> seen;
+        QScrollBar* bar = scroll->verticalScrollBar();
+        for (int step = 0; step < 20000; ++step) {
+            QTest::qWait(2);
+            QList<const QWidget*> inView;
+            const QRect view = scroll->viewport()->rect();
+            for (const QWidget* shown : content->findChildren<QWidget*>(card)) {
+                const QRect at(shown->mapTo(scroll->viewport(), QPoint()), shown->size());
+                if (shown->isVisible() && at.intersects(view))
+                    inView.append(shown);
+            }
+            QVERIFY2(!inView.isEmpty(), qPrintable(QStringLiteral("no card in view at %1 of %2")
+                                                       .arg(bar->value())
+                                                       .arg(bar->maximum())));
+            std::sort(inView.begin(), inView.end(),
+                      [content](const QWidget* a, const QWidget* b) { return a->mapTo(content, QPoint()).y() < b->mapTo(content, QPoint()).y(); });
+            for (qsizetype i = 1; i < inView.size(); ++i) {
+                QVERIFY2(inView.at(i)->mapTo(content, QPoint()).y()
+                             >= inView.at(i - 1)->mapTo(content, QPoint(0, inView.at(i - 1)->height())).y(),
+                         "a card lies over the one before it");
+            }
+            for (const QWidget* shown : std::as_const(inView))
+                seen.insert(rowOf(shown));
+            // At the end once no further page comes.
+            if (bar->value() >= bar->maximum()) {
+                settle();
+                for (int wait = 0; wait < 20 && bar->value() >= bar->maximum(); ++wait)
+                    QTest::qWait(100);
+                if (bar->value() >= bar->maximum())
+                    break;
+            }
+            bar->setValue(bar->value() + scroll->viewport()->height() / 2);
+        }
+        QCOMPARE(seen.size(), rowsHeld());
+        delete page;
     }
 
     // Within the limit the cards show their texts cut, not left out.

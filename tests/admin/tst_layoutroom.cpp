@@ -112,6 +112,10 @@ private slots:
     void menuStaysInsideTheWindow_data();
     void menuStaysInsideTheWindow();
     void accountMenuOpensInsideAnEnglishWindow();
+    void accountMenuReadsInItsLanguage_data();
+    void examMenuOpensOverItsCard_data();
+    void examMenuOpensOverItsCard();
+    void accountMenuReadsInItsLanguage();
     void messageBarLetsGoOfPresses();
     void hubBottomRowClearsTheMessageBar_data();
     void hubBottomRowClearsTheMessageBar();
@@ -355,6 +359,118 @@ void tst_layoutroom::accountMenuOpensInsideAnEnglishWindow()
     QVERIFY2(inside.contains(menu->geometry()),
              qPrintable(QStringLiteral("menu %1 window %2").arg(text(menu->geometry()), text(inside))));
     menu->hide();
+}
+
+// An exam card's ⋮ menu opens over the card, toward its middle, never past
+// it to the window's edge, wherever Qt first put it beside the button.
+void tst_layoutroom::examMenuOpensOverItsCard_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("outwards");
+    for (const QSize& size : {QSize(500, 720), QSize(1280, 720), QSize(1920, 1080)}) {
+        QTest::addRow("%d opened outwards", size.width()) << size << true;
+        QTest::addRow("%d opened inwards", size.width()) << size << false;
+    }
+}
+
+void tst_layoutroom::examMenuOpensOverItsCard()
+{
+    using namespace layout_room;
+    QFETCH(QSize, size);
+    QFETCH(bool, outwards);
+    // A teacher's own exams carry the menu.
+    QVERIFY(start(QStringLiteral("staff"), size));
+    // As the application does at its start.
+    design::keepMenusInsideWindows();
+    ShellHooks hooks;
+    velmora::registerShellScreens(hooks);
+    QWidget* page = screens::make(QStringLiteral("ExamsScreen"));
+    QVERIFY(page);
+    m_world->show(page);
+    QToolButton* button = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((button = page->findChild<QToolButton*>(QStringLiteral("examMenuButton"))) && button->isVisible(),
+                             10000);
+    QWidget* card = button->parentWidget();
+    QMenu* menu = button->menu();
+    QVERIFY(menu);
+    const QRect buttonAt(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QRect cardAt(card->mapToGlobal(QPoint(0, 0)), card->size());
+    // Where Qt puts it: beside the button, to one side or the other.
+    const int width = menu->sizeHint().width();
+    const bool buttonAtLeft = buttonAt.center().x() < cardAt.center().x();
+    const int x = (buttonAtLeft == outwards) ? buttonAt.right() + 1 - width : buttonAt.left();
+    menu->popup(QPoint(x, buttonAt.bottom() + 1));
+    QTRY_VERIFY(menu->isVisible());
+    const QRect menuAt = menu->geometry();
+    menu->hide();
+    QVERIFY2(menuAt.left() >= cardAt.left() && menuAt.right() <= cardAt.right(),
+             qPrintable(QStringLiteral("menu %1 card %2").arg(text(menuAt), text(cardAt))));
+}
+
+// The account menu's items start where their language reads from (Arabic
+// at the right) over a bar of the other direction, once it is open.
+void tst_layoutroom::accountMenuReadsInItsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("barDirection");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Arabic over a left-to-right bar") << QStringLiteral("ar") << int(Qt::LeftToRight) << int(Qt::RightToLeft);
+    QTest::newRow("English over a right-to-left bar") << QStringLiteral("en") << int(Qt::RightToLeft) << int(Qt::LeftToRight);
+}
+
+void tst_layoutroom::accountMenuReadsInItsLanguage()
+{
+    using namespace layout_room;
+    QFETCH(QString, language);
+    QFETCH(int, barDirection);
+    QFETCH(int, expected);
+    QVERIFY(start(QStringLiteral("student"), {700, 500}, language));
+    QWidget* window = m_world->window.get();
+    auto* bar = new QWidget;
+    bar->setLayoutDirection(Qt::LayoutDirection(barDirection));
+    admintest::pushOver(*m_world, bar);
+    QToolButton* button = buildPopupMenuButton(bar);
+    button->resize(40, 40);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QMenu* menu = button->menu();
+    QVERIFY(menu);
+    for (int opening = 0; opening < 2; ++opening) {
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(int(menu->layoutDirection()), expected);
+        // The items' texts start at that side: their starts line up there,
+        // their ends (texts of other lengths) do not.
+        QList<int> lefts;
+        QList<int> rights;
+        for (QAction* action : menu->actions()) {
+            const QImage picture = menu->grab(menu->actionGeometry(action)).toImage();
+            const QRgb ground = picture.pixel(picture.width() / 2, 1);
+            int left = picture.width();
+            int right = -1;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (picture.pixel(x, y) != ground) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            QVERIFY2(right >= 0, qPrintable(action->text()));
+            lefts << left;
+            rights << right;
+        }
+        const auto spread = [](const QList<int>& edges) {
+            return *std::max_element(edges.cbegin(), edges.cend()) - *std::min_element(edges.cbegin(), edges.cend());
+        };
+        const QList<int>& starts = expected == Qt::RightToLeft ? rights : lefts;
+        const QList<int>& ends = expected == Qt::RightToLeft ? lefts : rights;
+        const QString where = QStringLiteral("texts from %1 to %2").arg(
+            QString::number(lefts.first()) + QLatin1Char('/') + QString::number(lefts.last()),
+            QString::number(rights.first()) + QLatin1Char('/') + QString::number(rights.last()));
+        QVERIFY2(spread(starts) <= 3 && spread(ends) > 3, qPrintable(where));
+        menu->hide();
+    }
 }
 
 // Before: the bar took every press on it for its three seconds and its

@@ -317,8 +317,9 @@ private slots:
         QCOMPARE(occurrences(text, QStringLiteral("نقداً")), 2);
         for (const char* date : {"05/03/2026", "06/04/2026", "07/05/2026"})
             QVERIFY2(occurrences(text, QString::fromLatin1(date)) == 1, date);
-        for (const char* time : {"9:15AM", "10:30AM", "1:45PM"})
-            QVERIFY2(occurrences(text, QString::fromLatin1(time)) == 1, time);
+        // Arabic paper marks the morning ص and the afternoon م.
+        for (const QString& time : {QStringLiteral("9:15 ص"), QStringLiteral("10:30 ص"), QStringLiteral("1:45 م")})
+            QVERIFY2(occurrences(text, time) == 1, qPrintable(time));
         // Shared details print once.
         QCOMPARE(occurrences(text, QStringLiteral("زينب علي")), 1);
         QCOMPARE(occurrences(text, QStringLiteral("2025-2026")), 1);
@@ -341,11 +342,11 @@ private slots:
             << QList<Json>{row(Payment{"1", "هدى", "الرابع", "1000", "نقداً", "2026-03-05 08:05:00"}),
                            row(Payment{"2", "هدى", "الرابع", "2000", "نقداً", "2026-03-05 12:40:00"})}
             << QStringList{QStringLiteral("05/03/2026"), QStringLiteral("نقداً")}
-            << QStringList{QStringLiteral("8:05AM"), QStringLiteral("12:40PM")};
+            << QStringList{QStringLiteral("8:05 ص"), QStringLiteral("12:40 م")};
         QTest::newRow("two years")
             << QList<Json>{row(Payment{"1", "هدى", "الرابع", "1000", "نقداً", "2026-03-05 08:05:00", "2025-2026"}),
                            row(Payment{"2", "هدى", "الرابع", "2000", "نقداً", "2026-03-05 08:05:00", "2026-2027"})}
-            << QStringList{QStringLiteral("05/03/2026"), QStringLiteral("8:05AM")}
+            << QStringList{QStringLiteral("05/03/2026"), QStringLiteral("8:05 ص")}
             << QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027")};
     }
     void detailsThatDiffer()

@@ -232,9 +232,13 @@ private slots:
         QTest::addColumn<bool>("malformed");
         QTest::addColumn<bool>("drop");
         QTest::addColumn<bool>("loads");
-        // Anything but a map in the list is no line.
-        const QByteArray list = "[\"stray\", {\"panel_id\": \"1\", \"panel_title\": \"Open day\", \"panel_date\": \"2026-01-10 09:30:00\"}]";
+        const QByteArray list = "[{\"panel_id\": \"1\", \"panel_title\": \"Open day\", \"panel_date\": \"2026-01-10 09:30:00\"}]";
         QTest::newRow("200 list") << 200 << list << false << false << true;
+        // A list holding anything but lines is an answer that could not be
+        // read, never fewer lines.
+        const QByteArray stray = "[\"stray\", {\"panel_id\": \"1\", \"panel_title\": \"Open day\"}]";
+        QTest::newRow("a stray text in the list") << 200 << stray << false << false << false;
+        QTest::newRow("[false]") << 200 << QByteArray("[false]") << false << false << false;
         QTest::newRow("201") << 201 << list << false << false << true;
         QTest::newRow("200 object") << 200 << QByteArray("{\"error\": false}") << false << false << false;
         QTest::newRow("not JSON") << 0 << QByteArray() << true << false << false;

@@ -391,12 +391,14 @@ void tst_PayCheck::payCheckAnswers_data()
     // nor a payment to open.
     const QString unreadable = QStringLiteral("تعذرت قراءة رد الخادم");
     QTest::newRow("list of a number") << QByteArray("1001") << QStringLiteral("[5]") << unreadable;
+    QTest::newRow("list of false") << QByteArray("1001") << QStringLiteral("[false]") << unreadable;
     QTest::newRow("row without its number")
         << QByteArray("1001") << QStringLiteral(R"([{"student":"X","money":"100","currency":"د.ع"}])") << unreadable;
     QTest::newRow("text where the amount is")
         << QByteArray("1001") << QStringLiteral(R"([{"pay_id":"1001","student":"X","money":"مئة"}])") << unreadable;
-    QTest::newRow("404") << QByteArray("1001") << QStringLiteral("404") << PayCheck::connectionText();
-    QTest::newRow("dropped connection") << QByteArray("1001") << QStringLiteral("drop") << PayCheck::connectionText();
+    QTest::newRow("404") << QByteArray("1001") << QStringLiteral("404") << QStringLiteral("الرابط غير موجود");
+    QTest::newRow("dropped connection") << QByteArray("1001") << QStringLiteral("drop")
+                                        << QStringLiteral("تعذر الاتصال بالإنترنت");
     QTest::newRow("not JSON") << QByteArray("1001") << QStringLiteral("garbage") << PayCheck::noCodeText();
 }
 

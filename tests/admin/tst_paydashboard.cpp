@@ -394,27 +394,32 @@ void TestPayDashboard::newestLoadReplacesOlder()
 void TestPayDashboard::failureWithNothingCached_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("status 500") << 0;
-    QTest::newRow("dropped") << 1;
-    QTest::newRow("not a list") << 2;
+    QTest::addColumn<QString>("words");
+    QTest::newRow("status 500") << 0 << QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066500\u2069)");
+    QTest::newRow("dropped") << 1 << QStringLiteral("تعذر الاتصال بالإنترنت");
+    QTest::newRow("not a list") << 2 << QStringLiteral("تعذرت قراءة رد الخادم");
+    QTest::newRow("a list of values") << 3 << QStringLiteral("تعذرت قراءة رد الخادم");
 }
 
 void TestPayDashboard::failureWithNothingCached()
 {
     QFETCH(int, kind);
+    QFETCH(QString, words);
     REQUIRE_STARTED(makeWorld(), "the local school server");
     if (kind == 0)
         server().setFault(kPath, admintest::answer(QByteArrayLiteral(R"({"message":"x"})"), 500));
     else if (kind == 1)
         server().setFault(kPath, admintest::dropped());
-    else
+    else if (kind == 2)
         server().setFault(kPath, admintest::answer(QByteArrayLiteral(R"({"error":true})")));
+    else
+        server().setFault(kPath, admintest::answer(QByteArrayLiteral(R"([false])")));
     PayDashboard* page = showDashboard();
     QVERIFY(!page->isLoading());
     QVERIFY(!page->failureText().isEmpty());
     // In the user's words: neither the connection's error name nor the
     // reader's own prefix.
-    QCOMPARE(page->failureText(), kind == 2 ? PayDashboard::notListText() : PayDashboard::failedText());
+    QCOMPARE(page->failureText(), words);
     QCOMPARE(page->stateView()->state(), StateView::Failure);
     QCOMPARE(page->stateView()->messageLabel()->text(), page->failureText());
     QVERIFY(page->stateView()->isVisible());

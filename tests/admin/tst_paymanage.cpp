@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -171,6 +172,18 @@ class TestPayManage : public QObject {
         if (what == QLatin1String("pull"))
             return loadEnded(page, [page] { page->pullToRefresh()->trigger(); });
         return false;
+    }
+
+    // Every card of the list, made as the list is scrolled to its end.
+    static QList<PaymentCard*> allCards(PayManage* page)
+    {
+        if (auto* area = page->findChild<QScrollArea*>(QStringLiteral("payListArea"))) {
+            for (int step = 0; step < 200 && page->cards().size() < page->payments().size(); ++step) {
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                QTest::qWait(5);
+            }
+        }
+        return page->cards();
     }
 
 private slots:
@@ -325,7 +338,7 @@ private slots:
             expected << json::field(row, "pay_id");
         }
         QStringList shown;
-        for (PaymentCard* card : page->cards())
+        for (PaymentCard* card : allCards(page))
             shown << card->payId();
         expected.sort();
         shown.sort();
@@ -412,7 +425,7 @@ private slots:
                 for (const QString& listed : typesOf(page->payments()))
                     QCOMPARE(listed, type);
             }
-            QCOMPARE(page->cards().size(), page->payments().size());
+            QCOMPARE(allCards(page).size(), page->payments().size());
         }
     }
 

@@ -441,7 +441,8 @@ private slots:
         });
         auto* screen = admintest::pushOver(*m_world, new Photos_Manage);
         QTRY_COMPARE_WITH_TIMEOUT(screen->states()->currentWidget(), screen->failureView(), photo_test::kTimeoutMs);
-        QCOMPARE(screen->failureView()->messageLabel()->text(), Photos_Manage::galleriesFailedText());
+        // A failing status, in the reader's words.
+        QCOMPARE(screen->failureView()->messageLabel()->text(), QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066500\u2069)"));
         QVERIFY(screen->failureView()->retryButton()->isVisible());
         QCOMPARE(screen->tabs()->count(), 0);
 

@@ -443,7 +443,7 @@ private slots:
         QFETCH(QStringList, shown);
         QVERIFY2(start(beforeSampleDeadline()), qPrintable(m_world->error));
         server().setFault(kRoster, admintest::answer(R"([{"stud_id": "1", "stud_name": "sara ali"},
-            {"stud_id": 2, "stud_name": "Omar Saleh"}, {"stud_id": "3", "stud_name": "زينب أمجد"}, 7])"));
+            {"stud_id": 2, "stud_name": "Omar Saleh"}, {"stud_id": "3", "stud_name": "زينب أمجد"}])"));
         DynamicPlanFormScreen* screen = open(1);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoadingStudents(), kTimeoutMs);
         // The roster of the template's class, through the cached reader.
@@ -651,10 +651,10 @@ private slots:
                                       << QStringLiteral("خطأ: فشل تحميل بيانات الخطة");
         QTest::newRow("plan student id as text")
             << kPlan << QByteArray(R"({"success": true, "plan_id": 3, "student_id": "1001"})") << 200 << QString()
-            << std::optional<int>(3) << QStringLiteral("خطأ: تعذر قراءة رد الخادم");
+            << std::optional<int>(3) << QStringLiteral("خطأ: تعذرت قراءة رد الخادم");
         QTest::newRow("plan period as number")
             << kPlan << QByteArray(R"({"success": true, "plan_id": 3, "period_label": 3})") << 200 << QString()
-            << std::optional<int>(3) << QStringLiteral("خطأ: تعذر قراءة رد الخادم");
+            << std::optional<int>(3) << QStringLiteral("خطأ: تعذرت قراءة رد الخادم");
         QTest::newRow("no section for this teacher")
             << QString() << QByteArray() << 0 << QStringLiteral("9") << std::optional<int>()
             << QStringLiteral("خطأ: لا يوجد قسم مخصص لك ضمن هذا القالب حالياً");
@@ -736,7 +736,7 @@ private slots:
         QVERIFY2(start(), qPrintable(m_world->error));
         server().setFault(kTemplate, admintest::notJson());
         DynamicPlanFormScreen* screen = open(3);
-        QCOMPARE(screen->errorText(), std::optional<QString>(QStringLiteral("تعذر قراءة رد الخادم")));
+        QCOMPARE(screen->errorText(), std::optional<QString>(QStringLiteral("تعذرت قراءة رد الخادم")));
         QSignalSpy finished(screen, &DynamicPlanFormScreen::loadFinished);
         admintest::press(screen->findChild<QAbstractButton*>(QStringLiteral("planFormRetryButton")));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);

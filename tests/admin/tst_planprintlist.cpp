@@ -535,11 +535,11 @@ private slots:
         QTest::newRow("refused without message") << 0 << QByteArray(R"({"success":"true"})")
                                                  << QStringLiteral("تعذر جلب الخطط") << true;
         QTest::newRow("name as number") << 0 << plansAnswer({R"({"id":1,"stud_name":12})"})
-                                        << QStringLiteral("تعذر قراءة رد الخادم") << true;
-        QTest::newRow("plan not an object") << 0 << plansAnswer({"3"}) << QStringLiteral("تعذر قراءة رد الخادم") << true;
-        QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("تعذر قراءة رد الخادم") << true;
+                                        << QStringLiteral("تعذرت قراءة رد الخادم") << true;
+        QTest::newRow("plan not an object") << 0 << plansAnswer({"3"}) << QStringLiteral("تعذرت قراءة رد الخادم") << true;
+        QTest::newRow("not JSON") << 1 << QByteArray() << QStringLiteral("تعذرت قراءة رد الخادم") << true;
         QTest::newRow("no connection") << 2 << QByteArray()
-                                       << QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة") << true;
+                                       << QStringLiteral("تعذر الاتصال بالإنترنت") << true;
     }
 
     void failures()

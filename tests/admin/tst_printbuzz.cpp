@@ -433,7 +433,7 @@ private slots:
         QTest::newRow("not JSON") << malformed << QStringLiteral("خطأ: ") + failure_words::unreadableText();
         Fault dropped;
         dropped.drop = true;
-        QTest::newRow("dropped") << dropped << QStringLiteral("خطأ: ") + failure_words::noConnectionText();
+        QTest::newRow("dropped") << dropped << QStringLiteral("خطأ: تعذر الاتصال بالإنترنت");
     }
     void failures()
     {
@@ -463,7 +463,7 @@ private slots:
     void unknownPlan()
     {
         auto* screen = open(424242, QStringLiteral("buzz_flat"));
-        QCOMPARE(screen->errorText().value_or(QString()), failure_words::statusText(404));
+        QCOMPARE(screen->errorText().value_or(QString()), QStringLiteral("الرابط غير موجود"));
     }
 
     void printEndsOnThePreview()

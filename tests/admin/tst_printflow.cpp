@@ -260,7 +260,7 @@ private slots:
         QTest::newRow("refused") << 0 << QByteArray(R"({"success":false,"message":"القالب غير موجود"})")
                                  << QStringLiteral("فشل تحميل المعاينة: القالب غير موجود");
         QTest::newRow("not JSON") << 1 << QByteArray()
-                                  << QStringLiteral("فشل تحميل المعاينة: تعذر قراءة رد الخادم");
+                                  << QStringLiteral("فشل تحميل المعاينة: تعذرت قراءة رد الخادم");
         QTest::newRow("no connection") << 2 << QByteArray() << QString();
     }
 
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(m_world->navigator->depth(), depth);
         const QString shown = attendance_ui::snackText(manage);
         if (message.isEmpty())
-            QCOMPARE(shown, QStringLiteral("فشل تحميل المعاينة: ") + failure_words::noConnectionText());
+            QCOMPARE(shown, QStringLiteral("فشل تحميل المعاينة: تعذر الاتصال بالإنترنت"));
         else
             QCOMPARE(shown, message);
         QVERIFY(!attendance_ui::snackIsSuccess(manage));

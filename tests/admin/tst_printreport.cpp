@@ -254,7 +254,7 @@ private slots:
         QTest::newRow("status 500") << admintest::answer("{\"success\":true,\"sections\":[]}", 500)
                                     << QStringLiteral("خطأ: تعذر الاتصال بالخادم (رمز 500)");
         QTest::newRow("status 404") << admintest::answer("not found", 404)
-                                    << QStringLiteral("خطأ: تعذر الاتصال بالخادم (رمز 404)");
+                                    << QStringLiteral("خطأ: الرابط غير موجود");
         QTest::newRow("refused without message") << admintest::answer(R"({"success":false})")
                                                  << QStringLiteral("خطأ: تعذر جلب بيانات التقرير");
         QTest::newRow("refused with null message") << admintest::answer(R"({"success":false,"message":null})")
@@ -265,9 +265,9 @@ private slots:
                                          << QStringLiteral("خطأ: تعذر جلب بيانات التقرير");
         QTest::newRow("success as number") << admintest::answer(R"({"success":1,"sections":[]})")
                                            << QStringLiteral("خطأ: تعذر جلب بيانات التقرير");
-        QTest::newRow("not JSON") << admintest::notJson() << QStringLiteral("خطأ: تعذر قراءة رد الخادم");
+        QTest::newRow("not JSON") << admintest::notJson() << QStringLiteral("خطأ: تعذرت قراءة رد الخادم");
         QTest::newRow("number where text belongs") << admintest::answer(R"({"success":true,"stud_name":5,"sections":[]})")
-                                                   << QStringLiteral("خطأ: تعذر قراءة رد الخادم");
+                                                   << QStringLiteral("خطأ: تعذرت قراءة رد الخادم");
     }
     void failures()
     {
@@ -295,7 +295,7 @@ private slots:
     {
         auto* screen = open(424242);
         QVERIFY(screen);
-        QCOMPARE(screen->errorText(), std::optional<QString>(QStringLiteral("تعذر الاتصال بالخادم (رمز ") + QChar(0x2066) + QStringLiteral("404") + QChar(0x2069) + QLatin1Char(')')));
+        QCOMPARE(screen->errorText(), std::optional<QString>(QStringLiteral("الرابط غير موجود")));
         QCOMPARE(server().requestsTo(print_report_test::kReport).first().queryValue(QStringLiteral("plan_id")),
                  QStringLiteral("424242"));
     }
@@ -305,9 +305,9 @@ private slots:
         auto* screen = open(1, admintest::dropped());
         QVERIFY(screen);
         QVERIFY(screen->errorText().has_value());
-        QCOMPARE(*screen->errorText(), failure_words::noConnectionText());
+        QCOMPARE(*screen->errorText(), QStringLiteral("تعذر الاتصال بالإنترنت"));
         QCOMPARE(print_report_test::labelText(screen, QStringLiteral("reportErrorText")),
-                 QStringLiteral("خطأ: ") + failure_words::noConnectionText());
+                 QStringLiteral("خطأ: تعذر الاتصال بالإنترنت"));
     }
 
     // Runs before any printout fills the assets cache of this process.

@@ -242,7 +242,7 @@ private slots:
         QVERIFY2(holds(QStringLiteral("إيصال دفع")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("150,000 د.ع")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("05/03/2026")), qPrintable(text));
-        QVERIFY2(holds(QStringLiteral("2:07 PM")), qPrintable(text));
+        QVERIFY2(holds(QStringLiteral("2:07 م")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("1043")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("أحمد علي حسن")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("قسم الحسابات الفرع الثاني")), qPrintable(text));
@@ -292,7 +292,7 @@ private slots:
         QVERIFY2(holds(QStringLiteral("كتب")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("1043,1044,1045")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("05/03/2026")), qPrintable(text));
-        QVERIFY2(holds(QStringLiteral("2:07 PM")), qPrintable(text));
+        QVERIFY2(holds(QStringLiteral("2:07 م")), qPrintable(text));
         // The years differ: each row's own.
         QVERIFY2(holds(QStringLiteral("2025-2026")), qPrintable(text));
         QVERIFY2(holds(QStringLiteral("2026-2027")), qPrintable(text));

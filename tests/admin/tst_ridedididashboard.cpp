@@ -386,8 +386,8 @@ private slots:
         QTest::newRow("refused without message") << 200 << QByteArray(R"({"success":"true"})")
                                                  << QStringLiteral("تعذر جلب إحصائيات الخطط");
         QTest::newRow("a list row no object") << 200 << QByteArray(R"({"success":true,"templates":[1]})")
-                                              << QStringLiteral("تعذر قراءة رد الخادم");
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QStringLiteral("تعذر قراءة رد الخادم");
+                                              << QStringLiteral("تعذرت قراءة رد الخادم");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QStringLiteral("تعذرت قراءة رد الخادم");
     }
 
     void failures()
@@ -428,7 +428,7 @@ private slots:
         QVERIFY(waitLoaded(screen));
         QVERIFY(screen->errorText());
         // In the user's words, never the connection's.
-        QCOMPARE(*screen->errorText(), QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة"));
+        QCOMPARE(*screen->errorText(), QStringLiteral("تعذر الاتصال بالإنترنت"));
     }
 
     void failedReloadKeepsData()

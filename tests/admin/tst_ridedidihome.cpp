@@ -314,7 +314,7 @@ private slots:
         QTest::newRow("a row that is not an object")
             << 200 << QByteArray(R"({"success":true,"templates":[5]})") << QString() << false;
         QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QString() << false;
-        QTest::newRow("connection closed") << -1 << QByteArray() << QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة") << true;
+        QTest::newRow("connection closed") << -1 << QByteArray() << QStringLiteral("تعذر الاتصال بالإنترنت") << true;
     }
 
     void failures()

@@ -359,12 +359,15 @@ void tst_StudentForms::availability_data()
     QTest::addColumn<studentforms_test::FormFault>("fault");
     QTest::addColumn<bool>("free");
     QTest::addColumn<bool>("failed");
+    QTest::addColumn<QString>("words");
 
+    const char* unreadable = "تعذرت قراءة رد الخادم";
     const struct {
         const char* name;
         Fault fault;
         bool free;     // the flag afterwards; it was set by the check before
         bool failed;   // the check failed: the add form says so
+        const char* words = "";  // what it says
     } rows[] = {
         {"null", admintest::answer("null"), true, false},
         {"false", admintest::answer("false"), false, false},
@@ -374,15 +377,16 @@ void tst_StudentForms::availability_data()
         {"zero", admintest::answer("0"), false, false},
         {"status 500 keeps the flag", admintest::answer("null", 500), true, false},
         {"status 404 keeps the flag", admintest::answer("false", 404), true, false},
-        {"not JSON", admintest::notJson(), true, true},
+        {"not JSON", admintest::notJson(), true, true, unreadable},
         // No content holds no value: neither free nor taken.
-        {"no content", Fault{.status = 204, .times = 1, .emptyBody = true}, true, true},
-        {"no connection", admintest::dropped(), true, true},
+        {"no content", Fault{.status = 204, .times = 1, .emptyBody = true}, true, true, unreadable},
+        {"no connection", admintest::dropped(), true, true, "تعذر الاتصال بالإنترنت"},
     };
     for (const auto& row : rows) {
         const studentforms_test::FormFault fault{row.fault};
-        QTest::addRow("add, %s", row.name) << FormKind::Add << fault << row.free << row.failed;
-        QTest::addRow("edit, %s", row.name) << FormKind::Edit << fault << row.free << row.failed;
+        const QString words = QString::fromUtf8(row.words);
+        QTest::addRow("add, %s", row.name) << FormKind::Add << fault << row.free << row.failed << words;
+        QTest::addRow("edit, %s", row.name) << FormKind::Edit << fault << row.free << row.failed << words;
     }
 }
 
@@ -392,6 +396,7 @@ void tst_StudentForms::availability()
     QFETCH(studentforms_test::FormFault, fault);
     QFETCH(bool, free);
     QFETCH(bool, failed);
+    QFETCH(QString, words);
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
     StudentForm* form = open(kind);
     QVERIFY(replaceUsername(form, QStringLiteral("newpupil")));
@@ -411,7 +416,7 @@ void tst_StudentForms::availability()
         QCOMPARE(studentforms_test::status(form)->text(), free ? StudentForm::freeText() : StudentForm::takenText());
     const std::optional<QString> message = admintest::currentMessage(form);
     if (failed && kind == FormKind::Add)
-        QCOMPARE(message, std::optional<QString>(StudentForm::connectionText()));
+        QCOMPARE(message, std::optional<QString>(words));
     else
         QCOMPARE(message, std::nullopt);
     // What was typed stays.

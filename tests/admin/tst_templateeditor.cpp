@@ -797,9 +797,9 @@ private slots:
         QTest::newRow("refused without rows") << QStringLiteral(R"(200|{"success":false,"message":"x"})")
                                               << QStringLiteral("لا توجد قوالب سابقة") << false;
         QTest::newRow("rows not a list") << QStringLiteral(R"(200|{"templates":"none"})")
-                                         << QStringLiteral("تعذر جلب القوالب السابقة: تعذر قراءة رد الخادم") << true;
+                                         << QStringLiteral("تعذر جلب القوالب السابقة: تعذرت قراءة رد الخادم") << true;
         QTest::newRow("dropped") << QStringLiteral("drop")
-                                 << QStringLiteral("تعذر جلب القوالب السابقة: ") + failure_words::noConnectionText()
+                                 << QStringLiteral("تعذر جلب القوالب السابقة: تعذر الاتصال بالإنترنت")
                                  << true;
     }
 

@@ -595,7 +595,7 @@ private slots:
             R"({"success":true,"sections":[],"teacher_stats":[{"plans_count":"x"}]})")
                                  << QStringLiteral("تعذر قراءة الإحصائية");
         QTest::newRow("no answer") << QByteArray()
-                                   << QStringLiteral("تعذر الاتصال بالخادم، تحقق من الاتصال ثم أعد المحاولة");
+                                   << QStringLiteral("تعذر الاتصال بالإنترنت");
     }
 
     // A failed read shows the user's words (no exception or network names)

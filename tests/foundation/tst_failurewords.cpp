@@ -63,6 +63,15 @@ private slots:
         QTest::newRow("server's refusal") << Status(200) << QStringLiteral("القالب موقوف") << QStringLiteral("القالب موقوف");
         QTest::newRow("server's Latin words") << Status(200) << QStringLiteral("Class is full")
                                               << QStringLiteral("Class is full");
+        // A 401 ended the session, whatever its text said.
+        const QString ended = QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
+        QTest::newRow("401 with a status line") << Status(401) << QStringLiteral("HTTP/1.1 401 Unauthorized") << ended;
+        QTest::newRow("401 with the server's text") << Status(401) << QStringLiteral("Unauthorized") << ended;
+        QTest::newRow("401 without text") << Status(401) << QString() << ended;
+        // A refusal quoting its body as JSON shows the sentence only.
+        QTest::newRow("403 quoting JSON") << Status(403)
+                                          << QStringLiteral("لا تملك صلاحية الوصول لهذا المحتوى ({\"error\":\"no\"})")
+                                          << QStringLiteral("لا تملك صلاحية الوصول لهذا المحتوى");
         QTest::newRow("a time-out in words") << Status() << QStringLiteral("انتهت مهلة الاتصال بالخادم")
                                              << QStringLiteral("انتهت مهلة الاتصال بالخادم");
     }

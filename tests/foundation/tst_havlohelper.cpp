@@ -213,7 +213,8 @@ private slots:
             << gone;
         QTest::newRow("403") << Fault{403, R"({"error":"no"})"} << false << 403
                              << QStringLiteral("لا تملك صلاحية الوصول لهذا المحتوى ({\"error\":\"no\"})") << false << false
-            << QStringLiteral("لا تملك صلاحية الوصول لهذا المحتوى ({\"error\":\"no\"})");
+            // The body quoted as JSON is the program's words: the page shows the sentence.
+            << QStringLiteral("لا تملك صلاحية الوصول لهذا المحتوى");
         QTest::newRow("403 cached") << Fault{403, "{}"} << true << 0 << QString() << true << false
             << QString();
         QTest::newRow("404") << Fault{404, "{}"} << false << 404 << QStringLiteral("الرابط غير موجود") << false << false

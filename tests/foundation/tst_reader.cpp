@@ -1,7 +1,8 @@
 // The shared reader against the local school server: reads of one JSON value
-// sent as form posts (a check answered with null, a text or an object), and
-// the end of a session (401), which signs the user out in every read, also
-// in those that read the body whatever the status.
+// sent as form posts (a check answered with null, a text or an object), the
+// end of a session (401), which signs the user out in every read, also in
+// those that read the body whatever the status, and what the user reads for
+// each way a read fails, in Arabic and in English.
 
 #include "SignOuts.h"
 #include "TestSchoolServer.h"
@@ -23,7 +24,19 @@ namespace reader_test {
 
 const QString kCheckPath = QStringLiteral("API/Admin_kw/Student/Check_username");
 const QString kBranchPath = QStringLiteral("API/Admin_kw/Branch/staff_branch");
+const QString kListPath = QStringLiteral("API/News_show.php");
 const QString kSessionEnded = QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
+// What a user reads, written out as the user must read it.
+const QString kUnreadable = QStringLiteral("تعذرت قراءة رد الخادم");
+const QString kNoInternet = QStringLiteral("تعذر الاتصال بالإنترنت");
+const QString kNotFound = QStringLiteral("الرابط غير موجود");
+const QString kTooLarge = QStringLiteral("رد الخادم أكبر من أن يُعرض");
+const QString kTimedOut = QStringLiteral("انتهت مهلة الاتصال بالخادم");
+// A failing status: its number isolated left to right in the Arabic line.
+QString failedStatus(int status)
+{
+    return QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066%1\u2069)").arg(status);
+}
 constexpr int kTimeoutMs = 15000;
 
 // Every answer one read hands over, in order.
@@ -40,6 +53,7 @@ class TestReader : public QObject {
 private slots:
     void init()
     {
+        m_timeoutMs = HavloHelper::timeoutMs();
         m_school = std::make_unique<TestSchoolServer>();
         QVERIFY2(m_school->isReady(), qPrintable(m_school->errorString()));
         m_signOuts = std::make_unique<SignOutCount>();
@@ -52,6 +66,9 @@ private slots:
 
     void cleanup()
     {
+        net::setAnswerLimit(0);
+        HavloHelper::setTimeoutMs(m_timeoutMs);
+        session().lang = QStringLiteral("ar");
         m_signOuts.reset();
         m_school.reset();
     }
@@ -65,18 +82,22 @@ private slots:
         QTest::addColumn<bool>("answered");
         QTest::addColumn<QByteArray>("value");  // the value handed over, as JSON text
         QTest::addColumn<bool>("failingStatus");
-        QTest::newRow("null") << 200 << QByteArray("null") << true << QByteArray("null") << false;
-        QTest::newRow("the text False") << 200 << QByteArray("\"False\"") << true << QByteArray("\"False\"") << false;
+        QTest::addColumn<QString>("words");     // what the user reads for a failure
+        using namespace reader_test;
+        QTest::newRow("null") << 200 << QByteArray("null") << true << QByteArray("null") << false << QString();
+        QTest::newRow("the text False") << 200 << QByteArray("\"False\"") << true << QByteArray("\"False\"") << false
+                                        << QString();
         QTest::newRow("an object") << 200 << QByteArray(R"({"username":"a"})") << true
-                                   << QByteArray(R"({"username":"a"})") << false;
-        QTest::newRow("an empty list is a value") << 200 << QByteArray("[]") << true << QByteArray("[]") << false;
-        QTest::newRow("a number") << 200 << QByteArray("7") << true << QByteArray("7") << false;
-        QTest::newRow("false, 201") << 201 << QByteArray("false") << true << QByteArray("false") << false;
-        QTest::newRow("no content") << 204 << QByteArray() << false << QByteArray() << false;
-        QTest::newRow("not JSON") << 200 << QByteArray("<bad>") << false << QByteArray() << false;
-        QTest::newRow("status 500") << 500 << QByteArray("null") << false << QByteArray() << true;
-        QTest::newRow("status 404") << 404 << QByteArray("false") << false << QByteArray() << true;
-        QTest::newRow("no answer") << 0 << QByteArray("<drop>") << false << QByteArray() << false;
+                                   << QByteArray(R"({"username":"a"})") << false << QString();
+        QTest::newRow("an empty list is a value") << 200 << QByteArray("[]") << true << QByteArray("[]") << false
+                                                  << QString();
+        QTest::newRow("a number") << 200 << QByteArray("7") << true << QByteArray("7") << false << QString();
+        QTest::newRow("false, 201") << 201 << QByteArray("false") << true << QByteArray("false") << false << QString();
+        QTest::newRow("no content") << 204 << QByteArray() << false << QByteArray() << false << kUnreadable;
+        QTest::newRow("not JSON") << 200 << QByteArray("<bad>") << false << QByteArray() << false << kUnreadable;
+        QTest::newRow("status 500") << 500 << QByteArray("null") << false << QByteArray() << true << failedStatus(500);
+        QTest::newRow("status 404") << 404 << QByteArray("false") << false << QByteArray() << true << kNotFound;
+        QTest::newRow("no answer") << 0 << QByteArray("<drop>") << false << QByteArray() << false << kNoInternet;
     }
     void valueRead()
     {
@@ -86,6 +107,7 @@ private slots:
         QFETCH(bool, answered);
         QFETCH(QByteArray, value);
         QFETCH(bool, failingStatus);
+        QFETCH(QString, words);
         Fault fault;
         if (body == "<drop>") {
             fault.drop = true;
@@ -113,8 +135,7 @@ private slots:
             QVERIFY(answer.rows());
             QCOMPARE(answer.value, *json::parse(QByteArrayView(value)));
         } else {
-            QVERIFY(!answer.failure.isEmpty());
-            QCOMPARE(answer.failure, failure_words::userWords(answer.status, answer.failure));
+            QCOMPARE(answer.failure, words);
         }
         QCOMPARE(answer.failingStatus(), failingStatus);
 
@@ -179,6 +200,90 @@ private slots:
         QCOMPARE(m_school->server().requestsTo(kBranchPath).size(), 1);
     }
 
+    // What the user reads for each way a list read fails, and what the
+    // reader tells its caller, row by row: a list holding anything but
+    // objects is a failure, never an empty list.
+    void failureWords_data()
+    {
+        using namespace reader_test;
+        using Problem = net::ReadProblem;
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<qint64>("limit");          // the answer limit (0: the application's)
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("words");
+        const auto status = [](int code, const QByteArray& body) {
+            Fault fault;
+            fault.status = code;
+            fault.body = body;
+            return fault;
+        };
+        Fault drop;
+        drop.drop = true;
+        Fault slow;
+        slow.delayMs = 3000;
+        Fault malformed;
+        malformed.malformed = true;
+        // A list of four kilobytes of rows.
+        QByteArray large = "[";
+        for (int i = 0; i < 100; ++i)
+            large += QByteArrayLiteral(R"({"id":"1","news_title":"a row of some length"},)");
+        large += "{}]";
+        for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+            const bool en = language == QLatin1String("en");
+            const auto row = [&language](const char* name) -> QTestData& {
+                return QTest::addRow("%s %s", name, qPrintable(language));
+            };
+            row("401") << language << status(401, R"({"error":"expired"})") << qint64(0) << int(Problem::SessionEnded)
+                       << (en ? QStringLiteral("Your session has ended. Please sign in again.") : kSessionEnded);
+            row("403") << language << status(403, R"({"error":"no"})") << qint64(0) << int(Problem::Status)
+                       << (en ? QStringLiteral("You are not allowed to see this content.")
+                              : QStringLiteral("لا تملك صلاحية الوصول لهذا المحتوى"));
+            row("404") << language << status(404, "{}") << qint64(0) << int(Problem::Status)
+                       << (en ? QStringLiteral("The address was not found on the server.") : kNotFound);
+            row("500") << language << status(500, R"({"error":"db down"})") << qint64(0) << int(Problem::Status)
+                       << (en ? QStringLiteral("The server could not answer (code 500).") : failedStatus(500));
+            row("time-out") << language << slow << qint64(0) << int(Problem::TimedOut)
+                            << (en ? QStringLiteral("The server took too long to answer.") : kTimedOut);
+            row("no answer") << language << drop << qint64(0) << int(Problem::NoAnswer)
+                             << (en ? QStringLiteral("Could not connect to the internet.") : kNoInternet);
+            row("too large") << language << status(200, large) << qint64(1024) << int(Problem::TooLarge)
+                             << (en ? QStringLiteral("The server's answer was too large to show.") : kTooLarge);
+            const QString unreadable = en ? QStringLiteral("The server's answer could not be read.") : kUnreadable;
+            row("not JSON") << language << malformed << qint64(0) << int(Problem::NotJson) << unreadable;
+            row("an object for a list") << language << status(200, R"({"data":[]})") << qint64(0)
+                                        << int(Problem::WrongShape) << unreadable;
+            row("[false]") << language << status(200, "[false]") << qint64(0) << int(Problem::WrongShape) << unreadable;
+            row("[\"error\"]") << language << status(200, R"(["error"])") << qint64(0) << int(Problem::WrongShape)
+                               << unreadable;
+            row("a row and a text") << language << status(200, R"([{"id":"1"},"error"])") << qint64(0)
+                                    << int(Problem::WrongShape) << unreadable;
+        }
+    }
+    void failureWords()
+    {
+        using namespace reader_test;
+        QFETCH(QString, language);
+        QFETCH(Fault, fault);
+        QFETCH(qint64, limit);
+        QFETCH(int, problem);
+        QFETCH(QString, words);
+        session().lang = language;
+        HavloHelper::setTimeoutMs(500);
+        net::setAnswerLimit(limit);
+        m_school->server().setFault(kListPath, fault);
+
+        net::ReadRequest request;
+        request.url = net::apiAddress(kListPath);
+        request.cached = false;
+        const Answers answers = readAll(std::move(request));
+        QCOMPARE(answers.list.size(), 1);
+        const net::ReadAnswer& answer = answers.list.first();
+        QVERIFY(answer.failed());
+        QCOMPARE(int(answer.problem), problem);
+        QCOMPARE(answer.failure, words);
+    }
+
 private:
     reader_test::Answers readAll(net::ReadRequest request)
     {
@@ -193,6 +298,7 @@ private:
 
     std::unique_ptr<TestSchoolServer> m_school;
     std::unique_ptr<SignOutCount> m_signOuts;
+    int m_timeoutMs = 0;
 };
 
 VELMORA_TEST_GUILESS_MAIN(TestReader)

@@ -74,8 +74,9 @@ EntryPoints entryPoints()
     return points;
 }
 
-// The reader's own files: the network layer, the cached reader, the reader,
-// and its adapters for the providers (one cached answer, paged lists).
+// The reader's own files: the network layer, the cached reader and the
+// reader. Everything else, the providers' adapters included, reads through
+// the reader's public entry (net::read).
 bool isReader(const QString& relative)
 {
     static const QSet<QString> files{QStringLiteral("Services/Network/Network.cpp"),
@@ -83,11 +84,7 @@ bool isReader(const QString& relative)
                                      QStringLiteral("Services/Network/HavloCacheHelper.cpp"),
                                      QStringLiteral("Services/Network/HavloCacheHelper.h"),
                                      QStringLiteral("Services/Network/Reader.cpp"),
-                                     QStringLiteral("Services/Network/Reader.h"),
-                                     QStringLiteral("Providers/CachedRead.cpp"),
-                                     QStringLiteral("Providers/CachedRead.h"),
-                                     QStringLiteral("Providers/PagedListProvider.cpp"),
-                                     QStringLiteral("Providers/PagedListProvider.h")};
+                                     QStringLiteral("Services/Network/Reader.h")};
     return files.contains(relative);
 }
 
@@ -113,6 +110,46 @@ struct Call {
     QString entry;
     int line = 0;
 };
+
+// The few words the cached reader logs a failure with (ApiException::kind),
+// read from its own source: the texts it fails a read with.
+QStringList readerReasons()
+{
+    const QString source = textOf(kLib + QStringLiteral("/Services/Network/HavloCacheHelper.cpp"));
+    static const QRegularExpression failed(QStringLiteral(
+        "(?:failClient\\([^;]*?,\\s*|kind\\s*=\\s*|exception\\.kind\\s*=\\s*)QStringLiteral\\(\"([^\"]+)\"\\)"));
+    QStringList reasons;
+    auto matches = failed.globalMatch(source);
+    while (matches.hasNext()) {
+        const QString reason = matches.next().captured(1);
+        if (!reasons.contains(reason))
+            reasons.append(reason);
+    }
+    return reasons;
+}
+
+// Comparisons with one of reasons in the sources under lib/ outside the
+// reader's own files: a caller that acts on the log's words.
+QList<Call> reasonComparisons(const QHash<QString, QString>& sources, const QStringList& reasons)
+{
+    QStringList quoted;
+    for (const QString& reason : reasons)
+        quoted.append(QRegularExpression::escape(reason));
+    const QString literal = QStringLiteral("(?:QLatin1String|QStringLiteral|u)?\\(?\"(?:%1)\"\\)?").arg(quoted.join(u'|'));
+    const QRegularExpression compared(QStringLiteral("[!=]=\\s*%1|%1\\s*[!=]=").arg(literal));
+    QList<Call> found;
+    for (auto source = sources.cbegin(); source != sources.cend(); ++source) {
+        if (isReader(source.key()))
+            continue;
+        auto matches = compared.globalMatch(source.value());
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            found.append({source.key(), match.captured(0),
+                          int(source.value().left(match.capturedStart()).count(u'\n')) + 1});
+        }
+    }
+    return found;
+}
 
 // Every match of pattern in the code of the sources under lib/ outside the
 // reader's own files, with the file it is in and its line.
@@ -508,6 +545,39 @@ private slots:
         }
         QVERIFY2(scan.reads.isEmpty(), qPrintable(QStringLiteral("reads sent through a write entry point:\n")
                                                   + listed(scan.reads)));
+    }
+
+    // The reader's reasons are found, and a comparison with one is seen.
+    void reasonsFound()
+    {
+        using namespace shared_reader_test;
+        const QStringList reasons = readerReasons();
+        for (const char* reason : {"not JSON", "wrong shape", "empty", "answer too large", "refused"})
+            QVERIFY2(reasons.contains(QLatin1String(reason)), qPrintable(reasons.join(QStringLiteral(", "))));
+        const QHash<QString, QString> sample{
+            {QStringLiteral("Admin/Sample.cpp"),
+             QStringLiteral("if (answer.reason == QLatin1String(\"not JSON\")) a(); if (k != \"wrong shape\") b();\n"
+                            "json::member(row, \"empty\"); if (state == QLatin1String(\"empty_response\")) c();")}};
+        QCOMPARE(reasonComparisons(sample, reasons).size(), 2);
+    }
+
+    // No caller branches on the reader's log words: the reader hands it a
+    // typed outcome (net::ReadProblem) and the failure in the user's words.
+    void noCallerReadsTheReason()
+    {
+        using namespace shared_reader_test;
+        QHash<QString, QString> sources;
+        QDirIterator files(kLib, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            // Comments blanked; the texts compared with stay.
+            static const QRegularExpression comment(QStringLiteral("//[^\n]*|/\\*.*?\\*/"),
+                                                    QRegularExpression::DotMatchesEverythingOption);
+            sources.insert(QDir(kLib).relativeFilePath(path), textOf(path).replace(comment, QStringLiteral(" ")));
+        }
+        const QList<Call> found = reasonComparisons(sources, readerReasons());
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("callers comparing the reader's log words:\n") + listed(found)));
     }
 
     // No list read through the write transport.

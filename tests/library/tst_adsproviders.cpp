@@ -293,7 +293,7 @@ private slots:
         AdsShowClass_Provider provider;
         provider.setScheduler(m_time);
         QSignalSpy changed(&provider, &JsonListModel::changed);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ex=ApiException\\(503\\): ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ex=تعذر الاتصال بالخادم \\(رمز \\W503\\W\\)$")));
         provider.firstLoad();
         QTRY_COMPARE(m_time->pendingCount(), 1);
         QCOMPARE(server().requestsTo(adsprov::kAdsPath).size(), 1);
@@ -306,7 +306,7 @@ private slots:
 
         m_time->advance(2999);
         QCOMPARE(m_time->pendingCount(), 1);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ex=ApiException\\(503\\): ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ex=تعذر الاتصال بالخادم \\(رمز \\W503\\W\\)$")));
         m_time->advance(1);
         QTRY_COMPARE(server().requestsTo(adsprov::kAdsPath).size(), 2);
         QTRY_COMPARE(m_time->pendingCount(), 1);
@@ -331,7 +331,7 @@ private slots:
         server().setFault(adsprov::kAdsPath, Fault{.status = 200, .body = QByteArrayLiteral("{\"error\": true}"), .times = 1});
         AdsShowAll_Provider provider;
         provider.setScheduler(m_time);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ex=the answer is not a list$")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ex=تعذرت قراءة رد الخادم$")));
         provider.firstLoad();
         QTRY_COMPARE(m_time->pendingCount(), 1);
         QVERIFY(provider.isFirstLoadRunning());
@@ -354,7 +354,7 @@ private slots:
         server().setFault(adsprov::kAdsPath, Fault{.drop = true});
         AdsShowHomework_Provider provider;
         provider.setScheduler(m_time);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^firstLoad error: ApiException\\(")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^firstLoad error: تعذر الاتصال بالإنترنت$")));
         provider.firstLoad();
         QTRY_COMPARE(m_time->pendingCount(), 1);
         provider.close();
@@ -364,7 +364,7 @@ private slots:
         server().clearFaults();
         start(provider, 20);
         server().setFault(adsprov::kAdsPath, Fault{503});
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^loadMore error: ApiException\\(503\\)")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^loadMore error: تعذر الاتصال بالخادم \\(رمز \\W503\\W\\)$")));
         nearTheEnd();
         QTRY_COMPARE(m_time->pendingCount(), 1);
         QCOMPARE(provider.page(), 0);
@@ -374,10 +374,10 @@ private slots:
     {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("refused") << Fault{.status = 503, .times = 2} << QStringLiteral("^ex=status 503$");
+        QTest::newRow("refused") << Fault{.status = 503, .times = 2} << QStringLiteral("^ex=تعذر الاتصال بالخادم \\(رمز \\W503\\W\\)$");
         QTest::newRow("not an array") << Fault{.status = 200, .body = QByteArrayLiteral("{\"error\": false}"), .times = 2}
-                                      << QStringLiteral("^ex=the answer is not a list$");
-        QTest::newRow("not JSON") << Fault{.malformed = true, .times = 2} << QStringLiteral("^ex=the answer is not a list$");
+                                      << QStringLiteral("^ex=تعذرت قراءة رد الخادم$");
+        QTest::newRow("not JSON") << Fault{.malformed = true, .times = 2} << QStringLiteral("^ex=تعذرت قراءة رد الخادم$");
     }
 
     void furtherPageFailingTwiceIsAppendedOnce()
@@ -417,7 +417,7 @@ private slots:
         AdsShowAll_Provider provider;
         start(provider, 20);
         server().setFault(adsprov::kAdsPath, Fault{.status = 503, .times = 1});
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ex=status 503$")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ex=تعذر الاتصال بالخادم \\(رمز \\W503\\W\\)$")));
         nearTheEnd();
         QTRY_COMPARE(m_time->pendingCount(), 1);
         m_scroll->setPosition(0, 1100);

@@ -517,8 +517,10 @@ private slots:
         QTest::newRow("a map where a list is expected") << QByteArray(R"({"title":"x","name":"y"})") << -1 << true;
         QTest::newRow("a map of wrong types") << wrongTypedMap() << -1 << true;
         QTest::newRow("rows of wrong types") << wrongTypedRows() << 6 << true;
+        // A list holding anything but records is no list of records.
         QTest::newRow("rows without an id among non-rows")
-            << QByteArray(R"([7,{"comment":"x"},"x",{},null,[{"id":"1"}]])") << 2 << true;
+            << QByteArray(R"([7,{"comment":"x"},"x",{},null,[{"id":"1"}]])") << -1 << true;
+        QTest::newRow("rows without an id") << QByteArray(R"([{"comment":"x"},{}])") << 2 << true;
         QTest::newRow("very long texts")
             << QByteArray("[{\"id\":\"1\",\"title\":\"" + longText(1 << 20) + "\"},{\"" + longText(1 << 16) + "\":\"x\"}]")
             << 2 << true;
@@ -676,15 +678,15 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("count");
 
-        const QByteArray numberAndRow = R"([7,{"comment":"x"}])";
-        const QByteArray textAndEmpty = R"(["x",{}])";
+        const QByteArray numberAndRow = R"([{"comment":"x"}])";
+        const QByteArray textAndEmpty = R"([{}])";
         const QByteArray wrongLikes = R"([{"id":"5","user_like_status":[1],"total_likes":{"a":1},"total_dislikes":[]}])";
         const QByteArray edgeCount = R"([{"id":"5","user_like_status":"1","total_likes":"-2147483648"}])";
         for (const QString& list : {QStringLiteral("comments"), QStringLiteral("replies"), QStringLiteral("short videos")}) {
             const QByteArray name = list.toUtf8();
-            QTest::addRow("%s: a number and a row without id", name.constData())
+            QTest::addRow("%s: a row without id", name.constData())
                 << list << numberAndRow << "null" << "like" << 1 << "1" << "1";
-            QTest::addRow("%s: a text and an empty row", name.constData())
+            QTest::addRow("%s: an empty row", name.constData())
                 << list << textAndEmpty << "null" << "dislike" << 1 << "1" << "1";
             QTest::addRow("%s: like type null", name.constData())
                 << list << numberAndRow << "null" << "null" << 1 << "null" << "null";
@@ -743,7 +745,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("rows");
         QTest::newRow("only a number") << QByteArray("[1]") << 0;
-        QTest::newRow("a number and a row without id") << QByteArray(R"([1,{"title":5,"poster":[]}])") << 1;
+        QTest::newRow("a number and a row without id") << QByteArray(R"([1,{"title":5,"poster":[]}])") << 0;
+        QTest::newRow("a row without id") << QByteArray(R"([{"title":5,"poster":[]}])") << 1;
         QTest::newRow("a row of wrong types") << QByteArray(R"([{"id":null,"poster":{"a":1}}])") << 1;
     }
 

@@ -10,10 +10,18 @@
 #include "Admin/StudentDetails.h"
 #include "Services/Scheduler.h"
 #include "UI/AppRouter.h"
+#include "UI/Design/Card.h"
+#include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellBranding.h"
+#include "Widget/ElidedLabel.h"
+#include "Widget/VirtualColumn.h"
 #include "main.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSet>
+#include <QToolButton>
 #include <QtTest>
 
 namespace walk {
@@ -116,6 +124,90 @@ int mainPages()
     return ShellContext::mainPageCount();
 }
 
+// The text a widget shows as a box of text, empty for any other widget.
+static QString boxText(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* elided = qobject_cast<const ElidedLabel*>(widget))
+        return elided->text();
+    if (const auto* tool = qobject_cast<const QToolButton*>(widget); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return {};
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    return {};
+}
+
+// What of widget shows inside card: its rectangle cut by each widget from
+// it up to the card, in the card's coordinates.
+static QRect shownInCard(const QWidget* widget, const QWidget* card)
+{
+    QRect shown = widget->rect();
+    for (const QWidget* at = widget; at && at != card; at = at->parentWidget())
+        shown = shown.intersected(at->rect()).translated(at->pos());
+    return shown.intersected(card->rect());
+}
+
+static QString describeBox(const QWidget* widget, const QRect& box)
+{
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        name += QLatin1Char('#') + widget->objectName();
+    return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+        .arg(name, boxText(widget).left(30).simplified())
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height());
+}
+
+QStringList overlappingCardTexts(QWidget* root)
+{
+    QList<QWidget*> cards;
+    if (auto* card = qobject_cast<Card*>(root))
+        cards.append(card);
+    for (VirtualColumn* column : root->findChildren<VirtualColumn*>()) {
+        for (QWidget* entry : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            cards.append(entry);
+    }
+    for (Card* card : root->findChildren<Card*>())
+        cards.append(card);
+    QStringList faults;
+    QSet<const QWidget*> seen;
+    for (QWidget* card : std::as_const(cards)) {
+        if (seen.contains(card) || !card->isVisible())
+            continue;
+        seen.insert(card);
+        QList<std::pair<QWidget*, QRect>> boxes;
+        for (QWidget* widget : card->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || boxText(widget).trimmed().isEmpty())
+                continue;
+            const QRect shown = shownInCard(widget, card);
+            if (!shown.isEmpty())
+                boxes.append({widget, shown});
+        }
+        const QString cardName = QString::fromLatin1(card->metaObject()->className()) + QLatin1Char('#')
+                                 + card->objectName();
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+                const auto& [a, boxA] = boxes.at(i);
+                const auto& [b, boxB] = boxes.at(j);
+                // A text inside another's box (a label on a button) is part of it.
+                if (a->isAncestorOf(b) || b->isAncestorOf(a) || !boxA.intersects(boxB))
+                    continue;
+                faults << QStringLiteral("%1: %2 crosses %3").arg(cardName, describeBox(a, boxA), describeBox(b, boxB));
+            }
+        }
+    }
+    return faults;
+}
+
+const QList<int>& cardWidths()
+{
+    static const QList<int> widths{500, 1280, 1920};
+    return widths;
+}
+
 bool WalkFixture::start(const Setting& setting)
 {
     if (m_world && m_world->ready) {
@@ -184,6 +276,35 @@ void WalkFixture::showAndSettle(QWidget* page, int paintMs)
 {
     m_world->show(page);
     waitSettled(page, paintMs);
+}
+
+void WalkFixture::resizeWindow(int width)
+{
+    m_world->window->resize(width, m_world->window->height());
+    m_world->navigator->setGeometry(m_world->window->rect());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A new width loads nothing but the pictures of cards brought into view.
+    hometest::waitUntilQuiet(m_world->server(), 150, 5000, m_world->navigator, 25);
+    QTest::qWait(30);
+}
+
+QStringList WalkFixture::overlappingCardTextsAtWidths(QWidget* page)
+{
+    QStringList faults;
+    for (int width : cardWidths()) {
+        resizeWindow(width);
+        for (const QString& fault : overlappingCardTexts(page))
+            faults << QString::number(width) + QStringLiteral(" px: ") + fault;
+    }
+    return faults;
+}
+
+void WalkFixture::verifyCardTextsApart(QWidget* page, const QString& what)
+{
+    const QStringList faults = overlappingCardTextsAtWidths(page);
+    for (const QString& fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(what + QStringLiteral(": %1 texts cross").arg(faults.size())));
 }
 
 // Waits until shown holds; false, with what did not show logged, when it

@@ -113,6 +113,16 @@ QList<Route> routes();
 // How many main pages the shell has (makeShellPage's "main<n>").
 int mainPages();
 
+// Where the visible text boxes (labels, elided labels, buttons with a text)
+// of a list card cross another text box of the same card, one line each.
+// The cards are the entries of every virtual list column under root and
+// every design card; a box counts as far as its card and the widgets
+// between them let it show.
+QStringList overlappingCardTexts(QWidget* root);
+
+// The window widths a card's texts are laid out at: narrow, common, wide.
+const QList<int>& cardWidths();
+
 class WalkFixture : public QObject {
     Q_OBJECT
 
@@ -139,6 +149,17 @@ protected:
 
     // Shows page as the first page of the window, then waits as above.
     void showAndSettle(QWidget* page, int paintMs = 100);
+
+    // The window (and the page in it) at width, its height kept, waited
+    // until the page settles again.
+    void resizeWindow(int width);
+
+    // overlappingCardTexts of page at each of cardWidths, each line led by
+    // the width.
+    QStringList overlappingCardTextsAtWidths(QWidget* page);
+    // Fails the row (each crossing logged) when two texts of a list card of
+    // page, named what, cross at any of cardWidths.
+    void verifyCardTextsApart(QWidget* page, const QString& what);
 
     // What a press opens, pressed as the user presses it and waited for,
     // then paintMs more; nullptr (with what did not show logged) when it

@@ -32,6 +32,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -122,6 +124,9 @@ private slots:
     void storedTextEditMovesBetweenParts();
     void storedTextEditCountsPartsAfterAnEdit();
     void passwordEyeTogglesEchoMode();
+    void fieldsFollowTheirText_data();
+    void fieldsFollowTheirText();
+    void fixedFieldKeepsItsDirection();
     void errorLineShowsOnlyWithError();
     void failureStateOffersRetry();
     void progressRingModes();
@@ -391,6 +396,80 @@ void TestDesign::storedTextEditCountsPartsAfterAnEdit()
     QCOMPARE(number->text(), counter(3, 3));
     QVERIFY(!next->isEnabled());
     QCOMPARE(edit->sendBack(), std::optional<QString>(QStringLiteral("0123456789") + stored));
+}
+
+// A field reads as its text is written: a message typed in English in an
+// Arabic form starts at the left ("When does…?", never "?When does…"), one
+// in Arabic in an English form at the right; an empty one, or one of
+// digits only, reads as the form around it. The line fields and the boxes
+// of several lines alike.
+void TestDesign::fieldsFollowTheirText_data()
+{
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    const int rtl = Qt::RightToLeft;
+    const int ltr = Qt::LeftToRight;
+    for (const bool lines : {false, true}) {
+        const char* kind = lines ? "box" : "line";
+        QTest::addRow("%s: English in an Arabic form", kind) << lines << rtl << QStringLiteral("When does the term start?") << ltr;
+        QTest::addRow("%s: Arabic in an English form", kind) << lines << ltr << QStringLiteral("متى يبدأ الفصل؟") << rtl;
+        QTest::addRow("%s: Arabic in an Arabic form", kind) << lines << rtl << QStringLiteral("متى يبدأ الفصل؟") << rtl;
+        QTest::addRow("%s: digits in an Arabic form", kind) << lines << rtl << QStringLiteral("2026 - 07") << rtl;
+        // (A line field drops the line end.)
+        QTest::addRow("%s: English after an empty line", kind) << lines << rtl << QStringLiteral("\nHello ٣") << ltr;
+    }
+}
+
+void TestDesign::fieldsFollowTheirText()
+{
+    QFETCH(bool, lines);
+    QFETCH(int, form);
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QWidget page;
+    page.setLayoutDirection(Qt::LayoutDirection(form));
+    auto* column = new QVBoxLayout(&page);
+    QWidget* editor = nullptr;
+    if (lines) {
+        auto* edit = new QPlainTextEdit;
+        column->addWidget(new form_pieces::EditBox(edit, QStringLiteral("hint"), QStringLiteral("notes"), 22, &page));
+        edit->setPlainText(text);
+        editor = edit;
+    } else {
+        auto* field = new TextField(&page);
+        column->addWidget(field);
+        field->lineEdit()->setText(text);
+        editor = field->lineEdit();
+    }
+    page.show();
+    QCOMPARE(int(editor->layoutDirection()), expected);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(editor)) {
+        // Its lines are laid out in that direction.
+        QTextBlock block = edit->document()->lastBlock();
+        QCOMPARE(int(block.textDirection()), expected);
+    }
+    // Emptied, it reads as the form again.
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(editor))
+        edit->clear();
+    else
+        static_cast<QLineEdit*>(editor)->clear();
+    QCOMPARE(int(editor->layoutDirection()), form);
+    // The form's direction changes: the empty field follows it.
+    page.setLayoutDirection(form == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+    QCOMPARE(editor->layoutDirection(), page.layoutDirection());
+}
+
+// A field whose page fixed its direction (a web address) keeps it.
+void TestDesign::fixedFieldKeepsItsDirection()
+{
+    QWidget page;
+    page.setLayoutDirection(Qt::RightToLeft);
+    auto* field = new TextField(&page);
+    field->lineEdit()->setLayoutDirection(Qt::LeftToRight);
+    field->lineEdit()->setText(QStringLiteral("مدرسة"));
+    QCOMPARE(field->lineEdit()->layoutDirection(), Qt::LeftToRight);
 }
 
 void TestDesign::passwordEyeTogglesEchoMode()

@@ -18,6 +18,7 @@
 #include "HomeScreen.h"
 #include "TestMain.h"
 #include "UI/Design/FloatingRoom.h"
+#include "Services/SnackBar_Message.h"
 #include "UI/ScreenRegistry.h"
 #include "myApp.h"
 
@@ -161,6 +162,65 @@ class TestFloatingRoom : public walk::WalkFixture {
     }
 
 private slots:
+    // A message shown while a round floating button is docked at the bottom
+    // (the home page's, a list's "+") stands above it, whole, and stays
+    // drawn over it when the button is raised and the window resized.
+    void messageClearsTheButtons_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("home") << QStringLiteral("home");
+        QTest::newRow("news administration") << QStringLiteral("News_Manage");
+    }
+    void messageClearsTheButtons()
+    {
+        QFETCH(QString, page);
+        const bool home = page == QLatin1String("home");
+        REQUIRE_STARTED(start({.role = home ? QStringLiteral("student") : QStringLiteral("admin"), .size = QSize(500, 720)}),
+                        "the local school server");
+        QWidget* window = m_world->window.get();
+        QWidget* shown = nullptr;
+        std::unique_ptr<MyApp> app;
+        if (home) {
+            // The shell as a student runs it in a narrow window: the contact
+            // button docked on the bottom bar.
+            app = std::make_unique<MyApp>(*m_shell);
+            app->resize(500, 720);
+            app->show();
+            QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+            window = app.get();
+            shown = app->findChild<HomeScreen*>();
+            waitSettled(window);
+        } else {
+            shown = makeScreen(page);
+            QVERIFY(shown);
+            showAndSettle(shown);
+        }
+        QVERIFY(shown);
+        const QList<QWidget*> buttons = floating_room::buttonsIn(window);
+        QVERIFY2(!buttons.isEmpty(), "no floating button shows");
+        showMessage(QStringLiteral("تم الحفظ بنجاح"), shown);
+        MessageHost* host = MessageHost::of(shown);
+        QVERIFY(host && host->currentBar());
+        QWidget* bar = host->currentBar();
+        for (int round = 0; round < 2; ++round) {
+            const QRect barAt(bar->mapTo(window, QPoint(0, 0)), bar->size());
+            for (QWidget* button : buttons) {
+                const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
+                QVERIFY2(!barAt.intersects(at), qPrintable(QStringLiteral("the message %1,%2 %3x%4 under the button %5,%6")
+                                                              .arg(barAt.x()).arg(barAt.y()).arg(barAt.width())
+                                                              .arg(barAt.height()).arg(at.x()).arg(at.y())));
+            }
+            // The buttons raise themselves at every placing.
+            for (QWidget* button : buttons)
+                button->raise();
+            window->resize(480, window->height());
+            if (!home)
+                m_world->navigator->setGeometry(window->rect());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QTest::qWait(50);
+        }
+    }
+
     void lastRowClearsTheButton_data()
     {
         QTest::addColumn<QString>("place");

@@ -14,6 +14,7 @@
 
 #include "SampleData.h"
 #include "TestMain.h"
+#include "UI/Design/Card.h"
 #include "Widget/ElidedLabel.h"
 #include "Widget/PlainLabel.h"
 
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -333,6 +335,43 @@ private slots:
         QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
         waitSettled(opened, 50);
         report(page, inspectAll(), showsServerText);
+    }
+
+    // The walk's card check fires on two texts of a card that cross, and
+    // lets texts side by side and a label on its button be.
+    void cardTextCheckFires()
+    {
+        Card card;
+        card.resize(300, 200);
+        auto* first = new QLabel(QStringLiteral("first"), &card);
+        first->setGeometry(10, 10, 200, 40);
+        auto* button = new QPushButton(QStringLiteral("press"), &card);
+        button->setGeometry(10, 60, 200, 40);
+        auto* onButton = new QLabel(QStringLiteral("on the button"), button);
+        onButton->setGeometry(5, 5, 100, 20);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QCOMPARE(walk::overlappingCardTexts(&card), QStringList());
+        first->setGeometry(10, 10, 200, 60);
+        const QStringList faults = walk::overlappingCardTexts(&card);
+        QCOMPARE(faults.size(), 2);
+        QVERIFY2(faults.constFirst().contains(QLatin1String("first")), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every list card of every registered screen lays out its texts, as
+    // long as the hostile sample makes them, apart from each other and from
+    // its actions, in a narrow, a common and a wide window.
+    void listCardsKeepTextsApart_data() { walk::addRows("screen", walk::registeredPages()); }
+
+    void listCardsKeepTextsApart()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, screen);
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* widget = makeScreen(screen);
+        QVERIFY2(widget, qPrintable(screen + QStringLiteral(" was not made")));
+        showAndSettle(widget, 50);
+        verifyCardTextsApart(widget, screen);
     }
 
     // Every screen the shell registers is visited above or left out below.

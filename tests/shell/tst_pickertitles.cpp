@@ -7,7 +7,8 @@
 // out cut, in its list and in its box. The pickers the sources fill from an
 // answer are found in the code (each file that adds to a drop-down an item
 // not written in the code), and each such file must have shown a long title
-// in one of the pages opened.
+// in one of the pages opened. Every list card of every registered screen
+// keeps its long texts apart at three window widths.
 
 #include "BuilderPages.h"
 #include "LongTitles.h"
@@ -253,6 +254,22 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, page);
         walkPlace(QStringLiteral("page"), role, page);
+    }
+
+    // Every list card of every registered screen lays out its texts, tens
+    // of thousands of characters long, apart from each other and from its
+    // actions, in a narrow, a common and a wide window.
+    void listCardsKeepTextsApart_data() { walk::addRows("screen", walk::registeredPages()); }
+
+    void listCardsKeepTextsApart()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, screen);
+        REQUIRE_STARTED(startLong(role), "the local school server");
+        QWidget* page = makeScreen(screen);
+        QVERIFY2(page, qPrintable(screen + QStringLiteral(" was not made")));
+        showAndSettle(page, 50);
+        verifyCardTextsApart(page, screen);
     }
 
     void courseSheet() { walkPlace(QStringLiteral("courseSheet"), QStringLiteral("admin"), QString()); }

@@ -239,7 +239,7 @@ private slots:
         QVERIFY2(stampLine.leftOf(QStringLiteral("2025")) < stampLine.leftOf(QStringLiteral("09:00")), qPrintable(edited->text()));
     }
 
-    // The hub's "أدارة بيانات الUnit": read from the right in a page of
+    // A hub label holding a Latin word ("أدارة بيانات الUnit"): read from the right in a page of
     // either direction, "Unit" after the article, the whole as written.
     void hubLabelReadsInOrder_data()
     {

@@ -110,7 +110,7 @@ void TestShowPdf::showsTwoPagesAtTheirOwnSize()
     QCOMPARE(preview.pdfView()->pageMode(), QPdfView::PageMode::MultiPage);
     QCOMPARE(preview.pdfView()->zoomMode(), QPdfView::ZoomMode::Custom);
     QCOMPARE(preview.pdfView()->zoomFactor(), 1.0);
-    QCOMPARE(preview.findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Print - طباعة"));
+    QCOMPARE(preview.findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("طباعة"));
     preview.zoomBy(2.0);
     QCOMPARE(preview.pdfView()->zoomFactor(), 2.0);
 }

@@ -1,5 +1,6 @@
 #include "Admin/Attendance/ApiService.h"
 
+#include "Services/FailureWords.h"
 #include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/LeftPageWrites.h"
@@ -36,6 +37,9 @@ Json text(const QString& value)
 {
     return Json(json::toStd(value));
 }
+
+// A read that failed: its words are the reader's.
+constexpr const char* kReadFailed = "read_failed";
 
 Json failure(const char* state, std::initializer_list<std::pair<const char*, Json>> details)
 {
@@ -109,11 +113,9 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
         request.anyStatus = true;
         net::read(context, std::move(request), [done = std::move(done), path = QUrl(url).path()](net::ReadAnswer& answer) {
             if (answer.failed()) {
-                const char* state = answer.reason == QLatin1String("empty")         ? "empty_response"
-                                    : answer.reason == QLatin1String("not JSON")    ? "parse_error"
-                                    : answer.reason == QLatin1String("wrong shape") ? "unexpected_format"
-                                                                                  : "network_error";
-                Json details = failure(state, {{"error", text(answer.failure)}});
+                // Told in the reader's words: a 401 ended the session, an
+                // answer too large to show, one that could not be read.
+                Json details = failure(kReadFailed, {{"words", text(answer.failure)}});
                 if (answer.status)
                     details["code"] = *answer.status;
                 done(details);
@@ -277,6 +279,10 @@ QString stateText(const Json& answer)
     const Json* state = json::member(answer, "state");
     if (!state || state->is_null())
         return QStringLiteral("خطأ غير معروف");
+    if (state->is_string() && state->get<std::string>() == kReadFailed) {
+        const Json* words = json::member(answer, "words");
+        return QLatin1String(kReadFailed) + QLatin1Char(':') + (words ? json::textOf(*words) : QString());
+    }
     return json::textOf(*state);
 }
 
@@ -286,6 +292,9 @@ QString failureWords(const QString& state)
     const auto choose = [english](const char* en, const char* ar) {
         return english ? QString::fromUtf8(en) : QString::fromUtf8(ar);
     };
+    // The reader's words, in the interface language.
+    if (const QString read = QLatin1String(kReadFailed) + QLatin1Char(':'); state.startsWith(read))
+        return failure_words::userWords(std::nullopt, state.mid(read.size()));
     if (state == QLatin1String("network_error"))
         return choose("Could not reach the server. Check the internet connection.",
                       "تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت");

@@ -4,7 +4,8 @@
 // request resolves to a map: the server's object, whose "state" is "done" on
 // success, or one of the failure maps made by call (its "state" is
 // "network_error", "empty_response", "unexpected_format" or "parse_error"; a
-// "network_error" of a request sent whole carries "sent": true).
+// "network_error" of a request sent whole carries "sent": true; a read that
+// failed is "read_failed", its "words" the reader's, in the user's words).
 // Nothing is cached and nothing is thrown.
 
 #include "Services/Network/Json.h"
@@ -61,11 +62,13 @@ public:
 
 // Whether an answer map reports success.
 bool isDone(const Json& answer);
-// The answer's "state" as callers show it, "خطأ غير معروف" when it has none.
+// The answer's "state" as callers show it, "خطأ غير معروف" when it has none;
+// for a failed read, the reader's words marked as such.
 QString stateText(const Json& answer);
 // What a user reads for a failure state: the client's own codes
 // ("network_error", "empty_response", "unexpected_format", "parse_error")
-// and the server's states in words, in the interface language; any other
+// and the server's states in words, in the interface language; a failed
+// read in the reader's words (failure_words::userWords); any other
 // state (a server's text) as a refusal. The state itself goes to the log
 // only.
 QString failureWords(const QString& state);

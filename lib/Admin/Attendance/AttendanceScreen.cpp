@@ -19,6 +19,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
+#include "Widget/LazyRows.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -870,6 +871,7 @@ void AttendanceScreen::buildBody()
     m_cardColumn->setSpacing(8);
     m_cardColumn->addStretch(1);
     m_area->setWidget(m_column);
+    m_lazyCards = new LazyRows(m_area, m_cardColumn, 0, this);
     m_area->viewport()->setAutoFillBackground(false);
     m_stack->addWidget(m_area);
     body()->addWidget(m_stack, 1);
@@ -1408,25 +1410,23 @@ void AttendanceScreen::refreshCards()
 {
     using namespace attendance_sheet;
     const QList<int> shown = m_body == Body::Rows ? filteredRows() : QList<int>();
-    QList<int> current;
-    for (StudentCard* card : m_cards)
-        current.append(card->row());
-    if (shown != current || m_cardsGeneration != m_rowsGeneration) {
-        // A card may be the sender of the change that replaces it.
-        for (StudentCard* card : m_cards) {
-            m_cardColumn->removeWidget(card);
-            card->hide();
-            card->deleteLater();
-        }
+    if (shown != m_shownRows || m_cardsGeneration != m_rowsGeneration) {
+        // A card may be the sender of the change that replaces it: the
+        // cards go later. They are made as the list scrolls to them.
         m_cards.clear();
-        for (int index : shown) {
+        m_shownRows = shown;
+        m_lazyCards->reset(int(shown.size()), [this, shown](int at) -> QWidget* {
+            const int index = shown.at(at);
             auto* card = new StudentCard(index, m_column);
             card->onMark = [this, index](AttendanceMark mark) { setMark(index, mark); };
             card->onOpen = [this, index] { editStudent(index); };
-            m_cardColumn->insertWidget(m_cardColumn->count() - 1, card);
+            card->display(m_rows.at(index));
+            card->setMarksEnabled(canEdit());
             m_cards.append(card);
-        }
+            return card;
+        });
         m_cardsGeneration = m_rowsGeneration;
+        return;
     }
     for (StudentCard* card : m_cards) {
         card->display(m_rows.at(card->row()));

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class LazyRows;
 class AppButton;
 class OverlayDialog;
 class ProgressRing;
@@ -170,7 +171,11 @@ private:
     QScrollArea* m_area = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
+    // The cards made so far, in the order of the rows shown.
     QList<attendance_sheet::StudentCard*> m_cards;
+    LazyRows* m_lazyCards = nullptr;
+    // The rows the cards stand for, made or not yet.
+    QList<int> m_shownRows;
     PullToRefresh* m_pull = nullptr;
     AppButton* m_saveButton = nullptr;
     ProgressRing* m_saveRing = nullptr;

@@ -12,6 +12,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/AppTheme.h"
+#include "Widget/LazyRows.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -140,6 +141,7 @@ void CourseManage::buildBody()
     m_area = list.area;
     m_column = list.column;
     m_cards = list.cards;
+    m_lazyCards = new LazyRows(m_area, m_cards, 0, this);
     connect(m_state, &course_parts::ListState::retryRequested, this, [this] { reload(); });
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
@@ -189,24 +191,15 @@ void CourseManage::load()
 
 void CourseManage::buildCards()
 {
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (int index = 0; index < m_courses.size(); ++index) {
-        const Course& course = m_courses.at(index);
-        auto* card = new course_manage::CourseManageCard(course, isOwner(course), m_column);
+    m_lazyCards->fillColumn(int(m_courses.size()), [this, courses = m_courses](int index) -> QWidget* {
+        auto* card = new course_manage::CourseManageCard(courses.at(index), isOwner(courses.at(index)), m_column);
         connect(card, &course_manage::CourseManageCard::editRequested, this, [this, index] {
             if (index < m_courses.size())
                 openForm(m_courses.at(index));
         });
         connect(card, &course_manage::CourseManageCard::deleteRequested, this, [this, index] { deleteCourse(index); });
-        m_cards->addWidget(card);
-    }
-    m_cards->addStretch(1);
+        return card;
+    });
 }
 
 void CourseManage::changeEvent(QEvent* event)

@@ -15,12 +15,13 @@
 
 class AppButton;
 class CourseFormSheet;
+class LazyRows;
 class OverlayDialog;
 class PullToRefresh;
 class QScrollArea;
 class QStackedWidget;
-class RefreshNotice;
 class QVBoxLayout;
+class RefreshNotice;
 namespace course_parts { class ListState; }
 
 class CourseManage : public PageFrame {
@@ -74,6 +75,7 @@ private:
     QScrollArea* m_area = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_cards = nullptr;
+    LazyRows* m_lazyCards = nullptr;
     PullToRefresh* m_pull = nullptr;
     AppButton* m_add = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
+#include "Widget/LazyRows.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 
@@ -172,6 +173,7 @@ void CoursesScreen::buildBody()
     m_area = list.area;
     m_column = list.column;
     m_cards = list.cards;
+    m_lazyCards = new LazyRows(m_area, m_cards, 0, this);
     connect(m_state, &course_parts::ListState::retryRequested, this, [this] { reload(); });
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         m_refreshDone = std::move(done);
@@ -240,21 +242,13 @@ void CoursesScreen::load()
 
 void CoursesScreen::buildCards()
 {
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    const QString me = session().userLoginId;
-    for (int index = 0; index < m_courses.size(); ++index) {
-        const Course& course = m_courses.at(index);
+    m_lazyCards->fillColumn(int(m_courses.size()), [this, me = session().userLoginId,
+                                                   courses = m_courses](int index) -> QWidget* {
+        const Course& course = courses.at(index);
         auto* card = new courses_screen::CourseCard(course, course.teacherId == me, mayOpen(course), m_column);
         connect(card, &courses_screen::CourseCard::tapped, this, [this, index] { openCourse(index); });
-        m_cards->addWidget(card);
-    }
-    m_cards->addStretch(1);
+        return card;
+    });
 }
 
 void CoursesScreen::changeEvent(QEvent* event)

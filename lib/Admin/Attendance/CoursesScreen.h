@@ -15,11 +15,12 @@
 #include <optional>
 
 class Chip;
+class LazyRows;
 class PullToRefresh;
 class QScrollArea;
 class QStackedWidget;
-class RefreshNotice;
 class QVBoxLayout;
+class RefreshNotice;
 namespace course_parts { class ListState; }
 
 class CoursesScreen : public PageFrame {
@@ -79,5 +80,6 @@ private:
     QScrollArea* m_area = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_cards = nullptr;
+    LazyRows* m_lazyCards = nullptr;
     PullToRefresh* m_pull = nullptr;
 };

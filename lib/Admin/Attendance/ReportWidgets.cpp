@@ -356,7 +356,7 @@ std::optional<QString> takeAnswer(const Json& answer, const std::function<bool(c
     // An answer without a state is one that could not be read, never an
     // empty result.
     if (const Json* state = json::member(answer, "state"); state && !state->is_null())
-        return json::textOf(*state);
+        return attendance::stateText(answer);
     return QString();
 }
 

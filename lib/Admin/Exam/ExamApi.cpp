@@ -165,7 +165,7 @@ void ExamApi::fetchDegrees(const FormBody& form, QObject* context, exams::Degree
     readList(withCodeQuery(kDegrees, *session().seasonCode), form, context, std::move(done), std::move(failed));
 }
 
-void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done)
+void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done, exams::Failed failed)
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("GET"), kStaff)) {
@@ -177,7 +177,12 @@ void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done)
     // Only the JSON value true counts as success; the text "true" does not.
     request.unwrap = net::wrappedList("success", nullptr, "staff");
     request.cached = false;
-    net::read(context, std::move(request), [done = std::move(done)](net::ReadAnswer& answer) {
+    net::read(context, std::move(request),
+              [done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
+        if (answer.failed() && failed) {
+            failed(answer.failure);
+            return;
+        }
         QList<StaffEntry> staff;
         for (const Json& row : answer.takeRows()) {
             const Json* id = json::member(row, "id");

@@ -60,7 +60,8 @@ public:
                          exams::ExamsDone done, exams::Failed failed = {});
     static void getStudentDegreesByExam(int examId, QObject* context, exams::DegreesDone done,
                                         exams::Failed failed = {});
-    static void fetchStaffList(QObject* context, exams::StaffDone done);
+    // Without failed, a failure gives an empty list.
+    static void fetchStaffList(QObject* context, exams::StaffDone done, exams::Failed failed = {});
 
     // Texts are trimmed by the caller. "branch" is always "1" on add.
     static void addExam(int classId, const QString& examName, const QString& examType, int staffId, int subject,

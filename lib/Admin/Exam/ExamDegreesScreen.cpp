@@ -713,6 +713,8 @@ void ExamDegreesScreen::loadStudents()
         if (answer.failed()) {
             // An earlier answer of this load (the cached one) still stands.
             m_rosterFailed = !m_rosterRead;
+            if (m_rosterFailed)
+                m_failure->setLine(answer.failure);
             m_rosterLoading = false;
             endLoadStep();
             return;
@@ -760,7 +762,8 @@ void ExamDegreesScreen::loadDegrees()
     };
     // Marks that could not be read are not shown as none: entry waits for
     // a read that succeeds.
-    auto failed = [this](const QString&) {
+    auto failed = [this](const QString& words) {
+        m_failure->setLine(words);
         m_marksFailed = true;
         m_marksLoading = false;
         endLoadStep();

@@ -250,6 +250,7 @@ QWidget* ExamFormScreen::buildClassSection()
     failedRow->addWidget(errorIcon);
     auto* failedText = plainLabel(QStringLiteral("تعذّر تحميل قائمة الأساتذة"), m_staffFailedBox);
     failedText->setObjectName(QStringLiteral("staffFailedText"));
+    m_staffFailedText = failedText;
     QPalette red = failedText->palette();
     red.setColor(QPalette::WindowText, exam_ui::kDangerRed);
     failedText->setPalette(red);
@@ -364,14 +365,20 @@ void ExamFormScreen::loadStaffList()
     m_staffLoading = true;
     refreshStaffField();
     const quint64 generation = ++m_staffGeneration;
-    ExamApi::fetchStaffList(this, [this, generation](const QList<exams::StaffEntry>& staff) {
+    const auto take = [this, generation](const QList<exams::StaffEntry>& staff, const QString& failure) {
         if (generation != m_staffGeneration)
             return;
         m_staff = staff;
         m_staffLoading = false;
+        // What went wrong, in the reader's words (a 401 ended the session).
+        m_staffFailedText->setText(failure.isEmpty() ? QStringLiteral("تعذّر تحميل قائمة الأساتذة")
+                                                     : QStringLiteral("تعذّر تحميل قائمة الأساتذة: ") + failure);
         refreshStaffField();
         emit staffLoaded();
-    });
+    };
+    ExamApi::fetchStaffList(
+        this, [take](const QList<exams::StaffEntry>& staff) { take(staff, QString()); },
+        [take](const QString& words) { take({}, words); });
 }
 
 void ExamFormScreen::refreshStaffField()

@@ -17,6 +17,7 @@ class AppButton;
 class DropDown;
 class ProgressRing;
 class QAbstractButton;
+class QLabel;
 class QStackedWidget;
 class TextField;
 namespace exam_ui {
@@ -104,6 +105,7 @@ private:
     QStackedWidget* m_staffStack = nullptr;
     QWidget* m_staffLoadingBox = nullptr;
     QWidget* m_staffFailedBox = nullptr;
+    QLabel* m_staffFailedText = nullptr;
     QAbstractButton* m_retry = nullptr;
     AppButton* m_saveButton = nullptr;
     ProgressRing* m_saveRing = nullptr;

@@ -18,6 +18,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
+#include "Widget/LazyRows.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -338,6 +339,7 @@ void ExamsScreen::buildBody()
     column->addStretch(1);
 
     m_area->setWidget(page);
+    m_lazyCards = new LazyRows(m_area, m_cardColumn, 0, this);
     body()->addWidget(m_area, 1);
 
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
@@ -441,7 +443,11 @@ void ExamsScreen::reload()
     };
     ExamApi::getExams(
         std::nullopt, std::nullopt, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
-        [apply](const QString&) { apply(std::nullopt); });
+        [this, apply](const QString& words) {
+            // What went wrong, in the reader's words (a 401 ended the session).
+            m_failure->setLine(words);
+            apply(std::nullopt);
+        });
 }
 
 void ExamsScreen::refreshChips()
@@ -475,13 +481,7 @@ void ExamsScreen::refreshChips()
 
 void ExamsScreen::clearCards()
 {
-    while (QLayoutItem* item = m_cardColumn->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    m_lazyCards->reset(0, {});
 }
 
 void ExamsScreen::refreshBody()
@@ -496,13 +496,15 @@ void ExamsScreen::refreshBody()
     if (m_notice)
         m_notice->refresh();
     if (body == Body::Cards) {
-        for (const StudentExam& exam : filtered()) {
+        const QList<StudentExam> shown = filtered();
+        m_lazyCards->reset(int(shown.size()), [this, shown](int index) -> QWidget* {
+            const StudentExam& exam = shown.at(index);
             auto* card = new exam_list::ExamCard(exam, isOwn(exam), m_cardBox);
             connect(card, &exam_list::ExamCard::openRequested, this, [this, exam] { openExam(exam); });
             connect(card, &exam_list::ExamCard::editRequested, this, [this, exam] { editExam(exam); });
             connect(card, &exam_list::ExamCard::deleteRequested, this, [this, exam] { deleteExam(exam); });
-            m_cardColumn->addWidget(card);
-        }
+            return card;
+        });
     }
     sizeEmptyStates();
 }

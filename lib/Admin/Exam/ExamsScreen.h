@@ -16,6 +16,7 @@
 #include <optional>
 
 class AppButton;
+class LazyRows;
 class OverlayDialog;
 class ProgressRing;
 class PullToRefresh;
@@ -123,6 +124,7 @@ private:
     exam_ui::EmptyState* m_noMatches = nullptr;
     QWidget* m_cardBox = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
+    LazyRows* m_lazyCards = nullptr;
     AppButton* m_add = nullptr;
 };
 

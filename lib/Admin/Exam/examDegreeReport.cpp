@@ -788,7 +788,11 @@ void examDegreeReport::loadExams()
     };
     ExamApi::getExams(
         m_classFilter, m_subjectFilter, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
-        [apply](const QString&) { apply(std::nullopt); });
+        [this, apply](const QString& words) {
+            // What went wrong, in the reader's words (a 401 ended the session).
+            m_examsFailure->setLine(words);
+            apply(std::nullopt);
+        });
 }
 
 void examDegreeReport::setClassFilter(std::optional<int> classId)

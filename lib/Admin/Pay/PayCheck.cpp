@@ -251,17 +251,16 @@ void PayCheck::qr_check(const QString& text, Origin origin)
         } else if (answer.empty()) {
             // No payment of that number.
             showMessage(unknownText(), this);
-        } else if (answer.reason == QLatin1String("not JSON")) {
+        } else if (answer.problem == net::ReadProblem::NotJson) {
             // A broken answer reads as an unreadable code on the picture
             // path; the camera path has already closed and says nothing.
             if (origin == Origin::Picture)
                 showMessage(noCodeText(), this);
-        } else if (answer.reason == QLatin1String("wrong shape")) {
-            // An answer that is not a list of payments is a failure, never
-            // "no such payment".
-            showMessage(answer.failure, this);
         } else {
-            showMessage(connectionText(), this);
+            // In the reader's words: an answer that is not a list of
+            // payments is a failure, never "no such payment"; a 401 ended the
+            // session.
+            showMessage(answer.failure, this);
         }
         finish();
     });

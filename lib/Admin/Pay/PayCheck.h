@@ -26,7 +26,6 @@ public:
     static QString noCodeText() { return QStringLiteral("لم يتم العثور على باركود صالح بالصورة"); }
     static QString invalidCodeText() { return QStringLiteral("الباركود غير صالح"); }
     static QString unknownText() { return QStringLiteral("لم يتم التعرف على الهوية"); }
-    static QString connectionText() { return QStringLiteral("تأكد من الاتصال بالإنترنت"); }
     // The open dialog's filter: the picture types a receipt may be saved as.
     static QStringList imageFilters();
 

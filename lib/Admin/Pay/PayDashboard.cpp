@@ -407,7 +407,6 @@ void PayDashboard::load()
     showState();
     net::ReadRequest request;
     request.url = net::apiAddress(path()) + percentEncode(session().seasonCodeText());
-    request.unwrap = net::keepRows;
     net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
         if (answer.failed()) {
             // The stored figures came and the fresh read failed, or figures
@@ -417,7 +416,7 @@ void PayDashboard::load()
             m_stale = m_answered || answer.stale;
             if (!m_stale) {
                 m_loading = false;
-                m_failure = answer.status == 200 ? notListText() : failedText();
+                m_failure = answer.failure;
             }
             if (!answer.stale) {
                 m_loading = false;

@@ -27,8 +27,6 @@ class PayDashboard : public QWidget {
 public:
     static QString titleText() { return QStringLiteral("لوحة الدفع"); }
     static QString emptyText() { return QStringLiteral("لا توجد بيانات"); }
-    static QString notListText() { return QStringLiteral("تعذر قراءة بيانات الدفع"); }
-    static QString failedText() { return QStringLiteral("تعذر تحميل بيانات الدفع، تأكد من الاتصال بالانترنيت"); }
     static QString path() { return QStringLiteral("API/Admin_kw/Pay/payDashboard.php?code="); }
 
     // The colours the screen gives its figures.

@@ -31,6 +31,7 @@
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/color_scheme.h"
+#include "Widget/LazyRows.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 #include "utils/lookup_lists.h"
@@ -396,6 +397,8 @@ PayManage::PayManage(bool singleStudent, const QString& targetClassId, const QSt
     m_column->addStretch(1);
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(page);
+    // Cards follow the add-for-student button.
+    m_lazyCards = new LazyRows(m_area, m_column, m_column->indexOf(m_addForStudent) + 1, this);
     m_states->addWidget(m_listPage);
     m_pull = new PullToRefresh(m_area, [this](std::function<void()> done) {
         refresh();
@@ -592,9 +595,7 @@ void PayManage::startPaymentsLoad(const QString& url)
     net::read(this, m_paymentsRead, std::move(request), [this, url](net::ReadAnswer& answer) {
         if (answer.failed()) {
             m_loading = false;
-            m_failureText = answer.reason == QLatin1String("wrong shape") || answer.reason == QLatin1String("not JSON")
-                ? paymanage::unreadablePaymentsText()
-                : answer.failure;
+            m_failureText = answer.unreadable() ? paymanage::unreadablePaymentsText() : answer.failure;
             // Rows read for this very choice stay, marked as not refreshed,
             // and the message says why nothing new came.
             m_stale = !m_payments.isEmpty() && m_paymentsFor == url;
@@ -632,7 +633,6 @@ void PayManage::getDataStudent()
     refreshState();
     net::ReadRequest request;
     request.url = paymanage::studentsAddress(m_classId);
-    request.unwrap = net::keepRows;
     net::read(this, m_studentsRead, std::move(request), [this](net::ReadAnswer& answer) {
         if (answer.failed()) {
             // A failure (an answer that is not a list too) is said, on the
@@ -910,21 +910,16 @@ void PayManage::printSelected()
 void PayManage::rebuildCards()
 {
     QWidget* column = m_column->parentWidget();
-    for (PaymentCard* card : cards()) {
-        m_column->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
-    // Cards follow the add-for-student button.
-    int at = m_column->indexOf(m_addForStudent) + 1;
-    for (const pay::Payment& row : std::as_const(m_payments)) {
-        const QString& id = row.id;
-        auto* card = new PaymentCard(row, m_selecting, m_selected.contains(id), column);
+    m_lazyCards->reset(int(m_payments.size()), [this, column, rows = m_payments](int index) -> QWidget* {
+        const pay::Payment& row = rows.at(index);
+        auto* card = new PaymentCard(row, m_selecting, m_selected.contains(row.id), column);
         connect(card, &PaymentCard::toggleRequested, this, [this, card] { toggleSelected(card->payment()); });
         connect(card, &PaymentCard::detailsRequested, this, [this, card] { openDetails(card->payment()); });
-        m_column->insertWidget(at++, card);
-        // A selected payment that is listed again is remembered as now listed.
-        if (m_selectedRows.contains(id))
+        return card;
+    });
+    // A selected payment that is listed again is remembered as now listed.
+    for (const pay::Payment& row : std::as_const(m_payments)) {
+        if (const QString& id = row.id; m_selectedRows.contains(id))
             m_selectedRows.insert(id, row);
     }
     refreshState();

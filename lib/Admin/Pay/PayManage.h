@@ -31,6 +31,7 @@
 class AppButton;
 class DropDown;
 class FloatingButton;
+class LazyRows;
 class PageFrame;
 class PaymentCard;
 class ProgressRing;
@@ -238,6 +239,7 @@ private:
     RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    LazyRows* m_lazyCards = nullptr;
     QLabel* m_empty = nullptr;
     QWidget* m_addForStudent = nullptr;
     QLabel* m_addName = nullptr;

@@ -332,7 +332,6 @@ void Pay_Add::getDataStudent()
         + QStringLiteral("&type=student&class=") + percentEncode(orNull(m_classId));
     net::ReadRequest request;
     request.url = net::apiAddress(address);
-    request.unwrap = net::keepRows;
     // The older load is dropped: its answers would overwrite the newer class.
     net::read(this, m_studentStream, std::move(request), [this](net::ReadAnswer& answer) {
         // The class's students were cleared when it was chosen: a failure

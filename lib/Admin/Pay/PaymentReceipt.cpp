@@ -449,8 +449,9 @@ std::optional<QByteArray> build(const ReceiptFacts& facts, QString* error)
     return pdf;
 }
 
-// The row's date as the receipt prints it: "dd/MM/yyyy" and the time as the
-// en-US locale writes hours and minutes ("2:07 PM").
+// The row's date as the receipt prints it: "dd/MM/yyyy" and the time in
+// hours and minutes of a twelve-hour clock, in Latin digits as every number
+// of the receipt, followed by the Arabic mark of the half-day ("2:07 م").
 struct PrintedTime {
     QString date;
     QString time;
@@ -460,8 +461,13 @@ std::optional<PrintedTime> printedTime(const Payment& payment)
     const std::optional<QDateTime> when = payment.time();
     if (!when || !when->isValid())
         return std::nullopt;
+    const QTime clock = when->time();
+    const int hour = clock.hour() % 12 == 0 ? 12 : clock.hour() % 12;
     return PrintedTime{when->toString(QStringLiteral("dd/MM/yyyy")),
-                       QLocale(QLocale::English, QLocale::UnitedStates).toString(when->time(), QStringLiteral("h:mm AP"))};
+                       QStringLiteral("%1:%2 %3")
+                           .arg(hour)
+                           .arg(clock.minute(), 2, 10, QLatin1Char('0'))
+                           .arg(clock.hour() < 12 ? QStringLiteral("ص") : QStringLiteral("م"))};
 }
 
 bool setDateAndTime(ReceiptFacts& facts, const Payment& payment)

@@ -555,11 +555,9 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
     // A roster is kept only for the class it was read for: another class's
     // never shows, not even after this one's read fails.
     const QString key = classId ? QString::number(*classId) : QString();
-    if (key != m_rosterFor) {
-        m_students.clear();
+    if (key != m_rosterRows.key())
         m_filteredStudents.clear();
-        m_rosterFor.clear();
-    }
+    m_rosterRows.choose(key);
     m_loadingStudents = true;
     m_rosterError.reset();
     refreshRoster();
@@ -569,7 +567,6 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
         path += QStringLiteral("&class=") + QString::number(*classId);
     net::ReadRequest request;
     request.url = net::apiAddress(path);
-    request.unwrap = net::keepRows;
     net::read(this, m_roster, std::move(request), [this, key](net::ReadAnswer& answer) {
         m_loadingStudents = answer.cached;
         // The cached roster shown is the server's too, or could not be read
@@ -582,14 +579,12 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
         if (answer.failed()) {
             qWarning().noquote() << QStringLiteral("e(plan form roster)=") + QString::number(answer.status.value_or(0));
             // Over the roster of this very class the failure is only told.
-            if (m_students.isEmpty())
+            if (!m_rosterRows.keepsAfterFailure(key) || m_rosterRows.rows().isEmpty())
                 m_rosterError = QStringLiteral("تعذر تحميل قائمة الطلاب: ") + answer.failure;
-        } else {
-            m_students = answer.takeRows();
-            m_rosterFor = key;
+        } else if (m_rosterRows.take(key, answer.takeRows())) {
             m_rosterError.reset();
             // A search typed before stays in its input but no longer filters.
-            m_filteredStudents = m_students;
+            m_filteredStudents = m_rosterRows.rows();
         }
         refreshRoster();
         emit rosterUpdated();
@@ -602,7 +597,7 @@ void DynamicPlanFormScreen::filterStudentResults()
 {
     const QString search = m_searchField->text().toLower();
     m_filteredStudents.clear();
-    for (const Json& row : m_students) {
+    for (const Json& row : m_rosterRows.rows()) {
         if (search.isEmpty() || plan_form_screen::studentNameOf(row).toLower().contains(search))
             m_filteredStudents.append(row);
     }
@@ -717,9 +712,11 @@ QString DynamicPlanFormScreen::shownSectionLabel(const TemplateSection& section)
 {
     // Each name isolated: a Latin name keeps its place after the Arabic
     // caption before it, and a name's own marks reach nothing around it.
+    // No more of a name is laid out than a label shows.
     if (section.assignedTeacherName && !section.assignedTeacherName->trimmed().isEmpty())
-        return bidi::isolate(section.nameEn) + QStringLiteral(" — أ. ") + bidi::isolate(*section.assignedTeacherName);
-    return bidi::isolate(section.nameEn);
+        return bidi::isolate(shownText(section.nameEn)) + QStringLiteral(" — أ. ")
+            + bidi::isolate(shownText(*section.assignedTeacherName));
+    return bidi::isolate(shownText(section.nameEn));
 }
 
 bool DynamicPlanFormScreen::isComplete(const Json& answer)
@@ -765,8 +762,9 @@ void DynamicPlanFormScreen::refreshPage()
         m_pages->setCurrentIndex(pf::kErrorPage);
         setTitle(m_planId ? QStringLiteral("تعديل خطة") : QStringLiteral("إضافة خطة"));
     } else {
-        const QString name = bidi::inDirection(m_controller->planTemplate().nameEn, true);
-        setTitle(m_planId ? QStringLiteral("تعديل: ") + bidi::isolate(m_controller->planTemplate().nameEn) : name);
+        const QString templateName = shownText(m_controller->planTemplate().nameEn);
+        const QString name = bidi::inDirection(templateName, true);
+        setTitle(m_planId ? QStringLiteral("تعديل: ") + bidi::isolate(templateName) : name);
         m_pages->setCurrentIndex(pf::kFormPage);
     }
 }
@@ -797,7 +795,7 @@ void DynamicPlanFormScreen::refreshStudent()
     m_searchBlock->setVisible(!chosen);
     m_chosenBox->setVisible(chosen);
     if (chosen)
-        m_chosenName->setText(QStringLiteral("الطالب: ") + bidi::isolate(*m_selectedStudentName));
+        m_chosenName->setText(QStringLiteral("الطالب: ") + bidi::isolate(shownText(*m_selectedStudentName)));
     m_changeStudent->setVisible(!m_planId);
     refreshRoster();
 }
@@ -816,7 +814,8 @@ void DynamicPlanFormScreen::refreshRoster()
     if (!listed)
         return;
     for (int index = 0; index < m_filteredStudents.size(); ++index) {
-        auto* item = new QListWidgetItem(pf::studentNameOf(m_filteredStudents.at(index)), m_studentList);
+        // A row draws no more of a name than a label shows.
+        auto* item = new QListWidgetItem(shownText(pf::studentNameOf(m_filteredStudents.at(index))), m_studentList);
         item->setData(Qt::UserRole, index);
         item->setSizeHint(QSize(0, pf::kRosterRowHeight));
     }

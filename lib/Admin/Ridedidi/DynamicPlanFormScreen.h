@@ -11,6 +11,7 @@
 
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
 #include "Services/Network/Json.h"
+#include "Services/Network/Reader.h"
 #include "UI/Design/PageFrame.h"
 
 #include <QList>
@@ -64,7 +65,7 @@ public:
     bool isLoadingStudents() const { return m_loadingStudents; }
     // Why the roster cannot be shown (nothing cached, no readable answer).
     std::optional<QString> rosterError() const { return m_rosterError; }
-    const QList<Json>& students() const { return m_students; }
+    const QList<Json>& students() const { return m_rosterRows.rows(); }
     const QList<Json>& filteredStudents() const { return m_filteredStudents; }
 
     AppButton* saveButton() const { return m_saveButton; }
@@ -146,7 +147,6 @@ private:
     int m_formVersion = 0;
     std::optional<int> m_selectedSection;
     QList<TemplateSection> m_sections;
-    QList<Json> m_students;
     QList<Json> m_filteredStudents;
     bool m_loadingStudents = false;
     std::optional<QString> m_rosterError;
@@ -156,8 +156,8 @@ private:
     quint64 m_loadGeneration = 0;
     quint64 m_planGeneration = 0;
     QPointer<FetchStream> m_roster;
-    // The class the roster shown was read for ("": every class).
-    QString m_rosterFor;
+    // The roster shown, held for the class it was read for ("": every class).
+    net::KeyedRows<QList<Json>> m_rosterRows;
 
     QStackedWidget* m_pages = nullptr;
     QLabel* m_errorLabel = nullptr;

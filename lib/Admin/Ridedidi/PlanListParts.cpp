@@ -222,6 +222,7 @@ ListPages buildListPages(QWidget* parent, const QString& name, const QString& li
     pages.cards->setSpacing(12);
     centre->addWidget(pages.column, 1);
     pages.area->setWidget(holder);
+    pages.rows = new LazyRows(pages.area, pages.cards, 0, pages.area);
     pages.states->insertWidget(kListPage, listPage);
 
     auto* loading = new QWidget(pages.states);
@@ -265,18 +266,9 @@ void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets)
     widgets.clear();
 }
 
-void fillCards(QVBoxLayout* cards, QList<QWidget*>& widgets, bool show, int count,
-               const std::function<QWidget*(int)>& make)
+void fillCards(const ListPages& pages, bool show, int count, const std::function<QWidget*(int)>& make)
 {
-    clearCards(cards, widgets);
-    if (!show)
-        return;
-    for (int index = 0; index < count; ++index) {
-        QWidget* card = make(index);
-        cards->addWidget(card);
-        widgets.append(card);
-    }
-    cards->addStretch(1);
+    pages.rows->fillColumn(show ? count : 0, make);
 }
 
 void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,

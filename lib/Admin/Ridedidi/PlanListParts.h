@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Widget/LazyRows.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -66,6 +68,8 @@ struct ListPages {
     QScrollArea* area = nullptr;
     QWidget* column = nullptr;
     QVBoxLayout* cards = nullptr;
+    // The cards fillCards lays into cards, made as the list scrolls to them.
+    LazyRows* rows = nullptr;
     ProgressRing* ring = nullptr;
     QLabel* message = nullptr;
     AppButton* retry = nullptr;
@@ -77,9 +81,9 @@ ListPages buildListPages(QWidget* parent, const QString& name, const QString& li
 // Removes the cards of a list (and its closing stretch) and forgets them.
 void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets);
 // Replaces the cards by count new ones that make builds from their index,
-// followed by a stretch; none when show is false.
-void fillCards(QVBoxLayout* cards, QList<QWidget*>& widgets, bool show, int count,
-               const std::function<QWidget*(int)>& make);
+// followed by a stretch; none when show is false. They are made as the list
+// scrolls to them (pages.rows holds those made so far).
+void fillCards(const ListPages& pages, bool show, int count, const std::function<QWidget*(int)>& make);
 // Shows the loading page, the failure ("خطأ: " and the text), emptyText when
 // the list is empty, or the list.
 void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,

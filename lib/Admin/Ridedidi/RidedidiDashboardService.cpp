@@ -235,10 +235,7 @@ void RidedidiDashboardService::fetch(std::optional<QDate> from, int trendDays, Q
     request.maxBytes = kAnswerBytes;
     net::read(context, std::move(request), [url, method, done = std::move(done)](net::ReadAnswer& read) {
         if (read.failed()) {
-            const bool status = read.status && read.reason != QLatin1String("not JSON")
-                && read.reason != QLatin1String("wrong shape");
-            done(Result::failure(status ? PlanError{PlanError::Kind::Refused, failure_words::statusText(*read.status)}
-                                        : plan_requests::errorOf(read)));
+            done(Result::failure(plan_requests::errorOf(read)));
             return;
         }
         const Json* answer = &read.value;
@@ -254,7 +251,7 @@ void RidedidiDashboardService::fetch(std::optional<QDate> from, int trendDays, Q
         std::optional<RidedidiDashboardData> data = RidedidiDashboardData::fromJson(*answer, &why);
         if (!data) {
             net::logFailure(method, url, 200, why);
-            done(Result::failure({PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة رد الخادم")}));
+            done(Result::failure({PlanError::Kind::Unreadable, failure_words::unreadableText()}));
             return;
         }
         done(Result::success(std::move(*data)));

@@ -276,13 +276,13 @@ void RidedidiHomeScreen::load()
 void RidedidiHomeScreen::showList()
 {
     buildCards();
-    plan_list_parts::showListState(m_list, m_loading, m_loadError, m_cardWidgets.isEmpty(),
+    plan_list_parts::showListState(m_list, m_loading, m_loadError, m_list.rows->cards().isEmpty(),
                                    QStringLiteral("لا توجد قوالب في هذا التصنيف"));
 }
 
 void RidedidiHomeScreen::buildCards()
 {
-    plan_list_parts::fillCards(m_list.cards, m_cardWidgets, !m_loading && !m_loadError, int(m_templates.size()),
+    plan_list_parts::fillCards(m_list, !m_loading && !m_loadError, int(m_templates.size()),
                                [this](int index) { return buildTemplateCard(m_templates.at(index), index); });
 }
 

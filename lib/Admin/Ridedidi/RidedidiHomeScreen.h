@@ -85,7 +85,8 @@ public:
     QList<QAbstractButton*> statusSegments() const { return m_segments; }
     PullToRefresh* pullToRefresh() const { return m_pull; }
     // The cards shown, in the server's order (objectName "availableTemplateCard").
-    QList<QWidget*> cards() const { return m_cardWidgets; }
+    // The cards made so far (as the list scrolls to them).
+    QList<QWidget*> cards() const { return m_list.rows->cards(); }
     // The text shown in place of the list (error or empty), when one is.
     QLabel* messageLabel() const { return m_list.message; }
 
@@ -120,7 +121,6 @@ private:
     QList<QAbstractButton*> m_segments;
     // The state pages and the cards column.
     plan_list_parts::ListPages m_list;
-    QList<QWidget*> m_cardWidgets;
     PullToRefresh* m_pull = nullptr;
 };
 

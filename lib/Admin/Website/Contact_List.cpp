@@ -21,6 +21,12 @@
 namespace contact_list {
 
 constexpr int kAvatarRadius = 20;
+
+// row[key] as far as a card shows it.
+QString shownField(const Json& row, std::string_view key)
+{
+    return json::fieldPrefix(row, key, kShownTextLimit);
+}
 constexpr int kPadding = 12;
 
 QLabel* heading(const QString& text, QWidget* parent)
@@ -51,7 +57,7 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
 
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    m_sender = body(json::field(row, "fullname") + QStringLiteral(" / ") + json::field(row, "username"),
+    m_sender = body(shownField(row, "fullname") + QStringLiteral(" / ") + shownField(row, "username"),
                     QStringLiteral("messageSender"), this);
     head->addWidget(m_sender, 1);
     auto* arrow = new QLabel(this);
@@ -72,10 +78,10 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
     column->addLayout(head);
 
     column->addWidget(heading(QStringLiteral("العنوان :"), this));
-    m_subject = body(json::field(row, "Subject"), QStringLiteral("messageSubject"), this);
+    m_subject = body(shownField(row, "Subject"), QStringLiteral("messageSubject"), this);
     column->addWidget(m_subject);
     column->addWidget(heading(QStringLiteral("الرسالة :"), this));
-    m_message = body(json::field(row, "message"), QStringLiteral("messageText"), this);
+    m_message = body(shownField(row, "message"), QStringLiteral("messageText"), this);
     m_message->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     column->addWidget(m_message);
     m_time = body(QString(), QStringLiteral("messageTime"), this);
@@ -142,7 +148,10 @@ void Contact_List::_refreshProducts()
 int Contact_List::cardHeight(const Json& row)
 {
     const int width = std::max(1, m_list->area()->viewport()->width() - 2 * AdminListScaffold::kSideMargin);
-    const QString key = QString::number(width) + QLatin1Char(':') + QString::fromUtf8(json::dump(row));
+    // The texts as a card shows them make its height; the key reads no more of them.
+    QString key = QString::number(width);
+    for (const char* field : {"fullname", "username", "Subject", "message"})
+        key += QLatin1Char('\0') + json::fieldPrefix(row, field, kShownTextLimit);
     if (const auto known = m_heights.constFind(key); known != m_heights.cend())
         return *known;
     // Measured on a card that is never shown, in the list's fonts.

@@ -22,6 +22,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
@@ -258,6 +259,7 @@ NewsPanel_Manage::NewsPanel_Manage(QWidget* parent) : QWidget(parent)
     m_column->addStretch(1);
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(page);
+    m_cards = new LazyRows(m_area, m_column, 1, this);
     m_states->addWidget(m_area);
     m_failure = makeFailureView(m_states, QStringLiteral("newsPanelFailure"), [this] {
         m_failed = false;
@@ -293,8 +295,7 @@ void NewsPanel_Manage::Get_Data()
     net::ReadRequest request;
     request.url = url;
     request.cached = false;
-    // Only maps are lines; anything else in the list is skipped.
-    request.unwrap = net::keepRows;
+    // A list holding anything but lines fails (the reader's shape check).
     net::read(this, std::move(request), [self, generation](net::ReadAnswer& answer) {
         // Only the answer of the latest load counts.
         if (!self || generation != self->m_loadGeneration)
@@ -308,9 +309,10 @@ void NewsPanel_Manage::Get_Data()
             self->rebuild();
         } else {
             // The rows shown stay, marked as not refreshed; with none, the
-            // failure shows with a retry.
+            // failure shows with a retry, in the reader's words.
             self->m_loading = false;
             self->m_failed = true;
+            self->m_failure->showFailure(answer.failure);
             self->rebuild();
         }
         emit self->loadFinished();
@@ -396,26 +398,24 @@ void NewsPanel_Manage::rebuild()
     const bool preview = !m_loading && !m_tickerText.isEmpty();
     // Each line isolated, as the home ticker shows them (a lone line has
     // nothing to spill into).
+    // No more of the lines than the ticker shows: it cuts its text as a label does.
     QStringList titles;
-    for (const Json& row : std::as_const(m_panelList))
+    qsizetype joined = 0;
+    for (const Json& row : std::as_const(m_panelList)) {
+        if (joined > kShownTextLimit)
+            break;
         titles.append(news_panel_manage::titleOf(row));
-    m_line->setText(!preview ? QString() : titles.size() == 1 ? m_tickerText : bidi::joinIsolated(titles, separator()));
+        joined += titles.constLast().size() + separator().size();
+    }
+    m_line->setText(!preview ? QString() : m_panelList.size() == 1 ? m_tickerText : bidi::joinIsolated(titles, separator()));
     m_band->setVisible(preview);
 
     QWidget* column = m_column->parentWidget();
-    for (LineCard* card : column->findChildren<LineCard*>(QStringLiteral("newsPanelCard"), Qt::FindDirectChildrenOnly)) {
-        m_column->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
-    int at = 1;
-    for (const Json& row : std::as_const(m_panelList)) {
-        auto* card = new LineCard(row, this, column);
+    m_cards->reset(int(m_panelList.size()), [this, column, rows = m_panelList](int index) -> QWidget* {
+        auto* card = new LineCard(rows.at(index), this, column);
         card->setDeleting(m_deleting);
-        m_column->insertWidget(at++, card);
-        // Shown with the rows they replace, not a turn of the event loop later.
-        card->show();
-    }
+        return card;
+    });
     m_empty->setVisible(m_panelList.isEmpty());
     if (m_failed && m_panelList.isEmpty())
         m_states->setCurrentWidget(m_failure);

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class FloatingButton;
+class LazyRows;
 class PageFrame;
 class QLabel;
 class QScrollArea;
@@ -97,6 +98,7 @@ private:
     RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    LazyRows* m_cards = nullptr;
     QLabel* m_empty = nullptr;
     FloatingButton* m_add = nullptr;
 };

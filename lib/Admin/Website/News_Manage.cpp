@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace news_manage {
 
 constexpr int kAvatarSide = 48;
@@ -46,11 +48,19 @@ QFont textFont(const QFont& base)
     return withPixelSize(base, kTextPixels);
 }
 
-// A card's height: the tile, the two descriptions and the buttons.
+// A card's height in the font its labels take from base: the tile (the
+// picture, or the title over the age where those stand taller), the two
+// descriptions, the line between them and the buttons, spaced as the card's
+// column spaces them.
 int cardHeight(const QFont& base)
 {
     const int textHeight = kTextLines * QFontMetrics(textFont(base)).lineSpacing() + 6;
-    return 8 + kAvatarSide + 8 + 2 * textHeight + 4 + 1 + 4 + kActionsHeight + 6;
+    const int titleAndAge = QFontMetrics(withPixelSize(base, kTitlePixels, QFont::Bold)).height() + 2
+                            + QFontMetrics(withPixelSize(base, kAgePixels)).height();
+    const int tile = std::max(kAvatarSide, titleAndAge);
+    constexpr int margins = 8 + 6;
+    constexpr int spacings = 4 * 4;
+    return margins + tile + 2 * textHeight + 1 + kActionsHeight + spacings;
 }
 
 // A description as a justified block in its own direction.
@@ -195,8 +205,9 @@ News_Manage::News_Manage(QWidget* parent) : QWidget(parent)
     m_frame->body()->setSpacing(0);
 
     AdminListScaffold::Cards cards;
-    const int height = cardHeight(font());
-    cards.height = [height](const Json&, int) { return height; };
+    // Measured in the font the cards are made in, which the window sets
+    // once the screen is shown, not in the font it is made with.
+    cards.height = [this](const Json&, int) { return cardHeight(m_list->font()); };
     cards.make = [this](const Json& row, int, QWidget* parent) -> QWidget* { return new NewsCard(row, this, parent); };
     m_list = new AdminListScaffold(provider, std::move(cards), m_frame->bodyWidget());
     m_list->setObjectName(QStringLiteral("newsManageList"));

@@ -494,8 +494,9 @@ Photos_Manage::Photos_Manage(QWidget* parent) : QWidget(parent)
     addAction(refreshAction);
 
     m_failure = failure;
-    connect(&provider, &PagedListProvider::firstLoadFailed, this, [this] {
+    connect(&provider, &PagedListProvider::firstLoadFailed, this, [this](const QString& words) {
         m_failed = true;
+        m_failureWords = words;
         refresh();
     });
     ProviderList::listen<Photos_Provider>(this, [this] { refresh(); });
@@ -610,12 +611,12 @@ void Photos_Manage::refresh()
     if (m_provider->hasGalleryFailed()) {
         // Photos without their galleries could be neither told apart nor
         // filed: the failure shows in their place.
-        m_failure->showFailure(galleriesFailedText());
+        m_failure->showFailure(m_provider->galleryFailure());
         m_states->setCurrentWidget(m_failure);
     } else if (m_failed || m_provider->listState() == ListState::Failed) {
         // A first page that came unreadable fails as one that never came.
         // Rows held from before stay shown; only an empty list says it failed.
-        m_failure->showFailure(QStringLiteral("تعذر تحميل القائمة، تاكد من الاتصال بالانترنيت"));
+        m_failure->showFailure(m_provider->hasLoadFailed() ? m_provider->loadError() : m_failureWords);
         m_states->setCurrentWidget(m_failure);
     } else if (m_provider->isFirstLoadRunning()) {
         m_states->setCurrentIndex(0);

@@ -67,7 +67,6 @@ public:
     // The drop-down item of a gallery row: its name as text ("null" too).
     static QString itemLabel(const Json& row);
     // The failure shown when the gallery names could not be read.
-    static QString galleriesFailedText() { return QStringLiteral("تعذر تحميل أسماء المعارض، تاكد من الاتصال بالانترنيت"); }
     // apiBaseUrl + "Photos/".
     static QString photosBase();
     // The shared galleries and photos read again in place, for a change
@@ -178,6 +177,8 @@ private:
     bool m_opened = false;
     // The first page failed with nothing cached (until the next load).
     bool m_failed = false;
+    // What the last failed first load said, in the user's words.
+    QString m_failureWords;
 
     bool m_selecting = false;
     PhotoSelection m_selection;

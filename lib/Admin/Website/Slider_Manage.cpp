@@ -329,10 +329,12 @@ void Slider_Manage::loadLiveCount()
     net::ReadRequest request;
     request.url = url;
     request.cached = false;
-    request.unwrap = net::keepRows;
     net::read(this, std::move(request), [this](net::ReadAnswer& answer) {
-        if (answer.failed())
+        // The count stays unknown; what went wrong is told.
+        if (answer.failed()) {
+            showMessage(answer.failure, this);
             return;
+        }
         m_liveCount = answer.empty() ? 0 : int(answer.value.size());
         showCount();
     });

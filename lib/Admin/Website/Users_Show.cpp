@@ -43,8 +43,8 @@ QString shown(const Json& row, std::string_view key)
 _TypeBadge::_TypeBadge(const QString& text, QWidget* parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("userTypeBadge"));
-    setTextFormat(Qt::PlainText);
-    setText(text);
+    // A type is a word or two: no more of a longer one is laid out than a label shows.
+    setPlainText(this, text);
     setAlignment(Qt::AlignCenter);
     setContentsMargins(8, 3, 8, 3);
     setFont(withPixelSize(font(), 11, QFont::DemiBold));

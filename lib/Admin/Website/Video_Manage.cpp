@@ -56,6 +56,18 @@ namespace video_manage {
 constexpr int kPadding = 12;
 constexpr int kPosterRadius = 12;
 constexpr int kChipGap = 6;
+// A card shows this many of a video's hashtags, each cut to kTagLimit
+// characters, read from no more than kTagsRead characters of the field: a
+// field of megabytes would otherwise make thousands of chips.
+constexpr int kShownTags = 24;
+constexpr qsizetype kTagLimit = 200;
+constexpr qsizetype kTagsRead = 8000;
+
+// The hashtags a card shows.
+QStringList shownTags(const Json& item)
+{
+    return _hashtags(json::fieldPrefix(item, "hashtag", kTagsRead, QString())).mid(0, kShownTags);
+}
 constexpr int kMenuSide = 36;
 constexpr int kBusySide = 24;
 constexpr int kEmptyIcon = 72;
@@ -313,14 +325,14 @@ _VideoCard::_VideoCard(const Json& item, bool isDeleting, Actions actions, QWidg
         m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
     });
 
-    const QStringList tags = _hashtags(item);
+    const QStringList tags = shownTags(item);
     if (!tags.isEmpty()) {
         auto* strip = new QWidget(this);
         strip->setObjectName(QStringLiteral("videoHashtags"));
         auto* flow = new FlowLayout(strip, kChipGap);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const QString& tag : tags) {
-            auto* chip = new QPushButton(buttonText(QLatin1Char('#') + tag), strip);
+            auto* chip = new QPushButton(buttonText(QLatin1Char('#') + shownText(tag, kTagLimit)), strip);
             chip->setObjectName(QStringLiteral("videoHashtagChip"));
             chip->setProperty("tag", tag);
             chip->setLayoutDirection(isArabic(tag) ? Qt::RightToLeft : Qt::LeftToRight);
@@ -533,7 +545,7 @@ int Video_Manage::cardHeight(const Json& row)
 {
     const int width = std::max(1, m_list->area()->viewport()->width() - 2 * AdminListScaffold::kSideMargin);
     // Only the hashtags change a card's height.
-    const QString key = QString::number(width) + QLatin1Char(':') + json::field(row, "hashtag", QString());
+    const QString key = QString::number(width) + QLatin1Char(':') + video_manage::shownTags(row).join(QLatin1Char(','));
     if (const auto known = m_heights.constFind(key); known != m_heights.cend())
         return *known;
     _VideoCard probe(row, false, {}, m_list);

@@ -58,10 +58,6 @@ QString AdsShowProvider::address(int page) const
     return net::apiAddress(QStringLiteral("API/Ads/Ads_Show.php?code=") + seasonCode() + part + paging(page, limit()));
 }
 
-void AdsShowProvider::onFurtherPageFailed(const net::Reply&)
-{
-    // Logged with the error once the page is stepped back (onFurtherPageError).
-}
 
 void AdsShowProvider::onFirstLoadError(const QString& error)
 {

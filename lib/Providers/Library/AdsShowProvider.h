@@ -30,7 +30,6 @@ protected:
     // The words that start the failure lines of the log.
     void setLogPrefixes(const QString& firstLoad, const QString& loadMore);
 
-    void onFurtherPageFailed(const net::Reply& reply) override;
     void onFirstLoadError(const QString& error) override;
     void onFurtherPageError(const QString& error) override;
 

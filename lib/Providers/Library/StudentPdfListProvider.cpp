@@ -55,7 +55,8 @@ void StudentPdfListProvider::load()
         m_isLoading = true;
         notifyListeners();
     }
-    const auto fail = [this] {
+    const auto fail = [this](const QString& words) {
+        m_loadFailure = words;
         // Rows of this person already shown stay, marked as not refreshed;
         // with none the load failed.
         if (!m_isLoading && !m_items.isEmpty()) {
@@ -68,22 +69,14 @@ void StudentPdfListProvider::load()
         notifyListeners();
     };
     providers::cachedRead(
-        this, m_read, url,
-        [this, fail](const Json& value) {
-            std::optional<QList<Json>> rows = jsonRows(value);
-            if (!rows) {
-                qWarning().noquote() << "PDF list answer is not a list";
-                fail();
-                return;
-            }
-            m_items = std::move(*rows);
+        this, m_read, url, net::Shape::List,
+        [this](const Json& value) {
+            m_items = jsonRows(value).value_or(QList<Json>());
             m_isLoading = false;
             m_loadFailed = false;
             m_refreshFailed = false;
             notifyListeners();
         },
-        fail);
-    // The cached rows came, the server's could not.
-    if (m_read)
-        connect(m_read, &FetchStream::refreshFailed, this, fail);
+        // The cached rows came, the server's could not: the same.
+        fail, fail);
 }

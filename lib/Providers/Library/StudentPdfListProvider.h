@@ -23,6 +23,8 @@ public:
     // The last load brought no list (no answer with nothing cached, or an
     // answer that is not a list): a failure, not an empty list.
     bool hasLoadFailed() const { return m_loadFailed; }
+    // What the failed load said, in the user's words.
+    const QString& loadFailure() const { return m_loadFailure; }
     // Rows are shown (cached or read before) but the last read of the
     // server failed: they may be out of date.
     bool hasRefreshFailed() const { return m_refreshFailed && !m_items.isEmpty(); }
@@ -45,6 +47,7 @@ private:
     QList<Json> m_items;
     bool m_isLoading = true;
     bool m_loadFailed = false;
+    QString m_loadFailure;
     bool m_refreshFailed = false;
     QPointer<FetchStream> m_read;
 };

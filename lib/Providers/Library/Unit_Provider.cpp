@@ -42,27 +42,18 @@ void UnitListProvider::getData(const QString& kind)
     // The slot holds one read: starting this one drops an earlier one still
     // answering for another kind or subject.
     cachedRead(
-        this, m_read, address(kind),
+        this, m_read, address(kind), net::Shape::List,
         [this](const Json& value) {
-            std::optional<QList<Json>> rows = jsonRows(value);
-            if (!rows) {
-                qWarning().noquote() << "Unit list answer is not a list";
-                // Rows already shown for this load stay; with none, the
-                // load failed.
-                if (m_loading)
-                    failLoad(QStringLiteral("not a list"));
-                return;
-            }
-            replaceItems(std::move(*rows));
+            replaceItems(jsonRows(value).value_or(QList<Json>()));
             m_loading = false;
             setLoadFailed(false);
             notifyListeners();
         },
-        [this] { failLoad(QStringLiteral("no answer")); },
-        [this] {
+        [this](const QString& words) { failLoad(words); },
+        [this](const QString& words) {
             // The cached rows of this kind stay, marked as not refreshed.
             m_loading = false;
-            setLoadFailed(true, QStringLiteral("not refreshed"));
+            setLoadFailed(true, words);
             notifyListeners();
         });
 }

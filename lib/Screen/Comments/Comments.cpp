@@ -527,7 +527,8 @@ void Comments::refresh()
     if (!m_gotList) {
         // The rows held may be another item's.
         m_loadFailed = true;
-        m_state->showFailure();
+        // In the reader's words when the load failed.
+        m_state->showFailure(m_provider->hasLoadFailed() ? m_provider->loadError() : QString());
         m_states->setCurrentIndex(0);
         return;
     }

@@ -477,6 +477,8 @@ void Comments_reply::refresh()
         return;
     }
     if (!m_listIsOwn) {
+        // In the reader's words when the load failed.
+        m_failure->showFailure(m_provider->hasLoadFailed() ? m_provider->loadError() : QString());
         m_states->setCurrentIndex(replies_screen::kStateFailure);
         return;
     }

@@ -775,6 +775,8 @@ void ProfileUser::redrawPosts()
     const ListState state = mine ? provider.listState() : ListState::Loading;
     const bool loading = state == ListState::Loading || state == ListState::Failed;
     m_postsLoading->setVisible(state == ListState::Loading);
+    if (state == ListState::Failed)
+        m_postsFailure->showFailure(provider.loadError());
     m_postsFailure->setVisible(state == ListState::Failed);
     m_postsEmpty->setVisible(state == ListState::Empty);
     m_postsArea->setVisible(state == ListState::Rows);

@@ -139,6 +139,8 @@ void SocialListPage::refresh()
         m_states->setCurrentIndex(Loading);
         break;
     case ListState::Failed:
+        // In the reader's words (a 401 ended the session).
+        m_failure->showFailure(m_provider->loadError());
         m_states->setCurrentIndex(Failure);
         break;
     case ListState::Empty:

@@ -476,8 +476,8 @@ QString UnsavedChangesGuard::unknownText(const QWidget* context, const QString& 
 {
     const bool reload = purpose == Purpose::Reload;
     return AppScope::textsOf(context).choose(
-        QStringLiteral("The server did not answer and the change may have been saved. Check before saving it again. ")
-            + (reload ? QStringLiteral("Reload the page?") : QStringLiteral("Leave the page?")),
+        net::unknownTextEnglish(url)
+            + (reload ? QStringLiteral(" Reload the page?") : QStringLiteral(" Leave the page?")),
         net::unknownText(url)
             + (reload ? QStringLiteral(" هل تريد إعادة تحميل الصفحة؟") : QStringLiteral(" هل تريد مغادرة الصفحة؟")));
 }

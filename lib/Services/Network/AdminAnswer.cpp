@@ -315,10 +315,11 @@ QString unknownText(const QString& url, bool answered)
     const QString opening = answered ? QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده")
                                      : QStringLiteral("لم يصل رد الخادم");
     const SessionValues& values = session();
-    if (path.contains(QLatin1String("Contact")) && !values.anyStaff())
+    if (isStudentsMessage(url))
         return opening
-            + QStringLiteral("، وقد تكون رسالتك قد وصلت إلى المدرسة. لا ترسلها مرة أخرى الآن؛ "
-                             "إن لم يصلك رد منها خلال أيام فأرسلها من جديد.");
+            + QStringLiteral("، وقد تكون رسالتك قد وصلت إلى المدرسة. لا ترسلها مرة أخرى الآن إلا إن كنت متأكدًا أنها "
+                             "لم تصل؛ يمكنك أن تتصل بالمدرسة هاتفيًا لتتأكد، أو أن ترسلها من جديد إن لم يصلك رد "
+                             "منها خلال أيام.");
     const QString maySaved = opening + QStringLiteral("، وقد يكون التغيير قد حُفظ. ");
     const bool staffPlacesOpen = values.anyStaff() || !values.anyRole();
     if (found && (found->everyone || staffPlacesOpen))
@@ -333,6 +334,23 @@ QString unknownText(const QString& url, bool answered)
 QString unknownText(const AdminAnswer& answer, const QString& url)
 {
     return unknownText(url.isEmpty() ? answer.url : url, answer.status > 0);
+}
+
+bool isStudentsMessage(const QString& url)
+{
+    return QUrl(url).path().contains(QLatin1String("Contact")) && !session().anyStaff();
+}
+
+QString unknownTextEnglish(const QString& url, bool answered)
+{
+    const QString opening = answered ? QStringLiteral("The server answered, but its answer could not be read")
+                                     : QStringLiteral("The server did not answer");
+    if (isStudentsMessage(url))
+        return opening
+            + QStringLiteral(", and the school may already have your message. Do not send it again now unless you are "
+                             "sure it did not arrive; you can call the school to make sure, or send it again if no "
+                             "answer comes within a few days.");
+    return opening + QStringLiteral(", and the change may have been saved. Check before saving it again.");
 }
 
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed)

@@ -102,6 +102,11 @@ QString unknownText(const QString& url, bool answered = false);
 // The same for an answer: answered when a status came; url, when empty,
 // is the answer's own.
 QString unknownText(const AdminAnswer& answer, const QString& url = {});
+// The same in English.
+QString unknownTextEnglish(const QString& url, bool answered = false);
+// Whether a write to url is a message someone outside the staff sends the
+// school (the contact form), which they cannot look up once sent.
+bool isStudentsMessage(const QString& url);
 // A screen's failure text failed, or unknownText when the write was sent
 // whole and its outcome is unknown.
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed);

@@ -837,6 +837,7 @@ void HavloHelper::messageFor(int status, const Json& body, std::function<void(QS
     switch (status) {
     case 401:
         services().signOut([done = std::move(done)] {
+            session().sessionEnded = true;
             done(QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً"));
         });
         return;

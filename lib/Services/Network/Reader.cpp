@@ -1,5 +1,6 @@
 #include "Services/Network/Reader.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace net {
@@ -38,12 +39,36 @@ ReadAnswer answerOf(const FetchStream* stream, Shape shape, const Json& value, b
     return answer;
 }
 
+// The cached reader's few words for the log (ApiException::kind), typed.
+ReadProblem problemOf(const ApiException& failure)
+{
+    static const QHash<QString, ReadProblem> problems{
+        {QStringLiteral("answer too large"), ReadProblem::TooLarge},
+        {QStringLiteral("empty"), ReadProblem::NoContent},
+        {QStringLiteral("not JSON"), ReadProblem::NotJson},
+        {QStringLiteral("wrong shape"), ReadProblem::WrongShape},
+        {QStringLiteral("identity changed"), ReadProblem::IdentityChanged},
+        {QStringLiteral("receive timeout"), ReadProblem::TimedOut},
+        {QStringLiteral("connection timeout"), ReadProblem::TimedOut},
+        {QStringLiteral("bad certificate"), ReadProblem::Certificate},
+        {QStringLiteral("connection error"), ReadProblem::NoAnswer},
+        {QStringLiteral("cancel"), ReadProblem::NoAnswer},
+        {QStringLiteral("unknown"), ReadProblem::NoAnswer},
+        {QStringLiteral("bad response"), ReadProblem::Status},
+    };
+    if (failure.kind == QLatin1String("refused"))
+        return failure.code == 401 ? ReadProblem::SessionEnded : ReadProblem::Status;
+    if (failure.kind == QLatin1String("bad response") && !failure.code)
+        return ReadProblem::NoAnswer;
+    return problems.value(failure.kind, ReadProblem::Unexpected);
+}
+
 ReadAnswer failureOf(const FetchStream* stream, const ApiException& failure, bool stale)
 {
     ReadAnswer answer;
     answer.failure = failure.userText();
     answer.status = failure.code;
-    answer.reason = failure.kind;
+    answer.problem = problemOf(failure);
     answer.key = stream->key();
     answer.stale = stale;
     return answer;
@@ -148,18 +173,6 @@ bool isRowList(const Json& value)
             return false;
     }
     return true;
-}
-
-std::optional<Json> keepRows(Json&& answer)
-{
-    if (!answer.is_array())
-        return std::nullopt;
-    Json rows = Json::array();
-    for (Json& row : answer) {
-        if (row.is_object())
-            rows.push_back(std::move(row));
-    }
-    return rows;
 }
 
 FetchStream::Shape wrappedList(const char* flag, const char* success, const char* member)

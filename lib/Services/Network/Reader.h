@@ -54,6 +54,23 @@ struct ReadRequest {
     bool sharedHeaders = true;
 };
 
+// What went wrong with a read, for a caller that acts on it (never by the
+// log's words).
+enum class ReadProblem {
+    None,
+    NoAnswer,        // no answer: no connection, closed, cancelled
+    TimedOut,        // no answer within the time-out
+    Certificate,     // the server's certificate is not trusted
+    SessionEnded,    // 401: the user was signed out
+    Status,          // another status outside 200-299 the read does not take
+    TooLarge,        // an answer past the limit, dropped unread
+    NotJson,         // an answer that is not JSON
+    WrongShape,      // JSON, but not the shape the read expects
+    NoContent,       // an answer without content where a value was due
+    IdentityChanged, // the answer was for another person, season or branch
+    Unexpected,      // anything else (a failure of the library)
+};
+
 struct ReadAnswer {
     enum class Kind { Rows, Empty, Failure };
     Kind kind = Kind::Failure;
@@ -63,8 +80,8 @@ struct ReadAnswer {
     // Failure: what went wrong, in the user's words.
     QString failure;
     std::optional<int> status;
-    // Failure: what went wrong in a few words, never shown (ApiException::kind).
-    QString reason;
+    // Failure: what went wrong.
+    ReadProblem problem = ReadProblem::None;
     // The address and identity the answer belongs to.
     QString key;
     // Rows or empty: the answer cached under the key. Another answer always
@@ -85,6 +102,13 @@ struct ReadAnswer {
     // read does not take as its answer (as opposed to no answer, one that
     // broke off or one that could not be read).
     bool failingStatus() const { return failed() && status && (*status < 200 || *status > 299); }
+    // Failure: an answer came but could not be read (not JSON, a wrong shape,
+    // no content where a value was due).
+    bool unreadable() const
+    {
+        return problem == ReadProblem::NotJson || problem == ReadProblem::WrongShape
+            || problem == ReadProblem::NoContent;
+    }
     // The rows of a list answer, moved out.
     QList<Json> takeRows();
 };
@@ -105,9 +129,6 @@ void dropRead(QPointer<FetchStream>& slot);
 FetchStream::Shape wrappedList(const char* flag, const char* success, const char* member);
 // Whether value is a list of objects.
 bool isRowList(const Json& value);
-// An unwrap for lists whose entries that are not objects are left out; a
-// value that is not a list stays a wrong shape.
-std::optional<Json> keepRows(Json&& answer);
 
 // The rows a filtered screen shows, held with the key (filter choice) they
 // were read for. Rows are kept only for the key shown: a failed read for

@@ -120,7 +120,7 @@ void UpdateChecker::check(const QString& url, const QString& localVersion, std::
     net::read(this, std::move(request), [localVersion, done = std::move(done)](net::ReadAnswer& answer) {
         CheckResult result;
         if (answer.failed()) {
-            result.error = answer.reason == QLatin1String("not JSON") || answer.reason == QLatin1String("wrong shape")
+            result.error = answer.unreadable()
                 ? QStringLiteral("the update manifest is not a JSON object")
                 : QStringLiteral("فشل تحميل ملف التحديث");
         } else {

@@ -5,6 +5,7 @@
 #include "Widget/PlainLabel.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -43,6 +44,39 @@ DropDown::DropDown(QWidget* parent) : QComboBox(parent)
     QFont f = font();
     f.setPixelSize(AppScope::themeOf(parent).tokens.textBody + 1);
     setFont(f);
+    const auto remeasure = [this] { m_widest = -1; };
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!parent.isValid())
+                    takeRows(first, last);
+            });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, remeasure);
+    connect(model(), &QAbstractItemModel::modelReset, this, remeasure);
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    m_widest = -1;
+            });
+}
+
+void DropDown::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_widest = -1;
+    QComboBox::changeEvent(event);
+}
+
+void DropDown::takeRows(int first, int last)
+{
+    // The list opens with its items at their start edge.
+    const QVariant start = QVariant::fromValue(Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter));
+    for (int i = first; i <= last; ++i)
+        setItemData(i, start, Qt::TextAlignmentRole);
+    if (m_widest < 0)
+        return;
+    const QFontMetrics metrics(font());
+    for (int i = first; i <= last; ++i)
+        m_widest = qMax(m_widest, metrics.horizontalAdvance(shownText(itemText(i), kItemTextLimit)));
 }
 
 QRect DropDown::chevronRect() const
@@ -64,9 +98,12 @@ QSize DropDown::sizeHint() const
 {
     const DesignTokens& tokens = AppScope::themeOf(this).tokens;
     const QFontMetrics metrics(font());
-    int widest = metrics.horizontalAdvance(placeholderText());
-    for (int i = 0; i < count(); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(shownText(itemText(i), kItemTextLimit)));
+    if (m_widest < 0) {
+        m_widest = 0;
+        for (int i = 0; i < count(); ++i)
+            m_widest = qMax(m_widest, metrics.horizontalAdvance(shownText(itemText(i), kItemTextLimit)));
+    }
+    const int widest = qMax(m_widest, metrics.horizontalAdvance(placeholderText()));
     return {widest + 2 * tokens.spaceL + kChevronSize + tokens.spaceS,
             qMax(tokens.controlHeight + 4, metrics.height() + 2 * tokens.spaceM)};
 }
@@ -110,7 +147,6 @@ void DropDown::showPopup()
     const QColor base = AppScope::paletteFor(AppScope::themeOf(this)).color(QPalette::Base);
     const QColor text = AppScope::themeOf(this).scheme->onSurface;
     for (int i = 0; i < count(); ++i) {
-        setItemData(i, QVariant::fromValue(Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter)), Qt::TextAlignmentRole);
         const QVariant mark = itemData(i, Qt::BackgroundRole);
         if (mark.canConvert<QBrush>()) {
             setItemData(i, QBrush(design::onColor(design::over(mark.value<QBrush>().color(), base), text)),

@@ -31,4 +31,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showPopup() override;
     void wheelEvent(QWheelEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The rows first..last came: aligned to the start of the list, and
+    // measured into the widest item.
+    void takeRows(int first, int last);
+
+    // The widest item's text, measured as rows come (a list of tens of
+    // thousands of names is measured once, not at every layout); -1 when
+    // it must be measured again.
+    mutable int m_widest = -1;
 };

@@ -153,6 +153,16 @@ int roomOf(const QAbstractScrollArea* area)
     return area->property(kRoom).toInt();
 }
 
+QList<QWidget*> buttonsIn(const QWidget* window)
+{
+    QList<QWidget*> shown;
+    for (QWidget* button : Watcher::instance().buttons()) {
+        if (button->window() == window && button->isVisible())
+            shown.append(button);
+    }
+    return shown;
+}
+
 QList<QWidget*> buttonsOver(const QAbstractScrollArea* area)
 {
     QList<QWidget*> over;

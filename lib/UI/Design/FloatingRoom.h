@@ -31,6 +31,9 @@ int roomOf(const QAbstractScrollArea* area);
 // The floating buttons followed that are shown over area now.
 QList<QWidget*> buttonsOver(const QAbstractScrollArea* area);
 
+// The floating buttons followed that are shown in window now.
+QList<QWidget*> buttonsIn(const QWidget* window);
+
 // Gives every area of window its room at once (it is otherwise given one
 // turn of the event loop after a button or an area moved or changed size).
 void update(QWidget* window);

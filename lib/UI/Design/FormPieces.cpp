@@ -130,6 +130,7 @@ EditBox::EditBox(QPlainTextEdit* edit, const QString& hint, const QString& iconN
     clear.setColor(QPalette::Base, Qt::transparent);
     edit->setPalette(clear);
     edit->installEventFilter(this);
+    design::keepFollowingTextDirection(edit);
     row->addWidget(edit, 1);
     connect(edit, &QPlainTextEdit::textChanged, this, [this] {
         if (m_grows)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -66,7 +67,16 @@ private:
         if (owner && owner->window() && owner->window()->windowType() != Qt::Popup) {
             const QWidget* window = owner->window();
             const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
-            const QRect placed = menuRectInside(menu->geometry(), inside);
+            QRect wanted = menu->geometry();
+            // A button's menu opens over the widget holding the button
+            // (a card's ⋮ opens over the card, not past it).
+            if (qobject_cast<QToolButton*>(owner) && owner->parentWidget()) {
+                const QWidget* holder = owner->parentWidget();
+                const QRect button(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+                const QRect held(holder->mapToGlobal(QPoint(0, 0)), holder->size());
+                wanted = menuRectBeside(wanted, button, held);
+            }
+            const QRect placed = menuRectInside(wanted, inside);
             if (placed.topLeft() != menu->geometry().topLeft())
                 menu->move(placed.topLeft());
         }
@@ -77,6 +87,16 @@ private:
 };
 
 } // namespace
+
+QRect menuRectBeside(const QRect& wanted, const QRect& button, const QRect& holder)
+{
+    QRect placed = wanted;
+    if (button.center().x() < holder.center().x())
+        placed.moveLeft(button.left());
+    else
+        placed.moveRight(button.right());
+    return placed;
+}
 
 QRect menuRectInside(const QRect& wanted, const QRect& window)
 {

@@ -11,10 +11,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -56,6 +59,7 @@ TextField::TextField(QWidget* parent) : QWidget(parent)
     // Arabic descenders need more than the line's bare height.
     m_edit->setMinimumHeight(QFontMetrics(f).height() + tokens.spaceS);
     m_edit->installEventFilter(this);
+    design::keepFollowingTextDirection(m_edit);
     row->addWidget(m_edit, 1);
 
     m_trailing = new QToolButton(m_box);
@@ -289,6 +293,90 @@ void paintEditHint(QPainter& painter, const QPlainTextEdit* edit, const QString&
     painter.setFont(edit->font());
     painter.setPen(edit->palette().color(QPalette::PlaceholderText));
     painter.drawText(QRectF(area), hint, option);
+}
+
+namespace {
+// Set on an editor whose direction followTextDirection gave it.
+const char* const kFollowsText = "directionFollowsText";
+} // namespace
+
+void followTextDirection(QWidget* edit, const QString& text)
+{
+    const bool following = edit->property(kFollowsText).toBool();
+    if (edit->testAttribute(Qt::WA_SetLayoutDirection) && !following)
+        return;
+    std::optional<Qt::LayoutDirection> direction;
+    for (const QChar c : text) {
+        const QChar::Direction kind = c.direction();
+        if (kind == QChar::DirL)
+            direction = Qt::LeftToRight;
+        else if (kind == QChar::DirR || kind == QChar::DirAL)
+            direction = Qt::RightToLeft;
+        if (direction)
+            break;
+    }
+    if (!direction) {
+        if (following) {
+            edit->setProperty(kFollowsText, false);
+            edit->unsetLayoutDirection();
+        }
+        return;
+    }
+    edit->setProperty(kFollowsText, true);
+    if (!edit->testAttribute(Qt::WA_SetLayoutDirection) || edit->layoutDirection() != *direction)
+        edit->setLayoutDirection(*direction);
+}
+
+void keepFollowingTextDirection(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [edit](const QString& text) { followTextDirection(edit, text); });
+}
+
+namespace {
+// Lays out a plain text edit's lines in the editor's direction, as it
+// changes: a line of digits only then reads as the editor does.
+class LinesFollowEditor final : public QObject {
+public:
+    explicit LinesFollowEditor(QPlainTextEdit* edit) : QObject(edit), m_edit(edit)
+    {
+        edit->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && event->type() == QEvent::LayoutDirectionChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        QTextOption option = m_edit->document()->defaultTextOption();
+        if (option.textDirection() == m_edit->layoutDirection())
+            return;
+        option.setTextDirection(m_edit->layoutDirection());
+        m_edit->document()->setDefaultTextOption(option);
+    }
+
+    QPlainTextEdit* m_edit;
+};
+} // namespace
+
+void keepFollowingTextDirection(QPlainTextEdit* edit)
+{
+    new LinesFollowEditor(edit);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        // The first line holding something decides: a long text is not
+        // read whole at each key.
+        QTextBlock block = edit->document()->firstBlock();
+        while (block.isValid() && block.text().trimmed().isEmpty())
+            block = block.next();
+        followTextDirection(edit, block.isValid() ? block.text().left(200) : QString());
+    });
 }
 
 } // namespace design

@@ -104,4 +104,13 @@ void paintFieldBox(QPainter& painter, const QRectF& area, const ThemeData& theme
 void paintEditHint(QPainter& painter, const QPlainTextEdit* edit, const QString& hint,
                    Qt::LayoutDirection direction);
 
+// Gives an editor the direction of its text's first letter (English reads
+// from the left in an Arabic form, Arabic from the right in an English one)
+// and, while the text has no letter, the direction around it. An editor
+// whose direction its page fixed (a web address) keeps it.
+void followTextDirection(QWidget* edit, const QString& text);
+// The same at each change of a line edit's or a plain text edit's text.
+void keepFollowingTextDirection(QLineEdit* edit);
+void keepFollowingTextDirection(QPlainTextEdit* edit);
+
 } // namespace design

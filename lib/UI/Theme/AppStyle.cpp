@@ -16,7 +16,10 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyleFactory>
+
+#include <algorithm>
 #include <QStyleOptionButton>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionToolButton>
 
 namespace {
@@ -60,7 +63,13 @@ void fitPopup(QWidget* popup)
             popup->setProperty("themePalette", true);
         }
     }
-    popup->setLayoutDirection(owner->layoutDirection());
+    // The owner's direction, unless the popup's maker gave it one of its
+    // own (a menu of Arabic items over a bar laid out left to right).
+    static const char* const kOwnersDirection = "ownersDirection";
+    if (!popup->testAttribute(Qt::WA_SetLayoutDirection) || popup->property(kOwnersDirection).toBool()) {
+        popup->setLayoutDirection(owner->layoutDirection());
+        popup->setProperty(kOwnersDirection, true);
+    }
     // A drop-down's list stays inside its window: a long list scrolls
     // instead of reaching past the window's edges.
     if (qobject_cast<QComboBox*>(owner)) {
@@ -137,7 +146,54 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         painter->restore();
         return;
     }
+    if (element == CE_MenuItem) {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        // The platform's style lays an item's text out in the application's
+        // direction; a menu of the other one draws it here.
+        if (item && !item->text.isEmpty() && item->direction != QGuiApplication::layoutDirection()
+            && item->menuItemType == QStyleOptionMenuItem::Normal) {
+            QStyleOptionMenuItem bare = *item;
+            bare.text.clear();
+            QProxyStyle::drawControl(element, &bare, painter, widget);
+            const int padding = widget && widget->property("roomyItems").toBool() ? kRoomyItemPadding : 8;
+            const QRect textRect = item->rect.adjusted(padding + item->maxIconWidth, 0, -padding - item->maxIconWidth, 0);
+            const Qt::Alignment side = item->direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+            const bool selected = item->state & State_Selected;
+            proxy()->drawItemText(painter, textRect,
+                                  int(side | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextShowMnemonic
+                                      | Qt::TextSingleLine),
+                                  item->palette, item->state & State_Enabled,
+                                  item->text.section(QLatin1Char('\t'), 0, 0),
+                                  selected ? QPalette::HighlightedText : QPalette::Text);
+            return;
+        }
+    }
     const Role role = roleOf(widget);
+    if (element == CE_PushButtonLabel && role == Role::None) {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        // The platform's style lays an icon and a text out in the
+        // application's direction and the icon in the button's: in a dialog
+        // of the other direction the icon lands on the text. Drawn here as
+        // one centred group, the icon first in the button's direction.
+        if (button && !button->icon.isNull() && !button->text.isEmpty()
+            && button->direction != QGuiApplication::layoutDirection() && !(button->features & QStyleOptionButton::HasMenu)) {
+            const bool enabled = button->state & State_Enabled;
+            const QSize iconSize = button->iconSize;
+            const QString label = button->text;
+            const int textWidth = button->fontMetrics.horizontalAdvance(QString(label).remove(QLatin1Char('&')));
+            const int total = iconSize.width() + 4 + textWidth;
+            const QRect area = button->rect;
+            QRect iconRect(area.center().x() - total / 2, area.center().y() - iconSize.height() / 2, iconSize.width(),
+                           iconSize.height());
+            QRect textRect(iconRect.right() + 5, area.top(), textWidth + 2, area.height());
+            iconRect = visualRect(button->direction, area, iconRect);
+            textRect = visualRect(button->direction, area, textRect);
+            button->icon.paint(painter, iconRect, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+            proxy()->drawItemText(painter, textRect, int(Qt::AlignCenter | Qt::TextShowMnemonic), button->palette,
+                                  enabled, label, QPalette::ButtonText);
+            return;
+        }
+    }
     if (role == Role::None || (element != CE_PushButtonBevel && element != CE_PushButtonLabel)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
@@ -279,6 +335,13 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
 QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                  const QWidget* widget) const
 {
+    if (type == CT_MenuItem && widget && widget->property("roomyItems").toBool()) {
+        QSize item = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* menuItem = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (menuItem && menuItem->menuItemType == QStyleOptionMenuItem::Normal)
+            item = QSize(item.width() + 2 * kRoomyItemPadding, std::max(item.height(), kRoomyItemHeight));
+        return item;
+    }
     const Role role = roleOf(widget);
     if (type != CT_PushButton || role == Role::None)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
@@ -293,4 +356,11 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
         return content + QSize(padding.left() + padding.right(), padding.top() + padding.bottom() + 1);
     }
     return content + QSize(24, 16);
+}
+
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    if ((metric == PM_MenuHMargin || metric == PM_MenuVMargin) && widget && widget->property("roomyItems").toBool())
+        return kRoomyMenuMargin;
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }

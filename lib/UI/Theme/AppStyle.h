@@ -26,6 +26,16 @@ public:
                      const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override;
+    // A menu of the other direction than the application's draws each
+    // item's text at the side its own direction starts from. A menu with the
+    // property "roomyItems" gives its items at least kRoomyItemHeight
+    // pixels, kRoomyItemPadding on either side, and kRoomyMenuMargin round
+    // them.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+    static constexpr int kRoomyItemHeight = 48;
+    static constexpr int kRoomyItemPadding = 16;
+    static constexpr int kRoomyMenuMargin = 8;
     // Drop-downs open a scrolling list (not a menu laid over the box): it
     // follows the theme, aligns its items to the page's start and is held
     // inside the window.

@@ -64,7 +64,7 @@ ShowPDF::ShowPDF(const QByteArray& pdf, const QString& fileName, QWidget* parent
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new ViewerAppBar(QStringLiteral("Print - طباعة"), 56, this, this));
+    column->addWidget(new ViewerAppBar(texts.choose(QStringLiteral("Print"), QStringLiteral("طباعة")), 56, this, this));
 
     // The caller's bytes as they are: no second layout.
     m_buffer.setData(m_pdf);

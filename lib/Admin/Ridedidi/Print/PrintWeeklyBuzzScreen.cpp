@@ -146,8 +146,7 @@ void PrintWeeklyBuzzScreen::load()
         QString error;
         std::optional<WeeklyBuzzReport> report;
         if (answer.failed()) {
-            error = answer.reason == QLatin1String("not JSON") ? failure_words::unreadableText()
-                                                               : plan_requests::errorOf(answer).userText();
+            error = plan_requests::errorOf(answer).userText();
         } else {
             weekly_buzz::ReadResult read = weekly_buzz::reportFromAnswer(answer.value, grouped);
             if (!read.report)

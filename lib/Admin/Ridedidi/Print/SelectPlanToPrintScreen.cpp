@@ -403,7 +403,7 @@ void SelectPlanToPrintScreen::showList()
 
 void SelectPlanToPrintScreen::buildCards()
 {
-    plan_list_parts::fillCards(m_list.cards, m_cardWidgets, !m_loading && !m_loadError, int(m_plans.size()),
+    plan_list_parts::fillCards(m_list, !m_loading && !m_loadError, int(m_plans.size()),
                                [this](int index) { return buildPlanCard(m_plans.at(index), index); });
 }
 

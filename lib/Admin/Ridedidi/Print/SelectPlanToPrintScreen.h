@@ -67,7 +67,8 @@ public:
 
     PullToRefresh* pullToRefresh() const { return m_pull; }
     // The cards shown, in the server's order (objectName "planCard").
-    QList<QWidget*> cards() const { return m_cardWidgets; }
+    // The cards made so far (as the list scrolls to them).
+    QList<QWidget*> cards() const { return m_list.rows->cards(); }
     // The text shown in place of the list (error or empty), when one is.
     QLabel* messageLabel() const { return m_list.message; }
     // The deadline strip; hidden when there is none to show.
@@ -97,7 +98,6 @@ private:
     QLabel* m_bannerText = nullptr;
     // The state pages and the cards column.
     plan_list_parts::ListPages m_list;
-    QList<QWidget*> m_cardWidgets;
     PullToRefresh* m_pull = nullptr;
 };
 

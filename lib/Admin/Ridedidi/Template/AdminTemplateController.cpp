@@ -15,7 +15,7 @@ using plans::PlanError;
 
 QString unreadableText()
 {
-    return QStringLiteral("تعذر قراءة رد الخادم");
+    return failure_words::unreadableText();
 }
 
 QString withQuery(const QString& path, const QList<std::pair<const char*, QString>>& query)
@@ -59,15 +59,11 @@ Outcome<Json> writeAnswer(const QString& url, const net::Reply& reply, const cha
 
 PlanError errorOf(const net::ReadAnswer& answer)
 {
-    if (answer.reason == QLatin1String("not JSON") || answer.reason == QLatin1String("wrong shape"))
-        return {PlanError::Kind::Unreadable, unreadableText()};
-    // A 401 ended the session and signed the user out: told in the
-    // reader's words, not as a failing status.
-    if (answer.status == 401)
-        return {PlanError::Kind::Transport, answer.failure};
-    if (answer.status)
-        return {PlanError::Kind::Transport, failure_words::statusText(*answer.status)};
-    return {PlanError::Kind::Transport, QStringLiteral("فشل الاتصال: ") + answer.failure};
+    // The reader's words already: a 401 ended the session, an answer too
+    // large to show, one that could not be read, a failing status.
+    if (answer.unreadable())
+        return {PlanError::Kind::Unreadable, answer.failure};
+    return {PlanError::Kind::Transport, answer.failure};
 }
 
 void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done, qint64 maxBytes)

@@ -113,7 +113,7 @@ namespace net { struct ReadAnswer; }
 
 namespace plan_requests {
 
-// "تعذر قراءة رد الخادم": an answer that is not a readable object.
+// failure_words::unreadableText(): an answer that is not a readable object.
 QString unreadableText();
 // path?k1=v1&k2=v2..., values URL-encoded, in the given order.
 QString withQuery(const QString& path, const QList<std::pair<const char*, QString>>& query);
@@ -123,9 +123,8 @@ QString withQuery(const QString& path, const QList<std::pair<const char*, QStrin
 // check, when it was sent whole and no such answer came (none, not JSON, or
 // a 2xx without the marker); otherwise the failure in the user's words.
 plans::Outcome<Json> writeAnswer(const QString& url, const net::Reply& reply, const char* alsoMarks = nullptr);
-// A failed read as the area's error: Unreadable when an answer came and
-// could not be read, Transport otherwise (by its status, or the reader's
-// words when no answer came).
+// A failed read as the area's error, in the reader's words: Unreadable when
+// an answer came and could not be read, Transport otherwise.
 plans::PlanError errorOf(const net::ReadAnswer& answer);
 // Reads url through the shared reader: done gets the answer object when it
 // reports success, a refusal as readAnswer says, or the failure in the

@@ -8,6 +8,7 @@
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Admin/Ridedidi/Template/TemplatePreviewBuilder.h"
 #include "Model/PushRequest.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
@@ -1891,7 +1892,7 @@ void CreateTemplateScreen::pickPreviousTemplate()
             rows = template_editor::readPrevious(answer.value);
             if (!rows) {
                 net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("unreadable list"));
-                failure = {plans::PlanError::Kind::Unreadable, QStringLiteral("تعذر قراءة رد الخادم")};
+                failure = {plans::PlanError::Kind::Unreadable, failure_words::unreadableText()};
             }
         }
         if (!rows) {

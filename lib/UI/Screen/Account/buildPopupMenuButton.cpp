@@ -65,8 +65,11 @@ QToolButton* buildPopupMenuButton(QWidget* context)
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, direction] { menu->setLayoutDirection(direction); });
     // At the right end of an English app bar it would open past the window.
     design::keepMenusInsideWindows();
-    // Sizes only: the colours are the theme's, which every menu takes when it opens.
-    menu->setStyleSheet(QStringLiteral("QMenu { padding: 8px; } QMenu::item { min-height: 48px; padding: 0 16px; }"));
+    // Tall items with room round them, through the application's style (a
+    // style sheet would lay Arabic items out from the left in an English
+    // application); the colours are the theme's, which every menu takes
+    // when it opens.
+    menu->setProperty("roomyItems", true);
     QPointer<QWidget> screen(context);
     const auto add = [menu](const QString& text, const QString& value) {
         QAction* action = menu->addAction(text);

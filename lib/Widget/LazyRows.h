@@ -1,0 +1,63 @@
+#pragma once
+// The cards of a list laid into a column of a scroll area as the list
+// scrolls to them, rather than all at once: a screenful and a little more
+// at first, then more each time the view nears the last card made. An
+// answer of tens of thousands of rows then opens as fast as one of twenty,
+// and every row is still there once scrolled to.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QBoxLayout;
+class QScrollArea;
+class QWidget;
+
+class LazyRows : public QObject {
+    Q_OBJECT
+public:
+    // The card of row index, made with the column's widget as its parent
+    // (it carries index as its "listRow" property).
+    using Make = std::function<QWidget*(int index)>;
+
+    // Cards go into column from position at on, in the order of the rows;
+    // area holds the column and scrolls it.
+    LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* parent = nullptr);
+
+    // The cards made so far go; count rows are made anew, as the view needs them.
+    void reset(int count, Make make);
+    // For a column that holds the cards only: everything in it goes, and
+    // count rows follow (made as the view needs them), then a stretch.
+    void fillColumn(int count, Make make);
+    int count() const { return m_count; }
+    // The cards made so far, in the order of the rows.
+    QList<QWidget*> cards() const;
+    // Makes every card up to row index (one a screen scrolls to).
+    void makeUpTo(int index);
+
+    // The most time one turn of the event loop spends making cards, and the
+    // room under the view that made cards fill beforehand.
+    static constexpr int kBudgetMs = 25;
+    // The cards made at once when the rows come, whatever the time.
+    static constexpr int kFirstCards = 10;
+    static constexpr int kAhead = 600;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Makes cards while the view is near the last one made, for at most the budget.
+    void fill();
+    void fillSoon();
+    void makeNext();
+
+    QScrollArea* m_area;
+    QBoxLayout* m_column;
+    int m_at;
+    int m_count = 0;
+    Make m_make;
+    QList<QPointer<QWidget>> m_cards;
+    bool m_queued = false;
+};
