@@ -156,6 +156,21 @@ inline QString plain(QString text)
 }
 
 // The text of the message bar, or nothing when no bar is shown.
+// The rightmost column, in the label's own pixels, where its text is drawn.
+inline int inkRight(QLabel* label)
+{
+    const QImage image = label->grab().toImage();
+    const QRgb ground = image.pixel(0, 0);
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = image.width() - 1; x > right; --x) {
+            if (qAbs(qGray(image.pixel(x, y)) - qGray(ground)) > 60)
+                right = x;
+        }
+    }
+    return right < 0 ? -1 : qRound(right / image.devicePixelRatio());
+}
+
 inline std::optional<QString> currentMessage(QWidget* context)
 {
     MessageHost* host = MessageHost::of(context);

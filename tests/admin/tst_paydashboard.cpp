@@ -341,6 +341,9 @@ void TestPayDashboard::cardTable()
         const QWidget* card = cards.at(i);
         const Expected& want = expected.at(i);
         QCOMPARE(labelText(card, "payClassTitle"), want.title);
+        // Every title starts at the right, beside the avatar, even one that opens in Latin letters.
+        QLabel* title = labelIn(card, "payClassTitle");
+        QVERIFY2(admintest::inkRight(title) > title->width() * 3 / 4, qPrintable(want.title));
         QCOMPARE(labelText(card, "payClassPercent"), QStringLiteral("نسبة الدفع الكلية: ") + want.percent);
         QLabel* percent = labelIn(card, "payClassPercent");
         QCOMPARE(percent->property("tone").toString(), want.tone);

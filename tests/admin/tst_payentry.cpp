@@ -78,6 +78,28 @@ QStringList idsOf(const QList<Json>& rows)
     return ids;
 }
 
+// The rightmost column of a tick box's red or green state sign and the
+// leftmost of its dark words, as the box draws them in the light theme.
+std::pair<int, int> markAndWords(QCheckBox* box)
+{
+    const QImage image = box->grab().toImage();
+    int markRight = -1;
+    int wordsLeft = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int hue = pixel.hsvHue();
+            const bool sign = pixel.hsvSaturation() > 128 && pixel.value() > 100
+                              && (hue < 20 || hue > 340 || (hue > 80 && hue < 160));
+            if (sign)
+                markRight = qMax(markRight, x);
+            else if (pixel.hsvSaturation() < 40 && pixel.value() < 100)
+                wordsLeft = qMin(wordsLeft, x);
+        }
+    }
+    return {markRight, wordsLeft};
+}
+
 } // namespace payentry_test
 
 class tst_PayEntry : public QObject {
@@ -100,6 +122,8 @@ private slots:
     void startsInFreeEntry();
     void startsInStudentMode_data();
     void startsInStudentMode();
+    void studentNameStartsAtTheRight_data();
+    void studentNameStartsAtTheRight();
     void ticksKeepAmountsPerType();
     void checksBeforeAnyRequest_data();
     void checksBeforeAnyRequest();
@@ -203,6 +227,29 @@ void tst_PayEntry::startsInFreeEntry()
         QVERIFY2(texts.contains(text), qPrintable(text));
 }
 
+void tst_PayEntry::studentNameStartsAtTheRight_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("arabic") << QStringLiteral("أحمد علي حسن");
+    QTest::newRow("latin") << QStringLiteral("Lina Haider");
+}
+
+// The student's name heads the card at the right, in whatever letters it is written.
+void tst_PayEntry::studentNameStartsAtTheRight()
+{
+    QFETCH(QString, name);
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    Pay_Add::Options options = payentry_test::studentMode(QStringLiteral("0"));
+    options.targetStudentName = name;
+    Pay_Add* page = openPage(options);
+    QVERIFY(page);
+    auto* heading = page->findChild<QLabel*>(QStringLiteral("payStudentName"));
+    QVERIFY(heading);
+    QCOMPARE(admintest::plain(heading->text()), name);
+    QVERIFY2(admintest::inkRight(heading) > heading->width() * 3 / 4,
+             qPrintable(QStringLiteral("ink ends at %1 of %2").arg(admintest::inkRight(heading)).arg(heading->width())));
+}
+
 void tst_PayEntry::startsInStudentMode_data()
 {
     QTest::addColumn<std::optional<QString>>("state");
@@ -231,6 +278,10 @@ void tst_PayEntry::startsInStudentMode()
     QVERIFY(feeState);
     QCOMPARE(feeState->isChecked(), on);
     QCOMPARE(feeState->text(), Pay_Add::feeStateTitle() + (on ? QStringLiteral("✅") : QStringLiteral("❌")));
+    // Right to left, the sign ends the line: it stands left of the words, not between them and the box.
+    const auto [markRight, wordsLeft] = payentry_test::markAndWords(feeState);
+    QVERIFY2(markRight >= 0, "the state sign is drawn");
+    QVERIFY2(markRight < wordsLeft, qPrintable(QStringLiteral("sign ends at %1, words start at %2").arg(markRight).arg(wordsLeft)));
     feeState->click();
     QCOMPARE(feeState->text(), Pay_Add::feeStateTitle() + (on ? QStringLiteral("❌") : QStringLiteral("✅")));
     QVERIFY(hometest::queriesTo(m_world->server(), payentry_test::kStatePath).isEmpty());

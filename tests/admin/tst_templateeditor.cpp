@@ -8,6 +8,8 @@
 #include "AdminTestSupport.h"
 #include "Services/FailureWords.h"
 #include "TestMain.h"
+#include "UI/AppScope.h"
+#include "UI/Theme/AppTheme.h"
 
 #include "../providers/ProviderTestSupport.h"
 
@@ -31,6 +33,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -190,6 +193,63 @@ private slots:
         services().setClock(std::make_shared<SystemClock>());
         platform().setDateTimePicker(nullptr);
         m_picker.reset();
+    }
+
+    // At a phone's width the sections' tools wrap under one another: none
+    // is pushed past the page's edge, and the form keeps to the page.
+    void narrowPageKeepsToolsInside_data()
+    {
+        QTest::addColumn<std::optional<int>>("templateId");
+        QTest::newRow("new") << std::optional<int>();
+        QTest::newRow("edit") << std::optional<int>(1);
+    }
+
+    void narrowPageKeepsToolsInside()
+    {
+        QFETCH(std::optional<int>, templateId);
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"), QStringLiteral("ar"), QSize(480, 800));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        CreateTemplateScreen* screen = open(templateId);
+        QTest::qWait(50);
+        auto* area = screen->findChild<QScrollArea*>(QStringLiteral("editorArea"));
+        QVERIFY(area);
+        const QRect page = area->viewport()->rect();
+        auto* form = screen->findChild<QWidget*>(QStringLiteral("editorForm"));
+        QVERIFY(form->width() <= page.width());
+        for (const char* name : {"sectionsHeading", "collapseAllButton", "expandAllButton", "addSectionButton"}) {
+            auto* widget = screen->findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(widget, name);
+            // Without sections the page offers only to add one.
+            if (!widget->isVisible() && !templateId)
+                continue;
+            QVERIFY2(widget->isVisible(), name);
+            const QRect shown(widget->mapTo(area->viewport(), QPoint()), widget->size());
+            QVERIFY2(shown.left() >= page.left() && shown.right() <= page.right(), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a page %6 wide").arg(QLatin1String(name))
+                                                           .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                                                           .arg(page.width())));
+        }
+    }
+
+    // The preview sign in the bar takes the colour of the theme the page
+    // is shown in, so that it stays visible on a dark bar.
+    void previewSignFollowsTheTheme()
+    {
+        start();
+        m_world->scope->setTheme(apptheme::themeFor(QStringLiteral("dark"), QString(), true));
+        CreateTemplateScreen* screen = open(1);
+        const QColor bar = AppScope::themeOf(screen).appBarForeground;
+        const QImage sign = screen->previewButton()->icon().pixmap(QSize(24, 24)).toImage();
+        int inked = 0;
+        for (int y = 0; y < sign.height(); ++y) {
+            for (int x = 0; x < sign.width(); ++x) {
+                const QColor pixel = sign.pixelColor(x, y);
+                if (pixel.alpha() < 200)
+                    continue;
+                ++inked;
+                QCOMPARE(pixel.rgb(), bar.rgb());
+            }
+        }
+        QVERIFY(inked > 0);
     }
 
     void validateSections_data()

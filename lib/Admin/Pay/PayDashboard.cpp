@@ -268,7 +268,10 @@ QWidget* classCard(const ClassCard& data, const ThemeData& theme, QWidget* paren
     headerLine->addWidget(new Avatar(data.id, PayDashboard::classColour(data.colour()), header), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    texts->addWidget(label(data.titleText(), QStringLiteral("payClassTitle"), 16, QFont::Bold, text, header));
+    QLabel* title = label(data.titleText(), QStringLiteral("payClassTitle"), 16, QFont::Bold, text, header);
+    // A title in Latin letters ("KG2") lines up with the Arabic lines at the right.
+    title->setAlignment(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
+    texts->addWidget(title);
     texts->addWidget(label(QStringLiteral("إجمالي الطلاب: ") + isolated(QString::number(data.students)),
                            QStringLiteral("payClassStudents"), 13, QFont::Normal, muted, header));
     texts->addWidget(new PaidBar(data.barFraction(), dark, header));

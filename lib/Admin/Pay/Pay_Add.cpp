@@ -182,6 +182,8 @@ QWidget* Pay_Add::buildStudentCard(QWidget* parent)
     QLabel* name = styledLabel(m_options.targetStudentName.value_or(QString()), QStringLiteral("payStudentName"),
                                kNamePixels, QFont::Bold, card);
     name->setWordWrap(true);
+    // A name in Latin letters heads the card at the right as an Arabic one does.
+    name->setAlignment(bidi::startEdge(true) | Qt::AlignVCenter);
     column->addWidget(name);
     m_stateSwitch = new QCheckBox(card);
     m_stateSwitch->setObjectName(QStringLiteral("feeStateSwitch"));

@@ -136,6 +136,16 @@ bool AppStyle::eventFilter(QObject* watched, QEvent* event)
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const
 {
+    // A tick box's or radio button's text runs the way its words do: the
+    // painter would lay it out in the application's direction, which stays
+    // left to right while each window sets its own.
+    if (element == CE_CheckBoxLabel || element == CE_RadioButtonLabel) {
+        painter->save();
+        painter->setLayoutDirection(Qt::LayoutDirectionAuto);
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->restore();
+        return;
+    }
     if (element == CE_MenuItem) {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         // The platform's style lays an item's text out in the application's

@@ -33,6 +33,7 @@
 #include "UI/Navigator.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
+#include "Widget/FlowLayout.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "utils/lookup_lists.h"
@@ -607,6 +608,13 @@ CreateTemplateScreen::CreateTemplateScreen(std::optional<int> templateId, bool c
 
 CreateTemplateScreen::~CreateTemplateScreen() = default;
 
+void CreateTemplateScreen::changeEvent(QEvent* event)
+{
+    PageFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_previewButton)
+        m_previewButton->setIcon(assets::icon(QStringLiteral("visibility"), AppScope::themeOf(this).appBarForeground));
+}
+
 // --- Building ------------------------------------------------------------
 
 void CreateTemplateScreen::buildForm()
@@ -726,21 +734,23 @@ void CreateTemplateScreen::buildForm()
         connect(previous, &QAbstractButton::clicked, this, [this] { pickPreviousTemplate(); });
         m_previousButton = previous;
         grid->addWidget(previous);
-        auto* presetRow = new QHBoxLayout;
-        presetRow->setSpacing(6);
+        // The presets wrap on a narrow page.
+        auto* presetHolder = new QWidget(buttons);
+        auto* presetRow = new FlowLayout(presetHolder, 6);
+        presetRow->setContentsMargins(0, 0, 0, 0);
         const QList<QPair<TemplateType, QString>> presets{
             {TemplateType::ratingReport, QStringLiteral("presetRatingButton")},
             {TemplateType::buzzFlat, QStringLiteral("presetFlatButton")},
             {TemplateType::buzzGrouped, QStringLiteral("presetGroupedButton")}};
         for (const auto& [type, name] : presets) {
-            auto* button = new AppButton(AppButton::Outlined, template_catalog::presetButtonLabel(type), buttons);
+            auto* button = new AppButton(AppButton::Outlined, template_catalog::presetButtonLabel(type), presetHolder);
             button->setObjectName(name);
             button->setKeepsCase(true);
             button->setMinimumHeight(40);
             connect(button, &QAbstractButton::clicked, this, [this, type = type] { confirmApplyPreset(type); });
-            presetRow->addWidget(button, 1);
+            presetRow->addWidget(button);
         }
-        grid->addLayout(presetRow);
+        grid->addWidget(presetHolder);
         startColumn->addWidget(buttons);
         column->addWidget(start);
     }
@@ -795,25 +805,32 @@ void CreateTemplateScreen::buildForm()
     m_sectionsHeading = plainLabel(QString(), tools);
     m_sectionsHeading->setObjectName(QStringLiteral("sectionsHeading"));
     m_sectionsHeading->setFont(withPixelSize(m_sectionsHeading->font(), theme.tokens.textTitle, QFont::Bold));
-    toolRow->addWidget(m_sectionsHeading, 1);
-    auto* collapseAll = new AppButton(AppButton::Text, QStringLiteral("طي الكل"), tools);
+    toolRow->addWidget(m_sectionsHeading);
+    // The tools follow the heading and wrap onto more lines on a narrow page
+    // rather than push the form past its edge.
+    auto* toolButtons = new QWidget(tools);
+    toolButtons->setObjectName(QStringLiteral("sectionsToolButtons"));
+    auto* toolFlow = new FlowLayout(toolButtons, 6);
+    toolFlow->setContentsMargins(0, 0, 0, 0);
+    toolRow->addWidget(toolButtons, 1);
+    auto* collapseAll = new AppButton(AppButton::Text, QStringLiteral("طي الكل"), toolButtons);
     collapseAll->setObjectName(QStringLiteral("collapseAllButton"));
     collapseAll->setKeepsCase(true);
     connect(collapseAll, &QAbstractButton::clicked, this, [this] { this->collapseAll(); });
     m_collapseAllButton = collapseAll;
-    toolRow->addWidget(collapseAll);
-    auto* expandAll = new AppButton(AppButton::Text, QStringLiteral("فتح الكل"), tools);
+    toolFlow->addWidget(collapseAll);
+    auto* expandAll = new AppButton(AppButton::Text, QStringLiteral("فتح الكل"), toolButtons);
     expandAll->setObjectName(QStringLiteral("expandAllButton"));
     expandAll->setKeepsCase(true);
     connect(expandAll, &QAbstractButton::clicked, this, [this] { this->expandAll(); });
     m_expandAllButton = expandAll;
-    toolRow->addWidget(expandAll);
-    auto* add = new AppButton(AppButton::Filled, QStringLiteral("إضافة قسم"), tools);
+    toolFlow->addWidget(expandAll);
+    auto* add = new AppButton(AppButton::Filled, QStringLiteral("إضافة قسم"), toolButtons);
     add->setObjectName(QStringLiteral("addSectionButton"));
     add->setKeepsCase(true);
     add->setIconName(QStringLiteral("add"));
     connect(add, &QAbstractButton::clicked, this, [this] { addSection(); });
-    toolRow->addWidget(add);
+    toolFlow->addWidget(add);
     column->addWidget(tools);
 
     m_sectionsHost = new QWidget(form);
