@@ -3,11 +3,11 @@
 // signed out, in a virtual X server against the local school server, under
 // valgrind's call recorder, and shown for as long as scripts/start-order.sh
 // shows it; every function of data/app.so it ran that no build can inline
-// away must be in the list. Those are the ones Qt and the library call
-// through a virtual table (event handlers, paint handlers, meta-calls,
-// filters), found from the library's own virtual tables. Destructors are
-// left out: where the type is known the optimiser calls them directly and
-// folds them into their callers.
+// away must be in the list. Those are the ones called from outside the
+// library: by Qt (event, paint and filter handlers through virtual tables,
+// meta-calls, slots) or by the loader (static initialisers). Destructors
+// are left out: one run at exit may be folded into its class's other
+// destructor by an optimised build.
 
 #include "TestSchoolServer.h"
 #include "TestMain.h"
@@ -23,13 +23,12 @@
 #include <QtTest>
 
 #include <cxxabi.h>
-#include <elf.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace startorder_test {
 
@@ -44,93 +43,9 @@ QString demangled(const QByteArray& name)
     return status == 0 && text ? QString::fromUtf8(text.get()) : QString::fromLatin1(name);
 }
 
-// The functions a virtual table of the library names: every function
-// symbol at an address a table holds.
-QSet<QByteArray> calledThroughTables(const QString& path, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = path + QStringLiteral(": cannot be read");
-        return {};
-    }
-    const QByteArray image = file.readAll();
-    const auto at = [&image](qint64 offset, qint64 size) {
-        return offset >= 0 && size >= 0 && offset + size <= image.size();
-    };
-    if (!at(0, sizeof(Elf64_Ehdr)) || std::memcmp(image.constData(), ELFMAG, SELFMAG) != 0
-        || image.at(EI_CLASS) != ELFCLASS64) {
-        *error = path + QStringLiteral(": not a 64-bit ELF file");
-        return {};
-    }
-    Elf64_Ehdr header;
-    std::memcpy(&header, image.constData(), sizeof header);
-    QList<Elf64_Shdr> sections;
-    for (int i = 0; i < header.e_shnum; ++i) {
-        const qint64 offset = qint64(header.e_shoff) + qint64(i) * header.e_shentsize;
-        if (!at(offset, sizeof(Elf64_Shdr))) {
-            *error = path + QStringLiteral(": section table cut short");
-            return {};
-        }
-        Elf64_Shdr section;
-        std::memcpy(&section, image.constData() + offset, sizeof section);
-        sections << section;
-    }
-    // The word at a loaded address, from the section that holds it.
-    const auto wordAt = [&](quint64 address, quint64* word) {
-        for (const Elf64_Shdr& section : sections) {
-            if (!(section.sh_flags & SHF_ALLOC) || section.sh_type == SHT_NOBITS || address < section.sh_addr
-                || address + 8 > section.sh_addr + section.sh_size)
-                continue;
-            const qint64 offset = qint64(section.sh_offset + (address - section.sh_addr));
-            if (!at(offset, 8))
-                return false;
-            std::memcpy(word, image.constData() + offset, 8);
-            return true;
-        }
-        return false;
-    };
-
-    QHash<quint64, QList<QByteArray>> functions;
-    QList<std::pair<quint64, quint64>> tables;
-    for (const Elf64_Shdr& section : sections) {
-        if (section.sh_type != SHT_SYMTAB || section.sh_link >= quint32(sections.size()))
-            continue;
-        const Elf64_Shdr& names = sections.at(int(section.sh_link));
-        if (!at(qint64(section.sh_offset), qint64(section.sh_size)) || !at(qint64(names.sh_offset), qint64(names.sh_size)))
-            continue;
-        for (quint64 offset = 0; offset + sizeof(Elf64_Sym) <= section.sh_size; offset += sizeof(Elf64_Sym)) {
-            Elf64_Sym symbol;
-            std::memcpy(&symbol, image.constData() + section.sh_offset + offset, sizeof symbol);
-            if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= names.sh_size)
-                continue;
-            const char* start = image.constData() + names.sh_offset + symbol.st_name;
-            const QByteArray name(start, qsizetype(strnlen(start, names.sh_size - symbol.st_name)));
-            if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC)
-                functions[symbol.st_value] << name;
-            else if (ELF64_ST_TYPE(symbol.st_info) == STT_OBJECT && name.startsWith("_ZTV"))
-                tables << std::pair{quint64(symbol.st_value), quint64(symbol.st_size)};
-        }
-    }
-    if (functions.isEmpty() || tables.isEmpty()) {
-        *error = path + QStringLiteral(": no symbol table with functions and virtual tables");
-        return {};
-    }
-    QSet<QByteArray> found;
-    for (const auto& [address, size] : tables) {
-        for (quint64 slot = 0; slot + 8 <= size; slot += 8) {
-            quint64 word = 0;
-            if (wordAt(address + slot, &word)) {
-                for (const QByteArray& name : functions.value(word))
-                    found.insert(name);
-            }
-        }
-    }
-    return found;
-}
-
 // The functions of the object ending in object that a call-recorder
-// profile names as run.
-QSet<QByteArray> ranIn(const QString& profile, const QByteArray& object, QString* error)
+// profile records as called from another object.
+QSet<QByteArray> calledFromOutside(const QString& profile, const QByteArray& object, QString* error)
 {
     QFile file(profile);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -141,11 +56,28 @@ QSet<QByteArray> ranIn(const QString& profile, const QByteArray& object, QString
     // refers to the number after that.
     QHash<QByteArray, QByteArray> objects;
     QHash<QByteArray, QByteArray> functions;
+    // The object of the function whose calls follow, and the callee's object
+    // and function named for the next "calls=" line (its object is the
+    // caller's unless named).
     QByteArray current;
-    QSet<QByteArray> ran;
+    std::optional<QByteArray> calleeObject;
+    QByteArray callee;
+    QSet<QByteArray> found;
+    static const QRegularExpression named(QStringLiteral(R"(^(c?)(ob|fn)=\((\d+)\)(?: (.*))?$)"));
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
-        static const QRegularExpression named(QStringLiteral(R"(^(c?)(ob|fn)=\((\d+)\)(?: (.*))?$)"));
+        if (line.startsWith("calls=")) {
+            if (calleeObject.value_or(current).endsWith(object) && !current.endsWith(object) && !callee.isEmpty()) {
+                QByteArray function = callee;
+                // A function entered again by recursion carries "'<depth>".
+                if (const qsizetype quote = function.lastIndexOf('\''); quote > 0)
+                    function.truncate(quote);
+                found.insert(function);
+            }
+            calleeObject.reset();
+            callee.clear();
+            continue;
+        }
         const QRegularExpressionMatch match = named.match(QString::fromLatin1(line));
         if (!match.hasMatch())
             continue;
@@ -155,23 +87,20 @@ QSet<QByteArray> ranIn(const QString& profile, const QByteArray& object, QString
         if (match.captured(2) == QLatin1String("ob")) {
             if (!name.isEmpty())
                 objects[id] = name;
-            if (!called)
+            if (called)
+                calleeObject = objects.value(id);
+            else
                 current = objects.value(id);
         } else {
             if (!name.isEmpty())
                 functions[id] = name;
-            if (!called && current.endsWith(object)) {
-                QByteArray function = functions.value(id);
-                // A function entered again by recursion carries "'<depth>".
-                if (const qsizetype quote = function.lastIndexOf('\''); quote > 0)
-                    function.truncate(quote);
-                ran.insert(function);
-            }
+            if (called)
+                callee = functions.value(id);
         }
     }
-    if (ran.isEmpty())
-        *error = profile + QStringLiteral(": names no function of ") + QString::fromLatin1(object);
-    return ran;
+    if (found.isEmpty())
+        *error = profile + QStringLiteral(": records no call into ") + QString::fromLatin1(object);
+    return found;
 }
 
 bool isDestructor(const QByteArray& name)
@@ -227,9 +156,6 @@ private slots:
     {
         using namespace startorder_test;
         QString error;
-        const QSet<QByteArray> tabled = calledThroughTables(QStringLiteral(VELMORA_APP_LIBRARY), &error);
-        QVERIFY2(!tabled.isEmpty(), qPrintable(error));
-
         QFile listFile(QStringLiteral(VELMORA_SOURCE_DIR "/lib/start-order.txt"));
         QVERIFY2(listFile.open(QIODevice::ReadOnly), "lib/start-order.txt cannot be read");
         QSet<QByteArray> listed;
@@ -289,19 +215,20 @@ private slots:
         display.terminate();
         display.waitForFinished(10000);
 
-        const QSet<QByteArray> ran = ranIn(profile, "/app.so", &error);
-        QVERIFY2(!ran.isEmpty(), qPrintable(error));
+        const QSet<QByteArray> called = calledFromOutside(profile, "/app.so", &error);
+        QVERIFY2(!called.isEmpty(), qPrintable(error));
         QStringList missing;
         int checked = 0;
-        for (const QByteArray& function : ran) {
-            if (!tabled.contains(function) || isDestructor(function))
+        for (const QByteArray& function : called) {
+            // An address without a symbol has no name to list.
+            if (isDestructor(function) || function.startsWith("0x"))
                 continue;
             ++checked;
             if (!listed.contains(function))
                 missing << demangled(function);
         }
         missing.sort();
-        QVERIFY2(checked > 50, "the start ran next to no function of the library through a virtual table");
+        QVERIFY2(checked > 50, "the start called next to no function of the library from outside it");
         QVERIFY2(missing.isEmpty(),
                  qPrintable(QStringLiteral("run at start but missing from lib/start-order.txt (write it anew with "
                                            "scripts/start-order.sh):\n")
