@@ -108,14 +108,21 @@ QString describe(const QWidget* input)
     return QString::fromLatin1(input->metaObject()->className()) + QLatin1Char('#') + input->objectName();
 }
 
-// Scrolls input into view, as the user does before pressing it.
+// Scrolls input into view, as the user does before pressing it. A list
+// that makes its rows as it scrolls grows under the view while it moves, so
+// the scroll is repeated until the input shows whole.
 void bringIntoView(QWidget* input)
 {
-    for (QWidget* w = input->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(w)) {
-            area->ensureWidgetVisible(input);
-            QApplication::processEvents();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        for (QWidget* w = input->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(input);
+                QApplication::processEvents();
+            }
         }
+        if (input->visibleRegion().boundingRect() == input->rect())
+            return;
+        QTest::qWait(20);
     }
 }
 
