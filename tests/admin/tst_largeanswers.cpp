@@ -910,10 +910,12 @@ private slots:
                 seen.insert(rowOf(shown));
             // At the end once no further page comes.
             if (bar->value() >= bar->maximum()) {
+                if (seen.size() >= rowsHeld())
+                    break;
                 settle();
-                for (int wait = 0; wait < 20 && bar->value() >= bar->maximum(); ++wait)
-                    QTest::qWait(100);
-                if (bar->value() >= bar->maximum())
+                // The next cards come a turn of the event loop later, later
+                // still on a busy machine.
+                if (!QTest::qWaitFor([bar] { return bar->value() < bar->maximum(); }, 10000))
                     break;
             }
             bar->setValue(bar->value() + scroll->viewport()->height() / 2);
