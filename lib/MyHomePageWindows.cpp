@@ -39,7 +39,7 @@ MyHomePageWindows::MyHomePageWindows(QWidget* frame, QWidget* parent) : QWidget(
 {
     setObjectName(QStringLiteral("myHomePageWindows"));
     // Every menu of the window opens inside it.
-    design::keepMenusInsideWindows();
+    design::installMenuRules();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

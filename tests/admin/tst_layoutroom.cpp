@@ -381,7 +381,7 @@ void tst_layoutroom::examMenuOpensOverItsCard()
     // A teacher's own exams carry the menu.
     QVERIFY(start(QStringLiteral("staff"), size));
     // As the application does at its start.
-    design::keepMenusInsideWindows();
+    design::installMenuRules();
     ShellHooks hooks;
     velmora::registerShellScreens(hooks);
     QWidget* page = screens::make(QStringLiteral("ExamsScreen"));

@@ -119,9 +119,4 @@ void installMenuRules()
     qApp->installEventFilter(keeper);
 }
 
-void keepMenusInsideWindows()
-{
-    installMenuRules();
-}
-
 } // namespace design

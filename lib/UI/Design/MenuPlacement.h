@@ -22,7 +22,4 @@ QRect menuRectInside(const QRect& wanted, const QRect& window);
 // style installs them as the first menu is made).
 void installMenuRules();
 
-// Every menu shown from now on is kept inside its parent's window.
-void keepMenusInsideWindows();
-
 } // namespace design

@@ -64,7 +64,7 @@ QToolButton* buildPopupMenuButton(QWidget* context)
     // given while parented to the bar does not always last.
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, direction] { menu->setLayoutDirection(direction); });
     // At the right end of an English app bar it would open past the window.
-    design::keepMenusInsideWindows();
+    design::installMenuRules();
     // Tall items with room round them, through the application's style (a
     // style sheet would lay Arabic items out from the left in an English
     // application); the colours are the theme's, which every menu takes
