@@ -97,36 +97,44 @@ void ApiService::put(Params& params, const QString& key, const Json& value)
     params.append({key, value});
 }
 
-void ApiService::call(const QString& url, const QString& action, const Params& params, QObject* context, Done done)
+void ApiService::read(const QString& url, const QString& action, const Params& params, QObject* context, Taken done)
 {
     FormBody form;
     for (const auto& [key, value] : formFields(action, params))
         form.add(key, value);
     // A read goes through the shared reader and ends with its page; its
     // failure is told in the user's words.
+    net::ReadRequest request;
+    request.url = url;
+    request.form = form;
+    request.shape = net::Shape::Object;
+    // The area's states come with error statuses too.
+    request.anyStatus = true;
+    net::read(context, std::move(request), [done = std::move(done), path = QUrl(url).path()](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            // Told in the reader's words: a 401 ended the session, an
+            // answer too large to show, one that could not be read.
+            Json details = failure(kReadFailed, {{"words", text(answer.failure)}});
+            if (answer.status)
+                details["code"] = *answer.status;
+            done(details);
+            return;
+        }
+        if (!isDone(answer.value))
+            logState(path, answer.value);
+        done(answer.value);
+    });
+}
+
+void ApiService::call(const QString& url, const QString& action, const Params& params, QObject* context, Done done)
+{
     if (!isChange(action)) {
-        net::ReadRequest request;
-        request.url = url;
-        request.form = form;
-        request.shape = net::Shape::Object;
-        // The area's states come with error statuses too.
-        request.anyStatus = true;
-        net::read(context, std::move(request), [done = std::move(done), path = QUrl(url).path()](net::ReadAnswer& answer) {
-            if (answer.failed()) {
-                // Told in the reader's words: a 401 ended the session, an
-                // answer too large to show, one that could not be read.
-                Json details = failure(kReadFailed, {{"words", text(answer.failure)}});
-                if (answer.status)
-                    details["code"] = *answer.status;
-                done(details);
-                return;
-            }
-            if (!isDone(answer.value))
-                logState(path, answer.value);
-            done(answer.value);
-        });
+        read(url, action, params, context, [done = std::move(done)](Json& answer) { done(answer); });
         return;
     }
+    FormBody form;
+    for (const auto& [key, value] : formFields(action, params))
+        form.add(key, value);
     // A change is not tied to its page: once the page is gone the
     // application tells the outcome.
     net::postForm(url, form, nullptr,
@@ -182,12 +190,12 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
     });
 }
 
-void ApiService::coursesList(const std::optional<QString>& day, QObject* context, Done done)
+void ApiService::coursesList(const std::optional<QString>& day, QObject* context, Taken done)
 {
     Params params;
     if (day)
         params.append({QStringLiteral("day"), text(*day)});
-    call(withCodeQuery(kCourses), QStringLiteral("list"), params, context, std::move(done));
+    read(withCodeQuery(kCourses), QStringLiteral("list"), params, context, std::move(done));
 }
 
 void ApiService::courseAdd(const Params& fields, QObject* context, Done done)

@@ -27,10 +27,12 @@ using Params = QList<QPair<QString, Json>>;
 // The answer map; never runs once context is gone (a change then still
 // ends, and its outcome goes to net::tellLeftPage).
 using Done = std::function<void(const Json& answer)>;
+// The same, the answer handed over to keep (moved out rather than copied).
+using Taken = std::function<void(Json& answer)>;
 
 class ApiService {
 public:
-    static void coursesList(const std::optional<QString>& day, QObject* context, Done done);
+    static void coursesList(const std::optional<QString>& day, QObject* context, Taken done);
     // fields: "subject", "day", "date_start", "date_end", "teacher", "class", "code".
     static void courseAdd(const Params& fields, QObject* context, Done done);
     // "code" and "cour_id" first; an entry of fields with either key takes
@@ -51,6 +53,8 @@ public:
 
     // The one request under every operation above.
     static void call(const QString& url, const QString& action, const Params& params, QObject* context, Done done);
+    // A read (an action that changes nothing) of call, its answer handed over to keep.
+    static void read(const QString& url, const QString& action, const Params& params, QObject* context, Taken done);
 
     // A parameter's text in the form: null → "", otherwise its usual text.
     static QString formText(const Json& value);

@@ -4,6 +4,7 @@
 #include "Admin/Attendance/CourseListParts.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Data/RowsAside.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Chip.h"
@@ -200,6 +201,12 @@ void CoursesScreen::refreshChips()
     }
 }
 
+CoursesScreen::~CoursesScreen()
+{
+    // Many lessons' rows are freed off the window's thread as the page closes.
+    rows_aside::freeAside(std::move(m_rows));
+}
+
 void CoursesScreen::reload()
 {
     load();
@@ -212,32 +219,40 @@ void CoursesScreen::load()
     m_state->showLoading();
     m_states->setCurrentWidget(m_state);
     const quint64 generation = ++m_generation;
-    attendance::ApiService::coursesList(m_selectedDay, this, [this, generation](const Json& answer) {
-        // Only the answer for the day chosen last counts.
-        if (generation != m_generation)
-            return;
-        m_loading = false;
-        course_parts::CourseListAnswer read = course_parts::readCourseList(answer);
-        // The day's lessons read before stay when a reload of the same day
-        // fails, marked as not refreshed; another day's never show.
-        m_refreshFailed = read.error.has_value() && !m_courses.isEmpty() && m_coursesDay == m_selectedDay;
-        m_loadError = m_refreshFailed ? std::nullopt : std::move(read.error);
-        if (!m_refreshFailed) {
-            m_courses = std::move(read.read.courses);
-            m_rows = std::move(read.read.rows);
-            m_coursesDay = m_selectedDay;
-        }
-        if (m_loadError)
-            m_state->showFailure(QStringLiteral("تعذّر تحميل الحصص"), attendance::failureWords(*m_loadError));
-        else
-            m_state->showEmpty(QStringLiteral("event"), QStringLiteral("لا توجد حصص لهذا اليوم"));
-        buildCards();
-        m_notice->refresh();
-        m_states->setCurrentWidget(m_courses.isEmpty() || m_loadError ? static_cast<QWidget*>(m_state) : m_listPage);
-        if (m_refreshDone)
-            std::exchange(m_refreshDone, nullptr)();
-        emit loadFinished();
+    attendance::ApiService::coursesList(m_selectedDay, this, [this, generation](Json& answer) {
+        // Many lessons are read and freed off the window's thread; each
+        // answer still takes its turn.
+        rows_aside::makeFrom<course_parts::CourseListAnswer>(
+            rows_aside::Lane::of(this), std::move(answer), &course_parts::readCourseList,
+            [this, generation](course_parts::CourseListAnswer& read) { takeCourses(generation, read); });
     });
+}
+
+void CoursesScreen::takeCourses(quint64 generation, course_parts::CourseListAnswer& read)
+{
+    // Only the answer for the day chosen last counts.
+    if (generation != m_generation)
+        return;
+    m_loading = false;
+    // The day's lessons read before stay when a reload of the same day
+    // fails, marked as not refreshed; another day's never show.
+    m_refreshFailed = read.error.has_value() && !m_courses.isEmpty() && m_coursesDay == m_selectedDay;
+    m_loadError = m_refreshFailed ? std::nullopt : std::move(read.error);
+    if (!m_refreshFailed) {
+        m_courses = std::move(read.read.courses);
+        rows_aside::freeAside(std::exchange(m_rows, std::move(read.read.rows)));
+        m_coursesDay = m_selectedDay;
+    }
+    if (m_loadError)
+        m_state->showFailure(QStringLiteral("تعذّر تحميل الحصص"), attendance::failureWords(*m_loadError));
+    else
+        m_state->showEmpty(QStringLiteral("event"), QStringLiteral("لا توجد حصص لهذا اليوم"));
+    buildCards();
+    m_notice->refresh();
+    m_states->setCurrentWidget(m_courses.isEmpty() || m_loadError ? static_cast<QWidget*>(m_state) : m_listPage);
+    if (m_refreshDone)
+        std::exchange(m_refreshDone, nullptr)();
+    emit loadFinished();
 }
 
 void CoursesScreen::buildCards()

@@ -21,12 +21,16 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class RefreshNotice;
-namespace course_parts { class ListState; }
+namespace course_parts {
+class ListState;
+struct CourseListAnswer;
+}
 
 class CoursesScreen : public PageFrame {
     Q_OBJECT
 public:
     explicit CoursesScreen(QWidget* parent = nullptr);
+    ~CoursesScreen() override;
 
     // Null: all days.
     std::optional<QString> selectedDay() const { return m_selectedDay; }
@@ -54,6 +58,8 @@ protected:
 
 private:
     void load();
+    // The lessons read for the load of generation (a later load's drop it).
+    void takeCourses(quint64 generation, course_parts::CourseListAnswer& read);
     void buildCards();
     void buildDayFilter();
     void refreshChips();

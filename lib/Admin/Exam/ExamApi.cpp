@@ -1,6 +1,7 @@
 #include "Admin/Exam/ExamApi.h"
 
 #include "Services/AppServices.h"
+#include "Services/Data/RowsAside.h"
 #include "Services/FailureWords.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/LeftPageWrites.h"
@@ -70,16 +71,16 @@ void readList(const QString& url, const FormBody& form, QObject* context,
     request.url = url;
     request.form = form;
     request.unwrap = net::wrappedList("status", "success", "data");
+    // Every answer takes its turn in the context's lane, a failure too, so
+    // none overtakes rows still being made.
+    rows_aside::Lane* lane = &rows_aside::Lane::of(context ? context : QCoreApplication::instance());
     net::read(context, std::move(request),
-              [done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
+              [lane, done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
         if (answer.failed() && failed) {
-            failed(answer.failure);
+            lane->pass([failed, words = answer.failure] { failed(words); });
             return;
         }
-        QList<Row> rows;
-        for (const Json& row : answer.takeRows())
-            rows.append(Row::fromJson(row));
-        done(rows);
+        rows_aside::makeRows<Row>(*lane, answer.takeRows(), [done](QList<Row>& made) { done(made); });
     });
 }
 

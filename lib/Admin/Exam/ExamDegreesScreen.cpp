@@ -4,6 +4,7 @@
 #include "Admin/Exam/ExamText.h"
 #include "Admin/Exam/ExamWidgets.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Data/RowsAside.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
@@ -612,6 +613,8 @@ ExamDegreesScreen::ExamDegreesScreen(const StudentExam& exam, QWidget* parent)
 
 ExamDegreesScreen::~ExamDegreesScreen()
 {
+    // A large roster is freed off the window's thread as the page closes.
+    rows_aside::freeAside(std::move(m_students));
     if (m_stream)
         m_stream->cancel();
 }
@@ -709,27 +712,31 @@ void ExamDegreesScreen::loadStudents()
                                         + QString::number(m_exam.classId));
     net::ReadRequest request;
     request.url = url;
-    net::read(this, m_stream, std::move(request), [this](net::ReadAnswer& answer) {
+    // Each answer takes its turn behind the rows still being made of an earlier one.
+    rows_aside::Lane& lane = rows_aside::Lane::of(this);
+    net::read(this, m_stream, std::move(request), [this, &lane](net::ReadAnswer& answer) {
         if (answer.failed()) {
-            // An earlier answer of this load (the cached one) still stands.
-            m_rosterFailed = !m_rosterRead;
-            if (m_rosterFailed)
-                m_failure->setLine(answer.failure);
-            m_rosterLoading = false;
-            endLoadStep();
+            lane.pass([this, words = answer.failure] {
+                // An earlier answer of this load (the cached one) still stands.
+                m_rosterFailed = !m_rosterRead;
+                if (m_rosterFailed)
+                    m_failure->setLine(words);
+                m_rosterLoading = false;
+                endLoadStep();
+            });
             return;
         }
-        QList<Student> roster;
-        roster.reserve(qsizetype(answer.value.size()));
-        for (const Json& row : answer.value)
-            roster.append({exam_degrees::studentIdOf(row), json::field(row, "stud_name", QString())});
-        takeRoster(roster);
+        rows_aside::makeRows<Student>(
+            lane, answer.takeRows(), [this](QList<Student>& roster) { takeRoster(std::move(roster)); },
+            [](const Json& row) -> Student {
+                return {exam_degrees::studentIdOf(row), json::field(row, "stud_name", QString())};
+            });
     });
 }
 
-void ExamDegreesScreen::takeRoster(const QList<Student>& roster)
+void ExamDegreesScreen::takeRoster(QList<Student> roster)
 {
-    m_students = roster;
+    rows_aside::freeAside(std::exchange(m_students, std::move(roster)));
     m_rosterRead = true;
     m_rosterFailed = false;
     ++m_rosterGeneration;
@@ -993,9 +1000,10 @@ void ExamDegreesScreen::saveAll()
 
 QString ExamDegreesScreen::keptMarksText(const QList<int>& studentIds) const
 {
+    const QSet<int> cleared(studentIds.cbegin(), studentIds.cend());
     QStringList named;
     for (const Student& student : m_students) {
-        if (student.studentId && studentIds.contains(*student.studentId))
+        if (student.studentId && cleared.contains(*student.studentId))
             named.append(bidi::isolate(student.name) + QStringLiteral(" (")
                          + bidi::isolateLtr(m_stored.value(*student.studentId)) + QLatin1Char(')'));
     }

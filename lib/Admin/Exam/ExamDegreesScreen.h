@@ -108,7 +108,7 @@ private:
     QWidget* buildHeader(QWidget* parent);
     void loadStudents();
     void loadDegrees();
-    void takeRoster(const QList<Student>& roster);
+    void takeRoster(QList<Student> roster);
     void endLoadStep();
     void markEdited(int studentId, const QString& text);
     void filterRows();

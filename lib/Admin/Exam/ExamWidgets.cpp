@@ -336,7 +336,9 @@ QSize Pill::sizeHint() const
     const QFontMetrics metrics(font());
     const int icon = m_iconName.isEmpty() ? 0 : exam_pill::kPillIcon + exam_pill::kPillGap;
     // Rounded up with a pixel to spare, so the text is never cut.
-    const int text = qCeil(QFontMetricsF(font()).horizontalAdvance(shownText(m_text))) + 1;
+    if (m_textWidth < 0)
+        m_textWidth = qCeil(QFontMetricsF(font()).horizontalAdvance(shownText(m_text))) + 1;
+    const int text = m_textWidth;
     return {2 * exam_pill::kPillPadH + icon + text,
             2 * exam_pill::kPillPadV + qMax(exam_pill::kPillIcon, metrics.height())};
 }
@@ -377,8 +379,10 @@ void Pill::paintEvent(QPaintEvent*)
 void Pill::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
+        m_textWidth = -1;
         updateGeometry();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -478,12 +482,13 @@ TypeChip::TypeChip(const QString& label, const QString& value, const QColor& col
     setObjectName(QStringLiteral("typeChip"));
     // The type may come from the server: an "&" in it is a letter, not a
     // shortcut.
-    setText(buttonText(label));
+    // A chip shows one line: a type of megabytes is measured and drawn cut.
+    setText(buttonText(shownText(label, DropDown::kItemTextLimit)));
     setProperty("type", value);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(label);
+    setAccessibleName(shownText(label));
 }
 
 void TypeChip::setSelected(bool selected)

@@ -71,6 +71,8 @@ protected:
 private:
     QString m_iconName;
     QString m_text;
+    // The text's measured width, once for each font (-1: to measure).
+    mutable int m_textWidth = -1;
     QColor m_colour;
     bool m_onDark;
 };

@@ -7,6 +7,7 @@
 #include "Admin/Exam/ExamText.h"
 #include "Admin/Exam/ExamWidgets.h"
 #include "Model/SessionValues.h"
+#include "Services/Data/RowsAside.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -37,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace exam_list {
@@ -70,10 +72,11 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
 
-        // Without a teacher's name the name stands alone.
-        m_title = exam.examName;
+        // Without a teacher's name the name stands alone. Each is cut to what
+        // a label shows: a name of megabytes is never copied or laid out whole.
+        m_title = shownText(exam.examName);
         if (exam.staffName && !exam.staffName->isNull())
-            m_title += QStringLiteral(" - ") + *exam.staffName;
+            m_title += QStringLiteral(" - ") + shownText(*exam.staffName);
         setProperty("title", m_title);
         setAccessibleName(m_title);
 
@@ -201,12 +204,14 @@ protected:
     }
 
 private:
-    // At most two lines, the last cut with an ellipsis.
+    // At most two lines, the last cut with an ellipsis; once for each width
+    // (the card's height follows the layout without changing the lines).
     void fitTitle()
     {
         const int width = m_titleLabel->width();
-        if (width <= 0)
+        if (width <= 0 || width == m_fittedWidth)
             return;
+        m_fittedWidth = width;
         m_titleLabel->setText(
             admin_cards::withinLines(m_title, m_titleLabel->font(), width, kTitleLines, layoutDirection()));
     }
@@ -214,6 +219,7 @@ private:
     const StudentExam m_exam;
     QString m_title;
     QLabel* m_titleLabel = nullptr;
+    int m_fittedWidth = -1;
     QToolButton* m_menuButton = nullptr;
     QMenu* m_menu = nullptr;
 };
@@ -240,7 +246,11 @@ ExamsScreen::ExamsScreen(QWidget* parent) : PageFrame(QStringLiteral("الامت
     reload();
 }
 
-ExamsScreen::~ExamsScreen() = default;
+ExamsScreen::~ExamsScreen()
+{
+    // Many exams are freed off the window's thread as the page closes.
+    rows_aside::freeAside(std::move(m_exams));
+}
 
 void ExamsScreen::buildSearchAndFilters()
 {
@@ -357,24 +367,41 @@ bool ExamsScreen::isOwn(const StudentExam& exam)
 QStringList ExamsScreen::types() const
 {
     QStringList found;
+    QSet<QString> seen;
     for (const StudentExam& exam : m_exams) {
         const QString type = exam.examType.trimmed();
-        if (!type.isEmpty() && !found.contains(type))
+        if (!type.isEmpty() && !seen.contains(type)) {
+            seen.insert(type);
             found.append(type);
+        }
     }
     return found;
 }
 
+bool ExamsScreen::isShown(const StudentExam& exam) const
+{
+    if (m_selectedType && exam.examType.trimmed() != *m_selectedType)
+        return false;
+    const QString search = m_searchText.trimmed();
+    return search.isEmpty() || exam.examName.contains(search, Qt::CaseSensitive);
+}
+
 QList<StudentExam> ExamsScreen::filtered() const
 {
-    const QString search = m_searchText.trimmed();
     QList<StudentExam> shown;
     for (const StudentExam& exam : m_exams) {
-        if (m_selectedType && exam.examType.trimmed() != *m_selectedType)
-            continue;
-        if (!search.isEmpty() && !exam.examName.contains(search, Qt::CaseSensitive))
-            continue;
-        shown.append(exam);
+        if (isShown(exam))
+            shown.append(exam);
+    }
+    return shown;
+}
+
+QList<int> ExamsScreen::shownIndexes() const
+{
+    QList<int> shown;
+    for (int index = 0; index < m_exams.size(); ++index) {
+        if (isShown(m_exams.at(index)))
+            shown.append(index);
     }
     return shown;
 }
@@ -387,7 +414,8 @@ ExamsScreen::Body ExamsScreen::shownBody() const
         return Body::Failure;
     if (m_exams.isEmpty())
         return Body::NoExams;
-    return filtered().isEmpty() ? Body::NoMatches : Body::Cards;
+    const bool any = std::any_of(m_exams.cbegin(), m_exams.cend(), [this](const StudentExam& exam) { return isShown(exam); });
+    return any ? Body::Cards : Body::NoMatches;
 }
 
 QList<QWidget*> ExamsScreen::cards() const
@@ -431,7 +459,7 @@ void ExamsScreen::reload()
         m_failed = !exams && m_exams.isEmpty();
         m_refreshFailed = !exams && !m_exams.isEmpty();
         if (exams)
-            m_exams = *exams;
+            rows_aside::freeAside(std::exchange(m_exams, *exams));
         if (m_selectedType && !types().contains(*m_selectedType))
             m_selectedType.reset();
         m_loading = false;
@@ -496,9 +524,10 @@ void ExamsScreen::refreshBody()
     if (m_notice)
         m_notice->refresh();
     if (body == Body::Cards) {
-        const QList<StudentExam> shown = filtered();
-        m_lazyCards->reset(int(shown.size()), [this, shown](int index) -> QWidget* {
-            const StudentExam& exam = shown.at(index);
+        // The list as read now (shared, not copied) and the places of the exams it shows.
+        const QList<int> shown = shownIndexes();
+        m_lazyCards->reset(int(shown.size()), [this, exams = m_exams, shown](int index) -> QWidget* {
+            const StudentExam& exam = exams.at(shown.at(index));
             auto* card = new exam_list::ExamCard(exam, isOwn(exam), m_cardBox);
             connect(card, &exam_list::ExamCard::openRequested, this, [this, exam] { openExam(exam); });
             connect(card, &exam_list::ExamCard::editRequested, this, [this, exam] { editExam(exam); });

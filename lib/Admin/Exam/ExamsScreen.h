@@ -46,6 +46,8 @@ public:
     QStringList types() const;
     // The exams the type and search show, in list order.
     QList<StudentExam> filtered() const;
+    // Whether the type and search show exam.
+    bool isShown(const StudentExam& exam) const;
     std::optional<QString> selectedType() const { return m_selectedType; }
     QString searchText() const { return m_searchText; }
     Body shownBody() const;
@@ -91,6 +93,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The places in exams() of filtered().
+    QList<int> shownIndexes() const;
     void buildSearchAndFilters();
     void buildBody();
     void refreshChips();

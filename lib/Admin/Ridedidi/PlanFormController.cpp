@@ -1,9 +1,12 @@
 #include "Admin/Ridedidi/PlanFormController.h"
 
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
+#include "Services/Data/RowsAside.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
+
+#include <QCoreApplication>
 
 #include <cstdint>
 #include <limits>
@@ -20,6 +23,7 @@ const QString kPlan = QStringLiteral("API/Ridedidi/get_plan");
 const QString kSave = QStringLiteral("API/Ridedidi/save_plan");
 
 using plan_requests::read;
+using plan_requests::readTaking;
 using plan_requests::withQuery;
 
 // "true"/"false" for a boolean, decimal for a number, a text as itself.
@@ -28,6 +32,42 @@ QString textForm(const Json& value)
     if (value.is_boolean())
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     return plan_json::printed(value);
+}
+
+// Reads url and makes its answer into Records (none, with why, when it does
+// not read); an answer of many rows is made and freed off the window's
+// thread. Every outcome takes its turn in the context's lane.
+template <typename Records>
+void readRecords(const QString& url, const QString& fixedText, QObject* context,
+                 std::function<void(const Outcome<Records>&)> done,
+                 std::optional<Records> (*make)(const Json& answer, QString* why))
+{
+    rows_aside::Lane* lane = &rows_aside::Lane::of(context ? context : QCoreApplication::instance());
+    readTaking(url, fixedText, context, [url, lane, make, done = std::move(done)](Outcome<Json>& answer) {
+        if (!answer.ok()) {
+            lane->pass([done, failed = Outcome<Records>::failure(answer.error)] { done(failed); });
+            return;
+        }
+        struct Made {
+            std::optional<Records> records;
+            QString why;
+        };
+        rows_aside::makeFrom<Made>(
+            *lane, std::move(*answer.value),
+            [make](const Json& taken) {
+                Made made;
+                made.records = make(taken, &made.why);
+                return made;
+            },
+            [url, done](Made& made) {
+                if (!made.records) {
+                    net::logFailure(QStringLiteral("GET"), url, 200, made.why);
+                    done(Outcome<Records>::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
+                    return;
+                }
+                done(Outcome<Records>::success(std::move(*made.records)));
+            });
+    });
 }
 
 } // namespace plan_form_service
@@ -71,22 +111,10 @@ void PlanFormController::fetchAvailableTemplates(std::optional<int> classId, con
                                                  plans::AvailableDone done)
 {
     using namespace plan_form_service;
-    using Result = Outcome<QList<AvailableTemplate>>;
     const QString url = availableTemplatesUrl(classId, completionStatus, teacherId);
-    read(url, QStringLiteral("فشل تحميل القوالب المتاحة"), context, [url, done = std::move(done)](const Outcome<Json>& answer) {
-        if (!answer.ok()) {
-            done(Result::failure(answer.error));
-            return;
-        }
-        QString why;
-        std::optional<QList<AvailableTemplate>> rows =
-            plan_json::readList<AvailableTemplate>(json::member(*answer.value, "templates"), &why, false, "templates");
-        if (!rows) {
-            net::logFailure(QStringLiteral("GET"), url, 200, why);
-            done(Result::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
-            return;
-        }
-        done(Result::success(std::move(*rows)));
+    readRecords<QList<AvailableTemplate>>(url, QStringLiteral("فشل تحميل القوالب المتاحة"), context, std::move(done),
+                                          [](const Json& answer, QString* why) {
+        return plan_json::readList<AvailableTemplate>(json::member(answer, "templates"), why, false, "templates");
     });
 }
 
@@ -94,22 +122,9 @@ void PlanFormController::fetchTemplate(const QString& teacherId, int templateId,
                                        plans::TemplateDone done)
 {
     using namespace plan_form_service;
-    using Result = Outcome<PlanTemplate>;
-    const QString url = templateUrl(teacherId, templateId);
-    read(url, QStringLiteral("فشل تحميل القالب"), context, [url, done = std::move(done)](const Outcome<Json>& answer) {
-        if (!answer.ok()) {
-            done(Result::failure(answer.error));
-            return;
-        }
-        QString why;
-        std::optional<PlanTemplate> planTemplate = PlanTemplate::fromJson(*answer.value, &why);
-        if (!planTemplate) {
-            net::logFailure(QStringLiteral("GET"), url, 200, why);
-            done(Result::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
-            return;
-        }
-        done(Result::success(std::move(*planTemplate)));
-    });
+    readRecords<PlanTemplate>(templateUrl(teacherId, templateId), QStringLiteral("فشل تحميل القالب"), context,
+                              std::move(done),
+                              [](const Json& answer, QString* why) { return PlanTemplate::fromJson(answer, why); });
 }
 
 void PlanFormController::fetchPlan(int planId, QObject* context, plans::AnswerDone done)

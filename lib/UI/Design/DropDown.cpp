@@ -5,12 +5,15 @@
 #include "Widget/PlainLabel.h"
 
 #include <QAbstractItemView>
+#include <QListView>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 constexpr int kChevronSize = 22;
@@ -41,6 +44,10 @@ DropDown::DropDown(QWidget* parent) : QComboBox(parent)
     // Not the box's own wheel focus: a wheel would focus it, then choose.
     setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new CutTextDelegate(this));
+    // Every item is one line of a cut text: the list lays out thousands of
+    // them from the first one's height rather than measuring each.
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
     QFont f = font();
     f.setPixelSize(AppScope::themeOf(parent).tokens.textBody + 1);
     setFont(f);
@@ -75,7 +82,7 @@ void DropDown::takeRows(int first, int last)
     if (m_widest < 0)
         return;
     const QFontMetrics metrics(font());
-    for (int i = first; i <= last; ++i)
+    for (int i = first; i <= std::min(last, kMeasuredItems - 1); ++i)
         m_widest = qMax(m_widest, metrics.horizontalAdvance(shownText(itemText(i), kItemTextLimit)));
 }
 
@@ -100,7 +107,7 @@ QSize DropDown::sizeHint() const
     const QFontMetrics metrics(font());
     if (m_widest < 0) {
         m_widest = 0;
-        for (int i = 0; i < count(); ++i)
+        for (int i = 0; i < std::min(count(), kMeasuredItems); ++i)
             m_widest = qMax(m_widest, metrics.horizontalAdvance(shownText(itemText(i), kItemTextLimit)));
     }
     const int widest = qMax(m_widest, metrics.horizontalAdvance(placeholderText()));

@@ -16,6 +16,10 @@ public:
     // text and data; only what is measured and drawn is cut, as a title of
     // the server may run to megabytes.
     static constexpr qsizetype kItemTextLimit = 300;
+    // The most items the box is sized from, the first ones: a list of tens
+    // of thousands of names (a school's whole roster) would otherwise be
+    // measured item by item before the box shows.
+    static constexpr int kMeasuredItems = 200;
 
     explicit DropDown(QWidget* parent = nullptr);
 
@@ -35,7 +39,7 @@ protected:
 
 private:
     // The rows first..last came: aligned to the start of the list, and
-    // measured into the widest item.
+    // those among the first kMeasuredItems measured into the widest item.
     void takeRows(int first, int last);
 
     // The widest item's text, measured as rows come (a list of tens of

@@ -68,6 +68,12 @@ PlanError errorOf(const net::ReadAnswer& answer)
 
 void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done, qint64 maxBytes)
 {
+    readTaking(url, fixedText, context, [done = std::move(done)](Outcome<Json>& result) { done(result); }, maxBytes);
+}
+
+void readTaking(const QString& url, const QString& fixedText, QObject* context,
+                std::function<void(Outcome<Json>& result)> done, qint64 maxBytes)
+{
     net::ReadRequest request;
     request.url = url;
     request.shape = net::Shape::Object;
@@ -78,17 +84,20 @@ void read(const QString& url, const QString& fixedText, QObject* context, plans:
     request.maxBytes = maxBytes;
     net::read(context, std::move(request), [url, fixedText, done = std::move(done)](net::ReadAnswer& answer) {
         if (answer.failed()) {
-            done(Outcome<Json>::failure(errorOf(answer)));
+            Outcome<Json> failed = Outcome<Json>::failure(errorOf(answer));
+            done(failed);
             return;
         }
         if (!AdminTemplateController::isSuccess(answer.value)) {
             net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("refused"));
             const Json* message = json::member(answer.value, "message");
-            done(Outcome<Json>::failure(
-                {PlanError::Kind::Refused, message && !message->is_null() ? plan_json::printed(*message) : fixedText}));
+            Outcome<Json> refused = Outcome<Json>::failure(
+                {PlanError::Kind::Refused, message && !message->is_null() ? plan_json::printed(*message) : fixedText});
+            done(refused);
             return;
         }
-        done(Outcome<Json>::success(std::move(answer.value)));
+        Outcome<Json> read = Outcome<Json>::success(std::move(answer.value));
+        done(read);
     });
 }
 

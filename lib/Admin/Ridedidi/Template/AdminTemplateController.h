@@ -130,6 +130,10 @@ plans::PlanError errorOf(const net::ReadAnswer& answer);
 // reports success, a refusal as readAnswer says, or the failure in the
 // user's words. maxBytes bounds an answer that is small by nature (0: none).
 void read(const QString& url, const QString& fixedText, QObject* context, plans::AnswerDone done, qint64 maxBytes = 0);
+// The same, the answer handed over to keep (moved out rather than copied):
+// a large one is then made into records and freed off the window's thread.
+void readTaking(const QString& url, const QString& fixedText, QObject* context,
+                std::function<void(plans::Outcome<Json>& result)> done, qint64 maxBytes = 0);
 
 } // namespace plan_requests
 
