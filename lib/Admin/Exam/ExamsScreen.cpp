@@ -54,6 +54,8 @@ constexpr int kChipRowHeight = 40;
 constexpr int kAddHeight = 52;
 constexpr int kAddMargin = 16;
 constexpr int kTitleLines = 2;
+// More characters than two lines of the widest card hold.
+constexpr qsizetype kTitleShownLimit = 600;
 const QColor kPillGrey{0x54, 0x6E, 0x7A};
 
 // One exam: a strip in its type's colour, the name (and teacher), the type,
@@ -87,7 +89,9 @@ public:
 
         auto* lines = new QVBoxLayout;
         lines->setSpacing(8);
-        m_titleLabel = plainLabel(m_title, this);
+        // Until its width is known the label holds no more than two lines
+        // of the widest card show: it is measured before it is fitted.
+        m_titleLabel = plainLabel(m_title, this, kTitleShownLimit);
         m_titleLabel->setObjectName(QStringLiteral("examTitle"));
         m_titleLabel->setFont(withPixelSize(m_titleLabel->font(), theme.tokens.textLabel, QFont::Bold));
         m_titleLabel->setWordWrap(true);
@@ -212,8 +216,8 @@ private:
         if (width <= 0 || width == m_fittedWidth)
             return;
         m_fittedWidth = width;
-        m_titleLabel->setText(
-            admin_cards::withinLines(m_title, m_titleLabel->font(), width, kTitleLines, layoutDirection()));
+        m_titleLabel->setText(admin_cards::withinLines(shownText(m_title, kTitleShownLimit), m_titleLabel->font(), width,
+                                                       kTitleLines, layoutDirection()));
     }
 
     const StudentExam m_exam;

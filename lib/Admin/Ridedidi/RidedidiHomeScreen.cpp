@@ -53,6 +53,10 @@ using plan_list_parts::iconLabel;
 
 using plan_list_parts::textLabel;
 
+// The most characters a card lays out of a template's name and description.
+constexpr qsizetype kCardTitleLimit = 300;
+constexpr qsizetype kCardDescriptionLimit = 600;
+
 // The plan count: an icon and a text in colour on a faint ground of the same
 // colour with a border; the faint ground reads on light and dark themes.
 class CountBadge : public QWidget {
@@ -299,15 +303,17 @@ QWidget* RidedidiHomeScreen::buildTemplateCard(const AvailableTemplate& item, in
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    QLabel* title = textLabel(bidi::inDirection(item.nameEn, true), QStringLiteral("templateName"), 17, QFont::Bold,
-                              QColor(), card);
+    // A card shows a few lines of a name and of a description; the form
+    // opened from it shows them whole.
+    QLabel* title = textLabel(bidi::inDirection(shownText(item.nameEn, kCardTitleLimit), true),
+                              QStringLiteral("templateName"), 17, QFont::Bold, QColor(), card);
     title->setWordWrap(true);
     titleRow->addWidget(title, 1);
     titleRow->addWidget(new CountBadge(item.stats.total, card), 0, Qt::AlignTop);
     column->addLayout(titleRow);
 
     if (item.description && !item.description->isEmpty()) {
-        QLabel* description = textLabel(bidi::inDirection(*item.description, true),
+        QLabel* description = textLabel(bidi::inDirection(shownText(*item.description, kCardDescriptionLimit), true),
                                         QStringLiteral("templateDescription"), 13, QFont::Normal, kGrey, card);
         description->setWordWrap(true);
         column->addWidget(description);

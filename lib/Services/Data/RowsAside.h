@@ -19,20 +19,48 @@
 
 namespace rows_aside {
 
-// Fewer rows are made at once: handing them over would cost more than making them.
-inline constexpr qsizetype kAsideRows = 500;
+// What is made at once rather than handed over (handing over would cost
+// more): fewer values than kAsideValues (a few hundred rows of a dozen
+// fields) holding fewer than kAsideTextBytes of text (as the reader parses
+// a smaller answer on the window's thread).
+inline constexpr qsizetype kAsideValues = 5000;
+inline constexpr qsizetype kAsideTextBytes = net::kParseAsideBytes;
 
-// Whether answer is a list of many rows, or an object holding one (the
-// school's answers wrap their lists one level deep).
-inline bool manyRows(const Json& answer)
+namespace detail {
+// Walks value until it is found large; counted and text are what it saw so far.
+inline bool large(const Json& value, qsizetype& counted, qsizetype& text)
 {
-    if (answer.is_array())
-        return qsizetype(answer.size()) >= kAsideRows;
-    if (answer.is_object()) {
-        for (const auto& member : answer.items()) {
-            if (member.value().is_array() && qsizetype(member.value().size()) >= kAsideRows)
+    ++counted;
+    if (value.is_string())
+        text += qsizetype(value.get_ref<const std::string&>().size());
+    if (counted >= kAsideValues || text >= kAsideTextBytes)
+        return true;
+    if (value.is_array() || value.is_object()) {
+        for (const Json& element : value) {
+            if (large(element, counted, text))
                 return true;
         }
+    }
+    return false;
+}
+} // namespace detail
+
+// Whether making records of value (and freeing it) is worth a worker thread:
+// many rows, or a few with long texts.
+inline bool large(const Json& value)
+{
+    qsizetype counted = 0;
+    qsizetype text = 0;
+    return detail::large(value, counted, text);
+}
+
+inline bool large(const QList<Json>& rows)
+{
+    qsizetype counted = 0;
+    qsizetype text = 0;
+    for (const Json& row : rows) {
+        if (detail::large(row, counted, text))
+            return true;
     }
     return false;
 }
@@ -92,7 +120,7 @@ private:
 template <typename Result>
 void makeFrom(Lane& lane, Json answer, std::function<Result(const Json&)> make, std::function<void(Result&)> take)
 {
-    const bool aside = manyRows(answer);
+    const bool aside = large(answer);
     lane.run<Result>(
         aside,
         [answer = std::move(answer), make = std::move(make)]() mutable {
@@ -102,12 +130,12 @@ void makeFrom(Lane& lane, Json answer, std::function<Result(const Json&)> make, 
         std::move(take));
 }
 
-// Frees value on a worker thread when it holds many rows, else at once:
-// a list of tens of thousands of rows a screen lets go takes long to free.
+// Frees value (a list of records or rows) on a worker thread when it holds
+// many, else at once: tens of thousands of rows take long to free.
 template <typename Value>
 void freeAside(Value value)
 {
-    if (qsizetype(value.size()) < kAsideRows)
+    if (qsizetype(value.size()) < kAsideValues / 10)
         return;
     QThreadPool::globalInstance()->start([value = std::move(value)]() mutable { Value gone = std::move(value); });
 }
@@ -118,7 +146,7 @@ template <typename Row>
 void makeRows(Lane& lane, QList<Json> rows, std::function<void(QList<Row>&)> take,
               std::function<Row(const Json&)> make = &Row::fromJson)
 {
-    const bool aside = rows.size() >= kAsideRows;
+    const bool aside = large(rows);
     lane.run<QList<Row>>(
         aside,
         [rows = std::move(rows), make = std::move(make)]() mutable {
