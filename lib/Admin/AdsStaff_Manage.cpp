@@ -54,6 +54,9 @@ constexpr int kFilterWidth = 160;
 const char* const kDots = "assets/images/Animation/loading-dots-in-yellow.json";
 const QString kFolder = QStringLiteral("uploads/ads_staff/");
 
+// More characters than one line of the widest card shows.
+constexpr qsizetype kLineLimit = 300;
+
 using admin_cards::ActionButton;
 using admin_cards::textOf;
 
@@ -93,9 +96,11 @@ public:
         line->addWidget(m_age);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        m_title = styledLabel(textOf(row, "ads_title"), QStringLiteral("staffFileTitle"), 16, QFont::Bold, head);
-        m_description = styledLabel(textOf(row, "ads_desc"), QStringLiteral("staffFileDescription"), 13,
-                                    QFont::Normal, head);
+        // Read and cut once: a card lays out one line of each.
+        m_titleText = shownText(textOf(row, "ads_title"), kLineLimit);
+        m_descriptionText = shownText(textOf(row, "ads_desc"), kLineLimit);
+        m_title = styledLabel(m_titleText, QStringLiteral("staffFileTitle"), 16, QFont::Bold, head);
+        m_description = styledLabel(m_descriptionText, QStringLiteral("staffFileDescription"), 13, QFont::Normal, head);
         // Latin titles too start where the card's reading starts.
         const Qt::Alignment start = Qt::AlignAbsolute
             | (parent && parent->layoutDirection() == Qt::LeftToRight ? Qt::AlignLeft : Qt::AlignRight);
@@ -130,9 +135,11 @@ public:
 
         auto* people = new QHBoxLayout;
         const QList<QPair<QString, QString>> pieces{
-            {QStringLiteral("الاستاذ: ") + bidi::isolate(textOf(row, "name")), QStringLiteral("staffFileTeacher")},
+            {QStringLiteral("الاستاذ: ") + bidi::isolate(shownText(textOf(row, "name"), kLineLimit)),
+             QStringLiteral("staffFileTeacher")},
             {QStringLiteral("/"), QStringLiteral("staffFilePeopleSlash")},
-            {QStringLiteral("الصف : ") + bidi::isolate(textOf(row, "class_title")), QStringLiteral("staffFileClass")}};
+            {QStringLiteral("الصف : ") + bidi::isolate(shownText(textOf(row, "class_title"), kLineLimit)),
+             QStringLiteral("staffFileClass")}};
         for (const auto& [value, name] : pieces) {
             QLabel* piece = lineText(value, name, this);
             m_secondary.append(piece);
@@ -183,10 +190,10 @@ public:
         // One line each, cut to the width each label gets; the details sheet
         // shows them whole.
         admin_cards::fitToWidth(m_title, [this](int width) {
-            return m_title->fontMetrics().elidedText(shownText(textOf(m_row, "ads_title")), Qt::ElideRight, width);
+            return m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, width);
         });
         admin_cards::fitToWidth(m_description, [this](int width) {
-            return m_description->fontMetrics().elidedText(shownText(textOf(m_row, "ads_desc")), Qt::ElideRight, width);
+            return m_description->fontMetrics().elidedText(m_descriptionText, Qt::ElideRight, width);
         });
         applyTheme();
     }
@@ -225,6 +232,8 @@ private:
     }
 
     Json m_row;
+    QString m_titleText;
+    QString m_descriptionText;
     AdsStaff_Manage* m_screen;
     QLabel* m_age = nullptr;
     QLabel* m_title = nullptr;

@@ -713,10 +713,11 @@ QString DynamicPlanFormScreen::shownSectionLabel(const TemplateSection& section)
     // Each name isolated: a Latin name keeps its place after the Arabic
     // caption before it, and a name's own marks reach nothing around it.
     // No more of a name is laid out than a label shows.
+    using plan_inputs::kCaptionLimit;
     if (section.assignedTeacherName && !section.assignedTeacherName->trimmed().isEmpty())
-        return bidi::isolate(shownText(section.nameEn)) + QStringLiteral(" — أ. ")
-            + bidi::isolate(shownText(*section.assignedTeacherName));
-    return bidi::isolate(shownText(section.nameEn));
+        return bidi::isolate(shownText(section.nameEn, kCaptionLimit)) + QStringLiteral(" — أ. ")
+            + bidi::isolate(shownText(*section.assignedTeacherName, kCaptionLimit));
+    return bidi::isolate(shownText(section.nameEn, kCaptionLimit));
 }
 
 bool DynamicPlanFormScreen::isComplete(const Json& answer)
@@ -762,7 +763,7 @@ void DynamicPlanFormScreen::refreshPage()
         m_pages->setCurrentIndex(pf::kErrorPage);
         setTitle(m_planId ? QStringLiteral("تعديل خطة") : QStringLiteral("إضافة خطة"));
     } else {
-        const QString templateName = shownText(m_controller->planTemplate().nameEn);
+        const QString templateName = shownText(m_controller->planTemplate().nameEn, plan_inputs::kCaptionLimit);
         const QString name = bidi::inDirection(templateName, true);
         setTitle(m_planId ? QStringLiteral("تعديل: ") + bidi::isolate(templateName) : name);
         m_pages->setCurrentIndex(pf::kFormPage);

@@ -102,10 +102,11 @@ void store(PlanFormController* controller, int fieldId, Json value)
 }
 
 // A label over a control, in the page's direction whatever script the label
-// starts with.
+// starts with; a few lines of it at most, as a form lays its labels out again
+// at every change of its height.
 QLabel* fieldLabel(const QString& text, QWidget* parent, bool bold = false, int pixels = 0)
 {
-    QLabel* label = plainLabel(bidi::inDirection(text, true), parent);
+    QLabel* label = plainLabel(bidi::inDirection(shownText(text, plan_inputs::kCaptionLimit), true), parent);
     label->setObjectName(QStringLiteral("fieldLabel"));
     label->setWordWrap(true);
     const int size = pixels > 0 ? pixels : AppScope::themeOf(parent).tokens.textBody;

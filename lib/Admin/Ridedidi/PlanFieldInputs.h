@@ -33,6 +33,11 @@ class QTableWidget;
 QWidget* buildFieldWidget(const TemplateField& field, PlanFormController* controller, QWidget* parent = nullptr);
 
 namespace plan_inputs {
+// The most characters of a caption a plan form lays out (a field's label, a
+// section's name): several lines of the widest form. A form lays its labels
+// out again at every change of its height; a caption of thousands would hold
+// the window each time.
+inline constexpr qsizetype kCaptionLimit = 600;
 // The school days of a weekly grid: key and label, in week order.
 const std::vector<std::pair<QString, QString>>& schoolDays();
 // The levels of a rating without a scale of its own.
