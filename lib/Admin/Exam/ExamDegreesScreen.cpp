@@ -820,39 +820,42 @@ QLineEdit* ExamDegreesScreen::showRowOf(int studentId)
     return nullptr;
 }
 
-int ExamDegreesScreen::filledCount() const
+ExamDegreesScreen::Tally ExamDegreesScreen::tally() const
 {
     // Only a mark the save would send counts as entered: one that is
-    // refused (not a number, or above the full mark) is still to do.
+    // refused (not a number, or above the full mark) is still to do. Each
+    // text is read once however many students hold it, as the header is
+    // counted again at every key over rosters of thousands.
     const double full = fullMark();
-    int filled = 0;
+    QHash<QString, std::optional<double>> read;
+    Tally counted;
     for (const Student& student : m_students) {
         if (!student.studentId)
             continue;
-        const std::optional<double> mark = exam_text::parseDegree(m_marks.value(*student.studentId).trimmed());
-        if (mark && *mark >= 0 && *mark <= full)
-            ++filled;
+        const QString text = m_marks.value(*student.studentId);
+        auto known = read.constFind(text);
+        if (known == read.cend())
+            known = read.insert(text, exam_text::parseDegree(text));
+        const std::optional<double>& mark = *known;
+        if (mark && *mark >= 0 && *mark <= full) {
+            ++counted.filled;
+            counted.sum += *mark;
+        }
     }
-    return filled;
+    return counted;
+}
+
+int ExamDegreesScreen::filledCount() const
+{
+    return tally().filled;
 }
 
 std::optional<double> ExamDegreesScreen::average() const
 {
-    const double full = fullMark();
-    double sum = 0;
-    int count = 0;
-    for (const Student& student : m_students) {
-        if (!student.studentId)
-            continue;
-        const std::optional<double> mark = exam_text::parseDegree(m_marks.value(*student.studentId));
-        if (mark && *mark >= 0 && *mark <= full) {
-            sum += *mark;
-            ++count;
-        }
-    }
-    if (count == 0)
+    const Tally counted = tally();
+    if (counted.filled == 0)
         return std::nullopt;
-    return sum / count;
+    return counted.sum / counted.filled;
 }
 
 void ExamDegreesScreen::setSearchText(const QString& text)
@@ -890,11 +893,13 @@ void ExamDegreesScreen::refresh()
 
 void ExamDegreesScreen::refreshHeader()
 {
-    const int filled = filledCount();
+    const Tally counted = tally();
+    const int filled = counted.filled;
     const int total = int(m_students.size());
     m_filledLabel->setText(QStringLiteral("تم إدخال ") + QString::number(filled) + QStringLiteral(" من ")
                            + QString::number(total));
-    const std::optional<double> mean = average();
+    const std::optional<double> mean =
+        filled > 0 ? std::optional<double>(counted.sum / filled) : std::nullopt;
     m_averageLabel->setText(mean ? QStringLiteral("المعدل ") + QString::number(*mean, 'f', 1) : QString());
     m_averageLabel->setVisible(mean.has_value());
     m_fillBar->setValue(total > 0 ? qreal(filled) / total : 0.0);

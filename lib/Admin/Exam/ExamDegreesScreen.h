@@ -104,6 +104,12 @@ private:
     friend class exam_degrees::DegreeRow;
     friend class exam_degrees::RowList;
 
+    // The marks the save would send: how many, and their sum.
+    struct Tally {
+        int filled = 0;
+        double sum = 0;
+    };
+    Tally tally() const;
     void applyTheme();
     QWidget* buildHeader(QWidget* parent);
     void loadStudents();
