@@ -135,16 +135,15 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
         // A change sent whole without a readable answer (none, or a 2xx
         // that is not JSON) may be stored.
         const bool unknown = net::unreadableOutcome(reply);
+        const std::optional<Json> read = reply.answered() ? reply.json() : std::nullopt;
+        const net::WriteEnd end = unknown                                      ? net::WriteEnd::Unknown
+                                  : read && read->is_object() && isDone(*read) ? net::WriteEnd::Done
+                                                                               : net::WriteEnd::Failed;
         if (page.gone()) {
-            std::optional<Json> decoded;
-            if (reply.answered())
-                decoded = reply.json();
-            net::tellLeftPage(unknown                                               ? net::WriteEnd::Unknown
-                              : decoded && decoded->is_object() && isDone(*decoded) ? net::WriteEnd::Done
-                                                                                    : net::WriteEnd::Failed,
-                              url);
+            net::tellLeftPage(end, url, reply.answered());
             return;
         }
+        net::judgeWrite(end, reply.answered());
         // A transport failure, or an answer that broke off; "sent" when the
         // request went out whole (a change it asked for may be stored).
         if (unknown) {

@@ -183,6 +183,7 @@ void Video_Poster_Edit::upload()
                 } else {
                     answer.outcome = net::AnswerOutcome::Failure;
                     answer.reason = QStringLiteral("\"poster\" not a text");
+                    net::judgeWrite(answer);
                 }
             }
             // The list shows the server's new poster, whether or not this

@@ -140,9 +140,10 @@ AdminAnswer unreadable(int status)
 
 } // namespace admin_answer
 
-AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
+namespace admin_answer {
+
+AdminAnswer readByRule(const Reply& reply, AnswerRule rule)
 {
-    using namespace admin_answer;
     if (!reply.answered()) {
         AdminAnswer answer = failure(0, reply.errorString.isEmpty() ? QStringLiteral("no answer") : reply.errorString);
         if (reply.sent) {
@@ -240,6 +241,17 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     return failure(status, QStringLiteral("unknown rule"));
 }
 
+} // namespace admin_answer
+
+AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
+{
+    AdminAnswer answer = admin_answer::readByRule(reply, rule);
+    // Read inside a write's handler, this is the sender's verdict until it
+    // gives another.
+    judgeWrite(answer);
+    return answer;
+}
+
 bool unreadableOutcome(const Reply& reply)
 {
     return reply.unknown() || (reply.answered() && admin_answer::twoHundreds(reply.status) && !reply.json());
@@ -333,7 +345,7 @@ QString unknownText(const QString& url, bool answered)
 
 QString unknownText(const AdminAnswer& answer, const QString& url)
 {
-    return unknownText(url.isEmpty() ? answer.url : url, answer.status > 0);
+    return unknownText(url.isEmpty() ? answer.url : url, answered(answer));
 }
 
 bool isStudentsMessage(const QString& url)
@@ -401,6 +413,21 @@ WriteEnd writeEnd(const AdminAnswer& answer)
         break;
     }
     return WriteEnd::Failed;
+}
+
+bool answered(const AdminAnswer& answer)
+{
+    return answer.status > 0;
+}
+
+void judgeWrite(const AdminAnswer& answer)
+{
+    judgeWrite(writeEnd(answer), answered(answer));
+}
+
+void tellLeftPage(const AdminAnswer& answer, const QString& url)
+{
+    tellLeftPage(writeEnd(answer), url.isEmpty() ? answer.url : url, answered(answer));
 }
 
 void logAnswer(const QString& method, const QString& url, const AdminAnswer& answer)

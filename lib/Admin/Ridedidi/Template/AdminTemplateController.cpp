@@ -121,10 +121,12 @@ void write(const QString& path, const Json& body, QObject* context, plans::Answe
     net::postJson(url, json::dump(body), nullptr,
                   [url, page = net::WritePage(context), done = std::move(done)](const net::Reply& reply) {
         const Outcome<Json> answer = plan_requests::writeAnswer(url, reply);
+        const net::WriteEnd end = plans::writeEnd(answer, &AdminTemplateController::isSuccess);
         if (page.gone()) {
-            net::tellLeftPage(plans::writeEnd(answer, &AdminTemplateController::isSuccess), url);
+            net::tellLeftPage(end, url, reply.answered());
             return;
         }
+        net::judgeWrite(end, reply.answered());
         done(answer);
     });
 }
