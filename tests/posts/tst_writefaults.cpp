@@ -94,6 +94,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <span>
+
 namespace writefaults_test {
 
 enum class Kind { Form, Json, Multipart, Like };
@@ -734,14 +736,14 @@ class TestWriteFaults : public QObject {
 
     // The world of the user who sends form (the administrator's is there
     // already); the contact form at a width it lays out at.
-    bool worldOf(writefaults_test::Form form)
+    bool worldOf(writefaults_test::Form form, const QString& language = QStringLiteral("ar"))
     {
         using namespace writefaults_test;
-        if (roleOf(form) == QLatin1String("admin"))
+        if (roleOf(form) == QLatin1String("admin") && language == QLatin1String("ar"))
             return true;
         write_notice::setHost(nullptr);
         m_world.reset();
-        m_world = std::make_unique<hometest::World>(roleOf(form), QStringLiteral("ar"),
+        m_world = std::make_unique<hometest::World>(roleOf(form), language,
                                                     form == Form::Contact ? QSize(500, 700) : QSize(1280, 720));
         if (!m_world->ready) {
             qWarning().noquote() << m_world->error;
@@ -763,7 +765,7 @@ class TestWriteFaults : public QObject {
         const QByteArray name = QTest::currentTestFunction();
         return name == "closedPageSpeaksThroughTheApplication" || name == "secondPressSendsNothing"
                || name == "onlyARealPickSendsAgain" || name == "layersGoWithTheirPage"
-               || name == "successStatusesAndUnreadableAnswers";
+               || name == "successStatusesAndUnreadableAnswers" || name == "leftPageUnreadableAnswerIsToldAsAnswered";
     }
 
 private slots:
@@ -902,6 +904,79 @@ private slots:
         QCOMPARE(navigator->topPage(), below.data());
         // Nor does a question of the page's stay over the screen the user went to.
         QVERIFY(OverlayDialog::openDialogs(navigator).isEmpty());
+    }
+
+    // A page left before its answer, and the answer comes whole but cannot
+    // be read (a 200 that is not JSON): the server took the request, so the
+    // change may have been saved. The application says that the server
+    // answered (not that no answer came) and where to check, in the
+    // interface's language; a write whose body is never read (the contact
+    // form's, a comment's removal) is done by its status. A request layer hands the end over
+    // with the answer's arrival.
+    // Before: the layers' notice said no answer came, and in Arabic only.
+    void leftPageUnreadableAnswerIsToldAsAnswered_data()
+    {
+        using namespace writefaults_test;
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QString>("language");
+        using Rows = std::span<const std::pair<Form, const char*>>;
+        for (const Rows rows : {Rows(kForms), Rows(kLayerWrites), Rows(kPageWrites)}) {
+            for (const auto& [form, name] : rows)
+                QTest::addRow("%s", name) << form << QStringLiteral("ar");
+        }
+        QTest::addRow("exam add, in English") << Form::ExamAdd << QStringLiteral("en");
+        QTest::addRow("attendance save, in English") << Form::AttendanceSave << QStringLiteral("en");
+        QTest::addRow("payment, in English") << Form::Payment << QStringLiteral("en");
+    }
+    void leftPageUnreadableAnswerIsToldAsAnswered()
+    {
+        using namespace writefaults_test;
+        QFETCH(Form, form);
+        QFETCH(QString, language);
+        const QString path = addPathOf(form);
+        QVERIFY(worldOf(form, language));
+        const Prepared prepared = prepare(form);
+        QVERIFY(prepared.page && (prepared.send || prepared.press));
+        Fault unreadable;
+        unreadable.delayMs = 600;
+        unreadable.times = 1;
+        unreadable.malformed = true;
+        m_world->server().setFault(path, unreadable);
+        const qsizetype before = m_world->server().requestsTo(path).size();
+        QSignalSpy handed(&net::leftPageWrites(), &net::LeftPageWrites::ended);
+        QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
+        if (prepared.press)
+            prepared.press();
+        else
+            prepared.send->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->server().requestsTo(path).size() - before, qsizetype(1), kWaitMs);
+        m_world->navigator->pop();
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY_WITH_TIMEOUT(!prepared.page, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        QTest::qWait(200);
+        QCOMPARE(told.size(), 1);
+        const QString text = told.first().at(0).toString();
+        const bool english = language == QLatin1String("en");
+        // The contact form and a comment's removal read only the status.
+        if (form == Form::Contact || form == Form::CommentRemoval) {
+            QCOMPARE(text, QStringLiteral("تم حفظ التغيير الذي أرسلته من صفحة غادرتها."));
+            return;
+        }
+        QVERIFY2(text.contains(english ? QStringLiteral("The server answered, but its answer could not be read")
+                                       : QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(english ? QStringLiteral("may have been saved") : QStringLiteral("قد يكون التغيير قد حُفظ")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(english ? QStringLiteral("did not answer") : QStringLiteral("لم يصل")), qPrintable(text));
+        if (!english)
+            QVERIFY2(text.contains(QStringLiteral("تحقق من")), qPrintable(text));
+        // A layer that hands its end over says the answer came.
+        for (const QList<QVariant>& end : std::as_const(handed)) {
+            QCOMPARE(end.at(0).value<net::WriteEnd>(), net::WriteEnd::Unknown);
+            QVERIFY(end.at(2).toBool());
+        }
     }
 
     // Any 2xx with its success marker is done, as the page's own success;

@@ -149,7 +149,8 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
         if (unknown) {
             done(failure("network_error", {{"error", text(reply.answered() ? QStringLiteral("the answer is not JSON")
                                                                              : reply.errorString)},
-                                           {"sent", true}, {"path", text(path)}}));
+                                           {"sent", true}, {"answered", reply.answered()},
+                                           {"path", text(path)}}));
             return;
         }
         if (!reply.answered()) {
@@ -310,12 +311,18 @@ QString failureWords(const QString& state)
     return choose("The server did not carry out the request.", "لم ينفّذ الخادم الطلب");
 }
 
+bool answeredUnread(const Json& answer)
+{
+    const Json* answered = json::member(answer, "answered");
+    return answered && answered->is_boolean() && answered->get<bool>();
+}
+
 QString changeFailureText(const Json& answer, const QString& prefix)
 {
     const Json* sent = json::member(answer, "sent");
     if (sent && sent->is_boolean() && sent->get<bool>()) {
         const Json* path = json::member(answer, "path");
-        return net::unknownText(path && path->is_string() ? json::textOf(*path) : QString());
+        return net::unknownText(path && path->is_string() ? json::textOf(*path) : QString(), answeredUnread(answer));
     }
     return prefix + failureWords(stateText(answer));
 }

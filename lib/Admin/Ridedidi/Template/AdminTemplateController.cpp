@@ -48,7 +48,7 @@ Outcome<Json> writeAnswer(const QString& url, const net::Reply& reply, const cha
     case net::AnswerOutcome::Refused:
         return Outcome<Json>::success(std::move(answer.body));
     case net::AnswerOutcome::Unknown:
-        return Outcome<Json>::failure({PlanError::Kind::Unknown, net::unknownText(answer)});
+        return Outcome<Json>::failure({PlanError::Kind::Unknown, net::unknownText(answer), net::answered(answer)});
     case net::AnswerOutcome::OtherStatus:
     case net::AnswerOutcome::Failure:
         break;
