@@ -1114,19 +1114,28 @@ private slots:
     // the question says the save is on its way, and it goes when the save
     // is stored (the receipt opens, with no question over it); a save the
     // server refused leaves the plain question, one without an answer says
-    // it may be stored and where to look.
+    // it may be stored and where to look, and one whose answer came but
+    // could not be read (not JSON, or JSON that does not say) says that the
+    // server answered. The write's end is the one the page read from the
+    // answer: a refusal is not done.
+    // Before: any whole answer ended as done, and the question said an
+    // unreadable save was not saved.
     void questionFollowsTheSave_data()
     {
-        QTest::addColumn<QString>("end");  // stored, refused or unknown
-        QTest::newRow("stored") << "stored";
-        QTest::newRow("refused") << "refused";
-        QTest::newRow("no answer") << "unknown";
+        QTest::addColumn<QString>("end");  // stored, refused, unknown or unreadable
+        QTest::addColumn<QByteArray>("body");  // the unreadable answer
+        QTest::newRow("stored") << "stored" << QByteArray();
+        QTest::newRow("refused") << "refused" << QByteArray();
+        QTest::newRow("no answer") << "unknown" << QByteArray();
+        QTest::newRow("answer not JSON") << "unreadable" << QByteArray("<html>saved</html>");
+        QTest::newRow("answer without its marker") << "unreadable" << QByteArray(R"({"id":"77"})");
     }
 
     void questionFollowsTheSave()
     {
         using namespace unsavedguard_test;
         QFETCH(QString, end);
+        QFETCH(QByteArray, body);
         REQUIRE_STARTED(start(QStringLiteral("admin")), "the local school server");
         const QString path = QStringLiteral("API/Admin_kw/Pay/addPay");
         Fault fault;
@@ -1137,6 +1146,10 @@ private slots:
             fault.delayMs = 1500;
             fault.status = 200;
             fault.body = QByteArrayLiteral(R"({"error":true,"msg":"refused"})");
+        } else if (end == QLatin1String("unreadable")) {
+            fault.delayMs = 1500;
+            fault.status = 200;
+            fault.body = body;
         } else {
             fault.delayMs = 60000;
             net::setWriteLimit(std::chrono::milliseconds(1500));
@@ -1158,6 +1171,7 @@ private slots:
 
         QSignalSpy finished(form, &Pay_Add::saveFinished);
         QSignalSpy sent(&net::writeActivity(), &net::WriteActivity::started);
+        QSignalSpy ended(&net::writeActivity(), &net::WriteActivity::ended);
         form->_submitData();
         QCOMPARE(sent.size(), 1);
         backButtonOf(form)->click();
@@ -1177,6 +1191,16 @@ private slots:
 
         // Nobody answers the question; the save ends.
         QVERIFY(finished.wait(kWaitMs + 60000));
+        QTRY_COMPARE(ended.size(), 1);
+        const net::WriteEnd how = ended.first().at(2).value<net::WriteEnd>();
+        const bool answered = ended.first().at(3).toBool();
+        if (end == QLatin1String("stored"))
+            QCOMPARE(how, net::WriteEnd::Done);
+        else if (end == QLatin1String("refused"))
+            QCOMPARE(how, net::WriteEnd::Failed);
+        else
+            QCOMPARE(how, net::WriteEnd::Unknown);
+        QCOMPARE(answered, end != QLatin1String("unknown"));
         if (end == QLatin1String("stored")) {
             QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
             QTRY_VERIFY(m_world->navigator->topPage() != form);
@@ -1187,6 +1211,12 @@ private slots:
         QVERIFY(asked && asked->isOpen());
         if (end == QLatin1String("unknown")) {
             QTRY_VERIFY2(says().contains(net::unknownText(net::apiAddress(path))), qPrintable(says()));
+        } else if (end == QLatin1String("unreadable")) {
+            // It may be saved: the server answered, and the payments are where to look.
+            QTRY_VERIFY2(says().contains(QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده")), qPrintable(says()));
+            QVERIFY2(says().contains(QStringLiteral("قد يكون التغيير قد حُفظ")), qPrintable(says()));
+            QVERIFY2(says().contains(QStringLiteral("قائمة الدفعات")), qPrintable(says()));
+            QVERIFY2(!says().contains(UnsavedChangesGuard::messageText(form)), qPrintable(says()));
         } else {
             QTRY_VERIFY2(says().contains(UnsavedChangesGuard::messageText(form)), qPrintable(says()));
         }
