@@ -435,7 +435,7 @@ class TestWriteFaults : public QObject {
                 if (row.title == QLatin1String("KG2"))
                     add->pickClass(row.idText());
             }
-            m_picker->next = kSamplePdf;
+            m_picker->next = samplePdf();
             const int answered = m_picker->answered;
             add->chosePDF();
             if (!picked(answered, [add] { return add->fileChosen(); }))
@@ -452,7 +452,7 @@ class TestWriteFaults : public QObject {
             else
                 add = admintest::pushOver(world, new ReportAdd(QStringLiteral("Student"), name, id));
             add->titleField()->setText(QStringLiteral("الفصل الأول"));
-            m_picker->next = kSamplePdf;
+            m_picker->next = samplePdf();
             QSignalSpy chosen(add, &GradeForm::fileChosen);
             add->fileButton()->click();
             if (chosen.isEmpty() && !chosen.wait(kWaitMs))
@@ -719,6 +719,14 @@ class TestWriteFaults : public QObject {
         return {};
     }
 
+    // The sample PDF as a file of the run's own, which a test may take away.
+    QString samplePdf()
+    {
+        const QString path = m_files.filePath(QFileInfo(writefaults_test::kSamplePdf).fileName());
+        QFile::remove(path);
+        return QFile::copy(writefaults_test::kSamplePdf, path) ? path : QString();
+    }
+
     // Stand-in bytes for a video: the frame service is a fake, and the
     // upload sends the bytes as they are.
     QString videoFile()
@@ -765,7 +773,8 @@ class TestWriteFaults : public QObject {
         const QByteArray name = QTest::currentTestFunction();
         return name == "closedPageSpeaksThroughTheApplication" || name == "secondPressSendsNothing"
                || name == "onlyARealPickSendsAgain" || name == "layersGoWithTheirPage"
-               || name == "successStatusesAndUnreadableAnswers" || name == "leftPageUnreadableAnswerIsToldAsAnswered";
+               || name == "successStatusesAndUnreadableAnswers" || name == "leftPageUnreadableAnswerIsToldAsAnswered"
+               || name == "unreadablePickedFileIsToldInWords";
     }
 
 private slots:
@@ -977,6 +986,56 @@ private slots:
             QCOMPARE(end.at(0).value<net::WriteEnd>(), net::WriteEnd::Unknown);
             QVERIFY(end.at(2).toBool());
         }
+    }
+
+    // The picked file is gone by the time the user presses send: a form
+    // that reads it then sends nothing and says so in the user's words, in
+    // the interface's language; never the file system's own text. A form
+    // that read the file when it was picked sends as usual.
+    // Before: "No such file or directory" on the Arabic line, or "check the
+    // connection" for a file that was never sent.
+    void unreadablePickedFileIsToldInWords_data()
+    {
+        using namespace writefaults_test;
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QString>("language");
+        for (const auto& [form, name] : kForms)
+            QTest::addRow("%s", name) << form << QStringLiteral("ar");
+        QTest::addRow("unit, in English") << Form::Unit << QStringLiteral("en");
+        QTest::addRow("grade file, in English") << Form::GradeFile << QStringLiteral("en");
+        QTest::addRow("news, in English") << Form::News << QStringLiteral("en");
+    }
+    void unreadablePickedFileIsToldInWords()
+    {
+        using namespace writefaults_test;
+        QFETCH(Form, form);
+        QFETCH(QString, language);
+        const QString path = addPathOf(form);
+        QVERIFY(worldOf(form, language));
+        const Prepared prepared = prepare(form);
+        QVERIFY(prepared.page && (prepared.send || prepared.press));
+        QDir folder(m_files.path());
+        for (const QString& name : folder.entryList(QDir::Files))
+            QVERIFY(folder.remove(name));
+        const qsizetype before = m_world->server().requestsTo(path).size();
+        QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
+        if (prepared.press)
+            prepared.press();
+        else
+            prepared.send->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        if (m_world->server().requestsTo(path).size() > before) {
+            qInfo() << "sent: the form had read its file, or holds none";
+            return;
+        }
+        // The sentence, after the form's own "not saved" where it has one.
+        const QString text = told.first().at(0).toString();
+        QVERIFY2(text.endsWith(language == QLatin1String("en")
+                                   ? QStringLiteral("The chosen file could not be read, so nothing was sent. Choose the file again.")
+                                   : QStringLiteral("تعذرت قراءة الملف المختار، فلم يُرسل شيء. اختر الملف من جديد.")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("الاتصال")), qPrintable(text));
     }
 
     // Any 2xx with its success marker is done, as the page's own success;

@@ -1,5 +1,6 @@
 #include "Admin/Website/Photos_Add.h"
 
+#include "Services/FailureWords.h"
 #include "Admin/AdminCards.h"
 #include "Admin/PhotoUpload.h"
 #include "Admin/Website/Photos_Manage.h"
@@ -196,7 +197,9 @@ void Photos_Add::AddPhotos_Code()
     if (!allDecode) {
         qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(photos_add_screen::kAddPath))
                              << "not sent: a file is not a picture";
-        QMetaObject::invokeMethod(this, [finish] { finish(net::AdminAnswer{}); }, Qt::QueuedConnection);
+        net::AdminAnswer unsent;
+        unsent.message = failure_words::fileUnreadableWords();
+        QMetaObject::invokeMethod(this, [finish, unsent] { finish(unsent); }, Qt::QueuedConnection);
         return;
     }
     MultipartForm form;

@@ -1,5 +1,6 @@
 #include "Admin/Website/Video_Poster_Edit.h"
 
+#include "Services/FailureWords.h"
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/AdminCards.h"
 #include "Admin/Website/VideoForms.h"
@@ -140,8 +141,11 @@ void Video_Poster_Edit::send()
 void Video_Poster_Edit::upload()
 {
     setUploading(true);
+    // why goes to the log; the user is told in words.
     const auto refuse = [this](const QString& why) {
-        showMessage(video_forms::failureText(why), this);
+        qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(video_poster_edit::kPosterPath))
+                             << "not sent:" << why;
+        showMessage(failure_words::fileUnreadableWords(), this);
         setUploading(false);
         emit uploadFinished();
     };

@@ -372,7 +372,12 @@ QString failureText(const AdminAnswer& answer, const QString& url, const QString
 
 QString failureWords(const AdminAnswer& answer)
 {
-    return failure_words::userWords(answer.status > 0 ? std::optional<int>(answer.status) : std::nullopt);
+    // A write never sent may carry the application's own sentence (a file
+    // that could not be read), which says more than "no connection".
+    const QString own = answer.status == 0 && answer.outcome == AnswerOutcome::Failure
+                            ? answer.message.value_or(QString())
+                            : QString();
+    return failure_words::userWords(answer.status > 0 ? std::optional<int>(answer.status) : std::nullopt, own);
 }
 
 QString answerText(const AdminAnswer& answer, const QString& url, const QString& failed)

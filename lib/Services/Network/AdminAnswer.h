@@ -113,7 +113,8 @@ bool isStudentsMessage(const QString& url);
 // whole and its outcome is unknown.
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed);
 // Why a write failed, in the user's words (failure_words::userWords of its
-// status, or of none when no answer came); never the log's reason.
+// status, or of none when no answer came, or the application's own
+// sentence of a write never sent); never the log's reason.
 QString failureWords(const AdminAnswer& answer);
 // Everything a screen tells of a write in one text: the server's message
 // for a success or a refusal when it is the user's (failed otherwise: the
