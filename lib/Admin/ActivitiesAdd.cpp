@@ -1,7 +1,8 @@
 #include "Admin/ActivitiesAdd.h"
 
-#include "Services/FailureWords.h"
 #include "Admin/AdminCards.h"
+#include "Services/FailureWords.h"
+#include "UI/AppScope.h"
 #include "Widget/TextDirectionFollower.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
@@ -15,7 +16,6 @@
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
-#include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"

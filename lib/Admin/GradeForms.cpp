@@ -1,6 +1,5 @@
 #include "Admin/GradeForms.h"
 
-#include "Services/FailureWords.h"
 #include "Admin/AdminCards.h"
 #include "Admin/DegreeAdd.h"
 #include "Admin/Degree_Manage.h"
@@ -13,6 +12,7 @@
 #include "Providers/CachedRead.h"
 #include "Providers/JsonListModel.h"
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"

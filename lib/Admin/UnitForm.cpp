@@ -1,7 +1,8 @@
 #include "Admin/UnitForm.h"
 
-#include "Services/FailureWords.h"
 #include "Admin/AdminCards.h"
+#include "Services/FailureWords.h"
+#include "UI/AppScope.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
@@ -15,7 +16,6 @@
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
-#include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Constant/List_offline.h"
 #include "UI/Design/AppButton.h"

@@ -1,8 +1,8 @@
 #include "Admin/Website/Event_Edit.h"
 
-#include "Services/FailureWords.h"
 #include "Admin/AdminCards.h"
 #include "Admin/Website/BilingualFields.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "UI/Design/AppButton.h"

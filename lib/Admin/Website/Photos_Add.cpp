@@ -1,9 +1,9 @@
 #include "Admin/Website/Photos_Add.h"
 
-#include "Services/FailureWords.h"
 #include "Admin/AdminCards.h"
 #include "Admin/PhotoUpload.h"
 #include "Admin/Website/Photos_Manage.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"

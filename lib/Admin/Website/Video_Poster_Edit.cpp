@@ -1,10 +1,10 @@
 #include "Admin/Website/Video_Poster_Edit.h"
 
-#include "Services/FailureWords.h"
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/AdminCards.h"
 #include "Admin/Website/VideoForms.h"
 #include "Providers/Admin_Video_Provider.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
@@ -145,7 +145,7 @@ void Video_Poster_Edit::upload()
     const auto refuse = [this](const QString& why) {
         qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(video_poster_edit::kPosterPath))
                              << "not sent:" << why;
-        showMessage(failure_words::fileUnreadableWords(), this);
+        showMessage(video_forms::failureText(failure_words::fileUnreadableWords()), this);
         setUploading(false);
         emit uploadFinished();
     };

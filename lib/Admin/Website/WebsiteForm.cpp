@@ -1,6 +1,5 @@
 #include "Admin/Website/WebsiteForm.h"
 
-#include "Services/FailureWords.h"
 #include "Admin/ActivitiesAdd.h"
 #include "Admin/AdminCards.h"
 #include "Admin/Website/BilingualFields.h"
@@ -10,6 +9,7 @@
 #include "Admin/Website/News_edit.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"

@@ -1,8 +1,7 @@
 #include "Services/Network/MultipartForm.h"
 
-#include "Services/FailureWords.h"
-
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/StoredWrites.h"
 #include "Services/Network/WriteTransport.h"
 
