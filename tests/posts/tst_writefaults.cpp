@@ -979,8 +979,8 @@ private slots:
         QVERIFY2(text.contains(english ? QStringLiteral("may have been saved") : QStringLiteral("قد يكون التغيير قد حُفظ")),
                  qPrintable(text));
         QVERIFY2(!text.contains(english ? QStringLiteral("did not answer") : QStringLiteral("لم يصل")), qPrintable(text));
-        if (!english)
-            QVERIFY2(text.contains(QStringLiteral("تحقق من")), qPrintable(text));
+        // Where to check, named in either language.
+        QVERIFY2(text.contains(english ? QStringLiteral("Check the ") : QStringLiteral("تحقق من")), qPrintable(text));
         // A layer that hands its end over says the answer came.
         for (const QList<QVariant>& end : std::as_const(handed)) {
             QCOMPARE(end.at(0).value<net::WriteEnd>(), net::WriteEnd::Unknown);

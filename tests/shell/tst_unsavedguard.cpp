@@ -316,12 +316,29 @@ std::function<void()> changeWithWayBack(QWidget* input, QWidget* page)
     };
 }
 
-// The reloads page offers the user: every pull to refresh over a list of
-// it, with F5, and every retry, found from the page's widgets. Each runs as
-// the user starts it.
-QList<std::pair<QString, std::function<void()>>> reloadsOf(QWidget* page)
+// A reload the page offers the user, as the user starts it. One that
+// replaces the page's content must ask; a retry of one part of the page
+// (a list a picker chooses from) may go ahead when it keeps what was typed.
+struct Reload {
+    QString how;
+    std::function<void()> run;
+    bool replacesPage = true;
+};
+
+// The interface's word for trying again, in both languages.
+bool saysRetry(const QAbstractButton* button)
 {
-    QList<std::pair<QString, std::function<void()>>> reloads;
+    const QString text = button->text().trimmed();
+    return text == QStringLiteral("إعادة المحاولة") || text == QStringLiteral("أعد المحاولة")
+           || text.compare(QStringLiteral("Try again"), Qt::CaseInsensitive) == 0
+           || text.compare(QStringLiteral("Retry"), Qt::CaseInsensitive) == 0;
+}
+
+// The reloads page offers the user: every pull to refresh over a list of
+// it, with F5, and every retry, found from the page's widgets.
+QList<Reload> reloadsOf(QWidget* page)
+{
+    QList<Reload> reloads;
     for (PullToRefresh* pull : page->findChildren<PullToRefresh*>()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(pull->parent());
         if (!area || !area->isVisibleTo(page))
@@ -340,15 +357,20 @@ QList<std::pair<QString, std::function<void()>>> reloadsOf(QWidget* page)
                         }});
     }
     // Every retry of the page: a button with the refresh icon (over a failed
-    // list, in the notice over kept rows), pressed where it shows.
-    for (AppButton* button : page->findChildren<AppButton*>()) {
-        if (button->iconName() != QLatin1String("refresh"))
+    // list, in the notice over kept rows), or one that says to try again
+    // (over any part that could not be read), pressed where it shows.
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        const auto* app = qobject_cast<const AppButton*>(button);
+        const bool refresh = app && app->iconName() == QLatin1String("refresh");
+        if (!refresh && !saysRetry(button))
             continue;
-        QPointer<AppButton> retry(button);
-        reloads.append({QStringLiteral("retry ") + button->objectName(), [retry] {
+        QPointer<QAbstractButton> retry(button);
+        reloads.append({QStringLiteral("retry ") + button->objectName(),
+                        [retry] {
                             if (retry)
                                 retry->click();
-                        }});
+                        },
+                        refresh});
     }
     return reloads;
 }
@@ -852,13 +874,23 @@ private slots:
         QVERIFY(page && page->isVisible());
         QCOMPARE(current(), typed);
 
-        const auto reloads = reloadsOf(page);
+        const QList<Reload> reloads = reloadsOf(page);
         const auto readsNow = [this] { return m_world->server().requests().size(); };
-        for (const auto& [how, reload] : reloads) {
+        for (const auto& [how, reload, replacesPage] : reloads) {
             hometest::waitUntilQuiet(m_world->server(), 100, kWaitMs);
             const qsizetype reads = readsNow();
             reload();
             question = waitForQuestion();
+            if (!question && !replacesPage) {
+                // A retry of one part went ahead: what was typed is all there
+                // once it is read, and still counts as unsaved.
+                hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+                QVERIFY2(page && page->isVisible(), qPrintable(how));
+                QVERIFY2(current() == typed, qPrintable(how + QStringLiteral(" dropped the input without asking")));
+                QVERIFY2(UnsavedChangesGuard::changedIn(page),
+                         qPrintable(how + QStringLiteral(" left the page counted clean")));
+                continue;
+            }
             QVERIFY2(question, qPrintable(how + QStringLiteral(" did not ask")));
             QStringList texts;
             for (const QLabel* label : question->findChildren<QLabel*>())
@@ -877,11 +909,13 @@ private slots:
         }
         qInfo().noquote() << name << input << "reloads:" << reloads.size();
 
-        if (!reloads.isEmpty()) {
-            // Confirmed, the first reload goes ahead and the page is clean.
+        const auto replacing = std::find_if(reloads.cbegin(), reloads.cend(),
+                                            [](const Reload& reload) { return reload.replacesPage; });
+        if (replacing != reloads.cend()) {
+            // Confirmed, the first reload of the page goes ahead and the page is clean.
             hometest::waitUntilQuiet(m_world->server(), 100, kWaitMs);
             const qsizetype reads = readsNow();
-            const auto& [how, reload] = reloads.constFirst();
+            const auto& [how, reload, replacesPage] = *replacing;
             reload();
             question = waitForQuestion();
             QVERIFY2(question, qPrintable(how + QStringLiteral(" did not ask")));
