@@ -1225,17 +1225,24 @@ private slots:
 
         // Nobody answers the question; the save ends.
         QVERIFY(finished.wait(kWaitMs + 60000));
-        QTRY_COMPARE(ended.size(), 1);
-        const net::WriteEnd how = ended.first().at(2).value<net::WriteEnd>();
-        const bool answered = ended.first().at(3).toBool();
-        if (end == QLatin1String("stored"))
-            QCOMPARE(how, net::WriteEnd::Done);
-        else if (end == QLatin1String("refused"))
-            QCOMPARE(how, net::WriteEnd::Failed);
-        else
-            QCOMPARE(how, net::WriteEnd::Unknown);
-        QCOMPARE(answered, end != QLatin1String("unknown"));
+        QTRY_VERIFY(!ended.isEmpty());
+        // The write ended as the page read its answer: a refusal is no save.
+        const auto endedAs = [&ended, &end] {
+            QCOMPARE(ended.size(), 1);
+            QCOMPARE(ended.first().size(), 4);
+            const net::WriteEnd how = ended.first().at(2).value<net::WriteEnd>();
+            if (end == QLatin1String("stored"))
+                QCOMPARE(how, net::WriteEnd::Done);
+            else if (end == QLatin1String("refused"))
+                QCOMPARE(how, net::WriteEnd::Failed);
+            else
+                QCOMPARE(how, net::WriteEnd::Unknown);
+            QCOMPARE(ended.first().at(3).toBool(), end != QLatin1String("unknown"));
+        };
         if (end == QLatin1String("stored")) {
+            endedAs();
+            if (QTest::currentTestFailed())
+                return;
             QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
             QTRY_VERIFY(m_world->navigator->topPage() != form);
             QCOMPARE(m_world->navigator->keyAt(m_world->navigator->depth() - 1), QStringLiteral("PayDetailsMultiple"));
@@ -1255,6 +1262,9 @@ private slots:
             QTRY_VERIFY2(says().contains(UnsavedChangesGuard::messageText(form)), qPrintable(says()));
         }
         QVERIFY(!says().contains(UnsavedChangesGuard::savingText(form)));
+        endedAs();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_world->navigator->topPage(), form);
         // Leaving now leaves.
         const int depth = m_world->navigator->depth();
