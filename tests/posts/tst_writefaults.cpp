@@ -761,6 +761,50 @@ class TestWriteFaults : public QObject {
         return true;
     }
 
+    // A row of formLanguageRows: its form made ready in its user's world,
+    // in its language, and the address it writes to.
+    struct LanguageRow {
+        writefaults_test::Form form;
+        QString language;
+        QString path;
+        Prepared prepared;
+    };
+    LanguageRow languageRow()
+    {
+        QFETCH(writefaults_test::Form, form);
+        QFETCH(QString, language);
+        LanguageRow row{form, language, writefaults_test::addPathOf(form), {}};
+        if (worldOf(form, language))
+            row.prepared = prepare(form);
+        return row;
+    }
+
+    // The user's action that sends the prepared form.
+    static void sendFrom(const Prepared& prepared)
+    {
+        if (prepared.press)
+            prepared.press();
+        else
+            prepared.send->click();
+    }
+
+    using FormRows = std::span<const std::pair<writefaults_test::Form, const char*>>;
+
+    // A row for every form of lists, in Arabic, and for the forms named in
+    // English too.
+    static void formLanguageRows(std::initializer_list<FormRows> lists,
+                                 std::initializer_list<std::pair<writefaults_test::Form, const char*>> inEnglish)
+    {
+        QTest::addColumn<writefaults_test::Form>("form");
+        QTest::addColumn<QString>("language");
+        for (const FormRows rows : lists) {
+            for (const auto& [form, name] : rows)
+                QTest::addRow("%s", name) << form << QStringLiteral("ar");
+        }
+        for (const auto& [form, name] : inEnglish)
+            QTest::addRow("%s, in English", name) << form << QStringLiteral("en");
+    }
+
     static void formRows()
     {
         QTest::addColumn<writefaults_test::Form>("form");
@@ -926,25 +970,15 @@ private slots:
     void leftPageUnreadableAnswerIsToldAsAnswered_data()
     {
         using namespace writefaults_test;
-        QTest::addColumn<Form>("form");
-        QTest::addColumn<QString>("language");
-        using Rows = std::span<const std::pair<Form, const char*>>;
-        for (const Rows rows : {Rows(kForms), Rows(kLayerWrites), Rows(kPageWrites)}) {
-            for (const auto& [form, name] : rows)
-                QTest::addRow("%s", name) << form << QStringLiteral("ar");
-        }
-        QTest::addRow("exam add, in English") << Form::ExamAdd << QStringLiteral("en");
-        QTest::addRow("attendance save, in English") << Form::AttendanceSave << QStringLiteral("en");
-        QTest::addRow("payment, in English") << Form::Payment << QStringLiteral("en");
+        formLanguageRows({FormRows(kForms), FormRows(kLayerWrites), FormRows(kPageWrites)},
+                         {{Form::ExamAdd, "exam add"}, {Form::AttendanceSave, "attendance save"},
+                          {Form::Payment, "payment"}});
     }
     void leftPageUnreadableAnswerIsToldAsAnswered()
     {
         using namespace writefaults_test;
-        QFETCH(Form, form);
-        QFETCH(QString, language);
-        const QString path = addPathOf(form);
-        QVERIFY(worldOf(form, language));
-        const Prepared prepared = prepare(form);
+        const LanguageRow row = languageRow();
+        const auto& [form, language, path, prepared] = row;
         QVERIFY(prepared.page && (prepared.send || prepared.press));
         Fault unreadable;
         unreadable.delayMs = 600;
@@ -954,10 +988,7 @@ private slots:
         const qsizetype before = m_world->server().requestsTo(path).size();
         QSignalSpy handed(&net::leftPageWrites(), &net::LeftPageWrites::ended);
         QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
-        if (prepared.press)
-            prepared.press();
-        else
-            prepared.send->click();
+        sendFrom(prepared);
         QTRY_COMPARE_WITH_TIMEOUT(m_world->server().requestsTo(path).size() - before, qsizetype(1), kWaitMs);
         m_world->navigator->pop();
         m_world->navigator->finishTransition();
@@ -997,32 +1028,21 @@ private slots:
     void unreadablePickedFileIsToldInWords_data()
     {
         using namespace writefaults_test;
-        QTest::addColumn<Form>("form");
-        QTest::addColumn<QString>("language");
-        for (const auto& [form, name] : kForms)
-            QTest::addRow("%s", name) << form << QStringLiteral("ar");
-        QTest::addRow("unit, in English") << Form::Unit << QStringLiteral("en");
-        QTest::addRow("grade file, in English") << Form::GradeFile << QStringLiteral("en");
-        QTest::addRow("news, in English") << Form::News << QStringLiteral("en");
+        formLanguageRows({FormRows(kForms)},
+                         {{Form::Unit, "unit"}, {Form::GradeFile, "grade file"}, {Form::News, "news"}});
     }
     void unreadablePickedFileIsToldInWords()
     {
         using namespace writefaults_test;
-        QFETCH(Form, form);
-        QFETCH(QString, language);
-        const QString path = addPathOf(form);
-        QVERIFY(worldOf(form, language));
-        const Prepared prepared = prepare(form);
+        const LanguageRow row = languageRow();
+        const auto& [form, language, path, prepared] = row;
         QVERIFY(prepared.page && (prepared.send || prepared.press));
         QDir folder(m_files.path());
         for (const QString& name : folder.entryList(QDir::Files))
             QVERIFY(folder.remove(name));
         const qsizetype before = m_world->server().requestsTo(path).size();
         QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
-        if (prepared.press)
-            prepared.press();
-        else
-            prepared.send->click();
+        sendFrom(prepared);
         QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
         if (m_world->server().requestsTo(path).size() > before) {
