@@ -2,7 +2,6 @@
 
 #include "Admin/AdminCards.h"
 #include "Services/FailureWords.h"
-#include "UI/AppScope.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
@@ -16,6 +15,7 @@
 #include "Services/Platform/FilePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Constant/List_offline.h"
 #include "UI/Design/AppButton.h"

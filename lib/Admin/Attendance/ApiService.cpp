@@ -1,7 +1,7 @@
 #include "Admin/Attendance/ApiService.h"
 
-#include "Services/AppServices.h"
 #include "Services/FailureWords.h"
+#include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"

@@ -2,8 +2,8 @@
 
 #include "Services/Network/LeftPageWrites.h"
 #include "Services/SnackBar_Message.h"
-#include "localization/Languages.h"
 #include "UI/AppScope.h"
+#include "localization/Languages.h"
 
 #include <QApplication>
 #include <QPointer>
