@@ -1,6 +1,7 @@
 #include "Admin/ActivitiesAdd.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/FailureWords.h"
 #include "Widget/TextDirectionFollower.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
@@ -279,7 +280,7 @@ void ActivitiesAdd::AddActivities_Code(const QString& title)
     const std::optional<QString> cover = activity_form::coverBase64(m_chosenPath, &error);
     if (!cover) {
         qWarning().noquote() << net::logLine(QStringLiteral("POST"), url) << "not sent: the cover cannot be read";
-        showMessage(QStringLiteral("تعذر قراءة الصورة المختارة"), this);
+        showMessage(failure_words::fileUnreadableWords(), this);
         setSaving(false);
         emit saveFinished();
         return;

@@ -1,5 +1,6 @@
 #include "Admin/ActivitiesEdit.h"
 
+#include "Services/FailureWords.h"
 #include "UI/Design/StoredTextEdit.h"
 
 #include "Admin/ActivitiesAdd.h"
@@ -122,7 +123,7 @@ void ActivitiesEdit::EditActivities_Code(const QString& title)
     const std::optional<QString> cover = activity_form::coverBase64(m_chosenPath, &error);
     if (!cover) {
         qWarning().noquote() << net::logLine(QStringLiteral("POST"), url) << "not sent: the cover cannot be read";
-        showMessage(activities_edit::kNotSaved, this);
+        showMessage(failure_words::fileUnreadableWords(), this);
         setSaving(false);
         emit saveFinished();
         return;

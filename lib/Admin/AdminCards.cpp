@@ -162,7 +162,11 @@ bool reportAnswer(const net::AdminAnswer& answer, QWidget* context, const QStrin
         showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), context);
         break;
     case net::AnswerOutcome::Failure:
-        showMessage(failure, context);
+        // Never sent, for a reason of the application's own (a file that
+        // could not be read): that reason, not the fixed failure.
+        showMessage(answer.status == 0 && answer.message && !answer.message->trimmed().isEmpty() ? *answer.message
+                                                                                                  : failure,
+                    context);
         break;
     case net::AnswerOutcome::Unknown:
         // Sent whole, no answer: the change may be stored; no failure is claimed.

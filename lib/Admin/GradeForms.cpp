@@ -12,6 +12,7 @@
 #include "Providers/CachedRead.h"
 #include "Providers/JsonListModel.h"
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
@@ -608,7 +609,7 @@ void GradeAddForm::AddDegree_Code(const QString& title, const QString& student, 
     const std::optional<QByteArray> pdf = readBase64(chosenPath(), &error);
     if (!pdf) {
         qWarning().noquote() << "Degree_Add: the chosen file cannot be read:" << error;
-        finishUpload(self, QStringLiteral("لم يتم حفظ بنجاح\n ") + error);
+        finishUpload(self, failure_words::fileUnreadableWords());
         return;
     }
     FormBody form;
@@ -669,7 +670,7 @@ void GradeAddForm::AddReport_Code(const QString& title, const QString& student, 
     const std::optional<QByteArray> pdf = readBase64(chosenPath(), &error);
     if (!pdf) {
         qWarning().noquote() << "AddReport_Code error: the chosen file cannot be read:" << error;
-        finishUpload(self, failureText);
+        finishUpload(self, failure_words::fileUnreadableWords());
         return;
     }
     MultipartForm form;
@@ -795,7 +796,7 @@ void GradeEditForm::edit(const QString& fileId, const QString& title, const QStr
     const std::optional<QByteArray> pdf = readBase64(chosenPath(), &error);
     if (!pdf) {
         qWarning().noquote() << "edit: the chosen file cannot be read:" << error;
-        finish(self, QStringLiteral("لم يتم حفظ التعديلات"), false);
+        finish(self, failure_words::fileUnreadableWords(), false);
         return;
     }
     FormBody form;

@@ -1,6 +1,7 @@
 #include "Admin/UnitForm.h"
 
 #include "Admin/AdminCards.h"
+#include "Services/FailureWords.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
@@ -440,7 +441,7 @@ void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const 
         if (!built.form) {
             qWarning().noquote() << "AddUnit_Code error: the file cannot be read";
             if (self) {
-                showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح") + QLatin1Char('\n') + built.error), self);
+                showMessage(failure_words::fileUnreadableWords(), self);
                 self->finishSaving();
             }
             return;
@@ -552,7 +553,7 @@ void UnitForm::EditUnit_Code(const QString& id, const QString& title, const QStr
     }, this, [this, self](const unitform::BuiltForm& built) {
         if (!built.form) {
             qWarning().noquote() << "EditUnit_Code error: the file cannot be read";
-            showMessage(QStringLiteral("لم يتم حفظ التعديلات"), this);
+            showMessage(failure_words::fileUnreadableWords(), this);
             finishSaving();
             return;
         }

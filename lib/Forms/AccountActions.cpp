@@ -43,17 +43,20 @@ struct Upload {
     int attempts = 0;
 };
 
-void finish(const std::shared_ptr<Upload>& upload, account::UploadOutcome outcome, const QString& image = {})
+// answered: a whole answer came (an Unknown one could not be read).
+void finish(const std::shared_ptr<Upload>& upload, account::UploadOutcome outcome, bool answered,
+            const QString& image = {})
 {
+    const account::UploadResult result{outcome, image, upload->attempts};
+    const net::WriteEnd end = result.ok()                                     ? net::WriteEnd::Done
+                              : outcome == account::UploadOutcome::Unknown ? net::WriteEnd::Unknown
+                                                                           : net::WriteEnd::Failed;
     if (upload->tied && !upload->context && upload->attempts > 0) {
         // The page is gone: the application tells what became of the picture.
-        const account::UploadResult result{outcome, image, upload->attempts};
-        net::tellLeftPage(result.ok()                                     ? net::WriteEnd::Done
-                          : outcome == account::UploadOutcome::Unknown ? net::WriteEnd::Unknown
-                                                                       : net::WriteEnd::Failed,
-                          net::apiAddress(account::uploadPath()));
+        net::tellLeftPage(end, net::apiAddress(account::uploadPath()), answered);
         return;
     }
+    net::judgeWrite(end, answered);
     if (!upload->context || !upload->done)
         return;
     upload->done(account::UploadResult{outcome, image, upload->attempts});
@@ -64,13 +67,13 @@ void send(const std::shared_ptr<Upload>& upload)
     QFile file(upload->filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcAccount) << "The picked picture could not be read";
-        finish(upload, account::UploadOutcome::Unreadable);
+        finish(upload, account::UploadOutcome::Unreadable, false);
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         qCWarning(lcAccount) << "The picked picture could not be read";
-        finish(upload, account::UploadOutcome::Unreadable);
+        finish(upload, account::UploadOutcome::Unreadable, false);
         return;
     }
     const SessionValues& values = session();
@@ -90,7 +93,7 @@ void send(const std::shared_ptr<Upload>& upload)
         case net::AnswerOutcome::Unknown:
             // The server has the whole request and may have replaced the
             // picture: sending it again could send a stale "old".
-            finish(upload, account::UploadOutcome::Unknown);
+            finish(upload, account::UploadOutcome::Unknown, false);
             return;
         case net::AnswerOutcome::Failure:
             // Not sent whole: safe to send again.
@@ -98,11 +101,11 @@ void send(const std::shared_ptr<Upload>& upload)
                 send(upload);
                 return;
             }
-            finish(upload, account::UploadOutcome::NoAnswer);
+            finish(upload, account::UploadOutcome::NoAnswer, false);
             return;
         case net::AnswerOutcome::OtherStatus:
         case net::AnswerOutcome::Refused:
-            finish(upload, account::UploadOutcome::Refused);
+            finish(upload, account::UploadOutcome::Refused, true);
             return;
         case net::AnswerOutcome::Success:
             break;
@@ -111,14 +114,14 @@ void send(const std::shared_ptr<Upload>& upload)
         if (!answer) {
             // Taken, with an answer nobody can read: the picture may have changed.
             net::logFailure(QStringLiteral("POST"), url, outcome.status, QStringLiteral("answer not JSON: outcome unknown"));
-            finish(upload, account::UploadOutcome::Unknown);
+            finish(upload, account::UploadOutcome::Unknown, true);
             return;
         }
         const Json* field = json::member(*answer, "image1");
         const std::optional<QString> image = field ? json::scalarText(*field) : std::nullopt;
         if (!image || isUnset(image->trimmed())) {
             net::logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("no image1 in the answer"));
-            finish(upload, account::UploadOutcome::BadAnswer);
+            finish(upload, account::UploadOutcome::BadAnswer, true);
             return;
         }
         const QString name = image->trimmed();
@@ -128,7 +131,7 @@ void send(const std::shared_ptr<Upload>& upload)
             session().userLoginImage = name;
             if (!ok)
                 qCWarning(lcAccount) << "The new picture's name could not be stored";
-            finish(upload, ok ? account::UploadOutcome::Stored : account::UploadOutcome::NotSaved, name);
+            finish(upload, ok ? account::UploadOutcome::Stored : account::UploadOutcome::NotSaved, true, name);
         });
     });
 }

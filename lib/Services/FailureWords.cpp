@@ -44,6 +44,10 @@ const QList<Sentence>& sentences()
         {"بيانات الطلب غير صحيحة", "The server did not accept the request's data."},
         {"تغيّر الحساب أو الموسم أو الفرع، أعد المحاولة",
          "The account, season or branch changed. Try again."},
+        {"تعذرت قراءة الملف المختار، فلم يُرسل شيء. اختر الملف من جديد.",
+         "The chosen file could not be read, so nothing was sent. Choose the file again."},
+        {"لم يُحدَّد الموسم الدراسي، فلم يُرسل شيء. اختر الموسم ثم أعد المحاولة.",
+         "No school season is chosen, so nothing was sent. Choose the season and try again."},
     };
     return list;
 }
@@ -124,6 +128,26 @@ QString sessionEndedText()
 QString tooLargeText()
 {
     return QStringLiteral("رد الخادم أكبر من أن يُعرض");
+}
+
+QString fileUnreadableText()
+{
+    return QStringLiteral("تعذرت قراءة الملف المختار، فلم يُرسل شيء. اختر الملف من جديد.");
+}
+
+QString noSeasonText()
+{
+    return QStringLiteral("لم يُحدَّد الموسم الدراسي، فلم يُرسل شيء. اختر الموسم ثم أعد المحاولة.");
+}
+
+QString fileUnreadableWords()
+{
+    return inLanguage(fileUnreadableText());
+}
+
+QString noSeasonWords()
+{
+    return inLanguage(noSeasonText());
 }
 
 QString userWords(std::optional<int> status, const QString& message)

@@ -33,5 +33,14 @@ QString noConnectionText();
 QString sessionEndedText();
 // An answer past the size limit, dropped unread.
 QString tooLargeText();
+// A write stopped before sending: the picked file could not be opened,
+// read or decoded (the file system's own text goes to the log only).
+QString fileUnreadableText();
+// A write stopped before sending: no school season is chosen.
+QString noSeasonText();
+
+// The same two in the interface's language.
+QString fileUnreadableWords();
+QString noSeasonWords();
 
 } // namespace failure_words

@@ -199,7 +199,8 @@ private slots:
         webformtest::Fixture::fill(add, QStringLiteral("t"), QStringLiteral("e"), QStringLiteral("ع"));
         QVERIFY(m_fix.choose(add, m_fix.png));
         QVERIFY(webformtest::Fixture::saved(add));
-        QVERIFY(event_test::shows(add, event_test::kNotSaved));
+        // Why, in the user's words: never the log's "no season code".
+        QVERIFY(event_test::shows(add, QStringLiteral("لم يُحدَّد الموسم الدراسي، فلم يُرسل شيء. اختر الموسم ثم أعد المحاولة.")));
         QVERIFY(!add->isSaving());
         QVERIFY(m_fix.server().requestsTo(event_test::kAddPath).isEmpty());
     }

@@ -191,7 +191,8 @@ private slots:
         webformtest::Fixture::fill(add, QStringLiteral("t"), QStringLiteral("e"), QStringLiteral("ع"));
         QVERIFY(m_fix.choose(add, m_fix.notAPicture));
         QVERIFY(webformtest::Fixture::saved(add));
-        QVERIFY(news_test::shows(add, news_test::kNotSaved));
+        // Why, in the user's words: never the picture reader's English.
+        QVERIFY(news_test::shows(add, QStringLiteral("تعذرت قراءة الملف المختار، فلم يُرسل شيء. اختر الملف من جديد.")));
         QVERIFY(!add->isSaving());
         QVERIFY(add->saveButton()->isVisibleTo(add));
         QVERIFY(m_fix.server().requestsTo(news_test::kAddPath).isEmpty());

@@ -877,7 +877,7 @@ private slots:
         file.write("broken");
         file.close();
         QVERIFY(uploaded(screen));
-        QTRY_COMPARE(admintest::shownMessage(screen), QStringLiteral("لم يتم حفظ بنجاح"));
+        QTRY_COMPARE(admintest::shownMessage(screen), QStringLiteral("تعذرت قراءة الملف المختار، فلم يُرسل شيء. اختر الملف من جديد."));
         QVERIFY(server().requestsTo(photo_test::kAddPath).isEmpty());
         QVERIFY(QFile::remove(changing));
     }
@@ -956,7 +956,7 @@ private slots:
         QVERIFY(chooseFiles(screen, QStringList{m_png}));
         screen->setGalleryText(QStringLiteral("Trip"));
         QVERIFY(uploaded(screen));
-        QTRY_COMPARE(admintest::shownMessage(screen), QStringLiteral("لم يتم حفظ بنجاح"));
+        QTRY_COMPARE(admintest::shownMessage(screen), QStringLiteral("لم يُحدَّد الموسم الدراسي، فلم يُرسل شيء. اختر الموسم ثم أعد المحاولة."));
         QVERIFY(server().requestsTo(photo_test::kAddPath).isEmpty());
     }
 

@@ -477,6 +477,22 @@ private slots:
         QVERIFY(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
     }
 
+    // A folder that cannot take the file: the user is told which file could
+    // not be saved, in the page's words; the file system's own text goes to
+    // the log only.
+    void unwritableFolderToldInWords()
+    {
+        QTemporaryDir parent;
+        QVERIFY(parent.isValid());
+        const QString gone = QDir(parent.path()).filePath(QStringLiteral("gone"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^A printout could not be saved:")));
+        const report_pdf::SavedFile saved = report_pdf::saveInFolder(QByteArrayLiteral("%PDF"), QStringLiteral("a.pdf"), gone);
+        QVERIFY(!saved.ok());
+        QVERIFY2(saved.error.startsWith(QStringLiteral("تعذر حفظ الملف المؤقت: ")), qPrintable(saved.error));
+        QVERIFY2(saved.error.contains(QStringLiteral("a.pdf")), qPrintable(saved.error));
+        QVERIFY2(!saved.error.contains(QStringLiteral("No such file")), qPrintable(saved.error));
+    }
+
     void palettes()
     {
         QCOMPARE(report_pdf::SectionPalette::of(SectionTheme::blue).header, QColor(0x9D, 0xC3, 0xE6));

@@ -323,8 +323,10 @@ private slots:
         QTest::newRow("200 error false") << 0 << QByteArray(R"({"error":false})") << 200 << saved;
         QTest::newRow("200 error true") << 0 << QByteArray(R"({"error":true})") << 200 << saved;
         QTest::newRow("200 error as text") << 0 << QByteArray(R"({"error":"false"})") << 200 << saved;
-        // Taken with an answer nobody can read: the slides may be replaced.
-        const QString unknown = net::unknownText(net::apiAddress(sl_test::kSliderPath));
+        // Taken with an answer nobody can read: the slides may be replaced,
+        // and an answer came (not "no answer").
+        const QString unknown = QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده، وقد يكون التغيير قد حُفظ. "
+                                               "تحقق من صور الواجهة قبل المحاولة مرة أخرى.");
         QTest::newRow("200 not JSON") << 1 << QByteArray() << 200 << unknown;
         QTest::newRow("201") << 0 << QByteArray(R"({"error":false})") << 201 << saved;
         QTest::newRow("201 not JSON") << 0 << QByteArray("created") << 201 << unknown;

@@ -544,6 +544,8 @@ private slots:
         QVERIFY(!add->posterBox()->showsPicture());
         QVERIFY(finishes(add, add->publishButton()));
         QVERIFY(message().startsWith(vf_test::kSaved));
+        QVERIFY2(message().endsWith(QStringLiteral("تعذرت قراءة الملف المختار، فلم يُرسل شيء. اختر الملف من جديد.")),
+                 qPrintable(message()));
         QVERIFY(server().requestsTo(vf_test::kAddPath).isEmpty());
 
         // A cancelled pick keeps the video picked before.
@@ -557,7 +559,7 @@ private slots:
         QVERIFY(chooseVideo(add, m_mp4));
         session().seasonCode.reset();
         QVERIFY(finishes(add, add->publishButton()));
-        QVERIFY(message().startsWith(vf_test::kSaved));
+        QCOMPARE(message(), QStringLiteral("لم يُحدَّد الموسم الدراسي، فلم يُرسل شيء. اختر الموسم ثم أعد المحاولة."));
         QVERIFY(server().requestsTo(vf_test::kAddPath).isEmpty());
     }
 
@@ -887,6 +889,8 @@ private slots:
         QVERIFY(!poster->imagePreview()->showsPicture());
         QVERIFY(finishes(poster, poster->sendButton()));
         QVERIFY(message().startsWith(vf_test::kSaved + QStringLiteral("\n ")));
+        QVERIFY2(message().endsWith(QStringLiteral("تعذرت قراءة الملف المختار، فلم يُرسل شيء. اختر الملف من جديد.")),
+                 qPrintable(message()));
         QVERIFY(server().requestsTo(vf_test::kPosterPath).isEmpty());
         // An accepted answer without the new poster's name is a failure.
         QVERIFY(chooseImage(poster, m_png));

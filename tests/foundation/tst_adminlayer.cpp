@@ -495,14 +495,19 @@ private slots:
         QTest::addColumn<bool>("withCode");
         QTest::addColumn<bool>("fileExists");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no season code") << false << true << QStringLiteral("no season code");
-        QTest::newRow("file gone") << true << false << QStringLiteral("a file could not be read");
+        QTest::addColumn<QString>("words");  // what the user is told, never the log's reason
+        QTest::newRow("no season code")
+            << false << true << QStringLiteral("no season code")
+            << QStringLiteral("لم يُحدَّد الموسم الدراسي، فلم يُرسل شيء. اختر الموسم ثم أعد المحاولة.");
+        QTest::newRow("file gone") << true << false << QStringLiteral("a file could not be read")
+                                   << QStringLiteral("تعذرت قراءة الملف المختار، فلم يُرسل شيء. اختر الملف من جديد.");
     }
     void unsendableFormSendsNothing()
     {
         QFETCH(bool, withCode);
         QFETCH(bool, fileExists);
         QFETCH(QString, reason);
+        QFETCH(QString, words);
         if (!withCode)
             session().seasonCode.reset();
         const QString file = fileExists ? writeFile(*m_files, QStringLiteral("a.pdf"), "%PDF-1.4")
@@ -526,6 +531,9 @@ private slots:
         QCOMPARE(answer->status, 0);
         QCOMPARE(answer->reason, reason);
         QCOMPARE(progressCalls, 0);
+        // Told in the user's words, not as a lost connection.
+        QCOMPARE(net::failureWords(*answer), words);
+        QCOMPARE(net::answerText(*answer, m_school->url(path), QStringLiteral("لم يتم حفظ بنجاح")), words);
 
         // A request sent after it arrives; nothing came before it.
         std::optional<net::AdminAnswer> probe;

@@ -118,7 +118,6 @@ QStringList texts(std::initializer_list<const char*> items)
 
 const QString kPostPath = QStringLiteral("API/Post/Post_Add");
 const QString kPushPath = QStringLiteral("API/Notification/Notification");
-const QString kFailed = QStringLiteral("لم يتم حفظ بنجاح\n ");
 
 } // namespace postadd_test
 
@@ -478,8 +477,12 @@ void TestPostAdd::unreadablePicture()
 
     page->findChild<AppButton*>(QStringLiteral("postPublish"))->click();
     const QString shown = shownMessage(page);
-    QVERIFY2(shown.startsWith(kFailed) && shown.size() > kFailed.size(), qPrintable(shown));
+    // Why in the user's words, and which picture by its name; never the
+    // file system's own text.
+    QVERIFY2(shown.startsWith(QStringLiteral("تعذرت قراءة الملف المختار، فلم يُرسل شيء. اختر الملف من جديد.")),
+             qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("gone.png")));
+    QVERIFY2(!shown.contains(QStringLiteral("No such file")), qPrintable(shown));
     QCOMPARE(uploading.count(), 0);
     QVERIFY(!page->isUploading());
     QCOMPARE(page->images(), (QStringList{kept, gone}));

@@ -94,6 +94,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <span>
+
 namespace writefaults_test {
 
 enum class Kind { Form, Json, Multipart, Like };
@@ -433,7 +435,7 @@ class TestWriteFaults : public QObject {
                 if (row.title == QLatin1String("KG2"))
                     add->pickClass(row.idText());
             }
-            m_picker->next = kSamplePdf;
+            m_picker->next = samplePdf();
             const int answered = m_picker->answered;
             add->chosePDF();
             if (!picked(answered, [add] { return add->fileChosen(); }))
@@ -450,7 +452,7 @@ class TestWriteFaults : public QObject {
             else
                 add = admintest::pushOver(world, new ReportAdd(QStringLiteral("Student"), name, id));
             add->titleField()->setText(QStringLiteral("الفصل الأول"));
-            m_picker->next = kSamplePdf;
+            m_picker->next = samplePdf();
             QSignalSpy chosen(add, &GradeForm::fileChosen);
             add->fileButton()->click();
             if (chosen.isEmpty() && !chosen.wait(kWaitMs))
@@ -717,6 +719,14 @@ class TestWriteFaults : public QObject {
         return {};
     }
 
+    // The sample PDF as a file of the run's own, which a test may take away.
+    QString samplePdf()
+    {
+        const QString path = m_files.filePath(QFileInfo(writefaults_test::kSamplePdf).fileName());
+        QFile::remove(path);
+        return QFile::copy(writefaults_test::kSamplePdf, path) ? path : QString();
+    }
+
     // Stand-in bytes for a video: the frame service is a fake, and the
     // upload sends the bytes as they are.
     QString videoFile()
@@ -734,14 +744,14 @@ class TestWriteFaults : public QObject {
 
     // The world of the user who sends form (the administrator's is there
     // already); the contact form at a width it lays out at.
-    bool worldOf(writefaults_test::Form form)
+    bool worldOf(writefaults_test::Form form, const QString& language = QStringLiteral("ar"))
     {
         using namespace writefaults_test;
-        if (roleOf(form) == QLatin1String("admin"))
+        if (roleOf(form) == QLatin1String("admin") && language == QLatin1String("ar"))
             return true;
         write_notice::setHost(nullptr);
         m_world.reset();
-        m_world = std::make_unique<hometest::World>(roleOf(form), QStringLiteral("ar"),
+        m_world = std::make_unique<hometest::World>(roleOf(form), language,
                                                     form == Form::Contact ? QSize(500, 700) : QSize(1280, 720));
         if (!m_world->ready) {
             qWarning().noquote() << m_world->error;
@@ -749,6 +759,50 @@ class TestWriteFaults : public QObject {
         }
         write_notice::setHost(m_world->window.get());
         return true;
+    }
+
+    // A row of formLanguageRows: its form made ready in its user's world,
+    // in its language, and the address it writes to.
+    struct LanguageRow {
+        writefaults_test::Form form;
+        QString language;
+        QString path;
+        Prepared prepared;
+    };
+    LanguageRow languageRow()
+    {
+        QFETCH(writefaults_test::Form, form);
+        QFETCH(QString, language);
+        LanguageRow row{form, language, writefaults_test::addPathOf(form), {}};
+        if (worldOf(form, language))
+            row.prepared = prepare(form);
+        return row;
+    }
+
+    // The user's action that sends the prepared form.
+    static void sendFrom(const Prepared& prepared)
+    {
+        if (prepared.press)
+            prepared.press();
+        else
+            prepared.send->click();
+    }
+
+    using FormRows = std::span<const std::pair<writefaults_test::Form, const char*>>;
+
+    // A row for every form of lists, in Arabic, and for the forms named in
+    // English too.
+    static void formLanguageRows(std::initializer_list<FormRows> lists,
+                                 std::initializer_list<std::pair<writefaults_test::Form, const char*>> inEnglish)
+    {
+        QTest::addColumn<writefaults_test::Form>("form");
+        QTest::addColumn<QString>("language");
+        for (const FormRows rows : lists) {
+            for (const auto& [form, name] : rows)
+                QTest::addRow("%s", name) << form << QStringLiteral("ar");
+        }
+        for (const auto& [form, name] : inEnglish)
+            QTest::addRow("%s, in English", name) << form << QStringLiteral("en");
     }
 
     static void formRows()
@@ -763,7 +817,8 @@ class TestWriteFaults : public QObject {
         const QByteArray name = QTest::currentTestFunction();
         return name == "closedPageSpeaksThroughTheApplication" || name == "secondPressSendsNothing"
                || name == "onlyARealPickSendsAgain" || name == "layersGoWithTheirPage"
-               || name == "successStatusesAndUnreadableAnswers";
+               || name == "successStatusesAndUnreadableAnswers" || name == "leftPageUnreadableAnswerIsToldAsAnswered"
+               || name == "unreadablePickedFileIsToldInWords";
     }
 
 private slots:
@@ -902,6 +957,105 @@ private slots:
         QCOMPARE(navigator->topPage(), below.data());
         // Nor does a question of the page's stay over the screen the user went to.
         QVERIFY(OverlayDialog::openDialogs(navigator).isEmpty());
+    }
+
+    // A page left before its answer, and the answer comes whole but cannot
+    // be read (a 200 that is not JSON): the server took the request, so the
+    // change may have been saved. The application says that the server
+    // answered (not that no answer came) and where to check, in the
+    // interface's language; a write whose body is never read (the contact
+    // form's, a comment's removal) is done by its status. A request layer hands the end over
+    // with the answer's arrival.
+    // Before: the layers' notice said no answer came, and in Arabic only.
+    void leftPageUnreadableAnswerIsToldAsAnswered_data()
+    {
+        using namespace writefaults_test;
+        formLanguageRows({FormRows(kForms), FormRows(kLayerWrites), FormRows(kPageWrites)},
+                         {{Form::ExamAdd, "exam add"}, {Form::AttendanceSave, "attendance save"},
+                          {Form::Payment, "payment"}});
+    }
+    void leftPageUnreadableAnswerIsToldAsAnswered()
+    {
+        using namespace writefaults_test;
+        const LanguageRow row = languageRow();
+        const auto& [form, language, path, prepared] = row;
+        QVERIFY(prepared.page && (prepared.send || prepared.press));
+        Fault unreadable;
+        unreadable.delayMs = 600;
+        unreadable.times = 1;
+        unreadable.malformed = true;
+        m_world->server().setFault(path, unreadable);
+        const qsizetype before = m_world->server().requestsTo(path).size();
+        QSignalSpy handed(&net::leftPageWrites(), &net::LeftPageWrites::ended);
+        QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
+        sendFrom(prepared);
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->server().requestsTo(path).size() - before, qsizetype(1), kWaitMs);
+        m_world->navigator->pop();
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY_WITH_TIMEOUT(!prepared.page, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        QTest::qWait(200);
+        QCOMPARE(told.size(), 1);
+        const QString text = told.first().at(0).toString();
+        const bool english = language == QLatin1String("en");
+        // The contact form and a comment's removal read only the status.
+        if (form == Form::Contact || form == Form::CommentRemoval) {
+            QCOMPARE(text, QStringLiteral("تم حفظ التغيير الذي أرسلته من صفحة غادرتها."));
+            return;
+        }
+        QVERIFY2(text.contains(english ? QStringLiteral("The server answered, but its answer could not be read")
+                                       : QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(english ? QStringLiteral("may have been saved") : QStringLiteral("قد يكون التغيير قد حُفظ")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(english ? QStringLiteral("did not answer") : QStringLiteral("لم يصل")), qPrintable(text));
+        // Where to check, named in either language.
+        QVERIFY2(text.contains(english ? QStringLiteral("Check the ") : QStringLiteral("تحقق من")), qPrintable(text));
+        // A layer that hands its end over says the answer came.
+        for (const QList<QVariant>& end : std::as_const(handed)) {
+            QCOMPARE(end.at(0).value<net::WriteEnd>(), net::WriteEnd::Unknown);
+            QVERIFY(end.at(2).toBool());
+        }
+    }
+
+    // The picked file is gone by the time the user presses send: a form
+    // that reads it then sends nothing and says so in the user's words, in
+    // the interface's language; never the file system's own text. A form
+    // that read the file when it was picked sends as usual.
+    // Before: "No such file or directory" on the Arabic line, or "check the
+    // connection" for a file that was never sent.
+    void unreadablePickedFileIsToldInWords_data()
+    {
+        using namespace writefaults_test;
+        formLanguageRows({FormRows(kForms)},
+                         {{Form::Unit, "unit"}, {Form::GradeFile, "grade file"}, {Form::News, "news"}});
+    }
+    void unreadablePickedFileIsToldInWords()
+    {
+        using namespace writefaults_test;
+        const LanguageRow row = languageRow();
+        const auto& [form, language, path, prepared] = row;
+        QVERIFY(prepared.page && (prepared.send || prepared.press));
+        QDir folder(m_files.path());
+        for (const QString& name : folder.entryList(QDir::Files))
+            QVERIFY(folder.remove(name));
+        const qsizetype before = m_world->server().requestsTo(path).size();
+        QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
+        sendFrom(prepared);
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        if (m_world->server().requestsTo(path).size() > before) {
+            qInfo() << "sent: the form had read its file, or holds none";
+            return;
+        }
+        // The sentence, after the form's own "not saved" where it has one.
+        const QString text = told.first().at(0).toString();
+        QVERIFY2(text.endsWith(language == QLatin1String("en")
+                                   ? QStringLiteral("The chosen file could not be read, so nothing was sent. Choose the file again.")
+                                   : QStringLiteral("تعذرت قراءة الملف المختار، فلم يُرسل شيء. اختر الملف من جديد.")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("الاتصال")), qPrintable(text));
     }
 
     // Any 2xx with its success marker is done, as the page's own success;

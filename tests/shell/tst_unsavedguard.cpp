@@ -316,12 +316,29 @@ std::function<void()> changeWithWayBack(QWidget* input, QWidget* page)
     };
 }
 
-// The reloads page offers the user: every pull to refresh over a list of
-// it, with F5, and every retry, found from the page's widgets. Each runs as
-// the user starts it.
-QList<std::pair<QString, std::function<void()>>> reloadsOf(QWidget* page)
+// A reload the page offers the user, as the user starts it. One that
+// replaces the page's content must ask; a retry of one part of the page
+// (a list a picker chooses from) may go ahead when it keeps what was typed.
+struct Reload {
+    QString how;
+    std::function<void()> run;
+    bool replacesPage = true;
+};
+
+// The interface's word for trying again, in both languages.
+bool saysRetry(const QAbstractButton* button)
 {
-    QList<std::pair<QString, std::function<void()>>> reloads;
+    const QString text = button->text().trimmed();
+    return text == QStringLiteral("إعادة المحاولة") || text == QStringLiteral("أعد المحاولة")
+           || text.compare(QStringLiteral("Try again"), Qt::CaseInsensitive) == 0
+           || text.compare(QStringLiteral("Retry"), Qt::CaseInsensitive) == 0;
+}
+
+// The reloads page offers the user: every pull to refresh over a list of
+// it, with F5, and every retry, found from the page's widgets.
+QList<Reload> reloadsOf(QWidget* page)
+{
+    QList<Reload> reloads;
     for (PullToRefresh* pull : page->findChildren<PullToRefresh*>()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(pull->parent());
         if (!area || !area->isVisibleTo(page))
@@ -340,15 +357,20 @@ QList<std::pair<QString, std::function<void()>>> reloadsOf(QWidget* page)
                         }});
     }
     // Every retry of the page: a button with the refresh icon (over a failed
-    // list, in the notice over kept rows), pressed where it shows.
-    for (AppButton* button : page->findChildren<AppButton*>()) {
-        if (button->iconName() != QLatin1String("refresh"))
+    // list, in the notice over kept rows), or one that says to try again
+    // (over any part that could not be read), pressed where it shows.
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        const auto* app = qobject_cast<const AppButton*>(button);
+        const bool refresh = app && app->iconName() == QLatin1String("refresh");
+        if (!refresh && !saysRetry(button))
             continue;
-        QPointer<AppButton> retry(button);
-        reloads.append({QStringLiteral("retry ") + button->objectName(), [retry] {
+        QPointer<QAbstractButton> retry(button);
+        reloads.append({QStringLiteral("retry ") + button->objectName(),
+                        [retry] {
                             if (retry)
                                 retry->click();
-                        }});
+                        },
+                        refresh});
     }
     return reloads;
 }
@@ -852,13 +874,23 @@ private slots:
         QVERIFY(page && page->isVisible());
         QCOMPARE(current(), typed);
 
-        const auto reloads = reloadsOf(page);
+        const QList<Reload> reloads = reloadsOf(page);
         const auto readsNow = [this] { return m_world->server().requests().size(); };
-        for (const auto& [how, reload] : reloads) {
+        for (const auto& [how, reload, replacesPage] : reloads) {
             hometest::waitUntilQuiet(m_world->server(), 100, kWaitMs);
             const qsizetype reads = readsNow();
             reload();
             question = waitForQuestion();
+            if (!question && !replacesPage) {
+                // A retry of one part went ahead: what was typed is all there
+                // once it is read, and still counts as unsaved.
+                hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+                QVERIFY2(page && page->isVisible(), qPrintable(how));
+                QVERIFY2(current() == typed, qPrintable(how + QStringLiteral(" dropped the input without asking")));
+                QVERIFY2(UnsavedChangesGuard::changedIn(page),
+                         qPrintable(how + QStringLiteral(" left the page counted clean")));
+                continue;
+            }
             QVERIFY2(question, qPrintable(how + QStringLiteral(" did not ask")));
             QStringList texts;
             for (const QLabel* label : question->findChildren<QLabel*>())
@@ -877,11 +909,13 @@ private slots:
         }
         qInfo().noquote() << name << input << "reloads:" << reloads.size();
 
-        if (!reloads.isEmpty()) {
-            // Confirmed, the first reload goes ahead and the page is clean.
+        const auto replacing = std::find_if(reloads.cbegin(), reloads.cend(),
+                                            [](const Reload& reload) { return reload.replacesPage; });
+        if (replacing != reloads.cend()) {
+            // Confirmed, the first reload of the page goes ahead and the page is clean.
             hometest::waitUntilQuiet(m_world->server(), 100, kWaitMs);
             const qsizetype reads = readsNow();
-            const auto& [how, reload] = reloads.constFirst();
+            const auto& [how, reload, replacesPage] = *replacing;
             reload();
             question = waitForQuestion();
             QVERIFY2(question, qPrintable(how + QStringLiteral(" did not ask")));
@@ -1114,19 +1148,28 @@ private slots:
     // the question says the save is on its way, and it goes when the save
     // is stored (the receipt opens, with no question over it); a save the
     // server refused leaves the plain question, one without an answer says
-    // it may be stored and where to look.
+    // it may be stored and where to look, and one whose answer came but
+    // could not be read (not JSON, or JSON that does not say) says that the
+    // server answered. The write's end is the one the page read from the
+    // answer: a refusal is not done.
+    // Before: any whole answer ended as done, and the question said an
+    // unreadable save was not saved.
     void questionFollowsTheSave_data()
     {
-        QTest::addColumn<QString>("end");  // stored, refused or unknown
-        QTest::newRow("stored") << "stored";
-        QTest::newRow("refused") << "refused";
-        QTest::newRow("no answer") << "unknown";
+        QTest::addColumn<QString>("end");  // stored, refused, unknown or unreadable
+        QTest::addColumn<QByteArray>("body");  // the unreadable answer
+        QTest::newRow("stored") << "stored" << QByteArray();
+        QTest::newRow("refused") << "refused" << QByteArray();
+        QTest::newRow("no answer") << "unknown" << QByteArray();
+        QTest::newRow("answer not JSON") << "unreadable" << QByteArray("<html>saved</html>");
+        QTest::newRow("answer without its marker") << "unreadable" << QByteArray(R"({"id":"77"})");
     }
 
     void questionFollowsTheSave()
     {
         using namespace unsavedguard_test;
         QFETCH(QString, end);
+        QFETCH(QByteArray, body);
         REQUIRE_STARTED(start(QStringLiteral("admin")), "the local school server");
         const QString path = QStringLiteral("API/Admin_kw/Pay/addPay");
         Fault fault;
@@ -1137,6 +1180,10 @@ private slots:
             fault.delayMs = 1500;
             fault.status = 200;
             fault.body = QByteArrayLiteral(R"({"error":true,"msg":"refused"})");
+        } else if (end == QLatin1String("unreadable")) {
+            fault.delayMs = 1500;
+            fault.status = 200;
+            fault.body = body;
         } else {
             fault.delayMs = 60000;
             net::setWriteLimit(std::chrono::milliseconds(1500));
@@ -1158,6 +1205,7 @@ private slots:
 
         QSignalSpy finished(form, &Pay_Add::saveFinished);
         QSignalSpy sent(&net::writeActivity(), &net::WriteActivity::started);
+        QSignalSpy ended(&net::writeActivity(), &net::WriteActivity::ended);
         form->_submitData();
         QCOMPARE(sent.size(), 1);
         backButtonOf(form)->click();
@@ -1177,7 +1225,24 @@ private slots:
 
         // Nobody answers the question; the save ends.
         QVERIFY(finished.wait(kWaitMs + 60000));
+        QTRY_VERIFY(!ended.isEmpty());
+        // The write ended as the page read its answer: a refusal is no save.
+        const auto endedAs = [&ended, &end] {
+            QCOMPARE(ended.size(), 1);
+            QCOMPARE(ended.first().size(), 4);
+            const net::WriteEnd how = ended.first().at(2).value<net::WriteEnd>();
+            if (end == QLatin1String("stored"))
+                QCOMPARE(how, net::WriteEnd::Done);
+            else if (end == QLatin1String("refused"))
+                QCOMPARE(how, net::WriteEnd::Failed);
+            else
+                QCOMPARE(how, net::WriteEnd::Unknown);
+            QCOMPARE(ended.first().at(3).toBool(), end != QLatin1String("unknown"));
+        };
         if (end == QLatin1String("stored")) {
+            endedAs();
+            if (QTest::currentTestFailed())
+                return;
             QTRY_VERIFY(!leaveQuestion(m_world->window.get()));
             QTRY_VERIFY(m_world->navigator->topPage() != form);
             QCOMPARE(m_world->navigator->keyAt(m_world->navigator->depth() - 1), QStringLiteral("PayDetailsMultiple"));
@@ -1187,10 +1252,19 @@ private slots:
         QVERIFY(asked && asked->isOpen());
         if (end == QLatin1String("unknown")) {
             QTRY_VERIFY2(says().contains(net::unknownText(net::apiAddress(path))), qPrintable(says()));
+        } else if (end == QLatin1String("unreadable")) {
+            // It may be saved: the server answered, and the payments are where to look.
+            QTRY_VERIFY2(says().contains(QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده")), qPrintable(says()));
+            QVERIFY2(says().contains(QStringLiteral("قد يكون التغيير قد حُفظ")), qPrintable(says()));
+            QVERIFY2(says().contains(QStringLiteral("قائمة الدفعات")), qPrintable(says()));
+            QVERIFY2(!says().contains(UnsavedChangesGuard::messageText(form)), qPrintable(says()));
         } else {
             QTRY_VERIFY2(says().contains(UnsavedChangesGuard::messageText(form)), qPrintable(says()));
         }
         QVERIFY(!says().contains(UnsavedChangesGuard::savingText(form)));
+        endedAs();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_world->navigator->topPage(), form);
         // Leaving now leaves.
         const int depth = m_world->navigator->depth();

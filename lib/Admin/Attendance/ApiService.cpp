@@ -143,22 +143,22 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
         // A change sent whole without a readable answer (none, or a 2xx
         // that is not JSON) may be stored.
         const bool unknown = net::unreadableOutcome(reply);
+        const std::optional<Json> read = reply.answered() ? reply.json() : std::nullopt;
+        const net::WriteEnd end = unknown                                      ? net::WriteEnd::Unknown
+                                  : read && read->is_object() && isDone(*read) ? net::WriteEnd::Done
+                                                                               : net::WriteEnd::Failed;
         if (page.gone()) {
-            std::optional<Json> decoded;
-            if (reply.answered())
-                decoded = reply.json();
-            net::tellLeftPage(unknown                                               ? net::WriteEnd::Unknown
-                              : decoded && decoded->is_object() && isDone(*decoded) ? net::WriteEnd::Done
-                                                                                    : net::WriteEnd::Failed,
-                              url);
+            net::tellLeftPage(end, url, reply.answered());
             return;
         }
+        net::judgeWrite(end, reply.answered());
         // A transport failure, or an answer that broke off; "sent" when the
         // request went out whole (a change it asked for may be stored).
         if (unknown) {
             done(failure("network_error", {{"error", text(reply.answered() ? QStringLiteral("the answer is not JSON")
                                                                              : reply.errorString)},
-                                           {"sent", true}, {"path", text(path)}}));
+                                           {"sent", true}, {"answered", reply.answered()},
+                                           {"path", text(path)}}));
             return;
         }
         if (!reply.answered()) {
@@ -319,12 +319,18 @@ QString failureWords(const QString& state)
     return choose("The server did not carry out the request.", "لم ينفّذ الخادم الطلب");
 }
 
+bool answeredUnread(const Json& answer)
+{
+    const Json* answered = json::member(answer, "answered");
+    return answered && answered->is_boolean() && answered->get<bool>();
+}
+
 QString changeFailureText(const Json& answer, const QString& prefix)
 {
     const Json* sent = json::member(answer, "sent");
     if (sent && sent->is_boolean() && sent->get<bool>()) {
         const Json* path = json::member(answer, "path");
-        return net::unknownText(path && path->is_string() ? json::textOf(*path) : QString());
+        return net::unknownText(path && path->is_string() ? json::textOf(*path) : QString(), answeredUnread(answer));
     }
     return prefix + failureWords(stateText(answer));
 }

@@ -4,7 +4,8 @@
 // request resolves to a map: the server's object, whose "state" is "done" on
 // success, or one of the failure maps made by call (its "state" is
 // "network_error", "empty_response", "unexpected_format" or "parse_error"; a
-// "network_error" of a request sent whole carries "sent": true; a read that
+// "network_error" of a request sent whole carries "sent": true, and
+// "answered": true when its answer came and could not be read; a read that
 // failed is "read_failed", its "words" the reader's, in the user's words).
 // Nothing is cached and nothing is thrown.
 
@@ -80,5 +81,7 @@ QString failureWords(const QString& state);
 // request went out whole without an answer, that the change may have been
 // stored.
 QString changeFailureText(const Json& answer, const QString& prefix);
+// Whether a change sent whole got an answer that could not be read ("answered").
+bool answeredUnread(const Json& answer);
 
 } // namespace attendance

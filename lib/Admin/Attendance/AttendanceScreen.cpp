@@ -631,8 +631,10 @@ public:
     {
     }
 
-    // unknown: marks sent whole without an answer (counted in failures too).
-    std::function<void(AttendanceScreen*, int failures, int sent, int unknown)> onEnd;
+    // unknown: marks sent whole without a readable answer (counted in
+    // failures too); unread: those of them whose answer came and could not
+    // be read.
+    std::function<void(AttendanceScreen*, int failures, int sent, int unknown, int unread)> onEnd;
 
     void start() { sendNext(); }
 
@@ -651,7 +653,7 @@ private:
     {
         if (m_next >= m_snapshot.size()) {
             if (onEnd)
-                onEnd(m_screen.data(), m_failures, int(m_snapshot.size()), m_unknown);
+                onEnd(m_screen.data(), m_failures, int(m_snapshot.size()), m_unknown, m_unread);
             deleteLater();
             return;
         }
@@ -661,8 +663,11 @@ private:
                                        if (!attendance::isDone(answer))
                                            ++m_failures;
                                        if (const Json* sent = json::member(answer, "sent"); sent && sent->is_boolean()
-                                                                                             && sent->get<bool>())
+                                                                                             && sent->get<bool>()) {
                                            ++m_unknown;
+                                           if (attendance::answeredUnread(answer))
+                                               ++m_unread;
+                                       }
                                        sendNext();
                                    });
     }
@@ -675,6 +680,7 @@ private:
     int m_next = 0;
     int m_failures = 0;
     int m_unknown = 0;
+    int m_unread = 0;
 };
 
 OverlayDialog* question(QWidget* context, const QString& objectName, const QString& title, const QString& text)
@@ -1287,31 +1293,37 @@ void AttendanceScreen::startSave()
     if (isSaving() || m_deleting || m_loading || m_rows.isEmpty() || !canEdit())
         return;
     auto* run = new SaveRun(this, dateText(), m_rows, m_rowsGeneration);
-    run->onEnd = [](AttendanceScreen* screen, int failures, int sent, int unknown) {
+    run->onEnd = [](AttendanceScreen* screen, int failures, int sent, int unknown, int unread) {
         if (screen) {
-            screen->finishSave(failures, sent, unknown);
+            screen->finishSave(failures, sent, unknown, unread);
             return;
         }
-        // The sheet is gone: the application tells how the marks ended.
+        // The sheet is gone: the application tells how the marks ended (an
+        // answer came for each mark in doubt, or not for all).
         write_notice::tell(unknown > 0     ? write_notice::Outcome::Unknown
                            : failures == 0 ? write_notice::Outcome::Done
                                            : write_notice::Outcome::Failed,
-                           net::apiAddress(QStringLiteral("API/Admin_kw/Attendance/attendance.php")));
+                           net::apiAddress(QStringLiteral("API/Admin_kw/Attendance/attendance.php")),
+                           unknown > 0 && unread == unknown);
     };
     m_saveRun = run;
     refresh();
     run->start();
 }
 
-void AttendanceScreen::finishSave(int failures, int sent, int unknown)
+void AttendanceScreen::finishSave(int failures, int sent, int unknown, int unread)
 {
     m_saveRun = nullptr;
     refresh();
     if (unknown > 0) {
         // Marks that may be stored are not called errors; the sheet stays.
+        // An answer that came unread is not told as none.
+        const bool answered = unread == unknown;
         attendance_ui::showSnack(this,
-                                 QStringLiteral("لم يصل رد الخادم عن ") + bidi::isolate(QString::number(unknown))
-                                     + QStringLiteral(" طالب، وقد يكون حضورهم قد حُفظ. تحقق من سجل الحضور قبل الحفظ مرة أخرى."),
+                                 (answered ? QStringLiteral("ردّ الخادم عن ") : QStringLiteral("لم يصل رد الخادم عن "))
+                                     + bidi::isolate(QString::number(unknown))
+                                     + (answered ? QStringLiteral(" طالب لكن تعذرت قراءة رده") : QStringLiteral(" طالب"))
+                                     + QStringLiteral("، وقد يكون حضورهم قد حُفظ. تحقق من سجل الحضور قبل الحفظ مرة أخرى."),
                                  false);
     } else if (failures == 0) {
         // Every mark is stored: leaving loses nothing.

@@ -92,7 +92,7 @@ void post(const QString& url, const FormBody& form, QObject* context, AnswerDone
     net::postFormAnswer(url, form, nullptr, net::AnswerRule::DecodeFirstStatusField,
                         [url, page = net::WritePage(context), done = std::move(done)](const net::AdminAnswer& answer) {
         if (page.gone()) {
-            net::tellLeftPage(net::writeEnd(answer), url);
+            net::tellLeftPage(answer, url);
             return;
         }
         done(answer);

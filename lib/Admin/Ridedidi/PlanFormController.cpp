@@ -263,10 +263,12 @@ void PlanFormController::saveDraft(const std::optional<QString>& periodLabel, in
             if (savedId && !savedId->is_null())
                 *planId = readId(savedId);
         }
+        const net::WriteEnd end = plans::writeEnd(answer, &PlanFormController::isComplete);
         if (page.gone()) {
-            net::tellLeftPage(plans::writeEnd(answer, &PlanFormController::isComplete), url);
+            net::tellLeftPage(end, url, reply.answered());
             return;
         }
+        net::judgeWrite(end, reply.answered());
         done(answer);
     });
 }

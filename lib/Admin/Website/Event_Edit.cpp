@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Admin/Website/BilingualFields.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
 #include "UI/Design/AppButton.h"
@@ -90,7 +91,7 @@ void Event_Edit::save()
         QString error;
         const std::optional<QString> picture = website_form::pictureBase64(chosenPicture(), &error);
         if (!picture) {
-            refuseToSend(event_edit::kEditPath, error);
+            refuseToSend(event_edit::kEditPath, error, failure_words::fileUnreadableWords());
             return;
         }
         form.add(QStringLiteral("poster"), *picture).add(QStringLiteral("posterOLD"), m_poster);

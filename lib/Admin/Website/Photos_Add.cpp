@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Admin/PhotoUpload.h"
 #include "Admin/Website/Photos_Manage.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
@@ -196,7 +197,9 @@ void Photos_Add::AddPhotos_Code()
     if (!allDecode) {
         qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(photos_add_screen::kAddPath))
                              << "not sent: a file is not a picture";
-        QMetaObject::invokeMethod(this, [finish] { finish(net::AdminAnswer{}); }, Qt::QueuedConnection);
+        net::AdminAnswer unsent;
+        unsent.message = failure_words::fileUnreadableWords();
+        QMetaObject::invokeMethod(this, [finish, unsent] { finish(unsent); }, Qt::QueuedConnection);
         return;
     }
     MultipartForm form;

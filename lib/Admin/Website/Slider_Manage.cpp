@@ -299,11 +299,16 @@ void Slider_Manage::upload()
             if (outcome != Outcome::Saved && *sent)
                 net::logFailure(QStringLiteral("POST"), url, reply.status,
                                 outcome == Outcome::Unknown ? QStringLiteral("outcome unknown") : reply.errorString);
+            // A 2xx that could not be read may have replaced the slides.
+            net::judgeWrite(outcome == Outcome::Saved     ? net::WriteEnd::Done
+                            : outcome == Outcome::Unknown ? net::WriteEnd::Unknown
+                                                          : net::WriteEnd::Failed,
+                            reply.answered());
             if (!self) {
                 write_notice::tell(outcome == Outcome::Saved     ? write_notice::Outcome::Done
                                    : outcome == Outcome::Unknown ? write_notice::Outcome::Unknown
                                                                  : write_notice::Outcome::Failed,
-                                   url);
+                                   url, reply.answered());
                 return;
             }
             if (outcome == Outcome::Saved) {
@@ -311,7 +316,7 @@ void Slider_Manage::upload()
                 self->m_liveCount = int(self->m_images.size());
                 showMessage(QStringLiteral("تم تعديل الصور بنجاح"), self);
             } else {
-                showMessage(outcome == Outcome::Unknown ? net::unknownText(url) : failure, self);
+                showMessage(outcome == Outcome::Unknown ? net::unknownText(url, reply.answered()) : failure, self);
             }
             self->setUploading(false);
             emit self->uploadFinished();

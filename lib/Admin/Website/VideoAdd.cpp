@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Admin/Website/HashtagField.h"
 #include "Admin/Website/VideoForms.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
@@ -10,6 +11,7 @@
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
+#include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
 #include "Widget/LottieWidget.h"
@@ -125,17 +127,22 @@ void VideoAdd::publish()
 void VideoAdd::upload()
 {
     setUploading(true);
-    const auto refuse = [this](const QString& why) {
-        showMessage(video_forms::failureText(why), this);
+    // why goes to the log; the user is told in words.
+    const auto refuse = [this](const QString& why, const QString& words) {
+        qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(video_add::kAddPath))
+                             << "not sent:" << why;
+        showMessage(video_forms::failureText(words), this);
         setUploading(false);
         emit uploadFinished();
     };
     if (!m_video.path) {
-        refuse(QStringLiteral("no video picked"));
+        refuse(QStringLiteral("no video picked"), AppScope::textsOf(this).choose(QStringLiteral("Choose a video first."),
+                                                                              QStringLiteral("اختر الفيديو اولاً")));
         return;
     }
+    // No frame could be taken from the picked file: it does not read as a video.
     if (m_video.jpeg.isEmpty()) {
-        refuse(QStringLiteral("no poster frame"));
+        refuse(QStringLiteral("no poster frame"), failure_words::fileUnreadableWords());
         return;
     }
 

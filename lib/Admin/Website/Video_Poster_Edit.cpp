@@ -4,6 +4,7 @@
 #include "Admin/AdminCards.h"
 #include "Admin/Website/VideoForms.h"
 #include "Providers/Admin_Video_Provider.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
@@ -140,8 +141,11 @@ void Video_Poster_Edit::send()
 void Video_Poster_Edit::upload()
 {
     setUploading(true);
+    // why goes to the log; the user is told in words.
     const auto refuse = [this](const QString& why) {
-        showMessage(video_forms::failureText(why), this);
+        qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(video_poster_edit::kPosterPath))
+                             << "not sent:" << why;
+        showMessage(video_forms::failureText(failure_words::fileUnreadableWords()), this);
         setUploading(false);
         emit uploadFinished();
     };
@@ -183,6 +187,7 @@ void Video_Poster_Edit::upload()
                 } else {
                     answer.outcome = net::AnswerOutcome::Failure;
                     answer.reason = QStringLiteral("\"poster\" not a text");
+                    net::judgeWrite(answer);
                 }
             }
             // The list shows the server's new poster, whether or not this

@@ -9,6 +9,7 @@
 #include "Admin/Website/News_edit.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/SendLatch.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
@@ -180,10 +181,10 @@ void WebsiteForm::send(const QString& path, const FormBody& form, net::AnswerRul
                         });
 }
 
-void WebsiteForm::refuseToSend(const QString& path, const QString& why)
+void WebsiteForm::refuseToSend(const QString& path, const QString& why, const QString& words)
 {
     qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(path)) << "not sent:" << why;
-    showMessage(website_form::notSavedText(why), this);
+    showMessage(words, this);
     setSaving(false);
     emit saveFinished();
 }
@@ -248,13 +249,13 @@ void WebsiteAddForm::add()
     const QString arabic = fields()->arabic();
     const std::optional<QString> season = session().seasonCode;
     if (!season) {
-        refuseToSend(m_setup.path, QStringLiteral("no season code"));
+        refuseToSend(m_setup.path, QStringLiteral("no season code"), failure_words::noSeasonWords());
         return;
     }
     QString error;
     const std::optional<QString> picture = website_form::pictureBase64(chosenPicture(), &error);
     if (!picture) {
-        refuseToSend(m_setup.path, error);
+        refuseToSend(m_setup.path, error, failure_words::fileUnreadableWords());
         return;
     }
     FormBody form;

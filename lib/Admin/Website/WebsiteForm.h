@@ -99,7 +99,8 @@ protected:
     void send(const QString& path, const FormBody& form, net::AnswerRule rule, const QString& successText,
               Succeeded succeeded = {});
     // Ends a save that could not be sent, telling why.
-    void refuseToSend(const QString& path, const QString& why);
+    // why goes to the log; words (failure_words) to the screen.
+    void refuseToSend(const QString& path, const QString& why, const QString& words);
 
     void setSaving(bool saving);
     bool event(QEvent* event) override;

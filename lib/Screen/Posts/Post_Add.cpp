@@ -1,5 +1,6 @@
 #include "Screen/Posts/Post_Add.h"
 
+#include "Services/FailureWords.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
 #include "UI/Design/FormPieces.h"
@@ -333,11 +334,12 @@ void Post_Add::_uploadImages()
     for (int i = 0; i < m_images.size(); ++i) {
         QFile file(m_images.at(i));
         if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
-            const QString reason = bidi::isolateLtr(QFileInfo(m_images.at(i)).fileName()) + QStringLiteral(": ")
-                + (file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("not a file"));
             qWarning().noquote() << net::logLine(QStringLiteral("POST"), net::apiAddress(QStringLiteral("API/Post/Post_Add")))
                                  << "not sent: a picture could not be read";
-            showMessage(failedText(reason), this);
+            // Which picture, by its name; why, in the user's words.
+            showMessage(QString(failure_words::fileUnreadableWords() + QLatin1Char('\n')
+                                + bidi::isolateLtr(QFileInfo(m_images.at(i)).fileName())),
+                        this);
             return;
         }
         form.addFile(QStringLiteral("images[]"), m_images.at(i), QString::number(i + 1),

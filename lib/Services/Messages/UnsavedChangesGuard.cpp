@@ -152,11 +152,11 @@ void UnsavedChangesGuard::writeStarted(quint64 id)
     }
 }
 
-void UnsavedChangesGuard::writeEnded(quint64 id, const QString& url, net::WriteEnd end)
+void UnsavedChangesGuard::writeEnded(quint64 id, const QString& url, net::WriteEnd end, bool answered)
 {
     if (!m_writes.remove(id))
         return;
-    m_lastEnd = std::make_pair(end, url);
+    m_lastEnd = LastEnd{end, url, answered};
     if (!question())
         return;
     // The page read the answer first: a save marked it clean.
@@ -171,9 +171,10 @@ QString UnsavedChangesGuard::questionText() const
 {
     if (!m_writes.isEmpty())
         return savingText(m_page, m_purpose);
-    if (m_lastEnd && m_lastEnd->first == net::WriteEnd::Unknown)
-        return unknownText(m_page, m_lastEnd->second, m_purpose);
-    if (m_lastEnd && m_lastEnd->first == net::WriteEnd::Failed)
+    // A save the server refused leaves the plain question: nothing is saved.
+    if (m_lastEnd && m_lastEnd->end == net::WriteEnd::Unknown)
+        return unknownText(m_page, m_lastEnd->url, m_lastEnd->answered, m_purpose);
+    if (m_lastEnd && m_lastEnd->end == net::WriteEnd::Failed && !m_lastEnd->answered)
         return notSentText(m_page, m_purpose);
     // Nothing typed is held once the noted selection is all that changed.
     if (onlySelectionChanged())
@@ -472,12 +473,12 @@ QString UnsavedChangesGuard::notSentText(const QWidget* context, Purpose purpose
         QStringLiteral("تعذّر إرسال الحفظ، فلم يُحفظ ما كتبته. هل تريد مغادرة الصفحة وفقدانه؟"));
 }
 
-QString UnsavedChangesGuard::unknownText(const QWidget* context, const QString& url, Purpose purpose)
+QString UnsavedChangesGuard::unknownText(const QWidget* context, const QString& url, bool answered, Purpose purpose)
 {
     const bool reload = purpose == Purpose::Reload;
     return AppScope::textsOf(context).choose(
-        net::unknownTextEnglish(url)
+        net::unknownTextEnglish(url, answered)
             + (reload ? QStringLiteral(" Reload the page?") : QStringLiteral(" Leave the page?")),
-        net::unknownText(url)
+        net::unknownText(url, answered)
             + (reload ? QStringLiteral(" هل تريد إعادة تحميل الصفحة؟") : QStringLiteral(" هل تريد مغادرة الصفحة؟")));
 }

@@ -109,7 +109,10 @@ public:
     // after one ended without saving what the page holds.
     static QString savingText(const QWidget* context, Purpose purpose = Purpose::Leave);
     static QString notSentText(const QWidget* context, Purpose purpose = Purpose::Leave);
-    static QString unknownText(const QWidget* context, const QString& url, Purpose purpose = Purpose::Leave);
+    // A save sent whole whose outcome is not known: answered when the
+    // server's answer came and could not be read.
+    static QString unknownText(const QWidget* context, const QString& url, bool answered,
+                               Purpose purpose = Purpose::Leave);
 
     // The open question, if any.
     ConfirmationDialog* question() const;
@@ -138,7 +141,7 @@ private:
     // What the question says now: the writes in flight, the last one's end.
     QString questionText() const;
     void writeStarted(quint64 id);
-    void writeEnded(quint64 id, const QString& url, net::WriteEnd end);
+    void writeEnded(quint64 id, const QString& url, net::WriteEnd end, bool answered);
 
     QPointer<QWidget> m_page;
     QPointer<ConfirmationDialog> m_question;
@@ -152,5 +155,11 @@ private:
     std::optional<std::pair<QString, QString>> m_selectionText;  // English, Arabic
     QSet<QString> m_selectionKeys;
     QSet<quint64> m_writes;  // sent while the page was shown, not ended yet
-    std::optional<std::pair<net::WriteEnd, QString>> m_lastEnd;  // how the last of them ended, and its address
+    // How the last of them ended, as its sender judged the answer.
+    struct LastEnd {
+        net::WriteEnd end;
+        QString url;
+        bool answered;  // a whole answer came
+    };
+    std::optional<LastEnd> m_lastEnd;
 };

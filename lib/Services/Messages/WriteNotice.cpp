@@ -50,7 +50,7 @@ Outcome outcomeOf(const net::AdminAnswer& answer)
     return Outcome::Failed;
 }
 
-QString text(Outcome outcome, const QString& url)
+QString text(Outcome outcome, const QString& url, bool answered)
 {
     const Languages& texts = AppScope::textsOf(currentHost());
     switch (outcome) {
@@ -63,26 +63,21 @@ QString text(Outcome outcome, const QString& url)
     case Outcome::Unknown:
         break;
     }
-    return net::unknownText(url);
+    return texts.choose(net::unknownTextEnglish(url, answered), net::unknownText(url, answered));
 }
 
-void tell(Outcome outcome, const QString& url)
+void tell(Outcome outcome, const QString& url, bool answered)
 {
     QWidget* host = currentHost();
     if (!host)
         return;
-    showMessage(text(outcome, url), host);
+    showMessage(text(outcome, url, answered), host);
 }
 
 void tell(const net::AdminAnswer& answer)
 {
     // An answer that came and could not be read is not told as none.
-    if (answer.outcome == net::AnswerOutcome::Unknown && answer.status > 0) {
-        if (QWidget* host = currentHost())
-            showMessage(net::unknownText(answer), host);
-        return;
-    }
-    tell(outcomeOf(answer), answer.url);
+    tell(outcomeOf(answer), answer.url, net::answered(answer));
 }
 
 void setHost(QWidget* host)
@@ -92,13 +87,13 @@ void setHost(QWidget* host)
     // left pages' writes; they are told like the screens' own.
     static const QMetaObject::Connection heard =
         QObject::connect(&net::leftPageWrites(), &net::LeftPageWrites::ended,
-                         [](net::WriteEnd end, const QString& url) {
+                         [](net::WriteEnd end, const QString& url, bool answered) {
                              switch (end) {
                              case net::WriteEnd::Done:
                                  tell(Outcome::Done, url);
                                  return;
                              case net::WriteEnd::Unknown:
-                                 tell(Outcome::Unknown, url);
+                                 tell(Outcome::Unknown, url, answered);
                                  return;
                              case net::WriteEnd::Failed:
                                  break;

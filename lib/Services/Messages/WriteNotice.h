@@ -23,12 +23,13 @@ enum class Outcome { Done, Failed, Unknown };
 Outcome outcomeOf(const net::AdminAnswer& answer);
 
 // The notice's text in the interface language; Unknown names the place to
-// check by url (net::unknownText).
-QString text(Outcome outcome, const QString& url);
+// check by url (net::unknownText), and says whether an answer came that
+// could not be read (answered) or none came.
+QString text(Outcome outcome, const QString& url, bool answered = false);
 
 // Shows the notice on the application's window: the host set with setHost,
 // otherwise the active window, otherwise the first visible one.
-void tell(Outcome outcome, const QString& url);
+void tell(Outcome outcome, const QString& url, bool answered = false);
 void tell(const net::AdminAnswer& answer);
 
 // The root widget of the application, where notices show; from then on the

@@ -140,9 +140,10 @@ AdminAnswer unreadable(int status)
 
 } // namespace admin_answer
 
-AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
+namespace admin_answer {
+
+AdminAnswer readByRule(const Reply& reply, AnswerRule rule)
 {
-    using namespace admin_answer;
     if (!reply.answered()) {
         AdminAnswer answer = failure(0, reply.errorString.isEmpty() ? QStringLiteral("no answer") : reply.errorString);
         if (reply.sent) {
@@ -240,92 +241,118 @@ AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
     return failure(status, QStringLiteral("unknown rule"));
 }
 
+} // namespace admin_answer
+
+AdminAnswer readAnswer(const Reply& reply, AnswerRule rule)
+{
+    AdminAnswer answer = admin_answer::readByRule(reply, rule);
+    // Read inside a write's handler, this is the sender's verdict until it
+    // gives another.
+    judgeWrite(answer);
+    return answer;
+}
+
 bool unreadableOutcome(const Reply& reply)
 {
     return reply.unknown() || (reply.answered() && admin_answer::twoHundreds(reply.status) && !reply.json());
 }
 
-QString unknownText(const QString& url, bool answered)
+namespace admin_answer {
+
+// The place to look after a write to a path: the first fragment of the
+// path that names it, in both languages.
+struct Place {
+    const char* fragment;
+    const char* place;
+    const char* placeEnglish;
+    bool everyone = false;  // a place every signed-in user can open, not only the staff
+};
+
+const Place* placeOf(const QString& url)
 {
-    // The first fragment of the path that names the place to look.
-    struct Place {
-        const char* fragment;
-        const char* place;
-        bool everyone = false;  // a place every signed-in user can open, not only the staff
-    };
     // More specific fragments come before the ones they hold ("AdsStaff"
     // before "Staff", the exam's marks before the grade files).
     static constexpr Place places[] = {
-        {"/AdsStaff/", "الملفات المرفوعة"},
-        {"/Exam/add_degree", "درجات الامتحان"},
-        {"/Attendance/courses", "الكورس الدراسي"},
-        {"/Admin_kw/Report/", "تقارير الطلاب"},
-        {"/NewsPanel/", "شريط الأخبار"},
-        {"/Pay/", "قائمة الدفعات"},
-        {"addPay", "قائمة الدفعات"},
-        {"Student_", "قائمة الطلاب"},
-        {"/Student/StudentImg", "صورة الحساب", true},
-        {"Staff", "قائمة الكادر"},
-        {"degree", "درجات الطلاب"},
-        {"Degree", "درجات الطلاب"},
-        {"report", "تقارير الطلاب"},
-        {"Attendance", "سجل الحضور"},
-        {"attendance", "سجل الحضور"},
-        {"Exam", "قائمة الامتحانات"},
-        {"exam", "قائمة الامتحانات"},
-        {"plan", "قائمة الخطط"},
-        {"Plan", "قائمة الخطط"},
-        {"Template", "قائمة القوالب"},
-        {"template", "قائمة القوالب"},
-        {"/Ads", "قائمة التبليغات"},
-        {"Notification", "قائمة الإشعارات"},
-        {"Contact", "رسائل التواصل"},
-        {"Photos", "معرض الصور"},
-        {"Video", "قائمة الفيديوهات"},
-        {"Event", "قائمة الفعاليات"},
-        {"News", "قائمة الأخبار"},
-        {"Slider", "صور الواجهة"},
-        {"Calender", "التقويم"},
-        {"Class", "قائمة الصفوف"},
-        {"Unit", "قائمة الوحدات"},
-        {"Season", "قائمة الجلسات"},
-        {"Branch", "قائمة الفروع"},
-        {"Top", "لوحة المتفوقين"},
-        {"Activit", "قائمة النشاطات"},
-        {"activities_student", "قائمة النشاطات", true},
-        {"Comment", "التعليقات", true},
-        {"Like", "المنشور", true},
-        {"like", "المنشور", true},
-        {"Follow", "الملف الشخصي", true},
-        {"follow", "الملف الشخصي", true},
-        {"Post", "المنشورات", true},
+        {"/AdsStaff/", "الملفات المرفوعة", "the uploaded files"},
+        {"/Exam/add_degree", "درجات الامتحان", "the exam's marks"},
+        {"/Attendance/courses", "الكورس الدراسي", "the courses"},
+        {"/Admin_kw/Report/", "تقارير الطلاب", "the students' reports"},
+        {"/NewsPanel/", "شريط الأخبار", "the news ticker"},
+        {"/Pay/", "قائمة الدفعات", "the payments list"},
+        {"addPay", "قائمة الدفعات", "the payments list"},
+        {"Student_", "قائمة الطلاب", "the students list"},
+        {"/Student/StudentImg", "صورة الحساب", "your account picture", true},
+        {"Staff", "قائمة الكادر", "the staff list"},
+        {"degree", "درجات الطلاب", "the students' marks"},
+        {"Degree", "درجات الطلاب", "the students' marks"},
+        {"report", "تقارير الطلاب", "the students' reports"},
+        {"Attendance", "سجل الحضور", "the attendance record"},
+        {"attendance", "سجل الحضور", "the attendance record"},
+        {"Exam", "قائمة الامتحانات", "the exams list"},
+        {"exam", "قائمة الامتحانات", "the exams list"},
+        {"plan", "قائمة الخطط", "the plans list"},
+        {"Plan", "قائمة الخطط", "the plans list"},
+        {"Template", "قائمة القوالب", "the templates list"},
+        {"template", "قائمة القوالب", "the templates list"},
+        {"/Ads", "قائمة التبليغات", "the announcements list"},
+        {"Notification", "قائمة الإشعارات", "the notifications list"},
+        {"Contact", "رسائل التواصل", "the contact messages"},
+        {"Photos", "معرض الصور", "the photo gallery"},
+        {"Video", "قائمة الفيديوهات", "the videos list"},
+        {"Event", "قائمة الفعاليات", "the events list"},
+        {"News", "قائمة الأخبار", "the news list"},
+        {"Slider", "صور الواجهة", "the front page pictures"},
+        {"Calender", "التقويم", "the calendar"},
+        {"Class", "قائمة الصفوف", "the classes list"},
+        {"Unit", "قائمة الوحدات", "the units list"},
+        {"Season", "قائمة الجلسات", "the sessions list"},
+        {"Branch", "قائمة الفروع", "the branches list"},
+        {"Top", "لوحة المتفوقين", "the top students board"},
+        {"Activit", "قائمة النشاطات", "the activities list"},
+        {"activities_student", "قائمة النشاطات", "the activities list", true},
+        {"Comment", "التعليقات", "the comments", true},
+        {"Like", "المنشور", "the post", true},
+        {"like", "المنشور", "the post", true},
+        {"Follow", "الملف الشخصي", "the profile", true},
+        {"follow", "الملف الشخصي", "the profile", true},
+        {"Post", "المنشورات", "the posts", true},
     };
     const QString path = QUrl(url).path();
-    const Place* found = nullptr;
     for (const Place& candidate : places) {
-        if (path.contains(QLatin1String(candidate.fragment))) {
-            found = &candidate;
-            break;
-        }
+        if (path.contains(QLatin1String(candidate.fragment)))
+            return &candidate;
     }
-    // Only a place the signed-in user can open is named; anyone else is told
-    // what to do instead of where to look. (Signed out, the staff's writes
-    // cannot be made at all; only the contact form is sent.)
+    return nullptr;
+}
+
+// Only a place the signed-in user can open is named; anyone else is told
+// what to do instead of where to look. (Signed out, the staff's writes
+// cannot be made at all; only the contact form is sent.)
+bool staffPlacesOpen()
+{
+    const SessionValues& values = session();
+    return values.anyStaff() || !values.anyRole();
+}
+
+} // namespace admin_answer
+
+QString unknownText(const QString& url, bool answered)
+{
+    using namespace admin_answer;
     // An answer that came and could not be read is not told as none.
     const QString opening = answered ? QStringLiteral("ردّ الخادم لكن تعذرت قراءة رده")
                                      : QStringLiteral("لم يصل رد الخادم");
-    const SessionValues& values = session();
     if (isStudentsMessage(url))
         return opening
             + QStringLiteral("، وقد تكون رسالتك قد وصلت إلى المدرسة. لا ترسلها مرة أخرى الآن إلا إن كنت متأكدًا أنها "
                              "لم تصل؛ يمكنك أن تتصل بالمدرسة هاتفيًا لتتأكد، أو أن ترسلها من جديد إن لم يصلك رد "
                              "منها خلال أيام.");
     const QString maySaved = opening + QStringLiteral("، وقد يكون التغيير قد حُفظ. ");
-    const bool staffPlacesOpen = values.anyStaff() || !values.anyRole();
-    if (found && (found->everyone || staffPlacesOpen))
+    const Place* found = placeOf(url);
+    if (found && (found->everyone || staffPlacesOpen()))
         return maySaved
             + QStringLiteral("تحقق من %1 قبل المحاولة مرة أخرى.").arg(QString::fromUtf8(found->place));
-    if (staffPlacesOpen)
+    if (staffPlacesOpen())
         return maySaved + QStringLiteral("تحقق من القائمة قبل المحاولة مرة أخرى.");
     return maySaved
         + QStringLiteral("لا تُعِد المحاولة الآن؛ افتح الصفحة من جديد بعد قليل لترى إن ظهر التغيير.");
@@ -333,7 +360,7 @@ QString unknownText(const QString& url, bool answered)
 
 QString unknownText(const AdminAnswer& answer, const QString& url)
 {
-    return unknownText(url.isEmpty() ? answer.url : url, answer.status > 0);
+    return unknownText(url.isEmpty() ? answer.url : url, answered(answer));
 }
 
 bool isStudentsMessage(const QString& url)
@@ -343,6 +370,7 @@ bool isStudentsMessage(const QString& url)
 
 QString unknownTextEnglish(const QString& url, bool answered)
 {
+    using namespace admin_answer;
     const QString opening = answered ? QStringLiteral("The server answered, but its answer could not be read")
                                      : QStringLiteral("The server did not answer");
     if (isStudentsMessage(url))
@@ -350,7 +378,14 @@ QString unknownTextEnglish(const QString& url, bool answered)
             + QStringLiteral(", and the school may already have your message. Do not send it again now unless you are "
                              "sure it did not arrive; you can call the school to make sure, or send it again if no "
                              "answer comes within a few days.");
-    return opening + QStringLiteral(", and the change may have been saved. Check before saving it again.");
+    const QString maySaved = opening + QStringLiteral(", and the change may have been saved. ");
+    const Place* found = placeOf(url);
+    if (found && (found->everyone || staffPlacesOpen()))
+        return maySaved + QStringLiteral("Check %1 before trying again.").arg(QLatin1String(found->placeEnglish));
+    if (staffPlacesOpen())
+        return maySaved + QStringLiteral("Check the list before trying again.");
+    return maySaved
+        + QStringLiteral("Do not try again now; open the page again in a little while to see whether the change shows.");
 }
 
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed)
@@ -360,7 +395,12 @@ QString failureText(const AdminAnswer& answer, const QString& url, const QString
 
 QString failureWords(const AdminAnswer& answer)
 {
-    return failure_words::userWords(answer.status > 0 ? std::optional<int>(answer.status) : std::nullopt);
+    // A write never sent may carry the application's own sentence (a file
+    // that could not be read), which says more than "no connection".
+    const QString own = answer.status == 0 && answer.outcome == AnswerOutcome::Failure
+                            ? answer.message.value_or(QString())
+                            : QString();
+    return failure_words::userWords(answer.status > 0 ? std::optional<int>(answer.status) : std::nullopt, own);
 }
 
 QString answerText(const AdminAnswer& answer, const QString& url, const QString& failed)
@@ -401,6 +441,21 @@ WriteEnd writeEnd(const AdminAnswer& answer)
         break;
     }
     return WriteEnd::Failed;
+}
+
+bool answered(const AdminAnswer& answer)
+{
+    return answer.status > 0;
+}
+
+void judgeWrite(const AdminAnswer& answer)
+{
+    judgeWrite(writeEnd(answer), answered(answer));
+}
+
+void tellLeftPage(const AdminAnswer& answer, const QString& url)
+{
+    tellLeftPage(writeEnd(answer), url.isEmpty() ? answer.url : url, answered(answer));
 }
 
 void logAnswer(const QString& method, const QString& url, const AdminAnswer& answer)

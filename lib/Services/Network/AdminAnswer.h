@@ -85,6 +85,8 @@ struct AdminAnswer {
     bool succeeded() const { return outcome == AnswerOutcome::Success; }
 };
 
+// Read inside a write's handler, the outcome is also the write's verdict
+// (judgeWrite) until the sender gives another.
 AdminAnswer readAnswer(const Reply& reply, AnswerRule rule);
 
 // For a write whose answer no rule reads (its own verdict): whether the
@@ -111,7 +113,8 @@ bool isStudentsMessage(const QString& url);
 // whole and its outcome is unknown.
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed);
 // Why a write failed, in the user's words (failure_words::userWords of its
-// status, or of none when no answer came); never the log's reason.
+// status, or of none when no answer came, or the application's own
+// sentence of a write never sent); never the log's reason.
 QString failureWords(const AdminAnswer& answer);
 // Everything a screen tells of a write in one text: the server's message
 // for a success or a refusal when it is the user's (failed otherwise: the
@@ -124,6 +127,15 @@ QString failureText(const Reply& reply, const QString& url, const QString& faile
 // How a write ended, for a page that was left: done, unknown, or failed (a
 // refusal, another status, a failure).
 WriteEnd writeEnd(const AdminAnswer& answer);
+// Whether a whole answer came (a status).
+bool answered(const AdminAnswer& answer);
+// The answer as the verdict of the write being handled (judgeWrite), for a
+// sender that changed what readAnswer read.
+void judgeWrite(const AdminAnswer& answer);
+// Hands the outcome of a write whose page is gone to the application
+// (tellLeftPage): its end, and whether an answer came. url, when empty, is
+// the answer's own.
+void tellLeftPage(const AdminAnswer& answer, const QString& url = {});
 
 // The log line of an answer that is not a success: method, address without
 // its query, status and reason; never a body, a form or a code.

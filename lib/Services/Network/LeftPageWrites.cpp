@@ -14,9 +14,32 @@ WriteActivity& writeActivity()
     return instance;
 }
 
-void tellLeftPage(WriteEnd end, const QString& url)
+namespace {
+
+thread_local WriteJudgement* t_judging = nullptr;
+
+} // namespace
+
+WriteJudgement::WriteJudgement() : m_outer(t_judging)
 {
-    emit leftPageWrites().ended(end, url);
+    t_judging = this;
+}
+
+WriteJudgement::~WriteJudgement()
+{
+    t_judging = m_outer;
+}
+
+void judgeWrite(WriteEnd end, bool answered)
+{
+    if (t_judging)
+        t_judging->m_verdict = WriteJudgement::Verdict{end, answered};
+}
+
+void tellLeftPage(WriteEnd end, const QString& url, bool answered)
+{
+    judgeWrite(end, answered);
+    emit leftPageWrites().ended(end, url, answered);
 }
 
 } // namespace net

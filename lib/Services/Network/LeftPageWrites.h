@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 namespace net {
 
 enum class WriteEnd { Done, Failed, Unknown };
@@ -19,16 +21,19 @@ public:
     using QObject::QObject;
 
 signals:
-    // url: the write's address, naming the list to check when Unknown.
-    void ended(net::WriteEnd end, const QString& url);
+    // url: the write's address, naming the list to check when Unknown;
+    // answered: a whole answer came (Unknown: it could not be read; Failed:
+    // the server refused or rejected the change).
+    void ended(net::WriteEnd end, const QString& url, bool answered);
 };
 
 // The one instance of the run.
 LeftPageWrites& leftPageWrites();
 
 // Every write's start and end, told on the thread that sent it, the end
-// after the sender's handler ran: a page that asks before it is left knows
-// whether what it holds is on its way, and how its save ended.
+// after the sender's handler ran and as that handler judged it: a page that
+// asks before it is left knows whether what it holds is on its way, and how
+// its save ended.
 class WriteActivity : public QObject {
     Q_OBJECT
 public:
@@ -36,15 +41,46 @@ public:
 
 signals:
     void started(quint64 id, const QString& url);
-    // Done: a whole answer came (its sender reads whether it was refused);
-    // Failed: not sent whole; Unknown: sent whole, no answer.
-    void ended(quint64 id, const QString& url, net::WriteEnd end);
+    // end as the sender's handler judged the answer (judgeWrite): a
+    // refusal is Failed, an answer it could not read Unknown. A write whose
+    // handler did not judge (or did not run) ends by its reply alone: not
+    // sent whole Failed, sent whole without an answer Unknown, a 2xx that
+    // is not JSON Unknown, another 2xx Done, any other status Failed.
+    // answered: a whole answer came.
+    void ended(quint64 id, const QString& url, net::WriteEnd end, bool answered);
 };
 
 WriteActivity& writeActivity();
 
-// Hands over the outcome of a write whose page is gone.
-void tellLeftPage(WriteEnd end, const QString& url);
+// The sender's verdict on the write whose handler is running on this
+// thread: the end its activity reports (the last verdict counts). Outside
+// a write's handler it does nothing.
+void judgeWrite(WriteEnd end, bool answered);
+
+// Hands over the outcome of a write whose page is gone (answered: see
+// LeftPageWrites::ended); it is the sender's verdict too (judgeWrite).
+void tellLeftPage(WriteEnd end, const QString& url, bool answered);
+
+// Held by the transport while a write's handler runs: the verdicts given
+// meanwhile on this thread are the write's.
+class WriteJudgement {
+public:
+    WriteJudgement();
+    ~WriteJudgement();
+    WriteJudgement(const WriteJudgement&) = delete;
+    WriteJudgement& operator=(const WriteJudgement&) = delete;
+
+    struct Verdict {
+        WriteEnd end = WriteEnd::Failed;
+        bool answered = false;
+    };
+    const std::optional<Verdict>& verdict() const { return m_verdict; }
+
+private:
+    friend void judgeWrite(WriteEnd end, bool answered);
+    WriteJudgement* m_outer = nullptr;  // a handler run inside another's (a nested event loop)
+    std::optional<Verdict> m_verdict;
+};
 
 // The page a write was sent from: gone() once a page that was given has
 // been destroyed (a write sent without a page never counts as left).

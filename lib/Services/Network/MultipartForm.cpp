@@ -1,6 +1,7 @@
 #include "Services/Network/MultipartForm.h"
 
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/StoredWrites.h"
 #include "Services/Network/WriteTransport.h"
 
@@ -153,11 +154,13 @@ QObject* MultipartForm::post(const QString& url, QObject* context, net::AnswerRu
     auto sent = std::make_shared<bool>(false);
     QObject* reply = send(
         url, context,
-        [url, rule, sent, handler = std::move(handler)](const net::Reply& reply) {
+        [url, rule, sent, noSeason = m_missingSeasonCode, handler = std::move(handler)](const net::Reply& reply) {
             net::AdminAnswer answer = net::readAnswer(reply, rule);
             answer.url = url;
             if (*sent)
                 net::logAnswer(QStringLiteral("POST"), url, answer);
+            else  // why it was never sent, in the user's words (answerText tells it)
+                answer.message = noSeason ? failure_words::noSeasonWords() : failure_words::fileUnreadableWords();
             if (answer.outcome == net::AnswerOutcome::Success || answer.outcome == net::AnswerOutcome::Unknown)
                 net::announceStored(url);
             if (handler)

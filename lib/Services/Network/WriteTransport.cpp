@@ -498,6 +498,20 @@ int writesInFlight()
     return g_inFlight.load();
 }
 
+namespace {
+
+// A write's end when no handler judged it: by the reply alone.
+WriteJudgement::Verdict replyVerdict(const Reply& reply)
+{
+    if (!reply.answered())
+        return {reply.unknown() ? WriteEnd::Unknown : WriteEnd::Failed, false};
+    if (reply.status < 200 || reply.status > 299)
+        return {WriteEnd::Failed, true};
+    return {reply.json() ? WriteEnd::Done : WriteEnd::Unknown, true};
+}
+
+} // namespace
+
 WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handler, ProgressHandler progress,
                      std::chrono::milliseconds limit)
 {
@@ -556,11 +570,13 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
                 logFailure(QStringLiteral("POST"), call->m_shared->transfer->request.url, 0,
                            reply.errorString + (reply.sent ? QStringLiteral(", sent: outcome unknown")
                                                            : QStringLiteral(", not sent")));
+            // The handler reads the answer by its rule and judges it: a
+            // whole answer may still be a refusal, or one it cannot read.
+            WriteJudgement judgement;
             if (handler && contextAlive())
                 handler(reply);
-            emit writeActivity().ended(id, url, reply.answered() ? WriteEnd::Done
-                                                : reply.unknown() ? WriteEnd::Unknown
-                                                                  : WriteEnd::Failed);
+            const WriteJudgement::Verdict verdict = judgement.verdict().value_or(replyVerdict(reply));
+            emit writeActivity().ended(id, url, verdict.end, verdict.answered);
             call->deleteLater();
         }, Qt::QueuedConnection);
     });

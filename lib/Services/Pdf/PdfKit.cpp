@@ -5,6 +5,7 @@
 #include "UI/Theme/BidiText.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -921,8 +922,11 @@ SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, const QSt
     if (fileName.isEmpty() || QFileInfo(path).absolutePath() != base)
         return {{}, QStringLiteral("اسم الملف غير صالح: ") + bidi::isolateLtr(fileName)};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return {{}, QStringLiteral("تعذر حفظ الملف المؤقت: ") + bidi::isolateLtr(file.errorString())};
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
+        // The file system's words go to the log; the user is told which file.
+        qWarning().noquote() << "A printout could not be saved:" << file.errorString();
+        return {{}, QStringLiteral("تعذر حفظ الملف المؤقت: ") + bidi::isolateLtr(fileName)};
+    }
     // A new file is made readable by all (minus the umask): narrow it.
     if (!privatestorage::restrictFile(path)) {
         QFile::remove(path);

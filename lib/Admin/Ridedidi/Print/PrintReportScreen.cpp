@@ -4,6 +4,7 @@
 #include "Admin/Ridedidi/Print/ReportPdf.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "UI/AppScope.h"
@@ -191,7 +192,7 @@ void PrintReportScreen::buildBody()
     m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), errorPage);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setKeepsCase(true);
-    connect(m_retry, &QAbstractButton::clicked, this, [this] { load(); });
+    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { load(); });
     errorColumn->addWidget(m_retry, 0, Qt::AlignCenter);
     errorColumn->addStretch(1);
     m_states->insertWidget(ErrorPage, errorPage);

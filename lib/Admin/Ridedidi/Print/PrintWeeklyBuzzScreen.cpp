@@ -5,6 +5,7 @@
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
 #include "Services/FailureWords.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "UI/AppScope.h"
@@ -92,7 +93,7 @@ PrintWeeklyBuzzScreen::PrintWeeklyBuzzScreen(int planId, const QString& template
     m_error->setAlignment(Qt::AlignCenter);
     auto* retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), failure);
     retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, [this] { reload(); });
+    UnsavedChangesGuard::reloadOnPress(retry, [this] { reload(); });
     failureColumn->addStretch(1);
     failureColumn->addWidget(m_error);
     failureColumn->addSpacing(12);

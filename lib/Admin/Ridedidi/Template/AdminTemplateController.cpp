@@ -48,7 +48,7 @@ Outcome<Json> writeAnswer(const QString& url, const net::Reply& reply, const cha
     case net::AnswerOutcome::Refused:
         return Outcome<Json>::success(std::move(answer.body));
     case net::AnswerOutcome::Unknown:
-        return Outcome<Json>::failure({PlanError::Kind::Unknown, net::unknownText(answer)});
+        return Outcome<Json>::failure({PlanError::Kind::Unknown, net::unknownText(answer), net::answered(answer)});
     case net::AnswerOutcome::OtherStatus:
     case net::AnswerOutcome::Failure:
         break;
@@ -130,10 +130,12 @@ void write(const QString& path, const Json& body, QObject* context, plans::Answe
     net::postJson(url, json::dump(body), nullptr,
                   [url, page = net::WritePage(context), done = std::move(done)](const net::Reply& reply) {
         const Outcome<Json> answer = plan_requests::writeAnswer(url, reply);
+        const net::WriteEnd end = plans::writeEnd(answer, &AdminTemplateController::isSuccess);
         if (page.gone()) {
-            net::tellLeftPage(plans::writeEnd(answer, &AdminTemplateController::isSuccess), url);
+            net::tellLeftPage(end, url, reply.answered());
             return;
         }
+        net::judgeWrite(end, reply.answered());
         done(answer);
     });
 }

@@ -43,6 +43,7 @@ struct PlanError {
     };
     Kind kind = Kind::Refused;
     QString message;
+    bool answered = false;  // Unknown: an answer came and could not be read
 
     // "Exception: " + message, for the log; never shown.
     QString toString() const;

@@ -1804,10 +1804,9 @@ void CreateTemplateScreen::save()
         }
         if (!self) {
             // The editor is gone: the application tells the outcome.
-            write_notice::tell(!result.ok() && result.error.kind == plans::PlanError::Kind::Unknown
-                                   ? write_notice::Outcome::Unknown
-                                   : write_notice::Outcome::Failed,
-                               url);
+            const bool unknown = !result.ok() && result.error.kind == plans::PlanError::Kind::Unknown;
+            write_notice::tell(unknown ? write_notice::Outcome::Unknown : write_notice::Outcome::Failed, url,
+                               unknown && result.error.answered);
             return;
         }
         self->m_saving = false;
