@@ -608,9 +608,8 @@ inline QList<Reading> readTickBoxes(QWidget* root)
 // An icon-only button: its icon against the ground the button shows behind
 // it (its own fill, or the bar it sits on). An icon lost in a box of its own
 // colour reads 1:1.
-inline Reading readIcon(QAbstractButton* button)
+inline Reading readIcon(Pictures& pictures, QAbstractButton* button)
 {
-    Pictures pictures;
     QWidget* window = button->window();
     const QImage& image = pictures.of(window);
     const QSize size = button->iconSize().boundedTo(button->size());
@@ -632,6 +631,42 @@ inline Reading readIcon(QAbstractButton* button)
             reading.background = reading.ink = image.pixelColor(area.center());
     }
     return reading;
+}
+
+inline Reading readIcon(QAbstractButton* button)
+{
+    Pictures pictures;
+    return readIcon(pictures, button);
+}
+
+// Whether button shows an icon and no words (a tool button of the bar, a
+// round icon button), wholly in view, enabled: what readIcons reads.
+inline bool showsIconOnly(QAbstractButton* button)
+{
+    if (button->icon().isNull() || !button->isVisible() || !button->isEnabled())
+        return false;
+    if (hasWords(button->text())) {
+        auto* tool = qobject_cast<QToolButton*>(button);
+        if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+            return false;
+    }
+    const QSize size = button->iconSize().boundedTo(button->size());
+    const QRect icon(QPoint((button->width() - size.width()) / 2, (button->height() - size.height()) / 2), size);
+    return !icon.isEmpty() && button->visibleRegion().boundingRect().contains(icon)
+        && button->window()->rect().contains(QRect(button->mapTo(button->window(), icon.topLeft()), icon.size()));
+}
+
+// Every icon-only button under root (showsIconOnly), read on one picture of
+// its window.
+inline QList<Reading> readIcons(QWidget* root)
+{
+    Pictures pictures;
+    QList<Reading> readings;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (showsIconOnly(button))
+            readings << readIcon(pictures, button);
+    }
+    return readings;
 }
 
 } // namespace renderedcontrast

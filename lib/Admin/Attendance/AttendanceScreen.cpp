@@ -16,6 +16,7 @@
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
@@ -719,6 +720,7 @@ AttendanceScreen::AttendanceScreen(Course course, QWidget* parent)
     m_dateButton->setAutoRaise(true);
     m_dateButton->setCursor(Qt::PointingHandCursor);
     m_dateButton->setIconSize(QSize(24, 24));
+    design::setThemedIcon(m_dateButton, QStringLiteral("calendar_month"), design::barInk);
     connect(m_dateButton, &QToolButton::clicked, this, &AttendanceScreen::pickDate);
     addAction(m_dateButton);
     m_deleteButton = new QToolButton(this);
@@ -727,6 +729,7 @@ AttendanceScreen::AttendanceScreen(Course course, QWidget* parent)
     m_deleteButton->setAutoRaise(true);
     m_deleteButton->setCursor(Qt::PointingHandCursor);
     m_deleteButton->setIconSize(QSize(24, 24));
+    design::setThemedIcon(m_deleteButton, QStringLiteral("delete_forever"), design::barInk);
     connect(m_deleteButton, &QToolButton::clicked, this, &AttendanceScreen::deleteDay);
     addAction(m_deleteButton);
 
@@ -768,10 +771,6 @@ void AttendanceScreen::showEvent(QShowEvent* event)
 void AttendanceScreen::applyTheme()
 {
     const ThemeData& theme = AppScope::themeOf(this);
-    m_dateButton->setIcon(assets::icon(QStringLiteral("calendar_month"), theme.appBarForeground));
-    m_deleteButton->setIcon(assets::icon(QStringLiteral("delete_forever"), theme.appBarForeground));
-    m_markAllButton->setIcon(assets::icon(QStringLiteral("checklist"), theme.scheme->onSurfaceVariant));
-    m_eventIcon->setPixmap(assets::iconPixmap(QStringLiteral("event"), theme.scheme->primary, 22, devicePixelRatioF()));
     if (m_readOnlyNote)
         setTextColour(m_readOnlyNote, theme.scheme->onSurfaceVariant);
     refresh();
@@ -780,7 +779,6 @@ void AttendanceScreen::applyTheme()
 void AttendanceScreen::buildHeader()
 {
     using namespace attendance_sheet;
-    const ThemeData& theme = AppScope::themeOf(this);
     auto* header = new QWidget(bodyWidget());
     header->setObjectName(QStringLiteral("attendanceHeader"));
     auto* column = new QVBoxLayout(header);
@@ -789,7 +787,9 @@ void AttendanceScreen::buildHeader()
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    m_eventIcon = iconLabel(QStringLiteral("event"), theme.scheme->primary, 22, header);
+    m_eventIcon = new QLabel(header);
+    m_eventIcon->setFixedSize(22, 22);
+    design::setThemedIcon(m_eventIcon, QStringLiteral("event"), design::primaryInk, 22);
     top->addWidget(m_eventIcon);
     m_dateLabel = styledLabel(QString(), QStringLiteral("attendanceDateLabel"), 15, QFont::DemiBold, header);
     top->addWidget(m_dateLabel);
@@ -798,6 +798,7 @@ void AttendanceScreen::buildHeader()
     m_markAllButton->setObjectName(QStringLiteral("attendanceMarkAllButton"));
     m_markAllButton->setToolTip(QStringLiteral("تحديد الكل"));
     m_markAllButton->setAutoRaise(true);
+    design::setThemedIcon(m_markAllButton, QStringLiteral("checklist"), design::mutedInk);
     m_markAllButton->setCursor(Qt::PointingHandCursor);
     m_markAllButton->setIconSize(QSize(24, 24));
     top->addWidget(m_markAllButton);

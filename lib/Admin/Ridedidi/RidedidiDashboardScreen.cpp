@@ -13,6 +13,7 @@
 #include "UI/Design/Chip.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RefreshNotice.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
@@ -520,11 +521,10 @@ RidedidiDashboardScreen::RidedidiDashboardScreen(QWidget* parent)
 {
     setObjectName(QStringLiteral("ridedidiDashboardScreen"));
     setLayoutDirection(Qt::RightToLeft);
-    const ThemeData& theme = AppScope::themeOf(this);
     m_refresh = new QToolButton(this);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
     m_refresh->setAutoRaise(true);
-    m_refresh->setIcon(assets::icon(QStringLiteral("refresh"), theme.appBarForeground));
+    design::setThemedIcon(m_refresh, QStringLiteral("refresh"), design::barInk);
     m_refresh->setIconSize(QSize(24, 24));
     m_refresh->setToolTip(QStringLiteral("تحديث"));
     m_refresh->setCursor(Qt::PointingHandCursor);

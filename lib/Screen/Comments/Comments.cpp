@@ -19,6 +19,7 @@
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -105,11 +106,11 @@ int countOf(const Json& row, const char* key)
     return json::field(row, key, QStringLiteral("0")).toInt();
 }
 
-QToolButton* iconButton(const QString& icon, const QString& tip, const QColor& color, QWidget* parent)
+QToolButton* iconButton(const QString& icon, const QString& tip, design::ThemeColour color, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setIcon(assets::icon(icon, color));
+    design::setThemedIcon(button, icon, std::move(color));
     button->setToolTip(tip);
     return button;
 }
@@ -125,7 +126,6 @@ public:
         setObjectName(QStringLiteral("commentRow"));
         const ThemeData& theme = AppScope::themeOf(screen);
         const QColor ink = theme.scheme->onSurface;
-        const QColor accent = theme.scheme->primary;
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(8, 4, 8, 4);
         m_card = new Card(this);
@@ -181,7 +181,7 @@ public:
         }
         header->addLayout(texts, 1);
 
-        m_menuButton = iconButton(QStringLiteral("more_vert"), QStringLiteral("عرض القائمة"), ink, m_card);
+        m_menuButton = iconButton(QStringLiteral("more_vert"), QStringLiteral("عرض القائمة"), design::textInk, m_card);
         m_menuButton->setObjectName(QStringLiteral("commentMenu"));
         m_menuButton->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(m_menuButton);
@@ -217,7 +217,7 @@ public:
             return disliked;
         });
         connect(m_dislike, &LikeButton::longPressed, this, [this] { m_screen->openLikers(m_row, QStringLiteral("dislike")); });
-        m_replies = iconButton(QStringLiteral("chat_bubble"), QString(), accent, m_card);
+        m_replies = iconButton(QStringLiteral("chat_bubble"), QString(), design::primaryInk, m_card);
         m_replies->setObjectName(QStringLiteral("commentReplies"));
         m_replies->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         m_replies->setText(count_text::shownCount(row, "total_replies"));
@@ -653,7 +653,7 @@ void Comments::openAddSheet()
     // Arabic right-aligned, English left-aligned, in a page of either direction.
     followTextDirection(field);
     row->addWidget(field, 1);
-    QToolButton* send = comments_screen::iconButton(QStringLiteral("send"), QString::fromUtf8(comments_screen::kSendTip), AppScope::themeOf(this).scheme->primary, content);
+    QToolButton* send = comments_screen::iconButton(QStringLiteral("send"), QString::fromUtf8(comments_screen::kSendTip), design::primaryInk, content);
     send->setObjectName(QStringLiteral("commentsAddSend"));
     row->addWidget(send, 0, Qt::AlignBottom);
     column->addLayout(row);

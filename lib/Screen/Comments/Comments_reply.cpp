@@ -19,6 +19,7 @@
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -263,7 +264,7 @@ public:
         m_menuButton->setObjectName(QStringLiteral("replyMenuButton"));
         m_menuButton->setAutoRaise(true);
         m_menuButton->setToolTip(text(kMenuTip));
-        m_menuButton->setIcon(assets::icon(QStringLiteral("more_vert"), grey));
+        design::setThemedIcon(m_menuButton, QStringLiteral("more_vert"), design::mutedInk);
         // The menu pops up without a modal loop of its own.
         connect(m_menuButton, &QToolButton::clicked, this, [this] {
             auto* menu = new QMenu(this);

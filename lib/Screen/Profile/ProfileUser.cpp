@@ -191,8 +191,7 @@ public:
                 header->hide();
                 connect(action, &QAction::triggered, header, &PostHeader::triggerMenuAction);
             }
-            QToolButton* menuButton = postpieces::oneEntryMenu(action, QStringLiteral("more_horiz"),
-                                                               postpieces::greyText(parent ? parent : this),
+            QToolButton* menuButton = postpieces::oneEntryMenu(action, QStringLiteral("more_horiz"), design::mutedInk,
                                                                QStringLiteral("profilePostMenu"), this);
             top->addWidget(menuButton, 0, Qt::AlignTop);
         }

@@ -1,0 +1,48 @@
+#pragma once
+// Icons in a colour of the theme they are shown in. A page is built before it
+// joins its window (when the light theme is all it can read) and the user may
+// switch themes while it shows: an icon tinted once at build time keeps a
+// colour that is lost on the other theme's bar. These follow the widget's
+// theme instead: once it joins its window, and on every change after.
+
+#include "UI/Theme/AppTheme.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+namespace design {
+
+// Picks an icon's colour from a theme.
+using ThemeColour = std::function<QColor(const ThemeData& theme)>;
+
+// Runs apply with the theme widget is shown in: now, and again whenever that
+// theme may have changed (a palette change, a move into another window, a
+// show under another scope, the scope's own change). It ends with widget.
+void followTheme(QWidget* widget, std::function<void(const ThemeData& theme)> apply);
+
+// button's icon: the interface icon name in colour, kept in the colour of
+// the theme button is shown in. A later call replaces the earlier one.
+void setThemedIcon(QAbstractButton* button, const QString& name, ThemeColour colour);
+// The same for a label showing the icon as a picture side pixels square.
+void setThemedIcon(QLabel* label, const QString& name, ThemeColour colour, int side);
+
+// hue as deep (or, in the dark theme, as light) as it needs to be to read on
+// the theme's page and on its cards: a fixed colour that means something (a
+// delete's red, a warning's amber) kept visible in either theme.
+ThemeColour hueInk(const QColor& hue);
+
+// The theme's colours icons are most often drawn in.
+QColor barInk(const ThemeData& theme);       // on the app bar
+QColor iconInk(const ThemeData& theme);      // a plain icon on the page
+QColor textInk(const ThemeData& theme);      // an icon in the colour of the text
+QColor mutedInk(const ThemeData& theme);     // a secondary icon (⋮, hints)
+QColor primaryInk(const ThemeData& theme);   // an accent
+QColor errorInk(const ThemeData& theme);     // a delete or a failure
+
+} // namespace design

@@ -1,0 +1,120 @@
+// The icons of every screen follow the theme the user switches to while the
+// screen shows: every screen registered by name (opened as its opener opens
+// it), the pages and sheets lists push through builders of their own, and
+// the shell's own pages are built in the light theme, switched to the dark
+// theme and back. In each theme every visible icon-only button's icon is
+// measured on the window's picture against the ground it sits on (its own
+// fill or the bar), as a shape: 3:1. An icon tinted once while its page was
+// built keeps its first colour and is lost on the other theme's bar.
+
+#include "BuilderPages.h"
+#include "RenderedContrast.h"
+#include "WalkFixture.h"
+
+#include "TestMain.h"
+#include "UI/AppScope.h"
+#include "UI/Theme/AppTheme.h"
+
+#include <QApplication>
+#include <QtTest>
+
+class TestThemeIcons : public walk::WalkFixture {
+    Q_OBJECT
+
+    bool start(const QString& role)
+    {
+        return WalkFixture::start({.role = role, .theme = QStringLiteral("light"), .size = QSize(1280, 1000)});
+    }
+
+    // The icons under page that fall short in the theme named when, one line
+    // each; read counts every icon measured.
+    static QStringList lowIcons(QWidget* page, const QString& when, int& read)
+    {
+        QApplication::processEvents();
+        QStringList low;
+        for (const renderedcontrast::Reading& reading : renderedcontrast::readIcons(page)) {
+            ++read;
+            if (!reading.passes())
+                low << when + QStringLiteral(": ") + reading.describe();
+        }
+        return low;
+    }
+
+    // page's icons as built (light), with the theme switched to dark while
+    // it shows, and back to light.
+    QStringList lowIconsThroughASwitch(QWidget* page, const QString& name)
+    {
+        int read = 0;
+        QStringList low = lowIcons(page, QStringLiteral("light"), read);
+        for (const QString& theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
+            m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+            QTest::qWait(50);
+            low << lowIcons(page, theme == QLatin1String("dark") ? theme : QStringLiteral("light again"), read);
+        }
+        low.removeDuplicates();
+        if (!low.isEmpty())
+            hometest::save(m_world->window.get(), QStringLiteral("themeicons-%1.png").arg(name));
+        qInfo("%s: %d icons read", qPrintable(name), read);
+        return low;
+    }
+
+private slots:
+    void registeredScreens_data() { walk::addRows("screen", walk::registeredPages()); }
+    void registeredScreens()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, screen);
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* widget = makeScreen(screen);
+        QVERIFY2(widget, qPrintable(screen + QStringLiteral(" was not made")));
+        showAndSettle(widget, 50);
+        const QStringList low = lowIconsThroughASwitch(widget, screen);
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    void builderPages_data() { walk::addRows("page", walk::builderPages(true)); }
+    void builderPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* opened = builderpages::open(page, *m_world);
+        QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
+        waitSettled(opened, 50);
+        const QStringList low = lowIconsThroughASwitch(opened, page);
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    // The main pages of a student and of an administrator, the account
+    // page, the administration hub, the school notifications and the
+    // router's pages.
+    void shellPages_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        for (const char* role : {"student", "admin"}) {
+            for (int i = 0; i < walk::mainPages(); ++i)
+                QTest::addRow("%s main%d", role, i) << QString::fromLatin1(role) << QStringLiteral("main%1").arg(i);
+            QTest::addRow("%s account", role) << QString::fromLatin1(role) << QStringLiteral("account");
+        }
+        QTest::newRow("admin hub") << QStringLiteral("owner") << QStringLiteral("admin");
+        QTest::newRow("notifications") << QStringLiteral("student") << QStringLiteral("notifications");
+        for (const walk::Route& route : walk::routes())
+            QTest::addRow("route %s", qPrintable(route.name))
+                << QStringLiteral("student") << QStringLiteral("route:%1").arg(route.index);
+    }
+    void shellPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* widget = makeShellPage(page);
+        QVERIFY2(widget, qPrintable(page));
+        showAndSettle(widget, 50);
+        const QStringList low = lowIconsThroughASwitch(widget, page);
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+};
+
+VELMORA_TEST_MAIN(TestThemeIcons)
+#include "tst_themeicons.moc"
