@@ -2,10 +2,11 @@
 // screen shows: every screen registered by name (opened as its opener opens
 // it), the pages and sheets lists push through builders of their own, and
 // the shell's own pages are built in the light theme, switched to the dark
-// theme and back. In each theme every visible icon-only button's icon is
-// measured on the window's picture against the ground it sits on (its own
-// fill or the bar), as a shape: 3:1. An icon tinted once while its page was
-// built keeps its first colour and is lost on the other theme's bar.
+// theme and back. In each theme every visible icon-only button's icon, and
+// every icon in one colour a label shows, is measured on the window's
+// picture against the ground it sits on (its own fill, the bar, the card),
+// as a shape: 3:1. An icon tinted once while its page was built keeps its
+// first colour and is lost on the other theme's bar or cards.
 
 #include "BuilderPages.h"
 #include "RenderedContrast.h"
@@ -16,6 +17,7 @@
 #include "UI/Theme/AppTheme.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QtTest>
 
 class TestThemeIcons : public walk::WalkFixture {
@@ -26,35 +28,39 @@ class TestThemeIcons : public walk::WalkFixture {
         return WalkFixture::start({.role = role, .theme = QStringLiteral("light"), .size = QSize(1280, 1000)});
     }
 
-    // The icons under page that fall short in the theme named when, one line
-    // each; read counts every icon measured.
-    static QStringList lowIcons(QWidget* page, const QString& when, int& read)
-    {
-        QApplication::processEvents();
-        QStringList low;
-        for (const renderedcontrast::Reading& reading : renderedcontrast::readIcons(page)) {
-            ++read;
-            if (!reading.passes())
-                low << when + QStringLiteral(": ") + reading.describe();
-        }
-        return low;
-    }
-
     // page's icons as built (light), with the theme switched to dark while
-    // it shows, and back to light.
+    // it shows, and back to light; what falls short, one line each. An icon
+    // button falls short below 3:1 in any of them. An icon a label shows (a
+    // sign beside a text, in one colour) falls short when it read 3:1 as
+    // built and no longer does after a switch: it did not follow the theme.
     QStringList lowIconsThroughASwitch(QWidget* page, const QString& name)
     {
-        int read = 0;
-        QStringList low = lowIcons(page, QStringLiteral("light"), read);
-        for (const QString& theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
-            m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
-            QTest::qWait(50);
-            low << lowIcons(page, theme == QLatin1String("dark") ? theme : QStringLiteral("light again"), read);
+        QStringList low;
+        QSet<const QWidget*> signsAsBuilt;
+        const QStringList themes{QStringLiteral("light"), QStringLiteral("dark"), QStringLiteral("light")};
+        for (qsizetype pass = 0; pass < themes.size(); ++pass) {
+            const QString& theme = themes.at(pass);
+            const bool asBuilt = pass == 0;
+            if (!asBuilt) {
+                m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+                QTest::qWait(50);
+            }
+            QApplication::processEvents();
+            const QString when = asBuilt ? QStringLiteral("as built, light") : QStringLiteral("switched to ") + theme;
+            for (const renderedcontrast::Reading& reading : renderedcontrast::readIcons(page)) {
+                if (!reading.passes())
+                    low << when + QStringLiteral(": ") + reading.describe();
+            }
+            for (const renderedcontrast::Reading& reading : renderedcontrast::readIconLabels(page)) {
+                if (asBuilt && reading.passes())
+                    signsAsBuilt.insert(reading.widget);
+                else if (!reading.passes() && signsAsBuilt.contains(reading.widget))
+                    low << when + QStringLiteral(": ") + reading.describe();
+            }
         }
         low.removeDuplicates();
         if (!low.isEmpty())
             hometest::save(m_world->window.get(), QStringLiteral("themeicons-%1.png").arg(name));
-        qInfo("%s: %d icons read", qPrintable(name), read);
         return low;
     }
 

@@ -130,6 +130,14 @@ protected:
     }
 };
 
+// The mark's hue, as deep (or as light, in the dark theme) as the words need
+// on the chip's tint.
+QColor chipInk(const QColor& colour, const ThemeData& theme)
+{
+    return design::readableOn(colour, design::over(tint(colour, 0.12), design::over(theme.cardColor, theme.pageBackground)),
+                              Qt::white, 5.5);
+}
+
 // A counter of the header: icon, count and label on a light tint of the
 // mark's colour.
 class StatChip : public design::RoundedBox {
@@ -144,7 +152,8 @@ public:
         auto* top = new QHBoxLayout;
         top->setSpacing(4);
         top->addStretch(1);
-        top->addWidget(iconLabel(m_look.icon, m_look.colour, 16, this));
+        top->addWidget(design::themedIconLabel(
+            m_look.icon, [colour = m_look.colour](const ThemeData& theme) { return chipInk(colour, theme); }, 16, this));
         m_count = styledLabel(QStringLiteral("0"), QStringLiteral("attendanceCountValue"), 15, QFont::Bold, this);
         setTextColour(m_count, m_look.colour);
         top->addWidget(m_count);
@@ -164,14 +173,9 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        // The mark's hue, as deep (or as light, in the dark theme) as the
-        // words need on the chip's tint; the theme is known once shown.
+        // The theme is known once shown.
         if (event->type() == QEvent::Show || event->type() == QEvent::PaletteChange) {
-            const ThemeData& theme = AppScope::themeOf(this);
-            const QColor ink = design::readableOn(
-                m_look.colour,
-                design::over(tint(m_look.colour, 0.12), design::over(theme.cardColor, theme.pageBackground)),
-                Qt::white, 5.5);
+            const QColor ink = chipInk(m_look.colour, AppScope::themeOf(this));
             setTextColour(m_count, ink);
             setTextColour(m_name, ink);
         }

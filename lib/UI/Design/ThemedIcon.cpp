@@ -130,10 +130,19 @@ void setThemedIcon(QLabel* label, const QString& name, ThemeColour colour, int s
     });
 }
 
-ThemeColour hueInk(const QColor& hue)
+QLabel* themedIconLabel(const QString& name, ThemeColour colour, int side, QWidget* parent)
 {
-    return [hue](const ThemeData& theme) {
-        return readableOn(readableOn(hue, theme.pageBackground), over(theme.cardColor, theme.pageBackground));
+    auto* label = new QLabel(parent);
+    label->setFixedSize(side, side);
+    setThemedIcon(label, name, std::move(colour), side);
+    return label;
+}
+
+ThemeColour hueInk(const QColor& hue, double needed)
+{
+    return [hue, needed](const ThemeData& theme) {
+        return readableOn(readableOn(hue, theme.pageBackground, Qt::white, needed),
+                          over(theme.cardColor, theme.pageBackground), Qt::white, needed);
     };
 }
 

@@ -31,11 +31,14 @@ void followTheme(QWidget* widget, std::function<void(const ThemeData& theme)> ap
 void setThemedIcon(QAbstractButton* button, const QString& name, ThemeColour colour);
 // The same for a label showing the icon as a picture side pixels square.
 void setThemedIcon(QLabel* label, const QString& name, ThemeColour colour, int side);
+// A new label of side pixels square showing the icon so.
+QLabel* themedIconLabel(const QString& name, ThemeColour colour, int side, QWidget* parent);
 
-// hue as deep (or, in the dark theme, as light) as it needs to be to read on
-// the theme's page and on its cards: a fixed colour that means something (a
-// delete's red, a warning's amber) kept visible in either theme.
-ThemeColour hueInk(const QColor& hue);
+// hue as deep (or, in the dark theme, as light) as it needs to be to stand
+// out from the theme's page and its cards by needed (3:1, an icon's shape;
+// 4.5:1 for words): a fixed colour that means something (a delete's red, a
+// warning's amber) kept visible in either theme.
+ThemeColour hueInk(const QColor& hue, double needed = 3.0);
 
 // The theme's colours icons are most often drawn in.
 QColor barInk(const ThemeData& theme);       // on the app bar

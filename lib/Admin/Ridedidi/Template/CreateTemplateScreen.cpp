@@ -88,7 +88,7 @@ QString anyTeacher()
 // context's page and on its cards.
 QColor readable(const QColor& colour, const QWidget* context)
 {
-    return design::hueInk(colour)(AppScope::themeOf(context));
+    return design::hueInk(colour, design::kMinTextContrast)(AppScope::themeOf(context));
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)
