@@ -37,6 +37,8 @@ class TestThemeIcons : public walk::WalkFixture {
     {
         QStringList low;
         QSet<const QWidget*> signsAsBuilt;
+        QSet<QString> textsAsBuilt;
+        bool saved = false;
         const QStringList themes{QStringLiteral("light"), QStringLiteral("dark"), QStringLiteral("light")};
         for (qsizetype pass = 0; pass < themes.size(); ++pass) {
             const QString& theme = themes.at(pass);
@@ -51,16 +53,25 @@ class TestThemeIcons : public walk::WalkFixture {
                 if (!reading.passes())
                     low << when + QStringLiteral(": ") + reading.describe();
             }
+            for (const renderedcontrast::Reading& reading : renderedcontrast::readAll(page)) {
+                if (asBuilt && reading.passes())
+                    textsAsBuilt.insert(reading.what);
+                else if (!reading.passes() && textsAsBuilt.contains(reading.what))
+                    low << when + QStringLiteral(": ") + reading.describe();
+            }
             for (const renderedcontrast::Reading& reading : renderedcontrast::readIconLabels(page)) {
                 if (asBuilt && reading.passes())
                     signsAsBuilt.insert(reading.widget);
                 else if (!reading.passes() && signsAsBuilt.contains(reading.widget))
                     low << when + QStringLiteral(": ") + reading.describe();
             }
+            // The picture of the first theme something fell short in.
+            if (!low.isEmpty() && !saved) {
+                hometest::save(m_world->window.get(), QStringLiteral("themeicons-%1-%2.png").arg(name, when));
+                saved = true;
+            }
         }
         low.removeDuplicates();
-        if (!low.isEmpty())
-            hometest::save(m_world->window.get(), QStringLiteral("themeicons-%1.png").arg(name));
         return low;
     }
 

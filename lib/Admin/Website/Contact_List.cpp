@@ -64,7 +64,6 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
     auto* arrow = new QLabel(this);
     arrow->setObjectName(QStringLiteral("messageArrow"));
     design::setThemedIcon(arrow, QStringLiteral("arrow_back"), design::mutedInk, 20);
-    const ThemeData& theme = AppScope::themeOf(parent);
     head->addWidget(arrow, 0, Qt::AlignCenter);
     head->addStretch(1);
     if (withPicture) {
@@ -86,7 +85,7 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
     column->addWidget(m_message);
     m_time = body(QString(), QStringLiteral("messageTime"), this);
     relative_time::follow(m_time, row, "date");
-    setTextColour(m_time, theme.scheme->onSurfaceVariant);
+    design::setThemedTextColour(m_time, design::mutedInk);
     column->addWidget(m_time);
     column->addSpacing(5);
 }

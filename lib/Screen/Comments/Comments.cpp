@@ -124,8 +124,6 @@ public:
         : QWidget(parent), m_screen(screen), m_row(row), m_actionsOpen(actionsOpen)
     {
         setObjectName(QStringLiteral("commentRow"));
-        const ThemeData& theme = AppScope::themeOf(screen);
-        const QColor ink = theme.scheme->onSurface;
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(8, 4, 8, 4);
         m_card = new Card(this);
@@ -201,7 +199,9 @@ public:
         auto* actions = new QHBoxLayout;
         m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 20, m_card);
         m_like->setObjectName(QStringLiteral("commentLike"));
-        m_like->setColors(ink, ink);
+        design::followTheme(m_like, [like = m_like](const ThemeData& theme) {
+            like->setColors(theme.scheme->onSurface, theme.scheme->onSurface);
+        });
         m_like->setState(json::field(row, "user_like_status") == QLatin1String("1"), countOf(row, "total_likes"));
         m_like->setOnTap([this](bool liked) {
             m_screen->tapLike(m_row, QStringLiteral("like"));
@@ -210,7 +210,9 @@ public:
         connect(m_like, &LikeButton::longPressed, this, [this] { m_screen->openLikers(m_row, QStringLiteral("like")); });
         m_dislike = new LikeButton(QStringLiteral("block_filled"), QStringLiteral("block"), 20, m_card);
         m_dislike->setObjectName(QStringLiteral("commentDislike"));
-        m_dislike->setColors(ink, ink);
+        design::followTheme(m_dislike, [dislike = m_dislike](const ThemeData& theme) {
+            dislike->setColors(theme.scheme->onSurface, theme.scheme->onSurface);
+        });
         m_dislike->setState(json::field(row, "user_dislike_status") == QLatin1String("1"), countOf(row, "total_dislikes"));
         m_dislike->setOnTap([this](bool disliked) {
             m_screen->tapLike(m_row, QStringLiteral("dislike"));

@@ -165,8 +165,6 @@ public:
     {
         setObjectName(QStringLiteral("replyRow"));
         const bool pending = provider->isPendingId(m_id);
-        const QColor grey = palette().color(QPalette::PlaceholderText);
-        const QColor ink = palette().color(QPalette::WindowText);
 
         auto* layout = new QHBoxLayout(this);
         layout->setSpacing(10);
@@ -188,11 +186,15 @@ public:
         auto* line = new QHBoxLayout;
         m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 20, this);
         m_like->setObjectName(QStringLiteral("replyLike"));
-        m_like->setColors(grey, ink);
+        design::followTheme(m_like, [like = m_like](const ThemeData& theme) {
+            like->setColors(theme.scheme->onSurfaceVariant, theme.scheme->onSurface);
+        });
         m_like->setState(json::field(row, "user_like_status") == QLatin1String("1"), countOf(row, "total_likes"));
         m_dislike = new LikeButton(QStringLiteral("block_filled"), QStringLiteral("block"), 20, this);
         m_dislike->setObjectName(QStringLiteral("replyDislike"));
-        m_dislike->setColors(grey, ink);
+        design::followTheme(m_dislike, [dislike = m_dislike](const ThemeData& theme) {
+            dislike->setColors(theme.scheme->onSurfaceVariant, theme.scheme->onSurface);
+        });
         m_dislike->setState(json::field(row, "user_dislike_status") == QLatin1String("1"),
                             countOf(row, "total_dislikes"));
         // The state shown changes only when the server accepted (the

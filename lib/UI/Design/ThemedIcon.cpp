@@ -2,6 +2,7 @@
 
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/Card.h"
 #include "UI/Theme/DesignTokens.h"
 
 #include <QAbstractButton>
@@ -127,6 +128,25 @@ void setThemedIcon(QLabel* label, const QString& name, ThemeColour colour, int s
         return;
     followWithIcon(label, [label, name, colour = std::move(colour), side](const ThemeData& theme) {
         label->setPixmap(assets::iconPixmap(name, colour(theme), side, label->devicePixelRatioF()));
+    });
+}
+
+void setThemedTextColour(QWidget* widget, ThemeColour colour)
+{
+    followTheme(widget, [widget, colour = std::move(colour)](const ThemeData& theme) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, colour(theme));
+        widget->setPalette(palette);
+    });
+}
+
+void setReadableHue(QWidget* widget, const QColor& hue)
+{
+    setThemedTextColour(widget, [widget, hue](const ThemeData& theme) {
+        QWidget* holder = widget->parentWidget();
+        while (holder && !qobject_cast<Card*>(holder))
+            holder = holder->parentWidget();
+        return readableOn(hue, holder ? static_cast<Card*>(holder)->background() : theme.pageBackground);
     });
 }
 

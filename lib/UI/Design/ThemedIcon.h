@@ -31,6 +31,12 @@ void followTheme(QWidget* widget, std::function<void(const ThemeData& theme)> ap
 void setThemedIcon(QAbstractButton* button, const QString& name, ThemeColour colour);
 // The same for a label showing the icon as a picture side pixels square.
 void setThemedIcon(QLabel* label, const QString& name, ThemeColour colour, int side);
+// widget's words (WindowText: a label's) in colour, kept in the colour of the
+// theme it is shown in.
+void setThemedTextColour(QWidget* widget, ThemeColour colour);
+// widget's words in hue, as deep (or as light) as the card they sit on (or
+// the page) needs in the theme they are shown in: a section's own colour.
+void setReadableHue(QWidget* widget, const QColor& hue);
 // A new label of side pixels square showing the icon so.
 QLabel* themedIconLabel(const QString& name, ThemeColour colour, int side, QWidget* parent);
 

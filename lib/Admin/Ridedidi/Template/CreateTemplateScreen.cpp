@@ -99,41 +99,16 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-// A caption is made before it joins its page, so it takes its colour from
-// the theme it is shown in, each time it is shown.
-class CaptionColour : public QObject {
-public:
-    static CaptionColour& instance()
-    {
-        static auto* filter = new CaptionColour(QCoreApplication::instance());
-        return *filter;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
-            auto* label = static_cast<QWidget*>(watched);
-            template_editor::setTextColour(label, readable(label->property(kProperty).value<QColor>(), label));
-        }
-        return false;
-    }
-
-public:
-    static constexpr const char* kProperty = "captionColour";
-
-private:
-    using QObject::QObject;
-};
-
 QLabel* caption(const QString& text, QWidget* parent, const QColor& colour = kGrey)
 {
     auto* label = plainLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(withPixelSize(label->font(), AppScope::themeOf(parent).tokens.textCaption));
-    label->setProperty(CaptionColour::kProperty, colour);
-    template_editor::setTextColour(label, readable(colour, parent));
-    label->installEventFilter(&CaptionColour::instance());
+    // A caption is made before it joins its page: it takes its colour from
+    // the theme it is shown in, and again on every change.
+    design::followTheme(label, [label, colour](const ThemeData& theme) {
+        template_editor::setTextColour(label, design::hueInk(colour, design::kMinTextContrast)(theme));
+    });
     return label;
 }
 
@@ -852,7 +827,8 @@ void CreateTemplateScreen::buildForm()
 
     m_stack->setCurrentIndex(1);
     refreshHeader();
-    refreshDates();
+    // The dates' words take the colours of the theme they are shown in.
+    design::followTheme(this, [this](const ThemeData&) { refreshDates(); });
     refreshSaveButton();
     rebuildSections();
 }
