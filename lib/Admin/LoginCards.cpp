@@ -5,6 +5,7 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
@@ -318,7 +319,7 @@ QToolButton* menuButton(const QList<Json>& rows, QWidget* context, CardKind kind
     button->setIconSize(QSize(24, 24));
     button->setToolTip(QStringLiteral("طباعة البيانات"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(assets::icon(QStringLiteral("print"), AppScope::themeOf(context).appBarForeground));
+    design::setThemedIcon(button, QStringLiteral("print"), design::barInk);
     button->setStyleSheet(QStringLiteral("QToolButton { margin: 8px; }"));
     // One printout only: the button prints, no menu of a single entry.
     const QPointer<QWidget> guard(context);

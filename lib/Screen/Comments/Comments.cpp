@@ -413,7 +413,7 @@ Comments::Comments(const QString& id, const QString& type, const QString& author
     m_add->setObjectName(QStringLiteral("commentsAdd"));
     // Opens the box the page keeps typed text of (the page's guard holds it).
     m_add->setProperty("unsavedOpensInput", true);
-    m_add->setIcon(assets::icon(QStringLiteral("comment"), AppScope::themeOf(this).scheme->primary));
+    design::setThemedIcon(m_add, QStringLiteral("comment"), design::primaryInk);
     connect(m_add, &QAbstractButton::clicked, this, &Comments::openAddSheet);
     column->addWidget(m_add, 0, Qt::AlignHCenter);
     column->addSpacing(5);

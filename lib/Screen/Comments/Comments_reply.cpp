@@ -310,7 +310,7 @@ QToolButton* sendButton(QWidget* parent)
     send->setObjectName(QStringLiteral("replySend"));
     send->setAutoRaise(true);
     send->setToolTip(text(kSendTip));
-    send->setIcon(assets::icon(QStringLiteral("send"), parent->palette().color(QPalette::Highlight)));
+    design::setThemedIcon(send, QStringLiteral("send"), design::primaryInk);
     return send;
 }
 
@@ -396,7 +396,7 @@ Comments_reply::Comments_reply(const Json& comment, const QString& type, QWidget
     m_add->setObjectName(QStringLiteral("replyAdd"));
     // Opens the box the page keeps typed text of (the page's guard holds it).
     m_add->setProperty("unsavedOpensInput", true);
-    m_add->setIcon(assets::icon(QStringLiteral("comment"), palette().color(QPalette::Highlight)));
+    design::setThemedIcon(m_add, QStringLiteral("comment"), design::primaryInk);
     connect(m_add, &QPushButton::clicked, this, [this] { openAddSheet(); });
     m_contentLayout->addWidget(m_add, 0, Qt::AlignHCenter);
     m_contentLayout->addSpacing(5);
