@@ -320,7 +320,9 @@ QToolButton* menuButton(const QList<Json>& rows, QWidget* context, CardKind kind
     button->setToolTip(QStringLiteral("طباعة البيانات"));
     button->setCursor(Qt::PointingHandCursor);
     design::setThemedIcon(button, QStringLiteral("print"), design::barInk);
-    button->setStyleSheet(QStringLiteral("QToolButton { margin: 8px; }"));
+    // Flat on the bar: a style sheet's button otherwise fills itself with the
+    // palette it had when built (a white box on the dark bar).
+    button->setStyleSheet(QStringLiteral("QToolButton { margin: 8px; background: transparent; border: none; }"));
     // One printout only: the button prints, no menu of a single entry.
     const QPointer<QWidget> guard(context);
     QObject::connect(button, &QToolButton::clicked, button, [rows, guard, kind] {

@@ -683,7 +683,7 @@ inline std::optional<QColor> oneInk(const QPixmap& pixmap)
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(line[x]) < 250)
+            if (qAlpha(line[x]) < 255)
                 continue;
             const QRgb colour = line[x] & 0x00FFFFFFu;
             if (ink && *ink != colour)
