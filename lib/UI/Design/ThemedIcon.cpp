@@ -191,9 +191,4 @@ QColor primaryInk(const ThemeData& theme)
     return theme.scheme->primary;
 }
 
-QColor errorInk(const ThemeData& theme)
-{
-    return theme.scheme->error;
-}
-
 } // namespace design

@@ -1,9 +1,10 @@
 #pragma once
-// Icons in a colour of the theme they are shown in. A page is built before it
+// Icons and colours of the theme they are shown in. A page is built before it
 // joins its window (when the light theme is all it can read) and the user may
-// switch themes while it shows: an icon tinted once at build time keeps a
-// colour that is lost on the other theme's bar. These follow the widget's
-// theme instead: once it joins its window, and on every change after.
+// switch themes while it shows: an icon tinted or a colour read once at build
+// time keeps a colour that is lost on the other theme's bar or cards. These
+// follow the widget's theme instead: once it joins its window, and on every
+// change after (also where a style sheet stops palette changes).
 
 #include "UI/Theme/AppTheme.h"
 
@@ -24,6 +25,7 @@ using ThemeColour = std::function<QColor(const ThemeData& theme)>;
 // Runs apply with the theme widget is shown in: now, and again whenever that
 // theme may have changed (a palette change, a move into another window, a
 // show under another scope, the scope's own change). It ends with widget.
+// Each call adds a follower: one per widget and per thing it sets.
 void followTheme(QWidget* widget, std::function<void(const ThemeData& theme)> apply);
 
 // button's icon: the interface icon name in colour, kept in the colour of
@@ -52,6 +54,5 @@ QColor iconInk(const ThemeData& theme);      // a plain icon on the page
 QColor textInk(const ThemeData& theme);      // an icon in the colour of the text
 QColor mutedInk(const ThemeData& theme);     // a secondary icon (⋮, hints)
 QColor primaryInk(const ThemeData& theme);   // an accent
-QColor errorInk(const ThemeData& theme);     // a delete or a failure
 
 } // namespace design
