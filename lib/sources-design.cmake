@@ -21,6 +21,7 @@ target_sources(appgui PRIVATE
   UI/Design/RefreshNotice.cpp UI/Design/RefreshNotice.h
   UI/Design/StoredTextEdit.cpp UI/Design/StoredTextEdit.h
   UI/Design/TextField.cpp UI/Design/TextField.h
+  UI/Design/ThemedIcon.cpp UI/Design/ThemedIcon.h
   UI/Design/ThinScrollBars.cpp UI/Design/ThinScrollBars.h
   UI/Design/MenuPlacement.cpp UI/Design/MenuPlacement.h
   UI/Design/ToolTipPlacement.cpp UI/Design/ToolTipPlacement.h

@@ -26,6 +26,7 @@
 #include "UI/Design/FloatingButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
@@ -376,6 +377,7 @@ AdsStaff_Manage::AdsStaff_Manage(QWidget* parent) : QWidget(parent)
     bar->addWidget(m_staffGroup);
     m_clear = admin_cards::iconButton(filters, QStringLiteral("staffFileClearFilters"), 22);
     m_clear->setToolTip(QStringLiteral("مسح الفلتر"));
+    design::setThemedIcon(m_clear, QStringLiteral("close"), design::barInk);
     connect(m_clear, &QToolButton::clicked, this, [this] { clearFilters(); });
     bar->addWidget(m_clear);
     m_frame->addAction(filters);
@@ -590,7 +592,6 @@ void AdsStaff_Manage::applyTheme()
 {
     const ThemeData& theme = AppScope::themeOf(this);
     m_list->setEmptyText(AppScope::textsOf(this).noDataYet());
-    m_clear->setIcon(assets::icon(QStringLiteral("close"), theme.appBarForeground));
     setTextColour(m_slash, theme.appBarForeground);
 }
 

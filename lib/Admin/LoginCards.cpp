@@ -5,6 +5,7 @@
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
@@ -318,8 +319,10 @@ QToolButton* menuButton(const QList<Json>& rows, QWidget* context, CardKind kind
     button->setIconSize(QSize(24, 24));
     button->setToolTip(QStringLiteral("طباعة البيانات"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(assets::icon(QStringLiteral("print"), AppScope::themeOf(context).appBarForeground));
-    button->setStyleSheet(QStringLiteral("QToolButton { margin: 8px; }"));
+    design::setThemedIcon(button, QStringLiteral("print"), design::barInk);
+    // Flat on the bar: a style sheet's button otherwise fills itself with the
+    // palette it had when built (a white box on the dark bar).
+    button->setStyleSheet(QStringLiteral("QToolButton { margin: 8px; background: transparent; border: none; }"));
     // One printout only: the button prints, no menu of a single entry.
     const QPointer<QWidget> guard(context);
     QObject::connect(button, &QToolButton::clicked, button, [rows, guard, kind] {

@@ -260,7 +260,7 @@ EntryCard::EntryCard(EntryKind kind, const Json& row, bool expanded, EntryAction
         if (m_actions.remove)
             m_actions.remove();
     });
-    QToolButton* menu = postpieces::oneEntryMenu(remove, QStringLiteral("more_vert"), postpieces::greyText(parent ? parent : this),
+    QToolButton* menu = postpieces::oneEntryMenu(remove, QStringLiteral("more_vert"), design::mutedInk,
                                                  QStringLiteral("entryMenu"), m_card);
     menu->setToolTip(QStringLiteral("عرض القائمة"));
     menu->setFixedSize(kMenu, kMenu);

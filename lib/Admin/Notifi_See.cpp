@@ -9,6 +9,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
@@ -192,7 +193,9 @@ public:
                               QStringLiteral("notificationKinds"));
         column->addWidget(spreadLine({kinds}, this, QStringLiteral("notificationKindLine")));
         column->addStretch(1);
-        applyTheme();
+        // A list between the card and the window may fix its own palette,
+        // so the card follows its theme's changes rather than its palette.
+        design::followTheme(this, [this](const ThemeData&) { applyTheme(); });
     }
 
     // The colour behind the content: the seen list's state colour, else the

@@ -6,6 +6,7 @@
 #include "Services/Viewer/ZoomablePhotoView.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/ThemedIcon.h"
 #include "localization/Languages.h"
 #include "UI/Design/BackButton.h"
 #include "UI/Design/Card.h"
@@ -170,20 +171,26 @@ QWidget* infoRow(const QString& icon, const QString& label, const QString& value
     auto* tile = new QLabel(row);
     tile->setFixedSize(40, 40);
     tile->setAlignment(Qt::AlignCenter);
-    QPixmap square(QSize(40, 40) * row->devicePixelRatioF());
-    square.setDevicePixelRatio(row->devicePixelRatioF());
-    square.fill(Qt::transparent);
-    {
-        QPainter painter(&square);
-        painter.setRenderHint(QPainter::Antialiasing);
+    // The icon as deep (or as light) as it reads on its tint over the card
+    // of the theme it is shown in.
+    design::followTheme(tile, [tile, icon, colour](const ThemeData& theme) {
+        const qreal ratio = tile->devicePixelRatioF();
+        QPixmap square(QSize(40, 40) * ratio);
+        square.setDevicePixelRatio(ratio);
+        square.fill(Qt::transparent);
         QColor tint = colour;
         tint.setAlphaF(0.1f);
+        const QColor ink = design::readableOn(colour, design::over(tint, design::over(theme.cardColor, theme.pageBackground)),
+                                              Qt::white, 3.0);
+        QPainter painter(&square);
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
         painter.drawRoundedRect(QRectF(0, 0, 40, 40), 10, 10);
-        painter.drawPixmap(QRect(10, 10, 20, 20), assets::iconPixmap(icon, colour, 20, row->devicePixelRatioF()));
-    }
-    tile->setPixmap(square);
+        painter.drawPixmap(QRect(10, 10, 20, 20), assets::iconPixmap(icon, ink, 20, ratio));
+        painter.end();
+        tile->setPixmap(square);
+    });
     layout->addWidget(tile, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -7,6 +7,7 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
@@ -25,14 +26,6 @@ constexpr int kSideInset = 32;
 constexpr int kIconSize = 20;
 constexpr int kButtonIconSize = 26;
 const QColor kStarColour(0xFF, 0xB3, 0x00);
-
-QLabel* iconLabel(const QString& name, const QColor& colour, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(assets::iconPixmap(name, colour, size, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 QFrame* divider(QWidget* parent)
 {
@@ -59,7 +52,6 @@ Info_info::Info_info(const QString& id, const QString& title, const QString& des
     const ThemeData& theme = AppScope::themeOf(parent ? parent : this);
     const DesignTokens& tokens = theme.tokens;
     const Languages& texts = AppScope::textsOf(parent ? parent : this);
-    const QColor muted = theme.scheme ? theme.scheme->onSurfaceVariant : QColor(0x44, 0x47, 0x4F);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, tokens.spaceL, 0, tokens.spaceXl);
@@ -78,9 +70,9 @@ Info_info::Info_info(const QString& id, const QString& title, const QString& des
     titleLabel->setFont(titleFont);
     titleRow->addWidget(titleLabel, 1);
     titleRow->addSpacing(tokens.spaceS);
-    titleRow->addWidget(iconLabel(QStringLiteral("star"), kStarColour, kIconSize, this));
+    titleRow->addWidget(design::themedIconLabel(QStringLiteral("star"), design::hueInk(kStarColour), kIconSize, this));
     titleRow->addSpacing(11);
-    titleRow->addWidget(iconLabel(QStringLiteral("visibility"), muted, kIconSize, this));
+    titleRow->addWidget(design::themedIconLabel(QStringLiteral("visibility"), design::mutedInk, kIconSize, this));
     titleRow->addSpacing(5);
     m_views = plainLabel(texts.views() + QStringLiteral(": ") + bidi::isolateLtr(home::viewsText(views)), this);
     m_views->setObjectName(QStringLiteral("eventViews"));
@@ -127,9 +119,11 @@ Info_info::Info_info(const QString& id, const QString& title, const QString& des
     QLabel* time = plainLabel(timeAgo, this);
     time->setObjectName(QStringLiteral("eventTime"));
     time->setAlignment(Qt::AlignCenter);
-    QPalette timePalette = time->palette();
-    timePalette.setColor(QPalette::WindowText, muted);
-    time->setPalette(timePalette);
+    design::followTheme(time, [time](const ThemeData& theme) {
+        QPalette palette = time->palette();
+        palette.setColor(QPalette::WindowText, theme.scheme->onSurfaceVariant);
+        time->setPalette(palette);
+    });
     column->addWidget(time);
     column->addStretch(1);
 
@@ -146,13 +140,11 @@ Info_info::Info_info(const QString& id, const QString& title, const QString& des
 
 QToolButton* Info_info::buildButtonColumn(const QString& icon, const QString& label)
 {
-    const ThemeData& theme = AppScope::themeOf(parentWidget() ? parentWidget() : this);
-    const QColor colour = theme.scheme ? theme.scheme->primary : QColor(0x1E, 0x5B, 0xA8);
     auto* button = new QToolButton(this);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(assets::icon(icon, colour));
+    design::setThemedIcon(button, icon, design::primaryInk);
     button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     button->setText(label);
     QFont font = button->font();

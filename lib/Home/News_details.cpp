@@ -683,7 +683,11 @@ bool News_details::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
-        AppScope::follow(this, m_scope, [this] { retext(); });
+        AppScope::follow(this, m_scope, [this] {
+            retext();
+            // The bar's frost holds the page under it in the theme it was taken in.
+            scheduleFrost();
+        });
     return handled;
 }
 

@@ -9,6 +9,7 @@
 #include "UI/AppScope.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -44,31 +45,20 @@ QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Nor
     return font;
 }
 
-// Gives a hashtag button the theme's text-button colour of the window it is
-// shown in, and again on a change of theme.
-class TagInk final : public QObject {
-public:
-    explicit TagInk(QPushButton* button) : QObject(button), m_button(button) { button->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show || event->type() == QEvent::PaletteChange)
-            apply();
-        return false;
-    }
-
-private:
-    void apply()
-    {
+// A tag in the text-button colour of the theme it is shown in: a button
+// with a style sheet of its own is not told of its parents' palette changes.
+void followTagInk(QPushButton* button)
+{
+    design::followTheme(button, [button](const ThemeData& theme) {
         const QString sheet = QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 10px;"
                                              " border-radius: 14px; background: transparent; }"
                                              "QPushButton:hover { background: rgba(255, 87, 34, 30); }"
                                              "QPushButton:focus { background: rgba(255, 87, 34, 45); }")
-                                  .arg(AppScope::themeOf(m_button).textButtonForeground.name());
-        if (m_button->styleSheet() != sheet)
-            m_button->setStyleSheet(sheet);
-    }
-    QPushButton* m_button;
-};
+                                  .arg(theme.textButtonForeground.name());
+        if (button->styleSheet() != sheet)
+            button->setStyleSheet(sheet);
+    });
+}
 
 } // namespace video_player_page
 
@@ -155,7 +145,7 @@ VideosRunPlayer::VideosRunPlayer(const QString& videoUrl, const QString& hashtag
             button->setProperty("tag", tag);
             button->setCursor(Qt::PointingHandCursor);
             button->setFont(video_player_page::pixelFont(font(), 14, QFont::DemiBold));
-            new video_player_page::TagInk(button);
+            video_player_page::followTagInk(button);
             connect(button, &QPushButton::clicked, this, [this, tag] { openTag(tag); });
             flow->addWidget(button);
         }

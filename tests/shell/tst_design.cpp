@@ -17,6 +17,7 @@
 #include "UI/Design/FormPieces.h"
 #include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
@@ -34,6 +35,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -118,6 +120,8 @@ private slots:
     void backArrowFollowsDirection_data();
     void backArrowFollowsDirection();
     void backButtonFrameOnlyForKeyboardFocus();
+    void themedIconFollowsItsTheme_data();
+    void themedIconFollowsItsTheme();
     void dropDownChevronMirrors_data();
     void dropDownChevronMirrors();
     void dropDownListLaysOutCutTitles();
@@ -270,6 +274,60 @@ void TestDesign::backButtonFrameOnlyForKeyboardFocus()
     QVERIFY(back->showsFocusFrame());
     before->setFocus(Qt::OtherFocusReason);
     QVERIFY(!back->showsFocusFrame());
+}
+
+// The colours of an icon's opaque pixels, one each.
+static QSet<QRgb> inkOf(const QPixmap& pixmap)
+{
+    QSet<QRgb> colours;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 255)
+                colours.insert(image.pixel(x, y) | 0xFF000000u);
+        }
+    }
+    return colours;
+}
+
+void TestDesign::themedIconFollowsItsTheme_data()
+{
+    QTest::addColumn<QString>("how");
+    // Switched while it shows; made apart, as a page is, then placed in a
+    // dark window; under a parent with a style sheet of its own (which
+    // passes no palette change on); a sign in a label.
+    for (const char* how : {"switched while shown", "placed in a dark window", "under a style sheet", "label"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+void TestDesign::themedIconFollowsItsTheme()
+{
+    QFETCH(QString, how);
+    Host host(how == QLatin1String("placed in a dark window"), Qt::LeftToRight);
+    auto* holder = new QWidget;
+    if (how == QLatin1String("under a style sheet"))
+        holder->setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
+    auto* button = new QToolButton(holder);
+    auto* label = new QLabel(holder);
+    design::setThemedIcon(button, QStringLiteral("refresh"), design::barInk);
+    design::setThemedIcon(label, QStringLiteral("refresh"), design::barInk, 24);
+    const auto shownInk = [&] {
+        return how == QLatin1String("label") ? inkOf(label->pixmap()) : inkOf(button->icon().pixmap(QSize(24, 24)));
+    };
+    const QColor light = apptheme::buildLightTheme(QStringLiteral("Noto Sans"), true).appBarForeground;
+    const QColor dark = apptheme::buildDarkTheme(QStringLiteral("Noto Sans"), true).appBarForeground;
+    // Before it joins a window it can only know the light theme.
+    QCOMPARE(shownInk(), QSet<QRgb>{light.rgb()});
+    holder->setParent(&host.widget);
+    host.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    if (how != QLatin1String("placed in a dark window")) {
+        QCOMPARE(shownInk(), QSet<QRgb>{light.rgb()});
+        host.scope->setTheme(apptheme::buildDarkTheme(QStringLiteral("Noto Sans"), true));
+    }
+    QCOMPARE(shownInk(), QSet<QRgb>{dark.rgb()});
+    host.scope->setTheme(apptheme::buildLightTheme(QStringLiteral("Noto Sans"), true));
+    QCOMPARE(shownInk(), QSet<QRgb>{light.rgb()});
 }
 
 void TestDesign::dropDownChevronMirrors_data()

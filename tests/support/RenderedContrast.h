@@ -57,6 +57,8 @@ struct Reading {
     QColor background;
     double ratio = 0;
     double needed = design::kMinTextContrast;
+    // The widget read, where a reading is of one widget's icon.
+    const QWidget* widget = nullptr;
 
     bool passes() const { return ratio >= needed; }
     QString describe() const
@@ -608,9 +610,8 @@ inline QList<Reading> readTickBoxes(QWidget* root)
 // An icon-only button: its icon against the ground the button shows behind
 // it (its own fill, or the bar it sits on). An icon lost in a box of its own
 // colour reads 1:1.
-inline Reading readIcon(QAbstractButton* button)
+inline Reading readIcon(Pictures& pictures, QAbstractButton* button)
 {
-    Pictures pictures;
     QWidget* window = button->window();
     const QImage& image = pictures.of(window);
     const QSize size = button->iconSize().boundedTo(button->size());
@@ -619,6 +620,7 @@ inline Reading readIcon(QAbstractButton* button)
                      size);
     Reading reading;
     reading.what = QStringLiteral("icon of %1").arg(nameOf(button, QString()));
+    reading.widget = button;
     reading.needed = kMinShapeContrast;
     reading.ratio = 1;
     const QRect device = physical(icon, image.devicePixelRatio());
@@ -632,6 +634,146 @@ inline Reading readIcon(QAbstractButton* button)
             reading.background = reading.ink = image.pixelColor(area.center());
     }
     return reading;
+}
+
+inline Reading readIcon(QAbstractButton* button)
+{
+    Pictures pictures;
+    return readIcon(pictures, button);
+}
+
+// Whether button shows an icon and no words (a tool button of the bar, a
+// round icon button), wholly in view, enabled: what readIcons reads.
+inline bool showsIconOnly(QAbstractButton* button)
+{
+    if (button->icon().isNull() || !button->isVisible() || !button->isEnabled())
+        return false;
+    if (hasWords(button->text())) {
+        auto* tool = qobject_cast<QToolButton*>(button);
+        if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+            return false;
+    }
+    const QSize size = button->iconSize().boundedTo(button->size());
+    const QRect icon(QPoint((button->width() - size.width()) / 2, (button->height() - size.height()) / 2), size);
+    return !icon.isEmpty() && button->visibleRegion().boundingRect().contains(icon)
+        && button->window()->rect().contains(QRect(button->mapTo(button->window(), icon.topLeft()), icon.size()));
+}
+
+// Every icon-only button under root (showsIconOnly), read on one picture of
+// its window.
+inline QList<Reading> readIcons(QWidget* root)
+{
+    Pictures pictures;
+    QList<Reading> readings;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (showsIconOnly(button))
+            readings << readIcon(pictures, button);
+    }
+    return readings;
+}
+
+// The one colour of an icon drawn in one colour (every pixel it inks has the
+// same hue, only its edges fade out), or nothing for a picture of many.
+inline std::optional<QColor> oneInk(const QPixmap& pixmap)
+{
+    if (pixmap.isNull())
+        return std::nullopt;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    std::optional<QRgb> ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) < 255)
+                continue;
+            const QRgb colour = line[x] & 0x00FFFFFFu;
+            if (ink && *ink != colour)
+                return std::nullopt;
+            ink = colour;
+        }
+    }
+    if (!ink)
+        return std::nullopt;
+    return QColor::fromRgb(*ink);
+}
+
+// Every visible label under root showing an icon in one colour (oneInk):
+// that colour against the ground the label shows it on, the commonest colour
+// in the window's picture right around the icon's ink.
+inline QList<Reading> readIconLabels(QWidget* root)
+{
+    Pictures pictures;
+    QList<Reading> readings;
+    QWidget* window = root->window();
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisible() || !label->isEnabled() || label->pixmap().isNull())
+            continue;
+        const QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                        -label->margin());
+        if (box.isEmpty() || !label->visibleRegion().boundingRect().contains(box))
+            continue;
+        const QRect inWindow(label->mapTo(window, box.topLeft()), box.size());
+        if (!window->rect().contains(inWindow))
+            continue;
+        const QPixmap pixmap = label->pixmap();
+        const std::optional<QColor> ink = oneInk(pixmap);
+        if (!ink)
+            continue;
+        // Where the label draws its picture, in the label.
+        const QSize shown = label->hasScaledContents() ? box.size() : pixmap.deviceIndependentSize().toSize();
+        const QRect drawn = QStyle::alignedRect(label->layoutDirection(),
+                                                QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                                                shown, box);
+        const QImage icon = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage& image = pictures.of(window);
+        const qreal ratio = image.devicePixelRatio();
+        const QRect area = physical(inWindow, ratio) & image.rect();
+        const QPoint origin = label->mapTo(window, QPoint(0, 0));
+        // The ground is what the icon touches: the bare pixels within two
+        // pixels of its ink (a badge's ring, not the photo beyond it).
+        const int reach = qMax(1, qRound(2 * icon.devicePixelRatio()));
+        const auto nearInk = [&icon, reach](const QPoint& at) {
+            for (int dy = -reach; dy <= reach; ++dy) {
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const QPoint next = at + QPoint(dx, dy);
+                    if (icon.rect().contains(next) && qAlpha(icon.pixel(next)) >= 128)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QHash<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QPointF inLabel = QPointF(x, y) / ratio - QPointF(origin);
+                if (!drawn.contains(inLabel.toPoint()))
+                    continue;
+                const QPoint at(int((inLabel.x() - drawn.left()) * icon.width() / drawn.width()),
+                                int((inLabel.y() - drawn.top()) * icon.height() / drawn.height()));
+                if (!icon.rect().contains(at) || qAlpha(icon.pixel(at)) > 0 || !nearInk(at))
+                    continue;
+                counts[line[x] | 0xFF000000u] += 1;
+            }
+        }
+        if (counts.isEmpty())
+            continue;
+        Reading reading;
+        reading.what = QStringLiteral("icon %1").arg(nameOf(label, QString()));
+        // A label without a name is told by the nearest named widget around it.
+        for (const QWidget* up = label->parentWidget(); label->objectName().isEmpty() && up; up = up->parentWidget()) {
+            if (!up->objectName().isEmpty()) {
+                reading.what += QStringLiteral(" in #") + up->objectName();
+                break;
+            }
+        }
+        reading.widget = label;
+        reading.ink = *ink;
+        reading.background = QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+        reading.ratio = design::contrastRatio(reading.ink, reading.background);
+        reading.needed = kMinShapeContrast;
+        readings << reading;
+    }
+    return readings;
 }
 
 } // namespace renderedcontrast

@@ -16,6 +16,7 @@
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
@@ -129,6 +130,14 @@ protected:
     }
 };
 
+// The mark's hue, as deep (or as light, in the dark theme) as the words need
+// on the chip's tint.
+QColor chipInk(const QColor& colour, const ThemeData& theme)
+{
+    return design::readableOn(colour, design::over(tint(colour, 0.12), design::over(theme.cardColor, theme.pageBackground)),
+                              Qt::white, 5.5);
+}
+
 // A counter of the header: icon, count and label on a light tint of the
 // mark's colour.
 class StatChip : public design::RoundedBox {
@@ -143,7 +152,8 @@ public:
         auto* top = new QHBoxLayout;
         top->setSpacing(4);
         top->addStretch(1);
-        top->addWidget(iconLabel(m_look.icon, m_look.colour, 16, this));
+        top->addWidget(design::themedIconLabel(
+            m_look.icon, [colour = m_look.colour](const ThemeData& theme) { return chipInk(colour, theme); }, 16, this));
         m_count = styledLabel(QStringLiteral("0"), QStringLiteral("attendanceCountValue"), 15, QFont::Bold, this);
         setTextColour(m_count, m_look.colour);
         top->addWidget(m_count);
@@ -163,14 +173,9 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        // The mark's hue, as deep (or as light, in the dark theme) as the
-        // words need on the chip's tint; the theme is known once shown.
+        // The theme is known once shown.
         if (event->type() == QEvent::Show || event->type() == QEvent::PaletteChange) {
-            const ThemeData& theme = AppScope::themeOf(this);
-            const QColor ink = design::readableOn(
-                m_look.colour,
-                design::over(tint(m_look.colour, 0.12), design::over(theme.cardColor, theme.pageBackground)),
-                Qt::white, 5.5);
+            const QColor ink = chipInk(m_look.colour, AppScope::themeOf(this));
             setTextColour(m_count, ink);
             setTextColour(m_name, ink);
         }
@@ -725,6 +730,7 @@ AttendanceScreen::AttendanceScreen(Course course, QWidget* parent)
     m_dateButton->setAutoRaise(true);
     m_dateButton->setCursor(Qt::PointingHandCursor);
     m_dateButton->setIconSize(QSize(24, 24));
+    design::setThemedIcon(m_dateButton, QStringLiteral("calendar_month"), design::barInk);
     connect(m_dateButton, &QToolButton::clicked, this, &AttendanceScreen::pickDate);
     addAction(m_dateButton);
     m_deleteButton = new QToolButton(this);
@@ -733,6 +739,7 @@ AttendanceScreen::AttendanceScreen(Course course, QWidget* parent)
     m_deleteButton->setAutoRaise(true);
     m_deleteButton->setCursor(Qt::PointingHandCursor);
     m_deleteButton->setIconSize(QSize(24, 24));
+    design::setThemedIcon(m_deleteButton, QStringLiteral("delete_forever"), design::barInk);
     connect(m_deleteButton, &QToolButton::clicked, this, &AttendanceScreen::deleteDay);
     addAction(m_deleteButton);
 
@@ -774,10 +781,6 @@ void AttendanceScreen::showEvent(QShowEvent* event)
 void AttendanceScreen::applyTheme()
 {
     const ThemeData& theme = AppScope::themeOf(this);
-    m_dateButton->setIcon(assets::icon(QStringLiteral("calendar_month"), theme.appBarForeground));
-    m_deleteButton->setIcon(assets::icon(QStringLiteral("delete_forever"), theme.appBarForeground));
-    m_markAllButton->setIcon(assets::icon(QStringLiteral("checklist"), theme.scheme->onSurfaceVariant));
-    m_eventIcon->setPixmap(assets::iconPixmap(QStringLiteral("event"), theme.scheme->primary, 22, devicePixelRatioF()));
     if (m_readOnlyNote)
         setTextColour(m_readOnlyNote, theme.scheme->onSurfaceVariant);
     refresh();
@@ -786,7 +789,6 @@ void AttendanceScreen::applyTheme()
 void AttendanceScreen::buildHeader()
 {
     using namespace attendance_sheet;
-    const ThemeData& theme = AppScope::themeOf(this);
     auto* header = new QWidget(bodyWidget());
     header->setObjectName(QStringLiteral("attendanceHeader"));
     auto* column = new QVBoxLayout(header);
@@ -795,7 +797,9 @@ void AttendanceScreen::buildHeader()
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    m_eventIcon = iconLabel(QStringLiteral("event"), theme.scheme->primary, 22, header);
+    m_eventIcon = new QLabel(header);
+    m_eventIcon->setFixedSize(22, 22);
+    design::setThemedIcon(m_eventIcon, QStringLiteral("event"), design::primaryInk, 22);
     top->addWidget(m_eventIcon);
     m_dateLabel = styledLabel(QString(), QStringLiteral("attendanceDateLabel"), 15, QFont::DemiBold, header);
     top->addWidget(m_dateLabel);
@@ -804,6 +808,7 @@ void AttendanceScreen::buildHeader()
     m_markAllButton->setObjectName(QStringLiteral("attendanceMarkAllButton"));
     m_markAllButton->setToolTip(QStringLiteral("تحديد الكل"));
     m_markAllButton->setAutoRaise(true);
+    design::setThemedIcon(m_markAllButton, QStringLiteral("checklist"), design::mutedInk);
     m_markAllButton->setCursor(Qt::PointingHandCursor);
     m_markAllButton->setIconSize(QSize(24, 24));
     top->addWidget(m_markAllButton);

@@ -9,6 +9,7 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
 #include "Widget/PlainLabel.h"
@@ -36,22 +37,21 @@ QString rgba(const QColor& colour, int alpha)
 }
 
 // colour, as deep (or as light, in the dark theme) as text needs on its own
-// tint of alpha (out of 255) over the card under parent.
-QColor readable(const QColor& colour, int alpha, const QWidget* parent)
+// tint of alpha (out of 255) over a card of the theme.
+design::ThemeColour readableInk(const QColor& colour, int alpha)
 {
-    const ThemeData& theme = AppScope::themeOf(parent);
-    const QColor card = design::over(theme.cardColor, theme.pageBackground);
-    QColor tint = colour;
-    tint.setAlpha(alpha);
-    return design::readableOn(colour, design::over(tint, card));
+    return [colour, alpha](const ThemeData& theme) {
+        const QColor card = design::over(theme.cardColor, theme.pageBackground);
+        QColor tint = colour;
+        tint.setAlpha(alpha);
+        return design::readableOn(colour, design::over(tint, card));
+    };
 }
 
-QLabel* iconLabel(const QString& name, const QColor& colour, int side, QWidget* parent)
+// The same over the card under parent.
+QColor readable(const QColor& colour, int alpha, const QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setPixmap(assets::iconPixmap(name, colour, side, parent ? parent->devicePixelRatioF() : 1.0));
-    label->setFixedSize(side, side);
-    return label;
+    return readableInk(colour, alpha)(AppScope::themeOf(parent));
 }
 
 } // namespace report_widgets
@@ -71,7 +71,6 @@ QLabel* text(const QString& content, int pixels, QFont::Weight weight, QWidget* 
 
 QWidget* sectionCard(QWidget* control, const QString& iconName, const QString& title, QWidget* parent)
 {
-    const ThemeData& theme = AppScope::themeOf(parent);
     auto* card = new Card(parent);
     card->setObjectName(QStringLiteral("reportSection"));
     auto* column = new QVBoxLayout(card);
@@ -79,7 +78,7 @@ QWidget* sectionCard(QWidget* control, const QString& iconName, const QString& t
     column->setSpacing(10);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(report_widgets::iconLabel(iconName, theme.scheme->primary, 20, card));
+    heading->addWidget(design::themedIconLabel(iconName, design::primaryInk, 20, card));
     QLabel* caption = text(title, 15, QFont::DemiBold, card);
     caption->setObjectName(QStringLiteral("reportSectionTitle"));
     heading->addWidget(caption, 1);
@@ -132,7 +131,7 @@ QWidget* miniStat(const QString& label, const QString& value, const QString& ico
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(4);
-    column->addWidget(report_widgets::iconLabel(iconName, colour, 24, box), 0, Qt::AlignHCenter);
+    column->addWidget(design::themedIconLabel(iconName, report_widgets::readableInk(colour, 28), 24, box), 0, Qt::AlignHCenter);
     const QColor ink = report_widgets::readable(colour, 28, parent);
     QLabel* shown = text(value, 20, QFont::Bold, box, ink);
     shown->setObjectName(QStringLiteral("reportMiniStatValue"));
@@ -158,12 +157,14 @@ QLabel* badge(const QString& content, const QString& iconName, const QColor& col
     circle->setObjectName(QStringLiteral("reportBadge"));
     circle->setFixedSize(diameter, diameter);
     circle->setAlignment(Qt::AlignCenter);
-    circle->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; }")
-                              .arg(report_widgets::rgba(colour, 36), report_widgets::readable(colour, 36, parent).name())
-                              .arg(diameter / 2));
+    // The initial and the sign read on the disc in the theme it is shown in.
+    design::followTheme(circle, [circle, colour, diameter](const ThemeData& theme) {
+        circle->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; }")
+                                  .arg(report_widgets::rgba(colour, 36), report_widgets::readableInk(colour, 36)(theme).name())
+                                  .arg(diameter / 2));
+    });
     if (!iconName.isEmpty()) {
-        circle->setPixmap(assets::iconPixmap(iconName, colour, diameter * 3 / 5,
-                                             parent ? parent->devicePixelRatioF() : 1.0));
+        design::setThemedIcon(circle, iconName, report_widgets::readableInk(colour, 36), diameter * 3 / 5);
         circle->setProperty("icon", iconName);
     } else {
         circle->setTextFormat(Qt::PlainText);

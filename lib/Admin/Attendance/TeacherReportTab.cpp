@@ -9,6 +9,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
 #include "utils/lookup_lists.h"
@@ -224,9 +225,14 @@ TeacherReportTab::TeacherReportTab(QList<Course> courses, QWidget* parent)
     m_teacherField->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     m_teacherField->setObjectName(QStringLiteral("reportTeacherField"));
     m_teacherField->setPlaceholderText(QStringLiteral("اختر الأستاذ"));
-    const QIcon person = assets::icon(QStringLiteral("person"), AppScope::themeOf(this).scheme->onSurfaceVariant);
     for (int index = 0; index < m_teachers.size(); ++index)
-        m_teacherField->addItem(person, m_teachers.at(index).name, m_teachers.at(index).id);
+        m_teacherField->addItem(m_teachers.at(index).name, m_teachers.at(index).id);
+    // The teachers' sign in the theme the list is shown in.
+    design::followTheme(m_teacherField, [field = m_teacherField](const ThemeData& theme) {
+        const QIcon person = assets::icon(QStringLiteral("person"), design::mutedInk(theme));
+        for (int index = 0; index < field->count(); ++index)
+            field->setItemIcon(index, person);
+    });
     m_teacherField->setCurrentIndex(-1);
     m_teacherField->setMinimumContentsLength(8);
     m_teacherField->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -12,6 +12,7 @@
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Navigator.h"
 #include "UI/Theme/AppTheme.h"
 #include "Widget/FlowLayout.h"
@@ -136,10 +137,7 @@ QWidget* ExamFormScreen::sectionCard(const QString& title, const QString& iconNa
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    auto* icon = new QLabel(card);
-    icon->setFixedSize(exam_form::kSectionIcon, exam_form::kSectionIcon);
-    icon->setPixmap(assets::iconPixmap(iconName, theme.scheme->primary, exam_form::kSectionIcon, devicePixelRatioF()));
-    heading->addWidget(icon);
+    heading->addWidget(design::themedIconLabel(iconName, design::primaryInk, exam_form::kSectionIcon, card));
     auto* label = plainLabel(title, card);
     label->setObjectName(QStringLiteral("sectionTitle"));
     label->setFont(withPixelSize(label->font(), theme.tokens.textLabel, QFont::Bold));

@@ -9,6 +9,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/PlainLabel.h"
@@ -161,12 +162,6 @@ QLabel* captionLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QPixmap fieldIcon(const QString& iconName, const QWidget* widget)
-{
-    return assets::iconPixmap(iconName, AppScope::themeOf(widget).iconColor, kFieldIconSide,
-                              widget->devicePixelRatioF());
-}
-
 } // namespace exam_widgets
 
 namespace exam_ui {
@@ -252,10 +247,8 @@ QWidget* pickerField(DropDown* picker, const QString& label, const QString& icon
     row->setContentsMargins(exam_widgets::kFieldInset, 0, 0, 0);
     row->setSpacing(0);
     if (!iconName.isEmpty()) {
-        auto* icon = new QLabel(box);
+        auto* icon = design::themedIconLabel(iconName, design::iconInk, exam_widgets::kFieldIconSide, box);
         icon->setObjectName(QStringLiteral("leadingIcon"));
-        icon->setFixedSize(exam_widgets::kFieldIconSide, exam_widgets::kFieldIconSide);
-        icon->setPixmap(exam_widgets::fieldIcon(iconName, field));
         row->addWidget(icon);
     }
     picker->setParent(box);

@@ -1,6 +1,7 @@
 #include "Admin/Pay/PayDashboard.h"
 
 #include "Admin/AdminCards.h"
+#include "Admin/Attendance/ReportWidgets.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
 #include "Services/AppServices.h"
@@ -441,11 +442,9 @@ void PayDashboard::load()
 void PayDashboard::rebuild()
 {
     using namespace pay_dashboard_screen;
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    // The summary tiles sit in a row of their own: they go too, or the old
+    // ones (in the old theme's colours) would show through the new ones.
+    report_ui::clearLayout(m_column);
     const ThemeData& theme = AppScope::themeOf(this);
     m_dark = theme.isDark();
     QWidget* holder = m_column->parentWidget();

@@ -22,6 +22,7 @@
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -293,8 +294,7 @@ QWidget* Pay_Add::buildDetailsCard(QWidget* parent)
     yearRow->addWidget(styledLabel(yearLabel(), QStringLiteral("payYearLabel"), tokens.textLabel, QFont::Bold, card));
     auto* yearIcon = new QLabel(card);
     yearIcon->setObjectName(QStringLiteral("payYearIcon"));
-    yearIcon->setPixmap(assets::icon(QStringLiteral("calendar_month"), AppScope::themeOf(this).iconColor)
-                            .pixmap(tokens.iconSize, tokens.iconSize));
+    design::setThemedIcon(yearIcon, QStringLiteral("calendar_month"), design::iconInk, tokens.iconSize);
     yearRow->addWidget(yearIcon);
     m_yearPicker = new DropDown(card);
     m_yearPicker->setObjectName(QStringLiteral("payYearPicker"));

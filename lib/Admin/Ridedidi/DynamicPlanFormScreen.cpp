@@ -16,6 +16,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -292,7 +293,7 @@ QWidget* DynamicPlanFormScreen::buildFormPage()
     auto* chosenRow = new QHBoxLayout(m_chosenBox);
     chosenRow->setContentsMargins(12, 8, 12, 8);
     chosenRow->setSpacing(8);
-    chosenRow->addWidget(plan_list_parts::iconLabel(QStringLiteral("person"), theme.iconColor, 20, m_chosenBox));
+    chosenRow->addWidget(design::themedIconLabel(QStringLiteral("person"), design::iconInk, 20, m_chosenBox));
     m_chosenName = pf::caption(QString(), QStringLiteral("chosenStudentName"), 15, QFont::DemiBold, m_chosenBox);
     chosenRow->addWidget(m_chosenName, 1);
     m_changeStudent = new AppButton(AppButton::Text, QStringLiteral("تغيير"), m_chosenBox);

@@ -7,6 +7,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RefreshNotice.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/DesignTokens.h"
@@ -139,10 +140,7 @@ private:
 
 QLabel* iconLabel(const QString& iconName, const QColor& colour, int side, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setPixmap(assets::icon(iconName, colour).pixmap(side, side));
-    label->setFixedSize(side, side);
-    return label;
+    return design::themedIconLabel(iconName, design::hueInk(colour), side, parent);
 }
 
 namespace {

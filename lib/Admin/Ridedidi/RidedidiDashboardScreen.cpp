@@ -13,6 +13,7 @@
 #include "UI/Design/Chip.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RefreshNotice.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
@@ -112,7 +113,11 @@ QWidget* stat(const QString& text, int value, const QString& iconName, const QCo
     auto* badge = new QLabel(tile);
     badge->setFixedSize(32, 32);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(assets::icon(iconName, colour).pixmap(18, 18));
+    // The hue as deep (or as light) as it reads on its tint over the card.
+    design::setThemedIcon(badge, iconName, [colour](const ThemeData& theme) {
+        return design::readableOn(colour, design::over(faded(colour, 0.12), design::over(theme.cardColor, theme.pageBackground)),
+                                  Qt::white, design::kMinTextContrast);
+    }, 18);
     badge->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 16px;").arg(faded(colour, 0.12).name(QColor::HexArgb)));
     column->addWidget(badge, 0, Qt::AlignLeading);
     QLabel* number = label(QString::number(value), 20, QFont::Bold, tile);
@@ -188,9 +193,7 @@ QWidget* denseRow(const QString& first, const QString& rest, const QString& icon
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(10);
     if (!iconName.isEmpty()) {
-        auto* icon = new QLabel(row);
-        icon->setPixmap(assets::icon(iconName, theme.iconColor).pixmap(20, 20));
-        layout->addWidget(icon, 0, Qt::AlignTop);
+        layout->addWidget(design::themedIconLabel(iconName, design::iconInk, 20, row), 0, Qt::AlignTop);
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -520,11 +523,10 @@ RidedidiDashboardScreen::RidedidiDashboardScreen(QWidget* parent)
 {
     setObjectName(QStringLiteral("ridedidiDashboardScreen"));
     setLayoutDirection(Qt::RightToLeft);
-    const ThemeData& theme = AppScope::themeOf(this);
     m_refresh = new QToolButton(this);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
     m_refresh->setAutoRaise(true);
-    m_refresh->setIcon(assets::icon(QStringLiteral("refresh"), theme.appBarForeground));
+    design::setThemedIcon(m_refresh, QStringLiteral("refresh"), design::barInk);
     m_refresh->setIconSize(QSize(24, 24));
     m_refresh->setToolTip(QStringLiteral("تحديث"));
     m_refresh->setCursor(Qt::PointingHandCursor);

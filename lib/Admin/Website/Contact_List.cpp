@@ -7,6 +7,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/ProviderList.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
@@ -62,9 +63,7 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
     head->addWidget(m_sender, 1);
     auto* arrow = new QLabel(this);
     arrow->setObjectName(QStringLiteral("messageArrow"));
-    const ThemeData& theme = AppScope::themeOf(parent);
-    arrow->setPixmap(assets::iconPixmap(QStringLiteral("arrow_back"), theme.scheme->onSurfaceVariant, 20,
-                                        devicePixelRatioF()));
+    design::setThemedIcon(arrow, QStringLiteral("arrow_back"), design::mutedInk, 20);
     head->addWidget(arrow, 0, Qt::AlignCenter);
     head->addStretch(1);
     if (withPicture) {
@@ -86,7 +85,7 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
     column->addWidget(m_message);
     m_time = body(QString(), QStringLiteral("messageTime"), this);
     relative_time::follow(m_time, row, "date");
-    setTextColour(m_time, theme.scheme->onSurfaceVariant);
+    design::setThemedTextColour(m_time, design::mutedInk);
     column->addWidget(m_time);
     column->addSpacing(5);
 }

@@ -10,6 +10,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/ProviderList.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ElidedLabel.h"
@@ -49,7 +50,9 @@ _TypeBadge::_TypeBadge(const QString& text, QWidget* parent) : QLabel(parent)
     setContentsMargins(8, 3, 8, 3);
     setFont(withPixelSize(font(), 11, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    applyTheme();
+    // A label with a style sheet of its own is not told of its parents'
+    // palette changes: it follows its theme instead.
+    design::followTheme(this, [this](const ThemeData&) { applyTheme(); });
 }
 
 void _TypeBadge::changeEvent(QEvent* event)

@@ -19,6 +19,7 @@
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -105,11 +106,11 @@ int countOf(const Json& row, const char* key)
     return json::field(row, key, QStringLiteral("0")).toInt();
 }
 
-QToolButton* iconButton(const QString& icon, const QString& tip, const QColor& color, QWidget* parent)
+QToolButton* iconButton(const QString& icon, const QString& tip, design::ThemeColour color, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setIcon(assets::icon(icon, color));
+    design::setThemedIcon(button, icon, std::move(color));
     button->setToolTip(tip);
     return button;
 }
@@ -123,9 +124,6 @@ public:
         : QWidget(parent), m_screen(screen), m_row(row), m_actionsOpen(actionsOpen)
     {
         setObjectName(QStringLiteral("commentRow"));
-        const ThemeData& theme = AppScope::themeOf(screen);
-        const QColor ink = theme.scheme->onSurface;
-        const QColor accent = theme.scheme->primary;
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(8, 4, 8, 4);
         m_card = new Card(this);
@@ -181,7 +179,7 @@ public:
         }
         header->addLayout(texts, 1);
 
-        m_menuButton = iconButton(QStringLiteral("more_vert"), QStringLiteral("عرض القائمة"), ink, m_card);
+        m_menuButton = iconButton(QStringLiteral("more_vert"), QStringLiteral("عرض القائمة"), design::textInk, m_card);
         m_menuButton->setObjectName(QStringLiteral("commentMenu"));
         m_menuButton->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(m_menuButton);
@@ -201,7 +199,9 @@ public:
         auto* actions = new QHBoxLayout;
         m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 20, m_card);
         m_like->setObjectName(QStringLiteral("commentLike"));
-        m_like->setColors(ink, ink);
+        design::followTheme(m_like, [like = m_like](const ThemeData& theme) {
+            like->setColors(theme.scheme->onSurface, theme.scheme->onSurface);
+        });
         m_like->setState(json::field(row, "user_like_status") == QLatin1String("1"), countOf(row, "total_likes"));
         m_like->setOnTap([this](bool liked) {
             m_screen->tapLike(m_row, QStringLiteral("like"));
@@ -210,14 +210,16 @@ public:
         connect(m_like, &LikeButton::longPressed, this, [this] { m_screen->openLikers(m_row, QStringLiteral("like")); });
         m_dislike = new LikeButton(QStringLiteral("block_filled"), QStringLiteral("block"), 20, m_card);
         m_dislike->setObjectName(QStringLiteral("commentDislike"));
-        m_dislike->setColors(ink, ink);
+        design::followTheme(m_dislike, [dislike = m_dislike](const ThemeData& theme) {
+            dislike->setColors(theme.scheme->onSurface, theme.scheme->onSurface);
+        });
         m_dislike->setState(json::field(row, "user_dislike_status") == QLatin1String("1"), countOf(row, "total_dislikes"));
         m_dislike->setOnTap([this](bool disliked) {
             m_screen->tapLike(m_row, QStringLiteral("dislike"));
             return disliked;
         });
         connect(m_dislike, &LikeButton::longPressed, this, [this] { m_screen->openLikers(m_row, QStringLiteral("dislike")); });
-        m_replies = iconButton(QStringLiteral("chat_bubble"), QString(), accent, m_card);
+        m_replies = iconButton(QStringLiteral("chat_bubble"), QString(), design::primaryInk, m_card);
         m_replies->setObjectName(QStringLiteral("commentReplies"));
         m_replies->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         m_replies->setText(count_text::shownCount(row, "total_replies"));
@@ -411,7 +413,7 @@ Comments::Comments(const QString& id, const QString& type, const QString& author
     m_add->setObjectName(QStringLiteral("commentsAdd"));
     // Opens the box the page keeps typed text of (the page's guard holds it).
     m_add->setProperty("unsavedOpensInput", true);
-    m_add->setIcon(assets::icon(QStringLiteral("comment"), AppScope::themeOf(this).scheme->primary));
+    design::setThemedIcon(m_add, QStringLiteral("comment"), design::primaryInk);
     connect(m_add, &QAbstractButton::clicked, this, &Comments::openAddSheet);
     column->addWidget(m_add, 0, Qt::AlignHCenter);
     column->addSpacing(5);
@@ -653,7 +655,7 @@ void Comments::openAddSheet()
     // Arabic right-aligned, English left-aligned, in a page of either direction.
     followTextDirection(field);
     row->addWidget(field, 1);
-    QToolButton* send = comments_screen::iconButton(QStringLiteral("send"), QString::fromUtf8(comments_screen::kSendTip), AppScope::themeOf(this).scheme->primary, content);
+    QToolButton* send = comments_screen::iconButton(QStringLiteral("send"), QString::fromUtf8(comments_screen::kSendTip), design::primaryInk, content);
     send->setObjectName(QStringLiteral("commentsAddSend"));
     row->addWidget(send, 0, Qt::AlignBottom);
     column->addLayout(row);

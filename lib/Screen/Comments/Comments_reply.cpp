@@ -19,6 +19,7 @@
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
@@ -164,8 +165,6 @@ public:
     {
         setObjectName(QStringLiteral("replyRow"));
         const bool pending = provider->isPendingId(m_id);
-        const QColor grey = palette().color(QPalette::PlaceholderText);
-        const QColor ink = palette().color(QPalette::WindowText);
 
         auto* layout = new QHBoxLayout(this);
         layout->setSpacing(10);
@@ -187,11 +186,15 @@ public:
         auto* line = new QHBoxLayout;
         m_like = new LikeButton(QStringLiteral("favorite"), QStringLiteral("favorite_border"), 20, this);
         m_like->setObjectName(QStringLiteral("replyLike"));
-        m_like->setColors(grey, ink);
+        design::followTheme(m_like, [like = m_like](const ThemeData& theme) {
+            like->setColors(theme.scheme->onSurfaceVariant, theme.scheme->onSurface);
+        });
         m_like->setState(json::field(row, "user_like_status") == QLatin1String("1"), countOf(row, "total_likes"));
         m_dislike = new LikeButton(QStringLiteral("block_filled"), QStringLiteral("block"), 20, this);
         m_dislike->setObjectName(QStringLiteral("replyDislike"));
-        m_dislike->setColors(grey, ink);
+        design::followTheme(m_dislike, [dislike = m_dislike](const ThemeData& theme) {
+            dislike->setColors(theme.scheme->onSurfaceVariant, theme.scheme->onSurface);
+        });
         m_dislike->setState(json::field(row, "user_dislike_status") == QLatin1String("1"),
                             countOf(row, "total_dislikes"));
         // The state shown changes only when the server accepted (the
@@ -263,7 +266,7 @@ public:
         m_menuButton->setObjectName(QStringLiteral("replyMenuButton"));
         m_menuButton->setAutoRaise(true);
         m_menuButton->setToolTip(text(kMenuTip));
-        m_menuButton->setIcon(assets::icon(QStringLiteral("more_vert"), grey));
+        design::setThemedIcon(m_menuButton, QStringLiteral("more_vert"), design::mutedInk);
         // The menu pops up without a modal loop of its own.
         connect(m_menuButton, &QToolButton::clicked, this, [this] {
             auto* menu = new QMenu(this);
@@ -307,7 +310,7 @@ QToolButton* sendButton(QWidget* parent)
     send->setObjectName(QStringLiteral("replySend"));
     send->setAutoRaise(true);
     send->setToolTip(text(kSendTip));
-    send->setIcon(assets::icon(QStringLiteral("send"), parent->palette().color(QPalette::Highlight)));
+    design::setThemedIcon(send, QStringLiteral("send"), design::primaryInk);
     return send;
 }
 
@@ -393,7 +396,7 @@ Comments_reply::Comments_reply(const Json& comment, const QString& type, QWidget
     m_add->setObjectName(QStringLiteral("replyAdd"));
     // Opens the box the page keeps typed text of (the page's guard holds it).
     m_add->setProperty("unsavedOpensInput", true);
-    m_add->setIcon(assets::icon(QStringLiteral("comment"), palette().color(QPalette::Highlight)));
+    design::setThemedIcon(m_add, QStringLiteral("comment"), design::primaryInk);
     connect(m_add, &QPushButton::clicked, this, [this] { openAddSheet(); });
     m_contentLayout->addWidget(m_add, 0, Qt::AlignHCenter);
     m_contentLayout->addSpacing(5);

@@ -45,13 +45,13 @@ QWidget* hashtagChips(const QStringList& tags, const QString& rowName, const QSt
     return chips;
 }
 
-QToolButton* oneEntryMenu(QAction* action, const QString& iconName, const QColor& iconColour, const QString& name,
+QToolButton* oneEntryMenu(QAction* action, const QString& iconName, design::ThemeColour iconColour, const QString& name,
                           QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(assets::icon(iconName, iconColour));
+    design::setThemedIcon(button, iconName, std::move(iconColour));
     button->setCursor(Qt::PointingHandCursor);
     QObject::connect(button, &QToolButton::clicked, button, [button, action] {
         auto* menu = new QMenu(button);

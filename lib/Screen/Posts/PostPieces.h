@@ -2,6 +2,8 @@
 // Small pieces every post list draws the same way: the hashtag chips, the
 // one-entry menu button of a post, and the grey of its secondary texts.
 
+#include "UI/Design/ThemedIcon.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,7 @@ QWidget* hashtagChips(const QStringList& tags, const QString& rowName, const QSt
 
 // A flat button whose menu holds only action; the menu pops up without a
 // modal loop of its own.
-QToolButton* oneEntryMenu(QAction* action, const QString& iconName, const QColor& iconColour, const QString& name,
+QToolButton* oneEntryMenu(QAction* action, const QString& iconName, design::ThemeColour iconColour, const QString& name,
                           QWidget* parent);
 
 } // namespace postpieces

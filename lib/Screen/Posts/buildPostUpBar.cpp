@@ -4,6 +4,7 @@
 #include "Providers/Post_Provider.h"
 #include "Screen/Posts/PostItem.h"
 #include "Screen/Posts/PostPieces.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Theme/BidiText.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/ConfirmationDialog.h"
@@ -220,10 +221,19 @@ PostHeader::PostHeader(const Json& row, std::shared_ptr<ReportChoices> choices, 
     m_action = new QAction(this);
     m_action->setObjectName(QStringLiteral("postMenuAction"));
     connect(m_action, &QAction::triggered, this, &PostHeader::triggerMenuAction);
-    m_grey = postpieces::greyText(parent ? parent : this);
-    m_menuButton = postpieces::oneEntryMenu(m_action, QStringLiteral("more_vert"), m_grey,
+    m_menuButton = postpieces::oneEntryMenu(m_action, QStringLiteral("more_vert"), design::mutedInk,
                                             QStringLiteral("postMenuButton"), this);
     layout->addWidget(m_menuButton, 0, Qt::AlignTop);
+    // The time and the edit stamp are secondary, in the theme's grey.
+    design::followTheme(this, [this](const ThemeData& theme) {
+        for (QLabel* label : {m_time, m_edited}) {
+            if (!label)
+                continue;
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, theme.scheme->onSurfaceVariant);
+            label->setPalette(palette);
+        }
+    });
     setRow(row);
 }
 
@@ -235,11 +245,6 @@ void PostHeader::setRow(const Json& row)
     // A menu of the post shown before closes.
     for (QMenu* menu : m_menuButton->findChildren<QMenu*>())
         menu->close();
-    const QColor grey = postpieces::greyText(parentWidget() ? parentWidget() : this);
-    if (grey != m_grey) {
-        m_grey = grey;
-        m_menuButton->setIcon(assets::icon(QStringLiteral("more_vert"), grey));
-    }
 
     m_avatar->setUrl(post::avatarUrl(row));
     setPlainText(m_name, post_up_bar::shownNameLine(row));
@@ -253,10 +258,7 @@ void PostHeader::setRow(const Json& row)
     if (m_mark)
         m_mark->setVisible(marked);
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, grey);
     relative_time::follow(m_time, row, "post_date");
-    m_time->setPalette(palette);
     const std::optional<QString> stamp = post::shownEditStamp(row);
     if (stamp && !m_edited) {
         m_edited = plainLabel(QString(), this);
@@ -265,7 +267,7 @@ void PostHeader::setRow(const Json& row)
     }
     if (m_edited) {
         m_edited->setText(stamp.value_or(QString()));
-        m_edited->setPalette(palette);
+        m_edited->setPalette(m_time->palette());
         m_edited->setVisible(stamp.has_value());
     }
 

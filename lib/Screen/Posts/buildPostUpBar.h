@@ -54,7 +54,6 @@ private:
     QString m_images;
     std::shared_ptr<ReportChoices> m_choices;
     PostHeaderUse m_use;
-    QColor m_grey;
     CachedNetworkImage* m_avatar = nullptr;
     QLabel* m_name = nullptr;
     QLabel* m_mark = nullptr;

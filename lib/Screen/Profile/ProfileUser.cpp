@@ -25,6 +25,7 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Navigator.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
@@ -156,16 +157,14 @@ public:
         bold.setBold(true);
         name->setFont(bold);
         names->addLayout(hugging(name));
-        QPalette grey = palette();
-        grey.setColor(QPalette::WindowText, postpieces::greyText(parent ? parent : this));
         QLabel* time = plainLabel(QString(), this);
         relative_time::follow(time, row, "post_date");
-        time->setPalette(grey);
+        design::setThemedTextColour(time, design::mutedInk);
         names->addWidget(time);
         if (const std::optional<QString> stamp = post::shownEditStamp(row)) {
             QLabel* edited = plainLabel(*stamp, this);
             edited->setObjectName(QStringLiteral("profilePostEdited"));
-            edited->setPalette(grey);
+            design::setThemedTextColour(edited, design::mutedInk);
             names->addWidget(edited);
         }
         top->addLayout(names, 1);
@@ -191,8 +190,7 @@ public:
                 header->hide();
                 connect(action, &QAction::triggered, header, &PostHeader::triggerMenuAction);
             }
-            QToolButton* menuButton = postpieces::oneEntryMenu(action, QStringLiteral("more_horiz"),
-                                                               postpieces::greyText(parent ? parent : this),
+            QToolButton* menuButton = postpieces::oneEntryMenu(action, QStringLiteral("more_horiz"), design::mutedInk,
                                                                QStringLiteral("profilePostMenu"), this);
             top->addWidget(menuButton, 0, Qt::AlignTop);
         }
@@ -265,7 +263,7 @@ public:
         auto* comment = new QToolButton(this);
         comment->setObjectName(QStringLiteral("profilePostComment"));
         comment->setText(QStringLiteral("Comment"));
-        comment->setIcon(assets::icon(QStringLiteral("chat_bubble"), postpieces::greyText(parent ? parent : this)));
+        design::setThemedIcon(comment, QStringLiteral("chat_bubble"), design::mutedInk);
         comment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         comment->setAutoRaise(true);
         connect(comment, &QToolButton::clicked, this, [this, postId, author] {
@@ -276,7 +274,7 @@ public:
         auto* share = new QToolButton(this);
         share->setObjectName(QStringLiteral("profilePostShare"));
         share->setText(QStringLiteral("Share"));
-        share->setIcon(assets::icon(QStringLiteral("share"), postpieces::greyText(parent ? parent : this)));
+        design::setThemedIcon(share, QStringLiteral("share"), design::mutedInk);
         share->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         share->setAutoRaise(true);
         actions->addStretch(1);
@@ -500,7 +498,7 @@ void ProfileUser::buildSignIn(QVBoxLayout* column)
     }
     auto* edit = new QToolButton(content);
     edit->setObjectName(QStringLiteral("profileEdit"));
-    edit->setIcon(assets::icon(QStringLiteral("edit"), postpieces::greyText(this)));
+    design::setThemedIcon(edit, QStringLiteral("edit"), design::mutedInk);
     edit->setAutoRaise(true);
     column->addWidget(edit, 0, Qt::AlignHCenter);
     column->addWidget(profile_screen::divider(content));

@@ -116,9 +116,11 @@ bool PageFrame::eventFilter(QObject* watched, QEvent* event)
 void PageFrame::applyTheme()
 {
     const ThemeData& theme = AppScope::themeOf(this);
+    // The arrow first: a page that paints its bar in colours of its own does
+    // so when the bar's palette changes, and its arrow's colour must stay.
+    m_back->setColor(theme.appBarForeground);
     QPalette bar = m_bar->palette();
     bar.setColor(QPalette::Window, theme.appBarBackground);
     bar.setColor(QPalette::WindowText, theme.appBarForeground);
     m_bar->setPalette(bar);
-    m_back->setColor(theme.appBarForeground);
 }

@@ -12,6 +12,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
@@ -40,8 +41,10 @@ QLabel* label(const QString& text, int pixels, QFont::Weight weight, QWidget* pa
     shown->setWordWrap(true);
     // Names in Latin letters keep to the start of the right-to-left card.
     shown->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    // A hue as deep or as light as the card it is on needs (the sections'
+    // orange and green read 2.4:1 on the dark card).
     if (colour.isValid())
-        setTextColour(shown, colour);
+        design::setReadableHue(shown, colour);
     return shown;
 }
 
@@ -325,10 +328,6 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
     auto* card = new Card(parent);
     card->setObjectName(QStringLiteral("sectionCard"));
     card->setProperty("themeColour", colour);
-    // The section's hue for its texts, as deep or as light as the card of
-    // the theme needs (orange and green read 2.4:1 on the dark card).
-    const QColor ink = design::readableOn(colour, card->background());
-    const QColor grey = design::readableOn(kGrey, card->background());
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(0);
@@ -343,12 +342,12 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
     bar->setPalette(barPalette);
     titleRow->addWidget(bar);
     titleRow->addSpacing(8);
-    QLabel* title = label(bidi::isolate(section.title), 15, QFont::Bold, card, ink);
+    QLabel* title = label(bidi::isolate(section.title), 15, QFont::Bold, card, colour);
     title->setObjectName(QStringLiteral("sectionTitle"));
     titleRow->addWidget(title, 1);
     const QString teacher = section.teacherName.value_or(QString());
     if (!teacher.trimmed().isEmpty()) {
-        QLabel* who = label(bidi::isolate(teacher), 12, QFont::Normal, card, grey);
+        QLabel* who = label(bidi::isolate(teacher), 12, QFont::Normal, card, kGrey);
         who->setObjectName(QStringLiteral("sectionTeacher"));
         who->setWordWrap(false);
         titleRow->addSpacing(8);  // on the name's right, between it and the title
@@ -366,7 +365,7 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
         QLabel* name = label(bidi::isolate(criterion.label), body, QFont::Normal, row);
         name->setObjectName(QStringLiteral("criterionLabel"));
         line->addWidget(name, 1);
-        QLabel* word = label(ratingWord(criterion.level), body, QFont::DemiBold, row, ink);
+        QLabel* word = label(ratingWord(criterion.level), body, QFont::DemiBold, row, colour);
         word->setObjectName(QStringLiteral("criterionRating"));
         word->setWordWrap(false);
         line->addWidget(word);

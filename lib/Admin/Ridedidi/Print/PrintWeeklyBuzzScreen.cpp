@@ -13,6 +13,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
@@ -46,14 +47,8 @@ QLabel* label(const QString& text, const QString& objectName, int pixels, QFont:
     // A hue (the report's blue or purple, the grey of a name) as deep or as
     // light as the card it is on needs: the purple read 2.4:1 on the dark
     // card.
-    if (colour.isValid()) {
-        QWidget* holder = parent;
-        while (holder && !qobject_cast<Card*>(holder))
-            holder = holder->parentWidget();
-        const QColor ground = holder ? static_cast<Card*>(holder)->background()
-                                     : AppScope::themeOf(parent).pageBackground;
-        setTextColour(shown, design::readableOn(colour, ground));
-    }
+    if (colour.isValid())
+        design::setReadableHue(shown, colour);
     // Mixed Arabic and English: each text keeps its own direction, all of
     // them at the page's start (the right) so the blocks line up.
     shown->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);

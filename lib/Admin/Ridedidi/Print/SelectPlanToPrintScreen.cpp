@@ -11,6 +11,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -433,7 +434,7 @@ QWidget* SelectPlanToPrintScreen::buildPlanCard(const PlanListItem& plan, int in
     if (plan.teacherName && !plan.teacherName->isEmpty()) {
         auto* teacher = new QHBoxLayout;
         teacher->setSpacing(4);
-        teacher->addWidget(plan_list_parts::iconLabel(QStringLiteral("person"), secondary, 14, card));
+        teacher->addWidget(design::themedIconLabel(QStringLiteral("person"), design::mutedInk, 14, card));
         teacher->addWidget(textLabel(bidi::inDirection(*plan.teacherName, true), QStringLiteral("planTeacher"), 12,
                                      QFont::Normal, secondary, card),
                            1);

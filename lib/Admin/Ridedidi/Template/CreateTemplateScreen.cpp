@@ -29,6 +29,7 @@
 #include "UI/Design/RoundedBox.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/Theme/AppTheme.h"
@@ -87,9 +88,7 @@ QString anyTeacher()
 // context's page and on its cards.
 QColor readable(const QColor& colour, const QWidget* context)
 {
-    const ThemeData& theme = AppScope::themeOf(context);
-    return design::readableOn(design::readableOn(colour, theme.pageBackground),
-                              design::over(theme.cardColor, theme.pageBackground));
+    return design::hueInk(colour, design::kMinTextContrast)(AppScope::themeOf(context));
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)
@@ -100,41 +99,16 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-// A caption is made before it joins its page, so it takes its colour from
-// the theme it is shown in, each time it is shown.
-class CaptionColour : public QObject {
-public:
-    static CaptionColour& instance()
-    {
-        static auto* filter = new CaptionColour(QCoreApplication::instance());
-        return *filter;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
-            auto* label = static_cast<QWidget*>(watched);
-            template_editor::setTextColour(label, readable(label->property(kProperty).value<QColor>(), label));
-        }
-        return false;
-    }
-
-public:
-    static constexpr const char* kProperty = "captionColour";
-
-private:
-    using QObject::QObject;
-};
-
 QLabel* caption(const QString& text, QWidget* parent, const QColor& colour = kGrey)
 {
     auto* label = plainLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(withPixelSize(label->font(), AppScope::themeOf(parent).tokens.textCaption));
-    label->setProperty(CaptionColour::kProperty, colour);
-    template_editor::setTextColour(label, readable(colour, parent));
-    label->installEventFilter(&CaptionColour::instance());
+    // A caption is made before it joins its page: it takes its colour from
+    // the theme it is shown in, and again on every change.
+    design::followTheme(label, [label, colour](const ThemeData& theme) {
+        template_editor::setTextColour(label, design::hueInk(colour, design::kMinTextContrast)(theme));
+    });
     return label;
 }
 
@@ -159,24 +133,24 @@ QWidget* labelled(const QString& label, QWidget* control, const QString& note = 
     return box;
 }
 
-QToolButton* iconButton(const QString& icon, const QColor& colour, const QString& tip, const QString& objectName,
+QToolButton* iconButton(const QString& icon, design::ThemeColour colour, const QString& tip, const QString& objectName,
                         QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
-    button->setIcon(assets::icon(icon, colour));
+    design::setThemedIcon(button, icon, std::move(colour));
     button->setIconSize(QSize(kIconSide, kIconSide));
     button->setToolTip(tip);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
-QLabel* iconLabel(const QString& icon, const QColor& colour, QWidget* parent, int side = kIconSide)
+QLabel* iconLabel(const QString& icon, design::ThemeColour colour, QWidget* parent, int side = kIconSide)
 {
     auto* label = new QLabel(parent);
     label->setFixedSize(side, side);
-    label->setPixmap(assets::iconPixmap(icon, colour, side, parent ? parent->devicePixelRatioF() : 1.0));
+    design::setThemedIcon(label, icon, std::move(colour), side);
     return label;
 }
 
@@ -211,7 +185,7 @@ public:
         setToolTip(QStringLiteral("اسحب لإعادة الترتيب"));
         setFixedSize(kIconSide + 4, kIconSide + 4);
         setAlignment(Qt::AlignCenter);
-        setPixmap(assets::iconPixmap(QStringLiteral("menu"), kGreyBlue, kIconSide, devicePixelRatioF()));
+        design::setThemedIcon(this, QStringLiteral("menu"), design::hueInk(kGreyBlue), kIconSide);
     }
 
 protected:
@@ -553,7 +527,7 @@ OverlayDialog* chooseTemplate(QWidget* context, const QList<PreviousTemplate>& r
         subtitle->setObjectName(QStringLiteral("previousTemplateType"));
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
-        line->addWidget(iconLabel(QStringLiteral("content_copy"), theme.scheme->primary, item));
+        line->addWidget(iconLabel(QStringLiteral("content_copy"), design::primaryInk, item));
         for (QLabel* label : item->findChildren<QLabel*>())
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         item->setMinimumHeight(56);
@@ -591,8 +565,7 @@ CreateTemplateScreen::CreateTemplateScreen(std::optional<int> templateId, bool c
     new UnsavedChangesGuard(this);
     setLayoutDirection(Qt::RightToLeft);
 
-    const ThemeData& theme = AppScope::themeOf(this);
-    m_previewButton = template_editor::iconButton(QStringLiteral("visibility"), theme.appBarForeground,
+    m_previewButton = template_editor::iconButton(QStringLiteral("visibility"), design::barInk,
                                                   QStringLiteral("معاينة القالب"), QStringLiteral("previewButton"),
                                                   this);
     connect(m_previewButton, &QAbstractButton::clicked, this, [this] { previewTemplate(); });
@@ -607,13 +580,6 @@ CreateTemplateScreen::CreateTemplateScreen(std::optional<int> templateId, bool c
 }
 
 CreateTemplateScreen::~CreateTemplateScreen() = default;
-
-void CreateTemplateScreen::changeEvent(QEvent* event)
-{
-    PageFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_previewButton)
-        m_previewButton->setIcon(assets::icon(QStringLiteral("visibility"), AppScope::themeOf(this).appBarForeground));
-}
 
 // --- Building ------------------------------------------------------------
 
@@ -766,10 +732,10 @@ void CreateTemplateScreen::buildForm()
         m_deadlineText = plainLabel(QString(), box);
         m_deadlineText->setObjectName(QStringLiteral("deadlineText"));
         row->addWidget(m_deadlineText, 1);
-        auto* calendar = ed::iconLabel(QStringLiteral("calendar_month"), theme.scheme->primary, box);
+        auto* calendar = ed::iconLabel(QStringLiteral("calendar_month"), design::primaryInk, box);
         calendar->setObjectName(QStringLiteral("deadlineCalendarSign"));
         row->addWidget(calendar);
-        m_deadlineClear = ed::iconButton(QStringLiteral("close"), ed::kGrey, QStringLiteral("إزالة الموعد"),
+        m_deadlineClear = ed::iconButton(QStringLiteral("close"), design::hueInk(ed::kGrey), QStringLiteral("إزالة الموعد"),
                                          QStringLiteral("clearDeadlineButton"), box);
         connect(m_deadlineClear, &QAbstractButton::clicked, this, [this] { clearDeadline(); });
         row->addWidget(m_deadlineClear);
@@ -787,7 +753,7 @@ void CreateTemplateScreen::buildForm()
         m_weekText = plainLabel(QString(), box);
         m_weekText->setObjectName(QStringLiteral("weekText"));
         row->addWidget(m_weekText, 1);
-        m_weekClear = ed::iconButton(QStringLiteral("close"), ed::kGrey, QStringLiteral("إزالة تحديد الأسبوع"),
+        m_weekClear = ed::iconButton(QStringLiteral("close"), design::hueInk(ed::kGrey), QStringLiteral("إزالة تحديد الأسبوع"),
                                      QStringLiteral("clearWeekButton"), box);
         connect(m_weekClear, &QAbstractButton::clicked, this, [this] { clearWeekStartDate(); });
         row->addWidget(m_weekClear);
@@ -861,7 +827,8 @@ void CreateTemplateScreen::buildForm()
 
     m_stack->setCurrentIndex(1);
     refreshHeader();
-    refreshDates();
+    // The dates' words take the colours of the theme they are shown in.
+    design::followTheme(this, [this](const ThemeData&) { refreshDates(); });
     refreshSaveButton();
     rebuildSections();
 }
@@ -999,14 +966,14 @@ QWidget* CreateTemplateScreen::buildSectionCard(int index)
     top->addWidget(ed::labelled(QStringLiteral("اسم القسم"), name,
                                 QStringLiteral("اكتب اسم مادة (مثل English) لتُعبّأ حقولها تلقائيًا")),
                    1);
-    auto* collapse = ed::iconButton(QStringLiteral("minimize"), ed::kGreyBlue, QStringLiteral("طي القسم"),
+    auto* collapse = ed::iconButton(QStringLiteral("minimize"), design::hueInk(ed::kGreyBlue), QStringLiteral("طي القسم"),
                                     QStringLiteral("collapseSectionButton"), card);
     connect(collapse, &QAbstractButton::clicked, this, [this, index, generation] {
         if (generation == m_buildGeneration)
             toggleCollapse(index);
     });
     top->addWidget(collapse, 0, Qt::AlignTop);
-    auto* remove = ed::iconButton(QStringLiteral("delete"), ed::kDanger, QStringLiteral("حذف القسم"),
+    auto* remove = ed::iconButton(QStringLiteral("delete"), design::hueInk(ed::kDanger), QStringLiteral("حذف القسم"),
                                   QStringLiteral("removeSectionButton"), card);
     connect(remove, &QAbstractButton::clicked, this, [this, index, generation] {
         if (generation == m_buildGeneration)
@@ -1051,7 +1018,7 @@ QWidget* CreateTemplateScreen::buildSectionCard(int index)
         hint->setObjectName(QStringLiteral("noFieldsHint"));
         auto* hintRow = new QHBoxLayout(hint);
         hintRow->setContentsMargins(10, 8, 10, 8);
-        hintRow->addWidget(ed::iconLabel(QStringLiteral("warning"), ed::kDarkOrange, hint), 0, Qt::AlignTop);
+        hintRow->addWidget(ed::iconLabel(QStringLiteral("warning"), design::hueInk(ed::kDarkOrange), hint), 0, Qt::AlignTop);
         auto* hintText = plainLabel(
             QStringLiteral("كل قسم يحتاج حقلاً واحدًا على الأقل ليتمكن المعلم من الإجابة — أضف حقلاً أو احذف القسم."), hint);
         hintText->setWordWrap(true);
@@ -1124,12 +1091,12 @@ QWidget* CreateTemplateScreen::buildCollapsedHeader(int index)
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
     if (warn) {
-        auto* warning = ed::iconLabel(QStringLiteral("warning"), ed::kAmber, tap);
+        auto* warning = ed::iconLabel(QStringLiteral("warning"), design::hueInk(ed::kAmber), tap);
         warning->setObjectName(QStringLiteral("sectionWarning"));
         row->addWidget(warning);
     }
-    row->addWidget(ed::iconLabel(QStringLiteral("expand_more"), ed::kGreyBlue, tap));
-    auto* remove = ed::iconButton(QStringLiteral("delete"), ed::kDanger, QStringLiteral("حذف القسم"),
+    row->addWidget(ed::iconLabel(QStringLiteral("expand_more"), design::hueInk(ed::kGreyBlue), tap));
+    auto* remove = ed::iconButton(QStringLiteral("delete"), design::hueInk(ed::kDanger), QStringLiteral("حذف القسم"),
                                   QStringLiteral("removeSectionButton"), tap);
     connect(remove, &QAbstractButton::clicked, this, [this, index, generation] {
         if (generation == m_buildGeneration)
@@ -1183,7 +1150,7 @@ QWidget* CreateTemplateScreen::buildFieldRow(int sectionIndex, int fieldIndex)
             setFieldRequired(sectionIndex, fieldIndex, checked);
     });
     line->addWidget(required, 0, Qt::AlignBottom);
-    auto* remove = ed::iconButton(QStringLiteral("delete"), ed::kDanger, QStringLiteral("حذف الحقل"),
+    auto* remove = ed::iconButton(QStringLiteral("delete"), design::hueInk(ed::kDanger), QStringLiteral("حذف الحقل"),
                                   QStringLiteral("removeFieldButton"), box);
     connect(remove, &QAbstractButton::clicked, this, [this, sectionIndex, fieldIndex, generation] {
         if (generation == m_buildGeneration)

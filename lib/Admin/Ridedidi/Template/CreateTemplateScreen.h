@@ -148,11 +148,6 @@ signals:
     // A preview was handed to the print preview (true) or could not be.
     void previewFinished(bool shown);
 
-protected:
-    // A page is built before it joins its window: the bar's sign takes the
-    // window's theme once the page is in it, and again whenever it changes.
-    void changeEvent(QEvent* event) override;
-
 private:
     void buildForm();
     void rebuildSections();

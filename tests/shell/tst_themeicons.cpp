@@ -1,0 +1,136 @@
+// The icons and the colours of every screen follow the theme the user
+// switches to while the screen shows: every screen registered by name
+// (opened as its opener opens it), the pages and sheets lists push through
+// builders of their own, and the shell's own pages are built in the light
+// theme, switched to the dark theme and back. In each theme every visible
+// icon-only button's icon, every icon in one colour a label shows and every
+// text are measured on the window's picture against the ground they sit on
+// (their own fill, the bar, the card). An icon or a colour read once while
+// the page was built keeps the first theme's colour and is lost on the
+// other theme's bar or cards.
+
+#include "BuilderPages.h"
+#include "RenderedContrast.h"
+#include "WalkFixture.h"
+
+#include "TestMain.h"
+#include "UI/AppScope.h"
+#include "UI/Theme/AppTheme.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QtTest>
+
+class TestThemeIcons : public walk::WalkFixture {
+    Q_OBJECT
+
+    bool start(const QString& role)
+    {
+        return WalkFixture::start({.role = role, .theme = QStringLiteral("light"), .size = QSize(1280, 1000)});
+    }
+
+    // page as built (light), with the theme switched to dark while it shows,
+    // and back to light; fails with what falls short, one line each. An icon
+    // button falls short below 3:1 in any of them. A sign a label shows (an
+    // icon in one colour beside a text) falls short of 3:1, and a text of
+    // 4.5:1 (3:1 when large), only where it read well as built: it kept the
+    // colour of the theme it was built in.
+    void verifyThroughASwitch(QWidget* page, const QString& name)
+    {
+        QStringList low;
+        QSet<const QWidget*> signsAsBuilt;
+        QSet<QString> textsAsBuilt;
+        bool saved = false;
+        const QStringList themes{QStringLiteral("light"), QStringLiteral("dark"), QStringLiteral("light")};
+        for (qsizetype pass = 0; pass < themes.size(); ++pass) {
+            const QString& theme = themes.at(pass);
+            const bool asBuilt = pass == 0;
+            if (!asBuilt) {
+                m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+                QTest::qWait(50);
+            }
+            QApplication::processEvents();
+            const QString when = asBuilt ? QStringLiteral("as built, light") : QStringLiteral("switched to ") + theme;
+            for (const renderedcontrast::Reading& reading : renderedcontrast::readIcons(page)) {
+                if (!reading.passes())
+                    low << when + QStringLiteral(": ") + reading.describe();
+            }
+            for (const renderedcontrast::Reading& reading : renderedcontrast::readAll(page)) {
+                if (asBuilt && reading.passes())
+                    textsAsBuilt.insert(reading.what);
+                else if (!reading.passes() && textsAsBuilt.contains(reading.what))
+                    low << when + QStringLiteral(": ") + reading.describe();
+            }
+            for (const renderedcontrast::Reading& reading : renderedcontrast::readIconLabels(page)) {
+                if (asBuilt && reading.passes())
+                    signsAsBuilt.insert(reading.widget);
+                else if (!reading.passes() && signsAsBuilt.contains(reading.widget))
+                    low << when + QStringLiteral(": ") + reading.describe();
+            }
+            // The picture of the first theme something fell short in.
+            if (!low.isEmpty() && !saved) {
+                hometest::save(m_world->window.get(), QStringLiteral("themeicons-%1-%2.png").arg(name, when));
+                saved = true;
+            }
+        }
+        low.removeDuplicates();
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+private slots:
+    void registeredScreens_data() { walk::addRows("screen", walk::registeredPages()); }
+    void registeredScreens()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, screen);
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* widget = makeScreen(screen);
+        QVERIFY2(widget, qPrintable(screen + QStringLiteral(" was not made")));
+        showAndSettle(widget, 50);
+        verifyThroughASwitch(widget, screen);
+    }
+
+    void builderPages_data() { walk::addRows("page", walk::builderPages(true)); }
+    void builderPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* opened = builderpages::open(page, *m_world);
+        QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
+        waitSettled(opened, 50);
+        verifyThroughASwitch(opened, page);
+    }
+
+    // The main pages of a student and of an administrator, the account
+    // page, the administration hub, the school notifications and the
+    // router's pages.
+    void shellPages_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        for (const char* role : {"student", "admin"}) {
+            for (int i = 0; i < walk::mainPages(); ++i)
+                QTest::addRow("%s main%d", role, i) << QString::fromLatin1(role) << QStringLiteral("main%1").arg(i);
+            QTest::addRow("%s account", role) << QString::fromLatin1(role) << QStringLiteral("account");
+        }
+        QTest::newRow("admin hub") << QStringLiteral("owner") << QStringLiteral("admin");
+        QTest::newRow("notifications") << QStringLiteral("student") << QStringLiteral("notifications");
+        for (const walk::Route& route : walk::routes())
+            QTest::addRow("route %s", qPrintable(route.name))
+                << QStringLiteral("student") << QStringLiteral("route:%1").arg(route.index);
+    }
+    void shellPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        REQUIRE_STARTED(start(role), "the local school server");
+        QWidget* widget = makeShellPage(page);
+        QVERIFY2(widget, qPrintable(page));
+        showAndSettle(widget, 50);
+        verifyThroughASwitch(widget, page);
+    }
+};
+
+VELMORA_TEST_MAIN(TestThemeIcons)
+#include "tst_themeicons.moc"
