@@ -189,7 +189,8 @@ private slots:
         QCOMPARE(reads.first().form(), admintest::pairs({{"code", session().seasonCodeText()}}));
         QVERIFY(!screen->exams().isEmpty());
         QCOMPARE(screen->shownBody(), ExamsScreen::Body::Cards);
-        QCOMPARE(cardIds(screen), idsOf(screen->exams()));
+        // The first cards come at once, the rest near the view on later turns.
+        QTRY_COMPARE_WITH_TIMEOUT(cardIds(screen), idsOf(screen->exams()), kTimeoutMs);
         QVERIFY(screen->newExamButton()->isVisible());
         QCOMPARE(screen->newExamButton()->text(), QStringLiteral("امتحان جديد"));
         // The server names every known teacher after the exam.
