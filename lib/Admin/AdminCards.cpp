@@ -98,6 +98,12 @@ QString textOf(const Json& row, std::string_view key)
     return text == QLatin1String("null") ? QString() : text;
 }
 
+QString shownTextOf(const Json& row, std::string_view key)
+{
+    const QString text = json::fieldPrefix(row, key, kShownTextLimit);
+    return text == QLatin1String("null") ? QString() : text;
+}
+
 QColor withAlpha(QColor colour, qreal alpha)
 {
     colour.setAlphaF(float(alpha));

@@ -437,12 +437,14 @@ void AdsStaff_Manage::followStaff()
     m_staffGroup->setFixedWidth(loading ? 32 : staff_files_manage::filterWidthFor(width()));
     if (loading)
         return;
-    m_staffSelector->clear();
+    QList<std::pair<QString, QVariant>> names;
+    names.reserve(m_staff->items().size());
     for (const Json& row : m_staff->items()) {
         const QString id = admin_cards::textOf(row, "id");
         if (!id.isEmpty())
-            m_staffSelector->addItem(shownText(admin_cards::textOf(row, "name")), id);
+            names.append({shownText(admin_cards::shownTextOf(row, "name")), id});
     }
+    m_staffSelector->replaceItems(names);
     if (m_provider)
         staff_files_manage::showFilter(m_staffSelector, m_provider->staffFilter());
 }
