@@ -20,6 +20,7 @@ class Card;
 class FloatingButton;
 class PageFrame;
 class QHBoxLayout;
+class QFontMetrics;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -130,6 +131,14 @@ void pushPage(const QWidget* from, const std::function<QWidget*()>& make, const 
 // Opens the profile of the student a row names (stud_id, stud_name, image1,
 // stud_username) on from's navigator.
 void openStudentProfile(QWidget* from, const Json& row);
+
+// The most characters one line of the widest card holds: a text shown in a
+// few lines is laid out no further than that many of them.
+inline constexpr qsizetype kLineTextLimit = 400;
+
+// text on one line of width, ending in an ellipsis when cut; no more of it
+// is measured than the widest line holds.
+QString withinLine(const QString& text, const QFontMetrics& metrics, int width);
 
 // text cut to at most lines lines of width, read in direction; the last one
 // ends in an ellipsis when more would follow.

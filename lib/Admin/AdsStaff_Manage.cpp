@@ -88,9 +88,9 @@ public:
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
         m_age = styledLabel(QString(), QStringLiteral("staffFileAge"), 12, QFont::Normal, head);
-        relative_time::follow(m_age, [row]() -> QString {
-            const QString age = home::relativeTime(row, "ads_date");
-            return age.isEmpty() ? textOf(row, "ads_date") : age;
+        relative_time::follow(m_age, [this]() -> QString {
+            const QString age = home::relativeTime(m_row, "ads_date");
+            return age.isEmpty() ? textOf(m_row, "ads_date") : age;
         });
         m_age->setMaximumWidth(140);
         m_age->setAlignment(Qt::AlignCenter);

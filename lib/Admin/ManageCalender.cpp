@@ -103,11 +103,14 @@ using admin_cards::ActionButton;
 
 class EventCard : public Card {
 public:
-    EventCard(const Json& row, ManageCalender* screen, QWidget* parent) : Card(parent)
+    // The card of rows[index]; the list is shared, not copied, so the card
+    // holds its row (for the edit form) however long its texts run.
+    EventCard(const QList<Json>& rows, qsizetype index, ManageCalender* screen, QWidget* parent) : Card(parent)
     {
         setObjectName(QStringLiteral("calenderEventCard"));
+        const Json& row = rows.at(index);
         const QString id = textOf(row, "id_calender");
-        const QString name = textOf(row, "name");
+        const QString name = admin_cards::shownTextOf(row, "name");
         setProperty("eventId", id);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(14, 12, 14, 6);
@@ -132,7 +135,7 @@ public:
         column->addLayout(tile);
 
         m_period = styledLabel(QString(), QStringLiteral("calenderEventPeriod"), 13, QFont::Normal, this);
-        relative_time::follow(m_period, [row]() -> QString { return periodText(row); });
+        relative_time::follow(m_period, [rows, index]() -> QString { return periodText(rows.at(index)); });
         // The period lines are English: they read left to right.
         m_period->setLayoutDirection(Qt::LeftToRight);
         m_period->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
@@ -160,9 +163,9 @@ public:
             if (owner)
                 owner->view();
         });
-        connect(m_edit, &QToolButton::clicked, this, [owner, row] {
+        connect(m_edit, &QToolButton::clicked, this, [owner, rows, index] {
             if (owner)
-                owner->edit(row);
+                owner->edit(rows.at(index));
         });
         connect(m_delete, &QToolButton::clicked, this, [owner, name, id] {
             if (owner)
@@ -436,7 +439,7 @@ void ManageCalender::rebuild()
 {
     QWidget* column = m_column->parentWidget();
     m_cards->reset(int(m_events.size()), [this, column, rows = m_events](int index) -> QWidget* {
-        return new managecalender::EventCard(rows.at(index), this, column);
+        return new managecalender::EventCard(rows, index, this, column);
     });
     m_empty->setVisible(m_events.isEmpty());
     showState();
