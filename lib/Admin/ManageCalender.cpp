@@ -49,6 +49,8 @@ const char* const kLoadingAnimation = "assets/images/Animation/loading-dots-in-y
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr int kMaxListWidth = 720;
 constexpr int kAddMargin = 16;
+// The most lines a card shows of an event's name.
+constexpr int kNameLines = 3;
 
 using admin_cards::textOf;
 
@@ -125,10 +127,15 @@ public:
         m_badge->setMinimumWidth(40);
         m_badge->setContentsMargins(6, 0, 6, 0);
         tile->addWidget(m_badge);
-        m_name = styledLabel(name, QStringLiteral("calenderEventName"), 16, QFont::Bold, this);
+        m_name = styledLabel(shownText(name, kNameLines * admin_cards::kLineTextLimit), QStringLiteral("calenderEventName"),
+                             16, QFont::Bold, this);
         m_name->setWordWrap(true);
         m_name->setMinimumWidth(1);
         tile->addWidget(m_name, 1);
+        // A few lines, cut to the width the label gets: the view shows the whole.
+        admin_cards::fitToWidth(m_name, [this, name](int width) {
+            return admin_cards::withinLines(name, m_name->font(), width, kNameLines);
+        });
         m_age = styledLabel(QString(), QStringLiteral("calenderEventAge"), 12, QFont::Normal, this);
         relative_time::follow(m_age, [created = textOf(row, "datecreate")]() -> QString { return ageOf(created); });
         tile->addWidget(m_age);
