@@ -121,7 +121,6 @@ void PagedListProvider::firstLoad()
             return;
         }
         if (!answer.unchanged)
-            // Taken, not copied: an answer may run to megabytes.
             onFirstPage(answer.empty() ? Json::array() : std::move(answer.value));
     });
 }
