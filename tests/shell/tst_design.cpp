@@ -373,7 +373,7 @@ void TestDesign::dropDownListLaysOutCutTitles()
 
 // A picker of thousands of staff names filled in one step: one insertion,
 // every name with its id and at the start edge of the list, and the box as
-// wide as its widest name, wherever it stands in the list.
+// wide as the widest of the names it is sized from.
 void TestDesign::dropDownTakesAListWhole()
 {
     Host host(false, Qt::RightToLeft);
@@ -383,13 +383,14 @@ void TestDesign::dropDownTakesAListWhole()
     for (int i = 1; i <= 5000; ++i)
         names.append({QStringLiteral("استاذ %1").arg(i), QString::number(i)});
     const QString widest = QStringLiteral("استاذ الرياضيات والعلوم للمرحلة المتوسطة");
-    names[2500] = {widest, QStringLiteral("2501")};
+    names[DropDown::kMeasuredItems / 2] = {widest, QString::number(DropDown::kMeasuredItems / 2 + 1)};
     QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
     list->replaceItems(names);
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(list->count(), 5000);
     QCOMPARE(list->itemText(0), QStringLiteral("استاذ 1"));
     QCOMPARE(list->itemData(2500).toString(), QStringLiteral("2501"));
+    QCOMPARE(list->itemText(DropDown::kMeasuredItems / 2), widest);
     QCOMPARE(list->itemText(4999), QStringLiteral("استاذ 5000"));
     QCOMPARE(list->findData(QStringLiteral("0")), -1);
     for (const int row : {0, 2500, 4999})
