@@ -90,8 +90,8 @@ public:
     {
         QStringList lines;
         const QFontMetrics metrics(font());
-        // A few lines never need more than a label shows: the rest is not laid out.
-        QString rest = shownText(m_text);
+        // A few lines never need more than a few widest lines hold: the rest is not laid out.
+        QString rest = shownText(m_text, std::min(kShownTextLimit, qsizetype(m_maxLines) * admin_cards::kLineTextLimit));
         rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
         QTextLayout layout(rest, font());
         QTextOption option;
@@ -335,7 +335,7 @@ AdCard::AdCard(const Json& row, bool busy, Actions actions, QWidget* parent)
     m_title->setObjectName(QStringLiteral("adCardTitle"));
     m_title->setFont(withPixelSize(font(), 15, QFont::Bold));
     texts->addWidget(m_title);
-    m_description = new TwoLineText(shown(row, "ads_desc"), 2, Qt::AlignLeading, m_head);
+    m_description = new TwoLineText(json::fieldPrefix(row, "ads_desc", kShownTextLimit), 2, Qt::AlignLeading, m_head);
     m_description->setObjectName(QStringLiteral("adCardDescription"));
     m_description->setFont(withPixelSize(font(), 13));
     texts->addWidget(m_description);

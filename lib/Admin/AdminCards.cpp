@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace admin_cards {
 
 class ThemeDivider final : public QWidget {
@@ -95,6 +97,12 @@ QWidget* themeDivider(QWidget* parent, const QString& objectName)
 QString textOf(const Json& row, std::string_view key)
 {
     const QString text = json::field(row, key);
+    return text == QLatin1String("null") ? QString() : text;
+}
+
+QString shownTextOf(const Json& row, std::string_view key)
+{
+    const QString text = json::fieldPrefix(row, key, kShownTextLimit);
     return text == QLatin1String("null") ? QString() : text;
 }
 
@@ -301,10 +309,17 @@ void openStudentProfile(QWidget* from, const Json& row)
                                   {QStringLiteral("mode"), QStringLiteral("other")}}));
 }
 
+QString withinLine(const QString& text, const QFontMetrics& metrics, int width)
+{
+    return metrics.elidedText(shownText(text, kLineTextLimit), Qt::ElideRight, width);
+}
+
 QString withinLines(const QString& whole, const QFont& font, int width, int lines, Qt::LayoutDirection direction)
 {
-    // A few lines never need more than a label shows: the rest is not laid out.
-    const QString text = shownText(whole);
+    // A few lines never need more than a few widest lines hold: the rest is
+    // not laid out (the text's first run is shaped whole, however few of its
+    // lines are asked for).
+    const QString text = shownText(whole, std::min(kShownTextLimit, qsizetype(std::max(1, lines)) * kLineTextLimit));
     QTextLayout layout(text, font);
     QTextOption option;
     option.setTextDirection(direction);

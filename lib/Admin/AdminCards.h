@@ -20,6 +20,7 @@ class Card;
 class FloatingButton;
 class PageFrame;
 class QHBoxLayout;
+class QFontMetrics;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -30,6 +31,9 @@ namespace admin_cards {
 
 // A row's text, empty where the server wrote null.
 QString textOf(const Json& row, std::string_view key);
+// The same as far as a card lays it out (kShownTextLimit characters and the
+// one that tells a cut): a text of megabytes costs no more than that.
+QString shownTextOf(const Json& row, std::string_view key);
 
 // A row that opens on a tap: a click without a drag, or Enter, Return or
 // Space while it has the focus.
@@ -127,6 +131,14 @@ void pushPage(const QWidget* from, const std::function<QWidget*()>& make, const 
 // Opens the profile of the student a row names (stud_id, stud_name, image1,
 // stud_username) on from's navigator.
 void openStudentProfile(QWidget* from, const Json& row);
+
+// The most characters one line of the widest card holds: a text shown in a
+// few lines is laid out no further than that many of them.
+inline constexpr qsizetype kLineTextLimit = 400;
+
+// text on one line of width, ending in an ellipsis when cut; no more of it
+// is measured than the widest line holds.
+QString withinLine(const QString& text, const QFontMetrics& metrics, int width);
 
 // text cut to at most lines lines of width, read in direction; the last one
 // ends in an ellipsis when more would follow.

@@ -136,8 +136,12 @@ protected:
 
     bool isStale(int index, const QWidget* entry) const override
     {
-        return entry->property("adminGeneration").toULongLong() != m_generation
-            || entry->property("adminRow").value<Json>() != m_provider->items()[index];
+        if (entry->property("adminGeneration").toULongLong() != m_generation)
+            return true;
+        // Compared where it is held: a copy of a row of megabytes at every pass would hold the window.
+        const QVariant shown = entry->property("adminRow");
+        const auto* row = static_cast<const Json*>(shown.constData());
+        return shown.metaType() != QMetaType::fromType<Json>() || *row != m_provider->items()[index];
     }
 
     int contentHeight() const override

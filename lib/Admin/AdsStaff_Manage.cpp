@@ -88,9 +88,9 @@ public:
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
         m_age = styledLabel(QString(), QStringLiteral("staffFileAge"), 12, QFont::Normal, head);
-        relative_time::follow(m_age, [row]() -> QString {
-            const QString age = home::relativeTime(row, "ads_date");
-            return age.isEmpty() ? textOf(row, "ads_date") : age;
+        relative_time::follow(m_age, [this]() -> QString {
+            const QString age = home::relativeTime(m_row, "ads_date");
+            return age.isEmpty() ? textOf(m_row, "ads_date") : age;
         });
         m_age->setMaximumWidth(140);
         m_age->setAlignment(Qt::AlignCenter);
@@ -437,12 +437,14 @@ void AdsStaff_Manage::followStaff()
     m_staffGroup->setFixedWidth(loading ? 32 : staff_files_manage::filterWidthFor(width()));
     if (loading)
         return;
-    m_staffSelector->clear();
+    QList<std::pair<QString, QVariant>> names;
+    names.reserve(m_staff->items().size());
     for (const Json& row : m_staff->items()) {
         const QString id = admin_cards::textOf(row, "id");
         if (!id.isEmpty())
-            m_staffSelector->addItem(shownText(admin_cards::textOf(row, "name")), id);
+            names.append({shownText(admin_cards::shownTextOf(row, "name")), id});
     }
+    m_staffSelector->replaceItems(names);
     if (m_provider)
         staff_files_manage::showFilter(m_staffSelector, m_provider->staffFilter());
 }

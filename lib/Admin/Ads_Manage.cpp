@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace ads_manage {
 
 constexpr int kAddMargin = 16;
@@ -131,11 +133,13 @@ Ads_Manage::Ads_Manage(QWidget* parent) : QWidget(parent)
     cards.height = [](const Json&, int) { return AdCard::kHeight; };
     cards.make = [this](const Json& row, int, QWidget* parent) -> QWidget* {
         AdCard::Actions actions;
-        actions.open = [this, row] { _openAttachment(row); };
-        actions.details = [this, row] { showDetails(row); };
-        actions.edit = [this, row] { edit(row); };
-        actions.remove = [this, row] { ClassDelete(row); };
-        actions.views = [this, row] { showViews(row); };
+        // One copy of the row for all the card's actions: a row may run to megabytes.
+        const auto held = std::make_shared<const Json>(row);
+        actions.open = [this, held] { _openAttachment(*held); };
+        actions.details = [this, held] { showDetails(*held); };
+        actions.edit = [this, held] { edit(*held); };
+        actions.remove = [this, held] { ClassDelete(*held); };
+        actions.views = [this, held] { showViews(*held); };
         return new AdCard(row, m_deleting, std::move(actions), parent);
     };
     m_list = new AdminListScaffold(provider, std::move(cards), body);

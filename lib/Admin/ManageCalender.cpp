@@ -49,6 +49,8 @@ const char* const kLoadingAnimation = "assets/images/Animation/loading-dots-in-y
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr int kMaxListWidth = 720;
 constexpr int kAddMargin = 16;
+// The most lines a card shows of an event's name.
+constexpr int kNameLines = 3;
 
 using admin_cards::textOf;
 
@@ -103,11 +105,14 @@ using admin_cards::ActionButton;
 
 class EventCard : public Card {
 public:
-    EventCard(const Json& row, ManageCalender* screen, QWidget* parent) : Card(parent)
+    // The card of rows[index]; the list is shared, not copied, so the card
+    // holds its row (for the edit form) however long its texts run.
+    EventCard(const QList<Json>& rows, qsizetype index, ManageCalender* screen, QWidget* parent) : Card(parent)
     {
         setObjectName(QStringLiteral("calenderEventCard"));
+        const Json& row = rows.at(index);
         const QString id = textOf(row, "id_calender");
-        const QString name = textOf(row, "name");
+        const QString name = admin_cards::shownTextOf(row, "name");
         setProperty("eventId", id);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(14, 12, 14, 6);
@@ -122,17 +127,22 @@ public:
         m_badge->setMinimumWidth(40);
         m_badge->setContentsMargins(6, 0, 6, 0);
         tile->addWidget(m_badge);
-        m_name = styledLabel(name, QStringLiteral("calenderEventName"), 16, QFont::Bold, this);
+        m_name = styledLabel(shownText(name, kNameLines * admin_cards::kLineTextLimit), QStringLiteral("calenderEventName"),
+                             16, QFont::Bold, this);
         m_name->setWordWrap(true);
         m_name->setMinimumWidth(1);
         tile->addWidget(m_name, 1);
+        // A few lines, cut to the width the label gets: the view shows the whole.
+        admin_cards::fitToWidth(m_name, [this, name](int width) {
+            return admin_cards::withinLines(name, m_name->font(), width, kNameLines);
+        });
         m_age = styledLabel(QString(), QStringLiteral("calenderEventAge"), 12, QFont::Normal, this);
         relative_time::follow(m_age, [created = textOf(row, "datecreate")]() -> QString { return ageOf(created); });
         tile->addWidget(m_age);
         column->addLayout(tile);
 
         m_period = styledLabel(QString(), QStringLiteral("calenderEventPeriod"), 13, QFont::Normal, this);
-        relative_time::follow(m_period, [row]() -> QString { return periodText(row); });
+        relative_time::follow(m_period, [rows, index]() -> QString { return periodText(rows.at(index)); });
         // The period lines are English: they read left to right.
         m_period->setLayoutDirection(Qt::LeftToRight);
         m_period->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
@@ -160,9 +170,9 @@ public:
             if (owner)
                 owner->view();
         });
-        connect(m_edit, &QToolButton::clicked, this, [owner, row] {
+        connect(m_edit, &QToolButton::clicked, this, [owner, rows, index] {
             if (owner)
-                owner->edit(row);
+                owner->edit(rows.at(index));
         });
         connect(m_delete, &QToolButton::clicked, this, [owner, name, id] {
             if (owner)
@@ -436,7 +446,7 @@ void ManageCalender::rebuild()
 {
     QWidget* column = m_column->parentWidget();
     m_cards->reset(int(m_events.size()), [this, column, rows = m_events](int index) -> QWidget* {
-        return new managecalender::EventCard(rows.at(index), this, column);
+        return new managecalender::EventCard(rows, index, this, column);
     });
     m_empty->setVisible(m_events.isEmpty());
     showState();

@@ -54,9 +54,10 @@ const QColor kAmber(0xFF, 0xC1, 0x07);
 const char* const kTitle = "أدارة منشورات الطلاب";
 const char* const kEmpty = "لم يتم نشر شي جديد";
 
+// The post's text as far as its card shows it.
 QString textOf(const Json& row)
 {
-    return admin_cards::textOf(row, "post_title");
+    return admin_cards::shownTextOf(row, "post_title");
 }
 
 QFont boldOf(QFont font)
@@ -524,8 +525,12 @@ int ManagePost::heightOf(const Json& row, int index)
     const int viewport = m_list ? m_list->area()->viewport()->width() : width();
     const int width = std::max(1, viewport - 2 * AdminListScaffold::kSideMargin);
     const bool expanded = m_provider && m_provider->isSelected(index);
+    // What the height follows: the text as the card shows it, the edit line
+    // and the pictures; never the whole row, which may run to megabytes.
     const QString key = postIdOf(row) + QLatin1Char('|') + QString::number(width) + QLatin1Char('|')
-        + QString::number(expanded) + QLatin1Char('|') + QString::number(qHash(json::dump(row)));
+        + QString::number(expanded) + QLatin1Char('|') + QString::number(post::editStamp(row).has_value())
+        + QLatin1Char('|') + QString::number(post::images(row).size()) + QLatin1Char('|')
+        + QString::number(qHash(manage_post::textOf(row)));
     const auto known = m_heights.constFind(key);
     if (known != m_heights.cend())
         return *known;

@@ -64,9 +64,10 @@ const QColor kPinkAccent(0xFF, 0x40, 0x81);
 const QColor kTeal(0x00, 0x96, 0x88);
 const QColor kBandAmber(0xFF, 0xC1, 0x07);
 
+// The entry's text as far as its card shows it.
 QString bodyOf(moderation::EntryKind kind, const Json& row)
 {
-    return admin_cards::textOf(row, kind == moderation::EntryKind::Comment ? "comment" : "reply");
+    return admin_cards::shownTextOf(row, kind == moderation::EntryKind::Comment ? "comment" : "reply");
 }
 
 bool isSpoiler(moderation::EntryKind kind, const Json& row)
@@ -636,9 +637,12 @@ int CommentModerationList::heightOf(const Json& row)
     const int width = std::max(1, viewport - 2 * AdminListScaffold::kSideMargin);
     const QString id = admin_cards::textOf(row, "id");
     const bool expanded = m_expanded.value(id);
-    // The row's texts are part of the key: a revealed spoiler measures anew.
+    // What the height follows: a revealed spoiler or a changed text
+    // measures anew; the rest of the row, which may run to megabytes, is
+    // not read.
     const QString key = id + QLatin1Char('|') + QString::number(width) + QLatin1Char('|') + QString::number(expanded)
-        + QLatin1Char('|') + QString::number(qHash(json::dump(row)));
+        + QLatin1Char('|') + QString::number(moderation_entry::isSpoiler(m_kind, row)) + QLatin1Char('|')
+        + QString::number(qHash(moderation_entry::bodyOf(m_kind, row)));
     const auto known = m_heights.constFind(key);
     if (known != m_heights.cend())
         return *known;

@@ -74,6 +74,13 @@ QString text(const Json& row, std::string_view key)
     return json::field(row, key);
 }
 
+// row[key] as one line of a card shows it: no more than the widest line
+// holds is read or laid out, and a longer text ends in the cut mark.
+QString lineText(const Json& row, std::string_view key)
+{
+    return shownText(json::fieldPrefix(row, key, admin_cards::kLineTextLimit), admin_cards::kLineTextLimit);
+}
+
 // The row's list tile: avatar, title with the verified mark, body, age.
 class NotificationTile : public admin_cards::TapRow {
     Q_OBJECT
@@ -95,7 +102,7 @@ public:
         texts->setSpacing(2);
         auto* titleLine = new QHBoxLayout;
         titleLine->setSpacing(4);
-        m_title = plainLabel(text(row, "title"), this);
+        m_title = plainLabel(lineText(row, "title"), this);
         m_title->setObjectName(QStringLiteral("notificationTitle"));
         QFont titleFont = m_title->font();
         titleFont.setBold(true);
@@ -108,7 +115,7 @@ public:
         titleLine->addStretch(1);
         texts->addStretch(1);
         texts->addLayout(titleLine);
-        m_body = plainLabel(text(row, "body"), this);
+        m_body = plainLabel(lineText(row, "body"), this);
         m_body->setObjectName(QStringLiteral("notificationBody"));
         // Both lines start at the list's reading side, Latin texts too.
         for (QLabel* label : {m_title, m_body})
@@ -185,11 +192,11 @@ public:
              named(bidi::isolate(text(row, "noti")) + QStringLiteral(" : حاله الاشعار "),
                    QStringLiteral("notificationState"))},
             this, QStringLiteral("notificationStates")));
-        column->addWidget(spreadLine({named(text(row, "username"), QStringLiteral("notificationUsername")),
-                                      named(text(row, "name"), QStringLiteral("notificationName"))},
+        column->addWidget(spreadLine({named(lineText(row, "username"), QStringLiteral("notificationUsername")),
+                                      named(lineText(row, "name"), QStringLiteral("notificationName"))},
                                      this, QStringLiteral("notificationPeople")));
-        QLabel* kinds = named(QStringLiteral("نوع الاشعار : ") + bidi::isolate(text(row, "type")) + QStringLiteral("/")
-                                  + QStringLiteral("النافذه المطلوبه : ") + bidi::isolate(text(row, "payload")),
+        QLabel* kinds = named(QStringLiteral("نوع الاشعار : ") + bidi::isolate(lineText(row, "type")) + QStringLiteral("/")
+                                  + QStringLiteral("النافذه المطلوبه : ") + bidi::isolate(lineText(row, "payload")),
                               QStringLiteral("notificationKinds"));
         column->addWidget(spreadLine({kinds}, this, QStringLiteral("notificationKindLine")));
         column->addStretch(1);

@@ -33,8 +33,11 @@ void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
         // The server's answer is the one handed over already.
         if (answer.unchanged)
             return;
-        if (onData)
-            onData(answer.empty() ? Json::array() : answer.value);
+        if (onData) {
+            // Taken, not copied: an answer may run to megabytes.
+            const Json value = answer.empty() ? Json::array() : std::move(answer.value);
+            onData(value);
+        }
     });
 }
 

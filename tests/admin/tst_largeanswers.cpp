@@ -116,14 +116,14 @@ void countRefusals(QtMsgType type, const QMessageLogContext& context, const QStr
 
 // Lists whose rows lay out a whole long text of their own, cut: within the
 // limit they show a text of kShownTextLimit characters and an ellipsis.
-// The others cut theirs to the card's width or draw them: within the limit
-// they show a text ending in an ellipsis, from the row's long text.
+// The others cut theirs to the card's width or to a few of its lines, or
+// draw them: within the limit they show a text ending in an ellipsis, from
+// the row's long text.
 const QStringList kRowsShowCutTexts{
-    QStringLiteral("Student_Manage"), QStringLiteral("Staff_Manage"),       QStringLiteral("Class_Manage"),
-    QStringLiteral("Degree_Manage"),  QStringLiteral("Report_Manage"),      QStringLiteral("Ads_Manage"),
-    QStringLiteral("AdsStaff_Manage"), QStringLiteral("Admin_Notifications"), QStringLiteral("ManagePost"),
-    QStringLiteral("Season_Manage"),  QStringLiteral("Top_Student"),        QStringLiteral("ManageCalender"),
-    QStringLiteral("Users_Show"),     QStringLiteral("Contact_List")};
+    QStringLiteral("Student_Manage"), QStringLiteral("Staff_Manage"),  QStringLiteral("Class_Manage"),
+    QStringLiteral("Degree_Manage"),  QStringLiteral("Report_Manage"), QStringLiteral("Ads_Manage"),
+    QStringLiteral("AdsStaff_Manage"), QStringLiteral("ManagePost"),   QStringLiteral("Season_Manage"),
+    QStringLiteral("Top_Student"),    QStringLiteral("Users_Show"),    QStringLiteral("Contact_List")};
 // The news-ticker cards cut their line shorter (a ticker line runs a
 // sentence or two); the form that edits it gets the whole line.
 

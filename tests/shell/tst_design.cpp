@@ -125,6 +125,7 @@ private slots:
     void dropDownChevronMirrors_data();
     void dropDownChevronMirrors();
     void dropDownListLaysOutCutTitles();
+    void dropDownTakesAListWhole();
     void storedTextEditMovesBetweenParts();
     void storedTextEditCountsPartsAfterAnEdit();
     void passwordEyeTogglesEchoMode();
@@ -368,6 +369,34 @@ void TestDesign::dropDownListLaysOutCutTitles()
     QCOMPARE(whole, cut);
     QCOMPARE(list->itemText(0), title);
     QCOMPARE(list->itemData(0).toString(), title);
+}
+
+// A picker of thousands of staff names filled in one step: one insertion,
+// every name with its id and at the start edge of the list, and the box as
+// wide as the widest of the names it is sized from.
+void TestDesign::dropDownTakesAListWhole()
+{
+    Host host(false, Qt::RightToLeft);
+    auto* list = new DropDown(&host.widget);
+    list->addItem(QStringLiteral("قديم"), QStringLiteral("0"));
+    QList<std::pair<QString, QVariant>> names;
+    for (int i = 1; i <= 5000; ++i)
+        names.append({QStringLiteral("استاذ %1").arg(i), QString::number(i)});
+    const QString widest = QStringLiteral("استاذ الرياضيات والعلوم للمرحلة المتوسطة");
+    names[DropDown::kMeasuredItems / 2] = {widest, QString::number(DropDown::kMeasuredItems / 2 + 1)};
+    QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
+    list->replaceItems(names);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(list->count(), 5000);
+    QCOMPARE(list->itemText(0), QStringLiteral("استاذ 1"));
+    QCOMPARE(list->itemData(2500).toString(), QStringLiteral("2501"));
+    QCOMPARE(list->itemText(DropDown::kMeasuredItems / 2), widest);
+    QCOMPARE(list->itemText(4999), QStringLiteral("استاذ 5000"));
+    QCOMPARE(list->findData(QStringLiteral("0")), -1);
+    for (const int row : {0, 2500, 4999})
+        QCOMPARE(list->itemData(row, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter));
+    QVERIFY(list->sizeHint().width() > QFontMetrics(list->font()).horizontalAdvance(widest));
 }
 
 // A stored text of three parts in a growing edit box: the bar under the

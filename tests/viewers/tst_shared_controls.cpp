@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace viewertest;
@@ -33,6 +34,7 @@ private slots:
 
     void expandableTextToggles();
     void expandableTextKeepsItsOwnState();
+    void foldedTextShowsItsStart();
     void expandableTextDirection_data();
     void expandableTextDirection();
     void readMoreSwitchLooksAsAPlainTextButton_data();
@@ -100,6 +102,55 @@ void TestSharedControls::expandableTextKeepsItsOwnState()
     ExpandableText open(longText, true);
     QVERIFY(open.isExpanded());
     QCOMPARE(open.button()->text(), QStringLiteral("Read Less"));
+}
+
+namespace {
+
+// The first lines text breaks into at width in font, as a word-wrapped label lays them out.
+QStringList firstLines(const QString& text, const QFont& font, int width, int count)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < count; line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+void TestSharedControls::foldedTextShowsItsStart()
+{
+    // A post of ten thousand characters: folded, the two lines in sight are
+    // the text's first two, and no more of it is laid out than unfolded
+    // (where a list of such posts would hold the window as it scrolls).
+    const QString longText = QStringLiteral("word كلمة ").repeated(1000);
+    ExpandableText folded(longText, false);
+    folded.resize(500, 300);
+    folded.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&folded));
+    ExpandableText open(longText, true);
+    const QString foldedShown = folded.label()->text();
+    const QString openShown = open.label()->text();
+    QVERIFY(longText.startsWith(foldedShown.chopped(1)));
+    QCOMPARE(foldedShown.back(), QChar(0x2026));
+    QVERIFY2(foldedShown.size() < openShown.size(),
+             qPrintable(QStringLiteral("folded lays out %1 characters, unfolded %2")
+                            .arg(foldedShown.size())
+                            .arg(openShown.size())));
+    const int width = folded.label()->width();
+    QCOMPARE(firstLines(foldedShown, folded.label()->font(), width, ExpandableText::kCollapsedLines),
+             firstLines(longText, folded.label()->font(), width, ExpandableText::kCollapsedLines));
+    // Unfolding lays out the rest as far as a label shows.
+    folded.toggle();
+    QCOMPARE(folded.label()->text(), openShown);
+    QVERIFY(longText.startsWith(openShown.chopped(1)));
 }
 
 void TestSharedControls::expandableTextDirection_data()

@@ -949,10 +949,24 @@ QString AttendanceScreen::avatarText(const QString& name)
 
 bool AttendanceScreen::namesInOrder(const QString& left, const QString& right)
 {
-    // UTF-16 order would put letters beyond the basic plane before U+E000…U+FFFF.
-    const QList<uint> a = left.toUcs4();
-    const QList<uint> b = right.toUcs4();
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+    // UTF-16 order would put letters beyond the basic plane before U+E000…U+FFFF:
+    // units are lifted into code point order where they are compared, with no
+    // copy of either name (a sort compares each name many times).
+    const auto inCodePointOrder = [](char16_t unit) -> char16_t {
+        if (unit >= 0xE000)
+            return char16_t(unit - 0x800);
+        if (unit >= 0xD800)
+            return char16_t(unit + 0x2000);
+        return unit;
+    };
+    const qsizetype common = std::min(left.size(), right.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t a = left.at(i).unicode();
+        const char16_t b = right.at(i).unicode();
+        if (a != b)
+            return inCodePointOrder(a) < inCodePointOrder(b);
+    }
+    return left.size() < right.size();
 }
 
 QList<StudentAttendance> AttendanceScreen::mergeRows(const Json& roster, const Json& stored)

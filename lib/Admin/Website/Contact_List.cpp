@@ -22,11 +22,14 @@
 namespace contact_list {
 
 constexpr int kAvatarRadius = 20;
+// The most characters of the sender's line and of the subject laid out: a
+// few lines of a card, where a message runs to the card's whole limit.
+constexpr qsizetype kHeadTextLimit = 300;
 
 // row[key] as far as a card shows it.
-QString shownField(const Json& row, std::string_view key)
+QString shownField(const Json& row, std::string_view key, qsizetype limit = kShownTextLimit)
 {
-    return json::fieldPrefix(row, key, kShownTextLimit);
+    return json::fieldPrefix(row, key, limit);
 }
 constexpr int kPadding = 12;
 
@@ -35,9 +38,9 @@ QLabel* heading(const QString& text, QWidget* parent)
     return styledLabel(text, QStringLiteral("messageHeading"), 16, QFont::Black, parent);
 }
 
-QLabel* body(const QString& text, const QString& name, QWidget* parent)
+QLabel* body(const QString& text, const QString& name, QWidget* parent, qsizetype limit = kShownTextLimit)
 {
-    QLabel* label = plainLabel(text, parent);
+    QLabel* label = plainLabel(text, parent, limit);
     label->setObjectName(name);
     label->setWordWrap(true);
     // The page reads right to left: a Latin text keeps to the same side.
@@ -58,8 +61,10 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
 
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    m_sender = body(shownField(row, "fullname") + QStringLiteral(" / ") + shownField(row, "username"),
-                    QStringLiteral("messageSender"), this);
+    // Each part cut on its own: a long name leaves the username in sight.
+    m_sender = body(shownText(shownField(row, "fullname", kHeadTextLimit), kHeadTextLimit) + QStringLiteral(" / ")
+                        + shownText(shownField(row, "username", kHeadTextLimit), kHeadTextLimit),
+                    QStringLiteral("messageSender"), this, 2 * kHeadTextLimit + 5);
     head->addWidget(m_sender, 1);
     auto* arrow = new QLabel(this);
     arrow->setObjectName(QStringLiteral("messageArrow"));
@@ -77,7 +82,7 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
     column->addLayout(head);
 
     column->addWidget(heading(QStringLiteral("العنوان :"), this));
-    m_subject = body(shownField(row, "Subject"), QStringLiteral("messageSubject"), this);
+    m_subject = body(shownField(row, "Subject", kHeadTextLimit), QStringLiteral("messageSubject"), this, kHeadTextLimit);
     column->addWidget(m_subject);
     column->addWidget(heading(QStringLiteral("الرسالة :"), this));
     m_message = body(shownField(row, "message"), QStringLiteral("messageText"), this);
@@ -149,8 +154,9 @@ int Contact_List::cardHeight(const Json& row)
     const int width = std::max(1, m_list->area()->viewport()->width() - 2 * AdminListScaffold::kSideMargin);
     // The texts as a card shows them make its height; the key reads no more of them.
     QString key = QString::number(width);
-    for (const char* field : {"fullname", "username", "Subject", "message"})
-        key += QLatin1Char('\0') + json::fieldPrefix(row, field, kShownTextLimit);
+    for (const char* field : {"fullname", "username", "Subject"})
+        key += QLatin1Char('\0') + contact_list::shownField(row, field, contact_list::kHeadTextLimit);
+    key += QLatin1Char('\0') + contact_list::shownField(row, "message");
     if (const auto known = m_heights.constFind(key); known != m_heights.cend())
         return *known;
     // Measured on a card that is never shown, in the list's fonts.

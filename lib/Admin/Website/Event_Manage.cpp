@@ -114,9 +114,12 @@ class PosterBand : public QWidget {
 public:
     PosterBand(const Json& row, QWidget* parent)
         : QWidget(parent),
-          m_title(textOf(row, "title"), withPixelSize(font(), 18, QFont::Black), Qt::AlignHCenter, Qt::LayoutDirectionAuto, 2),
-          m_arabic(textOf(row, "description_ar"), withPixelSize(font(), 13), Qt::AlignJustify, Qt::RightToLeft, 2),
-          m_english(textOf(row, "description_en"), withPixelSize(font(), 13), Qt::AlignJustify, Qt::LeftToRight, 2)
+          m_title(admin_cards::shownTextOf(row, "title"), withPixelSize(font(), 18, QFont::Black), Qt::AlignHCenter,
+                  Qt::LayoutDirectionAuto, 2),
+          m_arabic(admin_cards::shownTextOf(row, "description_ar"), withPixelSize(font(), 13), Qt::AlignJustify,
+                   Qt::RightToLeft, 2),
+          m_english(admin_cards::shownTextOf(row, "description_en"), withPixelSize(font(), 13), Qt::AlignJustify,
+                    Qt::LeftToRight, 2)
     {
         setObjectName(QStringLiteral("eventPosterBand"));
         setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -182,14 +182,29 @@ private:
 
 } // namespace news_panel_manage
 
+namespace news_panel_manage {
+
+// The lines the ticker runs, each cut as a label cuts it, and no more of them
+// than the ticker shows: it cuts its text as a label does (a list of tens of
+// thousands of lines would otherwise be read and joined whole).
+QStringList tickerTitles(const QList<Json>& rows)
+{
+    QStringList titles;
+    qsizetype joined = 0;
+    for (const Json& row : rows) {
+        if (joined > kShownTextLimit)
+            break;
+        titles.append(titleOf(row));
+        joined += titles.constLast().size() + NewsPanel_Manage::separator().size();
+    }
+    return titles;
+}
+
+} // namespace news_panel_manage
+
 QString NewsPanel_Manage::tickerTextOf(const QList<Json>& rows)
 {
-    // The ticker lays out every line at once: each is cut as a label cuts it.
-    QStringList titles;
-    titles.reserve(rows.size());
-    for (const Json& row : rows)
-        titles.append(news_panel_manage::titleOf(row));
-    return titles.join(separator());
+    return news_panel_manage::tickerTitles(rows).join(separator());
 }
 
 NewsPanel_Manage::NewsPanel_Manage(QWidget* parent) : QWidget(parent)
@@ -398,16 +413,9 @@ void NewsPanel_Manage::rebuild()
     const bool preview = !m_loading && !m_tickerText.isEmpty();
     // Each line isolated, as the home ticker shows them (a lone line has
     // nothing to spill into).
-    // No more of the lines than the ticker shows: it cuts its text as a label does.
-    QStringList titles;
-    qsizetype joined = 0;
-    for (const Json& row : std::as_const(m_panelList)) {
-        if (joined > kShownTextLimit)
-            break;
-        titles.append(news_panel_manage::titleOf(row));
-        joined += titles.constLast().size() + separator().size();
-    }
-    m_line->setText(!preview ? QString() : m_panelList.size() == 1 ? m_tickerText : bidi::joinIsolated(titles, separator()));
+    m_line->setText(!preview                  ? QString()
+                    : m_panelList.size() == 1 ? m_tickerText
+                                              : bidi::joinIsolated(news_panel_manage::tickerTitles(m_panelList), separator()));
     m_band->setVisible(preview);
 
     QWidget* column = m_column->parentWidget();

@@ -107,7 +107,7 @@ public:
         const Qt::Alignment start = Qt::AlignAbsolute
             | (parent && parent->layoutDirection() == Qt::LeftToRight ? Qt::AlignLeft : Qt::AlignRight);
         m_title = styledLabel(QString(), QStringLiteral("newsTitle"), kTitlePixels, QFont::Bold, tile);
-        m_title->setToolTip(plainToolTip(textOf(row, "title")));
+        m_title->setToolTip(plainToolTip(admin_cards::shownTextOf(row, "title")));
         m_age = styledLabel(QString(), QStringLiteral("newsAge"), kAgePixels, QFont::Normal, tile);
         relative_time::follow(m_age, row, "creationdate");
         for (QLabel* label : {m_title, m_age}) {
@@ -136,13 +136,13 @@ public:
 
         // Cut to the width each label gets.
         admin_cards::fitToWidth(m_title, [this](int width) {
-            return m_title->fontMetrics().elidedText(shownText(textOf(m_row, "title")), Qt::ElideRight, width);
+            return admin_cards::withinLine(admin_cards::shownTextOf(m_row, "title"), m_title->fontMetrics(), width);
         });
         admin_cards::fitToWidth(m_english, [this](int width) {
-            return withinLines(textOf(m_row, "description_en"), m_english->font(), width, kTextLines);
+            return withinLines(admin_cards::shownTextOf(m_row, "description_en"), m_english->font(), width, kTextLines);
         });
         admin_cards::fitToWidth(m_arabic, [this](int width) {
-            return withinLines(textOf(m_row, "description_ar"), m_arabic->font(), width, kTextLines);
+            return withinLines(admin_cards::shownTextOf(m_row, "description_ar"), m_arabic->font(), width, kTextLines);
         });
 
         m_actions.showDeleting(screen->isDeleting());

@@ -78,10 +78,9 @@ ExpandableText::ExpandableText(const QString& text, bool expanded, Changed onCha
 
 void ExpandableText::showText(const QString& text)
 {
-    // Laid out cut: a text of megabytes would hold the window however few
-    // of its lines show; text() keeps the whole.
+    // Laid out cut (apply): a text of megabytes would hold the window
+    // however few of its lines show; text() keeps the whole.
     m_text = text;
-    setPlainText(m_label, text);
     const bool rtl = isArabic(text);
     m_label->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     // Justified, starting at the text's own reading side.
@@ -115,6 +114,10 @@ void ExpandableText::apply()
     // The theme's link colour, readable on the page in both themes.
     setTextColour(m_button, palette().color(QPalette::Link), {QPalette::ButtonText});
     m_button->setText(m_expanded ? texts.readLess() : texts.readMore());
+    // Folded, only the start of the text is laid out: enough for its lines
+    // on the widest window, where a list of folded texts each laid out to
+    // the limit would hold the window as it scrolls.
+    setPlainText(m_label, m_text, m_expanded ? kShownTextLimit : kFoldedTextLimit);
     // The cut is plain: the lines beyond the second are clipped away.
     const QFontMetrics metrics(m_label->font());
     m_label->setMaximumHeight(m_expanded ? QWIDGETSIZE_MAX : metrics.lineSpacing() * kCollapsedLines + 1);

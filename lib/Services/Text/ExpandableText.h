@@ -21,6 +21,9 @@ public:
     ExpandableText(const QString& text, bool expanded, Changed onChanged = {}, QWidget* parent = nullptr);
 
     static constexpr int kCollapsedLines = 2;
+    // The most characters laid out while folded: more than two lines of
+    // the widest window hold.
+    static constexpr qsizetype kFoldedTextLimit = 1000;
 
     bool isExpanded() const { return m_expanded; }
     // Another text in its own state, as a new control would show it (the

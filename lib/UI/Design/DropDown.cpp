@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
@@ -73,17 +74,50 @@ void DropDown::changeEvent(QEvent* event)
     QComboBox::changeEvent(event);
 }
 
+namespace {
+
+QVariant startAlignment()
+{
+    return QVariant::fromValue(Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter));
+}
+
+} // namespace
+
 void DropDown::takeRows(int first, int last)
 {
-    // The list opens with its items at their start edge.
-    const QVariant start = QVariant::fromValue(Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter));
-    for (int i = first; i <= last; ++i)
-        setItemData(i, start, Qt::TextAlignmentRole);
+    // The list opens with its items at their start edge (items made by
+    // replaceItems come aligned, and tell no change each).
+    const QVariant start = startAlignment();
+    for (int i = first; i <= last; ++i) {
+        if (itemData(i, Qt::TextAlignmentRole) != start)
+            setItemData(i, start, Qt::TextAlignmentRole);
+    }
     if (m_widest < 0)
         return;
     const QFontMetrics metrics(font());
     for (int i = first; i <= std::min(last, kMeasuredItems - 1); ++i)
         m_widest = qMax(m_widest, metrics.horizontalAdvance(shownText(itemText(i), kItemTextLimit)));
+}
+
+void DropDown::replaceItems(const QList<std::pair<QString, QVariant>>& items)
+{
+    clear();
+    auto* standard = qobject_cast<QStandardItemModel*>(model());
+    if (!standard) {
+        for (const auto& [text, data] : items)
+            addItem(text, data);
+        return;
+    }
+    QList<QStandardItem*> made;
+    made.reserve(items.size());
+    const QVariant start = startAlignment();
+    for (const auto& [text, data] : items) {
+        auto* item = new QStandardItem(text);
+        item->setData(data, Qt::UserRole);
+        item->setData(start, Qt::TextAlignmentRole);
+        made.append(item);
+    }
+    standard->invisibleRootItem()->appendRows(made);
 }
 
 QRect DropDown::chevronRect() const

@@ -7,6 +7,10 @@
 // the keyboard focus (a press, Tab), never a wheel.
 
 #include <QComboBox>
+#include <QList>
+#include <QVariant>
+
+#include <utility>
 
 class DropDown : public QComboBox {
     Q_OBJECT
@@ -22,6 +26,10 @@ public:
     static constexpr int kMeasuredItems = 200;
 
     explicit DropDown(QWidget* parent = nullptr);
+
+    // The items become texts, each with its data (Qt::UserRole), in one
+    // insertion rather than one for each.
+    void replaceItems(const QList<std::pair<QString, QVariant>>& items);
 
     // Where the chevron is drawn, in the widget's coordinates.
     QRect chevronRect() const;
