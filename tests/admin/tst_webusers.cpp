@@ -1,7 +1,7 @@
 // The web site's registered users and contact messages: the values a user
 // card shows (names, type, sign-up line, picture address by scheme, age),
-// the message card's texts and picture, the lists over the local school
-// server, and their empty answers.
+// the message card's texts and picture, a long message read whole, the
+// lists over the local school server, and their empty answers.
 
 #include "AdminTestSupport.h"
 
@@ -17,11 +17,14 @@
 #include "TestMain.h"
 #include "UI/AppScope.h"
 #include "localization/Languages.h"
+#include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/OverlayDialog.h"
 
 #include <QLabel>
 
@@ -276,6 +279,72 @@ private slots:
         QCOMPARE(noSubject->senderText(), QStringLiteral("زينب محمد / student3"));
         // Each card is as high as its content needs.
         QVERIFY(noSubject->height() >= noSubject->minimumSizeHint().height());
+    }
+
+    void messageReadWhole_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("20,000 characters") << qsizetype(20000) << true;
+        QTest::newRow("a short message") << qsizetype(600) << false;
+    }
+
+    // A message longer than its card lays out shows its start on the card,
+    // and a button opens it whole: the viewer's parts reach a sentence near
+    // its end. A message the card shows whole has no such button.
+    void messageReadWhole()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(bool, cut);
+        QVERIFY(makeWorld());
+        const QString marker = QStringLiteral("<b>آخر سطر</b> LAST-LINE-7Q");
+        QString message = admintest::longStoredText(length);
+        message.insert(message.size() - 60, marker);
+        server().data().value("admin_contacts") = Json::array({Json{{"id", "5"}, {"fullname", "سارة علي"}, {"username", "sara"},
+                                                                     {"image1", "null"}, {"Subject", "شكوى"},
+                                                                     {"message", json::toStd(message)},
+                                                                     {"date", "2025-12-09 11:00:00"}}});
+        auto* page = admintest::pushOver(*m_world, new Contact_List);
+        m_world->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_world->window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(admintest::cardOf(page, QStringLiteral("messageCard"), "messageId", QStringLiteral("5"),
+                                                   admintest::Seen::InPage),
+                                 tst_webusers::kTimeoutMs);
+        auto* card = qobject_cast<_MessageCard*>(
+            admintest::cardOf(page, QStringLiteral("messageCard"), "messageId", QStringLiteral("5"), admintest::Seen::InPage));
+        QVERIFY(card);
+        auto* open = card->findChild<AppButton*>(QStringLiteral("longTextOpen"));
+        if (!cut) {
+            QCOMPARE(card->messageText(), message);
+            QVERIFY(!open);
+            return;
+        }
+        // The card's start of the message, cut before the marker.
+        QVERIFY(card->messageText().size() < message.indexOf(marker));
+        QVERIFY(message.startsWith(card->messageText().chopped(1)));
+        QCOMPARE(card->messageText().back(), QChar(0x2026));
+        QVERIFY(open);
+        QCOMPARE(open->text(), QStringLiteral("عرض النص كاملاً"));
+        QTRY_VERIFY(open->isVisible());
+        // Every part of the card is inside it: the list measured the button too.
+        QVERIFY(QRect(QPoint(0, 0), card->size()).contains(QRect(open->mapTo(card, QPoint(0, 0)), open->size())));
+        open->click();
+        QTRY_COMPARE(OverlayDialog::openDialogs(page).size(), 1);
+        OverlayDialog* dialog = OverlayDialog::openDialogs(page).first();
+        auto* viewer = dialog->findChild<StoredTextEdit*>(QStringLiteral("longTextViewer"));
+        QVERIFY(viewer);
+        QVERIFY(viewer->isReadOnly());
+        QTRY_VERIFY(viewer->isVisible());
+        // The parts read in turn reach the marker, its markup as written
+        // (a part may end inside it, at a blank).
+        QString read;
+        do
+            read += viewer->toPlainText();
+        while (!read.contains(marker) && viewer->showNextPart());
+        QVERIFY(read.contains(marker));
+        QCOMPARE(viewer->sendBack(), std::optional<QString>(message));
+        dialog->findChild<AppButton*>(QStringLiteral("longTextClose"))->click();
+        QTRY_VERIFY(OverlayDialog::openDialogs(page).isEmpty());
     }
 
     // An empty inbox says so, told apart from loading and from a failed read.

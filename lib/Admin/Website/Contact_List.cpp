@@ -6,6 +6,7 @@
 #include "Providers/Admin_ContactUs_Provider.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/LongTextView.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/ThemedIcon.h"
 #include "UI/ProviderList.h"
@@ -85,9 +86,16 @@ _MessageCard::_MessageCard(const Json& row, QWidget* parent, bool withPicture) :
     m_subject = body(shownField(row, "Subject", kHeadTextLimit), QStringLiteral("messageSubject"), this, kHeadTextLimit);
     column->addWidget(m_subject);
     column->addWidget(heading(QStringLiteral("الرسالة :"), this));
-    m_message = body(shownField(row, "message"), QStringLiteral("messageText"), this);
+    const QString message = shownField(row, "message");
+    m_message = body(message, QStringLiteral("messageText"), this);
     m_message->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     column->addWidget(m_message);
+    // A message longer than the card lays out is read whole in the viewer;
+    // only the cut one holds its whole text, read when the button is pressed.
+    const bool cut = message.size() > kShownTextLimit;
+    const Json* stored = cut ? json::member(row, "message") : nullptr;
+    long_text::addWholeTextButton(column, QStringLiteral("الرسالة"), cut,
+                                  [whole = stored ? *stored : Json()] { return json::textOf(whole); });
     m_time = body(QString(), QStringLiteral("messageTime"), this);
     relative_time::follow(m_time, row, "date");
     design::setThemedTextColour(m_time, design::mutedInk);

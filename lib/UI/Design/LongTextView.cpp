@@ -43,7 +43,12 @@ OverlayDialog* showWhole(const QString& title, const QString& text, QWidget* con
 
 void addWholeTextButton(QBoxLayout* column, const QString& title, const QString& text, qsizetype shownLimit)
 {
-    if (text.size() <= shownLimit)
+    addWholeTextButton(column, title, text.size() > shownLimit, [text] { return text; });
+}
+
+void addWholeTextButton(QBoxLayout* column, const QString& title, bool cut, std::function<QString()> whole)
+{
+    if (!cut)
         return;
     QWidget* parent = column->parentWidget();
     const Languages& texts = AppScope::textsOf(parent);
@@ -51,7 +56,7 @@ void addWholeTextButton(QBoxLayout* column, const QString& title, const QString&
                                  texts.choose(QStringLiteral("Read it whole"), QStringLiteral("عرض النص كاملاً")), parent);
     button->setObjectName(QStringLiteral("longTextOpen"));
     button->setIconName(QStringLiteral("notes"));
-    QObject::connect(button, &AppButton::clicked, button, [title, text, button] { showWhole(title, text, button); });
+    QObject::connect(button, &AppButton::clicked, button, [title, whole = std::move(whole), button] { showWhole(title, whole(), button); });
     column->addWidget(button, 0, Qt::AlignHCenter);
 }
 

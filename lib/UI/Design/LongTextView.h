@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class OverlayDialog;
 class QBoxLayout;
 class QWidget;
@@ -18,5 +20,10 @@ OverlayDialog* showWhole(const QString& title, const QString& text, QWidget* con
 // Adds to column a button that opens text whole, when text is longer than
 // shownLimit, the most its line shows.
 void addWholeTextButton(QBoxLayout* column, const QString& title, const QString& text, qsizetype shownLimit);
+
+// The same for a text read only when the button is pressed, so a card of a
+// text of megabytes costs no more than the part it shows: the button is
+// added when cut, its line showing less than the whole.
+void addWholeTextButton(QBoxLayout* column, const QString& title, bool cut, std::function<QString()> whole);
 
 } // namespace long_text
