@@ -25,7 +25,8 @@
 // and then again over the cached ones.
 //
 // BM_LongNote reads a payment's long note whole in the details' viewer and
-// types into it in the edit form.
+// types into it in the edit form; BM_LongContactMessage makes the card of a
+// contact message of 6 million characters and reads it whole in the viewer.
 //
 // BM_OpenPickersOverLargeAnswers opens each page whose drop-downs list texts
 // of the server (names of students, staff and teachers, branches, galleries,
@@ -56,6 +57,7 @@
 #include "Admin/Pay/PayEdit.h"
 #include "Admin/StaffEdit.h"
 #include "Admin/Website/EditVideo.h"
+#include "Admin/Website/Contact_List.h"
 #include "Admin/Website/Event_Edit.h"
 #include "Admin/Website/News_edit.h"
 
@@ -81,6 +83,7 @@
 #include <QPlainTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <atomic>
@@ -401,6 +404,18 @@ void BM_OpenEditFormOnLongText(benchmark::State& state, const FormMaker& make)
     }
 }
 
+// Opens a long text whole with its button and walks three parts on.
+void readWhole(AppButton* open)
+{
+    open->click();
+    bench::settle(100);
+    auto* viewer = open->window()->findChild<StoredTextEdit*>(QStringLiteral("longTextViewer"));
+    for (int part = 0; viewer && part < 3; ++part) {
+        viewer->showNextPart();
+        bench::settle(50);
+    }
+}
+
 // A note of 1.5 million characters read and typed into where a person
 // meets it: the payment details' viewer opened and walked three parts on
 // (ReadWhole), or the edit form's note typed into in its first and second
@@ -445,14 +460,41 @@ void BM_LongNote(benchmark::State& state, bool type)
                 bench::settle(5);
             }
         } else {
-            open->click();
-            bench::settle(100);
-            auto* viewer = page->window()->findChild<StoredTextEdit*>(QStringLiteral("longTextViewer"));
-            for (int part = 0; viewer && part < 3; ++part) {
-                viewer->showNextPart();
-                bench::settle(50);
-            }
+            readWhole(open);
         }
+        bench::settle(300);
+        reportAndClose(state, watch, page);
+    }
+}
+
+void BM_LongContactMessage(benchmark::State& state)
+{
+    const Json row{{"id", "5"},         {"fullname", "سارة علي"}, {"username", "sara"},
+                   {"image1", "null"}, {"Subject", "شكوى"},     {"message", json::toStd(longText(6000000))},
+                   {"date", "2025-12-09 11:00:00"}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::unique_ptr<hometest::World> made = adminWorld(state);
+        if (!made)
+            return;
+        hometest::World& world = *made;
+        world.window->show();
+        bench::settle(100);
+        state.ResumeTiming();
+
+        TurnWatch watch;
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addWidget(new _MessageCard(row, page));
+        column->addStretch(1);
+        world.show(page);
+        bench::settle(300);
+        auto* open = page->findChild<AppButton*>(QStringLiteral("longTextOpen"));
+        if (!open) {
+            state.SkipWithError("no button to read the message whole");
+            return;
+        }
+        readWhole(open);
         bench::settle(300);
         reportAndClose(state, watch, page);
     }
@@ -722,6 +764,10 @@ int main(int argc, char** argv)
     }
     registerOnce("BM_LongNote/ReadWhole", bench_large_answers::BM_LongNote, false);
     registerOnce("BM_LongNote/TypeInto", bench_large_answers::BM_LongNote, true);
+    benchmark::RegisterBenchmark("BM_LongContactMessage/ReadWhole", bench_large_answers::BM_LongContactMessage)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     for (const qsizetype length : {2500, 5000, 10000, 20000, 40000, 80000}) {
         benchmark::RegisterBenchmark("BM_LayOutOneParagraph", bench_large_answers::BM_LayOutOneParagraph)
             ->Arg(length)
