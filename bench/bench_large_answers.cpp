@@ -265,6 +265,15 @@ std::unique_ptr<hometest::World> adminWorld(benchmark::State& state, const QStri
     return nullptr;
 }
 
+// adminWorld(state) with its window shown.
+std::unique_ptr<hometest::World> shownAdminWorld(benchmark::State& state)
+{
+    std::unique_ptr<hometest::World> world = adminWorld(state);
+    if (world)
+        world->window->show();
+    return world;
+}
+
 // The application of world reads from server from now on, its window shown.
 void readFrom(const ServerThread& server, hometest::World& world)
 {
@@ -376,11 +385,10 @@ void BM_OpenEditFormOnLongText(benchmark::State& state, const FormMaker& make)
     const QString text = longText(kTextLength);
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<hometest::World> made = adminWorld(state);
+        const std::unique_ptr<hometest::World> made = shownAdminWorld(state);
         if (!made)
             return;
         hometest::World& world = *made;
-        world.window->show();
         bench::settle(50);
         // The fonts, icons and styles every form loads once are loaded in
         // the application long before an edit form opens.
@@ -429,11 +437,10 @@ void BM_LongNote(benchmark::State& state, bool type)
                    {"note", json::toStd(text)}};
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<hometest::World> made = adminWorld(state);
+        const std::unique_ptr<hometest::World> made = shownAdminWorld(state);
         if (!made)
             return;
         hometest::World& world = *made;
-        world.window->show();
         QWidget* page = type ? static_cast<QWidget*>(new PayEdit(row)) : new PayDetails(row);
         world.show(page);
         bench::settle(500);
@@ -474,11 +481,10 @@ void BM_LongContactMessage(benchmark::State& state)
                    {"date", "2025-12-09 11:00:00"}};
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<hometest::World> made = adminWorld(state);
+        const std::unique_ptr<hometest::World> made = shownAdminWorld(state);
         if (!made)
             return;
         hometest::World& world = *made;
-        world.window->show();
         bench::settle(100);
         state.ResumeTiming();
 
