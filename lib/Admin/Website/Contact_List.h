@@ -1,7 +1,8 @@
 #pragma once
 // The messages sent through the web site's contact form, page by page on the
 // run's Admin_ContactUs_Provider: one card each with the sender, the subject,
-// the message and how long ago it came. Read-only.
+// the message and how long ago it came; a message longer than its card lays
+// out is read whole in the long-text viewer. Read-only.
 
 #include "Services/Network/Json.h"
 #include "UI/Design/Card.h"
