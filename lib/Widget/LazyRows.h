@@ -1,7 +1,8 @@
 #pragma once
-// The cards of a list laid into a column of a scroll area as the list
-// scrolls to them, rather than all at once: a screenful and a little more
-// at first, then more each time the view nears the last card made. An
+// The cards of a list laid into a column of a scroll area (or a row across
+// one) as the list scrolls to them, rather than all at once: a screenful and
+// a little more at first, then more each time the view nears the last card
+// made. An
 // answer of tens of thousands of rows then opens as fast as one of twenty,
 // and every row is still there once scrolled to.
 
@@ -13,6 +14,7 @@
 
 class QBoxLayout;
 class QScrollArea;
+class QScrollBar;
 class QWidget;
 
 class LazyRows : public QObject {
@@ -31,6 +33,9 @@ public:
     // For a column that holds the cards only: everything in it goes, and
     // count rows follow (made as the view needs them), then a stretch.
     void fillColumn(int count, Make make);
+    // More rows came after those held (the next page of a list): the cards
+    // made stay, the new rows are made as the view needs them.
+    void grow(int count);
     int count() const { return m_count; }
     // The cards made so far, in the order of the rows.
     QList<QWidget*> cards() const;
@@ -48,6 +53,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A row of cards across (a horizontal box) scrolls sideways.
+    bool across() const;
+    QScrollBar* scrollBar() const;
     // Makes cards while the view is near the last one made, for at most the budget.
     void fill();
     void fillSoon();
