@@ -533,25 +533,7 @@ PageController* NewsCarousel::shimmerController() const
 
 QList<QWidget*> NewsCarousel::cards() const
 {
-    QList<QWidget*> made;
-    for (QWidget* card : m_cards) {
-        if (card)
-            made.append(card);
-    }
-    return made;
-}
-
-QWidget* NewsCarousel::cardAt(int index)
-{
-    if (index < 0 || index >= m_cards.size())
-        return nullptr;
-    if (!m_cards.at(index)) {
-        auto* card = new explore_news::NewsCard(m_news.at(index), this);
-        // An arriving picture may now hide the cards behind it.
-        connect(card->picture(), &CachedNetworkImage::ready, this, &NewsCarousel::placeCards);
-        m_cards[index] = card;
-    }
-    return m_cards.at(index);
+    return m_cards;
 }
 
 void NewsCarousel::rebuild()
@@ -573,8 +555,12 @@ void NewsCarousel::rebuild()
         pager = new CarouselPager(m_shimmerController, kShimmerPages, this);
         pager->setFocusPolicy(Qt::NoFocus);
     } else if (!m_news.isEmpty()) {
-        // The cards are made as the stack brings them into view.
-        m_cards = QList<QWidget*>(m_news.size(), nullptr);
+        for (const Json& row : std::as_const(m_news)) {
+            auto* card = new NewsCard(row, this);
+            // An arriving picture may now hide the cards behind it.
+            connect(card->picture(), &CachedNetworkImage::ready, this, &NewsCarousel::placeCards);
+            m_cards.append(card);
+        }
         pager = new CarouselPager(m_carouselController, int(m_news.size()), this);
         pager->onTap = [this](int page) {
             // After the release is done; nothing once the carousel is gone.
@@ -583,8 +569,7 @@ void NewsCarousel::rebuild()
         pager->focusArea = [this] {
             const int front = int(std::clamp<qreal>(std::round(home::safePage(m_carouselController)), 0,
                                                     qreal(m_cards.size() - 1)));
-            QWidget* card = cardAt(front);
-            return card ? card->geometry() : QRect();
+            return m_cards.isEmpty() ? QRect() : m_cards.at(front)->geometry();
         };
     }
     if (pager != nullptr) {
@@ -593,6 +578,8 @@ void NewsCarousel::rebuild()
         m_pager = pager;
     }
     if (isVisible()) {
+        for (QWidget* card : std::as_const(m_cards))
+            card->show();
         if (m_shimmer != nullptr)
             m_shimmer->show();
         if (m_pager != nullptr)
@@ -621,23 +608,11 @@ void NewsCarousel::placeCards()
     const bool moving = std::abs(page - std::round(page)) > 1e-6;
     const qreal available = width();
     const int cardWidth = qRound(explore_news::kCardWidthShare * m_height);
-    // Only the cards the stack can show are made: the front one, the one
-    // sliding in beside it, and those stacked behind it until their inset
-    // leaves them no height; the others go.
-    const int behind = int(std::ceil(m_height / 2.0 / 30.0)) + 1;
-    const int first = std::max(0, int(std::floor(page)) - behind);
-    const int last = std::min(int(m_cards.size()) - 1, int(std::ceil(page)) + 1);
-    for (int i = 0; i < m_cards.size(); ++i) {
-        if (m_cards.at(i) && (i < first || i > last)) {
-            delete m_cards.at(i);
-            m_cards[i] = nullptr;
-        }
-    }
     // From the front card back: a card wholly under the opaque part of one
     // in front of it is not drawn (the stack behind the front card).
     QList<QRect> solid;
-    for (int i = last; i >= first; --i) {
-        auto* card = static_cast<explore_news::NewsCard*>(cardAt(i));
+    for (qsizetype i = m_cards.size() - 1; i >= 0; --i) {
+        auto* card = static_cast<explore_news::NewsCard*>(m_cards.at(i));
         const home::CarouselCard place = home::carouselCard(int(i), page, available, m_height);
         const int cardHeight = std::max(0, qRound(m_height - 2 * place.inset));
         card->setGeometry(qRound(place.left), qRound(place.inset), cardWidth, cardHeight);
@@ -680,7 +655,7 @@ void NewsCarousel::openRow(int index)
 {
     if (index < 0 || index >= m_news.size() || index >= m_cards.size())
         return;
-    auto* card = static_cast<explore_news::NewsCard*>(cardAt(index));
+    auto* card = static_cast<explore_news::NewsCard*>(m_cards.at(index));
     News_details::open(this, m_news.at(index), card->picture());
 }
 

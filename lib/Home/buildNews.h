@@ -23,16 +23,13 @@ public:
     PageController* carouselController() const;
     PageController* shimmerController() const;
 
-    // The cards made (those the stack shows now), in row order (empty
-    // while loading).
+    // The cards of the rows, in row order (empty while loading).
     QList<QWidget*> cards() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The card of row index, made when first asked for.
-    QWidget* cardAt(int index);
     void rebuild();
     void placeCards();
     void placeShimmer();
