@@ -1,0 +1,163 @@
+// Lists that make their cards as they scroll show every row. Every
+// registered screen, every page a builder pushes and every main page of the
+// shell opens over answers of many ordinary rows; each list under it that
+// makes its cards as it scrolls (LazyRows) and holds many rows opens with a
+// screenful of cards and a little more, and scrolled to its end half a
+// screen at a time it has made a card for every row, in the order of the
+// rows, none over another. Every source file that makes such a list must
+// have been reached by one of the pages.
+
+#include "BuilderPages.h"
+#include "ReachedFiles.h"
+#include "WalkFixture.h"
+
+#include "TestMain.h"
+#include "Widget/LazyRows.h"
+
+#include <QBoxLayout>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace lazyrows_test {
+
+// The grown answers hold this many bytes of rows each: far more rows than a
+// screen shows, few enough to scroll through quickly.
+constexpr qsizetype kAnswerBytes = 96 * 1024;
+// A list of fewer rows says nothing of making them as it scrolls.
+constexpr int kManyRows = 80;
+// At most what a list makes before it is scrolled (its first cards, the
+// room under the view and the budget of a turn).
+constexpr int kMadeAtOpen = 40;
+
+// The scroll area the cards of rows scroll in: the nearest one above them
+// that scrolls the way the cards follow each other.
+QScrollArea* areaOf(const LazyRows* rows)
+{
+    const QList<QWidget*> cards = rows->cards();
+    if (cards.isEmpty())
+        return nullptr;
+    for (QWidget* at = cards.constFirst()->parentWidget(); at; at = at->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(at))
+            return area;
+    }
+    return nullptr;
+}
+
+// Whether the cards follow each other across rather than down.
+bool across(const LazyRows* rows)
+{
+    const QList<QWidget*> cards = rows->cards();
+    return cards.size() > 1 && cards.at(1)->y() == cards.at(0)->y() && cards.at(1)->x() != cards.at(0)->x();
+}
+
+} // namespace lazyrows_test
+
+class TestLazyRows : public walk::WalkFixture {
+    Q_OBJECT
+
+    reachedfiles::Reached m_reached;
+    int m_listsChecked = 0;
+
+    // Checks every list of many rows under root that makes its cards as it
+    // scrolls, once root has settled; notes where each was.
+    void checkLists(QWidget* root)
+    {
+        QVERIFY(root);
+        waitSettled(root);
+        for (LazyRows* rows : root->findChildren<LazyRows*>()) {
+            m_reached.note(rows);
+            if (rows->count() < lazyrows_test::kManyRows)
+                continue;
+            ++m_listsChecked;
+            const qsizetype madeAtOpen = rows->cards().size();
+            QVERIFY2(madeAtOpen > 0 && madeAtOpen <= lazyrows_test::kMadeAtOpen,
+                     qPrintable(QStringLiteral("%1 cards made at once for %2 rows").arg(madeAtOpen).arg(rows->count())));
+            QScrollArea* area = lazyrows_test::areaOf(rows);
+            QVERIFY(area);
+            const bool sideways = lazyrows_test::across(rows);
+            QScrollBar* bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
+            const int step = std::max(1, (sideways ? area->viewport()->width() : area->viewport()->height()) / 2);
+            for (int turn = 0; turn < 20000 && rows->cards().size() < rows->count(); ++turn) {
+                bar->setValue(bar->value() + step);
+                QTest::qWait(2);
+            }
+            const QList<QWidget*> cards = rows->cards();
+            QCOMPARE(cards.size(), qsizetype(rows->count()));
+            for (int i = 0; i < cards.size(); ++i) {
+                QCOMPARE(cards.at(i)->property("listRow").toInt(), i);
+                if (i == 0)
+                    continue;
+                // Each card after the one before it, never over it.
+                const QRect before = cards.at(i - 1)->geometry();
+                const QRect now = cards.at(i)->geometry();
+                if (sideways)
+                    QVERIFY2(!now.intersects(before), qPrintable(QString::number(i)));
+                else
+                    QVERIFY2(now.top() >= before.bottom(), qPrintable(QString::number(i)));
+            }
+        }
+    }
+
+private slots:
+    void registeredScreens_data() { walk::addRows("screen", walk::registeredPages(true)); }
+
+    void registeredScreens()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, screen);
+        REQUIRE_STARTED(start({.role = role}), "the local school server");
+        m_world->server().setLargeAnswers(lazyrows_test::kAnswerBytes, SampleData::Growth::ManyRows);
+        QWidget* page = makeScreen(screen);
+        QVERIFY(page);
+        m_world->show(page);
+        checkLists(page);
+    }
+
+    void builderPages_data() { walk::addRows("page", walk::builderPages(true)); }
+
+    void builderPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        REQUIRE_STARTED(start({.role = role}), "the local school server");
+        m_world->server().setLargeAnswers(lazyrows_test::kAnswerBytes, SampleData::Growth::ManyRows);
+        QWidget* opened = builderpages::open(page, *m_world);
+        QVERIFY(opened);
+        // A page, or a sheet's panel: the lists are under the window.
+        checkLists(opened->window());
+    }
+
+    void mainPages_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index < walk::mainPages(); ++index)
+            QTest::addRow("main%d", index) << index;
+    }
+
+    void mainPages()
+    {
+        QFETCH(int, index);
+        REQUIRE_STARTED(start({.role = QStringLiteral("student")}), "the local school server");
+        m_world->server().setLargeAnswers(lazyrows_test::kAnswerBytes, SampleData::Growth::ManyRows);
+        QWidget* page = makeShellPage(QStringLiteral("main%1").arg(index));
+        QVERIFY(page);
+        m_world->show(page);
+        checkLists(page);
+    }
+
+    // Every file that makes its cards as they scroll was reached above, and
+    // some list was long enough to be scrolled through.
+    void everyListReached()
+    {
+        QVERIFY(m_listsChecked > 0);
+        QStringList stale;
+        const QStringList missing =
+            reachedfiles::unreached(QRegularExpression(QStringLiteral(R"(new LazyRows\()")), m_reached, {}, &stale);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("lists no page reached: ") + missing.join(QStringLiteral(", "))));
+    }
+};
+
+VELMORA_TEST_MAIN(TestLazyRows)
+#include "tst_lazyrows.moc"
