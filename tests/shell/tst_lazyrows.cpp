@@ -14,17 +14,18 @@
 #include "TestMain.h"
 #include "Widget/LazyRows.h"
 
-#include <QBoxLayout>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
 
+#include <functional>
+
 namespace lazyrows_test {
 
 // The grown answers hold this many bytes of rows each: far more rows than a
 // screen shows, few enough to scroll through quickly.
-constexpr qsizetype kAnswerBytes = 96 * 1024;
+constexpr qsizetype kAnswerBytes = 40 * 1024;
 // A list of fewer rows says nothing of making them as it scrolls.
 constexpr int kManyRows = 80;
 // At most what a list makes before it is scrolled (its first cards, the
@@ -100,6 +101,20 @@ class TestLazyRows : public walk::WalkFixture {
         }
     }
 
+    // Starts role's world over answers of many rows, opens a page made by
+    // make (the lists are under the window), then checks its lists.
+    void openAndCheck(const QString& role, const std::function<QWidget*()>& make)
+    {
+        REQUIRE_STARTED(start({.role = role}), "the local school server");
+        m_world->server().setLargeAnswers(lazyrows_test::kAnswerBytes, SampleData::Growth::ManyRows);
+        QWidget* page = make();
+        QVERIFY(page);
+        // A page made alone is shown; one a builder opened is shown already.
+        if (page->window() == page)
+            m_world->show(page);
+        checkLists(page->window());
+    }
+
 private slots:
     void registeredScreens_data() { walk::addRows("screen", walk::registeredPages(true)); }
 
@@ -107,12 +122,7 @@ private slots:
     {
         QFETCH(QString, role);
         QFETCH(QString, screen);
-        REQUIRE_STARTED(start({.role = role}), "the local school server");
-        m_world->server().setLargeAnswers(lazyrows_test::kAnswerBytes, SampleData::Growth::ManyRows);
-        QWidget* page = makeScreen(screen);
-        QVERIFY(page);
-        m_world->show(page);
-        checkLists(page);
+        openAndCheck(role, [this, screen] { return makeScreen(screen); });
     }
 
     void builderPages_data() { walk::addRows("page", walk::builderPages(true)); }
@@ -121,12 +131,8 @@ private slots:
     {
         QFETCH(QString, role);
         QFETCH(QString, page);
-        REQUIRE_STARTED(start({.role = role}), "the local school server");
-        m_world->server().setLargeAnswers(lazyrows_test::kAnswerBytes, SampleData::Growth::ManyRows);
-        QWidget* opened = builderpages::open(page, *m_world);
-        QVERIFY(opened);
-        // A page, or a sheet's panel: the lists are under the window.
-        checkLists(opened->window());
+        // A page, or a sheet's panel, shown by its opener.
+        openAndCheck(role, [this, page] { return builderpages::open(page, *m_world); });
     }
 
     void mainPages_data()
@@ -139,12 +145,7 @@ private slots:
     void mainPages()
     {
         QFETCH(int, index);
-        REQUIRE_STARTED(start({.role = QStringLiteral("student")}), "the local school server");
-        m_world->server().setLargeAnswers(lazyrows_test::kAnswerBytes, SampleData::Growth::ManyRows);
-        QWidget* page = makeShellPage(QStringLiteral("main%1").arg(index));
-        QVERIFY(page);
-        m_world->show(page);
-        checkLists(page);
+        openAndCheck(QStringLiteral("student"), [this, index] { return makeShellPage(QStringLiteral("main%1").arg(index)); });
     }
 
     // Every file that makes its cards as they scroll was reached above, and

@@ -25,6 +25,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/LazyRows.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/OverlayDialog.h"
@@ -48,6 +49,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace replies_screen {
 
@@ -411,6 +414,7 @@ Comments_reply::Comments_reply(const Json& comment, const QString& type, QWidget
     m_rowsLayout->setSpacing(6);
     m_rowsLayout->addStretch(1);
     m_area->setWidget(m_column);
+    m_rows = new LazyRows(m_area, m_rowsLayout, 0, this);
     m_contentLayout->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, m_contentLayout);
     m_states->addWidget(content);
@@ -464,7 +468,12 @@ void Comments_reply::showEvent(QShowEvent* event)
 
 QList<QWidget*> Comments_reply::rows() const
 {
-    return m_rows;
+    return m_rows->cards();
+}
+
+int Comments_reply::rowCount() const
+{
+    return m_rows->count();
 }
 
 void Comments_reply::refresh()
@@ -492,14 +501,18 @@ void Comments_reply::refresh()
 
 void Comments_reply::rebuildRows()
 {
-    for (QWidget* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
     const QList<Json>& items = m_provider->items();
-    for (qsizetype index = 0; index < items.size(); ++index) {
-        const Json row = items.at(index);
+    // The next page came: the rows made stay, the new ones follow.
+    const bool grew = !m_shown.isEmpty() && items.size() > m_shown.size() && m_rows->count() == m_shown.size()
+                      && std::equal(m_shown.cbegin(), m_shown.cend(), items.cbegin());
+    m_shown = items;
+    if (grew) {
+        m_rows->grow(int(items.size()));
+        return;
+    }
+    // A comment of thousands of replies opens with a screenful of them.
+    m_rows->reset(int(items.size()), [this](int index) -> QWidget* {
+        const Json row = m_shown.at(index);
         const QString id = json::field(row, "id");
         auto* widget = new replies_screen::ReplyRow(
             this, m_provider, row, m_expanded.value(id, false),
@@ -507,9 +520,8 @@ void Comments_reply::rebuildRows()
             [this, row] { openProfile(row); },
             [this, id](const QString& likeType) { openLikers(id, likeType); });
         widget->setParent(m_column);
-        m_rowsLayout->insertWidget(int(index), widget);
-        m_rows.append(widget);
-    }
+        return widget;
+    });
 }
 
 void Comments_reply::refreshProducts(const std::function<void()>& done)
