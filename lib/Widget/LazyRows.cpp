@@ -36,6 +36,12 @@ void LazyRows::reset(int count, Make make)
     m_cards.clear();
     m_count = std::max(0, count);
     m_make = std::move(make);
+    makeFirst();
+    fillSoon();
+}
+
+void LazyRows::makeFirst()
+{
     // The first cards are there at once, as a list of a few rows shows all
     // of them; a few more while the budget lasts.
     QElapsedTimer spent;
@@ -43,7 +49,6 @@ void LazyRows::reset(int count, Make make)
     while (m_cards.size() < m_count
            && (m_cards.size() < kFirstCards || (m_cards.size() < 2 * kFirstCards && spent.elapsed() < kBudgetMs)))
         makeNext();
-    fillSoon();
 }
 
 void LazyRows::fillColumn(int count, Make make)
@@ -70,9 +75,13 @@ QScrollBar* LazyRows::scrollBar() const
     return across() ? m_area->horizontalScrollBar() : m_area->verticalScrollBar();
 }
 
-void LazyRows::grow(int count)
+void LazyRows::grow(int count, Make make)
 {
     m_count = std::max(m_count, count);
+    if (make)
+        m_make = std::move(make);
+    if (m_cards.isEmpty() && m_make)
+        makeFirst();
     fillSoon();
 }
 

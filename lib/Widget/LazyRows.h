@@ -34,8 +34,9 @@ public:
     // count rows follow (made as the view needs them), then a stretch.
     void fillColumn(int count, Make make);
     // More rows came after those held (the next page of a list): the cards
-    // made stay, the new rows are made as the view needs them.
-    void grow(int count);
+    // made stay, the new rows are made as the view needs them (by make, when
+    // given).
+    void grow(int count, Make make = {});
     int count() const { return m_count; }
     // The cards made so far, in the order of the rows.
     QList<QWidget*> cards() const;
@@ -59,6 +60,7 @@ private:
     // Makes cards while the view is near the last one made, for at most the budget.
     void fill();
     void fillSoon();
+    void makeFirst();
     void makeNext();
 
     QScrollArea* m_area;

@@ -71,12 +71,16 @@ class TestLazyRows : public walk::WalkFixture {
             m_reached.note(rows);
             if (rows->count() < lazyrows_test::kManyRows)
                 continue;
-            ++m_listsChecked;
             const qsizetype madeAtOpen = rows->cards().size();
             QVERIFY2(madeAtOpen > 0 && madeAtOpen <= lazyrows_test::kMadeAtOpen,
                      qPrintable(QStringLiteral("%1 cards made at once for %2 rows").arg(madeAtOpen).arg(rows->count())));
             QScrollArea* area = lazyrows_test::areaOf(rows);
             QVERIFY(area);
+            // A list under the page pushed over it (its opener's) is checked
+            // on its own page.
+            if (!area->isVisible())
+                continue;
+            ++m_listsChecked;
             const bool sideways = lazyrows_test::across(rows);
             QScrollBar* bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
             const int step = std::max(1, (sideways ? area->viewport()->width() : area->viewport()->height()) / 2);
@@ -84,6 +88,9 @@ class TestLazyRows : public walk::WalkFixture {
                 bar->setValue(bar->value() + step);
                 QTest::qWait(2);
             }
+            // The last cards made laid out.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QTest::qWait(20);
             const QList<QWidget*> cards = rows->cards();
             QCOMPARE(cards.size(), qsizetype(rows->count()));
             for (int i = 0; i < cards.size(); ++i) {
