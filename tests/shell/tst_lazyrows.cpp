@@ -14,6 +14,7 @@
 #include "TestMain.h"
 #include "Widget/LazyRows.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,6 +32,22 @@ constexpr int kManyRows = 80;
 // At most what a list makes before it is scrolled (its first cards, the
 // room under the view and the budget of a turn).
 constexpr int kMadeAtOpen = 40;
+// The widgets a list holds beside its cards (headings, states, its foot).
+constexpr int kAroundCards = 20;
+
+// Pages whose lists still make every row at once, and why: each is to be
+// made as it scrolls (a page fixed passes, and its line goes).
+const QHash<QString, QString>& stillMadeAtOnce()
+{
+    static const QHash<QString, QString> pages{
+        {QStringLiteral("examDegreeReport"), QStringLiteral("the exam report lays out every student's marks at once")},
+        {QStringLiteral("PrintReportScreen"), QStringLiteral("the printed report lays out every row of the paper")},
+        {QStringLiteral("Activities_details"), QStringLiteral("an activity's photos are all made at once")},
+        {QStringLiteral("Activities_likes"), QStringLiteral("an activity's likers are all made at once")},
+        {QStringLiteral("main6"), QStringLiteral("the top students' list makes every row at once")},
+    };
+    return pages;
+}
 
 // The scroll area the cards of rows scroll in: the nearest one above them
 // that scrolls the way the cards follow each other.
@@ -67,6 +84,23 @@ class TestLazyRows : public walk::WalkFixture {
     {
         QVERIFY(root);
         waitSettled(root);
+        // No list shown makes a widget for every one of many rows at once.
+        qsizetype mostMade = 0;
+        QString most;
+        for (const QScrollArea* area : root->findChildren<QScrollArea*>()) {
+            if (!area->isVisible() || !area->widget())
+                continue;
+            const qsizetype made = area->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+            if (made > mostMade) {
+                mostMade = made;
+                most = area->objectName();
+            }
+        }
+        const QString known = lazyrows_test::stillMadeAtOnce().value(QString::fromLatin1(QTest::currentDataTag()));
+        if (!known.isEmpty())
+            QEXPECT_FAIL("", qPrintable(known), Continue);
+        QVERIFY2(mostMade <= lazyrows_test::kMadeAtOpen + lazyrows_test::kAroundCards,
+                 qPrintable(QStringLiteral("%1 holds %2 widgets at once").arg(most).arg(mostMade)));
         for (LazyRows* rows : root->findChildren<LazyRows*>()) {
             m_reached.note(rows);
             if (rows->count() < lazyrows_test::kManyRows)
@@ -120,6 +154,7 @@ class TestLazyRows : public walk::WalkFixture {
         if (!page) {
             qWarning("not opened over answers of many rows; opened over the sample");
             REQUIRE_STARTED(start({.role = role}), "the local school server");
+            m_world->server().setLargeAnswers(0, SampleData::Growth::ManyRows);
             page = make();
         }
         QVERIFY(page);
