@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 
 class QBoxLayout;
@@ -37,6 +38,20 @@ public:
     // made stay, the new rows are made as the view needs them (by make, when
     // given).
     void grow(int count, Make make = {});
+    // Shows rows, shown holding the rows shown so far: when rows only add
+    // to them (the next page of a list) the cards made stay and the new rows
+    // follow, else every card is made anew. shown becomes rows.
+    template <class Row>
+    void show(QList<Row>& shown, const QList<Row>& rows, Make make)
+    {
+        const bool grew = !shown.isEmpty() && rows.size() > shown.size() && m_count == shown.size()
+                          && std::equal(shown.cbegin(), shown.cend(), rows.cbegin());
+        shown = rows;
+        if (grew)
+            grow(int(rows.size()));
+        else
+            reset(int(rows.size()), std::move(make));
+    }
     int count() const { return m_count; }
     // The cards made so far, in the order of the rows.
     QList<QWidget*> cards() const;

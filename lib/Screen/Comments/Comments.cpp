@@ -544,17 +544,10 @@ void Comments::rebuildRows()
 {
     const QList<Json>& items = m_provider->items();
     m_empty->setVisible(items.isEmpty());
-    // The next page came: the rows made stay, the new ones follow.
-    const bool grew = !m_shown.isEmpty() && items.size() > m_shown.size() && m_rows->count() == m_shown.size()
-                      && std::equal(m_shown.cbegin(), m_shown.cend(), items.cbegin());
-    m_shown = items;
-    if (grew) {
-        m_rows->grow(int(items.size()));
-        return;
-    }
-    // A post of thousands of comments opens with a screenful of them.
-    m_rows->reset(int(items.size()), [this](int index) -> QWidget* {
-        const Json& item = m_provider->items().at(index);
+    // A post of thousands of comments opens with a screenful of them; the
+    // next page keeps the rows made.
+    m_rows->show(m_shown, items, [this](int index) -> QWidget* {
+        const Json& item = m_shown.at(index);
         const QString id = json::field(item, "id");
         auto* row = new comments_screen::CommentRow(this, item, !m_provider->isPendingId(id), m_expanded.value(id, false),
                                    [this, id](bool expanded) { m_expanded.insert(id, expanded); }, m_area->widget());

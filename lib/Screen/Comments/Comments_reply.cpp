@@ -50,8 +50,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace replies_screen {
 
 const char* const kTitle = "ردود التعليق";
@@ -502,16 +500,9 @@ void Comments_reply::refresh()
 void Comments_reply::rebuildRows()
 {
     const QList<Json>& items = m_provider->items();
-    // The next page came: the rows made stay, the new ones follow.
-    const bool grew = !m_shown.isEmpty() && items.size() > m_shown.size() && m_rows->count() == m_shown.size()
-                      && std::equal(m_shown.cbegin(), m_shown.cend(), items.cbegin());
-    m_shown = items;
-    if (grew) {
-        m_rows->grow(int(items.size()));
-        return;
-    }
-    // A comment of thousands of replies opens with a screenful of them.
-    m_rows->reset(int(items.size()), [this](int index) -> QWidget* {
+    // A comment of thousands of replies opens with a screenful of them; the
+    // next page keeps the rows made.
+    m_rows->show(m_shown, items, [this](int index) -> QWidget* {
         const Json row = m_shown.at(index);
         const QString id = json::field(row, "id");
         auto* widget = new replies_screen::ReplyRow(
