@@ -72,7 +72,13 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/StoredTextEdit.h"
+#include "Admin/Admin_Page.h"
+#include "FakeWindowManager.h"
+#include "Providers/Home_Provider.h"
+#include "Services/Scheduler.h"
+#include "UI/AppRouter.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/ShellBranding.h"
 #include "UI/ShellContext.h"
 #include "main.h"
 
@@ -658,38 +664,129 @@ void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& s
 }
 
 
-// A list or form opened over answers of a given size, and the role that
-// opens it: a registered screen, a post read, or a page a list pushes.
+// A page opened over answers of a given size, and the role that opens it.
+// The table comes from the code: every screen the application registers
+// (with the arguments its opener passes), the post reads above, every page
+// a list or card pushes through a builder of its own, the shell's main
+// pages, the router's pages and the pages of its app bar. The earlier
+// cases keep their names.
 struct SizedPage {
     std::string name;
-    const char* role;
-    std::function<QWidget*(hometest::World&)> open;
+    QString role;
+    std::function<QWidget*(hometest::World&, ShellContext&)> open;
 };
+
+// The hub's role table: the roles whose hub offers screen, the walks' role
+// first (a teacher's form stays a teacher's).
+QStringList hubRoles(const QString& screen, const QString& walked)
+{
+    QStringList roles;
+    for (const QString& role : {walked, QStringLiteral("admin"), QStringLiteral("staff"), QStringLiteral("employee"),
+                                QStringLiteral("owner")}) {
+        providertest::signIn(role);
+        if (admin_page::hubOffers(screen) && !roles.contains(role))
+            roles << role;
+    }
+    providertest::signIn(QStringLiteral("guest"));
+    return roles;
+}
+
+// The role a registered screen is opened in: one the hub offers it to (the
+// walks' role where it is one of them), else the role its opener's page
+// is opened in, as the walks open it (a list's details and forms, the
+// student area and the social pages), else the administration's.
+QString roleOf(const QString& screen)
+{
+    QString walked = QStringLiteral("admin");
+    for (const auto& [name, role, shows] : registeredscreens::visited()) {
+        Q_UNUSED(shows)
+        if (name == screen)
+            walked = role;
+    }
+    const QStringList offered = hubRoles(screen, walked);
+    return offered.isEmpty() ? walked : offered.constFirst();
+}
 
 const std::vector<SizedPage>& sizedPages()
 {
     static const std::vector<SizedPage> pages = [] {
         std::vector<SizedPage> all;
-        const auto registered = [](const QString& screen, const char* role) {
-            return SizedPage{screen.toStdString(), role, [screen](hometest::World& world) -> QWidget* {
-                                 QWidget* page = screens::make(
-                                     screen, registeredscreens::argumentsFor(screen, world.server().data()));
-                                 return page ? world.show(page) : nullptr;
-                             }};
+        QStringList named;
+        const auto add = [&all, &named](const QString& name, const QString& role,
+                                        std::function<QWidget*(hometest::World&, ShellContext&)> open) {
+            named << name;
+            all.push_back(SizedPage{name.toStdString(), role, std::move(open)});
         };
+        const auto registered = [&add](const QString& screen, const QString& role) {
+            add(screen, role, [screen](hometest::World& world, ShellContext&) -> QWidget* {
+                QWidget* page = screens::make(screen, registeredscreens::argumentsFor(screen, world.server().data()));
+                return page ? world.show(page) : nullptr;
+            });
+        };
+        const auto pushed = [&add](const QString& name, const QString& role, const QString& shownAs) {
+            add(shownAs, role, [name](hometest::World& world, ShellContext&) { return builderpages::open(name, world); });
+        };
+        const auto shell = [&add](const QString& name, const QString& role,
+                                  std::function<QWidget*(ShellContext&)> make) {
+            add(name, role, [make](hometest::World& world, ShellContext& context) -> QWidget* {
+                QWidget* page = make(context);
+                return page ? world.show(page) : nullptr;
+            });
+        };
+
+        // The earlier cases first, under their names.
         for (const QString& screen : kScreens)
-            all.push_back(registered(screen, "admin"));
+            registered(screen, QStringLiteral("admin"));
         for (const char* screen : {"ManageCalender", "DashboardStaff", "ManageTemplatesScreen"})
-            all.push_back(registered(QString::fromLatin1(screen), "admin"));
-        all.push_back(registered(QStringLiteral("RidedidiHomeScreen"), "staff"));
+            registered(QString::fromLatin1(screen), QStringLiteral("admin"));
+        registered(QStringLiteral("RidedidiHomeScreen"), QStringLiteral("staff"));
         for (const auto& [name, make] : postReads()) {
-            all.push_back(SizedPage{name.toStdString(), "admin",
-                                    [make](hometest::World& world) -> QWidget* { return world.show(make()); }});
+            add(name, QStringLiteral("admin"),
+                [make](hometest::World& world, ShellContext&) -> QWidget* { return world.show(make()); });
         }
-        for (const char* pushed : {"DynamicPlanFormScreen", "PayEdit"}) {
-            const QString name = QString::fromLatin1(pushed);
-            all.push_back(SizedPage{name.toStdString(), name == QLatin1String("PayEdit") ? "admin" : "staff",
-                                    [name](hometest::World& world) { return builderpages::open(name, world); }});
+        pushed(QStringLiteral("DynamicPlanFormScreen"), QStringLiteral("staff"), QStringLiteral("DynamicPlanFormScreen"));
+        pushed(QStringLiteral("PayEdit"), QStringLiteral("admin"), QStringLiteral("PayEdit"));
+        // Registered screens and builders' pages the post reads open under their own names.
+        named << QStringLiteral("ExamsScreen") << QStringLiteral("ExamDegreesScreen") << QStringLiteral("PayDetailsMultiple");
+
+        // Every other registered screen.
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        for (const QString& screen : screens::names()) {
+            if (!named.contains(screen))
+                registered(screen, roleOf(screen));
+        }
+        // Every page a builder pushes, and the forms the lists push.
+        for (const builderpages::BuilderPage& page : builderpages::pages() + builderpages::formPages()) {
+            if (!named.contains(page.name))
+                pushed(page.name, page.role, page.name);
+        }
+        // The shell's main pages (any visitor reaches them; a student's
+        // show the most), its app bar's pages and the router's pages.
+        for (int index = 0; index < ShellContext::mainPageCount(); ++index) {
+            shell(QStringLiteral("Main%1").arg(index), QStringLiteral("student"),
+                  [index](ShellContext& context) { return context.makeMainPage(index, nullptr); });
+        }
+        shell(QStringLiteral("Account"), QStringLiteral("student"),
+              [](ShellContext& context) { return context.makeAccountPage(); });
+        shell(QStringLiteral("Notifications"), QStringLiteral("student"),
+              [](ShellContext& context) { return context.makeNotificationsPage(QStringLiteral("school")); });
+        shell(QStringLiteral("Admin_Page"), QStringLiteral("admin"),
+              [](ShellContext& context) { return context.makeAdminPage(); });
+        const QList<RouteDefinition>& table = router::routes();
+        for (const RouteDefinition& route : table) {
+            if (route.page == RoutePage::Splash || route.page == RoutePage::Home)
+                continue;
+            // Every parameter of the path gets a value a tap hands over.
+            RouteParams params;
+            for (const QString& segment : route.path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+                if (segment.startsWith(QLatin1Char(':')))
+                    params.insert(segment.mid(1),
+                                  segment == QLatin1String(":type") ? QStringLiteral("All") : QStringLiteral("1"));
+            }
+            const MatchedPage matched{route.page, route.parentPath + QLatin1Char('/') + route.path, params};
+            shell(QStringLiteral("Route/") + (route.name.isEmpty() ? route.path : route.name), QStringLiteral("student"),
+                  [matched](ShellContext& context) { return buildRoutePage(context, matched); });
         }
         return all;
     }();
@@ -705,12 +802,15 @@ void BM_OpenOverSizedAnswers(benchmark::State& state, const SizedPage& shown, Sa
     const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<hometest::World> made = adminWorld(state, QString::fromLatin1(shown.role));
+        const std::unique_ptr<hometest::World> made = adminWorld(state, shown.role);
         if (!made)
             return;
         hometest::World& world = *made;
         ShellHooks hooks;
         velmora::registerShellScreens(hooks);
+        Home_Provider provider;
+        ShellContext context(provider, hooks, std::make_shared<ManualScheduler>(),
+                             std::make_shared<FakeWindowManager>(), ShellBranding::fromSettings(appSettings()));
         ServerThread server(world.server().options(), bytes, growth);
         readFrom(server, world);
         state.ResumeTiming();
@@ -719,7 +819,7 @@ void BM_OpenOverSizedAnswers(benchmark::State& state, const SizedPage& shown, Sa
         int seen = 0;
         for (qint64& block : blocks) {
             TurnWatch watch;
-            if (!shown.open(world)) {
+            if (!shown.open(world, context)) {
                 state.SkipWithError("the page did not open");
                 return;
             }

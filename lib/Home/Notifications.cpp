@@ -21,6 +21,7 @@
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/ElidedLabel.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
@@ -619,38 +620,44 @@ private:
 class CardColumn : public QWidget {
     Q_OBJECT
 public:
-    explicit CardColumn(QWidget* parent) : QWidget(parent)
+    explicit CardColumn(QScrollArea* area) : QWidget(area)
     {
         setObjectName(QStringLiteral("notificationColumn"));
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(kSideInset, kEndInset, kSideInset, kEndInset);
         m_layout->setSpacing(kCardGap);
         m_layout->addStretch(1);
+        // Thousands of notifications open with a screenful of cards.
+        m_lazy = new LazyRows(area, m_layout, 0, this);
     }
 
+    // The cards made so far (a screenful and more, the rest as the list
+    // scrolls), in the order of the rows.
     const QList<NotificationCard*>& cards() const { return m_cards; }
 
     // The answer's rows, in order: cards in place take their new row (a
     // changed mark eases over), the rest come or go.
     void setRows(const QList<Json>& rows)
     {
+        m_rows = rows;
         const qsizetype keep = std::min(rows.size(), m_cards.size());
         for (qsizetype i = 0; i < keep; ++i) {
             if (m_cards[i]->row() != rows[i])
                 m_cards[i]->setRow(rows[i], true);
         }
-        while (m_cards.size() > rows.size()) {
-            NotificationCard* card = m_cards.takeLast();
-            card->hide();
-            card->deleteLater();
-        }
-        for (qsizetype i = m_cards.size(); i < rows.size(); ++i) {
-            auto* card = new NotificationCard(rows[i], this);
+        const auto make = [this](int index) -> QWidget* {
+            auto* card = new NotificationCard(m_rows.at(index), this);
             connect(card, &NotificationCard::tapped, this,
                     [this](NotificationCard* from) { emit tapped(from->row()); });
-            m_layout->insertWidget(int(i), card);
             m_cards.append(card);
-            card->show();
+            return card;
+        };
+        if (rows.size() < m_lazy->count()) {
+            // Fewer rows: the cards are made anew.
+            m_cards.clear();
+            m_lazy->reset(int(rows.size()), make);
+        } else {
+            m_lazy->grow(int(rows.size()), make);
         }
         update();
     }
@@ -704,6 +711,8 @@ private:
     }
 
     QVBoxLayout* m_layout = nullptr;
+    LazyRows* m_lazy = nullptr;
+    QList<Json> m_rows;
     QList<NotificationCard*> m_cards;
 };
 

@@ -10,6 +10,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/StateView.h"
 #include "UI/MyCustomScrollBehavior.h"
+#include "Widget/LazyRows.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
 #include "Widget/Shimmer.h"
@@ -517,26 +518,37 @@ NotificationRow::NotificationRow(QWidget* parent) : QScrollArea(parent)
 void NotificationRow::setNotifications(const QList<Json>& notifications)
 {
     m_notifications = notifications;
-    m_cards.clear();
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("notificationRowContent"));
     content->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(kEndPadding, kRowPadding, kEndPadding - kCardSpacing, kRowPadding);
     row->setSpacing(kCardSpacing);
-    for (int i = 0; i < notifications.size(); ++i) {
-        auto* card = new GlassNotificationCard(notifications.at(i), i, content);
-        row->addWidget(card);
-        m_cards.append(card);
-    }
     row->addSpacing(kCardSpacing);
     row->addStretch(1);
     setWidget(content);  // the earlier row goes with its content
+    // Thousands of notifications open with the cards in view and a few
+    // more; the others are made as the row is scrolled to them.
+    m_cards = new LazyRows(this, row, 0, content);
+    m_cards->reset(int(notifications.size()), [this, content](int index) -> QWidget* {
+        return new GlassNotificationCard(m_notifications.at(index), index, content);
+    });
     // Only the cards in view at first enter one after another; the others
     // are simply there when scrolled to.
     const int inView = std::max(1, (std::max(width(), kCardWidth) - kEndPadding) / (kCardWidth + kCardSpacing) + 1);
-    for (int i = 0; i < m_cards.size() && i < inView; ++i)
-        m_cards.at(i)->playEntrance(i * kEntranceStaggerMs);
+    const QList<GlassNotificationCard*> made = cards();
+    for (int i = 0; i < made.size() && i < inView; ++i)
+        made.at(i)->playEntrance(i * kEntranceStaggerMs);
+}
+
+QList<GlassNotificationCard*> NotificationRow::cards() const
+{
+    QList<GlassNotificationCard*> made;
+    if (!m_cards)
+        return made;
+    for (QWidget* card : m_cards->cards())
+        made.append(static_cast<GlassNotificationCard*>(card));
+    return made;
 }
 
 // ---- ShimmerRow ------------------------------------------------------------

@@ -8,10 +8,12 @@
 #include "Services/Network/Json.h"
 
 #include <QList>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStringList>
 #include <QWidget>
 
+class LazyRows;
 class QLabel;
 class StateView;
 class QVariantAnimation;
@@ -101,11 +103,13 @@ public:
     explicit NotificationRow(QWidget* parent = nullptr);
     void setNotifications(const QList<Json>& notifications);
     const QList<Json>& notifications() const { return m_notifications; }
-    QList<GlassNotificationCard*> cards() const { return m_cards; }
+    // The cards made so far (those in view and a few more; the others as
+    // the row is scrolled to them), in list order.
+    QList<GlassNotificationCard*> cards() const;
 
 private:
     QList<Json> m_notifications;
-    QList<GlassNotificationCard*> m_cards;
+    QPointer<LazyRows> m_cards;
 };
 
 // Five blank cards under a shine, while the list loads.

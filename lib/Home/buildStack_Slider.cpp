@@ -245,14 +245,13 @@ void SliderBlock::refresh()
     if (!loading && (!m_hasPages || m_items != m_provider->items())) {
         m_items = m_provider->items();
         m_hasPages = true;
-        QList<QWidget*> pages;
-        for (const Json& row : m_items) {
-            CachedNetworkImage* picture = buildCachedNetworkImage(home::sliderImageUrl(row));
+        // Each picture is made as its slide comes near.
+        m_pager->setPages(int(m_items.size()), [this](int index) -> QWidget* {
+            CachedNetworkImage* picture = buildCachedNetworkImage(home::sliderImageUrl(m_items.at(index)));
             picture->setPlaceholderAsset(stack_slider::kLoadingAsset);
             picture->setFailureLook(CachedNetworkImage::Failure::Nothing);
-            pages.append(picture);
-        }
-        m_pager->setPages(pages);
+            return picture;
+        });
         m_dots->setCount(int(m_items.size()));
         m_dots->setPosition(m_pager->position());
     }

@@ -56,9 +56,13 @@ QColor DotIndicator::dotColour(int index) const
 
 QRectF DotIndicator::dotRect(int index) const
 {
-    qreal start = 0;
-    for (int i = 0; i < index; ++i)
-        start += dotWidth(i) + kSpacing;
+    // Only the dots beside the position are wider than at rest: the start is
+    // worked out without walking the dots before it (a pager of thousands).
+    qreal wider = 0;
+    const int last = std::min(index - 1, int(std::ceil(m_position)));
+    for (int i = std::max(0, int(std::floor(m_position))); i <= last; ++i)
+        wider += dotWidth(i) - m_dotSize;
+    const qreal start = index * qreal(m_dotSize + kSpacing) + wider;
     const qreal w = dotWidth(index);
     const qreal y = (height() - m_dotSize) / 2.0;
     const qreal x = layoutDirection() == Qt::RightToLeft ? width() - start - w : start;
@@ -85,14 +89,18 @@ int DotIndicator::dotAt(const QPointF& point) const
     return -1;
 }
 
-void DotIndicator::paintEvent(QPaintEvent*)
+void DotIndicator::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    const QRectF shown(event->rect());
     for (int i = 0; i < m_count; ++i) {
+        const QRectF dot = dotRect(i);
+        if (!dot.intersects(shown))
+            continue;
         painter.setBrush(dotColour(i));
-        painter.drawRoundedRect(dotRect(i), m_dotSize / 2.0, m_dotSize / 2.0);
+        painter.drawRoundedRect(dot, m_dotSize / 2.0, m_dotSize / 2.0);
     }
 }
 

@@ -41,11 +41,21 @@ void HorizontalPager::setDragsFromPress(bool fromPress)
     m_dragsFromPress = fromPress;
 }
 
+void HorizontalPager::setPages(int count, PageMaker make)
+{
+    m_make = std::move(make);
+    setPages(QList<QWidget*>(std::max(0, count), nullptr));
+}
+
 void HorizontalPager::setPages(const QList<QWidget*>& pages)
 {
     qDeleteAll(m_pages);
     m_pages = pages;
+    if (!m_pages.contains(nullptr))
+        m_make = {};
     for (QWidget* page : m_pages) {
+        if (!page)
+            continue;
         page->setParent(this);
         page->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -121,9 +131,27 @@ void HorizontalPager::placePages()
     const int w = width();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal reach = m_keepsNeighbours ? 1.0 + 1e-9 : 1.0 - 1e-9;
+    // Pages made as they come near: the ones within two pages of the
+    // position are there (ready before they slide in), those farther go.
+    constexpr qreal kMadeWithin = 2.0;
     for (int i = 0; i < m_pages.size(); ++i) {
         const qreal start = (i - m_position) * w;
         QWidget* page = m_pages.at(i);
+        if (m_make) {
+            const bool near = std::abs(i - m_position) <= kMadeWithin;
+            if (!page && near) {
+                page = m_make(i);
+                page->setParent(this);
+                page->setAttribute(Qt::WA_TransparentForMouseEvents);
+                m_pages[i] = page;
+            } else if (page && !near) {
+                delete page;
+                m_pages[i] = nullptr;
+                continue;
+            }
+        }
+        if (!page)
+            continue;
         page->setGeometry(int(std::lround(rtl ? -start : start)), 0, w, height());
         page->setVisible(std::abs(i - m_position) < reach);
     }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QVariantAnimation;
 
 class HorizontalPager : public QWidget {
@@ -19,7 +21,13 @@ public:
     // Takes the pages (made its children); the earlier ones are deleted. The
     // position stays, moved back to the last page if that is gone.
     void setPages(const QList<QWidget*>& pages);
+    // count pages, each made by make as it comes near the position and
+    // dropped once it is far from it: a pager of thousands of pages holds a
+    // few widgets.
+    using PageMaker = std::function<QWidget*(int index)>;
+    void setPages(int count, PageMaker make);
     int pageCount() const { return int(m_pages.size()); }
+    // Null for a page made as it comes near that is not made now.
     QWidget* pageAt(int index) const;
     // The position in pages, fractional while the pages move.
     qreal position() const { return m_position; }
@@ -73,6 +81,7 @@ private:
     qreal pagesFor(qreal dx) const;
 
     QList<QWidget*> m_pages;
+    PageMaker m_make;
     qreal m_position = 0;
     int m_target = 0;
     int m_reported = 0;

@@ -11,8 +11,8 @@ LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* paren
     : QObject(parent ? parent : area), m_area(area), m_column(column), m_at(at)
 {
     // The view moved, or the column grew or shrank as the cards made were laid out.
-    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillSoon(); });
-    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fillSoon(); });
+    connect(scrollBar(), &QScrollBar::valueChanged, this, [this] { fillSoon(); });
+    connect(scrollBar(), &QScrollBar::rangeChanged, this, [this] { fillSoon(); });
     // A list not on screen has no height to go by: its cards wait until it shows.
     area->viewport()->installEventFilter(this);
 }
@@ -36,6 +36,12 @@ void LazyRows::reset(int count, Make make)
     m_cards.clear();
     m_count = std::max(0, count);
     m_make = std::move(make);
+    makeFirst();
+    fillSoon();
+}
+
+void LazyRows::makeFirst()
+{
     // The first cards are there at once, as a list of a few rows shows all
     // of them; a few more while the budget lasts.
     QElapsedTimer spent;
@@ -43,7 +49,6 @@ void LazyRows::reset(int count, Make make)
     while (m_cards.size() < m_count
            && (m_cards.size() < kFirstCards || (m_cards.size() < 2 * kFirstCards && spent.elapsed() < kBudgetMs)))
         makeNext();
-    fillSoon();
 }
 
 void LazyRows::fillColumn(int count, Make make)
@@ -58,6 +63,26 @@ void LazyRows::fillColumn(int count, Make make)
     m_column->addStretch(1);
     m_at = 0;
     reset(count, std::move(make));
+}
+
+bool LazyRows::across() const
+{
+    return m_column->direction() == QBoxLayout::LeftToRight || m_column->direction() == QBoxLayout::RightToLeft;
+}
+
+QScrollBar* LazyRows::scrollBar() const
+{
+    return across() ? m_area->horizontalScrollBar() : m_area->verticalScrollBar();
+}
+
+void LazyRows::grow(int count, Make make)
+{
+    m_count = std::max(m_count, count);
+    if (make)
+        m_make = std::move(make);
+    if (m_cards.isEmpty() && m_make)
+        makeFirst();
+    fillSoon();
 }
 
 QList<QWidget*> LazyRows::cards() const
@@ -108,13 +133,21 @@ void LazyRows::fill()
         return;
     // Where the column ends once laid out, asked of its layout rather than
     // read off its geometry, which follows a turn or two later; the layout
-    // keeps the answer for its own pass.
-    const int width = holder->width();
-    const int height = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
-                                                     : m_column->totalSizeHint().height();
-    const int bottom = holder->mapTo(content, QPoint(0, 0)).y() + height;
-    const int viewBottom = m_area->verticalScrollBar()->value() + m_area->viewport()->height();
-    if (bottom > viewBottom + kAhead)
+    // keeps the answer for its own pass. A row across starts at the start of
+    // its content, whichever side that is, as its scroll bar counts.
+    int end = 0;
+    int viewport = 0;
+    if (across()) {
+        end = m_column->totalSizeHint().width();
+        viewport = m_area->viewport()->width();
+    } else {
+        const int width = holder->width();
+        const int height = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
+                                                         : m_column->totalSizeHint().height();
+        end = holder->mapTo(content, QPoint(0, 0)).y() + height;
+        viewport = m_area->viewport()->height();
+    }
+    if (end > scrollBar()->value() + viewport + kAhead)
         return;
     QElapsedTimer spent;
     spent.start();

@@ -1,7 +1,8 @@
 #pragma once
-// The cards of a list laid into a column of a scroll area as the list
-// scrolls to them, rather than all at once: a screenful and a little more
-// at first, then more each time the view nears the last card made. An
+// The cards of a list laid into a column of a scroll area (or a row across
+// one) as the list scrolls to them, rather than all at once: a screenful and
+// a little more at first, then more each time the view nears the last card
+// made. An
 // answer of tens of thousands of rows then opens as fast as one of twenty,
 // and every row is still there once scrolled to.
 
@@ -9,10 +10,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 
 class QBoxLayout;
 class QScrollArea;
+class QScrollBar;
 class QWidget;
 
 class LazyRows : public QObject {
@@ -31,6 +34,24 @@ public:
     // For a column that holds the cards only: everything in it goes, and
     // count rows follow (made as the view needs them), then a stretch.
     void fillColumn(int count, Make make);
+    // More rows came after those held (the next page of a list): the cards
+    // made stay, the new rows are made as the view needs them (by make, when
+    // given).
+    void grow(int count, Make make = {});
+    // Shows rows, shown holding the rows shown so far: when rows only add
+    // to them (the next page of a list) the cards made stay and the new rows
+    // follow, else every card is made anew. shown becomes rows.
+    template <class Row>
+    void show(QList<Row>& shown, const QList<Row>& rows, Make make)
+    {
+        const bool grew = !shown.isEmpty() && rows.size() > shown.size() && m_count == shown.size()
+                          && std::equal(shown.cbegin(), shown.cend(), rows.cbegin());
+        shown = rows;
+        if (grew)
+            grow(int(rows.size()));
+        else
+            reset(int(rows.size()), std::move(make));
+    }
     int count() const { return m_count; }
     // The cards made so far, in the order of the rows.
     QList<QWidget*> cards() const;
@@ -48,9 +69,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A row of cards across (a horizontal box) scrolls sideways.
+    bool across() const;
+    QScrollBar* scrollBar() const;
     // Makes cards while the view is near the last one made, for at most the budget.
     void fill();
     void fillSoon();
+    void makeFirst();
     void makeNext();
 
     QScrollArea* m_area;

@@ -29,6 +29,7 @@
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PullToRefresh.h"
 #include "localization/Languages.h"
@@ -184,6 +185,8 @@ StudentPdfListPage::StudentPdfListPage(Kind kind, bool withTitleBar, QWidget* pa
     m_listColumn->setContentsMargins(kListMargin, kListMargin, kListMargin, kListMargin);
     m_listColumn->setSpacing(tokens.spaceXs);
     m_area->setWidget(m_listContent);
+    // An answer of thousands of files opens with a screenful of cards.
+    m_cards = new LazyRows(m_area, m_listColumn, 0, this);
     m_area->viewport()->setAutoFillBackground(false);
     m_listContent->setAutoFillBackground(false);
     // Rows kept after a failed read say they may be out of date.
@@ -270,17 +273,8 @@ void StudentPdfListPage::refresh()
 
 void StudentPdfListPage::rebuildRows()
 {
-    while (QLayoutItem* item = m_listColumn->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    if (m_state != State::Listed)
-        return;
-    const int count = int(m_provider->items().size());
-    for (int i = 0; i < count; ++i)
-        m_listColumn->addWidget(makeRow(i));
-    m_listColumn->addStretch(1);
+    const int count = m_state == State::Listed ? int(m_provider->items().size()) : 0;
+    m_cards->fillColumn(count, [this](int index) { return makeRow(index); });
 }
 
 QWidget* StudentPdfListPage::makeRow(int index)
@@ -310,7 +304,7 @@ QWidget* StudentPdfListPage::makeRow(int index)
     texts_->setSpacing(2);
     const QString titleText = json::field(row, "title", QString());
     QLabel* title = styledLabel(QString(), QStringLiteral("pdfListTitle"), tokens.textLabel, QFont::DemiBold, card);
-    title->setText(titleText);
+    setPlainText(title, titleText);
     title->setWordWrap(true);
     setTextColour(title, theme.scheme->onSurface);
     texts_->addWidget(title);
@@ -343,7 +337,7 @@ QWidget* StudentPdfListPage::makeRow(int index)
     }
     QLabel* trailing =
         styledLabel(QString(), QStringLiteral("pdfListTrailing"), tokens.textBody, QFont::DemiBold, card);
-    trailing->setText(trailingText);
+    setPlainText(trailing, trailingText);
     setTextColour(trailing, colours.selected);
     line->addWidget(trailing, 0, Qt::AlignVCenter);
 

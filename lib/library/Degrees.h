@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class LazyRows;
 class PageFrame;
 class PullToRefresh;
 class QLabel;
@@ -29,7 +30,8 @@ public:
     // Whether the page has its own title bar.
     PageFrame* frame() const { return m_frame; }
     QScrollArea* listArea() const { return m_area; }
-    // The rows' cards, top to bottom.
+    // The rows' cards made so far (a screenful and more, the rest as the
+    // list scrolls), top to bottom.
     QList<QWidget*> rows() const;
 
     // Loads again (pull to refresh): returns as soon as the load is under way.
@@ -63,6 +65,7 @@ private:
     RefreshNotice* m_notice = nullptr;
     QWidget* m_listContent = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
+    LazyRows* m_cards = nullptr;
     PullToRefresh* m_pull = nullptr;
     QPointer<QObject> m_scope;
 };

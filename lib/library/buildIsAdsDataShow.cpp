@@ -10,6 +10,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/Theme/DesignTokens.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/NoMoreData.h"
 #include "Widget/PlainLabel.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
@@ -962,7 +964,9 @@ signals:
     void openRequested(QWidget* card, const Json& row);
 
 protected:
-    int entryCount() const override { return m_provider ? int(m_provider->items().size()) : 0; }
+    // The rows measured so far: the column holds a screenful and more, and
+    // grows as the view nears its end.
+    int entryCount() const override { return std::min(rowCount(), m_limit); }
 
     std::pair<int, int> entriesWithin(int top, int bottom) const override
     {
@@ -1010,6 +1014,7 @@ protected:
     void layOutOnce() override
     {
         VirtualColumn::layOutOnce();
+        growSoon();
         int y = (m_bottoms.isEmpty() ? 0 : m_bottoms.last()) + kColumnPad;
         if (m_loading->isVisibleTo(this)) {
             m_loading->setGeometry(0, y, width(), m_loading->height());
@@ -1029,33 +1034,72 @@ protected:
 private:
     int frameWidth() const { return std::max(120, area()->viewport()->width() - 2 * kSide); }
 
-    // Tops and bottoms of every card's frame; a row's height is kept per
-    // row text and width, so only new or changed rows are measured.
+    int rowCount() const { return m_provider ? int(m_provider->items().size()) : 0; }
+
+    // Tops and bottoms of the frames of the rows the column holds; a row's
+    // height is kept per row text and width, so only new or changed rows are
+    // measured. Measuring every row of an answer of tens of thousands would
+    // hold the window for seconds.
     void measure() const
     {
         const int width = frameWidth();
         const QList<Json> rows = m_provider ? m_provider->items() : QList<Json>();
-        // The same rows share their data with the copy kept here: comparing
-        // them is one pointer comparison.
-        if (width == m_measuredWidth && rows == m_measuredRows)
-            return;
         if (width != m_measuredWidth) {
             m_heights.clear();
             m_measuredWidth = width;
+            m_tops.clear();
+            m_bottoms.clear();
+        }
+        // The same rows share their data with the copy kept here.
+        if (rows.constData() != m_measuredRows.constData() || rows.size() != m_measuredRows.size()) {
+            m_tops.clear();
+            m_bottoms.clear();
         }
         m_measuredRows = rows;
-        m_tops.resize(rows.size());
-        m_bottoms.resize(rows.size());
-        int y = kColumnPad;
-        for (qsizetype i = 0; i < rows.size(); ++i) {
+        const qsizetype wanted = std::min<qsizetype>(rows.size(), m_limit);
+        m_tops.resize(std::min(m_tops.size(), wanted));
+        m_bottoms.resize(m_tops.size());
+        int y = m_bottoms.isEmpty() ? kColumnPad : m_bottoms.last() + kCardGap;
+        for (qsizetype i = m_tops.size(); i < wanted; ++i) {
             const QByteArray key = json::dump(rows[i]);
             auto it = m_heights.constFind(key);
             if (it == m_heights.cend())
                 it = m_heights.insert(key, AdsCard::frameHeightFor(rows[i], width, font()));
-            m_tops[i] = y;
-            m_bottoms[i] = y + it.value();
-            y = m_bottoms[i] + kCardGap;
+            m_tops.append(y);
+            m_bottoms.append(y + it.value());
+            y = m_bottoms.last() + kCardGap;
         }
+    }
+
+    // More rows once the view nears the last one held, measured for at most
+    // the budget of a turn; laid out and looked at again at the next turn.
+    void growSoon()
+    {
+        if (m_growQueued || m_limit >= rowCount())
+            return;
+        m_growQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_growQueued = false;
+            grow();
+        }, Qt::QueuedConnection);
+    }
+
+    void grow()
+    {
+        const int count = rowCount();
+        if (m_limit >= count || !isVisible())
+            return;
+        measure();
+        const int viewBottom = area()->verticalScrollBar()->value() + area()->viewport()->height();
+        if (!m_bottoms.isEmpty() && m_bottoms.last() > viewBottom + LazyRows::kAhead)
+            return;
+        QElapsedTimer spent;
+        spent.start();
+        do {
+            ++m_limit;
+            measure();
+        } while (m_limit < count && spent.elapsed() < LazyRows::kBudgetMs);
+        sync();
     }
 
     // Only the cards on screen when the list is first drawn enter, one
@@ -1079,6 +1123,9 @@ private:
     bool m_showBanner = true;
     bool m_entered = false;
     int m_generation = 0;
+    // The rows the column holds (measured), at most; more as it scrolls.
+    int m_limit = LazyRows::kFirstCards * 2;
+    bool m_growQueued = false;
     LoadingMark* m_loading = nullptr;
     QPointer<NoMoreData> m_banner;
     mutable int m_measuredWidth = -1;

@@ -879,7 +879,15 @@ void TestExplore::notificationSectionOnlyForAStudent()
     QTRY_COMPARE(page->notificationsStrip()->content(), NotificationsStrip::Content::Rows);
     QCOMPARE(page->notificationsStrip()->height(), notification_strip::kStripHeight);
     const Json& rows = m_world->school().data().value("notifications").at("school");
-    const QList<notification_strip::GlassNotificationCard*> cards = page->notificationsStrip()->row()->cards();
+    // The cards are made as the row is scrolled to them: scrolled to its
+    // end, every notification has its card.
+    notification_strip::NotificationRow* row = page->notificationsStrip()->row();
+    const auto scrolledToEnd = [row, &rows] {
+        row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
+        return row->cards().size() == qsizetype(rows.size());
+    };
+    QTRY_VERIFY(scrolledToEnd());
+    const QList<notification_strip::GlassNotificationCard*> cards = row->cards();
     QCOMPARE(cards.size(), int(rows.size()));
     for (int i = 0; i < cards.size(); ++i) {
         QCOMPARE(cards.at(i)->title(), home::displayText(rows.at(i), "title"));

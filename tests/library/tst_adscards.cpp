@@ -644,9 +644,13 @@ void TestAdsCards::cardsAreBuiltAsTheyScrollIntoView()
     QWidget* top = act::cardsOf(list).first();
     QCOMPARE(top->x() + 10, 14);
     QCOMPARE(top->y() + 6, 8);
+    // The list grows as the view nears its end: scrolled on to the end.
     QScrollBar* bar = list->scrollArea()->verticalScrollBar();
-    bar->setValue(bar->maximum());
-    QTRY_COMPARE(act::cardsOf(list).last()->property("adsTitle").toString(), QStringLiteral("Item 59"));
+    const auto lastAtEnd = [bar, list] {
+        bar->setValue(bar->maximum());
+        return act::cardsOf(list).last()->property("adsTitle").toString();
+    };
+    QTRY_COMPARE(lastAtEnd(), QStringLiteral("Item 59"));
     QVERIFY(act::cardsOf(list).size() < 15);
     // Cards 12 apart, frame to frame.
     const QList<QWidget*> shown = act::cardsOf(list);
@@ -682,9 +686,13 @@ void TestAdsCards::onlyTheFirstCardsEnter()
     for (QWidget* card : first)
         QTRY_COMPARE(card->property("entranceProgress").toReal(), 1.0);
     // Later cards appear at once.
+    // The list grows as the view nears its end: scrolled on to the end.
     QScrollBar* bar = list->scrollArea()->verticalScrollBar();
-    bar->setValue(bar->maximum());
-    QTRY_COMPARE(act::cardsOf(list).last()->property("adsTitle").toString(), QStringLiteral("Item 29"));
+    const auto lastAtEnd = [bar, list] {
+        bar->setValue(bar->maximum());
+        return act::cardsOf(list).last()->property("adsTitle").toString();
+    };
+    QTRY_COMPARE(lastAtEnd(), QStringLiteral("Item 29"));
     for (QWidget* card : act::cardsOf(list))
         QCOMPARE(card->property("entranceProgress").toReal(), 1.0);
     animation::setDurationScale(0.0);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QWindow>
 
@@ -270,7 +271,14 @@ void TestNotificationList::studentOpeningReadsAndMarksSeen()
     const int rows = int(m_world->school().data().value("notifications")["school"].size());
     Notifications* page = open();
 
-    QTRY_COMPARE(int(notilist_t::cardsOf(page).size()), rows);
+    // The cards are made as the list scrolls to them: scrolled to its end,
+    // every notification has its card.
+    const auto scrolledToEnd = [page] {
+        QScrollBar* bar = page->findChild<QScrollArea*>(QStringLiteral("notificationsList"))->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        return int(notilist_t::cardsOf(page).size());
+    };
+    QTRY_COMPARE(scrolledToEnd(), rows);
     QTRY_COMPARE(m_world->server().requestsTo(notilist_t::kSeenPath).size(), 1);
     QVERIFY(settle());
     QCOMPARE(hometest::queriesTo(m_world->server(), notilist_t::kListPath),

@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -246,7 +247,13 @@ private slots:
         QTRY_COMPARE(json::field(provider().items().constFirst(), "comment"), QStringLiteral("تعليق جديد"));
         QCOMPARE(json::field(provider().items().constFirst(), "id"), QStringLiteral("900"));
         QVERIFY(provider().commentText().isEmpty());
-        QTRY_VERIFY(!screen->rowWidgets().isEmpty() && screen->rowWidgets().size() == provider().size());
+        // The rows are made as the list scrolls to them: scrolled to its end,
+        // every comment has its row.
+        const auto scrolledToEnd = [screen, this] {
+            screen->listArea()->verticalScrollBar()->setValue(screen->listArea()->verticalScrollBar()->maximum());
+            return !screen->rowWidgets().isEmpty() && screen->rowWidgets().size() == provider().size();
+        };
+        QTRY_VERIFY(scrolledToEnd());
         QWidget* top = screen->rowWidgets().constFirst();
         QVERIFY(top->findChild<LikeButton*>(QStringLiteral("commentLike"))->isEnabled());
         QVERIFY(top->findChild<QToolButton*>(QStringLiteral("commentMenu"))->isEnabled());
@@ -447,6 +454,8 @@ private slots:
     {
         Comments* lower = open(QStringLiteral("student"));
         QVERIFY(lower);
+        // Its comments, and the rows made of them (a screenful; the rest as it scrolls).
+        const int lowerComments = int(provider().size());
         const int lowerRows = int(lower->rowWidgets().size());
         auto* upper = new Comments(QStringLiteral("45"), QStringLiteral("News"), QStringLiteral("0"));
         m_world->navigator->push(SlideRightRoute(upper));
@@ -456,7 +465,7 @@ private slots:
         // The covered screen ignores the other item's rows and sends nothing
         // for them.
         QCOMPARE(int(lower->rowWidgets().size()), lowerRows);
-        QVERIFY(lowerRows != int(provider().size()));
+        QVERIFY(lowerComments != int(provider().size()));
         const int likes = int(m_world->server().requestsTo(comments_test::kLikeAdd).size());
         lower->tapLike(provider().items().constFirst(), QStringLiteral("like"));
         QCOMPARE(int(m_world->server().requestsTo(comments_test::kLikeAdd).size()), likes);
@@ -464,7 +473,7 @@ private slots:
         m_world->navigator->pop();
         m_world->navigator->finishTransition();
         QTRY_COMPARE(provider().postId(), QStringLiteral("300"));
-        QTRY_VERIFY(!provider().isFirstLoadRunning() && int(provider().size()) == lowerRows);
+        QTRY_VERIFY(!provider().isFirstLoadRunning() && int(provider().size()) == lowerComments);
         QCOMPARE(m_world->server().requestsTo(comments_test::kShow).constLast().queryValue(QStringLiteral("id")), QStringLiteral("300"));
         QTRY_COMPARE(int(lower->rowWidgets().size()), lowerRows);
         QCOMPARE(json::field(provider().items().constFirst(), "post"), QStringLiteral("300"));

@@ -131,7 +131,7 @@ private slots:
         OverlayDialog* sheet = screen->openAddSheet();
         sheet->findChild<QPlainTextEdit*>(QStringLiteral("replyField"))->setPlainText(text);
         sheet->findChild<QToolButton*>(QStringLiteral("replySend"))->click();
-        QTRY_COMPARE(int(screen->rows().size()), rows + 1);
+        QTRY_COMPARE(screen->rowCount(), rows + 1);
 
         const QList<RecordedRequest> adds = m_world->server().requestsTo(kAdd);
         QCOMPARE(adds.size(), 1);
@@ -415,7 +415,7 @@ private slots:
         sheet->findChild<QPlainTextEdit*>(QStringLiteral("replyField"))->setPlainText(QStringLiteral("بلا رقم"));
         sheet->findChild<QToolButton*>(QStringLiteral("replySend"))->click();
         QTRY_COMPARE(hometest::queriesTo(m_world->server(), kShow).size(), 2);
-        QTRY_VERIFY(!provider().isFirstLoadRunning() && screen->rows().size() == 21);
+        QTRY_VERIFY(!provider().isFirstLoadRunning() && screen->rowCount() == 21);
         QWidget* added = screen->rows().constFirst();
         QVERIFY(provider().isPendingId(json::field(provider().items().constFirst(), "id")));
         QVERIFY(!added->findChild<QToolButton*>(QStringLiteral("replyMenuButton"))->isEnabled());

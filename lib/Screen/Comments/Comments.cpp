@@ -25,6 +25,7 @@
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LoadingStrip.h"
 #include "Widget/NoMoreData.h"
 #include "Widget/OverlayDialog.h"
@@ -438,6 +439,7 @@ Comments::Comments(const QString& id, const QString& type, const QString& author
     m_rowColumn = new QVBoxLayout;
     m_rowColumn->setSpacing(0);
     contentColumn->addLayout(m_rowColumn);
+    m_rows = new LazyRows(m_area, m_rowColumn, 0, this);
     m_strip = new LoadingStrip(content);
     m_strip->hide();
     contentColumn->addWidget(m_strip);
@@ -542,13 +544,12 @@ void Comments::refresh()
 
 void Comments::rebuildRows()
 {
-    for (QWidget* row : std::as_const(m_rows))
-        row->deleteLater();
-    m_rows.clear();
     const QList<Json>& items = m_provider->items();
     m_empty->setVisible(items.isEmpty());
-    for (qsizetype index = 0; index < items.size(); ++index) {
-        const Json& item = items[index];
+    // A post of thousands of comments opens with a screenful of them; the
+    // next page keeps the rows made.
+    m_rows->show(m_shown, items, [this](int index) -> QWidget* {
+        const Json& item = m_shown.at(index);
         const QString id = json::field(item, "id");
         auto* row = new comments_screen::CommentRow(this, item, !m_provider->isPendingId(id), m_expanded.value(id, false),
                                    [this, id](bool expanded) { m_expanded.insert(id, expanded); }, m_area->widget());
@@ -556,9 +557,13 @@ void Comments::rebuildRows()
             if (m_provider)
                 m_provider->changeIsFire(index);
         };
-        m_rowColumn->addWidget(row);
-        m_rows.append(row);
-    }
+        return row;
+    });
+}
+
+QList<QWidget*> Comments::rowWidgets() const
+{
+    return m_rows->cards();
 }
 
 void Comments::refreshProducts(std::function<void()> done)

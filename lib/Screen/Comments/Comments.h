@@ -16,6 +16,7 @@
 
 class Comment_Provider;
 class RefreshNotice;
+class LazyRows;
 class LoadingStrip;
 class NoMoreData;
 class OverlayDialog;
@@ -65,7 +66,7 @@ public:
     QScrollArea* listArea() const { return m_area; }
     PullToRefresh* pullToRefresh() const { return m_refresh; }
     // The row widgets in list order.
-    QList<QWidget*> rowWidgets() const { return m_rows; }
+    QList<QWidget*> rowWidgets() const;
     // The report choice: 0 none, else the report_type 1..3.
     int reportChoice() const { return m_reportChoice; }
 
@@ -107,7 +108,9 @@ private:
     NoMoreData* m_noMore = nullptr;
     PullToRefresh* m_refresh = nullptr;
     std::function<void()> m_refreshDone;
-    QList<QWidget*> m_rows;
+    LazyRows* m_rows = nullptr;
+    // The rows the cards are made of.
+    QList<Json> m_shown;
     QHash<QString, bool> m_expanded;
     // Whether the running first load has brought a list; a load that ends
     // without one shows the retry.

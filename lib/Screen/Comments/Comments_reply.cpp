@@ -26,6 +26,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/LazyRows.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/OverlayDialog.h"
@@ -414,6 +415,7 @@ Comments_reply::Comments_reply(const Json& comment, const QString& type, QWidget
     m_rowsLayout->setSpacing(6);
     m_rowsLayout->addStretch(1);
     m_area->setWidget(m_column);
+    m_rows = new LazyRows(m_area, m_rowsLayout, 0, this);
     m_contentLayout->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, m_contentLayout);
     m_states->addWidget(content);
@@ -467,7 +469,12 @@ void Comments_reply::showEvent(QShowEvent* event)
 
 QList<QWidget*> Comments_reply::rows() const
 {
-    return m_rows;
+    return m_rows->cards();
+}
+
+int Comments_reply::rowCount() const
+{
+    return m_rows->count();
 }
 
 void Comments_reply::refresh()
@@ -495,14 +502,11 @@ void Comments_reply::refresh()
 
 void Comments_reply::rebuildRows()
 {
-    for (QWidget* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
     const QList<Json>& items = m_provider->items();
-    for (qsizetype index = 0; index < items.size(); ++index) {
-        const Json row = items.at(index);
+    // A comment of thousands of replies opens with a screenful of them; the
+    // next page keeps the rows made.
+    m_rows->show(m_shown, items, [this](int index) -> QWidget* {
+        const Json row = m_shown.at(index);
         const QString id = json::field(row, "id");
         auto* widget = new replies_screen::ReplyRow(
             this, m_provider, row, m_expanded.value(id, false),
@@ -510,9 +514,8 @@ void Comments_reply::rebuildRows()
             [this, row] { openProfile(row); },
             [this, id](const QString& likeType) { openLikers(id, likeType); });
         widget->setParent(m_column);
-        m_rowsLayout->insertWidget(int(index), widget);
-        m_rows.append(widget);
-    }
+        return widget;
+    });
 }
 
 void Comments_reply::refreshProducts(const std::function<void()>& done)

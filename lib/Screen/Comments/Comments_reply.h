@@ -18,6 +18,7 @@
 
 class AppButton;
 class Comment_reply_Provider;
+class LazyRows;
 class RefreshNotice;
 class ListFooter;
 class OverlayDialog;
@@ -59,6 +60,9 @@ public:
     PullToRefresh* pullToRefresh() const { return m_refresh; }
     // The reply rows shown now, in list order.
     QList<QWidget*> rows() const;
+    // How many rows the list holds, those made (rows()) and those made as
+    // it scrolls to them.
+    int rowCount() const;
 
     // The sheets and dialogs as the row's menu and the add button open them.
     OverlayDialog* openAddSheet();
@@ -99,7 +103,9 @@ private:
     QScrollArea* m_area = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
-    QList<QWidget*> m_rows;
+    LazyRows* m_rows = nullptr;
+    // The rows the cards are made of.
+    QList<Json> m_shown;
     ListFooter* m_footer = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     PullToRefresh* m_refresh = nullptr;

@@ -7,6 +7,7 @@
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
+#include "Widget/LazyRows.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
@@ -59,6 +60,7 @@ SocialListPage::SocialListPage(PagedListProvider& provider, const QString& title
     m_rowsColumn->setSpacing(8);
     m_rowsColumn->addStretch(1);
     m_area->setWidget(rows);
+    m_rows = new LazyRows(m_area, m_rowsColumn, 0, this);
     listColumn->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, listColumn);
     // The rows are on screen once the first load brought some.
@@ -155,6 +157,11 @@ void SocialListPage::refresh()
     refreshLoadMore();
 }
 
+QList<QWidget*> SocialListPage::rowWidgets() const
+{
+    return m_rows->cards();
+}
+
 void SocialListPage::rebuildRows()
 {
     const QList<Json>& items = m_provider->items();
@@ -164,17 +171,22 @@ void SocialListPage::rebuildRows()
     qsizetype kept = 0;
     while (kept < m_shown.size() && kept < items.size() && m_shown[kept] == items[kept])
         ++kept;
-    while (m_rows.size() > kept)
-        delete m_rows.takeLast();
-    QWidget* column = m_area->widget();
-    for (qsizetype index = kept; index < items.size(); ++index) {
-        QWidget* row = buildRow(items[index], int(index), column);
-        if (!row)
-            continue;
-        m_rowsColumn->insertWidget(m_rowsColumn->count() - 1, row);
-        m_rows.append(row);
-    }
+    const bool grew = kept > 0 && kept == m_shown.size() && m_rows->count() == m_shown.size();
     m_shown = items;
+    if (grew) {
+        m_rows->grow(int(items.size()));
+        return;
+    }
+    // An answer of thousands of rows opens with a screenful of them.
+    m_rows->reset(int(items.size()), [this](int index) -> QWidget* {
+        QWidget* column = m_area->widget();
+        if (QWidget* row = buildRow(m_shown.at(index), index, column))
+            return row;
+        // A row this list does not show takes no room.
+        auto* none = new QWidget(column);
+        none->setFixedHeight(0);
+        return none;
+    });
 }
 
 void SocialListPage::refreshLoadMore()

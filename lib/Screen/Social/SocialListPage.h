@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class LazyRows;
 class ListFooter;
 class LottieWidget;
 class PageFrame;
@@ -43,8 +44,9 @@ public:
     RefreshNotice* refreshNotice() const { return m_notice; }
     // The list read again from its first page (the retry).
     void reload();
-    // The row widgets in list order.
-    QList<QWidget*> rowWidgets() const { return m_rows; }
+    // The row widgets made so far (a screenful and more, the rest as the
+    // list scrolls), in list order.
+    QList<QWidget*> rowWidgets() const;
 
 protected:
     SocialListPage(PagedListProvider& provider, const QString& title, const QString& animationAsset,
@@ -76,7 +78,7 @@ private:
     ListFooter* m_footer = nullptr;
     StateView* m_failure = nullptr;
     RefreshNotice* m_notice = nullptr;
-    QList<QWidget*> m_rows;
+    LazyRows* m_rows = nullptr;
     QList<Json> m_shown;
 };
 

@@ -1,0 +1,224 @@
+// Lists that make their cards as they scroll show every row. Every
+// registered screen, every page a builder pushes and every main page of the
+// shell opens over answers of many ordinary rows; each list under it that
+// makes its cards as it scrolls (LazyRows) and holds many rows opens with a
+// screenful of cards and a little more, and scrolled to its end half a
+// screen at a time it has made a card for every row, in the order of the
+// rows, none over another. Every source file that makes such a list must
+// have been reached by one of the pages.
+
+#include "BuilderPages.h"
+#include "ReachedFiles.h"
+#include "WalkFixture.h"
+
+#include "TestMain.h"
+#include "Widget/LazyRows.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <functional>
+
+namespace lazyrows_test {
+
+// The grown answers hold this many bytes of rows each: far more rows than a
+// screen shows, few enough to scroll through quickly.
+constexpr qsizetype kAnswerBytes = 40 * 1024;
+// A list of fewer rows says nothing of making them as it scrolls.
+constexpr int kManyRows = 80;
+// At most what a list makes before it is scrolled (its first cards, the
+// room under the view and the budget of a turn).
+constexpr int kMadeAtOpen = 40;
+// The widgets a list holds beside its cards (headings, states, its foot).
+constexpr int kAroundCards = 20;
+
+// Pages whose lists still make every row at once, and why: each is to be
+// made as it scrolls (a page fixed passes, and its line goes).
+const QHash<QString, QString>& stillMadeAtOnce()
+{
+    static const QHash<QString, QString> pages{
+        {QStringLiteral("examDegreeReport"), QStringLiteral("the exam report lays out every student's marks at once")},
+        {QStringLiteral("PrintReportScreen"), QStringLiteral("the printed report lays out every row of the paper")},
+        {QStringLiteral("Activities_details"), QStringLiteral("an activity's photos are all made at once")},
+        {QStringLiteral("Activities_likes"), QStringLiteral("an activity's likers are all made at once")},
+        {QStringLiteral("main6"), QStringLiteral("the top students' list makes every row at once")},
+    };
+    return pages;
+}
+
+// The scroll area the cards of rows scroll in: the nearest one above them
+// that scrolls the way the cards follow each other.
+QScrollArea* areaOf(const LazyRows* rows)
+{
+    const QList<QWidget*> cards = rows->cards();
+    if (cards.isEmpty())
+        return nullptr;
+    for (QWidget* at = cards.constFirst()->parentWidget(); at; at = at->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(at))
+            return area;
+    }
+    return nullptr;
+}
+
+// Whether the cards follow each other across rather than down.
+bool across(const LazyRows* rows)
+{
+    const QList<QWidget*> cards = rows->cards();
+    return cards.size() > 1 && cards.at(1)->y() == cards.at(0)->y() && cards.at(1)->x() != cards.at(0)->x();
+}
+
+} // namespace lazyrows_test
+
+class TestLazyRows : public walk::WalkFixture {
+    Q_OBJECT
+
+    reachedfiles::Reached m_reached;
+    int m_listsChecked = 0;
+
+    // Checks every list of many rows under root that makes its cards as it
+    // scrolls, once root has settled; notes where each was.
+    void checkLists(QWidget* root)
+    {
+        QVERIFY(root);
+        waitSettled(root);
+        // No list shown makes a widget for every one of many rows at once.
+        qsizetype mostMade = 0;
+        QString most;
+        for (const QScrollArea* area : root->findChildren<QScrollArea*>()) {
+            if (!area->isVisible() || !area->widget())
+                continue;
+            const qsizetype made = area->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+            if (made > mostMade) {
+                mostMade = made;
+                most = area->objectName();
+            }
+        }
+        const QString known = lazyrows_test::stillMadeAtOnce().value(QString::fromLatin1(QTest::currentDataTag()));
+        if (!known.isEmpty())
+            QEXPECT_FAIL("", qPrintable(known), Continue);
+        QVERIFY2(mostMade <= lazyrows_test::kMadeAtOpen + lazyrows_test::kAroundCards,
+                 qPrintable(QStringLiteral("%1 holds %2 widgets at once").arg(most).arg(mostMade)));
+        for (LazyRows* rows : root->findChildren<LazyRows*>()) {
+            m_reached.note(rows);
+            if (rows->count() < lazyrows_test::kManyRows)
+                continue;
+            const qsizetype madeAtOpen = rows->cards().size();
+            QVERIFY2(madeAtOpen > 0 && madeAtOpen <= lazyrows_test::kMadeAtOpen,
+                     qPrintable(QStringLiteral("%1 cards made at once for %2 rows").arg(madeAtOpen).arg(rows->count())));
+            QScrollArea* area = lazyrows_test::areaOf(rows);
+            QVERIFY(area);
+            // A list under the page pushed over it (its opener's) is checked
+            // on its own page.
+            if (!area->isVisible())
+                continue;
+            ++m_listsChecked;
+            const bool sideways = lazyrows_test::across(rows);
+            QScrollBar* bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
+            const int step = std::max(1, (sideways ? area->viewport()->width() : area->viewport()->height()) / 2);
+            for (int turn = 0; turn < 20000 && rows->cards().size() < rows->count(); ++turn) {
+                bar->setValue(bar->value() + step);
+                QTest::qWait(2);
+            }
+            // The last cards made laid out.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QTest::qWait(20);
+            const QList<QWidget*> cards = rows->cards();
+            QCOMPARE(cards.size(), qsizetype(rows->count()));
+            for (int i = 0; i < cards.size(); ++i) {
+                QCOMPARE(cards.at(i)->property("listRow").toInt(), i);
+                if (i == 0)
+                    continue;
+                // Each card after the one before it, never over it.
+                const QRect before = cards.at(i - 1)->geometry();
+                const QRect now = cards.at(i)->geometry();
+                if (sideways)
+                    QVERIFY2(!now.intersects(before), qPrintable(QString::number(i)));
+                else
+                    QVERIFY2(now.top() >= before.bottom(), qPrintable(QString::number(i)));
+            }
+        }
+    }
+
+    // Starts role's world over answers of many rows, opens a page made by
+    // make (the lists are under the window), then checks its lists. A page
+    // whose opener finds nothing to open over such answers (a template
+    // list of grown rows has no template to edit) opens over the sample.
+    void openAndCheck(const QString& role, const std::function<QWidget*()>& make)
+    {
+        REQUIRE_STARTED(start({.role = role}), "the local school server");
+        m_world->server().setLargeAnswers(lazyrows_test::kAnswerBytes, SampleData::Growth::ManyRows);
+        QWidget* page = make();
+        if (!page) {
+            qWarning("not opened over answers of many rows; opened over the sample");
+            REQUIRE_STARTED(start({.role = role}), "the local school server");
+            m_world->server().setLargeAnswers(0, SampleData::Growth::ManyRows);
+            page = make();
+        }
+        QVERIFY(page);
+        // A page made alone is shown; one a builder opened is shown already.
+        if (page->window() == page)
+            m_world->show(page);
+        checkLists(page->window());
+    }
+
+private slots:
+    void registeredScreens_data() { walk::addRows("screen", walk::registeredPages(true)); }
+
+    void registeredScreens()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, screen);
+        openAndCheck(role, [this, screen] { return makeScreen(screen); });
+    }
+
+    void builderPages_data() { walk::addRows("page", walk::builderPages(true)); }
+
+    void builderPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        // A page, or a sheet's panel, shown by its opener.
+        openAndCheck(role, [this, page] { return builderpages::open(page, *m_world); });
+    }
+
+    // The shell's main pages and the pages of its app bar.
+    void shellPages_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("key");
+        for (int index = 0; index < walk::mainPages(); ++index)
+            QTest::addRow("main%d", index) << QStringLiteral("student") << QStringLiteral("main%1").arg(index);
+        QTest::newRow("account") << QStringLiteral("student") << QStringLiteral("account");
+        QTest::newRow("notifications") << QStringLiteral("student") << QStringLiteral("notifications");
+        QTest::newRow("admin") << QStringLiteral("admin") << QStringLiteral("admin");
+    }
+
+    void shellPages()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, key);
+        openAndCheck(role, [this, key] { return makeShellPage(key); });
+    }
+
+    // Every file that makes its cards as they scroll was reached above, and
+    // some list was long enough to be scrolled through.
+    void everyListReached()
+    {
+        QVERIFY(m_listsChecked > 0);
+        QStringList stale;
+        // The plan pages' shared parts name none of the pages that use them.
+        const QHash<QString, QString> leftOut{
+            {QStringLiteral("Admin/Ridedidi/PlanListParts.cpp"),
+             QStringLiteral("the plan lists' parts, reached through the plan home, dashboard and print pages")}};
+        const QStringList missing =
+            reachedfiles::unreached(QRegularExpression(QStringLiteral(R"(new LazyRows\()")), m_reached, leftOut, &stale);
+        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QStringLiteral(", "))));
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("lists no page reached: ") + missing.join(QStringLiteral(", "))));
+    }
+};
+
+VELMORA_TEST_MAIN(TestLazyRows)
+#include "tst_lazyrows.moc"
