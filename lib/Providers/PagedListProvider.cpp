@@ -121,7 +121,7 @@ void PagedListProvider::firstLoad()
             return;
         }
         if (!answer.unchanged)
-            onFirstPage(answer.empty() ? Json::array() : answer.value);
+            onFirstPage(answer.empty() ? Json::array() : std::move(answer.value));
     });
 }
 
@@ -153,9 +153,9 @@ void PagedListProvider::onFirstLoadFailed(const QString& error)
     notifyListeners();
 }
 
-void PagedListProvider::onFirstPage(const Json& value)
+void PagedListProvider::onFirstPage(Json value)
 {
-    if (std::optional<QList<Json>> rows = jsonRows(value)) {
+    if (std::optional<QList<Json>> rows = jsonRows(std::move(value))) {
         m_pageRows.clear();
         setLoadFailed(false);
         m_lastPageFull = m_limit > 0 && rows->size() >= m_limit;

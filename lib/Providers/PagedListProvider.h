@@ -158,7 +158,7 @@ private:
 
     // Another person signed in (SessionIdentity::changed).
     void onSessionChanged();
-    void onFirstPage(const Json& value);
+    void onFirstPage(Json value);
     void onFirstLoadFailed(const QString& error);
     void readCachedPage(int requestedPage, const QString& url);
     // A further page's first answer: rows, or nullopt for a failure.

@@ -84,8 +84,13 @@ public:
     // What the entries take now, key and value bytes; none when closed.
     static std::optional<qint64> storedBytes();
 
-    // The stored text under key, unparsed (tests, benchmark).
+    // The stored text under key, unparsed (the reader parses a large one
+    // off the window's thread; tests, benchmark).
     static std::optional<QByteArray> rawText(const QString& key);
+    // Counts every write, removal and clearing of this run: a reader that
+    // found an entry unreadable removes it only while nothing has replaced
+    // it since.
+    static quint64 changes();
     static void writeRaw(const QString& key, const QByteArray& text);
 };
 
@@ -131,6 +136,17 @@ public:
     static QString keyFor(const QString& url);
     // While data() carries the cached value (not the server's answer).
     bool yieldingCached() const { return m_yieldingCached; }
+    // Set before listen(): a server's answer the same as the cached one is
+    // yielded too, with yieldingUnchanged() (otherwise the stream just ends).
+    void setYieldUnchanged(bool yield);
+    // While data() carries the server's answer, the same as the cached one.
+    bool yieldingUnchanged() const { return m_yieldingUnchanged; }
+    // While data() is emitted: its value moved out, for the one listener
+    // that keeps it (no copy of a large answer); empty at other times.
+    Json takeValue();
+    // While data() is emitted: the size of the text its value was read
+    // from (see net::freeAside).
+    qint64 yieldingBytes() const { return m_yieldingBytes; }
     void listen();
     void cancel();
     bool isFinished() const { return m_finished; }
@@ -156,17 +172,29 @@ private:
     void failOther(const QString& text);
     void finish(std::optional<ApiException> error);
     void restartTimer();
+    // The cached entry read: the part handed over and the entry's compact
+    // text (what a fresh answer is compared with).
+    struct Cached {
+        bool json = false;          // false: the stored text is not JSON
+        QByteArray text;
+        std::optional<Json> shaped; // none: not the shape the read expects
+    };
+    static Cached readCached(const QByteArray& raw, const Shape& shape);
+    void takeCached(Cached cached, quint64 changes);
     // The fresh answer read: stored and yielded unless unchanged.
     struct Fresh {
-        std::optional<Json> value;  // none: not JSON
-        QByteArray text;            // value's compact JSON text, stored as it is
+        bool json = false;          // false: not JSON
+        QByteArray text;            // the value's compact JSON text, stored as it is
         bool unchanged = false;     // the same as the cached value
         QString problem;            // the text of an error met while comparing
         bool wrongShape = false;    // JSON, but not the shape the read expects
-        std::optional<Json> shaped; // the part handed over
+        std::optional<Json> shaped; // the part handed over (unchanged: kept only to yield it)
     };
-    static Fresh readFresh(const QByteArray& body, const std::shared_ptr<const Json>& cached, const Shape& shape);
-    void settle(Fresh fresh);
+    static Fresh readFresh(const QByteArray& body, const std::shared_ptr<const QByteArray>& cachedText,
+                           const Shape& shape, bool keepUnchanged);
+    void settle(Fresh& fresh);
+    // Emits data() with value, which is freed aside afterwards when large.
+    void yield(Json& value, qint64 bytes, bool cached, bool unchanged);
     // Whether the session is still the one the read started for; an answer
     // for another is dropped as a failure.
     bool sameIdentity();
@@ -185,10 +213,16 @@ private:
     int m_status = 200;
     bool m_sharedHeaders = true;
     bool m_yieldingCached = false;
-    // The part of the cached value handed over (m_cached shaped).
+    bool m_yieldUnchanged = false;
+    bool m_yieldingUnchanged = false;
+    Json* m_yielding = nullptr;
+    qint64 m_yieldingBytes = 0;
+    // The part of the cached entry to hand over, until start() yields it.
     std::optional<Json> m_cachedShaped;
-    // Shared with a worker comparing a large fresh answer with it.
-    std::shared_ptr<const Json> m_cached;
+    qint64 m_cachedBytes = 0;
+    // The cached entry's compact text, set when its part is handed over;
+    // shared with a worker comparing a large fresh answer with it.
+    std::shared_ptr<const QByteArray> m_cachedText;
     QPointer<QNetworkReply> m_reply;
     QTimer m_timeout;
     bool m_listening = false;

@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
 
@@ -164,6 +165,16 @@ std::shared_ptr<void> holdParse()
 {
     ++g_parsesInFlight;
     return std::shared_ptr<void>(nullptr, [](void*) { --g_parsesInFlight; });
+}
+
+void freeAside(Json&& value, qint64 textBytes)
+{
+    if (textBytes < kParseAsideBytes || value.is_primitive()) {
+        Json gone = std::move(value);
+        return;
+    }
+    // The task holds the only reference, so the value goes on the worker.
+    QThreadPool::globalInstance()->start([held = std::make_shared<Json>(std::move(value))]() mutable { held.reset(); });
 }
 
 const std::optional<Json>& Reply::json() const

@@ -55,6 +55,10 @@ inline constexpr qint64 kParseAsideBytes = 256 * 1024;
 int parsesInFlight();
 // Counts one such parse until the returned token (and its copies) goes.
 std::shared_ptr<void> holdParse();
+// Frees value on a worker thread when it was read from a text of at least
+// kParseAsideBytes (textBytes), on this one otherwise: the millions of nodes
+// of a large answer take as long to free as to parse.
+void freeAside(Json&& value, qint64 textBytes);
 // Holds reply to answerLimit(): past it, the reply is aborted and readReply
 // gives no answer with tooLarge set.
 void limitAnswer(QNetworkReply* reply);
