@@ -167,14 +167,39 @@ std::shared_ptr<void> holdParse()
     return std::shared_ptr<void>(nullptr, [](void*) { --g_parsesInFlight; });
 }
 
+namespace {
+
+// The task holds the only reference, so the value goes on the worker (on
+// this thread once the pool has gone, at exit).
+template <typename Value>
+void freeOnWorker(Value&& value)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool) {
+        Value gone = std::move(value);
+        return;
+    }
+    pool->start([held = std::make_shared<Value>(std::move(value))]() mutable { held.reset(); });
+}
+
+} // namespace
+
 void freeAside(Json&& value, qint64 textBytes)
 {
     if (textBytes < kParseAsideBytes || value.is_primitive()) {
         Json gone = std::move(value);
         return;
     }
-    // The task holds the only reference, so the value goes on the worker.
-    QThreadPool::globalInstance()->start([held = std::make_shared<Json>(std::move(value))]() mutable { held.reset(); });
+    freeOnWorker(std::move(value));
+}
+
+void freeAside(QList<Json>&& rows)
+{
+    if (rows.size() < kFreeAsideRows) {
+        QList<Json> gone = std::move(rows);
+        return;
+    }
+    freeOnWorker(std::move(rows));
 }
 
 const std::optional<Json>& Reply::json() const

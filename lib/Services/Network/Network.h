@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <QList>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QString>
@@ -59,6 +60,10 @@ std::shared_ptr<void> holdParse();
 // kParseAsideBytes (textBytes), on this one otherwise: the millions of nodes
 // of a large answer take as long to free as to parse.
 void freeAside(Json&& value, qint64 textBytes);
+// The same for rows taken from such an answer (a list's rows replaced), aside
+// from kFreeAsideRows rows on.
+inline constexpr qsizetype kFreeAsideRows = 1000;
+void freeAside(QList<Json>&& rows);
 // Holds reply to answerLimit(): past it, the reply is aborted and readReply
 // gives no answer with tooLarge set.
 void limitAnswer(QNetworkReply* reply);
