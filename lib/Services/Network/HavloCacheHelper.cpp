@@ -604,10 +604,10 @@ void FetchStream::listen()
     if (raw && raw->size() >= net::kParseAsideBytes) {
         // A large entry is parsed and shaped on a worker thread; the watcher
         // goes with this stream, so a cancelled or destroyed one hears nothing.
-        auto* watcher = new QFutureWatcher<Cached>(this);
+        auto* watcher = new QFutureWatcher<Fresh>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, changes, held = net::holdParse()] {
             watcher->deleteLater();
-            Cached cached = watcher->future().takeResult();
+            Fresh cached = watcher->future().takeResult();
             if (m_cancelled) {
                 if (cached.shaped)
                     net::freeAside(std::move(*cached.shaped), cached.text.size());
@@ -625,31 +625,15 @@ void FetchStream::listen()
             takeCached(std::move(cached), changes);
             start();
         });
-        watcher->setFuture(QtConcurrent::run(&FetchStream::readCached, *raw, m_shape));
+        watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, *raw, std::shared_ptr<const QByteArray>(), m_shape, false));
         return;
     }
     if (raw)
-        takeCached(readCached(*raw, m_shape), changes);
+        takeCached(readFresh(*raw, nullptr, m_shape, false), changes);
     QMetaObject::invokeMethod(this, &FetchStream::start, Qt::QueuedConnection);
 }
 
-FetchStream::Cached FetchStream::readCached(const QByteArray& raw, const Shape& shape)
-{
-    Cached cached;
-    std::optional<Json> value = json::parse(QByteArrayView(raw));
-    if (!value)
-        return cached;
-    cached.json = true;
-    try {
-        cached.text = json::dump(*value);
-        cached.shaped = shape ? shape(std::move(*value)) : std::move(value);
-    } catch (const std::exception&) {
-        cached.shaped.reset();
-    }
-    return cached;
-}
-
-void FetchStream::takeCached(Cached cached, quint64 changes)
+void FetchStream::takeCached(Fresh cached, quint64 changes)
 {
     if (cached.shaped) {
         m_cachedBytes = cached.text.size();

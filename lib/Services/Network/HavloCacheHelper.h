@@ -183,16 +183,8 @@ private:
     void failOther(const QString& text);
     void finish(std::optional<ApiException> error);
     void restartTimer();
-    // The cached entry read: the part handed over and the entry's compact
-    // text (what a fresh answer is compared with).
-    struct Cached {
-        bool json = false;          // false: the stored text is not JSON
-        QByteArray text;
-        std::optional<Json> shaped; // none: not the shape the read expects
-    };
-    static Cached readCached(const QByteArray& raw, const Shape& shape);
-    void takeCached(Cached cached, quint64 changes);
-    // The fresh answer read: stored and yielded unless unchanged.
+    // The fresh answer read: stored and yielded unless unchanged. A cached
+    // entry is read the same way, with nothing to compare it with.
     struct Fresh {
         bool json = false;          // false: not JSON
         QByteArray text;            // the value's compact JSON text, stored as it is
@@ -203,6 +195,7 @@ private:
     };
     static Fresh readFresh(const QByteArray& body, const std::shared_ptr<const QByteArray>& cachedText,
                            const Shape& shape, bool keepUnchanged);
+    void takeCached(Fresh cached, quint64 changes);
     void settle(Fresh& fresh);
     // Emits data() with value, which is freed aside afterwards when large.
     void yield(Json& value, qint64 bytes, bool cached, bool unchanged);
