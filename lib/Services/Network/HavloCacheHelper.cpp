@@ -553,6 +553,11 @@ void FetchStream::setShape(Shape shape)
     m_shape = std::move(shape);
 }
 
+void FetchStream::setPrepare(Prepare prepare)
+{
+    m_prepare = std::move(prepare);
+}
+
 void FetchStream::setAnswerLimit(qint64 bytes)
 {
     m_limit = bytes;
@@ -609,15 +614,13 @@ void FetchStream::listen()
             watcher->deleteLater();
             Fresh cached = watcher->future().takeResult();
             if (m_cancelled) {
-                if (cached.shaped)
-                    net::freeAside(std::move(*cached.shaped), cached.text.size());
+                net::freeAside(std::make_shared<Fresh>(std::move(cached)));
                 return;
             }
             if (!sameIdentity()) {
                 // Another person, season or branch is shown now: the entry
                 // is not theirs, and the read answers for none.
-                if (cached.shaped)
-                    net::freeAside(std::move(*cached.shaped), cached.text.size());
+                net::freeAside(std::make_shared<Fresh>(std::move(cached)));
                 failClient(std::nullopt, QStringLiteral("identity changed"),
                            QStringLiteral("تغيّر الحساب أو الموسم أو الفرع، أعد المحاولة"));
                 return;
@@ -625,11 +628,12 @@ void FetchStream::listen()
             takeCached(std::move(cached), changes);
             start();
         });
-        watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, *raw, std::shared_ptr<const QByteArray>(), m_shape, false));
+        watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, *raw, std::shared_ptr<const QByteArray>(), m_shape,
+                                              m_prepare, false));
         return;
     }
     if (raw)
-        takeCached(readFresh(*raw, nullptr, m_shape, false), changes);
+        takeCached(readFresh(*raw, nullptr, m_shape, m_prepare, false), changes);
     QMetaObject::invokeMethod(this, &FetchStream::start, Qt::QueuedConnection);
 }
 
@@ -637,8 +641,8 @@ void FetchStream::takeCached(Fresh cached, quint64 changes)
 {
     if (cached.shaped) {
         m_cachedBytes = cached.text.size();
-        m_cachedText = std::make_shared<const QByteArray>(std::move(cached.text));
-        m_cachedShaped = std::move(cached.shaped);
+        m_cachedText = std::make_shared<const QByteArray>(cached.text);
+        m_cachedShaped = std::move(cached);
         return;
     }
     if (!cached.json)
@@ -655,13 +659,19 @@ void FetchStream::setYieldUnchanged(bool yield)
 
 Json FetchStream::takeValue()
 {
-    return m_yielding ? std::move(*m_yielding) : Json();
+    return m_yielding && m_yielding->shaped ? std::move(*m_yielding->shaped) : Json();
 }
 
-void FetchStream::yield(Json& value, qint64 bytes, bool cached, bool unchanged)
+std::any FetchStream::takePrepared()
+{
+    return m_yielding ? std::move(m_yielding->prepared) : std::any();
+}
+
+void FetchStream::yield(Fresh& fresh, qint64 bytes, bool cached, bool unchanged)
 {
     QPointer<FetchStream> self(this);
-    m_yielding = &value;
+    Json& value = *fresh.shaped;
+    m_yielding = &fresh;
     m_yieldingBytes = bytes;
     m_yieldingCached = cached;
     m_yieldingUnchanged = unchanged;
@@ -707,9 +717,11 @@ void FetchStream::start()
         return;
     if (m_cachedShaped) {
         QPointer<FetchStream> self(this);
-        Json value = std::move(*m_cachedShaped);
+        auto cached = std::make_shared<Fresh>(std::move(*m_cachedShaped));
         m_cachedShaped.reset();
-        yield(value, m_cachedBytes, true, false);
+        yield(*cached, m_cachedBytes, true, false);
+        if (m_cachedBytes >= net::kParseAsideBytes)
+            net::freeAside(std::move(cached));
         if (!self)
             return;
     }
@@ -822,6 +834,8 @@ void FetchStream::onReply()
         none.json = true;
         none.shaped = m_shape ? m_shape(Json::array()) : Json::array();
         none.wrongShape = !none.shaped;
+        if (none.shaped && m_prepare)
+            none.prepared = m_prepare(*none.shaped);
         settle(none);
         return;
     }
@@ -834,7 +848,7 @@ void FetchStream::onReply()
 
     m_status = *status;
     if (body.size() < net::kParseAsideBytes) {
-        Fresh fresh = readFresh(body, m_cachedText, m_shape, m_yieldUnchanged);
+        Fresh fresh = readFresh(body, m_cachedText, m_shape, m_prepare, m_yieldUnchanged);
         settle(fresh);
         return;
     }
@@ -846,15 +860,16 @@ void FetchStream::onReply()
         Fresh fresh = watcher->future().takeResult();
         if (!m_cancelled)
             settle(fresh);
-        // What was not handed over (a failure, a cancelled read) goes aside.
-        if (fresh.shaped)
-            net::freeAside(std::move(*fresh.shaped), fresh.text.size());
+        // What is left (the text, what a failure or a cancelled read did
+        // not hand over) goes aside.
+        net::freeAside(std::make_shared<Fresh>(std::move(fresh)));
     });
-    watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, body, m_cachedText, m_shape, m_yieldUnchanged));
+    watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, body, m_cachedText, m_shape, m_prepare,
+                                          m_yieldUnchanged));
 }
 
 FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::shared_ptr<const QByteArray>& cachedText,
-                                          const Shape& shape, bool keepUnchanged)
+                                          const Shape& shape, const Prepare& prepare, bool keepUnchanged)
 {
     Fresh fresh;
     std::optional<Json> value = json::parse(QByteArrayView(body));
@@ -868,6 +883,8 @@ FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::sha
             // Moved: what the shape leaves of the answer is freed here.
             fresh.shaped = shape ? shape(std::move(*value)) : std::move(value);
             fresh.wrongShape = !fresh.shaped;
+            if (fresh.shaped && prepare)
+                fresh.prepared = prepare(*fresh.shaped);
         }
     } catch (const std::exception& e) {
         fresh.problem = QString::fromUtf8(e.what());
@@ -896,7 +913,7 @@ void FetchStream::settle(Fresh& fresh)
     if (fresh.unchanged) {
         QPointer<FetchStream> self(this);
         if (m_yieldUnchanged && fresh.shaped)
-            yield(*fresh.shaped, fresh.text.size(), false, true);
+            yield(fresh, fresh.text.size(), false, true);
         if (self)
             finish(std::nullopt);
         return;
@@ -911,7 +928,7 @@ void FetchStream::settle(Fresh& fresh)
     else if (m_useCache && !fresh.text.isEmpty())
         CacheHelper::writeRaw(m_key, fresh.text);
     QPointer<FetchStream> self(this);
-    yield(*fresh.shaped, fresh.text.size(), false, false);
+    yield(fresh, fresh.text.size(), false, false);
     if (self)
         finish(std::nullopt);
 }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,12 +119,17 @@ public:
     // or none when its shape is wrong, which fails the read. It runs where
     // the answer is parsed, off the window's thread for a large one.
     using Shape = std::function<std::optional<Json>(Json&& answer)>;
+    // What a caller makes of the part handed over (its own records), made
+    // where the answer is parsed and shaped, off the window's thread for a
+    // large one, and handed over beside it (takePrepared()).
+    using Prepare = std::function<std::any(const Json& part)>;
 
     // Set before listen(). A read sent as a form post (a read that changes
     // nothing): on the reads' connections, never the write transport's, and
     // never cached.
     void setForm(const FormBody& form);
     void setShape(Shape shape);
+    void setPrepare(Prepare prepare);
     // A bound of this read's own below net::answerLimit() (bytes).
     void setAnswerLimit(qint64 bytes);
     // Whether the cache is read and written (GET reads; default true).
@@ -155,6 +161,9 @@ public:
     // While data() is emitted: its value moved out, for the one listener
     // that keeps it (no copy of a large answer); empty at other times.
     Json takeValue();
+    // While data() is emitted: what the Prepare set made of its value, moved
+    // out; empty without one.
+    std::any takePrepared();
     // While data() is emitted: the size of the text its value was read
     // from (see net::freeAside).
     qint64 yieldingBytes() const { return m_yieldingBytes; }
@@ -192,13 +201,14 @@ private:
         QString problem;            // the text of an error met while comparing
         bool wrongShape = false;    // JSON, but not the shape the read expects
         std::optional<Json> shaped; // the part handed over (unchanged: kept only to yield it)
+        std::any prepared;          // what prepare made of shaped
     };
     static Fresh readFresh(const QByteArray& body, const std::shared_ptr<const QByteArray>& cachedText,
-                           const Shape& shape, bool keepUnchanged);
+                           const Shape& shape, const Prepare& prepare, bool keepUnchanged);
     void takeCached(Fresh cached, quint64 changes);
     void settle(Fresh& fresh);
     // Emits data() with value, which is freed aside afterwards when large.
-    void yield(Json& value, qint64 bytes, bool cached, bool unchanged);
+    void yield(Fresh& fresh, qint64 bytes, bool cached, bool unchanged);
     // Whether the session is still the one the read started for; an answer
     // for another is dropped as a failure.
     bool sameIdentity();
@@ -209,6 +219,7 @@ private:
     QString m_identity;
     std::optional<FormBody> m_form;
     Shape m_shape;
+    Prepare m_prepare;
     qint64 m_limit = 0;
     bool m_useCache = true;
     bool m_anyStatus = false;
@@ -219,10 +230,10 @@ private:
     bool m_yieldingCached = false;
     bool m_yieldUnchanged = false;
     bool m_yieldingUnchanged = false;
-    Json* m_yielding = nullptr;
+    Fresh* m_yielding = nullptr;
     qint64 m_yieldingBytes = 0;
     // The part of the cached entry to hand over, until start() yields it.
-    std::optional<Json> m_cachedShaped;
+    std::optional<Fresh> m_cachedShaped;
     qint64 m_cachedBytes = 0;
     // The cached entry's compact text, set when its part is handed over;
     // shared with a worker comparing a large fresh answer with it.

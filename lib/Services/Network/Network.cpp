@@ -174,15 +174,20 @@ namespace {
 template <typename Value>
 void freeOnWorker(Value&& value)
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (!pool) {
-        Value gone = std::move(value);
-        return;
-    }
-    pool->start([held = std::make_shared<Value>(std::move(value))]() mutable { held.reset(); });
+    freeAside(std::make_shared<Value>(std::move(value)));
 }
 
 } // namespace
+
+void freeAside(std::shared_ptr<void>&& held)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool) {
+        held.reset();
+        return;
+    }
+    pool->start([held = std::move(held)]() mutable { held.reset(); });
+}
 
 void freeAside(Json&& value, qint64 textBytes)
 {

@@ -64,6 +64,11 @@ void freeAside(Json&& value, qint64 textBytes);
 // from kFreeAsideRows rows on.
 inline constexpr qsizetype kFreeAsideRows = 1000;
 void freeAside(QList<Json>&& rows);
+// Frees what held holds (records made from a large answer, an answer's
+// leftovers) on a worker thread, which then holds the only reference. Freed
+// there, even the text of a large answer: freeing it here would make this
+// thread tidy up after the worker's many small frees.
+void freeAside(std::shared_ptr<void>&& held);
 // Holds reply to answerLimit(): past it, the reply is aborted and readReply
 // gives no answer with tooLarge set.
 void limitAnswer(QNetworkReply* reply);

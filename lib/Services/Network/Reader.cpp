@@ -86,6 +86,7 @@ FetchStream* start(QObject* owner, ReadRequest request, ReadDone done)
     stream->setAnyStatus(request.anyStatus);
     stream->setSharedHeaders(request.sharedHeaders);
     stream->setShape(shapeOf(request));
+    stream->setPrepare(std::move(request.prepare));
     stream->setEmptyFails(request.shape == Shape::Value);
     // The server's answer the same as the cached one is handed over again
     // (parsed anew, off the window's thread when large: the cached value
@@ -99,6 +100,7 @@ FetchStream* start(QObject* owner, ReadRequest request, ReadDone done)
         const qint64 bytes = stream->yieldingBytes();
         ReadAnswer answer = answerOf(stream, shape, stream->takeValue(), stream->yieldingCached());
         answer.unchanged = stream->yieldingUnchanged();
+        answer.prepared = stream->takePrepared();
         (*state)(answer);
         freeAside(std::move(answer.value), bytes);
     });
