@@ -19,7 +19,10 @@
 #include "Services/Network/Reader.h"
 #include "TestMain.h"
 
+#include <QMutex>
 #include <QPointer>
+#include <QSet>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -454,6 +457,58 @@ private slots:
         QCOMPARE(second.list.at(0).value, served);
         QVERIFY(second.list.at(1).unchanged);
         QCOMPARE(second.list.at(1).value, served);
+    }
+
+    // A read's own records are made beside the parse: for a large answer,
+    // off the window's thread, the cached entry's and the server's alike;
+    // each answer carries those of its own rows.
+    void recordsMadeBesideTheParse_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("aside");
+        QTest::newRow("small") << 3 << false;
+        QTest::newRow("large") << 400 << true;
+    }
+    void recordsMadeBesideTheParse()
+    {
+        using namespace reader_test;
+        QFETCH(int, rows);
+        QFETCH(bool, aside);
+        const QString url = net::apiAddress(kListPath);
+        const Json stored = newsRows(rows, "stored");
+        CacheHelper::writeRaw(FetchStream::keyFor(url), json::dump(stored));
+        const Json served = newsRows(rows, "served");
+        m_school->server().setFault(kListPath, serving(served));
+
+        auto threads = std::make_shared<QSet<QThread*>>();
+        auto guard = std::make_shared<QMutex>();
+        net::ReadRequest request;
+        request.url = url;
+        request.prepare = [threads, guard](const Json& list) -> std::any {
+            {
+                QMutexLocker locked(guard.get());
+                threads->insert(QThread::currentThread());
+            }
+            QStringList titles;
+            for (const Json& row : list)
+                titles.append(json::field(row, "news_title"));
+            return titles;
+        };
+        const Answers answers = readAll(std::move(request));
+        QCOMPARE(answers.list.size(), 2);
+        const auto titlesOf = [](const char* tag, int count) {
+            QStringList titles;
+            for (int i = 0; i < count; ++i)
+                titles.append(QString::fromLatin1(tag) + QString::number(i));
+            return titles;
+        };
+        net::ReadAnswer cached = answers.list.at(0);
+        net::ReadAnswer server = answers.list.at(1);
+        QVERIFY(cached.cached && cached.preparedAs<QStringList>());
+        QCOMPARE(*cached.preparedAs<QStringList>(), titlesOf("stored", rows));
+        QVERIFY(!server.cached && server.preparedAs<QStringList>());
+        QCOMPARE(*server.preparedAs<QStringList>(), titlesOf("served", rows));
+        QCOMPARE(threads->contains(QThread::currentThread()), !aside);
     }
 
 private:
