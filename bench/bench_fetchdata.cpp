@@ -1,7 +1,9 @@
 // Time from fetchData to its first yield for a cached 1 MB list, against the
 // floor of a raw SQLite read of the same row plus a JSON parse. Prints the
-// ratio; the aim is at most 1.5. BM_StoreEntry/<KiB> times storing an
-// answer of that size.
+// ratio; the aim is at most 1.5. An entry of this size is parsed on a worker
+// thread: the window's thread spends about a millisecond on it (the CPU
+// column), the wall time adds the worker's parse, its check and the
+// hand-over back. BM_StoreEntry/<KiB> times storing an answer of that size.
 
 #include "Services/AppServices.h"
 #include "Services/Network/HavloCacheHelper.h"
