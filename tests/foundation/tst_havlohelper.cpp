@@ -12,7 +12,6 @@
 #include "UI/Theme/BidiText.h"
 #include "TestMain.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -192,42 +191,6 @@ private slots:
         QVERIFY(second.finished && !second.error);
         QCOMPARE(second.values.size(), 1);
         QCOMPARE(second.values.first(), answer);
-    }
-
-    // An entry stored on a later turn (a large answer, after it is shown):
-    // reads of its key find it at once; a removal (a 401's, a refused
-    // entry's), a clearing (a sign-out) or a newer write made meanwhile is
-    // what stays, never undone by the waiting write.
-    void storedSoonYieldsToWhatFollows_data()
-    {
-        QTest::addColumn<QString>("meanwhile");
-        QTest::addColumn<QByteArray>("stays");  // empty: no entry
-        QTest::newRow("nothing") << QString() << QByteArray(R"([{"id":"soon"}])");
-        QTest::newRow("removed") << QStringLiteral("remove") << QByteArray();
-        QTest::newRow("cleared") << QStringLiteral("clear") << QByteArray();
-        QTest::newRow("written again") << QStringLiteral("write") << QByteArray(R"([{"id":"newer"}])");
-    }
-    void storedSoonYieldsToWhatFollows()
-    {
-        QFETCH(QString, meanwhile);
-        QFETCH(QByteArray, stays);
-        const QString key = FetchStream::keyFor(m_school->url(kPath));
-        CacheHelper::writeRaw(key, R"([{"id":"older"}])");
-        CacheHelper::writeSoon(key, R"([{"id":"soon"}])");
-        QCOMPARE(CacheHelper::rawText(key), std::optional<QByteArray>(R"([{"id":"soon"}])"));
-        if (meanwhile == QLatin1String("remove"))
-            CacheHelper().remove(key);
-        else if (meanwhile == QLatin1String("clear"))
-            CacheHelper().clearStorage();
-        else if (meanwhile == QLatin1String("write"))
-            CacheHelper::writeRaw(key, R"([{"id":"newer"}])");
-        QTest::qWait(50);
-        const std::optional<QByteArray> expected = stays.isEmpty() ? std::nullopt : std::optional<QByteArray>(stays);
-        QCOMPARE(CacheHelper::rawText(key), expected);
-        // What stays is in the store itself, not only in waiting.
-        CacheHelper::close();
-        QVERIFY(CacheHelper::open(QDir(m_school->storeDirectory()).filePath(QStringLiteral("response-cache.sqlite"))));
-        QCOMPARE(CacheHelper::rawText(key), expected);
     }
 
     void failures_data()

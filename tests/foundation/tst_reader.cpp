@@ -428,7 +428,7 @@ private slots:
         }
     }
 
-    // A large answer is stored after it is shown: a read of its key at
+    // A large answer is stored as it is handed over: a read of its key at
     // once, and the next read of the list, find it.
     void largeAnswerStoredForTheNextRead()
     {

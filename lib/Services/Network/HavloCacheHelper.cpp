@@ -7,7 +7,6 @@
 #include "Services/Network/Network.h"
 #include "UI/Theme/BidiText.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QHash>
@@ -43,9 +42,6 @@ struct CacheState {
     QHash<QString, qint64> touched;
     // Writes, removals and clearings so far (CacheHelper::changes).
     quint64 changes = 0;
-    // Writes not made yet (CacheHelper::writeSoon), by key: reads see them,
-    // a later write, removal or clearing of the key replaces them.
-    QHash<QString, QByteArray> pending;
 };
 
 CacheState& state()
@@ -295,7 +291,6 @@ bool CacheHelper::open(const QString& databasePath)
 
 void CacheHelper::close()
 {
-    flushPending();
     if (QSqlDatabase::contains(kConnection)) {
         {
             QSqlDatabase db = cacheDatabase();
@@ -350,7 +345,6 @@ std::optional<qint64> CacheHelper::storedBytes()
 {
     if (!isOpen())
         return std::nullopt;
-    flushPending();
     QSqlDatabase db = cacheDatabase();
     return countBytes(db);
 }
@@ -359,8 +353,6 @@ std::optional<QByteArray> CacheHelper::rawText(const QString& key)
 {
     if (!isOpen())
         return std::nullopt;
-    if (const auto it = state().pending.constFind(key); it != state().pending.cend())
-        return *it;
     QSqlQuery query(cacheDatabase());
     query.prepare(QStringLiteral("SELECT value FROM response_cache WHERE key = ?"));
     query.addBindValue(key);
@@ -370,52 +362,9 @@ std::optional<QByteArray> CacheHelper::rawText(const QString& key)
     return query.value(0).toByteArray();
 }
 
-bool CacheHelper::keeps(const QByteArray& text)
-{
-    return net::withinAnswerLimit(text.size()) && text.size() <= limits().maxEntryBytes;
-}
-
 quint64 CacheHelper::changes()
 {
     return state().changes;
-}
-
-void CacheHelper::writeSoon(const QString& key, const QByteArray& text)
-{
-    if (!isOpen())
-        return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || !keeps(text)) {
-        writeRaw(key, text);
-        return;
-    }
-    CacheState& s = state();
-    ++s.changes;
-    const bool queued = s.pending.contains(key);
-    s.pending.insert(key, text);
-    if (queued)
-        return;
-    QMetaObject::invokeMethod(app, [key] {
-        CacheState& s = state();
-        const auto it = s.pending.find(key);
-        if (it == s.pending.end())
-            return;
-        const QByteArray text = *it;
-        s.pending.erase(it);
-        writeRaw(key, text);
-    }, Qt::QueuedConnection);
-}
-
-void CacheHelper::flushPending()
-{
-    CacheState& s = state();
-    while (!s.pending.isEmpty()) {
-        const auto it = s.pending.begin();
-        const QString key = it.key();
-        const QByteArray text = it.value();
-        s.pending.erase(it);
-        writeRaw(key, text);
-    }
 }
 
 void CacheHelper::writeRaw(const QString& key, const QByteArray& text)
@@ -423,10 +372,9 @@ void CacheHelper::writeRaw(const QString& key, const QByteArray& text)
     if (!isOpen())
         return;
     ++state().changes;
-    state().pending.remove(key);
     // No answer a read would refuse is kept, nor one over the entry bound;
     // an older entry under the key would then be out of date.
-    if (!keeps(text)) {
+    if (!net::withinAnswerLimit(text.size()) || text.size() > limits().maxEntryBytes) {
         CacheHelper().remove(key);
         return;
     }
@@ -492,7 +440,6 @@ void CacheHelper::remove(const QString& key)
         return;
     QSqlQuery query(cacheDatabase());
     ++state().changes;
-    state().pending.remove(key);
     query.prepare(QStringLiteral("DELETE FROM response_cache WHERE key = ?"));
     query.addBindValue(key);
     if (!query.exec())
@@ -508,7 +455,6 @@ void CacheHelper::clearStorage()
     state().touched.clear();
     state().bytes.reset();
     ++state().changes;
-    state().pending.clear();
     QSqlQuery query(cacheDatabase());
     if (!query.exec(QStringLiteral("DELETE FROM response_cache"))) {
         qWarning().noquote() << "Error during clear operation:" << query.lastError().text();
@@ -922,10 +868,7 @@ void FetchStream::settle(Fresh& fresh)
         failClient(m_status, QStringLiteral("wrong shape"), QStringLiteral("تعذرت قراءة رد الخادم"));
         return;
     }
-    // A large answer is stored on a later turn: the screen shows it first.
-    if (m_useCache && !fresh.text.isEmpty() && fresh.text.size() >= net::kParseAsideBytes)
-        CacheHelper::writeSoon(m_key, fresh.text);
-    else if (m_useCache && !fresh.text.isEmpty())
+    if (m_useCache && !fresh.text.isEmpty())
         CacheHelper::writeRaw(m_key, fresh.text);
     QPointer<FetchStream> self(this);
     yield(fresh, fresh.text.size(), false, false);

@@ -92,18 +92,7 @@ public:
     // found an entry unreadable removes it only while nothing has replaced
     // it since.
     static quint64 changes();
-
     static void writeRaw(const QString& key, const QByteArray& text);
-    // writeRaw on a later turn of the event loop (a large answer, stored after
-    // it is shown); until then reads of key find text, and a write, removal
-    // or clearing made meanwhile wins. close() and storedBytes() make the
-    // writes still waiting.
-    static void writeSoon(const QString& key, const QByteArray& text);
-
-private:
-    // Whether an entry of text is kept at all.
-    static bool keeps(const QByteArray& text);
-    static void flushPending();
 };
 
 // One read of fetchData: yields zero, one or two values and ends, with an
