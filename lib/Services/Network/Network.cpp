@@ -179,9 +179,22 @@ void freeOnWorker(Value&& value)
 
 } // namespace
 
+// A pool of its own, so freeing never keeps a parse or the application's
+// other work waiting for a thread; it goes with the application, which waits
+// for what it still frees.
+static QThreadPool* freeingPool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool && QCoreApplication::instance()) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    return pool;
+}
+
 void freeAside(std::shared_ptr<void>&& held)
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = freeingPool();
     if (!pool) {
         held.reset();
         return;
