@@ -1,6 +1,9 @@
 // Time from fetchData to its first yield for a cached 1 MB list, against the
 // floor of a raw SQLite read of the same row plus a JSON parse. Prints the
-// ratio; the aim is at most 1.5.
+// ratio; the aim is at most 1.5. An entry of this size is parsed on a worker
+// thread: the window's thread spends about a millisecond on it (the CPU
+// column), the wall time adds the worker's parse, its check and the
+// hand-over back. BM_StoreEntry/<KiB> times storing an answer of that size.
 
 #include "Services/AppServices.h"
 #include "Services/Network/HavloCacheHelper.h"
@@ -72,7 +75,7 @@ void BM_RawReadAndParse(benchmark::State& state)
     for (auto _ : state) {
         QSqlQuery query(db);
         query.prepare(QStringLiteral("SELECT value FROM response_cache WHERE key = ?"));
-        query.addBindValue(kUrl);
+        query.addBindValue(FetchStream::keyFor(kUrl));
         query.exec();
         query.next();
         const QByteArray text = query.value(0).toByteArray();
@@ -82,6 +85,18 @@ void BM_RawReadAndParse(benchmark::State& state)
 }
 BENCHMARK(BM_RawReadAndParse)->Unit(benchmark::kMillisecond);
 
+// What storing a fresh answer costs the window's thread: the largest entry
+// the cache keeps, written over the one before under the same key.
+void BM_StoreEntry(benchmark::State& state)
+{
+    const QByteArray text = QByteArray::fromStdString(makeList(std::size_t(state.range(0)) * 1024).dump());
+    const QString key = FetchStream::keyFor(kUrl + QStringLiteral("&stored"));
+    for (auto _ : state)
+        CacheHelper::writeRaw(key, text);
+    CacheHelper().remove(key);
+}
+BENCHMARK(BM_StoreEntry)->Arg(256)->Arg(1024)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,7 +105,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_databasePath = dir.filePath(QStringLiteral("cache.sqlite"));
     CacheHelper::open(g_databasePath);
-    CacheHelper().write(kUrl, makeList(1024 * 1024));
+    // Stored under the key the stream reads (the address and the identity).
+    CacheHelper().write(FetchStream::keyFor(kUrl), makeList(1024 * 1024));
 
     benchmark::Initialize(&argc, argv);
     bench::TimesReporter reporter;

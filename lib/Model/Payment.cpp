@@ -127,6 +127,17 @@ QList<Payment> paymentsOf(QList<Json> rows)
     return payments;
 }
 
+std::any preparePayments(const Json& rows)
+{
+    QList<Payment> payments;
+    if (!rows.is_array())
+        return payments;
+    payments.reserve(qsizetype(rows.size()));
+    for (const Json& row : rows)
+        payments.append(Payment::of(row));
+    return payments;
+}
+
 QList<Json> rowsOf(const QList<Payment>& payments)
 {
     QList<Json> rows;

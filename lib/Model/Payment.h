@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 
+#include <any>
 #include <memory>
 #include <optional>
 
@@ -86,6 +87,9 @@ private:
 std::optional<Json> paymentRows(Json&& answer);
 // The records of rows checked by paymentRows, in their order.
 QList<Payment> paymentsOf(QList<Json> rows);
+// The reader's prepare for them (net::ReadRequest::prepare): the records of
+// a list checked by paymentRows, a QList<Payment>, made beside its parse.
+std::any preparePayments(const Json& rows);
 // The server's rows of records.
 QList<Json> rowsOf(const QList<Payment>& payments);
 

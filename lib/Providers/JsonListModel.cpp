@@ -1,6 +1,9 @@
 #include "Providers/JsonListModel.h"
 
+#include "Services/Network/Network.h"
+
 #include <algorithm>
+#include <utility>
 
 JsonListModel::JsonListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -46,8 +49,10 @@ QString JsonListModel::rowId(const Json& row)
 void JsonListModel::replaceItems(QList<Json> rows)
 {
     beginResetModel();
-    m_items = std::move(rows);
+    QList<Json> replaced = std::exchange(m_items, std::move(rows));
     endResetModel();
+    // A long list's rows go off the window's thread.
+    net::freeAside(std::move(replaced));
     onRowsChanged();
     onItemsReplaced();
 }

@@ -2,7 +2,10 @@
 // sent as form posts (a check answered with null, a text or an object), the
 // end of a session (401), which signs the user out in every read, also in
 // those that read the body whatever the status, and what the user reads for
-// each way a read fails, in Arabic and in English.
+// each way a read fails, in Arabic and in English. Large answers (a cached
+// entry or the server's, parsed off the window's thread): the cached one
+// first, then the server's, an identity change or a gone owner meanwhile,
+// and the entry stored for the next read.
 
 #include "SignOuts.h"
 #include "TestSchoolServer.h"
@@ -11,10 +14,15 @@
 #include "Services/AppServices.h"
 #include "Services/FailureWords.h"
 #include "Services/Network/FormBody.h"
+#include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "TestMain.h"
 
+#include <QMutex>
+#include <QPointer>
+#include <QSet>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +46,26 @@ QString failedStatus(int status)
     return QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066%1\u2069)").arg(status);
 }
 constexpr int kTimeoutMs = 15000;
+
+// A list of rows of about a kilobyte each, named by tag: from 300 rows on
+// it is parsed off the window's thread (net::kParseAsideBytes).
+Json newsRows(int count, const char* tag)
+{
+    Json rows = Json::array();
+    for (int i = 0; i < count; ++i) {
+        rows.push_back(Json{{"news_id", std::to_string(i)}, {"news_title", std::string(tag) + std::to_string(i)},
+                            {"news_text", std::string(1000, 'n')}});
+    }
+    return rows;
+}
+
+Fault serving(const Json& rows)
+{
+    Fault fault;
+    fault.status = 200;
+    fault.body = json::dump(rows);
+    return fault;
+}
 
 // Every answer one read hands over, in order.
 struct Answers {
@@ -282,6 +310,205 @@ private slots:
         QVERIFY(answer.failed());
         QCOMPARE(int(answer.problem), problem);
         QCOMPARE(answer.failure, words);
+    }
+
+    // A large cached entry is parsed off the window's thread and handed over
+    // before the server's answer, which follows it: a new list, or the same
+    // one told as unchanged. What a read hands over is never a stale half.
+    void largeCachedEntryThenServer_data()
+    {
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the server's list differs") << false;
+        QTest::newRow("the server's list is the same") << true;
+    }
+    void largeCachedEntryThenServer()
+    {
+        using namespace reader_test;
+        QFETCH(bool, same);
+        const QString url = net::apiAddress(kListPath);
+        const Json stored = newsRows(400, "stored");
+        QVERIFY(json::dump(stored).size() >= net::kParseAsideBytes);
+        CacheHelper::writeRaw(FetchStream::keyFor(url), json::dump(stored));
+        const Json served = same ? stored : newsRows(400, "served");
+        m_school->server().setFault(kListPath, serving(served));
+
+        Answers answers;
+        QObject owner;
+        net::ReadRequest request;
+        request.url = url;
+        net::read(&owner, std::move(request), [&answers](net::ReadAnswer& answer) { answers.list.append(answer); });
+        // The entry is being parsed aside: the window's thread goes on.
+        QCOMPARE(net::parsesInFlight(), 1);
+        QVERIFY(answers.list.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(answers.ended(), kTimeoutMs);
+        QTest::qWait(50);
+
+        QCOMPARE(answers.list.size(), 2);
+        const net::ReadAnswer& cached = answers.list.at(0);
+        QVERIFY(cached.rows() && cached.cached);
+        QCOMPARE(cached.value, stored);
+        const net::ReadAnswer& server = answers.list.at(1);
+        QVERIFY(server.rows() && !server.cached && !server.stale);
+        QCOMPARE(server.unchanged, same);
+        QCOMPARE(server.value, served);
+        QCOMPARE(m_school->server().requestsTo(kListPath).size(), 1);
+    }
+
+    // The person, season or branch changes while a large cached entry is
+    // parsed: the entry is not the one now shown, so no rows of it are
+    // handed over and the read fails as for another identity.
+    void identityChangeWhileEntryIsParsed()
+    {
+        using namespace reader_test;
+        const QString url = net::apiAddress(kListPath);
+        CacheHelper::writeRaw(FetchStream::keyFor(url), json::dump(newsRows(400, "stored")));
+        m_school->server().setFault(kListPath, serving(newsRows(400, "served")));
+
+        Answers answers;
+        QObject owner;
+        net::ReadRequest request;
+        request.url = url;
+        net::read(&owner, std::move(request), [&answers](net::ReadAnswer& answer) { answers.list.append(answer); });
+        session().seasonCode = QStringLiteral("26-27");
+        QTRY_VERIFY_WITH_TIMEOUT(answers.ended(), kTimeoutMs);
+        QTest::qWait(50);
+
+        QCOMPARE(answers.list.size(), 1);
+        const net::ReadAnswer& answer = answers.list.first();
+        QVERIFY(answer.failed());
+        QCOMPARE(answer.problem, net::ReadProblem::IdentityChanged);
+        QCOMPARE(answer.failure, QStringLiteral("تغيّر الحساب أو الموسم أو الفرع، أعد المحاولة"));
+    }
+
+    // The owner goes, or a later read takes the slot, while a large answer
+    // is parsed aside: nothing of the dropped read is handed over after.
+    void nothingAfterTheReadIsDropped_data()
+    {
+        QTest::addColumn<bool>("cachedEntry");  // the stored entry is parsed; otherwise the server's answer
+        QTest::addColumn<bool>("laterRead");    // a later read takes the slot; otherwise the owner goes
+        QTest::newRow("owner gone, entry parsed") << true << false;
+        QTest::newRow("owner gone, answer parsed") << false << false;
+        QTest::newRow("later read, entry parsed") << true << true;
+        QTest::newRow("later read, answer parsed") << false << true;
+    }
+    void nothingAfterTheReadIsDropped()
+    {
+        using namespace reader_test;
+        QFETCH(bool, cachedEntry);
+        QFETCH(bool, laterRead);
+        const QString url = net::apiAddress(kListPath);
+        if (cachedEntry)
+            CacheHelper::writeRaw(FetchStream::keyFor(url), json::dump(newsRows(400, "stored")));
+        // Megabytes, so its parse outlasts a turn of the test's waits.
+        const Json served = newsRows(cachedEntry ? 400 : 8000, "served");
+        m_school->server().setFault(kListPath, serving(served));
+
+        int dropped = 0;
+        Answers later;
+        auto owner = std::make_unique<QObject>();
+        QPointer<FetchStream> slot;
+        net::ReadRequest request;
+        request.url = url;
+        net::read(owner.get(), slot, request, [&dropped](net::ReadAnswer&) { ++dropped; });
+        if (!cachedEntry)
+            QTRY_VERIFY_WITH_TIMEOUT(net::parsesInFlight() > 0, kTimeoutMs);
+        QCOMPARE(net::parsesInFlight(), 1);
+        if (laterRead)
+            net::read(owner.get(), slot, request, [&later](net::ReadAnswer& answer) { later.list.append(answer); });
+        else
+            owner.reset();
+        if (laterRead)
+            QTRY_VERIFY_WITH_TIMEOUT(later.ended(), kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::parsesInFlight(), 0, kTimeoutMs);
+        QTest::qWait(100);
+        QCOMPARE(dropped, 0);
+        if (laterRead) {
+            QVERIFY(!later.list.isEmpty());
+            QCOMPARE(later.list.last().value, served);
+        }
+    }
+
+    // A large answer is stored as it is handed over: a read of its key at
+    // once, and the next read of the list, find it.
+    void largeAnswerStoredForTheNextRead()
+    {
+        using namespace reader_test;
+        const QString url = net::apiAddress(kListPath);
+        const Json served = newsRows(400, "served");
+        m_school->server().setFault(kListPath, serving(served));
+        net::ReadRequest request;
+        request.url = url;
+
+        std::optional<QByteArray> storedAtOnce;
+        Answers first;
+        QObject owner;
+        net::read(&owner, request, [&first, &storedAtOnce, url](net::ReadAnswer& answer) {
+            first.list.append(answer);
+            storedAtOnce = CacheHelper::rawText(FetchStream::keyFor(url));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(first.ended(), kTimeoutMs);
+        QCOMPARE(first.list.size(), 1);
+        QCOMPARE(first.list.first().value, served);
+        QCOMPARE(storedAtOnce, std::optional<QByteArray>(json::dump(served)));
+
+        const Answers second = readAll(request);
+        QCOMPARE(second.list.size(), 2);
+        QVERIFY(second.list.at(0).cached);
+        QCOMPARE(second.list.at(0).value, served);
+        QVERIFY(second.list.at(1).unchanged);
+        QCOMPARE(second.list.at(1).value, served);
+    }
+
+    // A read's own records are made beside the parse: for a large answer,
+    // off the window's thread, the cached entry's and the server's alike;
+    // each answer carries those of its own rows.
+    void recordsMadeBesideTheParse_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("aside");
+        QTest::newRow("small") << 3 << false;
+        QTest::newRow("large") << 400 << true;
+    }
+    void recordsMadeBesideTheParse()
+    {
+        using namespace reader_test;
+        QFETCH(int, rows);
+        QFETCH(bool, aside);
+        const QString url = net::apiAddress(kListPath);
+        const Json stored = newsRows(rows, "stored");
+        CacheHelper::writeRaw(FetchStream::keyFor(url), json::dump(stored));
+        const Json served = newsRows(rows, "served");
+        m_school->server().setFault(kListPath, serving(served));
+
+        auto threads = std::make_shared<QSet<QThread*>>();
+        auto guard = std::make_shared<QMutex>();
+        net::ReadRequest request;
+        request.url = url;
+        request.prepare = [threads, guard](const Json& list) -> std::any {
+            {
+                QMutexLocker locked(guard.get());
+                threads->insert(QThread::currentThread());
+            }
+            QStringList titles;
+            for (const Json& row : list)
+                titles.append(json::field(row, "news_title"));
+            return titles;
+        };
+        const Answers answers = readAll(std::move(request));
+        QCOMPARE(answers.list.size(), 2);
+        const auto titlesOf = [](const char* tag, int count) {
+            QStringList titles;
+            for (int i = 0; i < count; ++i)
+                titles.append(QString::fromLatin1(tag) + QString::number(i));
+            return titles;
+        };
+        net::ReadAnswer cached = answers.list.at(0);
+        net::ReadAnswer server = answers.list.at(1);
+        QVERIFY(cached.cached && cached.preparedAs<QStringList>());
+        QCOMPARE(*cached.preparedAs<QStringList>(), titlesOf("stored", rows));
+        QVERIFY(!server.cached && server.preparedAs<QStringList>());
+        QCOMPARE(*server.preparedAs<QStringList>(), titlesOf("served", rows));
+        QCOMPARE(threads->contains(QThread::currentThread()), !aside);
     }
 
 private:

@@ -191,11 +191,19 @@ void pay::readCurrentRows(const QStringList& payIds, QObject* context, CurrentRo
     // values, a row without its number or with an amount that does not
     // read) is a failure: never read as "this payment is gone".
     request.unwrap = pay::paymentRows;
+    request.prepare = pay::preparePayments;
     net::read(context, std::move(request), [done = std::move(done)](net::ReadAnswer& answer) {
-        if (answer.failed())
+        QList<pay::Payment>* prepared = answer.preparedAs<QList<pay::Payment>>();
+        if (answer.failed()) {
             done(std::nullopt, answer.failure);
-        else
-            done(pay::paymentsOf(answer.takeRows()), QString());
+            return;
+        }
+        auto rows = std::make_shared<QList<pay::Payment>>(prepared ? std::move(*prepared)
+                                                                   : pay::paymentsOf(answer.takeRows()));
+        done(*rows, QString());
+        // The caller keeps the few it matched: a long list goes aside.
+        if (rows->size() >= net::kFreeAsideRows)
+            net::freeAside(std::move(rows));
     });
 }
 

@@ -36,6 +36,7 @@
 #include "Widget/PullToRefresh.h"
 #include "utils/lookup_lists.h"
 
+#include <utility>
 #include <QAbstractButton>
 #include <QDebug>
 #include <QEvent>
@@ -591,6 +592,7 @@ void PayManage::startPaymentsLoad(const QString& url)
     // Every row a payment with its number and an amount that reads, or the
     // read fails (with its retry): no row is guessed at or left out.
     request.unwrap = pay::paymentRows;
+    request.prepare = pay::preparePayments;
     // The load before this one is dropped: its answers can no longer arrive.
     net::read(this, m_paymentsRead, std::move(request), [this, url](net::ReadAnswer& answer) {
         if (answer.failed()) {
@@ -603,7 +605,12 @@ void PayManage::startPaymentsLoad(const QString& url)
             if (m_stale)
                 showMessage(m_failureText, this);
         } else {
-            m_payments = pay::paymentsOf(answer.takeRows());
+            QList<pay::Payment>* prepared = answer.preparedAs<QList<pay::Payment>>();
+            auto replaced = std::make_shared<QList<pay::Payment>>(std::exchange(
+                m_payments, prepared ? std::move(*prepared) : pay::paymentsOf(answer.takeRows())));
+            // The cached list the server's replaces goes aside when long.
+            if (replaced->size() >= net::kFreeAsideRows)
+                net::freeAside(std::move(replaced));
             m_paymentsFor = url;
             m_listStudent = m_loadingFor;
             m_loading = answer.cached;

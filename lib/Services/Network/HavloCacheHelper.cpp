@@ -40,6 +40,8 @@ struct CacheState {
     // Reads since the last write: their use is stamped with the next write
     // (or at close), so a read never writes on its own.
     QHash<QString, qint64> touched;
+    // Writes, removals and clearings so far (CacheHelper::changes).
+    quint64 changes = 0;
 };
 
 CacheState& state()
@@ -360,10 +362,16 @@ std::optional<QByteArray> CacheHelper::rawText(const QString& key)
     return query.value(0).toByteArray();
 }
 
+quint64 CacheHelper::changes()
+{
+    return state().changes;
+}
+
 void CacheHelper::writeRaw(const QString& key, const QByteArray& text)
 {
     if (!isOpen())
         return;
+    ++state().changes;
     // No answer a read would refuse is kept, nor one over the entry bound;
     // an older entry under the key would then be out of date.
     if (!net::withinAnswerLimit(text.size()) || text.size() > limits().maxEntryBytes) {
@@ -431,6 +439,7 @@ void CacheHelper::remove(const QString& key)
     if (!isOpen())
         return;
     QSqlQuery query(cacheDatabase());
+    ++state().changes;
     query.prepare(QStringLiteral("DELETE FROM response_cache WHERE key = ?"));
     query.addBindValue(key);
     if (!query.exec())
@@ -445,6 +454,7 @@ void CacheHelper::clearStorage()
         return;
     state().touched.clear();
     state().bytes.reset();
+    ++state().changes;
     QSqlQuery query(cacheDatabase());
     if (!query.exec(QStringLiteral("DELETE FROM response_cache"))) {
         qWarning().noquote() << "Error during clear operation:" << query.lastError().text();
@@ -487,6 +497,11 @@ void FetchStream::setForm(const FormBody& form)
 void FetchStream::setShape(Shape shape)
 {
     m_shape = std::move(shape);
+}
+
+void FetchStream::setPrepare(Prepare prepare)
+{
+    m_prepare = std::move(prepare);
 }
 
 void FetchStream::setAnswerLimit(qint64 bytes)
@@ -533,18 +548,87 @@ void FetchStream::listen()
     m_identity = SessionIdentity::of(session());
     m_key = keyFor(m_url);
     // The cached value is read now; it reaches the listener on the next turn
-    // of the event loop, before any answer can arrive. One of another shape
-    // is no answer of this read.
-    if (std::optional<Json> cached = m_useCache ? CacheHelper().read(m_key) : std::nullopt) {
-        std::optional<Json> shaped = m_shape ? m_shape(Json(*cached)) : std::optional<Json>(*cached);
-        if (shaped) {
-            m_cached = std::make_shared<const Json>(std::move(*cached));
-            m_cachedShaped = std::move(shaped);
-        } else {
-            CacheHelper().remove(m_key);
-        }
+    // of the event loop, before any answer can arrive (the request is sent
+    // after it). One of another shape is no answer of this read.
+    const std::optional<QByteArray> raw = m_useCache ? CacheHelper::rawText(m_key) : std::nullopt;
+    const quint64 changes = CacheHelper::changes();
+    if (raw && raw->size() >= net::kParseAsideBytes) {
+        // A large entry is parsed and shaped on a worker thread; the watcher
+        // goes with this stream, so a cancelled or destroyed one hears nothing.
+        auto* watcher = new QFutureWatcher<Fresh>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, changes, held = net::holdParse()] {
+            watcher->deleteLater();
+            Fresh cached = watcher->future().takeResult();
+            if (m_cancelled) {
+                net::freeAside(std::make_shared<Fresh>(std::move(cached)));
+                return;
+            }
+            if (!sameIdentity()) {
+                // Another person, season or branch is shown now: the entry
+                // is not theirs, and the read answers for none.
+                net::freeAside(std::make_shared<Fresh>(std::move(cached)));
+                failClient(std::nullopt, QStringLiteral("identity changed"),
+                           QStringLiteral("تغيّر الحساب أو الموسم أو الفرع، أعد المحاولة"));
+                return;
+            }
+            takeCached(std::move(cached), changes);
+            start();
+        });
+        watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, *raw, std::shared_ptr<const QByteArray>(), m_shape,
+                                              m_prepare, false));
+        return;
     }
+    if (raw)
+        takeCached(readFresh(*raw, nullptr, m_shape, m_prepare, false), changes);
     QMetaObject::invokeMethod(this, &FetchStream::start, Qt::QueuedConnection);
+}
+
+void FetchStream::takeCached(Fresh cached, quint64 changes)
+{
+    if (cached.shaped) {
+        m_cachedBytes = cached.text.size();
+        m_cachedText = std::make_shared<const QByteArray>(cached.text);
+        m_cachedShaped = std::move(cached);
+        return;
+    }
+    if (!cached.json)
+        qWarning().noquote() << "Error during read operation: stored entry is not JSON";
+    // Unless a write has replaced it meanwhile.
+    if (CacheHelper::changes() == changes)
+        CacheHelper().remove(m_key);
+}
+
+void FetchStream::setYieldUnchanged(bool yield)
+{
+    m_yieldUnchanged = yield;
+}
+
+Json FetchStream::takeValue()
+{
+    return m_yielding && m_yielding->shaped ? std::move(*m_yielding->shaped) : Json();
+}
+
+std::any FetchStream::takePrepared()
+{
+    return m_yielding ? std::move(m_yielding->prepared) : std::any();
+}
+
+void FetchStream::yield(Fresh& fresh, qint64 bytes, bool cached, bool unchanged)
+{
+    QPointer<FetchStream> self(this);
+    Json& value = *fresh.shaped;
+    m_yielding = &fresh;
+    m_yieldingBytes = bytes;
+    m_yieldingCached = cached;
+    m_yieldingUnchanged = unchanged;
+    emit data(value);
+    if (self) {
+        m_yielding = nullptr;
+        m_yieldingBytes = 0;
+        m_yieldingCached = false;
+        m_yieldingUnchanged = false;
+    }
+    net::freeAside(std::move(value), bytes);
 }
 
 void FetchStream::listen(QObject* context, std::function<void(const Json&)> onData,
@@ -578,11 +662,16 @@ void FetchStream::start()
     if (m_cancelled)
         return;
     if (m_cachedShaped) {
-        m_yieldingCached = true;
-        emit data(*m_cachedShaped);
-        m_yieldingCached = false;
+        QPointer<FetchStream> self(this);
+        auto cached = std::make_shared<Fresh>(std::move(*m_cachedShaped));
+        m_cachedShaped.reset();
+        yield(*cached, m_cachedBytes, true, false);
+        if (m_cachedBytes >= net::kParseAsideBytes)
+            net::freeAside(std::move(cached));
+        if (!self)
+            return;
     }
-    if (m_cancelled)
+    if (m_cancelled || m_finished)
         return;
 
     QNetworkRequest request = net::makeRequest(m_url, m_sharedHeaders, HavloHelper::userAgent());
@@ -688,10 +777,12 @@ void FetchStream::onReply()
             return;
         }
         Fresh none;
-        none.value = Json::array();
-        none.shaped = m_shape ? m_shape(Json::array()) : none.value;
+        none.json = true;
+        none.shaped = m_shape ? m_shape(Json::array()) : Json::array();
         none.wrongShape = !none.shaped;
-        settle(std::move(none));
+        if (none.shaped && m_prepare)
+            none.prepared = m_prepare(*none.shaped);
+        settle(none);
         return;
     }
     if ((*status < 200 || *status > 299) && !anyStatus) {
@@ -703,7 +794,8 @@ void FetchStream::onReply()
 
     m_status = *status;
     if (body.size() < net::kParseAsideBytes) {
-        settle(readFresh(body, m_cached, m_shape));
+        Fresh fresh = readFresh(body, m_cachedText, m_shape, m_prepare, m_yieldUnchanged);
+        settle(fresh);
         return;
     }
     // A large answer is parsed and compared on a worker thread; the watcher
@@ -711,25 +803,34 @@ void FetchStream::onReply()
     auto* watcher = new QFutureWatcher<Fresh>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, held = net::holdParse()] {
         watcher->deleteLater();
+        Fresh fresh = watcher->future().takeResult();
         if (!m_cancelled)
-            settle(watcher->result());
+            settle(fresh);
+        // What is left (the text, what a failure or a cancelled read did
+        // not hand over) goes aside.
+        net::freeAside(std::make_shared<Fresh>(std::move(fresh)));
     });
-    watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, body, m_cached, m_shape));
+    watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, body, m_cachedText, m_shape, m_prepare,
+                                          m_yieldUnchanged));
 }
 
-FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::shared_ptr<const Json>& cached,
-                                          const Shape& shape)
+FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::shared_ptr<const QByteArray>& cachedText,
+                                          const Shape& shape, const Prepare& prepare, bool keepUnchanged)
 {
     Fresh fresh;
-    fresh.value = json::parse(QByteArrayView(body));
-    if (!fresh.value)
+    std::optional<Json> value = json::parse(QByteArrayView(body));
+    if (!value)
         return fresh;
+    fresh.json = true;
     try {
-        fresh.text = json::dump(*fresh.value);
-        fresh.unchanged = cached && fresh.text == json::dump(*cached);
-        if (!fresh.unchanged) {
-            fresh.shaped = shape ? shape(Json(*fresh.value)) : fresh.value;
+        fresh.text = json::dump(*value);
+        fresh.unchanged = cachedText && fresh.text == *cachedText;
+        if (!fresh.unchanged || keepUnchanged) {
+            // Moved: what the shape leaves of the answer is freed here.
+            fresh.shaped = shape ? shape(std::move(*value)) : std::move(value);
             fresh.wrongShape = !fresh.shaped;
+            if (fresh.shaped && prepare)
+                fresh.prepared = prepare(*fresh.shaped);
         }
     } catch (const std::exception& e) {
         fresh.problem = QString::fromUtf8(e.what());
@@ -737,9 +838,9 @@ FetchStream::Fresh FetchStream::readFresh(const QByteArray& body, const std::sha
     return fresh;
 }
 
-void FetchStream::settle(Fresh fresh)
+void FetchStream::settle(Fresh& fresh)
 {
-    if (!fresh.value) {
+    if (!fresh.json) {
         failClient(m_status, QStringLiteral("not JSON"),
                    QStringLiteral("خطأ في الاتصال: ") + QStringLiteral("the answer is not valid JSON"));
         return;
@@ -751,13 +852,16 @@ void FetchStream::settle(Fresh fresh)
     if (!sameIdentity()) {
         // Another person, season or branch is shown now: this answer is not
         // theirs, and is neither stored nor handed over.
-        m_cachedShaped.reset();
-        m_cached.reset();
+        m_cachedText.reset();
         failClient(200, QStringLiteral("identity changed"), QStringLiteral("تغيّر الحساب أو الموسم أو الفرع، أعد المحاولة"));
         return;
     }
     if (fresh.unchanged) {
-        finish(std::nullopt);
+        QPointer<FetchStream> self(this);
+        if (m_yieldUnchanged && fresh.shaped)
+            yield(fresh, fresh.text.size(), false, true);
+        if (self)
+            finish(std::nullopt);
         return;
     }
     if (fresh.wrongShape) {
@@ -766,8 +870,10 @@ void FetchStream::settle(Fresh fresh)
     }
     if (m_useCache && !fresh.text.isEmpty())
         CacheHelper::writeRaw(m_key, fresh.text);
-    emit data(*fresh.shaped);
-    finish(std::nullopt);
+    QPointer<FetchStream> self(this);
+    yield(fresh, fresh.text.size(), false, false);
+    if (self)
+        finish(std::nullopt);
 }
 
 void FetchStream::failStatus(int status, const Json& body)
@@ -782,10 +888,10 @@ void FetchStream::failStatus(int status, const Json& body)
         exception.kind = QStringLiteral("refused");
         if (status == 401 || status == 403)
             CacheHelper().remove(self->m_key);
-        if (self->m_cached)
+        if (self->m_cachedText)
             emit self->refreshFailed(exception);
         if (self)
-            self->finish(self->m_cached ? std::nullopt : std::optional<ApiException>(exception));
+            self->finish(self->m_cachedText ? std::nullopt : std::optional<ApiException>(exception));
     });
 }
 
@@ -795,21 +901,21 @@ void FetchStream::failClient(std::optional<int> status, const QString& kind, con
     QPointer<FetchStream> self(this);
     ApiException failure(status, message);
     failure.kind = kind;
-    if (m_cached)
+    if (m_cachedText)
         emit refreshFailed(failure);
     if (self)
-        finish(m_cached ? std::nullopt : std::optional<ApiException>(failure));
+        finish(m_cachedText ? std::nullopt : std::optional<ApiException>(failure));
 }
 
 void FetchStream::failOther(const QString& text)
 {
     net::logFailure(method(), m_url, 200, QStringLiteral("unexpected error: ") + text);
     QPointer<FetchStream> self(this);
-    if (m_cached)
+    if (m_cachedText)
         emit refreshFailed(ApiException(std::nullopt, text));
     if (!self)
         return;
-    finish(m_cached ? std::nullopt
+    finish(m_cachedText ? std::nullopt
                     : std::optional<ApiException>(ApiException(std::nullopt, QStringLiteral("حدث خطأ غير متوقع: ") + text)));
 }
 

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,8 +85,13 @@ public:
     // What the entries take now, key and value bytes; none when closed.
     static std::optional<qint64> storedBytes();
 
-    // The stored text under key, unparsed (tests, benchmark).
+    // The stored text under key, unparsed (the reader parses a large one
+    // off the window's thread; tests, benchmark).
     static std::optional<QByteArray> rawText(const QString& key);
+    // Counts every write, removal and clearing of this run: a reader that
+    // found an entry unreadable removes it only while nothing has replaced
+    // it since.
+    static quint64 changes();
     static void writeRaw(const QString& key, const QByteArray& text);
 };
 
@@ -102,12 +108,17 @@ public:
     // or none when its shape is wrong, which fails the read. It runs where
     // the answer is parsed, off the window's thread for a large one.
     using Shape = std::function<std::optional<Json>(Json&& answer)>;
+    // What a caller makes of the part handed over (its own records), made
+    // where the answer is parsed and shaped, off the window's thread for a
+    // large one, and handed over beside it (takePrepared()).
+    using Prepare = std::function<std::any(const Json& part)>;
 
     // Set before listen(). A read sent as a form post (a read that changes
     // nothing): on the reads' connections, never the write transport's, and
     // never cached.
     void setForm(const FormBody& form);
     void setShape(Shape shape);
+    void setPrepare(Prepare prepare);
     // A bound of this read's own below net::answerLimit() (bytes).
     void setAnswerLimit(qint64 bytes);
     // Whether the cache is read and written (GET reads; default true).
@@ -131,6 +142,20 @@ public:
     static QString keyFor(const QString& url);
     // While data() carries the cached value (not the server's answer).
     bool yieldingCached() const { return m_yieldingCached; }
+    // Set before listen(): a server's answer the same as the cached one is
+    // yielded too, with yieldingUnchanged() (otherwise the stream just ends).
+    void setYieldUnchanged(bool yield);
+    // While data() carries the server's answer, the same as the cached one.
+    bool yieldingUnchanged() const { return m_yieldingUnchanged; }
+    // While data() is emitted: its value moved out, for the one listener
+    // that keeps it (no copy of a large answer); empty at other times.
+    Json takeValue();
+    // While data() is emitted: what the Prepare set made of its value, moved
+    // out; empty without one.
+    std::any takePrepared();
+    // While data() is emitted: the size of the text its value was read
+    // from (see net::freeAside).
+    qint64 yieldingBytes() const { return m_yieldingBytes; }
     void listen();
     void cancel();
     bool isFinished() const { return m_finished; }
@@ -156,17 +181,23 @@ private:
     void failOther(const QString& text);
     void finish(std::optional<ApiException> error);
     void restartTimer();
-    // The fresh answer read: stored and yielded unless unchanged.
+    // The fresh answer read: stored and yielded unless unchanged. A cached
+    // entry is read the same way, with nothing to compare it with.
     struct Fresh {
-        std::optional<Json> value;  // none: not JSON
-        QByteArray text;            // value's compact JSON text, stored as it is
+        bool json = false;          // false: not JSON
+        QByteArray text;            // the value's compact JSON text, stored as it is
         bool unchanged = false;     // the same as the cached value
         QString problem;            // the text of an error met while comparing
         bool wrongShape = false;    // JSON, but not the shape the read expects
-        std::optional<Json> shaped; // the part handed over
+        std::optional<Json> shaped; // the part handed over (unchanged: kept only to yield it)
+        std::any prepared;          // what prepare made of shaped
     };
-    static Fresh readFresh(const QByteArray& body, const std::shared_ptr<const Json>& cached, const Shape& shape);
-    void settle(Fresh fresh);
+    static Fresh readFresh(const QByteArray& body, const std::shared_ptr<const QByteArray>& cachedText,
+                           const Shape& shape, const Prepare& prepare, bool keepUnchanged);
+    void takeCached(Fresh cached, quint64 changes);
+    void settle(Fresh& fresh);
+    // Emits data() with value, which is freed aside afterwards when large.
+    void yield(Fresh& fresh, qint64 bytes, bool cached, bool unchanged);
     // Whether the session is still the one the read started for; an answer
     // for another is dropped as a failure.
     bool sameIdentity();
@@ -177,6 +208,7 @@ private:
     QString m_identity;
     std::optional<FormBody> m_form;
     Shape m_shape;
+    Prepare m_prepare;
     qint64 m_limit = 0;
     bool m_useCache = true;
     bool m_anyStatus = false;
@@ -185,10 +217,16 @@ private:
     int m_status = 200;
     bool m_sharedHeaders = true;
     bool m_yieldingCached = false;
-    // The part of the cached value handed over (m_cached shaped).
-    std::optional<Json> m_cachedShaped;
-    // Shared with a worker comparing a large fresh answer with it.
-    std::shared_ptr<const Json> m_cached;
+    bool m_yieldUnchanged = false;
+    bool m_yieldingUnchanged = false;
+    Fresh* m_yielding = nullptr;
+    qint64 m_yieldingBytes = 0;
+    // The part of the cached entry to hand over, until start() yields it.
+    std::optional<Fresh> m_cachedShaped;
+    qint64 m_cachedBytes = 0;
+    // The cached entry's compact text, set when its part is handed over;
+    // shared with a worker comparing a large fresh answer with it.
+    std::shared_ptr<const QByteArray> m_cachedText;
     QPointer<QNetworkReply> m_reply;
     QTimer m_timeout;
     bool m_listening = false;

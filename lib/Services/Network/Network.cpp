@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
 
@@ -164,6 +165,59 @@ std::shared_ptr<void> holdParse()
 {
     ++g_parsesInFlight;
     return std::shared_ptr<void>(nullptr, [](void*) { --g_parsesInFlight; });
+}
+
+namespace {
+
+// The task holds the only reference, so the value goes on the worker (on
+// this thread once the pool has gone, at exit).
+template <typename Value>
+void freeOnWorker(Value&& value)
+{
+    freeAside(std::make_shared<Value>(std::move(value)));
+}
+
+} // namespace
+
+// A pool of its own, so freeing never keeps a parse or the application's
+// other work waiting for a thread; it goes with the application, which waits
+// for what it still frees.
+static QThreadPool* freeingPool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool && QCoreApplication::instance()) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    return pool;
+}
+
+void freeAside(std::shared_ptr<void>&& held)
+{
+    QThreadPool* pool = freeingPool();
+    if (!pool) {
+        held.reset();
+        return;
+    }
+    pool->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
+void freeAside(Json&& value, qint64 textBytes)
+{
+    if (textBytes < kParseAsideBytes || value.is_primitive()) {
+        Json gone = std::move(value);
+        return;
+    }
+    freeOnWorker(std::move(value));
+}
+
+void freeAside(QList<Json>&& rows)
+{
+    if (rows.size() < kFreeAsideRows) {
+        QList<Json> gone = std::move(rows);
+        return;
+    }
+    freeOnWorker(std::move(rows));
 }
 
 const std::optional<Json>& Reply::json() const

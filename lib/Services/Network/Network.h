@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <QList>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QString>
@@ -55,6 +56,19 @@ inline constexpr qint64 kParseAsideBytes = 256 * 1024;
 int parsesInFlight();
 // Counts one such parse until the returned token (and its copies) goes.
 std::shared_ptr<void> holdParse();
+// Frees value on a worker thread when it was read from a text of at least
+// kParseAsideBytes (textBytes), on this one otherwise: the millions of nodes
+// of a large answer take as long to free as to parse.
+void freeAside(Json&& value, qint64 textBytes);
+// The same for rows taken from such an answer (a list's rows replaced), aside
+// from kFreeAsideRows rows on.
+inline constexpr qsizetype kFreeAsideRows = 1000;
+void freeAside(QList<Json>&& rows);
+// Frees what held holds (records made from a large answer, an answer's
+// leftovers) on a worker thread, which then holds the only reference. Freed
+// there, even the text of a large answer: freeing it here would make this
+// thread tidy up after the worker's many small frees.
+void freeAside(std::shared_ptr<void>&& held);
 // Holds reply to answerLimit(): past it, the reply is aborted and readReply
 // gives no answer with tooLarge set.
 void limitAnswer(QNetworkReply* reply);

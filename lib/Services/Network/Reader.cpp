@@ -1,5 +1,7 @@
 #include "Services/Network/Reader.h"
 
+#include "Services/Network/Network.h"
+
 #include <QHash>
 #include <QObject>
 
@@ -28,14 +30,14 @@ FetchStream::Shape shapeOf(const ReadRequest& request)
     };
 }
 
-ReadAnswer answerOf(const FetchStream* stream, Shape shape, const Json& value, bool cached)
+ReadAnswer answerOf(const FetchStream* stream, Shape shape, Json&& value, bool cached)
 {
     ReadAnswer answer;
     answer.key = stream->key();
     answer.cached = cached;
     answer.kind = (shape != Shape::Value && value.is_array() && value.empty()) ? ReadAnswer::Kind::Empty
                                                                                 : ReadAnswer::Kind::Rows;
-    answer.value = value;
+    answer.value = std::move(value);
     return answer;
 }
 
@@ -84,49 +86,35 @@ FetchStream* start(QObject* owner, ReadRequest request, ReadDone done)
     stream->setAnyStatus(request.anyStatus);
     stream->setSharedHeaders(request.sharedHeaders);
     stream->setShape(shapeOf(request));
+    stream->setPrepare(std::move(request.prepare));
     stream->setEmptyFails(request.shape == Shape::Value);
+    // The server's answer the same as the cached one is handed over again
+    // (parsed anew, off the window's thread when large: the cached value
+    // went to the caller), so every read ends with an answer not cached.
+    stream->setYieldUnchanged(true);
     const Shape shape = request.shape;
-    // What the read handed over so far: the cached value, and whether the
-    // server's answer (or failure) followed it.
-    struct State {
-        ReadDone done;
-        std::optional<Json> cached;
-        bool ended = false;
-    };
-    auto state = std::make_shared<State>();
-    state->done = std::move(done);
-    QObject::connect(stream, &FetchStream::data, owner, [stream, state, shape](const Json& value) {
-        const bool cached = stream->yieldingCached();
-        if (cached)
-            state->cached = value;
-        else
-            state->ended = true;
-        ReadAnswer answer = answerOf(stream, shape, value, cached);
-        state->done(answer);
+    auto state = std::make_shared<ReadDone>(std::move(done));
+    QObject::connect(stream, &FetchStream::data, owner, [stream, state, shape](const Json&) {
+        // The value is moved, never copied; what the caller leaves of a
+        // large one is freed off the window's thread.
+        const qint64 bytes = stream->yieldingBytes();
+        ReadAnswer answer = answerOf(stream, shape, stream->takeValue(), stream->yieldingCached());
+        answer.unchanged = stream->yieldingUnchanged();
+        answer.prepared = stream->takePrepared();
+        (*state)(answer);
+        freeAside(std::move(answer.value), bytes);
     });
     QObject::connect(stream, &FetchStream::refreshFailed, owner, [stream, state](const ApiException& failure) {
-        state->ended = true;
         ReadAnswer answer = failureOf(stream, failure, true);
-        state->done(answer);
+        (*state)(answer);
     });
     stream->listen(
         owner, {},
         [stream, state](const ApiException& failure) {
-            state->ended = true;
             ReadAnswer answer = failureOf(stream, failure, false);
-            state->done(answer);
+            (*state)(answer);
         },
-        [stream, state, shape] {
-            stream->deleteLater();
-            // The server's answer was the cached one: it is handed over again
-            // as the server's, so every read ends with an answer not cached.
-            if (!state->ended && state->cached) {
-                ReadAnswer answer = answerOf(stream, shape, *state->cached, false);
-                answer.unchanged = true;
-                state->cached.reset();
-                state->done(answer);
-            }
-        });
+        [stream] { stream->deleteLater(); });
     return stream;
 }
 

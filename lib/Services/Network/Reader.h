@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <optional>
 
@@ -42,6 +43,12 @@ struct ReadRequest {
     // gives none for a wrong shape and runs off the window's thread for a
     // large answer.
     FetchStream::Shape unwrap;
+    // Set: turns the rows (the list, the object or the value read, checked)
+    // into the caller's own records beside the parse, off the window's
+    // thread for a large answer; they come in ReadAnswer::prepared. It runs
+    // on a worker thread: it reads its argument only (no session, no
+    // widgets).
+    FetchStream::Prepare prepare;
     // GET answers are cached unless this is false; posts never are.
     bool cached = true;
     // A bound of the read's own below answerLimit(), in bytes (0: none).
@@ -77,6 +84,8 @@ struct ReadAnswer {
     // Rows: the list (Shape::List), the object (Shape::Object) or the value
     // (Shape::Value) read.
     Json value;
+    // Rows or empty, with ReadRequest::prepare: what it made of value.
+    std::any prepared;
     // Failure: what went wrong, in the user's words.
     QString failure;
     std::optional<int> status;
@@ -111,6 +120,12 @@ struct ReadAnswer {
     }
     // The rows of a list answer, moved out.
     QList<Json> takeRows();
+    // What ReadRequest::prepare made, when it is a Records; none otherwise.
+    template <typename Records>
+    Records* preparedAs()
+    {
+        return std::any_cast<Records>(&prepared);
+    }
 };
 
 using ReadDone = std::function<void(ReadAnswer& answer)>;
