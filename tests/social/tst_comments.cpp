@@ -111,6 +111,15 @@ private:
 
     static Comment_Provider& provider() { return ProviderList::get<Comment_Provider>(); }
 
+    // The rows are made as the list scrolls to them: scrolled to its end,
+    // every comment has its row.
+    static bool everyRowMade(Comments* screen)
+    {
+        QScrollBar* bar = screen->listArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        return !screen->rowWidgets().isEmpty() && screen->rowWidgets().size() == provider().size();
+    }
+
     static QWidget* rowWidget(Comments* screen, const QString& id)
     {
         const int index = comments_test::rowIndexOf(provider(), id);
@@ -247,13 +256,7 @@ private slots:
         QTRY_COMPARE(json::field(provider().items().constFirst(), "comment"), QStringLiteral("تعليق جديد"));
         QCOMPARE(json::field(provider().items().constFirst(), "id"), QStringLiteral("900"));
         QVERIFY(provider().commentText().isEmpty());
-        // The rows are made as the list scrolls to them: scrolled to its end,
-        // every comment has its row.
-        const auto scrolledToEnd = [screen, this] {
-            screen->listArea()->verticalScrollBar()->setValue(screen->listArea()->verticalScrollBar()->maximum());
-            return !screen->rowWidgets().isEmpty() && screen->rowWidgets().size() == provider().size();
-        };
-        QTRY_VERIFY(scrolledToEnd());
+        QTRY_VERIFY(everyRowMade(screen));
         QWidget* top = screen->rowWidgets().constFirst();
         QVERIFY(top->findChild<LikeButton*>(QStringLiteral("commentLike"))->isEnabled());
         QVERIFY(top->findChild<QToolButton*>(QStringLiteral("commentMenu"))->isEnabled());
@@ -313,7 +316,7 @@ private slots:
         QCOMPARE(hometest::formKeys(request), (QStringList{QStringLiteral("id"), QStringLiteral("post"), QStringLiteral("user"),
                                                            QStringLiteral("type")}));
         QCOMPARE(request.formValue(QStringLiteral("post")), QStringLiteral("300"));
-        QTRY_COMPARE(screen->rowWidgets().size(), provider().size());
+        QTRY_VERIFY(everyRowMade(screen));
     }
 
     void likeOwnAndOthers()
@@ -454,7 +457,8 @@ private slots:
     {
         Comments* lower = open(QStringLiteral("student"));
         QVERIFY(lower);
-        // Its comments, and the rows made of them (a screenful; the rest as it scrolls).
+        // Its comments, each with its row once the list was scrolled through.
+        QTRY_VERIFY(everyRowMade(lower));
         const int lowerComments = int(provider().size());
         const int lowerRows = int(lower->rowWidgets().size());
         auto* upper = new Comments(QStringLiteral("45"), QStringLiteral("News"), QStringLiteral("0"));
@@ -475,7 +479,8 @@ private slots:
         QTRY_COMPARE(provider().postId(), QStringLiteral("300"));
         QTRY_VERIFY(!provider().isFirstLoadRunning() && int(provider().size()) == lowerComments);
         QCOMPARE(m_world->server().requestsTo(comments_test::kShow).constLast().queryValue(QStringLiteral("id")), QStringLiteral("300"));
-        QTRY_COMPARE(int(lower->rowWidgets().size()), lowerRows);
+        QTRY_VERIFY(everyRowMade(lower));
+        QCOMPARE(int(lower->rowWidgets().size()), lowerRows);
         QCOMPARE(json::field(provider().items().constFirst(), "post"), QStringLiteral("300"));
     }
 

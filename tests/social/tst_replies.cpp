@@ -65,7 +65,8 @@ private:
         auto* screen = new Comments_reply(commentRow(commentId, author), QStringLiteral("Post"));
         m_world->show(screen);
         Comment_reply_Provider& provider = ProviderList::get<Comment_reply_Provider>();
-        if (!QTest::qWaitFor([&] { return !provider.isFirstLoadRunning() && int(screen->rows().size()) == rows; }))
+        // The list holds every reply; their rows are made as it scrolls.
+        if (!QTest::qWaitFor([&] { return !provider.isFirstLoadRunning() && screen->rowCount() == rows; }))
             return nullptr;
         return screen;
     }
@@ -398,7 +399,7 @@ private slots:
         m_world->navigator->pop();
         m_world->navigator->finishTransition();
         QTRY_COMPARE(provider().commentId(), QStringLiteral("899"));
-        QTRY_VERIFY(!provider().isFirstLoadRunning() && lower->rows().size() == 20);
+        QTRY_VERIFY(!provider().isFirstLoadRunning() && lower->rowCount() == 20);
         QVERIFY(hometest::queriesTo(m_world->server(), kShow).constLast().startsWith(QStringLiteral("id=899&")));
         QVERIFY(rowOf(lower, QStringLiteral("4999")));
     }
@@ -465,9 +466,9 @@ private slots:
         auto* screen = new Comments_reply(commentRow(QStringLiteral("899"), QStringLiteral("1001")), QStringLiteral("Post"));
         m_world->show(screen);
         QTRY_VERIFY(screen->failureView()->isVisible());
-        QVERIFY(screen->rows().isEmpty());
+        QCOMPARE(screen->rowCount(), 0);
         screen->failureView()->retryButton()->click();
-        QTRY_COMPARE(int(screen->rows().size()), 20);
+        QTRY_COMPARE(screen->rowCount(), 20);
         QVERIFY(!screen->failureView()->isVisible());
     }
 };
