@@ -6,7 +6,6 @@ target_sources(appcore PRIVATE
   Services/Data/AppSettings.cpp Services/Data/AppSettings.h
   Services/Data/Preferences.cpp Services/Data/Preferences.h
   Services/Data/PrivateStorage.cpp Services/Data/PrivateStorage.h
-  Services/Data/RowsAside.cpp Services/Data/RowsAside.h
   Services/Platform/SecureStoreBackend.cpp Services/Platform/SecureStoreBackend.h
   Model/SessionValues.cpp Model/SessionValues.h
   Services/Network/Json.cpp Services/Network/Json.h

@@ -5,7 +5,9 @@
 // each way a read fails, in Arabic and in English. Large answers (a cached
 // entry or the server's, parsed off the window's thread): the cached one
 // first, then the server's, an identity change or a gone owner meanwhile,
-// and the entry stored for the next read.
+// and the entry stored for the next read. The caller's records made beside
+// the parse: off the window's thread for a large answer, handed over in the
+// order of the answers, counted while they are made.
 
 #include "SignOuts.h"
 #include "TestSchoolServer.h"
@@ -21,6 +23,7 @@
 
 #include <QMutex>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSet>
 #include <QThread>
 #include <QtTest>
@@ -466,18 +469,25 @@ private slots:
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("aside");
-        QTest::newRow("small") << 3 << false;
-        QTest::newRow("large") << 400 << true;
+        QTest::addColumn<int>("textBytes");
+        QTest::newRow("small") << 3 << false << 1000;
+        QTest::newRow("large") << 400 << true << 1000;
+        QTest::newRow("two rows of long texts") << 2 << true << 300 * 1024;
     }
     void recordsMadeBesideTheParse()
     {
         using namespace reader_test;
         QFETCH(int, rows);
         QFETCH(bool, aside);
+        QFETCH(int, textBytes);
         const QString url = net::apiAddress(kListPath);
-        const Json stored = newsRows(rows, "stored");
+        Json stored = newsRows(rows, "stored");
+        Json served = newsRows(rows, "served");
+        for (Json* list : {&stored, &served}) {
+            for (Json& row : *list)
+                row["news_text"] = std::string(std::size_t(textBytes), 'n');
+        }
         CacheHelper::writeRaw(FetchStream::keyFor(url), json::dump(stored));
-        const Json served = newsRows(rows, "served");
         m_school->server().setFault(kListPath, serving(served));
 
         auto threads = std::make_shared<QSet<QThread*>>();
@@ -509,6 +519,73 @@ private slots:
         QVERIFY(!server.cached && server.preparedAs<QStringList>());
         QCOMPARE(*server.preparedAs<QStringList>(), titlesOf("served", rows));
         QCOMPARE(threads->contains(QThread::currentThread()), !aside);
+    }
+
+    // The cached entry's records are still being made when the server's
+    // answer, or a failure, could come: they are handed over first all the
+    // same, the work is counted while it runs, and nothing of it lands once
+    // the owner is gone.
+    void recordsKeepTheOrderOfTheAnswers_data()
+    {
+        QTest::addColumn<bool>("serverFails");
+        QTest::addColumn<bool>("ownerGoes");
+        QTest::newRow("then the server's rows") << false << false;
+        QTest::newRow("then a failure") << true << false;
+        QTest::newRow("the owner goes meanwhile") << false << true;
+    }
+    void recordsKeepTheOrderOfTheAnswers()
+    {
+        using namespace reader_test;
+        QFETCH(bool, serverFails);
+        QFETCH(bool, ownerGoes);
+        const QString url = net::apiAddress(kListPath);
+        CacheHelper::writeRaw(FetchStream::keyFor(url), json::dump(newsRows(400, "stored")));
+        Fault fault = serving(newsRows(3, "served"));
+        if (serverFails)
+            fault = Fault{500, QByteArray("{}")};
+        m_school->server().setFault(kListPath, fault);
+
+        // The stored entry's records wait until the test lets them go on.
+        auto held = std::make_shared<QSemaphore>();
+        net::ReadRequest request;
+        request.url = url;
+        request.prepare = [held](const Json& list) -> std::any {
+            const QString first = json::field(list.at(0), "news_title");
+            if (first.startsWith(QLatin1String("stored")))
+                held->tryAcquire(1, kTimeoutMs);
+            return QStringList{first, QString::number(list.size())};
+        };
+        Answers answers;
+        auto owner = std::make_unique<QObject>();
+        net::read(owner.get(), std::move(request), [&answers](net::ReadAnswer& answer) { answers.list.append(answer); });
+        QCOMPARE(net::parsesInFlight(), 1);
+        QTest::qWait(200);
+        QVERIFY(answers.list.isEmpty());
+        QCOMPARE(net::parsesInFlight(), 1);
+        if (ownerGoes)
+            owner.reset();
+        held->release();
+        QTRY_COMPARE_WITH_TIMEOUT(net::parsesInFlight(), 0, kTimeoutMs);
+        if (ownerGoes) {
+            QTest::qWait(100);
+            QVERIFY(answers.list.isEmpty());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(answers.ended(), kTimeoutMs);
+        QTest::qWait(50);
+        QCOMPARE(answers.list.size(), 2);
+        net::ReadAnswer cached = answers.list.at(0);
+        QVERIFY(cached.cached && cached.preparedAs<QStringList>());
+        QCOMPARE(*cached.preparedAs<QStringList>(), QStringList({QStringLiteral("stored0"), QStringLiteral("400")}));
+        net::ReadAnswer server = answers.list.at(1);
+        QCOMPARE(server.failed(), serverFails);
+        if (serverFails) {
+            QVERIFY(server.stale);
+            QCOMPARE(server.failure, failedStatus(500));
+        } else {
+            QVERIFY(server.preparedAs<QStringList>());
+            QCOMPARE(*server.preparedAs<QStringList>(), QStringList({QStringLiteral("served0"), QStringLiteral("3")}));
+        }
     }
 
 private:

@@ -99,6 +99,12 @@ void ApiService::put(Params& params, const QString& key, const Json& value)
 
 void ApiService::read(const QString& url, const QString& action, const Params& params, QObject* context, Taken done)
 {
+    read(url, action, params, context, {}, [done = std::move(done)](Json& answer, std::any*) { done(answer); });
+}
+
+void ApiService::read(const QString& url, const QString& action, const Params& params, QObject* context,
+                      Prepare prepare, Made done)
+{
     FormBody form;
     for (const auto& [key, value] : formFields(action, params))
         form.add(key, value);
@@ -110,6 +116,7 @@ void ApiService::read(const QString& url, const QString& action, const Params& p
     request.shape = net::Shape::Object;
     // The area's states come with error statuses too.
     request.anyStatus = true;
+    request.prepare = std::move(prepare);
     net::read(context, std::move(request), [done = std::move(done), path = QUrl(url).path()](net::ReadAnswer& answer) {
         if (answer.failed()) {
             // Told in the reader's words: a 401 ended the session, an
@@ -117,12 +124,12 @@ void ApiService::read(const QString& url, const QString& action, const Params& p
             Json details = failure(kReadFailed, {{"words", text(answer.failure)}});
             if (answer.status)
                 details["code"] = *answer.status;
-            done(details);
+            done(details, nullptr);
             return;
         }
         if (!isDone(answer.value))
             logState(path, answer.value);
-        done(answer.value);
+        done(answer.value, answer.prepared.has_value() ? &answer.prepared : nullptr);
     });
 }
 
@@ -196,6 +203,14 @@ void ApiService::coursesList(const std::optional<QString>& day, QObject* context
     if (day)
         params.append({QStringLiteral("day"), text(*day)});
     read(withCodeQuery(kCourses), QStringLiteral("list"), params, context, std::move(done));
+}
+
+void ApiService::coursesList(const std::optional<QString>& day, QObject* context, Prepare prepare, Made done)
+{
+    Params params;
+    if (day)
+        params.append({QStringLiteral("day"), text(*day)});
+    read(withCodeQuery(kCourses), QStringLiteral("list"), params, context, std::move(prepare), std::move(done));
 }
 
 void ApiService::courseAdd(const Params& fields, QObject* context, Done done)

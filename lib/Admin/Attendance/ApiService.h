@@ -15,6 +15,7 @@
 #include <QPair>
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <optional>
 
@@ -30,10 +31,17 @@ using Params = QList<QPair<QString, Json>>;
 using Done = std::function<void(const Json& answer)>;
 // The same, the answer handed over to keep (moved out rather than copied).
 using Taken = std::function<void(Json& answer)>;
+// The same with what a read's prepare made of it (none for a failure).
+using Made = std::function<void(Json& answer, std::any* prepared)>;
+// Makes the caller's records of a read's answer beside its parse, off the
+// window's thread when the answer is large (net::ReadRequest::prepare).
+using Prepare = std::function<std::any(const Json& answer)>;
 
 class ApiService {
 public:
     static void coursesList(const std::optional<QString>& day, QObject* context, Taken done);
+    // The same, with the courses' records made by prepare beside the parse.
+    static void coursesList(const std::optional<QString>& day, QObject* context, Prepare prepare, Made done);
     // fields: "subject", "day", "date_start", "date_end", "teacher", "class", "code".
     static void courseAdd(const Params& fields, QObject* context, Done done);
     // "code" and "cour_id" first; an entry of fields with either key takes
@@ -56,6 +64,9 @@ public:
     static void call(const QString& url, const QString& action, const Params& params, QObject* context, Done done);
     // A read (an action that changes nothing) of call, its answer handed over to keep.
     static void read(const QString& url, const QString& action, const Params& params, QObject* context, Taken done);
+    // The same with prepare run on the answer beside its parse.
+    static void read(const QString& url, const QString& action, const Params& params, QObject* context,
+                     Prepare prepare, Made done);
 
     // A parameter's text in the form: null → "", otherwise its usual text.
     static QString formText(const Json& value);

@@ -4,7 +4,7 @@
 #include "Admin/Attendance/CourseListParts.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
-#include "Services/Data/RowsAside.h"
+#include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Chip.h"
@@ -204,7 +204,7 @@ void CoursesScreen::refreshChips()
 CoursesScreen::~CoursesScreen()
 {
     // Many lessons' rows are freed off the window's thread as the page closes.
-    rows_aside::freeAside(std::move(m_rows));
+    net::freeAside(std::move(m_rows));
 }
 
 void CoursesScreen::reload()
@@ -219,12 +219,14 @@ void CoursesScreen::load()
     m_state->showLoading();
     m_states->setCurrentWidget(m_state);
     const quint64 generation = ++m_generation;
-    attendance::ApiService::coursesList(m_selectedDay, this, [this, generation](Json& answer) {
-        // Many lessons are read and freed off the window's thread; each
-        // answer still takes its turn.
-        rows_aside::makeFrom<course_parts::CourseListAnswer>(
-            rows_aside::Lane::of(this), std::move(answer), &course_parts::readCourseList,
-            [this, generation](course_parts::CourseListAnswer& read) { takeCourses(generation, read); });
+    // Many lessons are read beside the parse and freed off the window's
+    // thread; the reader hands the answers over in their order.
+    attendance::ApiService::coursesList(
+        m_selectedDay, this, [](const Json& answer) -> std::any { return course_parts::readCourseList(answer); },
+        [this, generation](Json& answer, std::any* prepared) {
+        auto* made = prepared ? std::any_cast<course_parts::CourseListAnswer>(prepared) : nullptr;
+        course_parts::CourseListAnswer read = made ? std::move(*made) : course_parts::readCourseList(answer);
+        takeCourses(generation, read);
     });
 }
 
@@ -240,7 +242,7 @@ void CoursesScreen::takeCourses(quint64 generation, course_parts::CourseListAnsw
     m_loadError = m_refreshFailed ? std::nullopt : std::move(read.error);
     if (!m_refreshFailed) {
         m_courses = std::move(read.read.courses);
-        rows_aside::freeAside(std::exchange(m_rows, std::move(read.read.rows)));
+        net::freeAside(std::exchange(m_rows, std::move(read.read.rows)));
         m_coursesDay = m_selectedDay;
     }
     if (m_loadError)

@@ -1,7 +1,6 @@
 #include "Admin/Exam/ExamApi.h"
 
 #include "Services/AppServices.h"
-#include "Services/Data/RowsAside.h"
 #include "Services/FailureWords.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/LeftPageWrites.h"
@@ -71,16 +70,22 @@ void readList(const QString& url, const FormBody& form, QObject* context,
     request.url = url;
     request.form = form;
     request.unwrap = net::wrappedList("status", "success", "data");
-    // Every answer takes its turn in the context's lane, a failure too, so
-    // none overtakes rows still being made.
-    rows_aside::Lane* lane = &rows_aside::Lane::of(context ? context : QCoreApplication::instance());
-    net::read(context, std::move(request),
-              [lane, done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
+    // The records are made beside the parse (off the window's thread for a
+    // large answer); the reader hands the answers over in their order.
+    request.prepare = [](const Json& list) -> std::any {
+        QList<Row> made;
+        made.reserve(qsizetype(list.size()));
+        for (const Json& row : list)
+            made.append(Row::fromJson(row));
+        return made;
+    };
+    net::read(context, std::move(request), [done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
         if (answer.failed() && failed) {
-            lane->pass([failed, words = answer.failure] { failed(words); });
+            failed(answer.failure);
             return;
         }
-        rows_aside::makeRows<Row>(*lane, answer.takeRows(), [done](QList<Row>& made) { done(made); });
+        QList<Row>* made = answer.preparedAs<QList<Row>>();
+        done(made ? *made : QList<Row>());
     });
 }
 

@@ -4,10 +4,9 @@
 #include "Admin/Exam/ExamText.h"
 #include "Admin/Exam/ExamWidgets.h"
 #include "Providers/ProviderQuery.h"
-#include "Services/Data/RowsAside.h"
+#include "Services/Network/Network.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/HavloCacheHelper.h"
-#include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -614,7 +613,7 @@ ExamDegreesScreen::ExamDegreesScreen(const StudentExam& exam, QWidget* parent)
 ExamDegreesScreen::~ExamDegreesScreen()
 {
     // A large roster is freed off the window's thread as the page closes.
-    rows_aside::freeAside(std::move(m_students));
+    net::freeAside(std::move(m_students));
     if (m_stream)
         m_stream->cancel();
 }
@@ -712,31 +711,33 @@ void ExamDegreesScreen::loadStudents()
                                         + QString::number(m_exam.classId));
     net::ReadRequest request;
     request.url = url;
-    // Each answer takes its turn behind the rows still being made of an earlier one.
-    rows_aside::Lane& lane = rows_aside::Lane::of(this);
-    net::read(this, m_stream, std::move(request), [this, &lane](net::ReadAnswer& answer) {
+    // The roster is made beside the parse (off the window's thread for a
+    // large answer); the reader hands the answers over in their order.
+    request.prepare = [](const Json& list) -> std::any {
+        QList<Student> roster;
+        roster.reserve(qsizetype(list.size()));
+        for (const Json& row : list)
+            roster.append({exam_degrees::studentIdOf(row), json::field(row, "stud_name", QString())});
+        return roster;
+    };
+    net::read(this, m_stream, std::move(request), [this](net::ReadAnswer& answer) {
         if (answer.failed()) {
-            lane.pass([this, words = answer.failure] {
-                // An earlier answer of this load (the cached one) still stands.
-                m_rosterFailed = !m_rosterRead;
-                if (m_rosterFailed)
-                    m_failure->setLine(words);
-                m_rosterLoading = false;
-                endLoadStep();
-            });
+            // An earlier answer of this load (the cached one) still stands.
+            m_rosterFailed = !m_rosterRead;
+            if (m_rosterFailed)
+                m_failure->setLine(answer.failure);
+            m_rosterLoading = false;
+            endLoadStep();
             return;
         }
-        rows_aside::makeRows<Student>(
-            lane, answer.takeRows(), [this](QList<Student>& roster) { takeRoster(std::move(roster)); },
-            [](const Json& row) -> Student {
-                return {exam_degrees::studentIdOf(row), json::field(row, "stud_name", QString())};
-            });
+        QList<Student>* roster = answer.preparedAs<QList<Student>>();
+        takeRoster(roster ? std::move(*roster) : QList<Student>());
     });
 }
 
 void ExamDegreesScreen::takeRoster(QList<Student> roster)
 {
-    rows_aside::freeAside(std::exchange(m_students, std::move(roster)));
+    net::freeAside(std::exchange(m_students, std::move(roster)));
     m_rosterRead = true;
     m_rosterFailed = false;
     ++m_rosterGeneration;

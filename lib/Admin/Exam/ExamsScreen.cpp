@@ -7,7 +7,7 @@
 #include "Admin/Exam/ExamText.h"
 #include "Admin/Exam/ExamWidgets.h"
 #include "Model/SessionValues.h"
-#include "Services/Data/RowsAside.h"
+#include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -253,7 +253,7 @@ ExamsScreen::ExamsScreen(QWidget* parent) : PageFrame(QStringLiteral("الامت
 ExamsScreen::~ExamsScreen()
 {
     // Many exams are freed off the window's thread as the page closes.
-    rows_aside::freeAside(std::move(m_exams));
+    net::freeAside(std::move(m_exams));
 }
 
 void ExamsScreen::buildSearchAndFilters()
@@ -463,7 +463,7 @@ void ExamsScreen::reload()
         m_failed = !exams && m_exams.isEmpty();
         m_refreshFailed = !exams && !m_exams.isEmpty();
         if (exams)
-            rows_aside::freeAside(std::exchange(m_exams, *exams));
+            net::freeAside(std::exchange(m_exams, *exams));
         if (m_selectedType && !types().contains(*m_selectedType))
             m_selectedType.reset();
         m_loading = false;

@@ -1,12 +1,11 @@
 #include "Admin/Ridedidi/PlanFormController.h"
 
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
-#include "Services/Data/RowsAside.h"
+#include "Services/Network/Reader.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/LeftPageWrites.h"
 #include "Services/Network/Network.h"
 
-#include <QCoreApplication>
 
 #include <cstdint>
 #include <limits>
@@ -23,7 +22,6 @@ const QString kPlan = QStringLiteral("API/Ridedidi/get_plan");
 const QString kSave = QStringLiteral("API/Ridedidi/save_plan");
 
 using plan_requests::read;
-using plan_requests::readTaking;
 using plan_requests::withQuery;
 
 // "true"/"false" for a boolean, decimal for a number, a text as itself.
@@ -35,38 +33,35 @@ QString textForm(const Json& value)
 }
 
 // Reads url and makes its answer into Records (none, with why, when it does
-// not read); an answer of many rows is made and freed off the window's
-// thread. Every outcome takes its turn in the context's lane.
+// not read) beside the parse: a large answer is made and freed off the
+// window's thread, and the reader hands the outcomes over in their order.
 template <typename Records>
 void readRecords(const QString& url, const QString& fixedText, QObject* context,
                  std::function<void(const Outcome<Records>&)> done,
                  std::optional<Records> (*make)(const Json& answer, QString* why))
 {
-    rows_aside::Lane* lane = &rows_aside::Lane::of(context ? context : QCoreApplication::instance());
-    readTaking(url, fixedText, context, [url, lane, make, done = std::move(done)](Outcome<Json>& answer) {
-        if (!answer.ok()) {
-            lane->pass([done, failed = Outcome<Records>::failure(answer.error)] { done(failed); });
+    struct Made {
+        std::optional<Records> records;
+        QString why;
+    };
+    const auto prepare = [make](const Json& answer) -> std::any {
+        Made made;
+        made.records = make(answer, &made.why);
+        return made;
+    };
+    plan_requests::readPrepared(url, fixedText, context, prepare,
+                                [url, done = std::move(done)](net::ReadAnswer& answer, Outcome<Json>* failure) {
+        if (failure) {
+            done(Outcome<Records>::failure(failure->error));
             return;
         }
-        struct Made {
-            std::optional<Records> records;
-            QString why;
-        };
-        rows_aside::makeFrom<Made>(
-            *lane, std::move(*answer.value),
-            [make](const Json& taken) {
-                Made made;
-                made.records = make(taken, &made.why);
-                return made;
-            },
-            [url, done](Made& made) {
-                if (!made.records) {
-                    net::logFailure(QStringLiteral("GET"), url, 200, made.why);
-                    done(Outcome<Records>::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
-                    return;
-                }
-                done(Outcome<Records>::success(std::move(*made.records)));
-            });
+        Made* made = answer.preparedAs<Made>();
+        if (!made || !made->records) {
+            net::logFailure(QStringLiteral("GET"), url, 200, made ? made->why : QString());
+            done(Outcome<Records>::failure({PlanError::Kind::Unreadable, plan_requests::unreadableText()}));
+            return;
+        }
+        done(Outcome<Records>::success(std::move(*made->records)));
     });
 }
 

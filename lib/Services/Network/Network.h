@@ -69,6 +69,17 @@ void freeAside(QList<Json>&& rows);
 // there, even the text of a large answer: freeing it here would make this
 // thread tidy up after the worker's many small frees.
 void freeAside(std::shared_ptr<void>&& held);
+// The same for a screen's records made from such rows, aside from
+// kFreeAsideRows records on (a list's records replaced or closed).
+template <typename Record>
+void freeAside(QList<Record>&& records)
+{
+    if (records.size() < kFreeAsideRows) {
+        QList<Record> gone = std::move(records);
+        return;
+    }
+    freeAside(std::make_shared<QList<Record>>(std::move(records)));
+}
 // Holds reply to answerLimit(): past it, the reply is aborted and readReply
 // gives no answer with tooLarge set.
 void limitAnswer(QNetworkReply* reply);

@@ -103,6 +103,9 @@ FetchStream* start(QObject* owner, ReadRequest request, ReadDone done)
         answer.prepared = stream->takePrepared();
         (*state)(answer);
         freeAside(std::move(answer.value), bytes);
+        // The records the caller left go the same way.
+        if (answer.prepared.has_value() && bytes >= kParseAsideBytes)
+            freeAside(std::make_shared<std::any>(std::move(answer.prepared)));
     });
     QObject::connect(stream, &FetchStream::refreshFailed, owner, [stream, state](const ApiException& failure) {
         ReadAnswer answer = failureOf(stream, failure, true);

@@ -74,6 +74,20 @@ void read(const QString& url, const QString& fixedText, QObject* context, plans:
 void readTaking(const QString& url, const QString& fixedText, QObject* context,
                 std::function<void(Outcome<Json>& result)> done, qint64 maxBytes)
 {
+    readPrepared(url, fixedText, context, {}, [done = std::move(done)](net::ReadAnswer& answer, Outcome<Json>* failure) {
+        if (failure) {
+            done(*failure);
+            return;
+        }
+        Outcome<Json> read = Outcome<Json>::success(std::move(answer.value));
+        done(read);
+    }, maxBytes);
+}
+
+void readPrepared(const QString& url, const QString& fixedText, QObject* context,
+                  std::function<std::any(const Json&)> prepare,
+                  std::function<void(net::ReadAnswer& answer, Outcome<Json>* failure)> done, qint64 maxBytes)
+{
     net::ReadRequest request;
     request.url = url;
     request.shape = net::Shape::Object;
@@ -82,10 +96,11 @@ void readTaking(const QString& url, const QString& fixedText, QObject* context,
     // One answer per read: the plans are read fresh.
     request.cached = false;
     request.maxBytes = maxBytes;
+    request.prepare = std::move(prepare);
     net::read(context, std::move(request), [url, fixedText, done = std::move(done)](net::ReadAnswer& answer) {
         if (answer.failed()) {
             Outcome<Json> failed = Outcome<Json>::failure(errorOf(answer));
-            done(failed);
+            done(answer, &failed);
             return;
         }
         if (!AdminTemplateController::isSuccess(answer.value)) {
@@ -93,11 +108,10 @@ void readTaking(const QString& url, const QString& fixedText, QObject* context,
             const Json* message = json::member(answer.value, "message");
             Outcome<Json> refused = Outcome<Json>::failure(
                 {PlanError::Kind::Refused, message && !message->is_null() ? plan_json::printed(*message) : fixedText});
-            done(refused);
+            done(answer, &refused);
             return;
         }
-        Outcome<Json> read = Outcome<Json>::success(std::move(answer.value));
-        done(read);
+        done(answer, nullptr);
     });
 }
 

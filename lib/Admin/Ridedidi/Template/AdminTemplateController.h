@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -135,6 +136,13 @@ void read(const QString& url, const QString& fixedText, QObject* context, plans:
 // a large one is then made into records and freed off the window's thread.
 void readTaking(const QString& url, const QString& fixedText, QObject* context,
                 std::function<void(plans::Outcome<Json>& result)> done, qint64 maxBytes = 0);
+// The same with prepare run on the answer object beside its parse (off the
+// window's thread when large), its result in answer.prepared; failure is set
+// (the answer then unused) when the read failed or was refused.
+void readPrepared(const QString& url, const QString& fixedText, QObject* context,
+                  std::function<std::any(const Json&)> prepare,
+                  std::function<void(net::ReadAnswer& answer, plans::Outcome<Json>* failure)> done,
+                  qint64 maxBytes = 0);
 
 } // namespace plan_requests
 
