@@ -529,10 +529,17 @@ QString Explore::shownTicker()
     const Explore_Provider& explore = ProviderList::get<Explore_Provider>();
     if (explore.tickerText().isEmpty())
         return {};
-    // The ticker lays out every line at once: each is cut as a label cuts it.
+    // Each line cut as a label cuts it, and no more of them than the ticker
+    // shows: it cuts its text as a label does (thousands of lines joined
+    // whole would be laid out at every frame).
     QStringList titles;
-    for (const QString& title : explore.tickerTitles())
+    qsizetype joined = 0;
+    for (const QString& title : explore.tickerTitles()) {
+        if (joined > kShownTextLimit)
+            break;
         titles.append(shownText(title));
+        joined += titles.constLast().size() + Explore_Provider::tickerSeparator().size();
+    }
     return bidi::joinIsolated(titles, Explore_Provider::tickerSeparator());
 }
 

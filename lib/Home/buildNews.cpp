@@ -555,12 +555,6 @@ void NewsCarousel::rebuild()
         pager = new CarouselPager(m_shimmerController, kShimmerPages, this);
         pager->setFocusPolicy(Qt::NoFocus);
     } else if (!m_news.isEmpty()) {
-        for (const Json& row : std::as_const(m_news)) {
-            auto* card = new NewsCard(row, this);
-            // An arriving picture may now hide the cards behind it.
-            connect(card->picture(), &CachedNetworkImage::ready, this, &NewsCarousel::placeCards);
-            m_cards.append(card);
-        }
         pager = new CarouselPager(m_carouselController, int(m_news.size()), this);
         pager->onTap = [this](int page) {
             // After the release is done; nothing once the carousel is gone.
@@ -578,8 +572,6 @@ void NewsCarousel::rebuild()
         m_pager = pager;
     }
     if (isVisible()) {
-        for (QWidget* card : std::as_const(m_cards))
-            card->show();
         if (m_shimmer != nullptr)
             m_shimmer->show();
         if (m_pager != nullptr)
@@ -600,25 +592,77 @@ void NewsCarousel::resizeEvent(QResizeEvent* event)
     placeShimmer();
 }
 
+void NewsCarousel::makeCards(int last)
+{
+    last = std::min(last, int(m_news.size()) - 1);
+    while (m_cards.size() <= last) {
+        auto* card = new explore_news::NewsCard(m_news.at(m_cards.size()), this);
+        // An arriving picture may now hide the cards behind it: their places
+        // stay, only which of them are drawn changes.
+        connect(card->picture(), &CachedNetworkImage::ready, this, &NewsCarousel::cullCards);
+        // Over the cards made before it, under the pager.
+        if (m_pager != nullptr)
+            card->stackUnder(m_pager);
+        m_cards.append(card);
+    }
+}
+
+std::pair<int, int> NewsCarousel::reach(qreal page) const
+{
+    // The cards that may be seen: behind the front one down to where they
+    // shrink to nothing, and after it (leaving to the right) up to where
+    // they start past the carousel's edge.
+    const int count = int(m_news.size());
+    if (count == 0)
+        return {0, -1};
+    const int front = std::clamp(int(std::floor(page)), 0, count - 1);
+    int first = front;
+    while (first > 0 && m_height - 2 * home::carouselCard(first - 1, page, width(), m_height).inset > 0)
+        --first;
+    int last = std::min(front + 1, count - 1);
+    while (last + 1 < count && last - front < kMostAhead
+           && home::carouselCard(last + 1, page, width(), m_height).left < width())
+        ++last;
+    return {first, last};
+}
+
 void NewsCarousel::placeCards()
 {
-    if (m_cards.isEmpty())
+    if (m_news.isEmpty())
         return;
     const qreal page = home::safePage(m_carouselController);
+    const auto [first, last] = reach(page);
+    // Cards are made as the pages come near them: an answer of thousands of
+    // news rows opens with the dozen about its start page.
+    makeCards(last);
     const bool moving = std::abs(page - std::round(page)) > 1e-6;
-    const qreal available = width();
     const int cardWidth = qRound(explore_news::kCardWidthShare * m_height);
-    // From the front card back: a card wholly under the opaque part of one
-    // in front of it is not drawn (the stack behind the front card).
-    QList<QRect> solid;
-    for (qsizetype i = m_cards.size() - 1; i >= 0; --i) {
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
         auto* card = static_cast<explore_news::NewsCard*>(m_cards.at(i));
-        const home::CarouselCard place = home::carouselCard(int(i), page, available, m_height);
+        const home::CarouselCard place = home::carouselCard(int(i), page, width(), m_height);
         const int cardHeight = std::max(0, qRound(m_height - 2 * place.inset));
         card->setGeometry(qRound(place.left), qRound(place.inset), cardWidth, cardHeight);
         card->setCardOpacity(place.opacity);
         card->setMoving(moving);
-        bool shown = cardHeight > 0 && place.left < available;
+        if ((i < first || i > last) && card->isVisibleTo(this))
+            card->hide();
+    }
+    cullCards();
+}
+
+void NewsCarousel::cullCards()
+{
+    if (m_cards.isEmpty())
+        return;
+    const qreal page = home::safePage(m_carouselController);
+    const auto [first, last] = reach(page);
+    // From the front card back: a card wholly under the opaque part of one
+    // in front of it is not drawn (the stack behind the front card). Only
+    // the cards in reach are looked at: the others are hidden where placed.
+    QList<QRect> solid;
+    for (qsizetype i = std::min<qsizetype>(last, m_cards.size() - 1); i >= first; --i) {
+        auto* card = static_cast<explore_news::NewsCard*>(m_cards.at(i));
+        bool shown = card->height() > 0 && home::carouselCard(int(i), page, width(), m_height).left < width();
         if (shown) {
             const QRect area = card->geometry();
             shown = std::none_of(solid.cbegin(), solid.cend(), [&](const QRect& band) { return band.contains(area); });

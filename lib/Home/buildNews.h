@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 class PageController;
 
 class NewsCarousel : public QWidget {
@@ -23,7 +25,11 @@ public:
     PageController* carouselController() const;
     PageController* shimmerController() const;
 
-    // The cards of the rows, in row order (empty while loading).
+    // Cards after the front one made at most, whatever the carousel's shape.
+    static constexpr int kMostAhead = 8;
+
+    // The cards made so far, in row order (empty while loading): those of the
+    // rows up to the ones the pages have come near.
     QList<QWidget*> cards() const;
 
 protected:
@@ -31,7 +37,12 @@ protected:
 
 private:
     void rebuild();
+    void makeCards(int last);
+    // The first and last rows whose cards may be seen at page.
+    std::pair<int, int> reach(qreal page) const;
     void placeCards();
+    // Which cards are drawn, their places unchanged.
+    void cullCards();
     void placeShimmer();
     void openRow(int index);
 

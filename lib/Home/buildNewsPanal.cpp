@@ -133,35 +133,41 @@ qreal TickerText::textWidth() const
 void TickerText::dropLayout()
 {
     m_textWidth = -1;
-    m_line = QPixmap();
+    m_line.clear();
 }
 
-const QPixmap& TickerText::linePicture(const QColor& color, const QColor& background) const
+const QList<QPixmap>& TickerText::linePictures(const QColor& color, const QColor& background) const
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize size(int(std::ceil((textWidth() + 1) * ratio)), int(std::ceil(height() * ratio)));
-    if (!m_line.isNull() && m_lineColor == color && m_lineBackground == background && m_line.size() == size
-        && m_line.devicePixelRatio() == ratio)
+    const int height = int(std::ceil(this->height() * ratio));
+    const qreal width = textWidth() + 1;
+    if (!m_line.isEmpty() && m_lineColor == color && m_lineBackground == background
+        && m_line.constFirst().height() == height && m_line.constFirst().devicePixelRatio() == ratio)
         return m_line;
-    m_line = QPixmap();
-    // Pictures this wide cost more than they save (and may not be made).
-    constexpr int kMaxPictureWidth = 16384;
-    if (size.isEmpty() || size.width() > kMaxPictureWidth)
+    m_line.clear();
+    if (width <= 1 || height <= 0)
         return m_line;
-    QPixmap picture(size);
-    picture.setDevicePixelRatio(ratio);
-    // On its own background the picture is opaque: each frame copies it
-    // instead of blending it.
-    picture.fill(background);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(tickerFont());
-    painter.setPen(color);
-    painter.setLayoutDirection(m_rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    painter.drawText(QRectF(0, 0, textWidth() + 1, height()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter,
-                     m_text);
-    painter.end();
-    m_line = picture;
+    // A long line goes into pieces side by side: a picture much wider than
+    // this may not be made.
+    constexpr int kMaxPictureWidth = 8192;
+    const qreal pieceWidth = std::floor(kMaxPictureWidth / ratio);
+    for (qreal left = 0; left < width; left += pieceWidth) {
+        const qreal shown = std::min(pieceWidth, width - left);
+        QPixmap picture(int(std::ceil(shown * ratio)), height);
+        picture.setDevicePixelRatio(ratio);
+        // On its own background the picture is opaque: each frame copies it
+        // instead of blending it.
+        picture.fill(background);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(tickerFont());
+        painter.setPen(color);
+        painter.setLayoutDirection(m_rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        painter.drawText(QRectF(-left, 0, width, this->height()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter,
+                         m_text);
+        painter.end();
+        m_line.append(picture);
+    }
     m_lineColor = color;
     m_lineBackground = background;
     return m_line;
@@ -283,20 +289,16 @@ void TickerText::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), theme.scheme->primary);
     if (m_text.isEmpty())
         return;
-    const QPixmap& line = linePicture(theme.scheme->onPrimary, theme.scheme->primary);
-    if (line.isNull()) {
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(tickerFont());
-        painter.setPen(theme.scheme->onPrimary);
-        painter.setLayoutDirection(m_rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    }
-    const qreal w = textWidth();
+    const QList<QPixmap>& pieces = linePictures(theme.scheme->onPrimary, theme.scheme->primary);
+    const QRect shown = rect();
     for (const int x : drawnPositions()) {
-        if (!line.isNull())
-            painter.drawPixmap(QPointF(x, 0), line);
-        else
-            painter.drawText(QRectF(x, 0, w + 1, height()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter,
-                             m_text);
+        qreal left = x;
+        for (const QPixmap& piece : pieces) {
+            const qreal pieceWidth = piece.width() / piece.devicePixelRatio();
+            if (left < shown.right() + 1 && left + pieceWidth > shown.left())
+                painter.drawPixmap(QPointF(left, 0), piece);
+            left += pieceWidth;
+        }
     }
 }
 

@@ -50,7 +50,7 @@ private:
 };
 
 // The endless scrolling line of the ticker's titles, right to left when the
-// text holds Arabic. The line is laid out once into a picture that each
+// text holds Arabic. The line is laid out once into pictures that each
 // frame only moves; frames come 40 times a second (2 pixels a frame at full
 // speed) from the shared frame clock, only while the line can be seen, and
 // repaint only when the line has moved by a whole pixel.
@@ -89,9 +89,9 @@ private:
     void tick();
     // Where the repetitions in view are drawn, in whole pixels from the left.
     QList<int> drawnPositions() const;
-    // The text laid out once: every frame only moves this picture. Null when
-    // the line is too long for one picture.
-    const QPixmap& linePicture(const QColor& color, const QColor& background) const;
+    // The text laid out once, in pictures side by side from its left end:
+    // every frame only moves them.
+    const QList<QPixmap>& linePictures(const QColor& color, const QColor& background) const;
     void dropLayout();
 
     QString m_text;
@@ -101,7 +101,7 @@ private:
     QElapsedTimer m_clock;  // since the motion (re)started
     QList<int> m_shownPositions;
     mutable qreal m_textWidth = -1;
-    mutable QPixmap m_line;
+    mutable QList<QPixmap> m_line;
     mutable QColor m_lineColor;
     mutable QColor m_lineBackground;
 };

@@ -32,6 +32,7 @@
 #include "UI/FrameClock.h"
 #include "UI/ShellContext.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 #include "TestMain.h"
 
@@ -296,6 +297,7 @@ private slots:
 
     void tickerFollowsItsText_data();
     void tickerFollowsItsText();
+    void tickerOfThousandsOfLines();
     void tickerMotion_data();
     void tickerMotion();
     void tickerRedrawsAChangedLine_data();
@@ -631,6 +633,46 @@ void TestExplore::tickerFollowsItsText()
     QCOMPARE(ticker->ticker()->leadingEdge(), qreal(news_panel::TickerMotion::kStartInset));
     ticker->ticker()->setElapsed(1000);
     QCOMPARE(ticker->ticker()->leadingEdge(), qreal(news_panel::TickerMotion::kStartInset - 40));
+}
+
+// A ticker of thousands of lines runs no more of them than it shows: its
+// first lines in order, cut where a label cuts its text.
+void TestExplore::tickerOfThousandsOfLines()
+{
+    Json lines = Json::array();
+    for (int i = 1; i <= 5000; ++i) {
+        Json line;
+        line["panel_title"] = "Line " + std::to_string(i);
+        lines.push_back(line);
+    }
+    start(QStringLiteral("guest"));
+    m_world->school().data().value("news_panel") = lines;
+    Explore* page = openExplore();
+    QTRY_VERIFY(!ProviderList::get<Explore_Provider>().isTickerLoading());
+    QVERIFY(page->newsPanel()->isVisible());
+    const QString text = page->newsPanel()->ticker()->text();
+    QCOMPARE(text, Explore::shownTicker());
+    const QString separator = Explore_Provider::tickerSeparator();
+    // What a label shows of the lines and separators, and the line that
+    // crosses it (each line's isolating marks aside).
+    QString plain = text;
+    plain.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]")));
+    QVERIFY2(plain.size() <= kShownTextLimit + separator.size() + QStringLiteral("Line 5000").size(),
+             qPrintable(QString::number(plain.size())));
+    int shown = 0;
+    qsizetype from = 0;
+    for (int i = 1; i <= 5000; ++i) {
+        const QString line = QStringLiteral("Line %1").arg(i);
+        const qsizetype at = text.indexOf(line, from);
+        if (at < 0)
+            break;
+        // The next line, not one that starts like it ("Line 1" in "Line 10").
+        QVERIFY(at + line.size() >= text.size() || !text.at(at + line.size()).isDigit());
+        from = at + line.size();
+        shown = i;
+    }
+    QVERIFY2(shown > 100 && shown < 5000, qPrintable(QString::number(shown)));
+    QVERIFY(!text.contains(QStringLiteral("Line 5000")));
 }
 
 void TestExplore::tickerMotion_data()

@@ -605,6 +605,48 @@ private slots:
         QCOMPARE(visible, shown);
     }
 
+    // Thousands of news rows: the carousel opens with the cards about its
+    // start page, and paging on makes the next ones, each in its place.
+    void carouselMakesCardsAsItPages()
+    {
+        const int width = 900;
+        const qreal height = 400;
+        const int rows = 5000;
+        NewsCarousel* carousel = buildNews(false, height, newsRows(rows));
+        m_world->show(pageWith(carousel, width));
+        PageController* controller = carousel->carouselController();
+        QCOMPARE(home::safePage(controller), 10.0);
+        // At 900 by 400 the card after the front one starts past the edge:
+        // the rows up to it are made, none further.
+        QCOMPARE(carousel->cards().size(), 12);
+
+        const qreal viewport = controller->viewportDimension();
+        for (int page = 11; page <= 60; ++page)
+            controller->setPosition(page * viewport, (rows - 1) * viewport);
+        const qreal page = home::safePage(controller);
+        QCOMPARE(page, 60.0);
+        const QList<QWidget*> cards = carousel->cards();
+        QCOMPARE(cards.size(), 62);
+        QList<int> visible;
+        for (int i = 0; i < cards.size(); ++i) {
+            QCOMPARE(cards.at(i)->objectName(), QStringLiteral("news_card_") + QString::number(i + 1));
+            const home::CarouselCard expected = home::carouselCard(i, page, width, height);
+            QCOMPARE(cards.at(i)->x(), qRound(expected.left));
+            QCOMPARE(cards.at(i)->y(), qRound(expected.inset));
+            QCOMPARE(cards.at(i)->height(), qMax(0, qRound(height - 2 * expected.inset)));
+            if (cards.at(i)->isVisibleTo(carousel))
+                visible.append(i);
+            if (i > 0)
+                QVERIFY(carousel->children().indexOf(cards.at(i)) > carousel->children().indexOf(cards.at(i - 1)));
+        }
+        // No pictures yet: the front card and the five shrinking behind it.
+        QCOMPARE(visible, (QList<int>{55, 56, 57, 58, 59, 60}));
+        // The pager stays over the cards made late.
+        auto* pager = carousel->findChild<QWidget*>(QStringLiteral("newsPager"));
+        QVERIFY(pager != nullptr);
+        QVERIFY(carousel->children().indexOf(pager) > carousel->children().indexOf(cards.last()));
+    }
+
     void carouselEndsBounce()
     {
         const int width = 900;
