@@ -49,14 +49,36 @@ const char* const kLoadingAnimation = "assets/images/Animation/video.json";
 constexpr const char* kLiveKeys[] = {"user_like_status", "user_dislike_status", "total_likes", "total_dislikes",
                                      "total_comments"};
 
-QByteArray pageKey(const Json& row)
+bool isLiveKey(const std::string& key)
 {
-    if (!row.is_object())
-        return json::dump(row);
-    Json copy = row;
-    for (const char* key : kLiveKeys)
-        copy.erase(key);
-    return json::dump(copy);
+    return std::any_of(std::begin(kLiveKeys), std::end(kLiveKeys), [&key](const char* live) { return key == live; });
+}
+
+qsizetype fixedMembers(const Json& row)
+{
+    qsizetype count = 0;
+    for (auto it = row.begin(); it != row.end(); ++it)
+        count += isLiveKey(it.key()) ? 0 : 1;
+    return count;
+}
+
+// Whether a page made from made still shows row: every member but the live
+// ones the same. Compared in place, never written out: a row may hold a
+// text of megabytes.
+bool samePage(const Json& made, const Json& row)
+{
+    if (!made.is_object() || !row.is_object())
+        return made == row;
+    if (fixedMembers(made) != fixedMembers(row))
+        return false;
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        if (isLiveKey(it.key()))
+            continue;
+        const auto other = row.find(it.key());
+        if (other == row.end() || *other != it.value())
+            return false;
+    }
+    return true;
 }
 
 void paintBlack(QWidget* widget)
@@ -197,10 +219,11 @@ void VerticalPager::sync()
         return;
     const QList<Json>& rows = m_provider->items();
     for (auto it = m_pages.begin(); it != m_pages.end();) {
-        if (it.key() >= rows.size() || pageKey(rows[it.key()]) != m_rowKeys.value(it.key())) {
+        const auto made = m_madeFrom.constFind(it.key());
+        if (it.key() >= rows.size() || made == m_madeFrom.cend() || !samePage(*made, rows[it.key()])) {
             it.value()->hide();
             it.value()->deleteLater();
-            m_rowKeys.remove(it.key());
+            m_madeFrom.remove(it.key());
             it = m_pages.erase(it);
         } else {
             ++it;
@@ -229,7 +252,7 @@ void VerticalPager::layOut()
             // Released with its video: only the pages near the view play.
             it.value()->hide();
             it.value()->deleteLater();
-            m_rowKeys.remove(it.key());
+            m_madeFrom.remove(it.key());
             it = m_pages.erase(it);
         } else {
             ++it;
@@ -252,7 +275,7 @@ void VerticalPager::layOut()
                     surface->pause();
             });
             m_pages.insert(index, player);
-            m_rowKeys.insert(index, pageKey(row));
+            m_madeFrom.insert(index, row);
             page = player;
         }
         page->setGeometry(0, qRound(qreal(index) * h - m_offset), width(), h);

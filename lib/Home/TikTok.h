@@ -1,7 +1,8 @@
 #pragma once
 // The short-video feed: one video a screen-high page, paged vertically.
 
-#include <QByteArray>
+#include "Services/Network/Json.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -101,7 +102,7 @@ private:
 
     QPointer<Video_Tiktok_Provider> m_provider;
     QHash<int, QWidget*> m_pages;
-    QHash<int, QByteArray> m_rowKeys;  // what each page was made from
+    QHash<int, Json> m_madeFrom;  // the row each page was made from
     qreal m_offset = 0;
     QPointer<QObject> m_animation;
     qreal m_wheelAccumulated = 0;

@@ -264,6 +264,15 @@ void TestShortVideo::descriptionAndHashtags_data()
     QTest::newRow("49 characters, no tags") << QString(49, QLatin1Char('a')) << "null" << false << QStringList{};
     QTest::newRow("50 characters, two tags") << QString(50, QLatin1Char('a')) << "a, b" << true << QStringList{"#a", "#b"};
     QTest::newRow("empty tags") << "قصير" << "" << false << QStringList{};
+    // A server that lets any length through: the page makes a button for
+    // the first ten tags, in order, not one for each of thousands.
+    QStringList thousand;
+    for (int i = 0; i < 5000; ++i)
+        thousand << QStringLiteral("tag%1").arg(i);
+    QStringList firstTen;
+    for (int i = 0; i < 10; ++i)
+        firstTen << QStringLiteral("#tag%1").arg(i);
+    QTest::newRow("five thousand tags") << "قصير" << thousand.join(QStringLiteral(", ")) << false << firstTen;
 }
 
 void TestShortVideo::descriptionAndHashtags()

@@ -10,15 +10,17 @@
 
 namespace shortvideo {
 
-QStringList hashtags(const QString& hashtagText)
+QStringList hashtags(const QString& hashtagText, qsizetype most)
 {
-    const QString text = hashtagText.trimmed();
+    const QStringView text = QStringView(hashtagText).trimmed();
     if (text.isEmpty() || text == QLatin1String("null"))
         return {};
     QStringList tags;
-    for (const QString& tag : text.split(QStringLiteral(", "))) {
+    for (const QStringView tag : text.tokenize(u", ")) {
+        if (most >= 0 && tags.size() >= most)
+            break;
         if (!tag.trimmed().isEmpty())
-            tags << tag.trimmed();
+            tags << tag.trimmed().toString();
     }
     return tags;
 }

@@ -9,8 +9,13 @@
 namespace shortvideo {
 
 // The tags of a row's "hashtag" text: none for "null" or empty, otherwise
-// the text split at ", " (blank tags dropped).
-QStringList hashtags(const QString& hashtagText);
+// the text split at ", " (blank tags dropped); the first most of them when
+// most is not negative (a text of megabytes is read no further).
+QStringList hashtags(const QString& hashtagText, qsizetype most = -1);
+
+// The most tags a short video's page shows: more than its row of tags ever
+// fits, and few enough to make at once.
+inline constexpr qsizetype kShownHashtags = 10;
 
 // apiBaseUrl + "userprofile/img_avatar1.png" for "null" (or no file),
 // otherwise apiBaseUrl + "uploads/Student/" + image.

@@ -43,6 +43,10 @@
 
 namespace {
 
+// The most characters a one-line button over the video lays out of a name
+// or a tag: more than the page's width shows.
+constexpr qsizetype kShownNameLimit = 200;
+
 // How far above the first line of the info text its scrim fades in.
 constexpr int kInfoFade = 28;
 // The scrim's opacity where text lies: white on it over a white frame is
@@ -235,7 +239,7 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     auto* info = new QVBoxLayout(m_info);
     info->setContentsMargins(12, kInfoFade + 4, 12, 16);
     info->setSpacing(6);
-    auto* author = new QPushButton(buttonText(m_item.fullName), m_info);
+    auto* author = new QPushButton(buttonText(shownText(m_item.fullName, kShownNameLimit)), m_info);
     author->setObjectName(QStringLiteral("authorButton"));
     author->setFlat(true);
     author->setCursor(Qt::PointingHandCursor);
@@ -276,7 +280,8 @@ TikTokPlayer::TikTokPlayer(const ShortVideoItem& item, Video_Tiktok_Provider* pr
     if (!tags.isEmpty()) {
         auto* tagRow = new QHBoxLayout;
         for (const QString& tag : tags) {
-            QPushButton* button = whiteTextButton(buttonText(QLatin1Char('#') + tag), QStringLiteral("hashtagButton"), m_info);
+            QPushButton* button = whiteTextButton(buttonText(shownText(QLatin1Char('#') + tag, kShownNameLimit)),
+                                                  QStringLiteral("hashtagButton"), m_info);
             connect(button, &QPushButton::clicked, this, [this, tag] {
                 if (shortVideoScreens().hashtag)
                     pushScreen(shortVideoScreens().hashtag(tag, QStringLiteral("Video")));
@@ -364,7 +369,7 @@ bool TikTokPlayer::isLoading() const
 
 QStringList TikTokPlayer::hashtags() const
 {
-    return shortvideo::hashtags(m_item.hashtag);
+    return shortvideo::hashtags(m_item.hashtag, shortvideo::kShownHashtags);
 }
 
 QString TikTokPlayer::avatarUrl() const
