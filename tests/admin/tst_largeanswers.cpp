@@ -887,6 +887,7 @@ private slots:
         };
         QSet<QString> seen;
         QScrollBar* bar = scroll->verticalScrollBar();
+        int looksAtEnd = 0;
         for (int step = 0; step < 20000; ++step) {
             QTest::qWait(2);
             QList<const QWidget*> inView;
@@ -912,12 +913,16 @@ private slots:
             if (bar->value() >= bar->maximum()) {
                 if (seen.size() >= rowsHeld())
                     break;
-                settle();
-                // The next cards come a turn of the event loop later, later
-                // still on a busy machine.
-                if (!QTest::qWaitFor([bar] { return bar->value() < bar->maximum(); }, 10000))
+                // The next cards, and the last card's place, come a turn of
+                // the event loop later, later still on a busy machine: the
+                // view is read again, for up to ten seconds, with no scroll.
+                if (++looksAtEnd > 100)
                     break;
+                settle();
+                QTest::qWait(100);
+                continue;
             }
+            looksAtEnd = 0;
             bar->setValue(bar->value() + scroll->viewport()->height() / 2);
         }
         QCOMPARE(seen.size(), rowsHeld());
