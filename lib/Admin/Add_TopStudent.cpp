@@ -14,7 +14,6 @@
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "UI/AppScope.h"
-#include "UI/Assets.h"
 #include "UI/Constant/List_offline.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
@@ -22,6 +21,7 @@
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/PlainLabel.h"
@@ -39,6 +39,7 @@ namespace add_top_student {
 
 const QString kDefaultYear = QStringLiteral("2026-2027");
 constexpr int kMaxFormWidth = 560;
+const QColor kStarGold(0xF9, 0xA8, 0x25);
 
 using admin_cards::textOf;
 
@@ -57,7 +58,8 @@ Add_TopStudent::Add_TopStudent(const QString& openMode, const QString& targetStu
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new PageFrame(QStringLiteral("أضافة طالب متميز جديد"), this);
     m_frame->setObjectName(QStringLiteral("addTopFrame"));
-    auto* star = new QLabel(m_frame);
+    // The star keeps its gold, deep enough to stand out on the light bar.
+    QLabel* star = design::themedIconLabel(QStringLiteral("star"), design::hueInk(kStarGold), 24, m_frame);
     star->setObjectName(QStringLiteral("addTopStar"));
     m_frame->addAction(star);
     outer->addWidget(m_frame);
@@ -265,9 +267,6 @@ void Add_TopStudent::changeEvent(QEvent* event)
 void Add_TopStudent::applyTheme()
 {
     const ThemeData& theme = AppScope::themeOf(this);
-    const QColor gold = theme.isDark() ? QColor(0xFF, 0xD5, 0x4F) : QColor(0xF9, 0xA8, 0x25);
-    if (auto* star = m_frame->findChild<QLabel*>(QStringLiteral("addTopStar")))
-        star->setPixmap(assets::iconPixmap(QStringLiteral("star"), gold, 24, devicePixelRatioF()));
     for (QLabel* label : m_captions)
         setTextColour(label, theme.scheme->onSurface);
     if (!m_captions.isEmpty())
