@@ -643,7 +643,7 @@ class TestWriteFaults : public QObject {
                                                                     QStringLiteral("other")));
             QWidget* card = nullptr;
             if (!QTest::qWaitFor([&] {
-                    for (QWidget* each : page->findChildren<QWidget*>(QStringLiteral("profilePostCard"))) {
+                    for (QWidget* each : page->postCards()) {
                         if (each->property("postId").toString() == QLatin1String("299"))
                             card = each;
                     }

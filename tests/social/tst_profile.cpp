@@ -54,9 +54,18 @@ OverlayDialog* openDialog(QWidget* context, const QString& name)
     return nullptr;
 }
 
+// The posts' cards, the page scrolled to its end first: the cards are made as
+// the page scrolls to them.
+QList<QWidget*> madeCards(ProfileUser* page)
+{
+    QScrollBar* bar = page->listArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    return page->postCards();
+}
+
 QWidget* cardOf(ProfileUser* page, const QString& postId)
 {
-    for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("profilePostCard"))) {
+    for (QWidget* card : madeCards(page)) {
         if (card->property("postId").toString() == postId)
             return card;
     }
@@ -85,7 +94,7 @@ QByteArray postRows(const QString& user, int first, int count)
 QStringList shownPostIds(ProfileUser* page)
 {
     QStringList ids;
-    for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("profilePostCard")))
+    for (QWidget* card : madeCards(page))
         ids << card->property("postId").toString();
     ids.sort();
     return ids;
@@ -147,7 +156,7 @@ private slots:
         QTRY_COMPARE(page->postCount(), kSamplePosts);
         QCOMPARE(hometest::queriesTo(world.server(), kTotalPath).value(0), totalQuery);
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("profilePostCount"))->text(), QString::number(kSamplePosts));
-        QTRY_COMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), kSamplePosts);
+        QTRY_COMPARE(int(madeCards(page).size()), kSamplePosts);
         QVERIFY(hometest::queriesTo(world.server(), kPostsPath).value(0).startsWith(QStringLiteral("user=") + user + "&_page=0"));
     }
 
@@ -176,18 +185,18 @@ private slots:
         QVERIFY2(world.ready, qPrintable(world.error));
         world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 0, 20), .times = 1});
         ProfileUser* page = openProfile(world, QStringLiteral("1002"));
-        QTRY_COMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 20);
+        QTRY_COMPARE(int(madeCards(page).size()), 20);
         world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 20, 3), .times = 1});
         auto* area = page->findChild<QScrollArea*>(QStringLiteral("profileScroll"));
         QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        QTRY_COMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 23);
+        QTRY_COMPARE(int(madeCards(page).size()), 23);
         QCOMPARE(hometest::queriesTo(world.server(), kPostsPath).value(1), QStringLiteral("user=1002&_page=1&_limit=20"));
         // The sample server has no third page: the end-of-list banner follows.
         QTRY_VERIFY((area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum()),
                      !ProviderList::get<Profile_User_Post>().hasNextPage()));
         QTRY_VERIFY(page->findChild<NoMoreData*>()->isVisible());
-        QCOMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 23);
+        QCOMPARE(int(madeCards(page).size()), 23);
     }
 
     void profileOverProfile()
@@ -195,10 +204,10 @@ private slots:
         hometest::World world(QStringLiteral("student"));
         QVERIFY2(world.ready, qPrintable(world.error));
         ProfileUser* lower = openProfile(world, QStringLiteral("1002"));
-        QTRY_COMPARE(int(lower->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), kSamplePosts);
+        QTRY_COMPARE(int(madeCards(lower).size()), kSamplePosts);
         const QStringList lowerPosts = shownPostIds(lower);
         ProfileUser* upper = openProfile(world, QStringLiteral("1003"));
-        QTRY_COMPARE(int(upper->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 7);
+        QTRY_COMPARE(int(madeCards(upper).size()), 7);
         QCOMPARE(ProviderList::get<Profile_User_Post>().userId().value_or(QString()), QStringLiteral("1003"));
         QVERIFY(shownPostIds(upper) != lowerPosts);
 
@@ -221,16 +230,16 @@ private slots:
         QVERIFY2(world.ready, qPrintable(world.error));
         world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 0, 20)});
         ProfileUser* lower = openProfile(world, QStringLiteral("1002"));
-        QTRY_COMPARE(int(lower->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 20);
+        QTRY_COMPARE(int(madeCards(lower).size()), 20);
         ProfileUser* upper = openProfile(world, QStringLiteral("1002"));
-        QTRY_COMPARE(int(upper->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 20);
+        QTRY_COMPARE(int(madeCards(upper).size()), 20);
 
         QVERIFY(world.navigator->pop());
         world.navigator->finishTransition();
         const auto& provider = ProviderList::get<Profile_User_Post>();
         QTRY_VERIFY(!provider.isFirstLoadRunning());
         QVERIFY(provider.isLoadMoreAttached());
-        QTRY_COMPARE(int(lower->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 20);
+        QTRY_COMPARE(int(madeCards(lower).size()), 20);
         QVERIFY(!lower->findChild<QWidget*>(QStringLiteral("profilePostsLoading"))->isVisibleTo(lower));
         // The lower profile may read its first page again when it shows once
         // more (whether it was hidden under the upper one depends on the
@@ -244,7 +253,7 @@ private slots:
         auto* area = lower->findChild<QScrollArea*>(QStringLiteral("profileScroll"));
         QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        QTRY_COMPARE(int(lower->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), 23);
+        QTRY_COMPARE(int(madeCards(lower).size()), 23);
     }
 
     void cardActions()
@@ -257,8 +266,8 @@ private slots:
             return new QWidget;
         });
         ProfileUser* page = openProfile(world, QStringLiteral("1002"));
-        QTRY_COMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), kSamplePosts);
-        QWidget* card = page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).value(0);
+        QTRY_COMPARE(int(madeCards(page).size()), kSamplePosts);
+        QWidget* card = madeCards(page).value(0);
         const QString postId = card->property("postId").toString();
 
         card->findChild<QToolButton*>(QStringLiteral("profilePostComment"))->click();
@@ -512,7 +521,7 @@ private slots:
         hometest::World world(QStringLiteral("student"));
         QVERIFY2(world.ready, qPrintable(world.error));
         ProfileUser* page = openProfile(world, QStringLiteral("1001"));
-        QTRY_COMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()), kSamplePosts);
+        QTRY_COMPARE(int(madeCards(page).size()), kSamplePosts);
         // Post 299 has no pictures.
         QWidget* card = cardOf(page, QStringLiteral("299"));
         QVERIFY(card);
@@ -530,7 +539,7 @@ private slots:
         QTest::mouseClick(confirm, Qt::LeftButton);
         // While it runs, every card shows the loading dots instead of its menu.
         QVERIFY(page->isBusy());
-        const QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("profilePostCard"));
+        const QList<QWidget*> cards = madeCards(page);
         QCOMPARE(int(cards.size()), kSamplePosts);
         for (QWidget* each : cards) {
             QVERIFY(each->findChild<QWidget*>(QStringLiteral("profilePostBusy")));
@@ -545,9 +554,9 @@ private slots:
         QCOMPARE(sent.formValue(QStringLiteral("img")), QStringLiteral("Null"));
         QCOMPARE(shownMessage(page), message);
         QCOMPARE(cardOf(page, QStringLiteral("299")) == nullptr, removed);
-        QCOMPARE(int(page->findChildren<QWidget*>(QStringLiteral("profilePostCard")).size()),
+        QCOMPARE(int(madeCards(page).size()),
                  kSamplePosts - (removed ? 1 : 0));
-        for (QWidget* each : page->findChildren<QWidget*>(QStringLiteral("profilePostCard")))
+        for (QWidget* each : madeCards(page))
             QVERIFY(each->findChild<QToolButton*>(QStringLiteral("profilePostMenu")));
     }
 };

@@ -34,6 +34,7 @@
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LoadingStrip.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/NoMoreData.h"
@@ -374,6 +375,7 @@ ProfileUser::ProfileUser(const QString& user, const QString& fullName, const QSt
     m_postsColumn->setContentsMargins(0, 0, 0, 0);
     m_postsColumn->setSpacing(10);
     column->addWidget(m_postsArea);
+    m_rows = new LazyRows(m_area, m_postsColumn, 0, this);
     m_moreStrip = new LoadingStrip(content);
     column->addWidget(m_moreStrip);
     m_noMore = new NoMoreData(content);
@@ -790,10 +792,6 @@ void ProfileUser::redrawPosts()
         return;
     const auto& provider = ProviderList::get<Profile_User_Post>();
     const bool mine = holdsProvider();
-    while (QLayoutItem* item = m_postsColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const ListState state = mine ? provider.listState() : ListState::Loading;
     const bool loading = state == ListState::Loading || state == ListState::Failed;
     m_postsLoading->setVisible(state == ListState::Loading);
@@ -803,12 +801,18 @@ void ProfileUser::redrawPosts()
     m_postsEmpty->setVisible(state == ListState::Empty);
     m_postsArea->setVisible(state == ListState::Rows);
     m_postsNotice->refresh();
-    if (!loading) {
-        for (const Json& row : provider.items())
-            m_postsColumn->addWidget(new profile_screen::ProfilePostCard(row, m_busy, this, m_choices, m_postsArea));
-    }
+    // A user of thousands of posts opens with a screenful of them; the next
+    // page keeps the cards made.
+    m_rows->show(m_shown, loading ? QList<Json>() : provider.items(), [this](int index) -> QWidget* {
+        return new profile_screen::ProfilePostCard(m_shown.at(index), m_busy, this, m_choices, m_postsArea);
+    });
     m_moreStrip->setVisible(mine && provider.isLoadMoreRunning());
     m_noMore->setVisible(mine && !loading && !provider.hasNextPage() && provider.showNoMoreData());
+}
+
+QList<QWidget*> ProfileUser::postCards() const
+{
+    return m_rows ? m_rows->cards() : QList<QWidget*>();
 }
 
 void registerProfileScreens()

@@ -6,12 +6,16 @@
 
 #include "UI/Design/PageFrame.h"
 
+#include "Services/Network/Json.h"
+
+#include <QList>
 #include <QPointer>
 
 #include <memory>
 
 class ConfirmationDialog;
 class FetchStream;
+class LazyRows;
 class QScrollArea;
 class QVBoxLayout;
 class QToolButton;
@@ -50,6 +54,10 @@ public:
     // A follow or bell request is on its way; presses wait for it.
     bool isFollowRunning() const { return m_followRunning; }
     bool isBellRunning() const { return m_bellRunning; }
+    // The page's scroll, and the posts' cards made so far (as it scrolls to
+    // them), in the order of the rows.
+    QScrollArea* listArea() const { return m_area; }
+    QList<QWidget*> postCards() const;
 
     // The counts, in the form the view asks for.
     void getTotal();
@@ -104,6 +112,9 @@ private:
     ScrollController* m_controller = nullptr;
     QWidget* m_postsArea = nullptr;
     QVBoxLayout* m_postsColumn = nullptr;
+    // The posts' cards, made as the page scrolls to them, and the rows they show.
+    LazyRows* m_rows = nullptr;
+    QList<Json> m_shown;
     QWidget* m_postsLoading = nullptr;
     QWidget* m_postsEmpty = nullptr;
     StateView* m_postsFailure = nullptr;
