@@ -7,9 +7,9 @@
 #include "Services/SnackBar_Message.h"
 #include "Services/Viewer/GalleryWidget.h"
 #include "UI/AppScope.h"
-#include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
@@ -209,7 +209,8 @@ QWidget* Share_Screen::buildCard()
     nameRow->addWidget(name);
     auto* verified = new QLabel(card);
     verified->setObjectName(QStringLiteral("verifiedIcon"));
-    verified->setPixmap(assets::iconPixmap(QStringLiteral("check_circle"), QColor(0x21, 0x96, 0xF3), 22, devicePixelRatioF()));
+    // The verified blue, as deep as it must be to show on the card in either theme.
+    design::setThemedIcon(verified, QStringLiteral("check_circle"), design::hueInk(QColor(0x21, 0x96, 0xF3)), 22);
     nameRow->addWidget(verified);
     nameRow->addStretch(1);
     column->addLayout(nameRow);

@@ -162,14 +162,14 @@ QWidget* summaryTile(const QString& icon, const QString& value, const QString& c
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(8, 12, 8, 12);
     column->setSpacing(4);
-    auto* iconLabel = new QLabel(tile);
-    iconLabel->setPixmap(assets::icon(icon, colour).pixmap(28, 28));
-    iconLabel->setAlignment(Qt::AlignCenter);
-    column->addWidget(iconLabel);
-    // The tile's hue, as deep (or as light) as its words need on its tint.
+    // The tile's hue, as deep (or as light) as its words and sign need on its tint.
     const ThemeData& theme = AppScope::themeOf(parent);
     const QColor ink = design::readableOn(
         colour, design::over(tint(colour, dark), design::over(theme.cardColor, theme.pageBackground)), Qt::white, 5.2);
+    auto* iconLabel = new QLabel(tile);
+    iconLabel->setPixmap(assets::icon(icon, ink).pixmap(28, 28));
+    iconLabel->setAlignment(Qt::AlignCenter);
+    column->addWidget(iconLabel);
     QLabel* valueLabel = label(isolated(value), name, 15, QFont::Bold, ink, tile);
     valueLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(valueLabel);
