@@ -532,14 +532,8 @@ QString Explore::shownTicker()
     // Each line cut as a label cuts it, and no more of them than the ticker
     // shows: it cuts its text as a label does (thousands of lines joined
     // whole would be laid out at every frame).
-    QStringList titles;
-    qsizetype joined = 0;
-    for (const QString& title : explore.tickerTitles()) {
-        if (joined > kShownTextLimit)
-            break;
-        titles.append(shownText(title));
-        joined += titles.constLast().size() + Explore_Provider::tickerSeparator().size();
-    }
+    const QStringList titles = shownLines(explore.tickerTitles(), Explore_Provider::tickerSeparator().size(),
+                                          [](const QString& title) { return shownText(title); });
     return bidi::joinIsolated(titles, Explore_Provider::tickerSeparator());
 }
 

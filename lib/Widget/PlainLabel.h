@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 #include <QTextDocument>
 
 #include <initializer_list>
@@ -27,6 +28,24 @@ inline constexpr qsizetype kShownTextLimit = 4000;
 // beyond any real one, and still laid out in a blink where a text of megabytes
 // would hold the window for seconds.
 inline constexpr qsizetype kPageTextLimit = 20000;
+
+// The lines a joined line shows, each made by shownLine (cut as a label cuts
+// it), and no more of them than a label shows once they are joined with a
+// separator of separatorSize characters: thousands of lines joined whole
+// would be laid out for nothing.
+template <typename Items, typename ShownLine>
+QStringList shownLines(const Items& items, qsizetype separatorSize, ShownLine shownLine)
+{
+    QStringList lines;
+    qsizetype joined = 0;
+    for (const auto& item : items) {
+        if (joined > kShownTextLimit)
+            break;
+        lines.append(shownLine(item));
+        joined += lines.constLast().size() + separatorSize;
+    }
+    return lines;
+}
 
 // text cut to limit (kShownTextLimit) characters before any layout, with an
 // ellipsis; a shorter text as it is. The whole text stays with its row, for

@@ -189,15 +189,7 @@ namespace news_panel_manage {
 // thousands of lines would otherwise be read and joined whole).
 QStringList tickerTitles(const QList<Json>& rows)
 {
-    QStringList titles;
-    qsizetype joined = 0;
-    for (const Json& row : rows) {
-        if (joined > kShownTextLimit)
-            break;
-        titles.append(titleOf(row));
-        joined += titles.constLast().size() + NewsPanel_Manage::separator().size();
-    }
-    return titles;
+    return shownLines(rows, NewsPanel_Manage::separator().size(), [](const Json& row) { return titleOf(row); });
 }
 
 } // namespace news_panel_manage
