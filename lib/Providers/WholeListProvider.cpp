@@ -26,9 +26,10 @@ void WholeListProvider::Get_Data()
     if (hasLoadFailed() && items().isEmpty())
         m_isLoading = true;
     setLoadFailed(false);
-    providers::cachedRead(this, m_read, address(), net::Shape::List, [this](const Json& value) {
+    providers::cachedRead(this, m_read, address(), net::Shape::List, [this](Json& value) {
         setLoadFailed(false);
-        replaceItems(jsonRows(value).value_or(QList<Json>()));
+        // The rows are moved out of the answer, never copied: a list may run to megabytes.
+        replaceItems(jsonRows(std::move(value)).value_or(QList<Json>()));
         m_isLoading = false;
         notifyListeners();
     }, [this](const QString& words) {
