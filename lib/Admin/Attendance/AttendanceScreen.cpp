@@ -8,6 +8,7 @@
 #include "Services/Clock.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/Network.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "UI/AppScope.h"
@@ -769,7 +770,11 @@ AttendanceScreen::AttendanceScreen(Course course, QWidget* parent)
     load();
 }
 
-AttendanceScreen::~AttendanceScreen() = default;
+AttendanceScreen::~AttendanceScreen()
+{
+    // A long sheet is freed off the window's thread as the page closes.
+    net::freeAside(std::move(m_rows));
+}
 
 void AttendanceScreen::showEvent(QShowEvent* event)
 {
@@ -1008,6 +1013,32 @@ QList<StudentAttendance> AttendanceScreen::mergeRows(const Json& roster, const J
     return rows;
 }
 
+namespace attendance_sheet {
+
+std::shared_ptr<const Json> sharedAside(Json&& value)
+{
+    return std::shared_ptr<const Json>(new Json(std::move(value)), [](const Json* held) {
+        // The last holder may be the window's thread: the nodes go on a worker.
+        net::freeAside(std::shared_ptr<void>(const_cast<Json*>(held)));
+    });
+}
+
+// The sheet made of a roster and the stored marks' answer; none when the
+// marks could not all be read.
+std::optional<QList<StudentAttendance>> mergedSheet(const Json& roster, const Json& answer)
+{
+    // Unread marks would show every stored absence as unmarked, and a
+    // save would send them as present.
+    const Json* data = attendance::isDone(answer) ? json::member(answer, "data") : nullptr;
+    const bool whole = data && data->is_array()
+        && std::all_of(data->begin(), data->end(), [](const Json& row) { return json::isRow(row); });
+    if (!whole)
+        return std::nullopt;
+    return AttendanceScreen::mergeRows(roster, *data);
+}
+
+} // namespace attendance_sheet
+
 void AttendanceScreen::reload()
 {
     load();
@@ -1021,7 +1052,7 @@ void AttendanceScreen::load()
     m_loadError.reset();
     refresh();
     const QString date = dateText();
-    ApiService::courseReport(m_course.courseId, date, date, this, [this, generation](const Json& answer) {
+    ApiService::courseReport(m_course.courseId, date, date, this, {}, [this, generation](Json& answer, std::any*) {
         if (generation != m_loadGeneration)
             return;
         const Json* data = json::member(answer, "data");
@@ -1029,34 +1060,38 @@ void AttendanceScreen::load()
             m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
             // A failed load leaves no rows behind: another date's marks are
             // never on screen (or saved) under this date.
-            m_rows.clear();
+            net::freeAside(std::exchange(m_rows, {}));
             ++m_rowsGeneration;
             m_loading = false;
             finishLoad();
             return;
         }
-        loadMarks(*data, generation);
+        // Taken out of the answer, never copied: the read of the marks shares it.
+        loadMarks(attendance_sheet::sharedAside(std::move(answer["data"])), generation);
     });
 }
 
-void AttendanceScreen::loadMarks(const Json& roster, quint64 generation)
+void AttendanceScreen::loadMarks(std::shared_ptr<const Json> roster, quint64 generation)
 {
     using namespace attendance_sheet;
     const QString date = dateText();
-    ApiService::attendanceList(m_course.courseId, date, this, [this, roster, generation](const Json& answer) {
+    // The sheet is merged and ordered beside the parse, off the window's
+    // thread for a long one.
+    ApiService::attendanceList(
+        m_course.courseId, date, this,
+        [roster](const Json& answer) -> std::any { return mergedSheet(*roster, answer); },
+        [this, roster, generation](Json& answer, std::any* prepared) {
         if (generation != m_loadGeneration)
             return;
-        // Unread marks would show every stored absence as unmarked, and a
-        // save would send them as present: the sheet fails instead, with
-        // nothing to save, until the stored marks are read.
-        const Json* data = attendance::isDone(answer) ? json::member(answer, "data") : nullptr;
-        const bool whole = data && data->is_array()
-            && std::all_of(data->begin(), data->end(), [](const Json& row) { return json::isRow(row); });
-        if (!whole) {
+        using Sheet = std::optional<QList<StudentAttendance>>;
+        auto* made = prepared ? std::any_cast<Sheet>(prepared) : nullptr;
+        Sheet sheet = made ? std::move(*made) : mergedSheet(*roster, answer);
+        // The sheet fails, with nothing to save, until the stored marks are read.
+        if (!sheet) {
             m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
-            m_rows.clear();
+            net::freeAside(std::exchange(m_rows, {}));
         } else {
-            m_rows = mergeRows(roster, *data);
+            net::freeAside(std::exchange(m_rows, std::move(*sheet)));
         }
         ++m_rowsGeneration;
         m_loading = false;
