@@ -36,8 +36,6 @@ public:
 
     PageFrame* frame() const { return m_frame; }
     QScrollArea* area() const { return m_area; }
-    // The class cards, made as the list scrolls to them.
-    LazyRows* cards() const { return m_lazyCards; }
     PullToRefresh* pullToRefresh() const { return m_pull; }
     bool showsLoading() const;
 

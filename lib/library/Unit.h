@@ -68,7 +68,6 @@ public:
     QWidget* subjectRow() const { return m_subjectRow; }
     // The cards made so far (they are made as the list scrolls to them), in list order.
     QList<QWidget*> cards() const { return m_cards; }
-    LazyRows* lazyCards() const { return m_lazyCards; }
     PullToRefresh* pullToRefresh() const { return m_pull; }
 
     // Sets the provider's tab index and loads the selected kind, when allowed.
