@@ -166,6 +166,21 @@ ThemeColour hueInk(const QColor& hue, double needed)
     };
 }
 
+QColor tintOf(const QColor& hue, qreal tint)
+{
+    QColor faint = hue;
+    faint.setAlphaF(float(tint));
+    return faint;
+}
+
+ThemeColour hueInkOnTint(const QColor& hue, qreal tint, double needed)
+{
+    return [hue, tint, needed](const ThemeData& theme) {
+        const QColor card = over(theme.cardColor, theme.pageBackground);
+        return readableOn(hue, over(tintOf(hue, tint), card), Qt::white, needed);
+    };
+}
+
 QColor barInk(const ThemeData& theme)
 {
     return theme.appBarForeground;

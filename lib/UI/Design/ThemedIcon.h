@@ -47,6 +47,12 @@ QLabel* themedIconLabel(const QString& name, ThemeColour colour, int side, QWidg
 // 4.5:1 for words): a fixed colour that means something (a delete's red, a
 // warning's amber) kept visible in either theme.
 ThemeColour hueInk(const QColor& hue, double needed = 3.0);
+// hue as deep (or as light) as it needs to be on a faint ground of its own
+// colour (hue at tint opacity) laid over the theme's card: a badge's sign and
+// words on a tint of their hue.
+ThemeColour hueInkOnTint(const QColor& hue, qreal tint, double needed = 3.0);
+// That faint ground: hue at tint opacity.
+QColor tintOf(const QColor& hue, qreal tint);
 
 // The theme's colours icons are most often drawn in.
 QColor barInk(const ThemeData& theme);       // on the app bar
