@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -767,6 +768,45 @@ inline QList<Reading> readIconLabels(QWidget* root)
             }
         }
         reading.widget = label;
+        reading.ink = *ink;
+        reading.background = QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+        reading.ratio = design::contrastRatio(reading.ink, reading.background);
+        reading.needed = kMinShapeContrast;
+        readings << reading;
+    }
+    return readings;
+}
+
+// Every enabled item of an open menu showing an icon in one colour (oneInk):
+// that colour against the ground of its item, the commonest colour of the
+// item's box in the menu's picture.
+inline QList<Reading> readMenuIcons(QMenu* menu)
+{
+    QList<Reading> readings;
+    if (!menu->isVisible())
+        return readings;
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int side = menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu);
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible() || !action->isEnabled() || action->isSeparator() || action->icon().isNull()
+            || !action->isIconVisibleInMenu())
+            continue;
+        const std::optional<QColor> ink = oneInk(action->icon().pixmap(QSize(side, side), image.devicePixelRatio()));
+        if (!ink)
+            continue;
+        QHash<QRgb, int> counts;
+        const QRect area = physical(menu->actionGeometry(action), image.devicePixelRatio()) & image.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x)
+                counts[line[x] | 0xFF000000u] += 1;
+        }
+        if (counts.isEmpty())
+            continue;
+        Reading reading;
+        reading.what = QStringLiteral("icon of the item \"%1\" of %2")
+                           .arg(shortText(action->text()), nameOf(menu, QString()));
+        reading.widget = menu;
         reading.ink = *ink;
         reading.background = QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
         reading.ratio = design::contrastRatio(reading.ink, reading.background);

@@ -6,8 +6,10 @@
 #include "UI/Theme/DesignTokens.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 
 #include <optional>
@@ -128,6 +130,16 @@ void setThemedIcon(QLabel* label, const QString& name, ThemeColour colour, int s
         return;
     followWithIcon(label, [label, name, colour = std::move(colour), side](const ThemeData& theme) {
         label->setPixmap(assets::iconPixmap(name, colour(theme), side, label->devicePixelRatioF()));
+    });
+}
+
+void setThemedIcon(QAction* action, QMenu* menu, const QString& name, ThemeColour colour)
+{
+    if (!action || !menu)
+        return;
+    followTheme(menu, [action = QPointer<QAction>(action), name, colour = std::move(colour)](const ThemeData& theme) {
+        if (action)
+            action->setIcon(assets::icon(name, colour(theme)));
     });
 }
 

@@ -14,7 +14,9 @@
 #include <functional>
 
 class QAbstractButton;
+class QAction;
 class QLabel;
+class QMenu;
 class QWidget;
 
 namespace design {
@@ -33,6 +35,8 @@ void followTheme(QWidget* widget, std::function<void(const ThemeData& theme)> ap
 void setThemedIcon(QAbstractButton* button, const QString& name, ThemeColour colour);
 // The same for a label showing the icon as a picture side pixels square.
 void setThemedIcon(QLabel* label, const QString& name, ThemeColour colour, int side);
+// The same for an item of menu: made again in the theme the menu opens in.
+void setThemedIcon(QAction* action, QMenu* menu, const QString& name, ThemeColour colour);
 // widget's words (WindowText: a label's) in colour, kept in the colour of the
 // theme it is shown in.
 void setThemedTextColour(QWidget* widget, ThemeColour colour);
