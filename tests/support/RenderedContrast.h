@@ -697,6 +697,21 @@ inline std::optional<QColor> oneInk(const QPixmap& pixmap)
     return QColor::fromRgb(*ink);
 }
 
+// A sign in one colour ink, read as a shape (3:1) against the commonest
+// colour of counts (the ground around it in the picture).
+inline Reading signReading(const QString& what, const QWidget* widget, const QColor& ink,
+                           const QHash<QRgb, int>& counts)
+{
+    Reading reading;
+    reading.what = what;
+    reading.widget = widget;
+    reading.ink = ink;
+    reading.background = QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+    reading.ratio = design::contrastRatio(reading.ink, reading.background);
+    reading.needed = kMinShapeContrast;
+    return reading;
+}
+
 // Every visible label under root showing an icon in one colour (oneInk):
 // that colour against the ground the label shows it on, the commonest colour
 // in the window's picture right around the icon's ink.
@@ -758,21 +773,15 @@ inline QList<Reading> readIconLabels(QWidget* root)
         }
         if (counts.isEmpty())
             continue;
-        Reading reading;
-        reading.what = QStringLiteral("icon %1").arg(nameOf(label, QString()));
+        QString what = QStringLiteral("icon %1").arg(nameOf(label, QString()));
         // A label without a name is told by the nearest named widget around it.
         for (const QWidget* up = label->parentWidget(); label->objectName().isEmpty() && up; up = up->parentWidget()) {
             if (!up->objectName().isEmpty()) {
-                reading.what += QStringLiteral(" in #") + up->objectName();
+                what += QStringLiteral(" in #") + up->objectName();
                 break;
             }
         }
-        reading.widget = label;
-        reading.ink = *ink;
-        reading.background = QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
-        reading.ratio = design::contrastRatio(reading.ink, reading.background);
-        reading.needed = kMinShapeContrast;
-        readings << reading;
+        readings << signReading(what, label, *ink, counts);
     }
     return readings;
 }
@@ -803,15 +812,9 @@ inline QList<Reading> readMenuIcons(QMenu* menu)
         }
         if (counts.isEmpty())
             continue;
-        Reading reading;
-        reading.what = QStringLiteral("icon of the item \"%1\" of %2")
-                           .arg(shortText(action->text()), nameOf(menu, QString()));
-        reading.widget = menu;
-        reading.ink = *ink;
-        reading.background = QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
-        reading.ratio = design::contrastRatio(reading.ink, reading.background);
-        reading.needed = kMinShapeContrast;
-        readings << reading;
+        readings << signReading(QStringLiteral("icon of the item \"%1\" of %2")
+                                    .arg(shortText(action->text()), nameOf(menu, QString())),
+                                menu, *ink, counts);
     }
     return readings;
 }
