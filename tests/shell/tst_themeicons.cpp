@@ -5,9 +5,11 @@
 // theme, switched to the dark theme and back. In each theme every visible
 // icon-only button's icon, every icon in one colour a label shows and every
 // text are measured on the window's picture against the ground they sit on
-// (their own fill, the bar, the card). An icon or a colour read once while
-// the page was built keeps the first theme's colour and is lost on the
-// other theme's bar or cards.
+// (their own fill, the bar, the card), and so are the icons and texts of
+// each menu the page holds and of each box a button opens to type into,
+// opened in that theme. An icon or a colour read once while the page was
+// built keeps the first theme's colour and is lost on the other theme's bar,
+// cards or menus.
 
 #include "BuilderPages.h"
 #include "RenderedContrast.h"
@@ -16,7 +18,9 @@
 #include "TestMain.h"
 #include "UI/AppScope.h"
 #include "UI/Theme/AppTheme.h"
+#include "Widget/OverlayLayer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -72,6 +76,48 @@ class TestThemeIcons : public walk::WalkFixture {
         return low;
     }
 
+    // Each box a button of page opens to type into (a comment to add, a
+    // reply), opened as the user opens it: its icons and signs (3:1) and
+    // its texts (4.5:1), what falls short one line each; then closed as
+    // the user closes it, with nothing typed.
+    QStringList lowInBoxes(QWidget* page)
+    {
+        QStringList low;
+        QWidget* window = m_world->window.get();
+        for (QAbstractButton* opener : page->findChildren<QAbstractButton*>()) {
+            if (!opener->property("unsavedOpensInput").toBool() || !opener->isVisible() || !opener->isEnabled())
+                continue;
+            const QString where = QStringLiteral("box of %1: ").arg(renderedcontrast::nameOf(opener, opener->text()));
+            opener->click();
+            QPointer<OverlayLayer> box;
+            const auto opened = [&box, window] {
+                for (OverlayLayer* layer : window->findChildren<OverlayLayer*>()) {
+                    if (layer->isOpen() && layer->isVisible())
+                        box = layer;
+                }
+                return !box.isNull();
+            };
+            if (!QTest::qWaitFor(opened, 2000)) {
+                low << where + QStringLiteral("did not open");
+                continue;
+            }
+            QTest::qWait(50);
+            qInfo().noquote() << "box read:" << renderedcontrast::nameOf(opener, opener->text());
+            for (const renderedcontrast::Reading& reading : renderedcontrast::readIcons(box)
+                                                                + renderedcontrast::readIconLabels(box)
+                                                                + renderedcontrast::readAll(box, true)) {
+                if (!reading.passes())
+                    low << where + reading.describe();
+            }
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+            if (!QTest::qWaitFor([&box] { return !box || !box->isVisible(); }, 2000))
+                low << where + QStringLiteral("did not close");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return low;
+    }
+
     // page as built (light), with the theme switched to dark while it shows,
     // and back to light; fails with what falls short, one line each. An icon
     // button, and a sign a label shows (an icon in one colour beside a
@@ -108,7 +154,7 @@ class TestThemeIcons : public walk::WalkFixture {
                 if (!reading.passes())
                     low << when + QStringLiteral(": ") + reading.describe();
             }
-            for (const QString& line : lowInMenus(page))
+            for (const QString& line : lowInMenus(page) + lowInBoxes(page))
                 low << when + QStringLiteral(": ") + line;
             // The picture of the first theme something fell short in.
             if (!low.isEmpty() && !saved) {
