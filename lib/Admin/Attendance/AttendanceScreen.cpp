@@ -827,7 +827,9 @@ void AttendanceScreen::buildHeader()
                                                         {AttendanceMark::Excused, QStringLiteral("تمجيز الكل")}};
     for (const auto& [mark, label] : choices) {
         const MarkLook look = lookOf(mark);
-        QAction* action = m_markAllMenu->addAction(assets::icon(look.icon, look.colour), label);
+        QAction* action = m_markAllMenu->addAction(label);
+        // The mark's colour, as deep (or as light) as the menu's ground needs.
+        design::setThemedIcon(action, m_markAllMenu, look.icon, design::hueInk(look.colour));
         action->setObjectName(QStringLiteral("markAll") + look.key);
         connect(action, &QAction::triggered, this, [this, mark = mark] { markAll(mark); });
     }
