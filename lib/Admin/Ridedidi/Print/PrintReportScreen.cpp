@@ -51,11 +51,19 @@ QLabel* label(const QString& text, int pixels, QFont::Weight weight, QWidget* pa
     return shown;
 }
 
-// Under a line that shows shown (text within its marks), a button that reads
-// text whole when the line cuts it.
-void addWholeText(QBoxLayout* column, const QString& heading, const QString& shown, const QString& text)
+// The most characters a title or a criterion shows: a few lines of the card.
+constexpr qsizetype kHeadTextLimit = admin_cards::kLineTextLimit;
+
+// text as a card's line shows it: cut to limit, its direction its own.
+QString shownPart(const QString& text, qsizetype limit)
 {
-    long_text::addWholeTextButton(column, heading, shown.size() > kShownTextLimit, [text] { return text; });
+    return bidi::isolate(shownText(text, limit));
+}
+
+// Under a line that shows text cut to limit, a button that reads it whole.
+void addWholeText(QBoxLayout* column, const QString& heading, const QString& text, qsizetype limit)
+{
+    long_text::addWholeTextButton(column, heading, text.size() > limit, [text] { return text; });
 }
 
 // What an answer made, beside its parse: the report, or why there is none.
@@ -352,8 +360,7 @@ QWidget* PrintReportScreen::summaryCard(const StudentWeeklyReport& report, QWidg
 
 QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* parent) const
 {
-    using print_report_screen::kGrey;
-    using print_report_screen::label;
+    using namespace print_report_screen;
     const ThemeData& theme = AppScope::themeOf(this);
     const QColor colour = themeColour(section.theme);
     auto* card = new Card(parent);
@@ -373,8 +380,7 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
     bar->setPalette(barPalette);
     titleRow->addWidget(bar);
     titleRow->addSpacing(8);
-    const QString titleShown = bidi::isolate(section.title);
-    QLabel* title = label(titleShown, 15, QFont::Bold, card, colour);
+    QLabel* title = label(shownPart(section.title, kHeadTextLimit), 15, QFont::Bold, card, colour);
     title->setObjectName(QStringLiteral("sectionTitle"));
     titleRow->addWidget(title, 1);
     const QString teacher = section.teacherName.value_or(QString());
@@ -389,7 +395,7 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
         titleRow->addWidget(who);
     }
     column->addLayout(titleRow);
-    print_report_screen::addWholeText(column, QStringLiteral("القسم"), titleShown, section.title);
+    addWholeText(column, QStringLiteral("القسم"), section.title, kHeadTextLimit);
     column->addSpacing(8);
 
     const int body = theme.tokens.textBody;
@@ -398,8 +404,7 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
         row->setObjectName(QStringLiteral("criterionRow"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
-        const QString labelShown = bidi::isolate(criterion.label);
-        QLabel* name = label(labelShown, body, QFont::Normal, row);
+        QLabel* name = label(shownPart(criterion.label, kHeadTextLimit), body, QFont::Normal, row);
         name->setObjectName(QStringLiteral("criterionLabel"));
         line->addWidget(name, 1);
         QLabel* word = label(ratingWord(criterion.level), body, QFont::DemiBold, row, colour);
@@ -407,19 +412,19 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
         word->setWordWrap(false);
         line->addWidget(word);
         column->addWidget(row);
-        print_report_screen::addWholeText(column, QStringLiteral("المعيار"), labelShown, criterion.label);
+        addWholeText(column, QStringLiteral("المعيار"), criterion.label, kHeadTextLimit);
     }
 
     if (section.comment && !section.comment->trimmed().isEmpty()) {
         column->addSpacing(8);
-        const QString noteShown = QStringLiteral("ملاحظة: ") + bidi::isolate(*section.comment);
-        QLabel* note = label(noteShown, body, QFont::Normal, card);
+        QLabel* note =
+            label(QStringLiteral("ملاحظة: ") + shownPart(*section.comment, kShownTextLimit), body, QFont::Normal, card);
         note->setObjectName(QStringLiteral("sectionComment"));
         QFont italic = note->font();
         italic.setItalic(true);
         note->setFont(italic);
         column->addWidget(note);
-        print_report_screen::addWholeText(column, QStringLiteral("ملاحظة"), noteShown, *section.comment);
+        addWholeText(column, QStringLiteral("ملاحظة"), *section.comment, kShownTextLimit);
     }
     return card;
 }
