@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -462,13 +461,7 @@ private slots:
 
         auto* area = screen->findChild<QScrollArea*>(QStringLiteral("reportArea"));
         QVERIFY(area);
-        QScrollBar* bar = area->verticalScrollBar();
-        for (int turn = 0; turn < 2000 && made().size() < kStudents; ++turn) {
-            bar->setValue(bar->maximum());
-            QTest::qWait(5);
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        const QList<QWidget*> rows = made();
+        const QList<QWidget*> rows = admintest::scrolledCards(area, screen, QStringLiteral("reportStudentRow"), kStudents);
         QCOMPARE(rows.size(), qsizetype(kStudents));
         for (int k = 0; k < kStudents; ++k) {
             QCOMPARE(rows[k]->property("name").toString(), nameOf(k));

@@ -30,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 
 #include <memory>
@@ -464,13 +463,7 @@ private slots:
 
         auto* area = screen->findChild<QScrollArea*>(QStringLiteral("reportView"));
         QVERIFY(area);
-        QScrollBar* bar = area->verticalScrollBar();
-        for (int turn = 0; turn < 2000 && made().size() < kSections; ++turn) {
-            bar->setValue(bar->maximum());
-            QTest::qWait(5);
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        const QList<QWidget*> cards = made();
+        const QList<QWidget*> cards = admintest::scrolledCards(area, screen, QStringLiteral("sectionCard"), kSections);
         QCOMPARE(cards.size(), kSections);
         for (int i = 0; i < kSections; ++i) {
             QCOMPARE(print_report_test::labelText(cards[i], QStringLiteral("sectionTitle")),
