@@ -16,7 +16,7 @@ void dropRead(QPointer<FetchStream>& slot)
 }
 
 void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url, net::Shape shape,
-                std::function<void(const Json&)> onData, ReadFailed onFailure, ReadFailed onStale)
+                std::function<void(Json& value)> onData, ReadFailed onFailure, ReadFailed onStale)
 {
     net::ReadRequest request;
     request.url = url;
@@ -33,11 +33,16 @@ void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
         // The server's answer is the one handed over already.
         if (answer.unchanged)
             return;
-        if (onData) {
-            // Taken, not copied: an answer may run to megabytes.
-            const Json value = answer.empty() ? Json::array() : std::move(answer.value);
-            onData(value);
+        if (!onData)
+            return;
+        if (answer.empty()) {
+            Json none = Json::array();
+            onData(none);
+            return;
         }
+        // Handed over in place: the reader frees what onData leaves of a
+        // large answer off the window's thread.
+        onData(answer.value);
     });
 }
 

@@ -5,9 +5,12 @@
 #include "Providers/ProviderQuery.h"
 #include "Providers/ProviderTimings.h"
 #include "Services/Data/SessionIdentity.h"
+#include "Services/Network/Network.h"
 #include "Services/Network/StoredWrites.h"
 
 #include <QStringList>
+
+#include <utility>
 
 using namespace providers;
 
@@ -115,8 +118,9 @@ void Explore_Provider::getData()
         notifyListeners();
     }
     // The blocks come in a map, none as anything else (buildAds).
-    cachedRead(this, m_adsRead, adsAddress(), net::Shape::Value, [this](const Json& value) {
-        m_ads = value;
+    cachedRead(this, m_adsRead, adsAddress(), net::Shape::Value, [this](Json& value) {
+        // A few rows: their texts free at once, however long.
+        m_ads = std::move(value);
         m_adsFailed = false;
         m_isAdsLoading = false;
         notifyListeners();
@@ -126,8 +130,8 @@ void Explore_Provider::getData()
         notifyListeners();
     });
 
-    cachedRead(this, m_newsRead, newsAddress(), net::Shape::List, [this](const Json& value) {
-        m_exploreNews = jsonRows(value).value_or(QList<Json>());
+    cachedRead(this, m_newsRead, newsAddress(), net::Shape::List, [this](Json& value) {
+        net::freeAside(std::exchange(m_exploreNews, jsonRows(std::move(value)).value_or(QList<Json>())));
         m_isNewsLoading = false;
         notifyListeners();
     }, [this](const QString&) {
@@ -135,8 +139,8 @@ void Explore_Provider::getData()
         notifyListeners();
     });
 
-    cachedRead(this, m_eventsRead, eventsAddress(), net::Shape::List, [this](const Json& value) {
-        m_exploreEvents = jsonRows(value).value_or(QList<Json>());
+    cachedRead(this, m_eventsRead, eventsAddress(), net::Shape::List, [this](Json& value) {
+        net::freeAside(std::exchange(m_exploreEvents, jsonRows(std::move(value)).value_or(QList<Json>())));
         m_isEventsLoading = false;
         notifyListeners();
     }, [this](const QString&) {
