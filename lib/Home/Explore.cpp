@@ -615,10 +615,10 @@ void Explore::updateExploreBlocks()
         m_shownAds = explore.ads();
         fill(Section::Ads);
     }
-    QList<Json> news(explore.exploreNews().crbegin(), explore.exploreNews().crend());
-    if (first || explore.isNewsLoading() != m_shownNewsLoading || news != m_shownNews) {
+    // Shared with the provider, never copied: the same list compares at once.
+    if (first || explore.isNewsLoading() != m_shownNewsLoading || explore.exploreNews() != m_shownNews) {
         m_shownNewsLoading = explore.isNewsLoading();
-        m_shownNews = std::move(news);
+        m_shownNews = explore.exploreNews();
         fill(Section::News);
     }
     if (first || explore.isEventsLoading() != m_shownEventsLoading || explore.exploreEvents() != m_shownEvents) {
@@ -673,7 +673,8 @@ void Explore::apply(Section section)
         break;
     }
     case Section::News:
-        m_news->setData(m_shownNewsLoading, carouselHeight(), m_shownNews);
+        // The latest news first, as the list reversed.
+        m_news->setServerOrderData(m_shownNewsLoading, carouselHeight(), m_shownNews);
         break;
     case Section::Events:
         m_events->setData(m_shownEventsLoading, m_shownEvents);

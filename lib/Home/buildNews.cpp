@@ -511,14 +511,31 @@ NewsCarousel::~NewsCarousel() = default;
 
 void NewsCarousel::setData(bool isNewsLoading, qreal height, const QList<Json>& news)
 {
+    take(isNewsLoading, height, news, false);
+}
+
+void NewsCarousel::setServerOrderData(bool isNewsLoading, qreal height, const QList<Json>& news)
+{
+    take(isNewsLoading, height, news, true);
+}
+
+void NewsCarousel::take(bool isNewsLoading, qreal height, const QList<Json>& news, bool reversed)
+{
+    // The same list again (shared, not copied) compares at once.
     const bool changed = !m_built || isNewsLoading != m_loading || height != m_height
-        || (!isNewsLoading && news != m_news);
+        || (!isNewsLoading && (reversed != m_reversed || news != m_news));
     m_loading = isNewsLoading;
     m_height = std::max<qreal>(0, height);
     m_news = news;
+    m_reversed = reversed;
     setFixedHeight(qRound(m_height));
     if (changed)
         rebuild();
+}
+
+const Json& NewsCarousel::row(int index) const
+{
+    return m_news.at(m_reversed ? m_news.size() - 1 - index : index);
 }
 
 PageController* NewsCarousel::carouselController() const
@@ -596,7 +613,7 @@ void NewsCarousel::makeCards(int last)
 {
     last = std::min(last, int(m_news.size()) - 1);
     while (m_cards.size() <= last) {
-        auto* card = new explore_news::NewsCard(m_news.at(m_cards.size()), this);
+        auto* card = new explore_news::NewsCard(row(int(m_cards.size())), this);
         // An arriving picture may now hide the cards behind it: their places
         // stay, only which of them are drawn changes.
         connect(card->picture(), &CachedNetworkImage::ready, this, &NewsCarousel::cullCards);
@@ -700,7 +717,7 @@ void NewsCarousel::openRow(int index)
     if (index < 0 || index >= m_news.size() || index >= m_cards.size())
         return;
     auto* card = static_cast<explore_news::NewsCard*>(m_cards.at(index));
-    News_details::open(this, m_news.at(index), card->picture());
+    News_details::open(this, row(index), card->picture());
 }
 
 NewsCarousel* buildNews(bool isNewsLoading, qreal height, const QList<Json>& news, QWidget* parent)
