@@ -608,11 +608,11 @@ void Explore::updateExploreBlocks()
     m_newsPanel->setData(explore.isTickerLoading(), shownTicker());
     const bool first = !m_blocksFilled;
     m_blocksFilled = true;
-    if (first || explore.isAdsLoading() != m_shownAdsLoading || explore.ads() != m_shownAds
+    if (first || explore.isAdsLoading() != m_shownAdsLoading || explore.adsRevision() != m_shownAdsRevision
         || explore.hasAdsFailed() != m_shownAdsFailed) {
         m_shownAdsLoading = explore.isAdsLoading();
         m_shownAdsFailed = explore.hasAdsFailed();
-        m_shownAds = explore.ads();
+        m_shownAdsRevision = explore.adsRevision();
         fill(Section::Ads);
     }
     // Shared with the provider, never copied: the same list compares at once.
@@ -665,7 +665,8 @@ void Explore::apply(Section section)
 {
     switch (section) {
     case Section::Ads:
-        m_ads->setData(m_shownAdsLoading, m_shownAds, m_shownAdsFailed);
+        // The provider's announcements are the ones of m_shownAdsRevision.
+        m_ads->setData(m_shownAdsLoading, ProviderList::get<Explore_Provider>().ads(), m_shownAdsFailed);
         break;
     case Section::Notifications: {
         const Notifications_Provider& notifications = ProviderList::get<Notifications_Provider>();

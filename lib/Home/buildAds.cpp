@@ -43,10 +43,13 @@ constexpr int kGapBelow = 10;
 constexpr int kSideSpace = 14;
 constexpr int kEndSpace = 8;
 // A block shows this many lines of an announcement's title and of its text.
-constexpr int kTitleLines = 3;
-constexpr int kDescLines = 8;
+constexpr int kTitleLines = 2;
+constexpr int kDescLines = 6;
 // The width a text is first cut to, until its label has its own.
 constexpr int kFirstTextWidth = 360;
+// A block's text is this much narrower than the blocks: the column's sides
+// and the block's own, its stripe included.
+constexpr int kTextInsets = 2 * kSideSpace + kStripe + 2 * kInside;
 constexpr int kRichTextMargins = 8;
 
 QColor withAlpha(QColor colour, qreal alpha)
@@ -261,7 +264,8 @@ public:
 
     // Shows text (a prefix of it is enough) as format makes its shown
     // lines; cut hears whether more of it follows them.
-    void setLines(const QString& text, Qt::LayoutDirection direction, Format format,
+    // firstWidth: the width it is cut to until the label has one of its own.
+    void setLines(const QString& text, Qt::LayoutDirection direction, int firstWidth, Format format,
                   std::function<void(bool)> cut = {})
     {
         // Its line breaks as the shown lines keep them, to tell a cut.
@@ -271,7 +275,7 @@ public:
         m_direction = direction;
         m_format = std::move(format);
         m_cut = std::move(cut);
-        fit(width() > 1 ? width() : kFirstTextWidth);
+        fit(testAttribute(Qt::WA_Resized) ? width() : firstWidth);
     }
 
     bool isCut() const { return m_isCut; }
@@ -302,7 +306,7 @@ protected:
         QLabel::changeEvent(event);
         if (event->type() == QEvent::FontChange && m_format) {
             m_fittedWidth = -1;
-            fit(width() > 1 ? width() : kFirstTextWidth);
+            fit(width());
         }
     }
 
@@ -458,7 +462,7 @@ QWidget* blockHeader(const QString& title, const QString& icon, const QColor& ac
 }
 
 QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft, const ThemeData& theme,
-                   QWidget* parent)
+                   int textWidth, QWidget* parent)
 {
     auto* body = new QWidget(parent);
     auto* layout = new QVBoxLayout(body);
@@ -481,7 +485,7 @@ QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft
     title->setLayoutDirection(titleDirection);
     title->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     setTextColour(title, textColour(theme), {QPalette::WindowText, QPalette::Text});
-    title->setLines(shownTitle, titleDirection, {});
+    title->setLines(shownTitle, titleDirection, textWidth, {});
     layout->addWidget(title);
     layout->addSpacing(4);
 
@@ -513,7 +517,7 @@ QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft
     long_text::addWholeTextButton(layout, shownText(titleText, admin_cards::kLineTextLimit), true,
                                   [whole = std::move(whole)] { return home::displayText(whole, "ads_desc"); });
     QWidget* readWhole = layout->itemAt(layout->count() - 1)->widget();
-    desc->setLines(descText, descDirection, [accent](const QString& shown) {
+    desc->setLines(descText, descDirection, textWidth, [accent](const QString& shown) {
         QString html = QStringLiteral("<div style=\"line-height:160%;\">");
         html += home::linkifyShownText(shown, accent);
         html += QStringLiteral("</div>");
@@ -541,7 +545,8 @@ QWidget* blockEmpty(const QColor& accent, QWidget* parent)
 // announcement the whole block opens the list.
 class AdsBlock final : public QWidget {
 public:
-    AdsBlock(home::AdsBlock block, const BlockLook& look, const ThemeData& theme, QWidget* parent)
+    // textWidth: the width its texts will have, as far as it is known.
+    AdsBlock(home::AdsBlock block, const BlockLook& look, const ThemeData& theme, int textWidth, QWidget* parent)
         : QWidget(parent), m_block(std::move(block)), m_card(cardColour(theme))
     {
         setObjectName(QStringLiteral("adsBlock_") + m_block.key);
@@ -551,7 +556,8 @@ public:
         layout->setSpacing(0);
         layout->addWidget(blockHeader(look.title, look.icon, m_block.accent, [this] { open(); }, this));
         if (m_block.row) {
-            layout->addWidget(blockBody(*m_block.row, m_block.accent, m_block.alwaysRightToLeft, theme, this));
+            layout->addWidget(
+                blockBody(*m_block.row, m_block.accent, m_block.alwaysRightToLeft, theme, textWidth, this));
             setCursor(Qt::PointingHandCursor);
             setFocusPolicy(Qt::TabFocus);
         } else {
@@ -784,8 +790,11 @@ void AdsBlocks::rebuild()
     } else {
         column->setObjectName(QStringLiteral("adsCard"));
         const Languages& texts = AppScope::textsOf(this);
+        // Laid out already when the announcements come: the texts are cut
+        // once, to the width they get.
+        const int textWidth = testAttribute(Qt::WA_Resized) ? std::max(1, width() - kTextInsets) : kFirstTextWidth;
         for (const home::AdsBlock& block : home::adsBlocks(m_ads))
-            column->add(new AdsBlock(block, lookOf(block.kind, texts), theme, column));
+            column->add(new AdsBlock(block, lookOf(block.kind, texts), theme, textWidth, column));
     }
     m_content = column;
     layout()->addWidget(column);

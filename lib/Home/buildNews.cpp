@@ -1,5 +1,6 @@
 #include "Home/buildNews.h"
 
+#include "Admin/AdminCards.h"
 #include "Home/HomeRecords.h"
 #include "Home/News_details.h"
 #include "Providers/ScrollController.h"
@@ -58,8 +59,9 @@ QStringList fitLines(const QString& text, const QFont& font, qreal width, int ma
     QStringList lines;
     if (text.isEmpty() || width <= 0 || maxLines <= 0)
         return lines;
-    // A few lines never need more than a label shows: the rest is not laid out.
-    QString flat = shownText(text);
+    // A few lines never need more than the widest lines hold: the rest is
+    // not laid out (the text's first run is shaped whole).
+    QString flat = shownText(text, maxLines * admin_cards::kLineTextLimit);
     flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
     QTextLayout layout(flat, font);
     QTextOption option;
@@ -85,8 +87,9 @@ QStringList fitLines(const QString& text, const QFont& font, qreal width, int ma
 class NewsFace final : public QWidget {
 public:
     NewsFace(const Json& row, QWidget* parent)
-        : QWidget(parent), m_title(home::displayText(row, "title")),
-          m_arabic(home::displayText(row, "description_ar")), m_english(home::displayText(row, "description_en"))
+        : QWidget(parent), m_title(home::displayPrefix(row, "title", kShownTextLimit)),
+          m_arabic(home::displayPrefix(row, "description_ar", kShownTextLimit)),
+          m_english(home::displayPrefix(row, "description_en", kShownTextLimit))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         m_titleFont = sized(font(), 14, QFont::Bold);
