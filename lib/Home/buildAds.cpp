@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -238,8 +239,12 @@ private:
 QString withinWrappedLines(const QString& text, const QFont& font, int width, int lines,
                            Qt::LayoutDirection direction)
 {
-    // Only as much as the lines can hold is looked at (text is a prefix).
-    QString broken = shownText(text, lines * admin_cards::kLineTextLimit);
+    // Only as much as the lines can hold is looked at (text is a prefix):
+    // a line of width holds about width / average characters, and surely
+    // no more than twice as many (or the widest line's).
+    const int average = std::max(1, QFontMetrics(font).averageCharWidth());
+    const qsizetype perLine = std::clamp<qsizetype>(2 * width / average, 40, admin_cards::kLineTextLimit);
+    QString broken = shownText(text, lines * perLine);
     broken.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
     broken.replace(u'\n', QChar::LineSeparator);
     broken.replace(u'\r', QChar::LineSeparator);
@@ -280,6 +285,12 @@ public:
 
     bool isCut() const { return m_isCut; }
 
+    // Without laying the text out at widths of its own choosing, as a
+    // wrapped label does: the layout gives the width, heightForWidth the
+    // height.
+    QSize sizeHint() const override { return {kFirstTextWidth, heightForWidth(kFirstTextWidth)}; }
+    QSize minimumSizeHint() const override { return {fontMetrics().averageCharWidth() * 4, fontMetrics().height()}; }
+
     int heightForWidth(int width) const override
     {
         for (const auto& [known, height] : m_heights) {
@@ -297,8 +308,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QLabel::resizeEvent(event);
-        if (width() != m_fittedWidth)
-            fit(width());
+        // Cut again once the layout has settled: the widths a label passes
+        // through on its way there (a page being placed, a column being
+        // filled) would each cut it for nothing, and the last would stay.
+        if (width() == m_fittedWidth || m_refitQueued)
+            return;
+        m_refitQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refitQueued = false;
+            if (width() != m_fittedWidth)
+                fit(width());
+        });
     }
 
     void changeEvent(QEvent* event) override
@@ -329,6 +349,7 @@ private:
     Format m_format;
     std::function<void(bool)> m_cut;
     int m_fittedWidth = -1;
+    bool m_refitQueued = false;
     bool m_isCut = false;
     mutable QList<QPair<int, int>> m_heights;
 };
