@@ -249,6 +249,20 @@ QString withinWrappedLines(const QString& text, const QFont& font, int width, in
     broken.replace(u'\n', QChar::LineSeparator);
     broken.replace(u'\r', QChar::LineSeparator);
     QString cut = admin_cards::withinLines(broken, font, width, lines, direction);
+    // The last line is the rest of the text run together: it ends at the
+    // first line break in it, the lines after it left out.
+    qsizetype same = 0;
+    while (same < cut.size() && same < broken.size() && cut.at(same) == broken.at(same))
+        ++same;
+    for (qsizetype at = same; at < broken.size() && broken.at(at).isSpace(); ++at) {
+        if (broken.at(at) == QChar::LineSeparator) {
+            cut.truncate(same);
+            while (!cut.isEmpty() && cut.back().isSpace())
+                cut.chop(1);
+            cut += QChar(0x2026);
+            break;
+        }
+    }
     cut.replace(QChar::LineSeparator, u'\n');
     return cut;
 }
