@@ -302,7 +302,12 @@ public:
     // Without laying the text out at widths of its own choosing, as a
     // wrapped label does: the layout gives the width, heightForWidth the
     // height.
-    QSize sizeHint() const override { return {kFirstTextWidth, heightForWidth(kFirstTextWidth)}; }
+    QSize sizeHint() const override
+    {
+        // At the width its lines were cut for: the one its layout gives it.
+        const int width = m_fittedWidth > 0 ? m_fittedWidth : kFirstTextWidth;
+        return {width, heightForWidth(width)};
+    }
     QSize minimumSizeHint() const override { return {fontMetrics().averageCharWidth() * 4, fontMetrics().height()}; }
 
     int heightForWidth(int width) const override
