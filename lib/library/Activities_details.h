@@ -17,7 +17,7 @@ class LikeButton;
 class RefreshNotice;
 class PageFrame;
 class PullToRefresh;
-class QGridLayout;
+class LazyRows;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -74,7 +74,7 @@ private:
     QStackedWidget* m_states = nullptr;
     QScrollArea* m_area = nullptr;
     QWidget* m_grid = nullptr;
-    QGridLayout* m_gridLayout = nullptr;
+    LazyRows* m_rows = nullptr;
     QLabel* m_empty = nullptr;
     PullToRefresh* m_pull = nullptr;
 };

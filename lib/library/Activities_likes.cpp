@@ -10,6 +10,7 @@
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "library/StudentAreaLook.h"
@@ -163,6 +164,7 @@ Activities_likes::Activities_likes(const QString& id, QWidget* parent) : QWidget
     m_listColumn->setSpacing(6);
     area->setWidget(m_list);
     area->setWidgetResizable(true);
+    m_rows = new LazyRows(area, m_listColumn, 0, this);
     m_states->addWidget(area);
 
     m_failureView = makeFailureView(m_states, QStringLiteral("activityLikersFailure"), [this] { retry(); });
@@ -226,20 +228,17 @@ void Activities_likes::redraw()
         return;
     }
     if (m_likers.isEmpty()) {
+        // No card is left to make of rows that have gone.
+        m_rows->fillColumn(0, {});
         m_states->setCurrentIndex(1);
         return;
     }
-    while (QLayoutItem* item = m_listColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const studentarea::Colours colours = studentarea::coloursOf(AppScope::themeOf(this));
-    for (const Json& row : m_likers) {
-        auto* line = new LikerRow(row, colours, m_list);
+    m_rows->fillColumn(int(m_likers.size()), [this, colours](int index) -> QWidget* {
+        auto* line = new LikerRow(m_likers.at(index), colours, m_list);
         connect(line, &LikerRow::tapped, this, [this](const Json& liker) { admin_cards::openStudentProfile(this, liker); });
-        m_listColumn->addWidget(line);
-    }
-    m_listColumn->addStretch(1);
+        return line;
+    });
     m_states->setCurrentIndex(2);
 }
 

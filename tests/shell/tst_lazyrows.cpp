@@ -42,8 +42,6 @@ const QHash<QString, QString>& stillMadeAtOnce()
     static const QHash<QString, QString> pages{
         {QStringLiteral("examDegreeReport"), QStringLiteral("the exam report lays out every student's marks at once")},
         {QStringLiteral("PrintReportScreen"), QStringLiteral("the printed report lays out every row of the paper")},
-        {QStringLiteral("Activities_details"), QStringLiteral("an activity's photos are all made at once")},
-        {QStringLiteral("Activities_likes"), QStringLiteral("an activity's likers are all made at once")},
         {QStringLiteral("main6"), QStringLiteral("the top students' list makes every row at once")},
     };
     return pages;
