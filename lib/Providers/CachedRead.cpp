@@ -34,9 +34,12 @@ void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
         if (answer.unchanged)
             return;
         if (onData) {
-            // Taken, not copied: an answer may run to megabytes.
-            const Json value = answer.empty() ? Json::array() : std::move(answer.value);
-            onData(value);
+            // Lent, not copied: an answer may run to megabytes, and the
+            // reader frees what it holds off the window's thread.
+            if (answer.empty())
+                onData(Json::array());
+            else
+                onData(answer.value);
         }
     });
 }
