@@ -44,6 +44,35 @@ void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
     });
 }
 
+void cachedRows(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
+                std::function<void(QList<Json>&&)> onRows, ReadFailed onFailure, ReadFailed onStale)
+{
+    net::ReadRequest request;
+    request.url = url;
+    request.shape = net::Shape::List;
+    request.prepare = [](const Json& list) -> std::any {
+        QList<Json> rows;
+        rows.reserve(qsizetype(list.size()));
+        for (const Json& row : list)
+            rows.append(row);
+        return rows;
+    };
+    net::read(owner, slot, std::move(request),
+              [onRows = std::move(onRows), onFailure = std::move(onFailure),
+               onStale = std::move(onStale)](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            const ReadFailed& failed = answer.stale ? onStale : onFailure;
+            if (failed)
+                failed(answer.failure);
+            return;
+        }
+        if (answer.unchanged || !onRows)
+            return;
+        QList<Json>* prepared = answer.preparedAs<QList<Json>>();
+        onRows(prepared ? std::move(*prepared) : answer.takeRows());
+    });
+}
+
 bool canStartRequests()
 {
     const QString base = appSettings().apiBaseUrl;

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 using namespace providers;
 
 namespace photos_provider {

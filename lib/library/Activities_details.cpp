@@ -38,6 +38,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace activity_details {
 
@@ -273,6 +274,12 @@ Activities_details::Activities_details(const QString& id, const QString& title, 
     getData();
 }
 
+Activities_details::~Activities_details()
+{
+    // Many rows take long to free: they go off the window's thread.
+    net::freeAside(std::move(m_photos));
+}
+
 QString Activities_details::photosAddress(const QString& id)
 {
     return net::apiAddress(QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php?id=") + net::queryValue(id));
@@ -295,14 +302,13 @@ void Activities_details::getData()
     m_refreshFailed = false;
     redraw();
     // An answer that is not a list of photos is a failure, never "no photos".
-    providers::cachedRead(
-        this, m_stream, photosAddress(m_id), net::Shape::List,
-        [this](const Json& value) {
+    providers::cachedRows(
+        this, m_stream, photosAddress(m_id),
+        [this](QList<Json>&& rows) {
             m_waiting = false;
             m_failed = false;
-            m_photos.clear();
-            for (const Json& row : value)
-                m_photos.append(row);
+            // The photos replaced go aside when many.
+            net::freeAside(std::exchange(m_photos, std::move(rows)));
             rebuildGrid();
             redraw();
         },

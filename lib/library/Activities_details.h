@@ -32,6 +32,8 @@ public:
     Activities_details(const QString& id, const QString& title, const QString& createdate, bool liked,
                        const QString& likes, QWidget* parent = nullptr);
 
+    ~Activities_details() override;
+
     QString id() const { return m_id; }
     // The photo list's address and the folder of the photos of activity id,
     // the id encoded as one query value and one folder name.

@@ -25,6 +25,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace activity_likers {
 
 constexpr int kAvatar = 48;
@@ -67,7 +69,10 @@ public:
         line->setSpacing(12);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = plainLabel(json::field(row, "stud_name") + QStringLiteral(" / ") + json::field(row, "title"), this);
+        // As far as a label shows them: a text of megabytes costs no more.
+        auto* name = plainLabel(json::fieldPrefix(row, "stud_name", kShownTextLimit) + QStringLiteral(" / ")
+                                    + json::fieldPrefix(row, "title", kShownTextLimit),
+                                this);
         name->setObjectName(QStringLiteral("activityLikerName"));
         QFont bold = name->font();
         bold.setWeight(QFont::DemiBold);
@@ -75,7 +80,7 @@ public:
         QPalette palette = name->palette();
         palette.setColor(QPalette::WindowText, colours.title);
         name->setPalette(palette);
-        auto* user = plainLabel(QStringLiteral("@") + json::field(row, "stud_username"), this);
+        auto* user = plainLabel(QStringLiteral("@") + json::fieldPrefix(row, "stud_username", kShownTextLimit), this);
         user->setObjectName(QStringLiteral("activityLikerUser"));
         palette.setColor(QPalette::WindowText, colours.muted);
         user->setPalette(palette);
@@ -174,6 +179,12 @@ Activities_likes::Activities_likes(const QString& id, QWidget* parent) : QWidget
     redraw();
 }
 
+Activities_likes::~Activities_likes()
+{
+    // Many rows take long to free: they go off the window's thread.
+    net::freeAside(std::move(m_likers));
+}
+
 void Activities_likes::setRetryScheduler(std::shared_ptr<Scheduler> scheduler)
 {
     activity_likers::retryScheduler() = std::move(scheduler);
@@ -200,7 +211,8 @@ void Activities_likes::getData()
             return;
         }
         m_retries = 0;
-        m_likers = answer.takeRows();
+        // The likers replaced go aside when many.
+        net::freeAside(std::exchange(m_likers, answer.takeRows()));
         m_loading = false;
         redraw();
     });

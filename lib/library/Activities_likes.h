@@ -32,6 +32,8 @@ public:
 
     explicit Activities_likes(const QString& id, QWidget* parent = nullptr);
 
+    ~Activities_likes() override;
+
     // The clock of the retries for the screens made from now on; the run's
     // real time when none is set (tests step a manual one).
     static void setRetryScheduler(std::shared_ptr<Scheduler> scheduler);
