@@ -712,8 +712,6 @@ public:
         m_measuredWidth = frameWidth;
     }
 
-    // The button that opens the texts whole; null while they are not cut.
-    QWidget* wholeTextButton() const { return m_whole; }
 
     // Slides in from the end side while fading in, after delayMs.
     void enter(int delayMs)
