@@ -320,7 +320,11 @@ QString withinLines(const QString& whole, const QFont& font, int width, int line
     // not laid out (the text's first run is shaped whole, however few of its
     // lines are asked for).
     const QString text = shownText(whole, std::min(kShownTextLimit, qsizetype(std::max(1, lines)) * kLineTextLimit));
-    QTextLayout layout(text, font);
+    // A line feed starts a line wherever the text is shown (a label, a
+    // document); a text layout takes it as a space unless told.
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setTextDirection(direction);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -343,10 +347,36 @@ QString withinLines(const QString& whole, const QFont& font, int width, int line
     layout.endLayout();
     if (!more || lastStart < 0)
         return text;
-    // The last line holds no more than the widest line: the rest of the
-    // text is not measured to elide it.
-    const QString rest = shownText(text.mid(lastStart, kLineTextLimit + 1).simplified(), kLineTextLimit);
-    return text.left(lastStart) + QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+    // The last line ends at its own line break, if any: the lines after it
+    // are not run into it.
+    // It holds no more than the widest line: the rest of the text is not
+    // measured to elide it.
+    QString rest = text.mid(lastStart, kLineTextLimit + 1);
+    const qsizetype lineEnd = laidOut.indexOf(QChar::LineSeparator, lastStart);
+    if (lineEnd >= 0 && lineEnd - lastStart <= kLineTextLimit)
+        rest = text.mid(lastStart, lineEnd - lastStart).simplified() + QChar(0x2026);
+    rest = shownText(rest.simplified(), kLineTextLimit);
+    // Elided as the metrics measure it, then narrower until the layout keeps
+    // it on one line: shaped where it is cut, the line can come out a little
+    // wider than measured, and its last word would start a line of its own.
+    const QFontMetricsF metrics(font);
+    const auto oneLine = [&font, &option, width](const QString& line) {
+        QTextLayout last(line, font);
+        last.setTextOption(option);
+        last.beginLayout();
+        QTextLine first = last.createLine();
+        first.setLineWidth(width);
+        const bool fits = !last.createLine().isValid();
+        last.endLayout();
+        return fits;
+    };
+    QString last;
+    for (qreal room = width; room > 0; room -= metrics.averageCharWidth()) {
+        last = metrics.elidedText(rest, Qt::ElideRight, room);
+        if (oneLine(last))
+            break;
+    }
+    return text.left(lastStart) + last;
 }
 
 void ViewEditDelete::showDeleting(bool deleting) const

@@ -1,5 +1,8 @@
 #include "Admin/AdsDetailsSheet.h"
 
+#include "Admin/AdminCards.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/LongTextView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/PlainLabel.h"
@@ -69,6 +72,13 @@ StudentSheet* adsDetailsSheet(QWidget* context, const QList<QPair<QString, QStri
     text->setAutoFillBackground(false);
     area->setMaximumHeight(kMaxTextHeight);
     column->addWidget(area, 1);
+    // A text longer than the sheet lays out is read whole in the viewer.
+    if (description.size() > kPageTextLimit) {
+        const QString title = heads.isEmpty() ? QString() : shownText(heads.constFirst().second, admin_cards::kLineTextLimit);
+        AppButton* whole = long_text::wholeTextButton(panel, title, [description] { return description; });
+        whole->setSurfaceInk(Qt::white);
+        column->addWidget(whole, 0, Qt::AlignHCenter);
+    }
 
     column->addWidget(whiteDivider(panel));
     QLabel* caption = whiteText(QStringLiteral("ألاعلانات المدرسية"), kTextPixels, QFont::Bold, panel,

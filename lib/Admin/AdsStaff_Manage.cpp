@@ -437,13 +437,11 @@ void AdsStaff_Manage::followStaff()
     m_staffGroup->setFixedWidth(loading ? 32 : staff_files_manage::filterWidthFor(width()));
     if (loading)
         return;
+    // The names were read beside the parse, off the window's thread.
     QList<std::pair<QString, QVariant>> names;
-    names.reserve(m_staff->items().size());
-    for (const Json& row : m_staff->items()) {
-        const QString id = admin_cards::textOf(row, "id");
-        if (!id.isEmpty())
-            names.append({shownText(admin_cards::shownTextOf(row, "name")), id});
-    }
+    names.reserve(m_staff->pickerNames().size());
+    for (const Admin_Staff_Provider::PickerName& staff : m_staff->pickerNames())
+        names.append({shownText(staff.name), staff.id});
     m_staffSelector->replaceItems(names);
     if (m_provider)
         staff_files_manage::showFilter(m_staffSelector, m_provider->staffFilter());

@@ -1,6 +1,7 @@
 #include "Providers/WholeListProvider.h"
 
 #include "Providers/CachedRead.h"
+#include "Services/Network/Reader.h"
 #include "Services/Data/SessionIdentity.h"
 
 #include <QDebug>
@@ -26,18 +27,28 @@ void WholeListProvider::Get_Data()
     if (hasLoadFailed() && items().isEmpty())
         m_isLoading = true;
     setLoadFailed(false);
-    providers::cachedRead(this, m_read, address(), net::Shape::List, [this](Json& value) {
+    net::ReadRequest request;
+    request.url = address();
+    request.prepare = preparer();
+    net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            // After the cached list was handed over, the rows stay (not
+            // refreshed); otherwise the load has ended without a list.
+            setLoadFailed(true, answer.failure);
+            if (!answer.stale)
+                m_isLoading = false;
+            notifyListeners();
+            return;
+        }
+        // The server's answer is the one handed over already.
+        if (answer.unchanged)
+            return;
         setLoadFailed(false);
-        // The rows are moved out of the answer, never copied: a list may run to megabytes.
-        replaceItems(jsonRows(std::move(value)).value_or(QList<Json>()));
+        // Moved, not copied: what is left of a long list is freed off the
+        // window's thread, as are the rows it replaces.
+        replaceItems(answer.takeRows());
+        takePrepared(answer.prepared);
         m_isLoading = false;
-        notifyListeners();
-    }, [this](const QString& words) {
-        setLoadFailed(true, words);
-        m_isLoading = false;
-        notifyListeners();
-    }, [this](const QString& words) {
-        setLoadFailed(true, words);
         notifyListeners();
     });
 }

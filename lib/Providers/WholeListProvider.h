@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <any>
+
 class WholeListProvider : public JsonListModel {
     Q_OBJECT
 public:
@@ -22,6 +24,13 @@ public:
 
 protected:
     explicit WholeListProvider(QObject* parent = nullptr);
+
+    // What the reader's worker makes of the list beside its rows (records
+    // of a provider's own); none by default.
+    virtual FetchStream::Prepare preparer() const { return {}; }
+    // Takes what preparer's function made of an answer, once its rows have
+    // replaced the list (empty when it made nothing).
+    virtual void takePrepared(std::any& /*prepared*/) {}
 
 private:
     bool m_isLoading = true;

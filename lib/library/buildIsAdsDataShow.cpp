@@ -1,5 +1,6 @@
 #include "library/buildIsAdsDataShow.h"
 
+#include "Admin/AdminCards.h"
 #include "Home/HomeRecords.h"
 #include "Providers/PagedListProvider.h"
 #include "Providers/ScrollController.h"
@@ -7,6 +8,8 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/LongTextView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/Theme/DesignTokens.h"
@@ -78,6 +81,12 @@ constexpr qreal kTitleSize = 14.5;
 constexpr qreal kTitleLineHeight = 1.4;
 constexpr qreal kDescriptionSize = 13;
 constexpr qreal kDescriptionLineHeight = 1.6;
+// A card shows a few lines of each text; the viewer shows them whole.
+constexpr int kTitleLines = 3;
+constexpr int kDescriptionLines = 5;
+// The band under the texts of a card that cut them, holding the button
+// that opens them whole.
+constexpr int kWholeTextHeight = 44;
 
 // Press feedback and entrance.
 constexpr int kPressMs = 120;
@@ -156,6 +165,70 @@ int textHeight(const QString& text, const QFont& font, qreal lineHeight, Qt::Ali
     fillDocument(document, text, font, lineHeight, alignment, directionOf(text));
     document.setTextWidth(std::max(1, width));
     return qCeil(document.size().height());
+}
+
+// A row's text as far as a card reads it (empty where the row has none): a
+// text of megabytes costs no more than the lines a card shows.
+QString cardText(const Json& row, std::string_view key)
+{
+    const Json* value = json::member(row, key);
+    if (value == nullptr || value->is_null() || value->is_structured())
+        return {};
+    return json::fieldPrefix(row, key, kShownTextLimit, QString());
+}
+
+// The width of a card's lines in a frame that wide.
+int textWidthOf(int frameWidth)
+{
+    return frameWidth - kStripe - 2 * kInset;
+}
+
+// What a card shows of its title and text at a text width: a few lines of
+// each, the last ending in an ellipsis when more would follow; the lines
+// break as the card's documents break them, so measuring and showing agree.
+struct CardTexts {
+    QString title;
+    QString description;
+    bool titleCut = false;
+    bool descriptionCut = false;
+
+    bool cut() const { return titleCut || descriptionCut; }
+};
+
+CardTexts cardTexts(const QString& title, const QString& description, int textWidth, const QFont& base)
+{
+    CardTexts shown;
+    shown.title = admin_cards::withinLines(title, titleFont(base), textWidth, kTitleLines, directionOf(title));
+    shown.description = admin_cards::withinLines(description, descriptionFont(base), textWidth, kDescriptionLines,
+                                                 directionOf(description));
+    shown.titleCut = shown.title != title;
+    shown.descriptionCut = shown.description != description;
+    return shown;
+}
+
+// The height of the texts a card shows, with the band of the button that
+// opens them whole when they were cut.
+int textsHeight(const CardTexts& shown, const QFont& base, int textWidth)
+{
+    int height = 0;
+    // An announcement without a title starts with its text.
+    if (!shown.title.isEmpty())
+        height += textHeight(shown.title, titleFont(base), kTitleLineHeight, Qt::AlignLeading, textWidth);
+    if (!shown.description.isEmpty())
+        height += (shown.title.isEmpty() ? 0 : kDescriptionGap)
+            + textHeight(shown.description, descriptionFont(base), kDescriptionLineHeight, Qt::AlignJustify, textWidth);
+    return height + (shown.cut() ? kWholeTextHeight : 0);
+}
+
+// The announcement whole, for the viewer: its text, under its title when
+// the card cut the title too.
+QString wholeText(const Json& row, bool titleCut)
+{
+    const QString description = home::displayText(row, "ads_desc");
+    if (!titleCut)
+        return description;
+    const QString title = home::displayText(row, "ads_title");
+    return description.isEmpty() ? title : title + QStringLiteral("\n\n") + description;
 }
 
 // The texts of a card: selectable, never rich text.
@@ -378,7 +451,7 @@ private:
 };
 
 // A blurred rounded rectangle: the soft shadow of a frame.
-QImage shadowImage(QSize frame, int blur, const QColor& colour)
+QImage blurredFrame(QSize frame, int blur, const QColor& colour)
 {
     const int pad = blur;
     QImage image(frame + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
@@ -428,6 +501,41 @@ QImage shadowImage(QSize frame, int blur, const QColor& colour)
     return image;
 }
 
+// The same for a frame of any size, made in a blink: the blur of a straight
+// edge is the same all along it, so only a frame just larger than its
+// rounded corners and their blur is blurred, its middle row and column
+// stretched to the frame's size (blurring a tall card's frame whole held
+// the window for milliseconds a card).
+QImage shadowImage(QSize frame, int blur, const QColor& colour)
+{
+    // A row or column this far from both sides crosses straight edges only.
+    const int corner = kRadius + blur;
+    const QSize small(std::min(frame.width(), 2 * corner + 1), std::min(frame.height(), 2 * corner + 1));
+    const QImage source = blurredFrame(small, blur, colour);
+    if (small == frame)
+        return source;
+    // Each way: the part of the blur and a corner copied from either end,
+    // the middle line stretched between them.
+    struct Span {
+        int from, length, to, size;
+    };
+    const auto spans = [head = blur + corner](int sourceLength, int length) -> QList<Span> {
+        if (sourceLength == length)
+            return {{0, length, 0, length}};
+        return {{0, head, 0, head}, {head, 1, head, length - 2 * head}, {sourceLength - head, head, length - head, head}};
+    };
+    QImage image(frame + QSize(2 * blur, 2 * blur), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const Span& across : spans(source.width(), image.width())) {
+        for (const Span& down : spans(source.height(), image.height())) {
+            painter.drawImage(QRect(across.to, down.to, across.size, down.size), source,
+                              QRect(across.from, down.from, across.length, down.length));
+        }
+    }
+    return image;
+}
+
 // The band at the top of a card: the type chip, the class chip when asked
 // for, and the time at the far end.
 class CardHeader : public QWidget {
@@ -449,7 +557,9 @@ public:
             line->addSpacing(kChipGap);
             m_class = new ChipLabel(this);
             m_class->setObjectName(QStringLiteral("adsClassChip"));
-            m_class->setContent(QString(), home::displayText(row, "title"), sized(font(), 11), 0);
+            // No more of a class's name than the widest chip holds.
+            m_class->setContent(QString(), shownText(cardText(row, "title"), admin_cards::kLineTextLimit),
+                                sized(font(), 11), 0);
             m_class->setMaximumWidth(kClassChipMax);
             line->addWidget(m_class, 0, Qt::AlignVCenter);
             // A class without a name shows no empty pill.
@@ -532,7 +642,9 @@ private:
 };
 
 // One announcement. A tap (pressed and released on the card without
-// sliding away) opens its attachment; so does the footer's button.
+// sliding away) opens its attachment; so does the footer's button. A card
+// shows a few lines of its title and text; when it cuts them, a button
+// under them opens them whole.
 class AdsCard : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool pressed READ isPressed)
@@ -546,20 +658,20 @@ public:
         m_type = adsitem::fileType(m_row);
         m_style = adsitem::styleForType(m_type, AppScope::textsOf(parent));
         setProperty("fileType", m_type);
-        setProperty("adsTitle", home::displayText(m_row, "ads_title"));
-        setAccessibleName(m_style.label + QStringLiteral(": ") + home::displayText(m_row, "ads_title"));
+        // Read once, as far as the card shows them; the lines are cut to the
+        // width the card gets.
+        m_titleText = cardText(m_row, "ads_title");
+        m_descriptionText = cardText(m_row, "ads_desc");
+        setProperty("adsTitle", m_titleText);
+        setAccessibleName(m_style.label + QStringLiteral(": ") + shownText(m_titleText, admin_cards::kLineTextLimit));
 
         m_header = new CardHeader(m_row, m_style, showClassTitle, this);
         m_title = new SelectableText(this);
         m_title->setObjectName(QStringLiteral("adsCardTitle"));
-        m_title->setContent(home::displayText(m_row, "ads_title"), titleFont(font()), kTitleLineHeight,
-                            Qt::AlignLeading);
         m_title->viewport()->installEventFilter(this);
-        const QString description = home::displayText(m_row, "ads_desc");
-        if (!description.isEmpty()) {
+        if (!m_descriptionText.isEmpty()) {
             m_description = new SelectableText(this);
             m_description->setObjectName(QStringLiteral("adsCardDescription"));
-            m_description->setContent(description, descriptionFont(font()), kDescriptionLineHeight, Qt::AlignJustify);
             m_description->viewport()->installEventFilter(this);
         }
         if (adsitem::hasFooter(m_row)) {
@@ -584,24 +696,22 @@ public:
     int generation() const { return m_generation; }
     void setGeneration(int generation) { m_generation = generation; }
 
-    // The card's full height for a frame width: header, texts, footer.
-    static int frameHeightFor(const Json& row, int frameWidth, const QFont& base)
+    // The card's full height for a frame width: header, the texts shown (and
+    // the button that opens them whole when cut), footer.
+    static int frameHeightFor(const CardTexts& shown, bool footer, int frameWidth, const QFont& base)
     {
-        const int textWidth = frameWidth - kStripe - 2 * kInset;
-        int height = kHeaderHeight + kBodyTop;
-        // An announcement without a title starts with its text.
-        const QString title = home::displayText(row, "ads_title");
-        if (!title.isEmpty())
-            height += textHeight(title, titleFont(base), kTitleLineHeight, Qt::AlignLeading, textWidth);
-        const QString description = home::displayText(row, "ads_desc");
-        if (!description.isEmpty())
-            height += (title.isEmpty() ? 0 : kDescriptionGap)
-                + textHeight(description, descriptionFont(base), kDescriptionLineHeight, Qt::AlignJustify, textWidth);
-        height += kBodyBottom;
-        if (adsitem::hasFooter(row))
-            height += kFooterHeight;
-        return height;
+        return kHeaderHeight + kBodyTop + textsHeight(shown, base, textWidthOf(frameWidth)) + kBodyBottom
+            + (footer ? kFooterHeight : 0);
     }
+
+    // What the column measured the card's texts as, for a frame that wide:
+    // shown as they are while the card has that width.
+    void setMeasuredTexts(const CardTexts& shown, int frameWidth)
+    {
+        m_measuredTexts = shown;
+        m_measuredWidth = frameWidth;
+    }
+
 
     // Slides in from the end side while fading in, after delayMs.
     void enter(int delayMs)
@@ -658,26 +768,64 @@ protected:
             placeChildren();
     }
 
+    // Shows what the texts hold at textWidth, with the button that opens
+    // them whole when either is cut.
+    CardTexts showTexts(int textWidth)
+    {
+        const CardTexts shown = frame().width() == m_measuredWidth
+            ? m_measuredTexts
+            : cardTexts(m_titleText, m_descriptionText, textWidth, font());
+        if (shown.title != m_shownTitle) {
+            m_title->setContent(shown.title, titleFont(font()), kTitleLineHeight, Qt::AlignLeading);
+            m_shownTitle = shown.title;
+        }
+        if (m_description && shown.description != m_shownDescription) {
+            m_description->setContent(shown.description, descriptionFont(font()), kDescriptionLineHeight,
+                                      Qt::AlignJustify);
+            m_shownDescription = shown.description;
+        }
+        m_titleCut = shown.titleCut;
+        if (shown.cut() && !m_whole) {
+            // The whole texts are read from the row only when asked for.
+            m_whole = long_text::wholeTextButton(this, shown.title, [this] { return wholeText(m_row, m_titleCut); });
+            m_whole->show();
+        } else if (!shown.cut() && m_whole) {
+            m_whole->hide();
+            m_whole->deleteLater();
+            m_whole = nullptr;
+        }
+        return shown;
+    }
+
     void placeChildren()
     {
         const QRect box = frame();
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         m_header->setGeometry(box.left(), box.top(), box.width(), kHeaderHeight);
-        const int textWidth = box.width() - kStripe - 2 * kInset;
+        const int textWidth = textWidthOf(box.width());
         // The stripe runs along the starting edge.
         const int textLeft = rtl ? box.left() + kInset : box.left() + kStripe + kInset;
         int y = box.top() + kHeaderHeight + kBodyTop;
-        const QString title = home::displayText(m_row, "ads_title");
-        const int titleHeight =
-            title.isEmpty() ? 0 : textHeight(title, titleFont(font()), kTitleLineHeight, Qt::AlignLeading, textWidth);
+        const CardTexts shown = showTexts(textWidth);
+        const int titleHeight = shown.title.isEmpty()
+            ? 0
+            : textHeight(shown.title, titleFont(font()), kTitleLineHeight, Qt::AlignLeading, textWidth);
         m_title->setGeometry(textLeft, y, textWidth, titleHeight);
-        m_title->setVisible(!title.isEmpty());
+        m_title->setVisible(!shown.title.isEmpty());
         y += titleHeight;
         if (m_description) {
-            y += title.isEmpty() ? 0 : kDescriptionGap;
-            const int height = textHeight(home::displayText(m_row, "ads_desc"), descriptionFont(font()),
-                                          kDescriptionLineHeight, Qt::AlignJustify, textWidth);
+            y += shown.title.isEmpty() ? 0 : kDescriptionGap;
+            const int height = textHeight(shown.description, descriptionFont(font()), kDescriptionLineHeight,
+                                          Qt::AlignJustify, textWidth);
             m_description->setGeometry(textLeft, y, textWidth, height);
+            y += height;
+        }
+        if (m_whole) {
+            const QSize size(std::min(m_whole->sizeHint().width(), textWidth),
+                             std::min(m_whole->sizeHint().height(), kWholeTextHeight));
+            // At the start of the lines, in the middle of its band.
+            m_whole->setGeometry(rtl ? textLeft + textWidth - size.width() : textLeft,
+                                 y + (kWholeTextHeight - size.height()) / 2, size.width(), size.height());
         }
         if (m_footer)
             m_footer->setGeometry(box.left(), box.bottom() + 1 - kFooterHeight, box.width(), kFooterHeight);
@@ -878,6 +1026,14 @@ private:
 
     Json m_row;
     bool m_showClassTitle = false;
+    QString m_titleText;
+    QString m_descriptionText;
+    QString m_shownTitle;
+    QString m_shownDescription;
+    bool m_titleCut = false;
+    CardTexts m_measuredTexts;
+    int m_measuredWidth = -1;
+    QPointer<AppButton> m_whole;
     QString m_type;
     adsitem::FileStyle m_style;
     CardHeader* m_header = nullptr;
@@ -951,12 +1107,11 @@ public:
         sync();
     }
 
-    // Language or theme: every card is made again.
+    // Language or theme: every card is made again (measured again only
+    // when the font changed with them).
     void remake()
     {
         ++m_generation;
-        m_heights.clear();
-        m_measuredWidth = -1;
         sync();
     }
 
@@ -989,6 +1144,11 @@ protected:
     {
         auto* card = new AdsCard(m_provider->items()[index], m_showClassTitle, this);
         card->setGeneration(m_generation);
+        // What the card shows was cut when it was measured.
+        measure();
+        const auto measured = m_measured.constFind(m_keys.value(index));
+        if (measured != m_measured.cend())
+            card->setMeasuredTexts(measured->texts, m_measuredWidth);
         card->restyle();
         connect(card, &AdsCard::openRequested, this, [this, card](const Json& row) { emit openRequested(card, row); });
         return card;
@@ -1044,29 +1204,38 @@ private:
     {
         const int width = frameWidth();
         const QList<Json> rows = m_provider ? m_provider->items() : QList<Json>();
-        if (width != m_measuredWidth) {
-            m_heights.clear();
+        if (width != m_measuredWidth || font() != m_measuredFont) {
+            m_measured.clear();
             m_measuredWidth = width;
+            m_measuredFont = font();
             m_tops.clear();
-            m_bottoms.clear();
         }
         // The same rows share their data with the copy kept here.
-        if (rows.constData() != m_measuredRows.constData() || rows.size() != m_measuredRows.size()) {
+        if (rows.constData() != m_measuredRows.constData() || rows.size() != m_measuredRows.size())
             m_tops.clear();
-            m_bottoms.clear();
-        }
         m_measuredRows = rows;
         const qsizetype wanted = std::min<qsizetype>(rows.size(), m_limit);
         m_tops.resize(std::min(m_tops.size(), wanted));
         m_bottoms.resize(m_tops.size());
+        m_keys.resize(m_tops.size());
         int y = m_bottoms.isEmpty() ? kColumnPad : m_bottoms.last() + kCardGap;
         for (qsizetype i = m_tops.size(); i < wanted; ++i) {
-            const QByteArray key = json::dump(rows[i]);
-            auto it = m_heights.constFind(key);
-            if (it == m_heights.cend())
-                it = m_heights.insert(key, AdsCard::frameHeightFor(rows[i], width, font()));
+            // Keyed by what the height depends on, as far as a card reads
+            // it: a row of megabytes is not written out whole to find it.
+            const QString title = cardText(rows[i], "ads_title");
+            const QString description = cardText(rows[i], "ads_desc");
+            const bool footer = adsitem::hasFooter(rows[i]);
+            const QString key = QString::number(title.size()) + (footer ? u'+' : u'-') + title + description;
+            auto it = m_measured.constFind(key);
+            if (it == m_measured.cend()) {
+                Measured measured;
+                measured.texts = cardTexts(title, description, textWidthOf(width), font());
+                measured.height = AdsCard::frameHeightFor(measured.texts, footer, width, font());
+                it = m_measured.insert(key, measured);
+            }
             m_tops.append(y);
-            m_bottoms.append(y + it.value());
+            m_bottoms.append(y + it->height);
+            m_keys.append(key);
             y = m_bottoms.last() + kCardGap;
         }
     }
@@ -1128,8 +1297,15 @@ private:
     bool m_growQueued = false;
     LoadingMark* m_loading = nullptr;
     QPointer<NoMoreData> m_banner;
+    // A row's height and what its card shows, by what they depend on.
+    struct Measured {
+        int height = 0;
+        CardTexts texts;
+    };
     mutable int m_measuredWidth = -1;
-    mutable QHash<QByteArray, int> m_heights;
+    mutable QFont m_measuredFont;
+    mutable QHash<QString, Measured> m_measured;
+    mutable QList<QString> m_keys;
     mutable QList<Json> m_measuredRows;
     mutable QList<int> m_tops;
     mutable QList<int> m_bottoms;

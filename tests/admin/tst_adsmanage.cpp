@@ -28,11 +28,13 @@
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
 #include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
 #include "Widget/LottieWidget.h"
+#include "Widget/OverlayDialog.h"
 #include "library/AdsPlayer.h"
 
 #include <QPlainTextEdit>
@@ -291,6 +293,30 @@ private slots:
                                      QStringLiteral("تاريخ الاضافة : 2025-12-10 09:00:00")}));
         QCOMPARE(sheets.first()->findChild<QLabel*>(QStringLiteral("adsDetailsDescription"))->text(),
                  QStringLiteral("وصف الاعلان 802"));
+        // All of it shows: nothing to open whole.
+        QVERIFY(!sheets.first()->findChild<AppButton*>(QStringLiteral("longTextOpen")));
+    }
+
+    void detailsReadALongTextWhole()
+    {
+        // Longer than the sheet lays out: the rest is read in the viewer.
+        const QString description = admintest::longStoredText(45000);
+        Json announcement = tst_adsmanage::row(QStringLiteral("803"), QStringLiteral("text"), QString());
+        announcement["ads_desc"] = json::toStd(description);
+        Ads_Manage* page = openList(Json::array({announcement}), 1);
+        QVERIFY(page);
+        hometest::tap(cardOf(page, QStringLiteral("803"))->findChild<QWidget*>(QStringLiteral("adCardHead")));
+        const QList<StudentSheet*> sheets = StudentSheet::openSheets(page);
+        QCOMPARE(sheets.size(), 1);
+        auto* open = sheets.first()->findChild<AppButton*>(QStringLiteral("longTextOpen"));
+        QVERIFY(open);
+        QTRY_VERIFY(open->isVisible());
+        open->click();
+        QTRY_COMPARE(OverlayDialog::openDialogs(sheets.first()).size(), 1);
+        auto* viewer = OverlayDialog::openDialogs(sheets.first()).first()->findChild<StoredTextEdit*>(
+            QStringLiteral("longTextViewer"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->sendBack(), std::optional<QString>(description));
     }
 
     void openByKind_data()

@@ -17,8 +17,11 @@
 #include "Services/Video/youtubeVideoPlayer.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "Services/Viewer/GalleryRules.h"
+#include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "Widget/NoMoreData.h"
+#include "Widget/OverlayDialog.h"
 #include "library/AdsItem.h"
 #include "library/AdsPlayer.h"
 #include "library/buildIsAdsDataShow.h"
@@ -30,7 +33,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -93,6 +98,26 @@ QList<QWidget*> cardsOf(QWidget* list)
     return cards;
 }
 
+// Numbered sentences up to length characters, so a part shown can be told
+// from the whole.
+QString sentences(const QString& words, qsizetype length)
+{
+    QString text;
+    for (int n = 0; text.size() < length; ++n)
+        text += words.arg(n) + QLatin1Char(' ');
+    return text.trimmed();
+}
+
+// The lines a card's text shows, over all its paragraphs.
+int shownLines(QTextEdit* text)
+{
+    text->document()->documentLayout()->documentSize();
+    int lines = 0;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    return lines;
+}
+
 using hometest::tap;
 
 } // namespace adscards_test
@@ -135,6 +160,8 @@ private slots:
     void loadingMarkWhileAFurtherPageLoads();
     void cardsAreBuiltAsTheyScrollIntoView();
     void onlyTheFirstCardsEnter();
+    void longTextsShowAFewLinesAndReadWhole_data();
+    void longTextsShowAFewLinesAndReadWhole();
 
     void playerLaysEnglishRightToLeft();
     void playerShowsTheRelativeTime_data();
@@ -696,6 +723,75 @@ void TestAdsCards::onlyTheFirstCardsEnter()
     for (QWidget* card : act::cardsOf(list))
         QCOMPARE(card->property("entranceProgress").toReal(), 1.0);
     animation::setDurationScale(0.0);
+}
+
+void TestAdsCards::longTextsShowAFewLinesAndReadWhole_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("cut");
+    const QString arabic = QStringLiteral("الجملة رقم %1 من نص الإعلان عن الرحلة المدرسية.");
+    const QString lines = QStringLiteral("سطر أول\nسطر ثان\nسطر ثالث\nسطر رابع\nسطر خامس\nسطر سادس\nسطر سابع");
+    QTest::newRow("short") << QStringLiteral("رحلة") << QStringLiteral("نص الإعلان") << false;
+    QTest::newRow("five lines of their own") << QStringLiteral("رحلة")
+                                             << lines.left(lines.indexOf(QStringLiteral("\nسطر سادس"))) << false;
+    QTest::newRow("a long text") << QStringLiteral("رحلة") << act::sentences(arabic, 30000) << true;
+    QTest::newRow("a megabyte text") << QStringLiteral("رحلة") << act::sentences(arabic, 1 << 20) << true;
+    QTest::newRow("seven short lines") << QStringLiteral("رحلة") << lines << true;
+    QTest::newRow("a long title") << act::sentences(arabic, 3000) << QStringLiteral("نص الإعلان") << true;
+    QTest::newRow("english") << QStringLiteral("Trip")
+                             << act::sentences(QStringLiteral("Sentence %1 of the notice about the trip."), 9000)
+                             << true;
+}
+
+void TestAdsCards::longTextsShowAFewLinesAndReadWhole()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, description);
+    QFETCH(bool, cut);
+    Json announcement = act::row(QStringLiteral("pdf"), QStringLiteral("notice-1.pdf"), title);
+    announcement["ads_desc"] = json::toStd(description);
+    AdsCardList* list = showList(QStringLiteral("student"), {announcement}, QStringLiteral("All"), true, {420, 900});
+    QVERIFY(list);
+    QWidget* card = act::cardsOf(list).value(0);
+    QVERIFY(card);
+    auto* titleText = card->findChild<QTextEdit*>(QStringLiteral("adsCardTitle"));
+    auto* descriptionText = card->findChild<QTextEdit*>(QStringLiteral("adsCardDescription"));
+    QVERIFY(titleText && descriptionText);
+    // A few lines each, the text still justified in its own direction.
+    QVERIFY(act::shownLines(titleText) <= 3);
+    QVERIFY(act::shownLines(descriptionText) <= 5);
+    const QTextBlockFormat format = descriptionText->document()->begin().blockFormat();
+    QVERIFY(format.alignment() & Qt::AlignJustify);
+    QCOMPARE(format.layoutDirection(), description.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* whole = card->findChild<AppButton*>(QStringLiteral("longTextOpen"));
+    if (!cut) {
+        QVERIFY(!whole);
+        QCOMPARE(titleText->toPlainText(), title);
+        QCOMPARE(descriptionText->toPlainText(), description);
+        return;
+    }
+    // A cut text says so where it stops.
+    QVERIFY(titleText->toPlainText() == title || titleText->toPlainText().endsWith(QChar(0x2026)));
+    QVERIFY(descriptionText->toPlainText() == description || descriptionText->toPlainText().endsWith(QChar(0x2026)));
+    // The button under the texts, above the footer, inside the card.
+    QVERIFY(whole);
+    QTRY_VERIFY(whole->isVisible());
+    QWidget* footer = card->findChild<QWidget*>(QStringLiteral("adsCardFooter"));
+    QVERIFY(whole->geometry().top() > descriptionText->geometry().bottom());
+    QVERIFY(whole->geometry().bottom() < footer->geometry().top());
+    QVERIFY(card->rect().contains(footer->geometry()));
+
+    // Read whole: the text, under the title when the title was cut too.
+    whole->click();
+    QTRY_COMPARE(OverlayDialog::openDialogs(card).size(), 1);
+    auto* viewer = OverlayDialog::openDialogs(card).first()->findChild<StoredTextEdit*>(QStringLiteral("longTextViewer"));
+    QVERIFY(viewer);
+    const bool titleCut = titleText->toPlainText() != title;
+    QCOMPARE(viewer->sendBack(),
+             std::optional<QString>(titleCut ? title + QStringLiteral("\n\n") + description : description));
+    // Nothing else opens: the card's tap is for its attachment.
+    QCOMPARE(m_world->navigator->depth(), 1);
 }
 
 void TestAdsCards::playerLaysEnglishRightToLeft()

@@ -16,6 +16,7 @@
 #include "Providers/Admin_Staff_Provider.h"
 #include "Providers/Admin_Student_Provider.h"
 #include "Providers/Admin_Unit_Manage_Provider.h"
+#include "Services/Data/SessionIdentity.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Providers/Admin_Video_Provider.h"
 #include "Services/Network/HavloCacheHelper.h"
@@ -173,6 +174,35 @@ private slots:
         classes.Get_Data();
         QTRY_COMPARE(changed.count(), 1);
         QCOMPARE(classes.size(), 8);
+    }
+
+    // The pickers' staff names: one a member with an id, in the rows' order,
+    // "null" read as no name; gone with the rows when another person signs
+    // in, and read again with them.
+    void staffPickerNamesFollowTheRows()
+    {
+        Fault staffRows;
+        staffRows.status = 200;
+        staffRows.body = R"([{"id":"7","name":"سارة"},{"id":null,"name":"بلا رقم"},{"name":"بلا رقم"},)"
+                         R"({"id":"9","name":null},{"id":"3","name":"Omar"}])";
+        server().setFault(QStringLiteral("API/Admin_kw/Staff/Staff_show.php"), staffRows);
+        Admin_Staff_Provider staff;
+        QTRY_VERIFY(!staff.isLoading());
+        QCOMPARE(staff.size(), 5);
+        const auto names = [&staff] {
+            QStringList shown;
+            for (const Admin_Staff_Provider::PickerName& name : staff.pickerNames())
+                shown << name.id + QLatin1Char('=') + name.name;
+            return shown;
+        };
+        const QStringList expected{QStringLiteral("7=سارة"), QStringLiteral("9="), QStringLiteral("3=Omar")};
+        QCOMPARE(names(), expected);
+
+        emit SessionIdentity::instance().changed();
+        QCOMPARE(staff.size(), 0);
+        QVERIFY(staff.pickerNames().isEmpty());
+        QTRY_VERIFY(!staff.isLoading());
+        QCOMPARE(names(), expected);
     }
 
     void filteredAnnouncementsAndStaffFiles()

@@ -50,14 +50,19 @@ void addWholeTextButton(QBoxLayout* column, const QString& title, bool cut, std:
 {
     if (!cut)
         return;
-    QWidget* parent = column->parentWidget();
+    column->addWidget(wholeTextButton(column->parentWidget(), title, std::move(whole)), 0, Qt::AlignHCenter);
+}
+
+AppButton* wholeTextButton(QWidget* parent, const QString& title, std::function<QString()> whole)
+{
     const Languages& texts = AppScope::textsOf(parent);
     auto* button = new AppButton(AppButton::Text,
                                  texts.choose(QStringLiteral("Read it whole"), QStringLiteral("عرض النص كاملاً")), parent);
     button->setObjectName(QStringLiteral("longTextOpen"));
     button->setIconName(QStringLiteral("notes"));
-    QObject::connect(button, &AppButton::clicked, button, [title, whole = std::move(whole), button] { showWhole(title, whole(), button); });
-    column->addWidget(button, 0, Qt::AlignHCenter);
+    QObject::connect(button, &AppButton::clicked, button,
+                     [title, whole = std::move(whole), button] { showWhole(title, whole(), button); });
+    return button;
 }
 
 } // namespace long_text

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class AppButton;
 class OverlayDialog;
 class QBoxLayout;
 class QWidget;
@@ -25,5 +26,9 @@ void addWholeTextButton(QBoxLayout* column, const QString& title, const QString&
 // text of megabytes costs no more than the part it shows: the button is
 // added when cut, its line showing less than the whole.
 void addWholeTextButton(QBoxLayout* column, const QString& title, bool cut, std::function<QString()> whole);
+
+// The button alone, for a card that places its parts itself: pressed, it
+// opens whole() in the viewer titled title.
+AppButton* wholeTextButton(QWidget* parent, const QString& title, std::function<QString()> whole);
 
 } // namespace long_text
