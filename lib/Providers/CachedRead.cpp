@@ -16,7 +16,7 @@ void dropRead(QPointer<FetchStream>& slot)
 }
 
 void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url, net::Shape shape,
-                std::function<void(const Json&)> onData, ReadFailed onFailure, ReadFailed onStale)
+                std::function<void(Json&)> onData, ReadFailed onFailure, ReadFailed onStale)
 {
     net::ReadRequest request;
     request.url = url;
@@ -35,7 +35,7 @@ void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
             return;
         if (onData) {
             // Taken, not copied: an answer may run to megabytes.
-            const Json value = answer.empty() ? Json::array() : std::move(answer.value);
+            Json value = answer.empty() ? Json::array() : std::move(answer.value);
             onData(value);
         }
     });

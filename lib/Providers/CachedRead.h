@@ -24,9 +24,10 @@ using ReadFailed = std::function<void(const QString& words)>;
 // when it differs; a list of objects, [] for an empty one, or an object);
 // onFailure when the read fails with nothing handed over; onStale when the
 // cached answer was handed over and the server's could not be read (what
-// shows is not refreshed).
+// shows is not refreshed). onData may take the value (move from it): an
+// answer of megabytes is then never copied on the window's thread.
 void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url, net::Shape shape,
-                std::function<void(const Json&)> onData, ReadFailed onFailure = {}, ReadFailed onStale = {});
+                std::function<void(Json&)> onData, ReadFailed onFailure = {}, ReadFailed onStale = {});
 
 // Drops the read held in slot: nothing more arrives from it.
 void dropRead(QPointer<FetchStream>& slot);

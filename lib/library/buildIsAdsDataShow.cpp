@@ -1,5 +1,6 @@
 #include "library/buildIsAdsDataShow.h"
 
+#include "Admin/AdminCards.h"
 #include "Home/HomeRecords.h"
 #include "Providers/PagedListProvider.h"
 #include "Providers/ScrollController.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCache>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGraphicsEffect>
@@ -45,6 +47,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ads_cards {
@@ -150,12 +153,26 @@ void fillDocument(QTextDocument& document, const QString& text, const QFont& fon
     cursor.mergeBlockFormat(format);
 }
 
+// A card's text as it shows, converting no more of a text of megabytes.
+QString cardText(const Json& row, std::string_view key)
+{
+    return shownText(admin_cards::shownTextOf(row, key));
+}
+
 int textHeight(const QString& text, const QFont& font, qreal lineHeight, Qt::Alignment alignment, int width)
 {
+    // The column measures a card's texts before it makes the card, which
+    // places them at the same width: a long text is laid out for both once.
+    static QCache<QString, int> measured(64);
+    const QString key = QStringLiteral("%1/%2/%3/%4/").arg(font.key()).arg(lineHeight).arg(int(alignment)).arg(width) + text;
+    if (const int* height = measured.object(key))
+        return *height;
     QTextDocument document;
     fillDocument(document, text, font, lineHeight, alignment, directionOf(text));
     document.setTextWidth(std::max(1, width));
-    return qCeil(document.size().height());
+    const int height = qCeil(document.size().height());
+    measured.insert(key, new int(height));
+    return height;
 }
 
 // The texts of a card: selectable, never rich text.
@@ -449,7 +466,7 @@ public:
             line->addSpacing(kChipGap);
             m_class = new ChipLabel(this);
             m_class->setObjectName(QStringLiteral("adsClassChip"));
-            m_class->setContent(QString(), home::displayText(row, "title"), sized(font(), 11), 0);
+            m_class->setContent(QString(), cardText(row, "title"), sized(font(), 11), 0);
             m_class->setMaximumWidth(kClassChipMax);
             line->addWidget(m_class, 0, Qt::AlignVCenter);
             // A class without a name shows no empty pill.
@@ -533,6 +550,42 @@ private:
 
 // One announcement. A tap (pressed and released on the card without
 // sliding away) opens its attachment; so does the footer's button.
+// The soft shadow of a frame of any size whose top left is at, drawn from
+// the blurred shadow of a small one: rows and columns further than the
+// corner and the blur's reach from the edges are all alike, so its middle
+// row and column stretch between its ends. Every card of a colour shares
+// the one picture: none is blurred again for a card of a long text, nor for
+// each card made as the list scrolls.
+void drawShadow(QPainter& painter, QPoint at, QSize frame, int blur, const QColor& colour)
+{
+    const int end = kRadius + 3 * blur;
+    const int side = 2 * end + 1 - 2 * blur;
+    static QHash<QPair<int, QRgb>, QImage> pictures;
+    const QPair<int, QRgb> key(blur, colour.rgba());
+    auto it = pictures.constFind(key);
+    if (it == pictures.cend())
+        it = pictures.insert(key, shadowImage(QSize(side, side), blur, colour));
+    const QImage& shadow = it.value();
+    const QRect target(at - QPoint(blur, blur), frame + QSize(2 * blur, 2 * blur));
+    // The ends of the picture, and its middle stretched, along one side.
+    const auto bands = [end](int start, int length, int pictureLength) {
+        const int first = std::min(end, length / 2);
+        const int last = length - first;
+        return std::array<std::pair<QPair<int, int>, QPair<int, int>>, 3>{{
+            {{start, first}, {0, first}},
+            {{start + first, last - first}, {end, 1}},
+            {{start + last, length - last}, {pictureLength - (length - last), length - last}},
+        }};
+    };
+    for (const auto& [x, sourceX] : bands(target.left(), target.width(), shadow.width())) {
+        for (const auto& [y, sourceY] : bands(target.top(), target.height(), shadow.height())) {
+            if (x.second > 0 && y.second > 0)
+                painter.drawImage(QRect(x.first, y.first, x.second, y.second), shadow,
+                                  QRect(sourceX.first, sourceY.first, sourceX.second, sourceY.second));
+        }
+    }
+}
+
 class AdsCard : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool pressed READ isPressed)
@@ -546,20 +599,21 @@ public:
         m_type = adsitem::fileType(m_row);
         m_style = adsitem::styleForType(m_type, AppScope::textsOf(parent));
         setProperty("fileType", m_type);
-        setProperty("adsTitle", home::displayText(m_row, "ads_title"));
-        setAccessibleName(m_style.label + QStringLiteral(": ") + home::displayText(m_row, "ads_title"));
+        m_titleText = cardText(m_row, "ads_title");
+        m_descriptionText = cardText(m_row, "ads_desc");
+        setProperty("adsTitle", m_titleText);
+        setAccessibleName(m_style.label + QStringLiteral(": ") + m_titleText);
 
         m_header = new CardHeader(m_row, m_style, showClassTitle, this);
         m_title = new SelectableText(this);
         m_title->setObjectName(QStringLiteral("adsCardTitle"));
-        m_title->setContent(home::displayText(m_row, "ads_title"), titleFont(font()), kTitleLineHeight,
-                            Qt::AlignLeading);
+        m_title->setContent(m_titleText, titleFont(font()), kTitleLineHeight, Qt::AlignLeading);
         m_title->viewport()->installEventFilter(this);
-        const QString description = home::displayText(m_row, "ads_desc");
-        if (!description.isEmpty()) {
+        if (!m_descriptionText.isEmpty()) {
             m_description = new SelectableText(this);
             m_description->setObjectName(QStringLiteral("adsCardDescription"));
-            m_description->setContent(description, descriptionFont(font()), kDescriptionLineHeight, Qt::AlignJustify);
+            m_description->setContent(m_descriptionText, descriptionFont(font()), kDescriptionLineHeight,
+                                      Qt::AlignJustify);
             m_description->viewport()->installEventFilter(this);
         }
         if (adsitem::hasFooter(m_row)) {
@@ -584,21 +638,38 @@ public:
     int generation() const { return m_generation; }
     void setGeneration(int generation) { m_generation = generation; }
 
-    // The card's full height for a frame width: header, texts, footer.
-    static int frameHeightFor(const Json& row, int frameWidth, const QFont& base)
+    // What a card's height depends on: its texts as shown and whether it
+    // has a footer.
+    struct Shape {
+        QString title;
+        QString description;
+        bool footer = false;
+    };
+    static Shape shapeOf(const Json& row)
+    {
+        return {cardText(row, "ads_title"), cardText(row, "ads_desc"), adsitem::hasFooter(row)};
+    }
+    // The heights of the texts of shape in a frame width.
+    static std::pair<int, int> textHeights(const Shape& shape, int frameWidth, const QFont& base)
     {
         const int textWidth = frameWidth - kStripe - 2 * kInset;
-        int height = kHeaderHeight + kBodyTop;
+        return {shape.title.isEmpty()
+                    ? 0
+                    : textHeight(shape.title, titleFont(base), kTitleLineHeight, Qt::AlignLeading, textWidth),
+                shape.description.isEmpty() ? 0
+                                            : textHeight(shape.description, descriptionFont(base),
+                                                         kDescriptionLineHeight, Qt::AlignJustify, textWidth)};
+    }
+    // The card's full height for a frame width: header, texts, footer.
+    static int frameHeightFor(const Shape& shape, int frameWidth, const QFont& base)
+    {
+        const auto [title, description] = textHeights(shape, frameWidth, base);
         // An announcement without a title starts with its text.
-        const QString title = home::displayText(row, "ads_title");
-        if (!title.isEmpty())
-            height += textHeight(title, titleFont(base), kTitleLineHeight, Qt::AlignLeading, textWidth);
-        const QString description = home::displayText(row, "ads_desc");
-        if (!description.isEmpty())
-            height += (title.isEmpty() ? 0 : kDescriptionGap)
-                + textHeight(description, descriptionFont(base), kDescriptionLineHeight, Qt::AlignJustify, textWidth);
+        int height = kHeaderHeight + kBodyTop + title;
+        if (!shape.description.isEmpty())
+            height += (shape.title.isEmpty() ? 0 : kDescriptionGap) + description;
         height += kBodyBottom;
-        if (adsitem::hasFooter(row))
+        if (shape.footer)
             height += kFooterHeight;
         return height;
     }
@@ -634,8 +705,6 @@ public:
         m_title->setColour(theme.scheme->onSurface);
         if (m_description)
             m_description->setColour(alpha(theme.scheme->onSurfaceVariant, 0.95));
-        m_shadow = QImage();
-        m_pressedShadow = QImage();
         update();
     }
 
@@ -667,22 +736,22 @@ protected:
         // The stripe runs along the starting edge.
         const int textLeft = rtl ? box.left() + kInset : box.left() + kStripe + kInset;
         int y = box.top() + kHeaderHeight + kBodyTop;
-        const QString title = home::displayText(m_row, "ads_title");
-        const int titleHeight =
-            title.isEmpty() ? 0 : textHeight(title, titleFont(font()), kTitleLineHeight, Qt::AlignLeading, textWidth);
-        m_title->setGeometry(textLeft, y, textWidth, titleHeight);
-        m_title->setVisible(!title.isEmpty());
-        y += titleHeight;
+        // Laid out once per width: a resize that keeps it (a move, a taller
+        // column) lays out nothing.
+        if (box.width() != m_textsWidth || font() != m_textsFont) {
+            m_textsWidth = box.width();
+            m_textsFont = font();
+            m_textHeights = textHeights({m_titleText, m_descriptionText, false}, box.width(), font());
+        }
+        m_title->setGeometry(textLeft, y, textWidth, m_textHeights.first);
+        m_title->setVisible(!m_titleText.isEmpty());
+        y += m_textHeights.first;
         if (m_description) {
-            y += title.isEmpty() ? 0 : kDescriptionGap;
-            const int height = textHeight(home::displayText(m_row, "ads_desc"), descriptionFont(font()),
-                                          kDescriptionLineHeight, Qt::AlignJustify, textWidth);
-            m_description->setGeometry(textLeft, y, textWidth, height);
+            y += m_titleText.isEmpty() ? 0 : kDescriptionGap;
+            m_description->setGeometry(textLeft, y, textWidth, m_textHeights.second);
         }
         if (m_footer)
             m_footer->setGeometry(box.left(), box.bottom() + 1 - kFooterHeight, box.width(), kFooterHeight);
-        m_shadow = QImage();
-        m_pressedShadow = QImage();
     }
 
     void paintEvent(QPaintEvent*) override
@@ -694,26 +763,17 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
 
         // The shadow in the accent colour, stronger while pressed.
-        // Made when first drawn: the pressed one only once the card is pressed.
-        if (m_shadowSize != box.size()) {
-            m_shadowSize = box.size();
-            m_shadow = QImage();
-            m_pressedShadow = QImage();
-        }
-        if (!dark && m_shadow.isNull())
-            m_shadow = shadowImage(box.size(), 10, alpha(m_style.accent, 0.06));
-        if (m_pressT > 0 && m_pressedShadow.isNull())
-            m_pressedShadow = shadowImage(box.size(), 16, alpha(m_style.accent, dark ? 0.1 : 0.12));
         if (!dark) {
             painter.save();
             painter.setOpacity(1.0 - m_pressT);
-            painter.drawImage(box.left() - 10, box.top() + 4 - 10, m_shadow);
+            drawShadow(painter, QPoint(box.left(), box.top() + 4), box.size(), 10, alpha(m_style.accent, 0.06));
             painter.restore();
         }
         if (m_pressT > 0) {
             painter.save();
             painter.setOpacity(m_pressT);
-            painter.drawImage(box.left() - 16, box.top() + 4 - 16, m_pressedShadow);
+            drawShadow(painter, QPoint(box.left(), box.top() + 4), box.size(), 16,
+                       alpha(m_style.accent, dark ? 0.1 : 0.12));
             painter.restore();
         }
 
@@ -878,6 +938,11 @@ private:
 
     Json m_row;
     bool m_showClassTitle = false;
+    QString m_titleText;
+    QString m_descriptionText;
+    int m_textsWidth = -1;
+    QFont m_textsFont;
+    std::pair<int, int> m_textHeights;
     QString m_type;
     adsitem::FileStyle m_style;
     CardHeader* m_header = nullptr;
@@ -891,9 +956,6 @@ private:
     qreal m_pressT = 0.0;
     qreal m_enterT = 1.0;
     int m_generation = 0;
-    QImage m_shadow;
-    QImage m_pressedShadow;
-    QSize m_shadowSize;
 };
 
 // The loading mark under the cards while a further page loads.
@@ -1061,10 +1123,13 @@ private:
         m_bottoms.resize(m_tops.size());
         int y = m_bottoms.isEmpty() ? kColumnPad : m_bottoms.last() + kCardGap;
         for (qsizetype i = m_tops.size(); i < wanted; ++i) {
-            const QByteArray key = json::dump(rows[i]);
+            // Keyed by what shows, not by the whole row: a row of a text of
+            // megabytes is not written out whole for a key.
+            const AdsCard::Shape shape = AdsCard::shapeOf(rows[i]);
+            const QString key = shape.title + QChar(0) + shape.description + QChar(shape.footer ? u'1' : u'0');
             auto it = m_heights.constFind(key);
             if (it == m_heights.cend())
-                it = m_heights.insert(key, AdsCard::frameHeightFor(rows[i], width, font()));
+                it = m_heights.insert(key, AdsCard::frameHeightFor(shape, width, font()));
             m_tops.append(y);
             m_bottoms.append(y + it.value());
             y = m_bottoms.last() + kCardGap;
@@ -1129,7 +1194,7 @@ private:
     LoadingMark* m_loading = nullptr;
     QPointer<NoMoreData> m_banner;
     mutable int m_measuredWidth = -1;
-    mutable QHash<QByteArray, int> m_heights;
+    mutable QHash<QString, int> m_heights;
     mutable QList<Json> m_measuredRows;
     mutable QList<int> m_tops;
     mutable QList<int> m_bottoms;

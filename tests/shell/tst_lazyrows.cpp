@@ -44,7 +44,6 @@ const QHash<QString, QString>& stillMadeAtOnce()
         {QStringLiteral("PrintReportScreen"), QStringLiteral("the printed report lays out every row of the paper")},
         {QStringLiteral("Activities_details"), QStringLiteral("an activity's photos are all made at once")},
         {QStringLiteral("Activities_likes"), QStringLiteral("an activity's likers are all made at once")},
-        {QStringLiteral("main6"), QStringLiteral("the top students' list makes every row at once")},
     };
     return pages;
 }
