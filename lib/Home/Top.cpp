@@ -589,14 +589,19 @@ void Top::rebuildList()
     m_rows->fillColumn(int(m_entries.size()), [this](int index) -> QWidget* {
         const Entry& entry = m_entries.at(index);
         const Json& year = m_shownRows.at(entry.year);
-        QWidget* made = nullptr;
+        // As wide as the page up to the column's limit, centred beyond it.
+        auto* row = new QWidget(m_column);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addStretch(1);
         if (entry.student < 0)
-            made = new YearHead(year, AppScope::textsOf(this), m_column);
+            line->addWidget(new YearHead(year, AppScope::textsOf(this), row), 1000);
         else
-            made = new StudentRankCard(entry.rank, (*json::member(year, "students"))[std::size_t(entry.student)],
-                                       m_column);
-        made->setProperty("yearRow", int(entry.year));
-        return made;
+            line->addWidget(new StudentRankCard(entry.rank,
+                                                (*json::member(year, "students"))[std::size_t(entry.student)], row),
+                            1000);
+        line->addStretch(1);
+        return row;
     });
 }
 
