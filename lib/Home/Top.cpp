@@ -155,11 +155,29 @@ private:
     qreal m_borderWidth = 0;
 };
 
-// The student's picture, circular, inside a ring.
-class RankPicture : public QWidget {
+// A widget on a disc of one colour filling it.
+class Disc : public QWidget {
 public:
-    RankPicture(const QString& url, const Top::RankStyle& style, QWidget* parent)
-        : QWidget(parent), m_ring(style.ring)
+    Disc(const QColor& fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_fill;
+};
+
+// The student's picture, circular, inside a ring.
+class RankPicture : public Disc {
+public:
+    RankPicture(const QString& url, const Top::RankStyle& style, QWidget* parent) : Disc(style.ring, parent)
     {
         setObjectName(QStringLiteral("topPicture"));
         setFixedSize(2 * style.ringRadius, 2 * style.ringRadius);
@@ -172,51 +190,26 @@ public:
 
     CachedNetworkImage* image() const { return m_image; }
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_ring);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
 private:
-    QColor m_ring;
     CachedNetworkImage* m_image = nullptr;
 };
 
 // The trophy of a medal's rank on a disc of the page's deepest tone: the
 // medal keeps its own colour (bronze stays bronze) and still stands out, as
 // it could not on the light card over the gradient.
-class MedalBadge : public QWidget {
+class MedalBadge : public Disc {
 public:
-    MedalBadge(const Top::RankStyle& style, QWidget* parent) : QWidget(parent), m_ground(style.badgeGround)
+    MedalBadge(const Top::RankStyle& style, QWidget* parent) : Disc(style.badgeGround, parent)
     {
         setObjectName(QStringLiteral("topMedal"));
         setFixedSize(kBadgeWidth, kBadgeWidth);
         auto* centre = new QHBoxLayout(this);
         centre->setContentsMargins(0, 0, 0, 0);
-        m_icon = iconLabel(kTrophy, style.badge, 22, this);
-        m_icon->setObjectName(QStringLiteral("topRankBadge"));
-        m_icon->setProperty("trophy", true);
-        centre->addWidget(m_icon, 0, Qt::AlignCenter);
+        QLabel* icon = iconLabel(kTrophy, style.badge, 22, this);
+        icon->setObjectName(QStringLiteral("topRankBadge"));
+        icon->setProperty("trophy", true);
+        centre->addWidget(icon, 0, Qt::AlignCenter);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_ground);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_ground;
-    QLabel* m_icon = nullptr;
 };
 
 // One student: badge, picture, name and class, score chip.
