@@ -8,6 +8,7 @@
 #include "Admin/Top_Student.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
+#include "Providers/JsonListModel.h"
 #include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
@@ -192,15 +193,17 @@ void Add_TopStudent::loadStudents()
     m_studentStates->setCurrentWidget(m_studentRing);
     const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Student/Student_Show.php?code="))
         + percentEncode(session().seasonCodeText());
-    providers::cachedRead(this, m_read, url, net::Shape::List, [this](const Json& value) {
+    providers::cachedRead(this, m_read, url, net::Shape::List, [this](Json& value) {
         // A new list keeps the pick when that student is still in it.
         const QString picked = m_student->currentIndex() < 0 ? QString() : m_student->currentData().toString();
-        m_students.clear();
-        m_student->clear();
-        for (const Json& row : value) {
-            m_students.append(row);
-            m_student->addItem(add_top_student::textOf(row, "stud_name"), add_top_student::textOf(row, "stud_id"));
-        }
+        // One insertion for the whole list: a school of thousands of students
+        // is not added one by one.
+        m_students = jsonRows(std::move(value)).value_or(QList<Json>());
+        QList<std::pair<QString, QVariant>> items;
+        items.reserve(m_students.size());
+        for (const Json& row : std::as_const(m_students))
+            items.append({admin_cards::shownTextOf(row, "stud_name"), add_top_student::textOf(row, "stud_id")});
+        m_student->replaceItems(items);
         m_student->setCurrentIndex(picked.isEmpty() ? -1 : m_student->findData(picked));
         m_loadingStudents = false;
         m_studentStates->setCurrentWidget(m_student);

@@ -24,6 +24,7 @@
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -247,8 +248,8 @@ void Top_Student::load()
     showState();
     const QString url = net::apiAddress(QStringLiteral("API/Student_Top.php?code="))
         + percentEncode(session().seasonCodeText());
-    providers::cachedRead(this, m_read, url, net::Shape::List, [this](const Json& value) {
-        m_groups = jsonRows(value).value_or(QList<Json>());
+    providers::cachedRead(this, m_read, url, net::Shape::List, [this](Json& value) {
+        m_groups = jsonRows(std::move(value)).value_or(QList<Json>());
         m_failed = false;
         m_stale = false;
         m_loading = false;
@@ -274,16 +275,13 @@ void Top_Student::load()
 void Top_Student::rebuild()
 {
     using namespace top_student;
-    while (m_column->count() > 2) {
-        QLayoutItem* item = m_column->takeAt(1);
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    QWidget* column = m_column->parentWidget();
-    int at = 1;
-    for (const Json& group : m_groups) {
-        auto* block = new QWidget(column);
+    // Each year's group is made as the list scrolls to it: an answer of
+    // thousands of years opens as fast as the sample's.
+    if (!m_rows)
+        m_rows = new LazyRows(m_area, m_column, 1, this);
+    m_rows->reset(int(m_groups.size()), [this](int index) -> QWidget* {
+        const Json& group = m_groups.at(index);
+        auto* block = new QWidget(m_column->parentWidget());
         block->setObjectName(QStringLiteral("topGroup"));
         block->setProperty("year", textOf(group, "year"));
         auto* blockColumn = new QVBoxLayout(block);
@@ -296,8 +294,8 @@ void Top_Student::rebuild()
         heading->setAlignment(Qt::AlignCenter);
         blockColumn->addWidget(heading);
         blockColumn->addWidget(divider(block));
-        QLabel* year = styledLabel(bidi::isolateLtr(textOf(group, "year")), QStringLiteral("topGroupYear"), 16,
-                                   QFont::DemiBold, block);
+        QLabel* year = styledLabel(bidi::isolateLtr(admin_cards::shownTextOf(group, "year")),
+                                   QStringLiteral("topGroupYear"), 16, QFont::DemiBold, block);
         year->setAlignment(Qt::AlignCenter);
         blockColumn->addWidget(year);
         const Json* entries = json::member(group, "students");
@@ -308,11 +306,11 @@ void Top_Student::rebuild()
                     blockColumn->addWidget(new EntryCard(++position, entry, this, block));
             }
         }
-        m_column->insertWidget(at++, block);
-    }
+        if (m_scope)
+            colourGroup(block);
+        return block;
+    });
     showState();
-    if (m_scope)
-        applyTexts();
 }
 
 void Top_Student::showState()
@@ -399,10 +397,16 @@ void Top_Student::applyTexts()
     m_emptyText->setText(texts.notAvailableNow());
     setTextColour(m_loadingText, theme.scheme->onSurfaceVariant);
     setTextColour(m_emptyText, theme.scheme->onSurfaceVariant);
-    for (QWidget* line : findChildren<QWidget*>(QStringLiteral("topDivider")))
+    colourGroup(this);
+}
+
+void Top_Student::colourGroup(QWidget* root)
+{
+    const ThemeData& theme = AppScope::themeOf(this);
+    for (QWidget* line : root->findChildren<QWidget*>(QStringLiteral("topDivider")))
         admin_cards::paintDivider(line, theme.scheme->outlineVariant);
-    for (QLabel* heading : findChildren<QLabel*>(QStringLiteral("topGroupHeading")))
+    for (QLabel* heading : root->findChildren<QLabel*>(QStringLiteral("topGroupHeading")))
         setTextColour(heading, theme.scheme->primary);
-    for (QLabel* year : findChildren<QLabel*>(QStringLiteral("topGroupYear")))
+    for (QLabel* year : root->findChildren<QLabel*>(QStringLiteral("topGroupYear")))
         setTextColour(year, theme.scheme->onSurface);
 }

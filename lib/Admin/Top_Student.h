@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class AppButton;
+class LazyRows;
 class PageFrame;
 class PullToRefresh;
 class QLabel;
@@ -55,6 +56,8 @@ protected:
 
 private:
     void rebuild();
+    // The colours of the theme on the groups' lines and headings under root.
+    void colourGroup(QWidget* root);
     void showState();
     void applyTexts();
 
@@ -78,6 +81,7 @@ private:
     RefreshNotice* m_notice = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    LazyRows* m_rows = nullptr;
     PullToRefresh* m_pull = nullptr;
     AppButton* m_add = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Home/Top.h"
 
+#include "Admin/AdminCards.h"
 #include "Home/HomeRecords.h"
 #include "Providers/Top_Student_Provider.h"
 #include "Services/Network/AddressParts.h"
@@ -10,11 +11,13 @@
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
+#include "UI/Theme/DesignTokens.h"
 #include "UI/ProviderList.h"
 #include "UI/ShellContext.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ConfettiBurst.h"
 #include "Widget/ElidedLabel.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "localization/Languages.h"
@@ -28,6 +31,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace top_page {
 
@@ -50,8 +55,10 @@ const char* const kStar = "grade";
 
 constexpr int kStateInset = 28;
 constexpr int kAnimationSize = 190;
-constexpr int kListTop = 8;
-constexpr int kListBottom = 24;
+// Above a year's heading (the gap after the cards before it, or the list's
+// top) and below the last card.
+constexpr int kYearTop = 16;
+constexpr int kListBottom = 42;
 constexpr int kCardsInset = 12;
 constexpr int kCardGap = 10;
 constexpr int kCardRadius = 16;
@@ -99,6 +106,13 @@ QLabel* iconLabel(const char* name, const QColor& colour, int size, QWidget* par
     return label;
 }
 
+// A text of the row as far as a card shows it: a name of megabytes costs no
+// more than one line.
+QString shownTextOf(const Json& row, std::string_view key)
+{
+    return shownText(admin_cards::shownTextOf(row, key));
+}
+
 QString titleText(const Languages& texts)
 {
     return QStringLiteral("- ") + texts.topStudents() + QStringLiteral(" -");
@@ -141,11 +155,29 @@ private:
     qreal m_borderWidth = 0;
 };
 
-// The student's picture, circular, inside a ring.
-class RankPicture : public QWidget {
+// A widget on a disc of one colour filling it.
+class Disc : public QWidget {
 public:
-    RankPicture(const QString& url, const Top::RankStyle& style, QWidget* parent)
-        : QWidget(parent), m_ring(style.ring)
+    Disc(const QColor& fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_fill;
+};
+
+// The student's picture, circular, inside a ring.
+class RankPicture : public Disc {
+public:
+    RankPicture(const QString& url, const Top::RankStyle& style, QWidget* parent) : Disc(style.ring, parent)
     {
         setObjectName(QStringLiteral("topPicture"));
         setFixedSize(2 * style.ringRadius, 2 * style.ringRadius);
@@ -158,19 +190,26 @@ public:
 
     CachedNetworkImage* image() const { return m_image; }
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_ring);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
 private:
-    QColor m_ring;
     CachedNetworkImage* m_image = nullptr;
+};
+
+// The trophy of a medal's rank on a disc of the page's deepest tone: the
+// medal keeps its own colour (bronze stays bronze) and still stands out, as
+// it could not on the light card over the gradient.
+class MedalBadge : public Disc {
+public:
+    MedalBadge(const Top::RankStyle& style, QWidget* parent) : Disc(style.badgeGround, parent)
+    {
+        setObjectName(QStringLiteral("topMedal"));
+        setFixedSize(kBadgeWidth, kBadgeWidth);
+        auto* centre = new QHBoxLayout(this);
+        centre->setContentsMargins(0, 0, 0, 0);
+        QLabel* icon = iconLabel(kTrophy, style.badge, 22, this);
+        icon->setObjectName(QStringLiteral("topRankBadge"));
+        icon->setProperty("trophy", true);
+        centre->addWidget(icon, 0, Qt::AlignCenter);
+    }
 };
 
 // One student: badge, picture, name and class, score chip.
@@ -183,18 +222,22 @@ public:
         setObjectName(QStringLiteral("topStudentCard"));
         setProperty("rank", rank);
         setBorder(style.border, style.borderWidth);
+        setMaximumWidth(kColumnMaxWidth - 2 * kCardsInset);
 
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
         row->setSpacing(0);
 
-        QLabel* badge = style.trophy ? iconLabel(kTrophy, style.badge, 28, this)
-                                     : whiteLabel(QString::number(rank), 16, QFont::Bold, this, 0.85);
-        badge->setObjectName(QStringLiteral("topRankBadge"));
-        badge->setProperty("trophy", style.trophy);
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setFixedWidth(kBadgeWidth);
-        row->addWidget(badge, 0, Qt::AlignVCenter);
+        if (style.trophy) {
+            row->addWidget(new MedalBadge(style, this), 0, Qt::AlignVCenter);
+        } else {
+            QLabel* badge = whiteLabel(QString::number(rank), 16, QFont::Bold, this, 0.85);
+            badge->setObjectName(QStringLiteral("topRankBadge"));
+            badge->setProperty("trophy", false);
+            badge->setAlignment(Qt::AlignCenter);
+            badge->setFixedWidth(kBadgeWidth);
+            row->addWidget(badge, 0, Qt::AlignVCenter);
+        }
         row->addSpacing(8);
 
         row->addWidget(new RankPicture(Top::pictureUrl(student), style, this), 0, Qt::AlignVCenter);
@@ -203,12 +246,12 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->setContentsMargins(0, 0, 0, 0);
-        auto* name = new ElidedLabel(home::displayText(student, "student"), this);
+        auto* name = new ElidedLabel(shownTextOf(student, "student"), this);
         name->setObjectName(QStringLiteral("topName"));
         name->setFont(sized(name, style.nameSize, QFont::ExtraBold));
         name->setColor(Qt::white);
         texts->addWidget(name);
-        auto* group = new ElidedLabel(home::displayText(student, "class"), this);
+        auto* group = new ElidedLabel(shownTextOf(student, "class"), this);
         group->setObjectName(QStringLiteral("topClass"));
         group->setFont(sized(group, 12, QFont::Normal));
         group->setColor(white(0.95));
@@ -239,16 +282,18 @@ public:
     }
 };
 
-// One school year: trophy, heading, the year in a pill, the ranked cards.
-class YearGroup : public QWidget {
+// The head of one school year: trophy, heading, the year in a pill. Its
+// students' cards follow it in the list.
+class YearHead : public QWidget {
 public:
-    YearGroup(const Json& year, const Languages& texts, QWidget* parent) : QWidget(parent)
+    YearHead(const Json& year, const Languages& texts, QWidget* parent) : QWidget(parent)
     {
-        setObjectName(QStringLiteral("topYearGroup"));
+        setObjectName(QStringLiteral("topYearHead"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setMaximumWidth(kColumnMaxWidth);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 8, 0, 8);
+        // The cards' gap below the pill comes from the list.
+        column->setContentsMargins(0, kYearTop, 0, 16 - kCardGap);
         column->setSpacing(0);
 
         column->addWidget(iconLabel(kTrophy, kAmber, 42, this), 0, Qt::AlignHCenter);
@@ -264,38 +309,12 @@ public:
         pill->setObjectName(QStringLiteral("topYearPill"));
         auto* pillRow = new QHBoxLayout(pill);
         pillRow->setContentsMargins(12, 3, 12, 3);
-        QLabel* yearText = whiteLabel(home::displayText(year, "year"), 13, QFont::DemiBold, pill);
+        QLabel* yearText = whiteLabel(shownTextOf(year, "year"), 13, QFont::DemiBold, pill);
         yearText->setObjectName(QStringLiteral("topYear"));
         pillRow->addWidget(yearText);
         column->addWidget(pill, 0, Qt::AlignHCenter);
-        column->addSpacing(16);
-
-        auto* cards = new QVBoxLayout;
-        cards->setContentsMargins(kCardsInset, 0, kCardsInset, 0);
-        cards->setSpacing(0);
-        int rank = 0;
-        if (const Json* students = json::member(year, "students"); students && students->is_array()) {
-            for (const Json& student : *students) {
-                ++rank;
-                if (!json::isRow(student))
-                    continue;
-                cards->addWidget(new StudentRankCard(rank, student, this));
-                cards->addSpacing(kCardGap);
-            }
-        }
-        column->addLayout(cards);
     }
 };
-
-QList<Json> yearRows(const QList<Json>& rows)
-{
-    QList<Json> years;
-    for (const Json& row : rows) {
-        if (json::isRow(row))
-            years.append(row);
-    }
-    return years;
-}
 
 // The waiting and the empty state: an animation over a line of white text.
 QWidget* statePage(const char* animation, QLabel** text, const QString& name, QWidget* parent)
@@ -321,6 +340,43 @@ QWidget* statePage(const char* animation, QLabel** text, const QString& name, QW
 
 } // namespace top_page
 
+QColor Top::lightestCardGround(int boxAlpha)
+{
+    return design::over(top_page::white(boxAlpha / 255.0), top_page::kGradientBottom);
+}
+
+namespace top_page {
+
+// The score chip of a card: a deep shade of hue at 45 %, more opaque only
+// as far as the white score (4.5:1) and the star (3:1) need on the lightest
+// card of the page.
+QColor chipUnder(const QColor& hue, const QColor& star, int boxAlpha)
+{
+    const QColor card = Top::lightestCardGround(boxAlpha);
+    const QColor deep = hue.darker(300);
+    qreal opacity = 0.45;
+    const auto holds = [&] {
+        const QColor chip = design::over(withAlpha(deep, opacity), card);
+        return design::contrastRatio(Qt::white, chip) >= design::kMinTextContrast
+            && design::contrastRatio(star, chip) >= design::kMinShapeContrast;
+    };
+    while (!holds() && opacity < 1.0)
+        opacity = std::min(1.0, opacity + 0.05);
+    return withAlpha(deep, opacity);
+}
+
+// The disc a medal's trophy sits on: the page's deepest tone, deeper still
+// if the medal needs it to stand out by 3:1.
+QColor groundUnder(const QColor& medal)
+{
+    QColor ground = kGradientTop;
+    for (int step = 0; step < 20 && design::contrastRatio(medal, ground) < design::kMinShapeContrast; ++step)
+        ground = ground.darker(115);
+    return ground;
+}
+
+} // namespace top_page
+
 Top::RankStyle Top::rankStyle(int rank)
 {
     using namespace top_page;
@@ -336,9 +392,9 @@ Top::RankStyle Top::rankStyle(int rank)
         style.ringRadius = 26;
         style.ring = withAlpha(style.medal, 0.3);
         style.nameSize = 16;
-        // A deep shade of the medal, so the white score reads on it.
-        style.chip = withAlpha(style.medal.darker(300), 0.45);
+        style.chip = chipUnder(style.medal, style.medal, style.boxAlpha);
         style.star = style.medal;
+        style.badgeGround = groundUnder(style.medal);
     } else {
         style.badge = white(0.7);
         style.boxAlpha = 20;   // 8 %
@@ -348,8 +404,8 @@ Top::RankStyle Top::rankStyle(int rank)
         style.ringRadius = 22;
         style.ring = white(0.3);
         style.nameSize = 14;
-        style.chip = withAlpha(kDeepOrangeAccent.darker(300), 0.45);
         style.star = kLightDeepOrange;
+        style.chip = chipUnder(kDeepOrangeAccent, style.star, style.boxAlpha);
     }
     return style;
 }
@@ -416,10 +472,14 @@ void Top::build(std::shared_ptr<Scheduler> scheduler)
     m_column = new QWidget(m_area);
     m_column->setObjectName(QStringLiteral("topColumn"));
     m_groups = new QVBoxLayout(m_column);
-    m_groups->setContentsMargins(0, kListTop, 0, kListBottom);
-    m_groups->setSpacing(0);
+    m_groups->setContentsMargins(kCardsInset, 0, kCardsInset, kListBottom);
+    m_groups->setSpacing(kCardGap);
     m_area->setWidget(m_column);
     m_column->setAutoFillBackground(false);
+    // Each year's head and each student's card is a row of the list, made
+    // as the list scrolls to it: a year of thousands of students, or
+    // thousands of years, open as fast as the sample's.
+    m_rows = new LazyRows(m_area, m_groups, 0, this);
     listColumn->addWidget(m_area);
     m_states->addWidget(listPage);
     // Below the bar, like the list.
@@ -470,46 +530,72 @@ void Top::refresh()
     if (!m_provider)
         return;
     // A failed read with nothing to show says so, with a retry.
-    const QList<Json> years = yearRows(m_provider->topStudentList());
+    const QList<Json>& years = m_provider->topStudentList();
     if (m_provider->hasFailed())
         m_view = View::Failure;
     else if (m_provider->isLoading() || !m_provider->hasList())
         m_view = View::Waiting;
     else
-        m_view = years.isEmpty() ? View::Empty : View::List;
+        m_view = std::any_of(years.cbegin(), years.cend(), json::isRow) ? View::List : View::Empty;
     if (m_view == View::List)
         rebuildList();
     m_states->setCurrentIndex(int(m_view));
     showBurst();
 }
 
+QList<Top::Entry> Top::entriesOf(const QList<Json>& years)
+{
+    QList<Entry> entries;
+    for (qsizetype year = 0; year < years.size(); ++year) {
+        if (!json::isRow(years[year]))
+            continue;
+        entries.append({year, -1, 0});
+        const Json* students = json::member(years[year], "students");
+        if (!students || !students->is_array())
+            continue;
+        // Ranks count every place the server sent, a row it sent unreadable included.
+        int rank = 0;
+        for (std::size_t student = 0; student < students->size(); ++student) {
+            ++rank;
+            if (json::isRow((*students)[student]))
+                entries.append({year, qsizetype(student), rank});
+        }
+    }
+    return entries;
+}
+
 void Top::rebuildList()
 {
     using namespace top_page;
-    const QList<Json> years = yearRows(m_provider->topStudentList());
+    // The provider hands over a new list for every answer that differs: the
+    // same list shows as it is, wherever the user scrolled.
+    const QList<Json>& years = m_provider->topStudentList();
     const AppScope* scope = AppScope::of(this);
     const QString language = scope ? scope->languageCode() : QString();
-    if (m_listBuilt && years == m_shownRows && language == m_shownLanguage)
+    if (m_listBuilt && years.constData() == m_shownRows.constData() && years.size() == m_shownRows.size()
+        && language == m_shownLanguage)
         return;
     m_listBuilt = true;
     m_shownRows = years;
     m_shownLanguage = language;
-    for (QWidget* group : m_column->findChildren<QWidget*>(QStringLiteral("topYearGroup"), Qt::FindDirectChildrenOnly)) {
-        group->hide();
-        group->deleteLater();
-    }
-    while (QLayoutItem* item = m_groups->takeAt(0))
-        delete item;
-    const Languages& texts = AppScope::textsOf(this);
-    for (const Json& year : years) {
+    m_entries = entriesOf(m_shownRows);
+    m_rows->fillColumn(int(m_entries.size()), [this](int index) -> QWidget* {
+        const Entry& entry = m_entries.at(index);
+        const Json& year = m_shownRows.at(entry.year);
         // As wide as the page up to the column's limit, centred beyond it.
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        row->addWidget(new YearGroup(year, texts, m_column), 1000);
-        row->addStretch(1);
-        m_groups->addLayout(row);
-    }
-    m_groups->addStretch(1);
+        auto* row = new QWidget(m_column);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addStretch(1);
+        if (entry.student < 0)
+            line->addWidget(new YearHead(year, AppScope::textsOf(this), row), 1000);
+        else
+            line->addWidget(new StudentRankCard(entry.rank,
+                                                (*json::member(year, "students"))[std::size_t(entry.student)], row),
+                            1000);
+        line->addStretch(1);
+        return row;
+    });
 }
 
 void Top::showBurst()

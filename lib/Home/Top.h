@@ -21,6 +21,7 @@ class QStackedWidget;
 class RefreshNotice;
 class QVBoxLayout;
 class Scheduler;
+class LazyRows;
 class Top_Student_Provider;
 
 class Top : public QWidget {
@@ -40,7 +41,11 @@ public:
         int nameSize = 0;
         QColor chip;           // the score chip's fill
         QColor star;
+        QColor badgeGround;    // the disc under a medal's trophy; invalid from rank 4
     };
+    // The lightest ground a card of fill boxAlpha shows on the page: the
+    // card over the foot of the gradient.
+    static QColor lightestCardGround(int boxAlpha);
     static RankStyle rankStyle(int rank);
     // The student's picture: "uploads/Student/" + "image1", or the default
     // avatar when "image1" is null, missing or the text "null".
@@ -70,6 +75,14 @@ protected:
 private:
     void build(std::shared_ptr<Scheduler> scheduler);
     void refresh();
+    // A row of the list: a year's head (student < 0) or a student's card at
+    // its rank, by their places in the provider's list.
+    struct Entry {
+        qsizetype year = 0;
+        qsizetype student = -1;
+        int rank = 0;
+    };
+    static QList<Entry> entriesOf(const QList<Json>& years);
     void rebuildList();
     void retext();
     void placeChildren();
@@ -88,9 +101,11 @@ private:
     QScrollArea* m_area = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_groups = nullptr;
+    LazyRows* m_rows = nullptr;
     ConfettiBurst* m_confetti = nullptr;
     // The rows the list shows, and in which language.
     QList<Json> m_shownRows;
+    QList<Entry> m_entries;
     QString m_shownLanguage;
     bool m_listBuilt = false;
 };

@@ -42,8 +42,8 @@ void Top_Student_Provider::Show_Data()
         m_isLoading = true;
         notifyListeners();
     }
-    cachedRead(this, m_read, address(), net::Shape::List, [this](const Json& value) {
-        m_topStudentList = jsonRows(value).value_or(QList<Json>());
+    cachedRead(this, m_read, address(), net::Shape::List, [this](Json& value) {
+        m_topStudentList = jsonRows(std::move(value)).value_or(QList<Json>());
         m_hasList = true;
         m_failed = false;
         m_stale = false;

@@ -69,6 +69,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
@@ -353,6 +354,54 @@ private slots:
                 return reading.what.contains(QLatin1String("list item"));
             }));
         const QStringList low = renderedcontrast::failures(readings);
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
+    }
+
+    // The top students' page draws its own purple ground in either theme:
+    // each medal's trophy and each score's star, drawn in one colour, stands
+    // out from what is behind it by 3:1 in both. The themes' walk judges a
+    // sign only where it read well as built; these never did. Before: the
+    // bronze trophy at 2.0:1 on its card, its star at 2.9:1 on the chip.
+    void topStudentsSignsStandOut_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+    void topStudentsSignsStandOut()
+    {
+        QFETCH(QString, theme);
+        REQUIRE_STARTED(m_shots.start(QStringLiteral("guest"), QStringLiteral("ar"), theme, QSize(1280, 1000)),
+                        "the local school server");
+        m_scheduler = std::make_unique<ManualScheduler>();
+        auto* top = m_shots->show(new Top(std::shared_ptr<Scheduler>(m_scheduler.get(), [](Scheduler*) {})));
+        QTRY_VERIFY_WITH_TIMEOUT(top->view() == Top::View::List, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(top), 15000);
+        QTest::qWait(100);
+        QStringList low;
+        QSet<int> medals;
+        int stars = 0;
+        for (const renderedcontrast::Reading& reading : renderedcontrast::readIconLabels(top)) {
+            const QString name = reading.widget->objectName();
+            if (name == QLatin1String("topRankBadge")) {
+                for (QWidget* up = reading.widget->parentWidget(); up; up = up->parentWidget()) {
+                    if (up->objectName() == QLatin1String("topStudentCard")) {
+                        medals.insert(up->property("rank").toInt());
+                        break;
+                    }
+                }
+            } else if (name == QLatin1String("topStar")) {
+                ++stars;
+            } else {
+                continue;
+            }
+            if (!reading.passes())
+                low << reading.describe();
+        }
+        // Every medal of the sample's first year was read, and its stars.
+        QCOMPARE(medals.size(), qsizetype(3));
+        QVERIFY(medals.contains(3));
+        QVERIFY(stars >= 3);
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
     }
 

@@ -22,6 +22,7 @@
 #include "UI/Design/StoredTextEdit.h"
 #include "Widget/NoMoreData.h"
 #include "Widget/OverlayDialog.h"
+#include "Widget/PlainLabel.h"
 #include "library/AdsItem.h"
 #include "library/AdsPlayer.h"
 #include "library/buildIsAdsDataShow.h"
@@ -34,8 +35,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -151,6 +154,7 @@ private slots:
     void classChip_data();
     void classChip();
     void footerOnlyForFilesThatAreNotText();
+    void longTextShowsCutAndWholeInItsCard();
     void tapOpensOncePressSlidingAwayOpensNothing();
     void footerButtonOpensEachKind_data();
     void footerButtonOpensEachKind();
@@ -463,6 +467,45 @@ void TestAdsCards::footerOnlyForFilesThatAreNotText()
         QVERIFY(footer->geometry().top() >= title->geometry().bottom());
         QVERIFY(cards.at(i)->rect().contains(footer->geometry()));
     }
+}
+
+// An announcement of a description of megabytes: its card shows the first
+// part of it with the mark of the cut, laid out whole within the card (the
+// height measured for the column is the one the card places), above its
+// footer and the next card.
+void TestAdsCards::longTextShowsCutAndWholeInItsCard()
+{
+    const QString words = QStringLiteral("كلمات إعلان طويل جداً ");
+    QString description;
+    while (description.size() < 1500000)
+        description += words;
+    Json longRow = act::row(QStringLiteral("pdf"), QStringLiteral("notice-1.pdf"));
+    longRow["ads_desc"] = json::toStd(description);
+    AdsCardList* list = showList(QStringLiteral("student"), {longRow, act::row(QStringLiteral("text"), QString())},
+                                 QStringLiteral("All"), true, {420, 1000});
+    QVERIFY(list);
+    QScrollArea* area = list->findChild<QScrollArea*>(QStringLiteral("adsCardArea"));
+    QVERIFY(area);
+    for (int turn = 0; turn < 200 && act::cardsOf(list).size() < 2; ++turn) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTest::qWait(5);
+    }
+    const QList<QWidget*> cards = act::cardsOf(list);
+    QCOMPARE(cards.size(), qsizetype(2));
+    auto* text = cards.at(0)->findChild<QTextEdit*>(QStringLiteral("adsCardDescription"));
+    QVERIFY(text);
+    const QString shown = text->toPlainText();
+    QCOMPARE(shown, description.left(kShownTextLimit) + QChar(0x2026));
+    // Laid out whole: the text's own layout fits the height the card gave it.
+    QVERIFY2(qCeil(text->document()->size().height()) <= text->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(text->document()->size().height()).arg(text->height())));
+    auto* footer = cards.at(0)->findChild<QWidget*>(QStringLiteral("adsCardFooter"));
+    QVERIFY(footer);
+    QVERIFY(footer->geometry().top() >= text->geometry().bottom());
+    QVERIFY(cards.at(0)->rect().contains(footer->geometry()));
+    // The next card starts below this one's footer.
+    QWidget* next = cards.at(1)->findChild<QWidget*>(QStringLiteral("adsCardHeader"));
+    QVERIFY(next->mapTo(list, QPoint()).y() > footer->mapTo(list, QPoint(0, footer->height())).y());
 }
 
 void TestAdsCards::tapOpensOncePressSlidingAwayOpensNothing()

@@ -14,6 +14,7 @@
 #include "UI/AnimationTiming.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/StateView.h"
+#include "UI/Theme/DesignTokens.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ConfettiBurst.h"
 #include "Widget/ElidedLabel.h"
@@ -23,8 +24,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace top_test {
@@ -44,14 +47,28 @@ QList<T*> shownChildren(QWidget* root, const QString& name)
     return shown;
 }
 
+// The heads of the years shown, from the top.
 QList<QWidget*> yearGroups(Top* top)
 {
-    return shownChildren<QWidget>(top, QStringLiteral("topYearGroup"));
+    return shownChildren<QWidget>(top, QStringLiteral("topYearHead"));
 }
 
-QList<QWidget*> cardsOf(QWidget* group)
+// The cards of the year under head, from the top: those between it and the
+// next year's head.
+QList<QWidget*> cardsOf(QWidget* head)
 {
-    return shownChildren<QWidget>(group, QStringLiteral("topStudentCard"));
+    auto* top = qobject_cast<Top*>(head->window()->findChild<Top*>());
+    const QList<QWidget*> heads = yearGroups(top);
+    const qsizetype at = heads.indexOf(head);
+    const int from = head->mapTo(top, QPoint()).y();
+    const int to = at + 1 < heads.size() ? heads.at(at + 1)->mapTo(top, QPoint()).y() : std::numeric_limits<int>::max();
+    QList<QWidget*> cards;
+    for (QWidget* card : shownChildren<QWidget>(top, QStringLiteral("topStudentCard"))) {
+        const int y = card->mapTo(top, QPoint()).y();
+        if (y > from && y < to)
+            cards.append(card);
+    }
+    return cards;
 }
 
 QList<int> ranksOf(QWidget* group)
@@ -106,6 +123,7 @@ private slots:
     void burstDrawsOnlyWithAnimations();
     void languageChangeRetexts();
     void narrowWindowCutsNames();
+    void manyStudentsMadeAsScrolled();
 
 private:
     bool start(const QString& role, const QString& language = QStringLiteral("en"), QSize size = {900, 720});
@@ -185,14 +203,27 @@ void TestTop::rankStyles()
         QCOMPARE(style.ring.rgb(), medal.rgb());
         QCOMPARE(style.ring.alpha(), 77);
         QCOMPARE(style.chip.rgb(), medal.darker(300).rgb());
-        QCOMPARE(style.chip.alpha(), 115);
+        QVERIFY(style.chip.alpha() >= 115);
+        // The trophy in the medal's own colour stands out from its disc.
+        QVERIFY2(design::contrastRatio(medal, style.badgeGround) >= 3.0,
+                 qPrintable(QString::number(design::contrastRatio(medal, style.badgeGround))));
+        QCOMPARE(style.badgeGround.alpha(), 255);
     } else {
         QCOMPARE(style.badge.rgba(), qRgba(255, 255, 255, 179));
         QCOMPARE(style.border.rgba(), qRgba(255, 255, 255, 26));
         QCOMPARE(style.ring.rgba(), qRgba(255, 255, 255, 77));
         QCOMPARE(style.chip.rgb(), QColor(0xFF, 0x6E, 0x40).darker(300).rgb());
-        QCOMPARE(style.chip.alpha(), 115);
+        QVERIFY(style.chip.alpha() >= 115);
+        QVERIFY(!style.badgeGround.isValid());
     }
+    // On the lightest card of the page (the card's white over the foot of
+    // the gradient) the white score reads on the chip and the star stands
+    // out from it. Before: the bronze star at 2.7:1.
+    const QColor card = design::over(QColor(255, 255, 255, boxAlpha), QColor(0x5E, 0x35, 0xB1));
+    const QColor chip = design::over(style.chip, card);
+    QVERIFY2(design::contrastRatio(Qt::white, chip) >= 4.5, qPrintable(chip.name()));
+    QVERIFY2(design::contrastRatio(star, chip) >= 3.0,
+             qPrintable(QString::number(design::contrastRatio(star, chip))));
     QCOMPARE(style.boxAlpha, boxAlpha);
     QCOMPARE(style.borderWidth, borderWidth);
     QCOMPARE(style.pictureRadius, pictureRadius);
@@ -328,12 +359,12 @@ void TestTop::requestAndYearGroups()
              m_world->server().baseUrl() + QStringLiteral("uploads/Student/student-1.jpg"));
 
     // The row follows the language: the badge at the start edge.
-    QWidget* badge = cards[0]->findChild<QLabel*>(QStringLiteral("topRankBadge"));
-    QWidget* name = cards[0]->findChild<ElidedLabel*>(QStringLiteral("topName"));
+    const int badge = cards[0]->findChild<QLabel*>(QStringLiteral("topRankBadge"))->mapTo(cards[0], QPoint()).x();
+    const int name = cards[0]->findChild<ElidedLabel*>(QStringLiteral("topName"))->mapTo(cards[0], QPoint()).x();
     if (language == QLatin1String("ar"))
-        QVERIFY(badge->x() > name->x());
+        QVERIFY(badge > name);
     else
-        QVERIFY(badge->x() < name->x());
+        QVERIFY(badge < name);
     // The list scrolls within the page (below the title bar).
     QScrollArea* area = top->findChild<QScrollArea*>(QStringLiteral("topListArea"));
     QVERIFY(area->isVisible());
@@ -582,6 +613,53 @@ void TestTop::narrowWindowCutsNames()
     QVERIFY(cards[0]->mapTo(area->viewport(), QPoint(cards[0]->width(), 0)).x() <= area->viewport()->width());
     QVERIFY(cards[0]->findChild<QWidget*>(QStringLiteral("topScoreChip"))->isVisible());
     hometest::save(m_world->window.get(), QStringLiteral("top-ar-narrow.png"));
+}
+
+// A year of many students: its cards are made as the list scrolls, and once
+// scrolled to the end every student shows once, in the server's order, at
+// the place the server sent it (an unreadable row keeps its place), and the
+// next year starts again from 1.
+void TestTop::manyStudentsMadeAsScrolled()
+{
+    QVERIFY(start(QStringLiteral("student"), QStringLiteral("en")));
+    Json students = Json::array();
+    for (int i = 1; i <= 150; ++i)
+        students.push_back(i == 6 ? Json("not a row") : Json{{"student", "Student " + std::to_string(i)}, {"class", "5"},
+                                                                {"score", "90"}, {"image1", nullptr}});
+    m_world->school().data().value("top_students") =
+        Json::array({{{"year", "2025-2026"}, {"students", students}},
+                     {{"year", "2024-2025"},
+                      {"students", Json::array({{{"student", "A"}}, {{"student", "B"}}, {{"student", "C"}}})}}});
+    Top* top = open(std::make_shared<ManualScheduler>());
+    QVERIFY(waitForView(top, Top::View::List));
+    QTest::qWait(100);
+    const int madeAtOpen = int(top->findChildren<QWidget*>(QStringLiteral("topStudentCard")).size());
+    QVERIFY2(madeAtOpen > 0 && madeAtOpen < 60, qPrintable(QString::number(madeAtOpen)));
+
+    QScrollArea* area = top->findChild<QScrollArea*>(QStringLiteral("topListArea"));
+    for (int turn = 0; turn < 2000 && top->findChildren<QWidget*>(QStringLiteral("topStudentCard")).size() < 152; ++turn) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTest::qWait(2);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTest::qWait(20);
+    const QList<QWidget*> years = top_test::yearGroups(top);
+    QCOMPARE(years.size(), 2);
+    QList<int> expected;
+    QStringList names;
+    for (int i = 1; i <= 150; ++i) {
+        if (i != 6) {
+            expected << i;
+            names << QStringLiteral("Student %1").arg(i);
+        }
+    }
+    QCOMPARE(top_test::ranksOf(years[0]), expected);
+    QStringList shown;
+    for (QWidget* card : top_test::cardsOf(years[0]))
+        shown << card->findChild<ElidedLabel*>(QStringLiteral("topName"))->text();
+    QCOMPARE(shown, names);
+    QCOMPARE(top_test::ranksOf(years[1]), QList<int>({1, 2, 3}));
+    QCOMPARE(top_test::labelText(years[1], QStringLiteral("topYear")), QStringLiteral("2024-2025"));
 }
 
 VELMORA_TEST_MAIN(TestTop)

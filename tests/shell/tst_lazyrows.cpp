@@ -40,8 +40,6 @@ constexpr int kAroundCards = 20;
 const QHash<QString, QString>& stillMadeAtOnce()
 {
     static const QHash<QString, QString> pages{
-        {QStringLiteral("main6"), QStringLiteral("the top students' list makes every row at once")},
-        {QStringLiteral("Top_Student"), QStringLiteral("the top students' administration makes every row at once")},
     };
     return pages;
 }

@@ -163,21 +163,7 @@ class TestThemeIcons : public walk::WalkFixture {
             }
         }
         low.removeDuplicates();
-        // The top students' rank medals and stars keep the fixed bronze,
-        // which reads below 3:1 on their purple card as built: their colour
-        // is being reworked on its own, so they are held apart here.
-        QStringList medals;
-        if (page->findChild<QLabel*>(QStringLiteral("topRankBadge"))) {
-            for (const QString& line : std::as_const(low)) {
-                if (line.contains(QLatin1String("#topRankBadge")) || line.contains(QLatin1String("#topStar")))
-                    medals << line;
-            }
-            low.removeIf([&medals](const QString& line) { return medals.contains(line); });
-        }
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
-        if (page->findChild<QLabel*>(QStringLiteral("topRankBadge")))
-            QEXPECT_FAIL("", "the top students' bronze medal and star read below 3:1 on their card as built", Continue);
-        QVERIFY2(medals.isEmpty(), qPrintable(QStringLiteral("\n") + medals.join(QLatin1Char('\n'))));
     }
 
 private slots:

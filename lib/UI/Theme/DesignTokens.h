@@ -37,6 +37,8 @@ namespace design {
 
 // The contrast a text needs on its background (WCAG AA, normal text).
 inline constexpr double kMinTextContrast = 4.5;
+// The contrast an icon's shape needs on what is behind it (WCAG AA, non-text).
+inline constexpr double kMinShapeContrast = 3.0;
 
 // Relative luminance of an opaque colour (WCAG 2.x).
 double relativeLuminance(const QColor& color);
