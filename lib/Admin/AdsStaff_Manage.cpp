@@ -38,6 +38,8 @@
 #include "utils/lookup_lists.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -277,6 +279,18 @@ DropDown* filterSelector(const QString& name, const QString& hint, QWidget* pare
     return selector;
 }
 
+Names staffNamesOf(const QList<Json>& rows)
+{
+    Names names;
+    names.reserve(rows.size());
+    for (const Json& row : rows) {
+        const QString id = admin_cards::textOf(row, "id");
+        if (!id.isEmpty())
+            names.append({shownText(admin_cards::shownTextOf(row, "name")), id});
+    }
+    return names;
+}
+
 } // namespace staff_files_manage
 
 namespace adsstaff {
@@ -433,17 +447,32 @@ void AdsStaff_Manage::followStaff()
     if (!m_staff)
         return;
     const bool loading = m_staff->isLoading();
-    m_staffGroup->setCurrentIndex(loading ? 0 : 1);
     m_staffGroup->setFixedWidth(loading ? 32 : staff_files_manage::filterWidthFor(width()));
-    if (loading)
+    // A later list's names replace any still being made.
+    const int made = ++m_staffNamesMade;
+    if (loading) {
+        m_staffGroup->setCurrentIndex(0);
         return;
-    QList<std::pair<QString, QVariant>> names;
-    names.reserve(m_staff->items().size());
-    for (const Json& row : m_staff->items()) {
-        const QString id = admin_cards::textOf(row, "id");
-        if (!id.isEmpty())
-            names.append({shownText(admin_cards::shownTextOf(row, "name")), id});
     }
+    const QList<Json> rows = m_staff->items();
+    if (rows.size() < net::kFreeAsideRows) {
+        showStaffNames(staff_files_manage::staffNamesOf(rows));
+        return;
+    }
+    // The names of a long staff list are made off the window's thread; the
+    // picker shows the names it held until then.
+    auto* watcher = new QFutureWatcher<staff_files_manage::Names>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, made] {
+        watcher->deleteLater();
+        if (made == m_staffNamesMade)
+            showStaffNames(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([rows] { return staff_files_manage::staffNamesOf(rows); }));
+}
+
+void AdsStaff_Manage::showStaffNames(const staff_files_manage::Names& names)
+{
+    m_staffGroup->setCurrentIndex(1);
     m_staffSelector->replaceItems(names);
     if (m_provider)
         staff_files_manage::showFilter(m_staffSelector, m_provider->staffFilter());

@@ -9,11 +9,14 @@
 
 #include "Services/Network/Json.h"
 
+#include <QList>
 #include <QPointer>
+#include <QVariant>
 #include <QStringList>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class Admin_AdsStaffShow_Provider;
 class Admin_Staff_Provider;
@@ -44,6 +47,15 @@ QStringList attachmentLine(const Json& row);
 QString avatarPath(const Json& row);
 
 } // namespace adsstaff
+
+namespace staff_files_manage {
+
+// The staff picker's items: each staff member's name as the picker shows it
+// (cut to what a line holds) with the id; rows without an id are left out.
+using Names = QList<std::pair<QString, QVariant>>;
+Names staffNamesOf(const QList<Json>& rows);
+
+} // namespace staff_files_manage
 
 class AdsStaff_Manage : public QWidget {
     Q_OBJECT
@@ -90,12 +102,15 @@ protected:
 private:
     void followProvider();
     void followStaff();
+    void showStaffNames(const staff_files_manage::Names& names);
     void setDeleting(bool deleting);
     void placeAddButton();
     void applyTheme();
 
     QPointer<Admin_AdsStaffShow_Provider> m_provider;
     QPointer<Admin_Staff_Provider> m_staff;
+    // Counts the staff lists followed: only the last one's names show.
+    int m_staffNamesMade = 0;
     bool m_deleting = false;
     QPointer<QObject> m_scope;
     QPointer<AdminSheet> m_sheet;

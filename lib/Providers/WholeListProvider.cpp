@@ -1,6 +1,7 @@
 #include "Providers/WholeListProvider.h"
 
 #include "Providers/CachedRead.h"
+#include "Services/Network/Reader.h"
 #include "Services/Data/SessionIdentity.h"
 
 #include <QDebug>
@@ -26,17 +27,24 @@ void WholeListProvider::Get_Data()
     if (hasLoadFailed() && items().isEmpty())
         m_isLoading = true;
     setLoadFailed(false);
-    providers::cachedRead(this, m_read, address(), net::Shape::List, [this](const Json& value) {
+    net::ReadRequest request;
+    request.url = address();
+    net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            setLoadFailed(true, answer.failure);
+            // After the cached rows (stale), the load ended with them already.
+            if (!answer.stale)
+                m_isLoading = false;
+            notifyListeners();
+            return;
+        }
+        // The server's answer is the one handed over already.
+        if (answer.unchanged)
+            return;
         setLoadFailed(false);
-        replaceItems(jsonRows(value).value_or(QList<Json>()));
+        // Moved out of the answer, never copied.
+        replaceItems(answer.takeRows());
         m_isLoading = false;
-        notifyListeners();
-    }, [this](const QString& words) {
-        setLoadFailed(true, words);
-        m_isLoading = false;
-        notifyListeners();
-    }, [this](const QString& words) {
-        setLoadFailed(true, words);
         notifyListeners();
     });
 }
