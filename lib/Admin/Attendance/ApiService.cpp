@@ -240,6 +240,15 @@ void ApiService::attendanceList(const QString& courseId, const QString& date, QO
          context, std::move(done));
 }
 
+void ApiService::attendanceList(const QString& courseId, const QString& date, QObject* context, Prepare prepare,
+                                Made done)
+{
+    read(net::apiAddress(kAttendance), QStringLiteral("list"),
+         {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("date"), text(date)},
+          {QStringLiteral("code"), codeValue()}},
+         context, std::move(prepare), std::move(done));
+}
+
 void ApiService::attendanceMark(const QString& studentId, const QString& courseId, const QString& date,
                                 const QString& aType, bool badBehaviour, const std::optional<QString>& participation,
                                 QObject* context, Done done)
@@ -270,6 +279,15 @@ void ApiService::courseReport(const QString& courseId, const QString& startDate,
          {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("start_date"), text(startDate)},
           {QStringLiteral("end_date"), text(endDate)}, {QStringLiteral("code"), codeValue()}},
          context, std::move(done));
+}
+
+void ApiService::courseReport(const QString& courseId, const QString& startDate, const QString& endDate,
+                              QObject* context, Prepare prepare, Made done)
+{
+    read(net::apiAddress(kReport), QStringLiteral("course_report"),
+         {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("start_date"), text(startDate)},
+          {QStringLiteral("end_date"), text(endDate)}, {QStringLiteral("code"), codeValue()}},
+         context, std::move(prepare), std::move(done));
 }
 
 void ApiService::studentReport(const QString& studentId, const QString& startDate, const QString& endDate,

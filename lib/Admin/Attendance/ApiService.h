@@ -49,12 +49,18 @@ public:
     static void courseEdit(const QString& courseId, const Params& fields, QObject* context, Done done);
     static void courseDelete(const QString& courseId, QObject* context, Done done);
     static void attendanceList(const QString& courseId, const QString& date, QObject* context, Done done);
+    // The same, with the caller's records made by prepare beside the parse.
+    static void attendanceList(const QString& courseId, const QString& date, QObject* context, Prepare prepare,
+                               Made done);
     static void attendanceMark(const QString& studentId, const QString& courseId, const QString& date,
                                const QString& aType, bool badBehaviour, const std::optional<QString>& participation,
                                QObject* context, Done done);
     static void attendanceDeleteByClass(const QString& courseId, const QString& date, QObject* context, Done done);
     static void courseReport(const QString& courseId, const QString& startDate, const QString& endDate,
                              QObject* context, Done done);
+    // The same, the answer handed over to keep (prepare may be empty).
+    static void courseReport(const QString& courseId, const QString& startDate, const QString& endDate,
+                             QObject* context, Prepare prepare, Made done);
     static void studentReport(const QString& studentId, const QString& startDate, const QString& endDate,
                               const std::optional<QString>& courseId, QObject* context, Done done);
     static void teacherReport(const QString& teacherId, const QString& startDate, const QString& endDate,

@@ -8,6 +8,7 @@
 #include "Services/Clock.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Messages/WriteNotice.h"
+#include "Services/Network/Network.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/PlatformServices.h"
 #include "UI/AppScope.h"
@@ -30,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -43,7 +45,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <any>
 #include <memory>
+#include <utility>
 #include <utility>
 
 namespace attendance_sheet {
@@ -1021,10 +1025,10 @@ void AttendanceScreen::load()
     m_loadError.reset();
     refresh();
     const QString date = dateText();
-    ApiService::courseReport(m_course.courseId, date, date, this, [this, generation](const Json& answer) {
+    ApiService::courseReport(m_course.courseId, date, date, this, {}, [this, generation](Json& answer, std::any*) {
         if (generation != m_loadGeneration)
             return;
-        const Json* data = json::member(answer, "data");
+        Json* data = json::isRow(answer) && answer.contains("data") ? &answer["data"] : nullptr;
         if (!attendance::isDone(answer) || !data || !data->is_array()) {
             m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
             // A failed load leaves no rows behind: another date's marks are
@@ -1035,29 +1039,53 @@ void AttendanceScreen::load()
             finishLoad();
             return;
         }
-        loadMarks(*data, generation);
+        // The roster is moved on, not copied: it may run to megabytes.
+        loadMarks(std::make_shared<Json>(std::move(*data)), generation);
     });
 }
 
-void AttendanceScreen::loadMarks(const Json& roster, quint64 generation)
+namespace {
+
+// The stored marks of an answer when it holds them whole: a list of rows.
+const Json* storedMarksOf(const Json& answer)
+{
+    const Json* data = attendance::isDone(answer) ? json::member(answer, "data") : nullptr;
+    const bool whole = data && data->is_array()
+        && std::all_of(data->begin(), data->end(), [](const Json& row) { return json::isRow(row); });
+    return whole ? data : nullptr;
+}
+
+} // namespace
+
+void AttendanceScreen::loadMarks(std::shared_ptr<Json> roster, quint64 generation)
 {
     using namespace attendance_sheet;
     const QString date = dateText();
-    ApiService::attendanceList(m_course.courseId, date, this, [this, roster, generation](const Json& answer) {
+    // The sheet's rows are merged and sorted beside the parse of the marks,
+    // off the window's thread for a large class.
+    auto prepare = [roster](const Json& answer) -> std::any {
+        const Json* stored = storedMarksOf(answer);
+        return stored ? std::any(mergeRows(*roster, *stored)) : std::any();
+    };
+    ApiService::attendanceList(m_course.courseId, date, this, std::move(prepare),
+                               [this, roster, generation](Json& answer, std::any* prepared) {
+        // The roster goes off the window's thread once read.
+        const auto done = qScopeGuard([roster] { net::freeAside(std::make_shared<Json>(std::move(*roster))); });
         if (generation != m_loadGeneration)
             return;
         // Unread marks would show every stored absence as unmarked, and a
         // save would send them as present: the sheet fails instead, with
         // nothing to save, until the stored marks are read.
-        const Json* data = attendance::isDone(answer) ? json::member(answer, "data") : nullptr;
-        const bool whole = data && data->is_array()
-            && std::all_of(data->begin(), data->end(), [](const Json& row) { return json::isRow(row); });
-        if (!whole) {
+        const Json* stored = storedMarksOf(answer);
+        QList<StudentAttendance> replaced;
+        if (!stored) {
             m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
-            m_rows.clear();
+            replaced = std::exchange(m_rows, {});
         } else {
-            m_rows = mergeRows(roster, *data);
+            auto* merged = prepared ? std::any_cast<QList<StudentAttendance>>(prepared) : nullptr;
+            replaced = std::exchange(m_rows, merged ? std::move(*merged) : mergeRows(*roster, *stored));
         }
+        net::freeAside(std::move(replaced));
         ++m_rowsGeneration;
         m_loading = false;
         // The rows on screen are the stored ones: nothing to lose.
