@@ -582,10 +582,32 @@ private slots:
         QCOMPARE(server().requestsTo(kListPath).first().queryValue(QStringLiteral("code")), session().seasonCodeText());
     }
 
+    void editOpensTheEditForm_data()
+    {
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("as loaded") << false;
+        // A new event first: every earlier event moves one place down.
+        QTest::newRow("after a reload that moves it down") << true;
+    }
+
     void editOpensTheEditForm()
     {
+        QFETCH(bool, reloaded);
         ManageCalender* page = openList();
         QVERIFY(page);
+        if (reloaded) {
+            Json rows = Json::array();
+            rows.push_back({{"id_calender", "11"},
+                            {"name", "Open day"},
+                            {"start", "2025-05-01 09:00:00"},
+                            {"end", "2025-05-01 12:00:00"},
+                            {"datecreate", "2025-04-01 09:00:00"}});
+            for (const Json& row : eventRows())
+                rows.push_back(row);
+            server().data().value("calendar") = rows;
+            page->pullToRefresh()->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(eventCards(page).size(), 3, kTimeoutMs);
+        }
         QWidget* card = admintest::cardOf(page, QStringLiteral("calenderEventCard"), "eventId", QStringLiteral("7"),
                                           admintest::Seen::InPage);
         QVERIFY(card);
@@ -820,34 +842,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(kListPath).size(), loads + 1, kTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(eventCards(page).size(), 3, kTimeoutMs);
         QCOMPARE(page->events().size(), 3);
-    }
-
-    void editAfterAReloadOpensTheCardsOwnRow()
-    {
-        ManageCalender* page = openList();
-        QVERIFY(page);
-        // A new event first: every earlier event moves one place down.
-        Json rows = Json::array();
-        rows.push_back({{"id_calender", "11"},
-                        {"name", "Open day"},
-                        {"start", "2025-05-01 09:00:00"},
-                        {"end", "2025-05-01 12:00:00"},
-                        {"datecreate", "2025-04-01 09:00:00"}});
-        for (const Json& row : eventRows())
-            rows.push_back(row);
-        server().data().value("calendar") = rows;
-        page->pullToRefresh()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(eventCards(page).size(), 3, kTimeoutMs);
-        QWidget* card = admintest::cardOf(page, QStringLiteral("calenderEventCard"), "eventId", QStringLiteral("7"),
-                                          admintest::Seen::InPage);
-        QVERIFY(card);
-        card->findChild<QToolButton*>(QStringLiteral("calenderEditButton"))->click();
-        auto* form = topPage<CalenderEdit>();
-        QVERIFY(form);
-        QCOMPARE(form->eventId(), QStringLiteral("7"));
-        QCOMPARE(form->titleField()->text(), QStringLiteral("Sports day"));
-        QCOMPARE(form->startDate(), QDate(2025, 3, 1));
-        QCOMPARE(form->endTime(), QStringLiteral("10:00:00"));
     }
 
     void registersUnderItsName()
