@@ -118,7 +118,9 @@ public:
         m_title->setWordWrap(true);
         m_title->setMinimumWidth(1);
         m_title->setAlignment(start | Qt::AlignVCenter);
-        m_title->setToolTip(plainToolTip(text(row, "title")));
+        // As far as the card shows it: a title of megabytes is read whole in the details.
+        m_titleText = admin_cards::shownTextOf(row, "title");
+        m_title->setToolTip(plainToolTip(m_titleText));
         m_title->setMaximumHeight(2 * QFontMetrics(m_title->font()).lineSpacing() + 4);
         texts->addWidget(m_title);
         m_age = styledLabel(QString(), QStringLiteral("activityAge"), 13, QFont::Normal, m_tile);
@@ -192,7 +194,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         Card::resizeEvent(event);
-        m_title->setText(admin_cards::withinLines(text(m_row, "title"), m_title->font(), qMax(1, m_title->width()), 2));
+        m_title->setText(admin_cards::withinLines(m_titleText, m_title->font(), qMax(1, m_title->width()), 2));
     }
 
 private:
@@ -217,6 +219,7 @@ private:
     }
 
     Json m_row;
+    QString m_titleText;
     Activities_Manage* m_screen;
     admin_cards::TapRow* m_tile = nullptr;
     QLabel* m_title = nullptr;

@@ -343,7 +343,9 @@ QString withinLines(const QString& whole, const QFont& font, int width, int line
     layout.endLayout();
     if (!more || lastStart < 0)
         return text;
-    const QString rest = text.mid(lastStart).simplified();
+    // The last line holds no more than the widest line: the rest of the
+    // text is not measured to elide it.
+    const QString rest = shownText(text.mid(lastStart, kLineTextLimit + 1).simplified(), kLineTextLimit);
     return text.left(lastStart) + QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
 }
 

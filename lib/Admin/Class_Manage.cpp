@@ -6,6 +6,7 @@
 #include "Model/Payment.h"
 #include "Providers/Admin_Class_Provider.h"
 #include "Services/AppServices.h"
+#include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
@@ -17,6 +18,7 @@
 #include "UI/ProviderList.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/BidiText.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -37,6 +39,7 @@ namespace class_manage {
 constexpr int kBadgeSide = 52;
 constexpr int kMaxListWidth = 760;
 
+using admin_cards::shownTextOf;
 using admin_cards::textOf;
 
 QToolButton* barButton(const QString& label, const QString& icon, const QString& objectName, QWidget* parent)
@@ -67,12 +70,12 @@ public:
         top->addWidget(new admin_cards::SchoolBadge(kBadgeSide, 4, this), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
-        m_title = styledLabel(textOf(row, "title"), QStringLiteral("classCardTitle"), 16, QFont::Bold, this);
+        m_title = styledLabel(shownTextOf(row, "title"), QStringLiteral("classCardTitle"), 16, QFont::Bold, this);
         // A title in Latin letters lines up with the Arabic lines at the right.
         m_title->setAlignment(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
         texts->addWidget(m_title);
         const QStringList lines = {
-            QStringLiteral("عدد الطلاب : ") + bidi::isolateLtr(textOf(row, "total_students")),
+            QStringLiteral("عدد الطلاب : ") + bidi::isolateLtr(shownTextOf(row, "total_students")),
             QStringLiteral("القسط : ") + classFeeText(row, "cost"),
             QStringLiteral("الكتب : ") + classFeeText(row, "books_cost"),
             QStringLiteral("الزي : ") + classFeeText(row, "clothes_cost"),
@@ -84,7 +87,7 @@ public:
             texts->addWidget(label);
         }
         top->addLayout(texts, 1);
-        const QDateTime added = QDateTime::fromString(textOf(row, "createdate"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime added = QDateTime::fromString(shownTextOf(row, "createdate"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         // A date that cannot be read shows no age rather than a wrong one.
         m_age = styledLabel(QString(), QStringLiteral("classCardAge"), 12, QFont::Normal, this);
         relative_time::follow(m_age, added);
@@ -105,14 +108,14 @@ public:
             bar->addStretch(1);
         }
         column->addLayout(bar);
-        QPointer<Class_Manage> owner(screen);
-        connect(m_view, &QToolButton::clicked, this, [owner, row] {
-            if (owner)
-                owner->details(row);
+        // The row is held once, by the card (a row of long texts is not copied for each button).
+        connect(m_view, &QToolButton::clicked, this, [this] {
+            if (m_screen)
+                m_screen->details(m_row);
         });
-        connect(m_edit, &QToolButton::clicked, this, [owner, row] {
-            if (owner)
-                owner->edit(row);
+        connect(m_edit, &QToolButton::clicked, this, [this] {
+            if (m_screen)
+                m_screen->edit(m_row);
         });
         applyTheme();
     }
@@ -178,7 +181,8 @@ private:
 
 QString classFeeText(const Json& row, std::string_view key)
 {
-    const QString fee = class_manage::textOf(row, key);
+    // As far as a card shows it: a fee of megabytes is no number either.
+    const QString fee = class_manage::shownTextOf(row, key);
     // A fee the row lacks is no fee of 0: it stays absent.
     if (fee.trimmed().isEmpty())
         return pay::absentText();
@@ -186,7 +190,7 @@ QString classFeeText(const Json& row, std::string_view key)
     QString shown = TextMoney(fee, &ok);
     if (!ok)
         shown = fee;
-    const QString currency = class_manage::textOf(row, "currency");
+    const QString currency = class_manage::shownTextOf(row, "currency");
     if (currency.trimmed().isEmpty())
         return bidi::isolateLtr(shown);
     return bidi::isolateLtr(shown) + QStringLiteral(" ") + bidi::isolate(currency);
@@ -232,6 +236,8 @@ Class_Manage::Class_Manage(QWidget* parent) : QWidget(parent)
     m_cardColumn->addStretch(1);
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(cards);
+    // The cards follow the empty text, made as the list scrolls to them.
+    m_lazyCards = new LazyRows(m_area, m_cardColumn, 1, this);
     m_states->addWidget(m_area);
     m_failure = makeFailureView(m_states, QStringLiteral("classFailure"),
                                 [] { ProviderList::get<Admin_Class_Provider>().Get_Data(); });
@@ -263,15 +269,12 @@ void Class_Manage::rebuild()
     const Admin_Class_Provider& provider = ProviderList::get<Admin_Class_Provider>();
     const QList<Json>& rows = provider.items();
     m_frame->setTitle(QStringLiteral("أدارة المراحل الدراسية : ") + bidi::isolateLtr(QString::number(rows.size())));
-    while (m_cardColumn->count() > 2) {
-        QLayoutItem* item = m_cardColumn->takeAt(1);
-        if (QWidget* card = item->widget())
-            card->deleteLater();
-        delete item;
-    }
+    // The rows replaced go off the window's thread (the provider let go of its own).
+    net::freeAside(std::exchange(m_rows, rows));
     QWidget* column = m_cardColumn->parentWidget();
-    for (int i = 0; i < rows.size(); ++i)
-        m_cardColumn->insertWidget(1 + i, new class_manage::ClassCard(rows.at(i), this, column));
+    m_lazyCards->reset(int(m_rows.size()), [this, column](int index) -> QWidget* {
+        return new class_manage::ClassCard(m_rows.at(index), this, column);
+    });
     m_empty->setVisible(rows.isEmpty());
     const ListState state = provider.listState();
     if (state == ListState::Failed)

@@ -6,10 +6,12 @@
 
 #include "Services/Network/Json.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <string_view>
 
+class LazyRows;
 class PageFrame;
 class PullToRefresh;
 class QScrollArea;
@@ -50,6 +52,9 @@ private:
     StateView* m_failure = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
+    LazyRows* m_lazyCards = nullptr;
+    // The rows the cards are made from.
+    QList<Json> m_rows;
     QLabel* m_empty = nullptr;
     PullToRefresh* m_pull = nullptr;
 };

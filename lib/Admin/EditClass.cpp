@@ -35,12 +35,14 @@ QWidget* divider(QWidget* parent)
     return admin_cards::divider(parent, QStringLiteral("editClassDivider"));
 }
 
+// A field showing the stored text (cut while it is long, until the user
+// reaches for it: a text of megabytes is not laid out whole in a line).
 TextField* field(const QString& hint, const QString& text, const QString& objectName, bool money, QWidget* parent)
 {
     auto* field = new TextField(parent);
     field->setObjectName(objectName);
     field->setPlaceholderText(hint);
-    field->setText(text);
+    field->setStoredText(text);
     if (money) {
         field->setLeadingIcon(QStringLiteral("attach_money"));
         field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -123,11 +125,12 @@ void EditClass::EditClass_Code(const QString& classId)
     setSaving(true);
     FormBody form;
     // The fields go as typed: the server's contract takes a cleared fee as "".
-    // A zero fee opens empty; left so, it goes back as it was stored.
+    // A field left as it opened goes back as it was stored, byte for byte
+    // (a zero fee opened empty, a text a line cannot hold).
     const auto fee = [](const TextField* field, const QString& read) {
-        return field->text() == _zeroToEmpty(read) ? read : field->text();
+        return field->isEdited() ? field->text() : read;
     };
-    form.add(QStringLiteral("title"), m_title->text());
+    form.add(QStringLiteral("title"), m_title->sendBack().value_or(QString()));
     form.add(QStringLiteral("cost"), fee(m_cost, m_readFees.at(0)));
     form.add(QStringLiteral("books_cost"), fee(m_books, m_readFees.at(1)));
     form.add(QStringLiteral("exam_cost"), fee(m_exam, m_readFees.at(2)));

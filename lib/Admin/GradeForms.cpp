@@ -10,7 +10,6 @@
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
-#include "Providers/JsonListModel.h"
 #include "Services/AppServices.h"
 #include "Services/FailureWords.h"
 #include "Services/Messages/SendLatch.h"
@@ -21,6 +20,7 @@
 #include "Services/Network/FormBody.h"
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/Platform/FilePicker.h"
 #include "Services/Pdf/PDFviewerPro.h"
 #include "Services/Platform/PlatformServices.h"
@@ -52,6 +52,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace gradeforms {
 
@@ -205,6 +207,7 @@ GradeForm::GradeForm(Family family, bool editForm, QWidget* parent)
 GradeForm::~GradeForm()
 {
     providers::dropRead(m_read);
+    net::freeAside(std::move(m_students));
 }
 
 void GradeForm::buildRows(bool withStudentPicker, const QString& hint, const QString& actionLabel)
@@ -331,23 +334,34 @@ void GradeForm::setSaving(bool saving)
 
 void GradeForm::GetStudentData()
 {
-    const QString url = net::apiAddress(QStringLiteral("API/Admin_kw/Student/Student_Show.php?code="))
+    net::ReadRequest request;
+    request.url = net::apiAddress(QStringLiteral("API/Admin_kw/Student/Student_Show.php?code="))
         + percentEncode(session().seasonCodeText());
-    QPointer<GradeForm> self(this);
-    providers::cachedRead(
-        this, m_read, url, net::Shape::List,
-        [self](const Json& value) {
-            if (!self)
-                return;
-            self->m_students = jsonRows(value).value_or(QList<Json>());
-            self->fillStudentPicker();
-            self->onStudents();
-            emit self->studentsChanged();
-        },
-        [self](const QString& words) {
-            if (self)
-                self->onStudentsFailed(words);
-        });
+    // The picker's items are made beside the parse (off the window's thread
+    // for a large answer).
+    request.prepare = [](const Json& list) -> std::any {
+        StudentItems items;
+        items.reserve(qsizetype(list.size()));
+        for (const Json& row : list)
+            items.append({gradeforms::textOf(row, "stud_name"), json::field(row, "stud_id")});
+        return items;
+    };
+    net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            // The cached students stay when the server's could not be read.
+            if (!answer.stale)
+                onStudentsFailed(answer.failure);
+            return;
+        }
+        // The server's answer is the one handed over already.
+        if (answer.unchanged)
+            return;
+        StudentItems* items = answer.preparedAs<StudentItems>();
+        net::freeAside(std::exchange(m_students, answer.takeRows()));
+        fillStudentPicker(items ? std::move(*items) : StudentItems());
+        onStudents();
+        emit studentsChanged();
+    });
 }
 
 void GradeForm::onStudentsFailed(const QString& words)
@@ -355,13 +369,11 @@ void GradeForm::onStudentsFailed(const QString& words)
     showMessage(words, this);
 }
 
-void GradeForm::fillStudentPicker()
+void GradeForm::fillStudentPicker(const StudentItems& items)
 {
     if (!m_studentPicker)
         return;
-    m_studentPicker->clear();
-    for (const Json& row : m_students)
-        m_studentPicker->addItem(gradeforms::textOf(row, "stud_name"), json::field(row, "stud_id"));
+    m_studentPicker->replaceItems(items);
     // The picked student shows once the list holds it; it stays picked anyway.
     m_studentPicker->setCurrentIndex(m_picked.isEmpty() ? -1 : m_studentPicker->findData(m_picked));
 }

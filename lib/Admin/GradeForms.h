@@ -18,10 +18,12 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class AppButton;
 class DropDown;
@@ -156,7 +158,9 @@ protected:
     virtual void applyTheme();
 
 private:
-    void fillStudentPicker();
+    // The student picker's items: each student's name with their id.
+    using StudentItems = QList<std::pair<QString, QVariant>>;
+    void fillStudentPicker(const StudentItems& items);
     void refreshFile();
 
     gradeforms::Family m_family;

@@ -62,11 +62,16 @@ std::optional<QString> optionalText(const Json& row, std::string_view key)
 struct ListAnswer {
     std::optional<StaffBranchPage::Staff> staff;
     QList<StaffBranchPage::Branch> branches;
+    // The drop-down's items: each branch's name as far as it shows, and its id.
+    QList<std::pair<QString, QVariant>> choices;
+    // The account's branch among them (the first of its id), -1 for none.
+    int current = -1;
 };
 
 // The "list" answer's account and branches; nothing when they are not of
 // its shape (an account that is not a map, branches that are not a list of
-// maps).
+// maps). It reads its argument only: a long list is read off the window's
+// thread.
 std::optional<ListAnswer> readList(const Json& body)
 {
     ListAnswer answer;
@@ -84,6 +89,12 @@ std::optional<ListAnswer> readList(const Json& body)
                 return std::nullopt;
             answer.branches.append({json::field(branch, "id"), optionalText(branch, "name").value_or(QString())});
         }
+    }
+    answer.choices.reserve(answer.branches.size());
+    for (const StaffBranchPage::Branch& branch : std::as_const(answer.branches)) {
+        if (answer.current < 0 && answer.staff && answer.staff->branch == branch.id)
+            answer.current = int(answer.choices.size());
+        answer.choices.append({shownText(branch.name), branch.id});
     }
     return answer;
 }
@@ -177,7 +188,12 @@ StaffBranchPage::StaffBranchPage(Scheduler* /*scheduler*/, QWidget* parent) : QW
     loadStaff();
 }
 
-StaffBranchPage::~StaffBranchPage() = default;
+StaffBranchPage::~StaffBranchPage()
+{
+    // A long list of branches is freed off the window's thread as the page closes.
+    net::freeAside(std::move(m_branches));
+    net::freeAside(std::move(m_choices));
+}
 
 void StaffBranchPage::buildStaffCard(QWidget* parent, QVBoxLayout* column)
 {
@@ -281,6 +297,9 @@ void StaffBranchPage::loadStaff(std::function<void()> done)
     request.form = form;
     request.shape = net::Shape::Object;
     request.anyStatus = true;
+    // The account and the branches are read beside the parse, off the
+    // window's thread for a long list.
+    request.prepare = [](const Json& value) -> std::any { return staff_branch_page::readList(value); };
     net::read(this, std::move(request), [this, done = std::move(done)](net::ReadAnswer& answer) {
         // What was shown before stays through a failure, marked as not
         // refreshed; with nothing shown the failure shows with its retry.
@@ -292,9 +311,15 @@ void StaffBranchPage::loadStaff(std::function<void()> done)
         const bool listed = readable && status && status->is_string() && status->get<std::string>() == "success";
         QString told;
         if (listed) {
-            if (std::optional<staff_branch_page::ListAnswer> list = staff_branch_page::readList(answer.value)) {
+            using List = std::optional<staff_branch_page::ListAnswer>;
+            List* made = answer.preparedAs<List>();
+            if (List list = made ? std::move(*made) : staff_branch_page::readList(answer.value)) {
                 m_staff = std::move(list->staff);
-                m_branches = std::move(list->branches);
+                // What is replaced goes off the window's thread.
+                net::freeAside(std::exchange(m_branches, std::move(list->branches)));
+                net::freeAside(std::exchange(m_choices, std::move(list->choices)));
+                m_currentChoice = list->current;
+                m_choicesShown = false;
                 m_failed = false;
             } else {
                 told = failure_words::userWords(200);
@@ -407,12 +432,14 @@ void StaffBranchPage::fillContent()
     m_currentBranch->setText(currentBranchPrefix()
                              + bidi::isolate(shownText(staff.branch ? branchName(*staff.branch) : noneText())));
 
-    // The list is refilled without reporting a choice.
+    // The list is refilled without reporting a choice, once for each list
+    // read (thousands of branches are not made again at every state).
     const QSignalBlocker quiet(m_branchChoice);
-    m_branchChoice->clear();
-    for (const Branch& branch : m_branches)
-        m_branchChoice->addItem(branch.name, branch.id);
-    m_branchChoice->setCurrentIndex(staff.branch ? m_branchChoice->findData(*staff.branch) : -1);
+    if (!m_choicesShown) {
+        m_branchChoice->replaceItems(m_choices);
+        m_choicesShown = true;
+    }
+    m_branchChoice->setCurrentIndex(m_currentChoice);
     m_branchChoice->setEnabled(!m_updating);
     m_updatingBar->setVisible(m_updating);
 }

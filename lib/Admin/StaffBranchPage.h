@@ -8,10 +8,12 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class AppButton;
 class DropDown;
@@ -109,6 +111,11 @@ private:
 
     std::optional<Staff> m_staff;
     QList<Branch> m_branches;
+    // The drop-down's items made from the branches, the account's among
+    // them, and whether the drop-down holds them.
+    QList<std::pair<QString, QVariant>> m_choices;
+    int m_currentChoice = -1;
+    bool m_choicesShown = false;
     bool m_loading = true;
     bool m_failed = false;
     bool m_updating = false;

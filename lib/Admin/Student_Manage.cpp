@@ -84,6 +84,36 @@ QString text(const Json& row, std::string_view key)
     return home::displayText(row, key);
 }
 
+// The payment sign on a disc of the card's colour, which sets it off the
+// photo it overlaps: the disc is the sign's own ground, so it is drawn by the
+// sign, above the photo.
+class PaymentBadge final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setDisc(const QColor& disc)
+    {
+        m_disc = disc;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_disc);
+            painter.drawEllipse(QRectF(rect()));
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor m_disc;
+};
+
 // The photo with its payment badge at the lower corner.
 class BadgedAvatar : public QWidget {
 public:
@@ -93,11 +123,12 @@ public:
         setFixedSize(2 * kAvatarRadius, 2 * kAvatarRadius);
         m_avatar = new AdminAvatar(studentitem::photoText(row), studentitem::kPhotoFolder, kAvatarRadius, this);
         m_avatar->move(0, 0);
-        m_badge = new QLabel(this);
+        m_badge = new PaymentBadge(this);
         m_badge->setObjectName(m_paid ? QStringLiteral("studentBadgeVerified") : QStringLiteral("studentBadgeNotPaid"));
         m_badge->setFixedSize(kBadgeSize, kBadgeSize);
         m_badge->setAlignment(Qt::AlignCenter);
         m_badge->move(width() - kBadgeSize, height() - kBadgeSize);
+        m_badge->raise();
     }
 
     void applyTheme(const ThemeData& theme, const Hues& hues)
@@ -105,26 +136,13 @@ public:
         const QColor colour = m_paid ? hues.blue : hues.red;
         m_badge->setPixmap(assets::iconPixmap(m_paid ? QStringLiteral("verified") : QStringLiteral("cancel"), colour,
                                               kBadgeSize - 4, devicePixelRatioF()));
-        m_ring = theme.cardColor;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        // A disc in the card's colour behind the badge sets it off the photo.
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_ring);
-        painter.drawEllipse(QRectF(m_badge->geometry()));
+        m_badge->setDisc(design::over(theme.cardColor, theme.pageBackground));
     }
 
 private:
     bool m_paid;
     AdminAvatar* m_avatar = nullptr;
-    QLabel* m_badge = nullptr;
-    QColor m_ring;
+    PaymentBadge* m_badge = nullptr;
 };
 
 // One of the three buttons under the card: the icon above its label, both in

@@ -2,8 +2,8 @@
 
 #include "Home/HomeRecords.h"
 #include "Providers/CachedRead.h"
-#include "Providers/JsonListModel.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/Network/Network.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/HeroFlight.h"
 #include "UI/Navigator.h"
@@ -14,9 +14,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <utility>
+
 namespace event_photos {
 
 constexpr int kAnimationSide = 220;
+// The room above and below the view whose photos are made beforehand.
+constexpr int kAhead = 600;
 constexpr int kCellPadding = 3;
 constexpr qreal kCellRadius = 10;
 const QColor kAmber(0xFF, 0xC1, 0x07);
@@ -89,15 +94,16 @@ Events_Photos::Events_Photos(const QString& id, QWidget* parent) : QWidget(paren
 Events_Photos::~Events_Photos()
 {
     providers::dropRead(m_stream);
+    // A long album takes long to free: it goes off the window's thread.
+    net::freeAside(std::move(m_photos));
 }
 
 void Events_Photos::GetImg()
 {
     const QString url = net::apiAddress(QStringLiteral("API/Events_Photos.php?code=") + providers::seasonCode()
                                         + QStringLiteral("&x=") + providers::q(m_id));
-    providers::cachedRead(
-        this, m_stream, url, net::Shape::List,
-        [this](const Json& value) { setAlbum(jsonRows(value).value_or(QList<Json>{})); },
+    providers::cachedRows(
+        this, m_stream, url, [this](QList<Json>&& rows) { setAlbum(std::move(rows)); },
         // A failure shows no photo.
         [this](const QString&) { setAlbum({}); });
 }
@@ -105,16 +111,11 @@ void Events_Photos::GetImg()
 void Events_Photos::setAlbum(QList<Json> rows)
 {
     m_loading = false;
-    m_photos = std::move(rows);
+    // The album replaced goes aside when long.
+    net::freeAside(std::exchange(m_photos, std::move(rows)));
     m_animation->hide();
     qDeleteAll(m_cells);
     m_cells.clear();
-    for (int index = 0; index < m_photos.size(); ++index) {
-        auto* cell = new PhotoCell(home::eventPhotoUrl(m_id, m_photos.at(index)), index,
-                                   [this, index] { openPhoto(index); }, this);
-        cell->show();
-        m_cells.append(cell);
-    }
     placeCells();
     updateGeometry();
     emit albumChanged();
@@ -161,16 +162,39 @@ void Events_Photos::resizeEvent(QResizeEvent*)
     placeCells();
 }
 
+void Events_Photos::moveEvent(QMoveEvent*)
+{
+    placeCells();
+}
+
 void Events_Photos::placeCells()
 {
     m_animation->setGeometry((width() - kAnimationSide) / 2, kEndInset, kAnimationSide, kAnimationSide);
+    if (m_photos.isEmpty())
+        return;
     const int side = cellSide(width());
+    const int pitch = side + kGap;
+    // The part of the page in view (the page scrolls under its parent's
+    // top), and the rows in it and near it.
+    const int viewTop = parentWidget() ? std::max(0, -y()) : 0;
+    const int viewHeight = parentWidget() ? parentWidget()->height() : height();
+    const int lastRowOfAlbum = (int(m_photos.size()) - 1) / kColumns;
+    const int firstRow = std::clamp((viewTop - kAhead - kEndInset) / pitch, 0, lastRowOfAlbum);
+    const int lastRow = std::clamp((viewTop + viewHeight + kAhead - kEndInset) / pitch, 0, lastRowOfAlbum);
+    for (int index = firstRow * kColumns; index < std::min(int(m_photos.size()), (lastRow + 1) * kColumns); ++index) {
+        if (m_cells.contains(index))
+            continue;
+        auto* cell = new PhotoCell(home::eventPhotoUrl(m_id, m_photos.at(index)), index,
+                                   [this, index] { openPhoto(index); }, this);
+        cell->show();
+        m_cells.insert(index, cell);
+    }
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    for (int index = 0; index < m_cells.size(); ++index) {
-        const int column = index % kColumns;
-        const int row = index / kColumns;
-        const int left = kSideInset + column * (side + kGap);
+    for (auto cell = m_cells.cbegin(); cell != m_cells.cend(); ++cell) {
+        const int column = cell.key() % kColumns;
+        const int row = cell.key() / kColumns;
+        const int left = kSideInset + column * pitch;
         const int x = rightToLeft ? width() - left - side : left;
-        m_cells.at(index)->setGeometry(x, kEndInset + row * (side + kGap), side, side);
+        cell.value()->setGeometry(x, kEndInset + row * pitch, side, side);
     }
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The photo album of one event, in the event's details: three square photos
-// to a row; a tap opens the gallery at that photo. The album is read through
+// to a row, made as the page scrolls to them; a tap opens the gallery at
+// that photo. The album is read through
 // the cached reader each time the tab's page is built: a cached album shows
 // at once and the server's is shown when it differs.
 
 #include "Services/Network/Json.h"
 
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -28,6 +30,7 @@ public:
     const QString& eventId() const { return m_id; }
     bool isLoading() const { return m_loading; }
     const QList<Json>& photos() const { return m_photos; }
+    // The photos made so far (those the page has scrolled near).
     int cellCount() const { return int(m_cells.size()); }
 
     // Starts reading the album (on creation).
@@ -45,6 +48,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The details move the page to scroll it.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void setAlbum(QList<Json> rows);
@@ -54,7 +59,8 @@ private:
     QString m_id;
     bool m_loading = true;
     QList<Json> m_photos;
-    QList<QWidget*> m_cells;
+    // The cells made, by their photo's place in the album.
+    QMap<int, QWidget*> m_cells;
     LottieWidget* m_animation = nullptr;
     QPointer<FetchStream> m_stream;
 };

@@ -608,17 +608,17 @@ void Explore::updateExploreBlocks()
     m_newsPanel->setData(explore.isTickerLoading(), shownTicker());
     const bool first = !m_blocksFilled;
     m_blocksFilled = true;
-    if (first || explore.isAdsLoading() != m_shownAdsLoading || explore.ads() != m_shownAds
+    if (first || explore.isAdsLoading() != m_shownAdsLoading || explore.adsRevision() != m_shownAdsRevision
         || explore.hasAdsFailed() != m_shownAdsFailed) {
         m_shownAdsLoading = explore.isAdsLoading();
         m_shownAdsFailed = explore.hasAdsFailed();
-        m_shownAds = explore.ads();
+        m_shownAdsRevision = explore.adsRevision();
         fill(Section::Ads);
     }
-    QList<Json> news(explore.exploreNews().crbegin(), explore.exploreNews().crend());
-    if (first || explore.isNewsLoading() != m_shownNewsLoading || news != m_shownNews) {
+    // Shared with the provider, never copied: the same list compares at once.
+    if (first || explore.isNewsLoading() != m_shownNewsLoading || explore.exploreNews() != m_shownNews) {
         m_shownNewsLoading = explore.isNewsLoading();
-        m_shownNews = std::move(news);
+        m_shownNews = explore.exploreNews();
         fill(Section::News);
     }
     if (first || explore.isEventsLoading() != m_shownEventsLoading || explore.exploreEvents() != m_shownEvents) {
@@ -665,7 +665,8 @@ void Explore::apply(Section section)
 {
     switch (section) {
     case Section::Ads:
-        m_ads->setData(m_shownAdsLoading, m_shownAds, m_shownAdsFailed);
+        // The provider's announcements are the ones of m_shownAdsRevision.
+        m_ads->setData(m_shownAdsLoading, ProviderList::get<Explore_Provider>().ads(), m_shownAdsFailed);
         break;
     case Section::Notifications: {
         const Notifications_Provider& notifications = ProviderList::get<Notifications_Provider>();
@@ -673,7 +674,8 @@ void Explore::apply(Section section)
         break;
     }
     case Section::News:
-        m_news->setData(m_shownNewsLoading, carouselHeight(), m_shownNews);
+        // The latest news first, as the list reversed.
+        m_news->setServerOrderData(m_shownNewsLoading, carouselHeight(), m_shownNews);
         break;
     case Section::Events:
         m_events->setData(m_shownEventsLoading, m_shownEvents);

@@ -200,7 +200,7 @@ private:
     // What the blocks were last given, so an unrelated change leaves them be.
     QList<Json> m_shownNews;
     QList<Json> m_shownEvents;
-    Json m_shownAds;
+    quint64 m_shownAdsRevision = 0;
     bool m_shownNewsLoading = true;
     bool m_shownEventsLoading = true;
     bool m_shownAdsLoading = true;

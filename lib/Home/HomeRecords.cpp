@@ -76,6 +76,14 @@ QString displayText(const Json& row, std::string_view key)
     return presentText(row, key).value_or(QString());
 }
 
+QString displayPrefix(const Json& row, std::string_view key, qsizetype maxChars)
+{
+    const Json* value = json::member(row, key);
+    if (value == nullptr || value->is_null() || value->is_structured())
+        return {};
+    return json::fieldPrefix(row, key, maxChars, QString());
+}
+
 QString textForm(const Json& row, std::string_view key)
 {
     return json::field(row, key);
@@ -309,12 +317,16 @@ Qt::LayoutDirection adsTitleDirection(const QString& title, bool alwaysRightToLe
     return alwaysRightToLeft || isArabic(title) ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-QString linkifyPlainText(const QString& text, const QColor& linkColour)
+namespace {
+
+QString linkified(const QString& text, const QColor& linkColour, qsizetype wholeUpTo)
 {
     const QString style = QStringLiteral("color:%1; text-decoration: underline;").arg(linkColour.name());
     QString html;
     qsizetype done = 0;
     for (const linkfinder::FoundLink& link : linkfinder::findLinks(text)) {
+        if (link.start + link.length >= wholeUpTo)
+            break;
         html += escapedWithBreaks(QStringView(text).mid(done, link.start - done));
         html += QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>")
                     .arg(link.href.toHtmlEscaped(), style, link.address.toHtmlEscaped());
@@ -322,6 +334,20 @@ QString linkifyPlainText(const QString& text, const QColor& linkColour)
     }
     html += escapedWithBreaks(QStringView(text).mid(done));
     return html;
+}
+
+} // namespace
+
+QString linkifyPlainText(const QString& text, const QColor& linkColour)
+{
+    return linkified(text, linkColour, text.size() + 1);
+}
+
+QString linkifyShownText(const QString& shown, const QColor& linkColour)
+{
+    // An address reaching the ellipsis may go on past the cut.
+    const bool cut = shown.endsWith(QChar(0x2026));
+    return linkified(shown, linkColour, cut ? shown.size() - 1 : shown.size() + 1);
 }
 
 // ---- Explore news carousel ------------------------------------------------

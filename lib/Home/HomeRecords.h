@@ -26,6 +26,10 @@ namespace home {
 
 // The text of row[key] for display: "" when the key is missing or null.
 QString displayText(const Json& row, std::string_view key);
+// The start of displayText(row, key): at least maxChars characters of it
+// (all of a shorter text). What a card cuts its text from, so a text of
+// megabytes is never converted whole for the few lines shown.
+QString displayPrefix(const Json& row, std::string_view key, qsizetype maxChars);
 // The text form the details pages take: "null" for a null or missing value.
 QString textForm(const Json& row, std::string_view key);
 // A count for display: "0" when missing or null, else its text as sent.
@@ -108,6 +112,10 @@ Qt::LayoutDirection adsTitleDirection(const QString& title, bool alwaysRightToLe
 // addresses made links ("mailto:" for e-mail, "https://" added to a bare
 // "www."). Line breaks kept.
 QString linkifyPlainText(const QString& text, const QColor& linkColour);
+// The same for the shown start of a longer text, ending in an ellipsis
+// where it was cut: an address the cut runs into stays text, never a link
+// to the part of it that shows.
+QString linkifyShownText(const QString& shown, const QColor& linkColour);
 
 // ---- Explore news carousel ------------------------------------------------
 

@@ -1,10 +1,12 @@
 #include "Home/buildAds.h"
 
+#include "Admin/AdminCards.h"
 #include "Home/HomeRecords.h"
 #include "Services/ArabicTextCheck.h"
 #include "Services/Platform/UrlOpener.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
+#include "UI/Design/LongTextView.h"
 #include "UI/Design/StateView.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -26,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,6 +43,15 @@ constexpr int kInside = 14;
 constexpr int kGapBelow = 10;
 constexpr int kSideSpace = 14;
 constexpr int kEndSpace = 8;
+// A block shows this many lines of an announcement's title and of its text.
+constexpr int kTitleLines = 2;
+constexpr int kDescLines = 6;
+// The width a text is first cut to, until its label has its own.
+constexpr int kFirstTextWidth = 360;
+// A block's text is this much narrower than the blocks: the column's sides
+// and the block's own, its stripe included.
+constexpr int kTextInsets = 2 * kSideSpace + kStripe + 2 * kInside;
+constexpr int kRichTextMargins = 8;
 
 QColor withAlpha(QColor colour, qreal alpha)
 {
@@ -222,11 +234,150 @@ private:
     QColor m_accent;
 };
 
+// text cut to at most lines lines of width, as a wrapped label breaks it
+// (its line breaks kept), ending in an ellipsis when more would follow.
+QString withinWrappedLines(const QString& text, const QFont& font, int width, int lines,
+                           Qt::LayoutDirection direction)
+{
+    // Only as much as the lines can hold is looked at (text is a prefix):
+    // a line of width holds about width / average characters, and surely
+    // no more than twice as many (or the widest line's).
+    const int average = std::max(1, QFontMetrics(font).averageCharWidth());
+    const qsizetype perLine = std::clamp<qsizetype>(2 * width / average, 40, admin_cards::kLineTextLimit);
+    QString broken = shownText(text, lines * perLine);
+    broken.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    broken.replace(u'\n', QChar::LineSeparator);
+    broken.replace(u'\r', QChar::LineSeparator);
+    QString cut = admin_cards::withinLines(broken, font, width, lines, direction);
+    // The last line is the rest of the text run together: it ends at the
+    // first line break in it, the lines after it left out.
+    qsizetype same = 0;
+    while (same < cut.size() && same < broken.size() && cut.at(same) == broken.at(same))
+        ++same;
+    for (qsizetype at = same; at < broken.size() && broken.at(at).isSpace(); ++at) {
+        if (broken.at(at) == QChar::LineSeparator) {
+            cut.truncate(same);
+            while (!cut.isEmpty() && cut.back().isSpace())
+                cut.chop(1);
+            cut += QChar(0x2026);
+            break;
+        }
+    }
+    cut.replace(QChar::LineSeparator, u'\n');
+    return cut;
+}
+
+// A wrapped label showing the first lines of a text that its width holds,
+// cut again at each of its widths: a wrapped label lays out all it holds
+// at every height it is asked for, however little of a long text a block
+// shows. The heights it gave are kept until its text or font changes.
+class LinesLabel : public QLabel {
+public:
+    using Format = std::function<QString(const QString& shown)>;
+
+    // margin: how much narrower than the label its lines run.
+    LinesLabel(int lines, int margin, QWidget* parent) : QLabel(parent), m_lines(lines), m_margin(margin)
+    {
+        setWordWrap(true);
+    }
+
+    // Shows text (a prefix of it is enough) as format makes its shown
+    // lines; cut hears whether more of it follows them.
+    // firstWidth: the width it is cut to until the label has one of its own.
+    void setLines(const QString& text, Qt::LayoutDirection direction, int firstWidth, Format format,
+                  std::function<void(bool)> cut = {})
+    {
+        // Its line breaks as the shown lines keep them, to tell a cut.
+        m_text = text;
+        m_text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_text.replace(u'\r', u'\n');
+        m_direction = direction;
+        m_format = std::move(format);
+        m_cut = std::move(cut);
+        fit(testAttribute(Qt::WA_Resized) ? width() : firstWidth);
+    }
+
+    bool isCut() const { return m_isCut; }
+
+    // Without laying the text out at widths of its own choosing, as a
+    // wrapped label does: the layout gives the width, heightForWidth the
+    // height.
+    QSize sizeHint() const override
+    {
+        // At the width its lines were cut for: the one its layout gives it.
+        const int width = m_fittedWidth > 0 ? m_fittedWidth : kFirstTextWidth;
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {fontMetrics().averageCharWidth() * 4, fontMetrics().height()}; }
+
+    int heightForWidth(int width) const override
+    {
+        for (const auto& [known, height] : m_heights) {
+            if (known == width)
+                return height;
+        }
+        const int height = QLabel::heightForWidth(width);
+        if (m_heights.size() >= 4)
+            m_heights.removeFirst();
+        m_heights.append({width, height});
+        return height;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        // Cut again once the layout has settled: the widths a label passes
+        // through on its way there (a page being placed, a column being
+        // filled) would each cut it for nothing, and the last would stay.
+        if (width() == m_fittedWidth || m_refitQueued)
+            return;
+        m_refitQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refitQueued = false;
+            if (width() != m_fittedWidth)
+                fit(width());
+        });
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange && m_format) {
+            m_fittedWidth = -1;
+            fit(width());
+        }
+    }
+
+private:
+    void fit(int width)
+    {
+        m_fittedWidth = width;
+        const QString shown = withinWrappedLines(m_text, font(), std::max(1, width - m_margin), m_lines, m_direction);
+        m_isCut = shown != m_text;
+        m_heights.clear();
+        setText(m_format ? m_format(shown) : shown);
+        if (m_cut)
+            m_cut(m_isCut);
+    }
+
+    int m_lines;
+    int m_margin;
+    QString m_text;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
+    Format m_format;
+    std::function<void(bool)> m_cut;
+    int m_fittedWidth = -1;
+    bool m_refitQueued = false;
+    bool m_isCut = false;
+    mutable QList<QPair<int, int>> m_heights;
+};
+
 // The announcement's text with its links. A tap on a link opens the link and
 // nothing else; any other tap goes on to the block.
-class LinkText final : public QLabel {
+class LinkText final : public LinesLabel {
 public:
-    explicit LinkText(QWidget* parent) : QLabel(parent)
+    LinkText(int lines, int margin, QWidget* parent) : LinesLabel(lines, margin, parent)
     {
         setTextFormat(Qt::RichText);
         setOpenExternalLinks(false);
@@ -240,7 +391,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        QLabel::mousePressEvent(event);
+        LinesLabel::mousePressEvent(event);
         // The block sees the press too, so a tap beside the links opens it.
         event->ignore();
     }
@@ -248,7 +399,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         m_linkHit = false;
-        QLabel::mouseReleaseEvent(event);
+        LinesLabel::mouseReleaseEvent(event);
         event->setAccepted(m_linkHit);
     }
 
@@ -351,7 +502,7 @@ QWidget* blockHeader(const QString& title, const QString& icon, const QColor& ac
 }
 
 QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft, const ThemeData& theme,
-                   QWidget* parent)
+                   int textWidth, QWidget* parent)
 {
     auto* body = new QWidget(parent);
     auto* layout = new QVBoxLayout(body);
@@ -361,19 +512,20 @@ QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft
     layout->addSpacing(10);
 
     const QColor card = cardColour(theme);
-    const QString titleText = home::displayText(row, "ads_title");
+    const QString titleText = home::displayPrefix(row, "ads_title", kTitleLines * admin_cards::kLineTextLimit);
     const Qt::LayoutDirection titleDirection = home::adsTitleDirection(titleText, alwaysRightToLeft);
     const bool titleRtl = titleDirection == Qt::RightToLeft;
     // A plain label lays a text out by its first letter; a mark sets the
     // paragraph's direction where that letter disagrees.
-    QLabel* title = plainLabel(titleText.isRightToLeft() == titleRtl ? titleText : bidi::inDirection(titleText, titleRtl),
-                               body);
+    const QString shownTitle = titleText.isRightToLeft() == titleRtl ? titleText : bidi::inDirection(titleText, titleRtl);
+    auto* title = new LinesLabel(kTitleLines, 0, body);
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("adsTitle"));
-    title->setWordWrap(true);
     title->setFont(sized(title->font(), 14, QFont::Bold));
     title->setLayoutDirection(titleDirection);
     title->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     setTextColour(title, textColour(theme), {QPalette::WindowText, QPalette::Text});
+    title->setLines(shownTitle, titleDirection, textWidth, {});
     layout->addWidget(title);
     layout->addSpacing(4);
 
@@ -385,20 +537,32 @@ QWidget* blockBody(const Json& row, const QColor& accent, bool alwaysRightToLeft
     layout->addWidget(time);
     layout->addSpacing(8);
 
-    const QString descText = home::displayText(row, "ads_desc");
-    auto* desc = new LinkText(body);
+    const QString descText = home::displayPrefix(row, "ads_desc", kDescLines * admin_cards::kLineTextLimit);
+    // The rich text's lines run inside its document's margins.
+    auto* desc = new LinkText(kDescLines, kRichTextMargins, body);
     desc->setObjectName(QStringLiteral("adsDesc"));
-    desc->setWordWrap(true);
     desc->setFont(sized(desc->font(), 13));
     // By its first strong letter: an English text naming an Arabic class
     // stays left to right.
-    desc->setLayoutDirection(descText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    const Qt::LayoutDirection descDirection = descText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    desc->setLayoutDirection(descDirection);
     desc->setAlignment(Qt::AlignJustify | Qt::AlignTop);
-    // The card shows the text cut as a label cuts it: a wrapped label lays out all it holds.
-    desc->setText(QStringLiteral("<div style=\"line-height:160%;\">")
-                  + home::linkifyPlainText(shownText(descText), accent) + QStringLiteral("</div>"));
     setTextColour(desc, greyOn(card, QColor(0x4A, 0x4F, 0x57)), {QPalette::WindowText, QPalette::Text});
     layout->addWidget(desc);
+    // The block shows the first lines of the text; the rest is read whole
+    // from the button under them, there while the text is cut.
+    Json whole = Json::object();
+    if (const Json* stored = json::member(row, "ads_desc"))
+        whole["ads_desc"] = *stored;
+    long_text::addWholeTextButton(layout, shownText(titleText, admin_cards::kLineTextLimit), true,
+                                  [whole = std::move(whole)] { return home::displayText(whole, "ads_desc"); });
+    QWidget* readWhole = layout->itemAt(layout->count() - 1)->widget();
+    desc->setLines(descText, descDirection, textWidth, [accent](const QString& shown) {
+        QString html = QStringLiteral("<div style=\"line-height:160%;\">");
+        html += home::linkifyShownText(shown, accent);
+        html += QStringLiteral("</div>");
+        return html;
+    }, [readWhole](bool cut) { readWhole->setVisible(cut); });
 
     if (home::adsHasAttachment(row)) {
         layout->addSpacing(10);
@@ -421,7 +585,8 @@ QWidget* blockEmpty(const QColor& accent, QWidget* parent)
 // announcement the whole block opens the list.
 class AdsBlock final : public QWidget {
 public:
-    AdsBlock(home::AdsBlock block, const BlockLook& look, const ThemeData& theme, QWidget* parent)
+    // textWidth: the width its texts will have, as far as it is known.
+    AdsBlock(home::AdsBlock block, const BlockLook& look, const ThemeData& theme, int textWidth, QWidget* parent)
         : QWidget(parent), m_block(std::move(block)), m_card(cardColour(theme))
     {
         setObjectName(QStringLiteral("adsBlock_") + m_block.key);
@@ -431,7 +596,8 @@ public:
         layout->setSpacing(0);
         layout->addWidget(blockHeader(look.title, look.icon, m_block.accent, [this] { open(); }, this));
         if (m_block.row) {
-            layout->addWidget(blockBody(*m_block.row, m_block.accent, m_block.alwaysRightToLeft, theme, this));
+            layout->addWidget(
+                blockBody(*m_block.row, m_block.accent, m_block.alwaysRightToLeft, theme, textWidth, this));
             setCursor(Qt::PointingHandCursor);
             setFocusPolicy(Qt::TabFocus);
         } else {
@@ -664,8 +830,11 @@ void AdsBlocks::rebuild()
     } else {
         column->setObjectName(QStringLiteral("adsCard"));
         const Languages& texts = AppScope::textsOf(this);
+        // Laid out already when the announcements come: the texts are cut
+        // once, to the width they get.
+        const int textWidth = testAttribute(Qt::WA_Resized) ? std::max(1, width() - kTextInsets) : kFirstTextWidth;
         for (const home::AdsBlock& block : home::adsBlocks(m_ads))
-            column->add(new AdsBlock(block, lookOf(block.kind, texts), theme, column));
+            column->add(new AdsBlock(block, lookOf(block.kind, texts), theme, textWidth, column));
     }
     m_content = column;
     layout()->addWidget(column);

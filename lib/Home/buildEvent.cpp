@@ -1,5 +1,6 @@
 #include "Home/buildEvent.h"
 
+#include "Admin/AdminCards.h"
 #include "Home/Event_details.h"
 #include "Home/HomeRecords.h"
 #include "UI/AppScope.h"
@@ -88,7 +89,9 @@ public:
                 plain();
         }
 
-        m_title = new ElidedLabel(home::displayText(row, "title"), this);
+        // One line: a few hundred characters is more than it ever shows.
+        m_title = new ElidedLabel(shownText(home::displayPrefix(row, "title", admin_cards::kLineTextLimit),
+                                            admin_cards::kLineTextLimit), this);
         m_title->setObjectName(QStringLiteral("eventTitle"));
         m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_title->setFont(sized(font(), 11, QFont::DemiBold));

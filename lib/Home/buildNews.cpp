@@ -1,5 +1,6 @@
 #include "Home/buildNews.h"
 
+#include "Admin/AdminCards.h"
 #include "Home/HomeRecords.h"
 #include "Home/News_details.h"
 #include "Providers/ScrollController.h"
@@ -58,8 +59,9 @@ QStringList fitLines(const QString& text, const QFont& font, qreal width, int ma
     QStringList lines;
     if (text.isEmpty() || width <= 0 || maxLines <= 0)
         return lines;
-    // A few lines never need more than a label shows: the rest is not laid out.
-    QString flat = shownText(text);
+    // A few lines never need more than the widest lines hold: the rest is
+    // not laid out (the text's first run is shaped whole).
+    QString flat = shownText(text, maxLines * admin_cards::kLineTextLimit);
     flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
     QTextLayout layout(flat, font);
     QTextOption option;
@@ -85,8 +87,9 @@ QStringList fitLines(const QString& text, const QFont& font, qreal width, int ma
 class NewsFace final : public QWidget {
 public:
     NewsFace(const Json& row, QWidget* parent)
-        : QWidget(parent), m_title(home::displayText(row, "title")),
-          m_arabic(home::displayText(row, "description_ar")), m_english(home::displayText(row, "description_en"))
+        : QWidget(parent), m_title(home::displayPrefix(row, "title", kShownTextLimit)),
+          m_arabic(home::displayPrefix(row, "description_ar", kShownTextLimit)),
+          m_english(home::displayPrefix(row, "description_en", kShownTextLimit))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         m_titleFont = sized(font(), 14, QFont::Bold);
@@ -511,14 +514,31 @@ NewsCarousel::~NewsCarousel() = default;
 
 void NewsCarousel::setData(bool isNewsLoading, qreal height, const QList<Json>& news)
 {
+    take(isNewsLoading, height, news, false);
+}
+
+void NewsCarousel::setServerOrderData(bool isNewsLoading, qreal height, const QList<Json>& news)
+{
+    take(isNewsLoading, height, news, true);
+}
+
+void NewsCarousel::take(bool isNewsLoading, qreal height, const QList<Json>& news, bool reversed)
+{
+    // The same list again (shared, not copied) compares at once.
     const bool changed = !m_built || isNewsLoading != m_loading || height != m_height
-        || (!isNewsLoading && news != m_news);
+        || (!isNewsLoading && (reversed != m_reversed || news != m_news));
     m_loading = isNewsLoading;
     m_height = std::max<qreal>(0, height);
     m_news = news;
+    m_reversed = reversed;
     setFixedHeight(qRound(m_height));
     if (changed)
         rebuild();
+}
+
+const Json& NewsCarousel::row(int index) const
+{
+    return m_news.at(m_reversed ? m_news.size() - 1 - index : index);
 }
 
 PageController* NewsCarousel::carouselController() const
@@ -596,7 +616,7 @@ void NewsCarousel::makeCards(int last)
 {
     last = std::min(last, int(m_news.size()) - 1);
     while (m_cards.size() <= last) {
-        auto* card = new explore_news::NewsCard(m_news.at(m_cards.size()), this);
+        auto* card = new explore_news::NewsCard(row(int(m_cards.size())), this);
         // An arriving picture may now hide the cards behind it: their places
         // stay, only which of them are drawn changes.
         connect(card->picture(), &CachedNetworkImage::ready, this, &NewsCarousel::cullCards);
@@ -700,7 +720,7 @@ void NewsCarousel::openRow(int index)
     if (index < 0 || index >= m_news.size() || index >= m_cards.size())
         return;
     auto* card = static_cast<explore_news::NewsCard*>(m_cards.at(index));
-    News_details::open(this, m_news.at(index), card->picture());
+    News_details::open(this, row(index), card->picture());
 }
 
 NewsCarousel* buildNews(bool isNewsLoading, qreal height, const QList<Json>& news, QWidget* parent)

@@ -21,6 +21,9 @@ public:
     // news: the explore news in reverse order; height: the window's width
     // when the page was built.
     void setData(bool isNewsLoading, qreal height, const QList<Json>& news);
+    // The same for news in the server's order, shown from its end: the
+    // explore page's list reversed without a copy of its rows.
+    void setServerOrderData(bool isNewsLoading, qreal height, const QList<Json>& news);
 
     PageController* carouselController() const;
     PageController* shimmerController() const;
@@ -36,6 +39,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void take(bool isNewsLoading, qreal height, const QList<Json>& news, bool reversed);
+    // The row of card index (the cards run in the shown order).
+    const Json& row(int index) const;
     void rebuild();
     void makeCards(int last);
     // The first and last rows whose cards may be seen at page.
@@ -50,6 +56,7 @@ private:
     bool m_loading = false;
     qreal m_height = 0;
     QList<Json> m_news;
+    bool m_reversed = false;
     PageController* m_carouselController = nullptr;
     PageController* m_shimmerController = nullptr;
     QList<QWidget*> m_cards;

@@ -128,8 +128,8 @@ GlassNotificationCard::GlassNotificationCard(const Json& notification, int posit
       m_position(position),
       // The card shows a few lines: the rest is neither measured nor laid out
       // (the notification's page shows the whole).
-      m_title(shownText(home::displayText(notification, "title"))),
-      m_body(shownText(home::displayText(notification, "body")))
+      m_title(shownText(home::displayPrefix(notification, "title", kShownTextLimit))),
+      m_body(shownText(home::displayPrefix(notification, "body", kShownTextLimit)))
 {
     setObjectName(QStringLiteral("glassNotificationCard"));
     setFixedSize(kCardWidth, kCardHeight);

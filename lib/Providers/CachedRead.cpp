@@ -15,14 +15,16 @@ void dropRead(QPointer<FetchStream>& slot)
     net::dropRead(slot);
 }
 
-void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url, net::Shape shape,
-                std::function<void(const Json&)> onData, ReadFailed onFailure, ReadFailed onStale)
+namespace {
+
+// Reads request for owner: a failure goes to onFailure, or to onStale after
+// a cached answer; an answer goes to onAnswer unless it is the server's same
+// one again.
+void readOnce(QObject* owner, QPointer<FetchStream>& slot, net::ReadRequest request,
+              std::function<void(net::ReadAnswer&)> onAnswer, ReadFailed onFailure, ReadFailed onStale)
 {
-    net::ReadRequest request;
-    request.url = url;
-    request.shape = shape;
     net::read(owner, slot, std::move(request),
-              [onData = std::move(onData), onFailure = std::move(onFailure),
+              [onAnswer = std::move(onAnswer), onFailure = std::move(onFailure),
                onStale = std::move(onStale)](net::ReadAnswer& answer) {
         if (answer.failed()) {
             const ReadFailed& failed = answer.stale ? onStale : onFailure;
@@ -33,12 +35,51 @@ void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
         // The server's answer is the one handed over already.
         if (answer.unchanged)
             return;
-        if (onData) {
-            // Taken, not copied: an answer may run to megabytes.
-            const Json value = answer.empty() ? Json::array() : std::move(answer.value);
-            onData(value);
-        }
+        onAnswer(answer);
     });
+}
+
+} // namespace
+
+void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url, net::Shape shape,
+                std::function<void(Json& value)> onData, ReadFailed onFailure, ReadFailed onStale)
+{
+    net::ReadRequest request;
+    request.url = url;
+    request.shape = shape;
+    readOnce(owner, slot, std::move(request), [onData = std::move(onData)](net::ReadAnswer& answer) {
+        if (!onData)
+            return;
+        if (answer.empty()) {
+            Json none = Json::array();
+            onData(none);
+            return;
+        }
+        // Handed over in place: the reader frees what onData leaves of a
+        // large answer off the window's thread.
+        onData(answer.value);
+    }, std::move(onFailure), std::move(onStale));
+}
+
+void cachedRows(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
+                std::function<void(QList<Json>&&)> onRows, ReadFailed onFailure, ReadFailed onStale)
+{
+    net::ReadRequest request;
+    request.url = url;
+    request.shape = net::Shape::List;
+    request.prepare = [](const Json& list) -> std::any {
+        QList<Json> rows;
+        rows.reserve(qsizetype(list.size()));
+        for (const Json& row : list)
+            rows.append(row);
+        return rows;
+    };
+    readOnce(owner, slot, std::move(request), [onRows = std::move(onRows)](net::ReadAnswer& answer) {
+        if (!onRows)
+            return;
+        QList<Json>* prepared = answer.preparedAs<QList<Json>>();
+        onRows(prepared ? std::move(*prepared) : answer.takeRows());
+    }, std::move(onFailure), std::move(onStale));
 }
 
 bool canStartRequests()

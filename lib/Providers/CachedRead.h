@@ -8,6 +8,7 @@
 #include "Services/Network/Json.h"
 #include "Services/Network/Reader.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -24,9 +25,18 @@ using ReadFailed = std::function<void(const QString& words)>;
 // when it differs; a list of objects, [] for an empty one, or an object);
 // onFailure when the read fails with nothing handed over; onStale when the
 // cached answer was handed over and the server's could not be read (what
-// shows is not refreshed).
+// shows is not refreshed). onData may move what it keeps out of the value
+// (never copy an answer of megabytes); what it leaves is freed off the
+// window's thread.
 void cachedRead(QObject* owner, QPointer<FetchStream>& slot, const QString& url, net::Shape shape,
-                std::function<void(const Json&)> onData, ReadFailed onFailure = {}, ReadFailed onStale = {});
+                std::function<void(Json& value)> onData, ReadFailed onFailure = {}, ReadFailed onStale = {});
+
+// The same for a list whose rows the caller keeps: onRows gets them as a
+// list of their own, made beside the parse (off the window's thread for a
+// large answer), where copying them out of the answer there would hold the
+// window as long as parsing it.
+void cachedRows(QObject* owner, QPointer<FetchStream>& slot, const QString& url,
+                std::function<void(QList<Json>&& rows)> onRows, ReadFailed onFailure = {}, ReadFailed onStale = {});
 
 // Drops the read held in slot: nothing more arrives from it.
 void dropRead(QPointer<FetchStream>& slot);

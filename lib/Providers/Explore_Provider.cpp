@@ -5,9 +5,13 @@
 #include "Providers/ProviderQuery.h"
 #include "Providers/ProviderTimings.h"
 #include "Services/Data/SessionIdentity.h"
+#include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/Network/StoredWrites.h"
 
 #include <QStringList>
+
+#include <utility>
 
 using namespace providers;
 
@@ -22,6 +26,23 @@ bool changesExplore(const QString& url)
             return true;
     }
     return false;
+}
+
+// The ticker's titles and their joined line.
+struct TickerLine {
+    QStringList titles;
+    QString text;
+};
+
+TickerLine tickerLineOf(const Json& rows)
+{
+    TickerLine line;
+    if (!rows.is_array())
+        return line;
+    for (const Json& row : rows)
+        line.titles.append(json::field(row, "panel_title"));
+    line.text = line.titles.join(Explore_Provider::tickerSeparator());
+    return line;
 }
 
 } // namespace
@@ -47,6 +68,7 @@ void Explore_Provider::onSessionChanged()
     for (QPointer<FetchStream>* slot : {&m_tickerRead, &m_adsRead, &m_newsRead, &m_eventsRead})
         dropRead(*slot);
     m_ads = Json();
+    ++m_adsRevision;
     m_tickerText.clear();
     m_tickerTitles.clear();
     m_exploreNews.clear();
@@ -95,15 +117,26 @@ void Explore_Provider::getData()
     if (!m_startRetry.ready(this, ProviderTimings::current().exploreRetryMs, "Explore reads", [this] { getData(); }))
         return;
 
-    cachedRead(this, m_tickerRead, tickerAddress(), net::Shape::List, [this](const Json& value) {
-        QStringList titles;
-        for (const Json& row : value)
-            titles.append(json::field(row, "panel_title"));
-        m_tickerText = titles.join(tickerSeparator());
-        m_tickerTitles = titles;
-        m_isTickerLoading = false;
-        notifyListeners();
-    }, [this](const QString&) {
+    net::ReadRequest ticker;
+    ticker.url = tickerAddress();
+    ticker.shape = net::Shape::List;
+    // Thousands of titles are read and joined beside the parse.
+    ticker.prepare = [](const Json& rows) -> std::any { return tickerLineOf(rows); };
+    net::read(this, m_tickerRead, std::move(ticker), [this](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            // A cached line stays when the server's cannot be read.
+            if (!answer.stale) {
+                m_isTickerLoading = false;
+                notifyListeners();
+            }
+            return;
+        }
+        if (answer.unchanged)
+            return;
+        TickerLine* prepared = answer.preparedAs<TickerLine>();
+        TickerLine line = prepared ? std::move(*prepared) : tickerLineOf(answer.value);
+        m_tickerText = std::move(line.text);
+        m_tickerTitles = std::move(line.titles);
         m_isTickerLoading = false;
         notifyListeners();
     });
@@ -115,8 +148,10 @@ void Explore_Provider::getData()
         notifyListeners();
     }
     // The blocks come in a map, none as anything else (buildAds).
-    cachedRead(this, m_adsRead, adsAddress(), net::Shape::Value, [this](const Json& value) {
-        m_ads = value;
+    cachedRead(this, m_adsRead, adsAddress(), net::Shape::Value, [this](Json& value) {
+        // A few rows: their texts free at once, however long.
+        m_ads = std::move(value);
+        ++m_adsRevision;
         m_adsFailed = false;
         m_isAdsLoading = false;
         notifyListeners();
@@ -126,8 +161,8 @@ void Explore_Provider::getData()
         notifyListeners();
     });
 
-    cachedRead(this, m_newsRead, newsAddress(), net::Shape::List, [this](const Json& value) {
-        m_exploreNews = jsonRows(value).value_or(QList<Json>());
+    cachedRead(this, m_newsRead, newsAddress(), net::Shape::List, [this](Json& value) {
+        net::freeAside(std::exchange(m_exploreNews, jsonRows(std::move(value)).value_or(QList<Json>())));
         m_isNewsLoading = false;
         notifyListeners();
     }, [this](const QString&) {
@@ -135,8 +170,8 @@ void Explore_Provider::getData()
         notifyListeners();
     });
 
-    cachedRead(this, m_eventsRead, eventsAddress(), net::Shape::List, [this](const Json& value) {
-        m_exploreEvents = jsonRows(value).value_or(QList<Json>());
+    cachedRead(this, m_eventsRead, eventsAddress(), net::Shape::List, [this](Json& value) {
+        net::freeAside(std::exchange(m_exploreEvents, jsonRows(std::move(value)).value_or(QList<Json>())));
         m_isEventsLoading = false;
         notifyListeners();
     }, [this](const QString&) {

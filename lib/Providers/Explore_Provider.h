@@ -36,6 +36,9 @@ public:
     // A map of "homework", "all", "class", "student" (each a row or null);
     // null before the first answer.
     const Json& ads() const { return m_ads; }
+    // Counts the announcement answers taken: the same count, the same
+    // announcements (an answer of megabytes is never compared).
+    quint64 adsRevision() const { return m_adsRevision; }
     const QList<Json>& exploreNews() const { return m_exploreNews; }
     const QList<Json>& exploreEvents() const { return m_exploreEvents; }
 
@@ -72,6 +75,7 @@ private:
     QString m_tickerText;
     QStringList m_tickerTitles;
     Json m_ads;
+    quint64 m_adsRevision = 0;
     QList<Json> m_exploreNews;
     QList<Json> m_exploreEvents;
     QPointer<FetchStream> m_tickerRead;

@@ -109,10 +109,10 @@ void Notifications_Provider::Notifications_Show_Data(const QString& type)
     // Whether the last value yielded was a list; the read ends without an
     // error also when the server's answer equals the cached one.
     auto usable = std::make_shared<bool>(false);
-    cachedRead(this, m_listRead, listAddress(type), net::Shape::List, [this, usable](const Json& value) {
+    cachedRead(this, m_listRead, listAddress(type), net::Shape::List, [this, usable](Json& value) {
         *usable = true;
         setLoadFailed(false);
-        replaceItems(jsonRows(value).value_or(QList<Json>()));
+        replaceItems(jsonRows(std::move(value)).value_or(QList<Json>()));
         m_isLoading = false;
         notifyListeners();
     }, [this, usable](const QString& words) {

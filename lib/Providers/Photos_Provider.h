@@ -4,6 +4,8 @@
 
 #include "Providers/PagedListProvider.h"
 
+#include <QStringList>
+
 class Photos_Provider : public PagedListProvider {
     Q_OBJECT
 public:
@@ -14,6 +16,12 @@ public:
     // One row per gallery; "gallery" is the name, or JSON null / "null" for
     // the photos in no gallery.
     const QList<Json>& galleries() const { return m_galleries; }
+    // Each gallery's name (its "gallery" as text, "null" for none) once, in
+    // the order galleries() first names it; made off the window's thread
+    // with the rows, so a long list costs the screens nothing to go through.
+    const QStringList& galleryNames() const { return m_names; }
+    // Where galleries() first names the gallery name; -1 when it does not.
+    qsizetype galleryIndexOf(const QString& name) const;
     bool isGalleryLoading() const { return m_isGalleryLoading; }
     // The latest read of the names failed (or answered something not a
     // list) with no names read before it: the photos cannot be filed.
@@ -30,6 +38,8 @@ public:
 
 private:
     QList<Json> m_galleries;
+    QStringList m_names;
+    QList<qsizetype> m_firstRows;
     bool m_isGalleryLoading = true;
     bool m_galleryFailed = false;
     QString m_galleryFailure;

@@ -6,7 +6,10 @@
 #include "Providers/ProviderTimings.h"
 #include "Providers/ScrollController.h"
 #include "Services/Data/SessionIdentity.h"
+#include "Services/Network/Network.h"
 #include "Services/Scheduler.h"
+
+#include <utility>
 
 using namespace providers;
 
@@ -107,10 +110,10 @@ void Slider_Provider::getData()
     if (!m_startRetry.ready(this, ProviderTimings::current().sliderRetryMs, "Slider read", [this] { getData(); }))
         return;
     const quint64 generation = ++m_generation;
-    cachedRead(this, m_read, address(), net::Shape::List, [this, generation](const Json& value) {
+    cachedRead(this, m_read, address(), net::Shape::List, [this, generation](Json& value) {
         if (generation != m_generation)
             return;
-        m_items = jsonRows(value).value_or(QList<Json>());
+        net::freeAside(std::exchange(m_items, jsonRows(std::move(value)).value_or(QList<Json>())));
         m_isLoading = false;
         notifyListeners();
         startMovement();

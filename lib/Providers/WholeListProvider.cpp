@@ -1,7 +1,6 @@
 #include "Providers/WholeListProvider.h"
 
 #include "Providers/CachedRead.h"
-#include "Services/Network/Reader.h"
 #include "Services/Data/SessionIdentity.h"
 
 #include <QDebug>
@@ -27,24 +26,18 @@ void WholeListProvider::Get_Data()
     if (hasLoadFailed() && items().isEmpty())
         m_isLoading = true;
     setLoadFailed(false);
-    net::ReadRequest request;
-    request.url = address();
-    net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
-        if (answer.failed()) {
-            setLoadFailed(true, answer.failure);
-            // After the cached rows (stale), the load ended with them already.
-            if (!answer.stale)
-                m_isLoading = false;
-            notifyListeners();
-            return;
-        }
-        // The server's answer is the one handed over already.
-        if (answer.unchanged)
-            return;
+    providers::cachedRead(this, m_read, address(), net::Shape::List, [this](Json& value) {
         setLoadFailed(false);
-        // Moved out of the answer, never copied.
-        replaceItems(answer.takeRows());
+        // The rows are moved out of the answer, never copied: a list may run to megabytes.
+        replaceItems(jsonRows(std::move(value)).value_or(QList<Json>()));
         m_isLoading = false;
+        notifyListeners();
+    }, [this](const QString& words) {
+        setLoadFailed(true, words);
+        m_isLoading = false;
+        notifyListeners();
+    }, [this](const QString& words) {
+        setLoadFailed(true, words);
         notifyListeners();
     });
 }

@@ -16,6 +16,7 @@
 #include "UI/Navigator.h"
 #include "UI/SlideRightRoute.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -26,7 +27,7 @@
 #include "localization/Languages.h"
 
 #include <QEvent>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +38,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace activity_details {
 
@@ -237,9 +239,7 @@ Activities_details::Activities_details(const QString& id, const QString& title, 
     m_grid->setObjectName(QStringLiteral("activityPhotosGrid"));
     auto* gridColumn = new QVBoxLayout(m_grid);
     gridColumn->setContentsMargins(6, 4, 6, 10);
-    m_gridLayout = new QGridLayout;
-    m_gridLayout->setSpacing(0);
-    gridColumn->addLayout(m_gridLayout);
+    gridColumn->setSpacing(0);
     m_empty = new QLabel(QStringLiteral("لم يتم رفع الصور بعد "), m_grid);
     m_empty->setObjectName(QStringLiteral("activityPhotosEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -251,6 +251,8 @@ Activities_details::Activities_details(const QString& id, const QString& title, 
     gridColumn->addStretch(1);
     m_area->setWidget(m_grid);
     m_area->setWidgetResizable(true);
+    // The grid's rows go before the empty text, made as the grid scrolls.
+    m_rows = new LazyRows(m_area, gridColumn, 0, this);
     // Photos kept after a failed read say they may be out of date.
     auto* listPage = new QWidget(m_states);
     auto* listColumn = new QVBoxLayout(listPage);
@@ -270,6 +272,12 @@ Activities_details::Activities_details(const QString& id, const QString& title, 
     });
 
     getData();
+}
+
+Activities_details::~Activities_details()
+{
+    // Many rows take long to free: they go off the window's thread.
+    net::freeAside(std::move(m_photos));
 }
 
 QString Activities_details::photosAddress(const QString& id)
@@ -294,14 +302,13 @@ void Activities_details::getData()
     m_refreshFailed = false;
     redraw();
     // An answer that is not a list of photos is a failure, never "no photos".
-    providers::cachedRead(
-        this, m_stream, photosAddress(m_id), net::Shape::List,
-        [this](const Json& value) {
+    providers::cachedRows(
+        this, m_stream, photosAddress(m_id),
+        [this](QList<Json>&& rows) {
             m_waiting = false;
             m_failed = false;
-            m_photos.clear();
-            for (const Json& row : value)
-                m_photos.append(row);
+            // The photos replaced go aside when many.
+            net::freeAside(std::exchange(m_photos, std::move(rows)));
             rebuildGrid();
             redraw();
         },
@@ -333,20 +340,30 @@ void Activities_details::redraw()
 void Activities_details::rebuildGrid()
 {
     using namespace activity_details;
-    while (QLayoutItem* item = m_gridLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const QString base = photoFolder(m_id);
-    const studentarea::Colours colours = studentarea::coloursOf(AppScope::themeOf(this));
-    for (int i = 0; i < m_photos.size(); ++i) {
-        auto* cell = new PhotoCell(net::fileAddress(base, json::field(m_photos[i], "image1")), i, m_grid);
-        cell->fill = colours.strip;
-        connect(cell, &PhotoCell::tapped, this, [this](int index) { openGallery(index); });
-        m_gridLayout->addWidget(cell, i / kColumns, i % kColumns);
-    }
-    for (int column = 0; column < kColumns; ++column)
-        m_gridLayout->setColumnStretch(column, 1);
+    const int count = int(m_photos.size());
+    m_rows->reset((count + kColumns - 1) / kColumns, [this, base, count](int row) -> QWidget* {
+        // One row of the grid: its photos, and room for those a short last row lacks.
+        auto* line = new QWidget(m_grid);
+        line->setObjectName(QStringLiteral("activityPhotoRow"));
+        auto* cells = new QHBoxLayout(line);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(0);
+        const QColor fill = studentarea::coloursOf(AppScope::themeOf(this)).strip;
+        for (int column = 0; column < kColumns; ++column) {
+            const int index = row * kColumns + column;
+            if (index >= count) {
+                // An empty place the size of a photo's, so its photos line up with those above.
+                cells->addWidget(new QWidget(line), 1);
+                continue;
+            }
+            auto* cell = new PhotoCell(net::fileAddress(base, json::field(m_photos[index], "image1")), index, line);
+            cell->fill = fill;
+            connect(cell, &PhotoCell::tapped, this, [this](int tapped) { openGallery(tapped); });
+            cells->addWidget(cell, 1);
+        }
+        return line;
+    });
     m_empty->setVisible(m_photos.isEmpty());
 }
 

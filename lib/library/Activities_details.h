@@ -17,7 +17,7 @@ class LikeButton;
 class RefreshNotice;
 class PageFrame;
 class PullToRefresh;
-class QGridLayout;
+class LazyRows;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -31,6 +31,8 @@ public:
     // "null" for none.
     Activities_details(const QString& id, const QString& title, const QString& createdate, bool liked,
                        const QString& likes, QWidget* parent = nullptr);
+
+    ~Activities_details() override;
 
     QString id() const { return m_id; }
     // The photo list's address and the folder of the photos of activity id,
@@ -74,7 +76,7 @@ private:
     QStackedWidget* m_states = nullptr;
     QScrollArea* m_area = nullptr;
     QWidget* m_grid = nullptr;
-    QGridLayout* m_gridLayout = nullptr;
+    LazyRows* m_rows = nullptr;
     QLabel* m_empty = nullptr;
     PullToRefresh* m_pull = nullptr;
 };

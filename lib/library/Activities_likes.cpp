@@ -10,6 +10,7 @@
 #include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "library/StudentAreaLook.h"
@@ -23,6 +24,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace activity_likers {
 
@@ -66,7 +69,10 @@ public:
         line->setSpacing(12);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = plainLabel(json::field(row, "stud_name") + QStringLiteral(" / ") + json::field(row, "title"), this);
+        // As far as a label shows them: a text of megabytes costs no more.
+        auto* name = plainLabel(json::fieldPrefix(row, "stud_name", kShownTextLimit) + QStringLiteral(" / ")
+                                    + json::fieldPrefix(row, "title", kShownTextLimit),
+                                this);
         name->setObjectName(QStringLiteral("activityLikerName"));
         QFont bold = name->font();
         bold.setWeight(QFont::DemiBold);
@@ -74,7 +80,7 @@ public:
         QPalette palette = name->palette();
         palette.setColor(QPalette::WindowText, colours.title);
         name->setPalette(palette);
-        auto* user = plainLabel(QStringLiteral("@") + json::field(row, "stud_username"), this);
+        auto* user = plainLabel(QStringLiteral("@") + json::fieldPrefix(row, "stud_username", kShownTextLimit), this);
         user->setObjectName(QStringLiteral("activityLikerUser"));
         palette.setColor(QPalette::WindowText, colours.muted);
         user->setPalette(palette);
@@ -163,6 +169,7 @@ Activities_likes::Activities_likes(const QString& id, QWidget* parent) : QWidget
     m_listColumn->setSpacing(6);
     area->setWidget(m_list);
     area->setWidgetResizable(true);
+    m_rows = new LazyRows(area, m_listColumn, 0, this);
     m_states->addWidget(area);
 
     m_failureView = makeFailureView(m_states, QStringLiteral("activityLikersFailure"), [this] { retry(); });
@@ -170,6 +177,12 @@ Activities_likes::Activities_likes(const QString& id, QWidget* parent) : QWidget
 
     getData();
     redraw();
+}
+
+Activities_likes::~Activities_likes()
+{
+    // Many rows take long to free: they go off the window's thread.
+    net::freeAside(std::move(m_likers));
 }
 
 void Activities_likes::setRetryScheduler(std::shared_ptr<Scheduler> scheduler)
@@ -198,7 +211,8 @@ void Activities_likes::getData()
             return;
         }
         m_retries = 0;
-        m_likers = answer.takeRows();
+        // The likers replaced go aside when many.
+        net::freeAside(std::exchange(m_likers, answer.takeRows()));
         m_loading = false;
         redraw();
     });
@@ -226,20 +240,17 @@ void Activities_likes::redraw()
         return;
     }
     if (m_likers.isEmpty()) {
+        // No card is left to make of rows that have gone.
+        m_rows->fillColumn(0, {});
         m_states->setCurrentIndex(1);
         return;
     }
-    while (QLayoutItem* item = m_listColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const studentarea::Colours colours = studentarea::coloursOf(AppScope::themeOf(this));
-    for (const Json& row : m_likers) {
-        auto* line = new LikerRow(row, colours, m_list);
+    m_rows->fillColumn(int(m_likers.size()), [this, colours](int index) -> QWidget* {
+        auto* line = new LikerRow(m_likers.at(index), colours, m_list);
         connect(line, &LikerRow::tapped, this, [this](const Json& liker) { admin_cards::openStudentProfile(this, liker); });
-        m_listColumn->addWidget(line);
-    }
-    m_listColumn->addStretch(1);
+        return line;
+    });
     m_states->setCurrentIndex(2);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The students who liked one activity. The list is read with one plain GET
+// The students who liked one activity, their rows made as the list
+// scrolls. The list is read with one plain GET
 // each time the screen is shown. A read that got no answer or a server error
 // is tried again every 3 s, at most kMaxRetries times; after that, and at
 // once for an ended session or an answer that cannot be read (retrying them
@@ -16,6 +17,7 @@
 #include <memory>
 
 class FetchStream;
+class LazyRows;
 class PageFrame;
 class QStackedWidget;
 class QVBoxLayout;
@@ -29,6 +31,8 @@ public:
     static constexpr int kMaxRetries = 2;
 
     explicit Activities_likes(const QString& id, QWidget* parent = nullptr);
+
+    ~Activities_likes() override;
 
     // The clock of the retries for the screens made from now on; the run's
     // real time when none is set (tests step a manual one).
@@ -55,5 +59,6 @@ private:
     QStackedWidget* m_states = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
+    LazyRows* m_rows = nullptr;
     StateView* m_failureView = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "library/Degrees.h"
 
+#include "Admin/AdminCards.h"
+
 #include "Services/Network/AddressParts.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
@@ -53,6 +55,8 @@ constexpr int kDegreeAnimationMargin = 38;
 constexpr int kReportAnimationSize = 200;
 constexpr int kLoginAnimationSize = 180;
 constexpr int kSignInSpace = 22;
+// The widest the name at a row's end shows.
+constexpr int kTrailingWidth = 200;
 
 bool signedIn()
 {
@@ -337,7 +341,9 @@ QWidget* StudentPdfListPage::makeRow(int index)
     }
     QLabel* trailing =
         styledLabel(QString(), QStringLiteral("pdfListTrailing"), tokens.textBody, QFont::DemiBold, card);
-    setPlainText(trailing, trailingText);
+    // One line beside the title, however long the name.
+    setPlainText(trailing, admin_cards::withinLine(trailingText, trailing->fontMetrics(), kTrailingWidth));
+    setPlainToolTip(trailing, trailingText);
     setTextColour(trailing, colours.selected);
     line->addWidget(trailing, 0, Qt::AlignVCenter);
 

@@ -26,6 +26,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
 #include "UI/Theme/AppTheme.h"
+#include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
@@ -329,6 +330,8 @@ QWidget* UnitsPane::buildBody()
     m_listColumn->insertWidget(0, new RefreshNotice(*m_provider, [this] { refreshProducts(); }, holder));
     centre->addWidget(holder, 1);
     m_listArea->setWidget(m_listBody);
+    // The cards follow the refresh notice.
+    m_lazyCards = new LazyRows(m_listArea, m_listColumn, 1, this);
     m_states->addWidget(m_listArea);
     m_pull = new PullToRefresh(m_listArea, [this](std::function<void()> done) {
         refreshProducts();
@@ -441,97 +444,103 @@ void UnitsPane::syncSubject()
 
 void UnitsPane::rebuildCards()
 {
-    using namespace unit_screen;
-    // Rebuilt on answers and on language or theme changes, never from a
-    // card's own event, so the old cards can go at once.
-    qDeleteAll(m_cards);
+    // Rebuilt on answers and on language or theme changes; the cards are
+    // made as the list scrolls to them.
     m_cards.clear();
+    // The rows replaced go off the window's thread (the provider let go of its own).
+    net::freeAside(std::exchange(m_rows, m_provider->items()));
+    m_lazyCards->reset(int(m_rows.size()), [this](int position) -> QWidget* {
+        QWidget* card = makeCard(m_rows, position);
+        m_cards.append(card);
+        return card;
+    });
+}
+
+QWidget* UnitsPane::makeCard(const QList<Json>& rows, int position)
+{
+    using namespace unit_screen;
     const ThemeData& theme = AppScope::themeOf(this);
     const studentarea::Colours colours = studentarea::coloursOf(theme);
     const Languages& texts = AppScope::textsOf(this);
-    const QList<Json>& rows = m_provider->items();
     QWidget* holder = m_listColumn->parentWidget();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Json& row = rows.at(i);
-        const int position = int(i);
-        auto* card = new DocumentCard([this, position] { openDocument(position); }, holder);
-        card->setObjectName(QStringLiteral("unitCard"));
-        auto* line = new QHBoxLayout(card);
-        line->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
-        line->setSpacing(12);
+    const Json& row = rows.at(position);
+    auto* card = new DocumentCard([this, position] { openDocument(position); }, holder);
+    card->setObjectName(QStringLiteral("unitCard"));
+    auto* line = new QHBoxLayout(card);
+    line->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    line->setSpacing(12);
 
-        auto* badge = new QLabel(card);
-        badge->setObjectName(QStringLiteral("unitCardBadge"));
-        badge->setFixedSize(kBadgeSize, kBadgeSize);
-        badge->setAlignment(Qt::AlignCenter);
-        QColor tint = colours.selected;
-        tint.setAlpha(28);
-        badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;").arg(hex(tint)).arg(kBadgeSize / 2));
-        badge->setPixmap(assets::icon(QStringLiteral("picture_as_pdf"), colours.selected).pixmap(22, 22));
-        line->addWidget(badge, 0, Qt::AlignTop);
+    auto* badge = new QLabel(card);
+    badge->setObjectName(QStringLiteral("unitCardBadge"));
+    badge->setFixedSize(kBadgeSize, kBadgeSize);
+    badge->setAlignment(Qt::AlignCenter);
+    QColor tint = colours.selected;
+    tint.setAlpha(28);
+    badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;").arg(hex(tint)).arg(kBadgeSize / 2));
+    badge->setPixmap(assets::icon(QStringLiteral("picture_as_pdf"), colours.selected).pixmap(22, 22));
+    line->addWidget(badge, 0, Qt::AlignTop);
 
-        auto* texts_column = new QVBoxLayout();
-        texts_column->setSpacing(4);
-        const QString titleText = home::displayText(row, "title");
-        auto* title = namedLabel(QStringLiteral("unitCardTitle"), card);
-        title->setText(titleText);
-        title->setWordWrap(true);
-        QFont titleFont = title->font();
-        titleFont.setPixelSize(15);
-        titleFont.setWeight(QFont::DemiBold);
-        title->setFont(titleFont);
-        // The title reads in its own direction, aligned to the card's start.
-        title->setLayoutDirection(isArabic(titleText) ? Qt::RightToLeft : Qt::LeftToRight);
-        title->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
-                            | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-        texts_column->addWidget(title);
+    auto* texts_column = new QVBoxLayout();
+    texts_column->setSpacing(4);
+    // As far as a card lays it out: a title of megabytes costs no more.
+    const QString titleText = shownText(home::displayText(row, "title"));
+    auto* title = namedLabel(QStringLiteral("unitCardTitle"), card);
+    title->setText(titleText);
+    title->setWordWrap(true);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    // The title reads in its own direction, aligned to the card's start.
+    title->setLayoutDirection(isArabic(titleText) ? Qt::RightToLeft : Qt::LeftToRight);
+    title->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                        | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    texts_column->addWidget(title);
 
-        QFont small = title->font();
-        small.setPixelSize(12);
-        small.setWeight(QFont::Normal);
-        auto* time = namedLabel(QStringLiteral("unitCardTime"), card);
-        relative_time::follow(time, row, "datacreate");
-        time->setFont(small);
-        texts_column->addWidget(time);
-        const QString subjectText = subjectLine(row, m_options.subjectAlways);
-        if (!subjectText.isEmpty()) {
-            auto* subject = namedLabel(QStringLiteral("unitCardSubject"), card);
-            subject->setText(subjectText);
-            subject->setFont(small);
-            // An Arabic line in both languages, at the start of the card.
-            subject->setLayoutDirection(Qt::RightToLeft);
-            subject->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
-                                  | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-            texts_column->addWidget(subject);
-            QPalette palette = subject->palette();
-            palette.setColor(QPalette::WindowText, colours.selected);
-            subject->setPalette(palette);
-        }
-        line->addLayout(texts_column, 1);
-
-        auto* week = namedLabel(QStringLiteral("unitCardWeek"), card);
-        week->setText(weekLabel(texts, rows.size(), i));
-        QFont weekFont = small;
-        weekFont.setWeight(QFont::DemiBold);
-        week->setFont(weekFont);
-        week->setAlignment(Qt::AlignCenter);
-        week->setContentsMargins(10, 4, 10, 6);
-        QColor weekBack = colours.selected;
-        weekBack.setAlpha(30);
-        week->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:12px;")
-                                .arg(hex(weekBack), hex(colours.selected)));
-        line->addWidget(week, 0, Qt::AlignVCenter);
-
-        QPalette muted = time->palette();
-        muted.setColor(QPalette::WindowText, colours.muted);
-        time->setPalette(muted);
-        QPalette strong = title->palette();
-        strong.setColor(QPalette::WindowText, colours.title);
-        title->setPalette(strong);
-
-        m_listColumn->insertWidget(m_listColumn->count() - 1, card);
-        m_cards.append(card);
+    QFont small = title->font();
+    small.setPixelSize(12);
+    small.setWeight(QFont::Normal);
+    auto* time = namedLabel(QStringLiteral("unitCardTime"), card);
+    relative_time::follow(time, row, "datacreate");
+    time->setFont(small);
+    texts_column->addWidget(time);
+    const QString subjectText = subjectLine(row, m_options.subjectAlways);
+    if (!subjectText.isEmpty()) {
+        auto* subject = namedLabel(QStringLiteral("unitCardSubject"), card);
+        subject->setText(subjectText);
+        subject->setFont(small);
+        // An Arabic line in both languages, at the start of the card.
+        subject->setLayoutDirection(Qt::RightToLeft);
+        subject->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                              | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        texts_column->addWidget(subject);
+        QPalette palette = subject->palette();
+        palette.setColor(QPalette::WindowText, colours.selected);
+        subject->setPalette(palette);
     }
+    line->addLayout(texts_column, 1);
+
+    auto* week = namedLabel(QStringLiteral("unitCardWeek"), card);
+    week->setText(weekLabel(texts, rows.size(), position));
+    QFont weekFont = small;
+    weekFont.setWeight(QFont::DemiBold);
+    week->setFont(weekFont);
+    week->setAlignment(Qt::AlignCenter);
+    week->setContentsMargins(10, 4, 10, 6);
+    QColor weekBack = colours.selected;
+    weekBack.setAlpha(30);
+    week->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:12px;")
+                            .arg(hex(weekBack), hex(colours.selected)));
+    line->addWidget(week, 0, Qt::AlignVCenter);
+
+    QPalette muted = time->palette();
+    muted.setColor(QPalette::WindowText, colours.muted);
+    time->setPalette(muted);
+    QPalette strong = title->palette();
+    strong.setColor(QPalette::WindowText, colours.title);
+    title->setPalette(strong);
+
+    return card;
 }
 
 void UnitsPane::retext()

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class LazyRows;
 class Languages;
 class PageFrame;
 class PullToRefresh;
@@ -65,7 +66,7 @@ public:
     QComboBox* subjectBox() const { return m_subjectBox; }
     QToolButton* clearButton() const { return m_clear; }
     QWidget* subjectRow() const { return m_subjectRow; }
-    // The cards, in list order.
+    // The cards made so far (they are made as the list scrolls to them), in list order.
     QList<QWidget*> cards() const { return m_cards; }
     PullToRefresh* pullToRefresh() const { return m_pull; }
 
@@ -89,6 +90,7 @@ private:
     QWidget* buildBody();
     void refresh();
     void rebuildCards();
+    QWidget* makeCard(const QList<Json>& rows, int position);
     void syncSubject();
     void retext();
     void restyle();
@@ -116,6 +118,9 @@ private:
     QWidget* m_listBody = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
     QList<QWidget*> m_cards;
+    LazyRows* m_lazyCards = nullptr;
+    // The rows the cards are made from.
+    QList<Json> m_rows;
     PullToRefresh* m_pull = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -260,6 +261,20 @@ inline QList<QWidget*> cards(const QWidget* page, const QString& name, Seen seen
             shown.append(card);
     }
     return shown;
+}
+
+// The cards named name under page that are seen, once area (holding cards
+// made as it scrolls) has been scrolled to its end until count of them are
+// made, and the last laid out.
+inline QList<QWidget*> scrolledCards(QScrollArea* area, const QWidget* page, const QString& name, qsizetype count)
+{
+    QScrollBar* bar = area->verticalScrollBar();
+    for (int turn = 0; turn < 2000 && cards(page, name).size() < count; ++turn) {
+        bar->setValue(bar->maximum());
+        QTest::qWait(5);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return cards(page, name);
 }
 
 // The seen card whose property idProperty is id.

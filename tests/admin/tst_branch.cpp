@@ -173,6 +173,7 @@ private slots:
     void branchNames_data();
     void branchNames();
     void unmatchedBranchShowsNone();
+    void manyBranchesPickTheRightOne();
     void nonWholeBranchIdSendsNothing_data();
     void nonWholeBranchIdSendsNothing();
     void silentAfterClosing_data();
@@ -614,6 +615,45 @@ void tst_Branch::unmatchedBranchShowsNone()
     QCOMPARE(plain(labelText(page, QStringLiteral("branchStaffType"))), QStringLiteral("النوع: —"));
     QCOMPARE(plain(labelText(page, QStringLiteral("branchCurrentBranch"))), QStringLiteral("الفرع الحالي: —"));
     QCOMPARE(choice(page)->currentIndex(), -1);
+}
+
+// A list of thousands of branches in no order of their ids: the drop-down
+// lists each once, in the answer's order, shows the account's branch (the
+// first of two alike), and a branch chosen deep in the list is the one sent
+// and then shown, the list still whole.
+void tst_Branch::manyBranchesPickTheRightOne()
+{
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    constexpr int kBranches = 3000;
+    constexpr int kAccountAt = 2500;
+    Json branches = Json::array();
+    QStringList names;
+    for (int i = 0; i < kBranches; ++i) {
+        // Ids 2..3001 shuffled; the account's branch ("1") deep in the list,
+        // and once more after it.
+        const int id = i == kAccountAt || i == kBranches - 1 ? 1 : 2 + (i * 1601) % kBranches;
+        const QString name = QStringLiteral("فرع %1 Branch").arg(i);
+        names << name;
+        branches.push_back({{"id", id}, {"name", json::toStd(name)}});
+    }
+    data("branches") = branches;
+    StaffBranchPage* page = openPage();
+    QVERIFY(page);
+    QCOMPARE(choiceLabels(page), names);
+    QCOMPARE(choice(page)->currentIndex(), kAccountAt);
+    QCOMPARE(choice(page)->currentData().toString(), QStringLiteral("1"));
+
+    const int chosen = 1777;
+    const QString chosenId = QString::number(2 + (chosen * 1601) % kBranches);
+    QVERIFY(choose(page, chosen));
+    QCOMPARE(m_world->server().requestsTo(kBranchPath).at(1).formValue(QStringLiteral("branch_id")), chosenId);
+    QCOMPARE(actions(m_world->server()),
+             (QStringList{QStringLiteral("list"), QStringLiteral("update_branch"), QStringLiteral("list")}));
+    QCOMPARE(choiceLabels(page), names);
+    QCOMPARE(choice(page)->currentIndex(), chosen);
+    QCOMPARE(choice(page)->currentData().toString(), chosenId);
+    QCOMPARE(plain(labelText(page, QStringLiteral("branchCurrentBranch"))),
+             StaffBranchPage::currentBranchPrefix() + names.at(chosen));
 }
 
 void tst_Branch::nonWholeBranchIdSendsNothing_data()

@@ -7,6 +7,7 @@
 #include "Admin/ClassDetails.h"
 #include "Admin/Class_Manage.h"
 #include "Admin/EditClass.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
@@ -15,8 +16,11 @@
 #include "Widget/TextMoney.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace classes_test {
@@ -169,6 +173,47 @@ private slots:
         QCOMPARE(json::field(stored, "books_cost"), QString());
     }
 
+    // A field left as it opened goes back exactly as stored, whatever a line
+    // field makes of it (a line break, more than a line holds), also once
+    // the user has been in it; and nothing left so is an unsaved change.
+    void untouchedFieldsGoBackAsStored_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("cost");
+        QTest::newRow("line breaks") << QStringLiteral("KG1\nروضة") << QStringLiteral(" 75000\n");
+        QTest::newRow("longer than a line holds")
+            << QStringLiteral("صف طويل ").repeated(5000) << QStringLiteral("1").repeated(40000);
+        QTest::newRow("a long title with a break") << QStringLiteral("KG1 ").repeated(300) + QStringLiteral("\nروضة")
+                                                   << QStringLiteral("0");
+    }
+
+    void untouchedFieldsGoBackAsStored()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, cost);
+        QVERIFY(makeWorld());
+        auto* form = admintest::pushOver(*m_world, new EditClass(title, cost, QString(), QStringLiteral("0.00"),
+                                                                 QStringLiteral("250000"), QStringLiteral("6"),
+                                                                 QStringLiteral("24")));
+        // The user goes through the fields without changing them.
+        for (TextField* field : {form->titleField(), form->costField()}) {
+            field->lineEdit()->setFocus();
+            QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+        }
+        form->booksField()->lineEdit()->setFocus();
+        UnsavedChangesGuard* guard = UnsavedChangesGuard::of(form);
+        QVERIFY(guard);
+        QVERIFY(!guard->hasChanges());
+        QSignalSpy finished(form, &EditClass::saveFinished);
+        admintest::press(form->saveButton());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, classes_test::kTimeoutMs);
+        const QList<RecordedRequest> sent = server().requestsTo(classes_test::kEditPath);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent.first().formValue(QStringLiteral("title")) == title);
+        QVERIFY(sent.first().formValue(QStringLiteral("cost")) == cost);
+        QCOMPARE(sent.first().formValue(QStringLiteral("exam_cost")), QStringLiteral("0.00"));
+    }
+
     void editOutcomes_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -270,6 +315,45 @@ private slots:
                 return lines.size() == 5 && admintest::plain(lines.at(1)->text()).contains(QStringLiteral("1,600,000"));
             }(),
             classes_test::kTimeoutMs);
+    }
+
+    // A list of many classes makes a screenful of cards at first, and
+    // scrolled to its end a card for every class, once each, in the order
+    // of the rows.
+    void longListShowsEveryClassOnceInOrder()
+    {
+        QVERIFY(makeWorld());
+        Json many = Json::array();
+        QStringList ids;
+        for (int i = 0; i < 300; ++i) {
+            const QString id = QString::number(5000 + (i * 7919) % 3001);
+            ids << id;
+            many.push_back({{"id", json::toStd(id)}, {"title", json::toStd(QStringLiteral("صف ") + id)},
+                            {"total_students", "10"}, {"cost", "1000"}, {"currency", "IQD"}});
+        }
+        server().data().value("admin_classes") = many;
+        auto* page = admintest::pushOver(*m_world, new Class_Manage);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->showsLoading() && !classes_test::classCards(page).isEmpty(),
+                                 classes_test::kTimeoutMs);
+        QCOMPARE(admintest::plain(page->frame()->title()), QStringLiteral("أدارة المراحل الدراسية : 300"));
+        QVERIFY2(classes_test::classCards(page).size() <= 40,
+                 qPrintable(QString::number(classes_test::classCards(page).size())));
+        QScrollBar* bar = page->area()->verticalScrollBar();
+        for (int step = 0; step < 2000 && classes_test::classCards(page).size() < ids.size(); ++step) {
+            bar->setValue(bar->maximum());
+            QTest::qWait(5);
+        }
+        // Laid out one under another, in the order of the rows.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QWidget*> cards = classes_test::classCards(page);
+        std::stable_sort(cards.begin(), cards.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+        QStringList shown;
+        for (int i = 0; i < cards.size(); ++i) {
+            shown << cards.at(i)->property("classId").toString();
+            if (i > 0)
+                QVERIFY(cards.at(i)->y() >= cards.at(i - 1)->geometry().bottom());
+        }
+        QCOMPARE(shown, ids);
     }
 
     void emptyListSaysSo()

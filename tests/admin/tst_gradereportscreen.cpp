@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -426,6 +427,52 @@ private slots:
         QCOMPARE(screen->report().size(), 3);
         QVERIFY(screen->printButton()->isEnabled());
         QVERIFY(!screen->copyButton()->isVisible());
+    }
+
+    // A report of many students makes their rows as it scrolls: a screenful
+    // at first, then every student once, best first, each at its place and
+    // under the one before; the search still looks through every student.
+    void manyStudentsMadeAsTheyScroll()
+    {
+        constexpr int kStudents = 150;
+        const auto nameOf = [](int k) -> QString { return QStringLiteral("طالب ") + QString::number(k).rightJustified(3, u'0'); };
+        SampleData& data = m_world->server().data();
+        Json& exams = data.value("exams");
+        exams["exams"].push_back(Json{{"exam_id", "104"}, {"exam_name", "كبير"}, {"class", "8"}, {"exam_type", "شهري"},
+                                      {"subject", "3"}, {"staff_id", "3"}, {"full_degree", "200"}, {"year", "2025-2026"},
+                                      {"branch", "1"}, {"date", "2025-11-01 09:00:00"},
+                                      {"code", json::toStd(session().seasonCode.value_or(QString()))}});
+        Json& students = data.value("admin_students");
+        for (int k = 0; k < kStudents; ++k) {
+            const std::string id = std::to_string(9100 + k);
+            // The k-th best: 200 - k of 200.
+            exams["degrees"].push_back(
+                Json{{"degree_id", "104" + id}, {"exam_id", "104"}, {"stud_id", id}, {"degree", std::to_string(200 - k)}});
+            students.push_back({{"stud_id", id}, {"stud_name", json::toStd(nameOf(k))}, {"class_id", "8"}});
+        }
+        examDegreeReport* screen = openScreen();
+        QVERIFY(screen);
+        QVERIFY(tick(screen, {104}));
+        QVERIFY(build(screen));
+        QCOMPARE(screen->report().size(), kStudents);
+        const auto made = [screen] { return admintest::cards(screen, QStringLiteral("reportStudentRow")); };
+        QVERIFY(!made().isEmpty());
+        QVERIFY2(made().size() < kStudents, qPrintable(QString::number(made().size())));
+
+        auto* area = screen->findChild<QScrollArea*>(QStringLiteral("reportArea"));
+        QVERIFY(area);
+        const QList<QWidget*> rows = admintest::scrolledCards(area, screen, QStringLiteral("reportStudentRow"), kStudents);
+        QCOMPARE(rows.size(), qsizetype(kStudents));
+        for (int k = 0; k < kStudents; ++k) {
+            QCOMPARE(rows[k]->property("name").toString(), nameOf(k));
+            QCOMPARE(rows[k]->property("position").toInt(), k + 1);
+            if (k > 0)
+                QVERIFY2(rows[k]->y() >= rows[k - 1]->geometry().bottom(), qPrintable(QString::number(k)));
+        }
+
+        // The last student, never made before the search, is found.
+        screen->studentSearchField()->lineEdit()->setText(nameOf(kStudents - 1));
+        QCOMPARE(rowNames(screen), QStringList{nameOf(kStudents - 1)});
     }
 
     void tickedExamNoLongerLoaded()

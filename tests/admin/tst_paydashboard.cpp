@@ -18,10 +18,13 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace paydashboard_test {
 
@@ -263,8 +266,21 @@ void TestPayDashboard::showsServerFigures()
     const QList<pay_dashboard::ClassCard>& cards = page->cards();
     QVERIFY(cards.size() >= 3);
     QCOMPARE(page->states()->currentWidget(), page->area());
-    const QList<QWidget*> shown = page->findChildren<QWidget*>(QStringLiteral("payClassCard"));
-    QCOMPARE(shown.size(), cards.size());
+    // The cards are made as the list scrolls: at its foot, every class has one, in the server's order.
+    QScrollBar* bar = page->area()->verticalScrollBar();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            bar->setValue(bar->maximum());
+            return page->findChildren<QWidget*>(QStringLiteral("payClassCard")).size() == cards.size();
+        }(),
+        10000);
+    QList<QWidget*> shown = page->findChildren<QWidget*>(QStringLiteral("payClassCard"));
+    std::sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+        return a->property("listRow").toInt() < b->property("listRow").toInt();
+    });
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        QCOMPARE(shown.at(i)->property("classId").toString(), cards.at(i).id);
+    bar->setValue(0);
 
     // The sample ends with a "KG" class requiring nothing and without types,
     // then one without a title whose date does not read.

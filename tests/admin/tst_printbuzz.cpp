@@ -15,8 +15,11 @@
 #include "Services/Data/PrivateStorage.h"
 #include "Services/FailureWords.h"
 #include "TestMain.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/Admin/ShowPDF.h"
+#include "Widget/OverlayDialog.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -408,6 +411,40 @@ private slots:
         // Sunday's block lists its three subjects.
         QWidget* sunday = screen->dayBlocks().first();
         QCOMPARE(sunday->findChildren<QLabel*>(QStringLiteral("entryCaption")).size(), 3);
+    }
+
+    // A day's entry of many activities shows its first lines and reads whole
+    // under them; a short one shows whole, with nothing under it.
+    void longEntryReadWhole()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines << QStringLiteral("Activity %1 نشاط").arg(i);
+        const QString whole = lines.join(QLatin1Char('\n'));
+        Json rows = Json::array();
+        rows.push_back(Json{{"column_en", "Reading"}, {"subject_ar", "قراءة"}, {"day_en", "Sunday"}, {"day_key", "sunday"},
+                            {"activity", json::toStd(whole)}});
+        rows.push_back(Json{{"column_en", "Math"}, {"subject_ar", "رياضيات"}, {"day_en", "Sunday"}, {"day_key", "sunday"},
+                            {"activity", "Page 3"}});
+        const Json answer{{"success", true}, {"rows", rows}};
+        m_world->server().setFault(printbuzz_test::kPath, admintest::answer(QByteArray::fromStdString(answer.dump())));
+        auto* screen = open(9201, QStringLiteral("buzz_flat"));
+        QVERIFY2(screen->report(), qPrintable(screen->errorText().value_or(QString())));
+        QCOMPARE(screen->report()->activityFor(QStringLiteral("Reading"), QStringLiteral("sunday")), whole);
+        QWidget* sunday = screen->dayBlocks().value(0);
+        QVERIFY(sunday);
+        const QList<QLabel*> texts = sunday->findChildren<QLabel*>(QStringLiteral("entryText"));
+        QCOMPARE(texts.size(), 2);
+        const QString shown = admintest::plain(texts[0]->text());
+        QVERIFY2(shown.startsWith(lines.first()) && !shown.contains(lines.last()), qPrintable(shown));
+        QCOMPARE(admintest::plain(texts[1]->text()), QStringLiteral("Page 3"));
+        const QList<AppButton*> buttons = sunday->findChildren<AppButton*>(QStringLiteral("longTextOpen"));
+        QCOMPARE(buttons.size(), 1);
+        buttons.first()->click();
+        QTRY_COMPARE(OverlayDialog::openDialogs(screen).size(), 1);
+        auto* viewer = OverlayDialog::openDialogs(screen).first()->findChild<StoredTextEdit*>(QStringLiteral("longTextViewer"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->value(), whole);
     }
 
     void groupedPlanWithoutServerGroups()

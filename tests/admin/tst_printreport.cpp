@@ -18,13 +18,18 @@
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "Widget/Admin/ShowPDF.h"
+#include "Widget/OverlayDialog.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <memory>
@@ -415,6 +420,74 @@ private slots:
         m_world->show(screen);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), print_report_test::kTimeoutMs);
         QCOMPARE(screen->report()->studentName(), QStringLiteral("أحمد علي حسن"));
+    }
+
+    // A report of many sections makes their cards as it scrolls: a screenful
+    // at first, then every section once, in the report's order, each under
+    // the one before. A comment longer than its card shows is read whole
+    // under it, and the paper prints every section whatever was made. (Last:
+    // its printout loads the report's assets.)
+    void manySectionsMadeAsTheyScroll()
+    {
+        constexpr int kSections = 60;
+        const QString comment = QStringLiteral("ملاحظة طويلة جداً. ").repeated(400);
+        QByteArray sections;
+        for (int i = 0; i < kSections; ++i) {
+            Json section{{"title_en", json::toStd(QStringLiteral("Section%1").arg(i, 2, 10, QLatin1Char('0')))},
+                         {"criteria", Json::array({Json{{"label_en", "Reading"}, {"rating", "Good"}}})}};
+            if (i == 0)
+                section["comment"] = json::toStd(comment);
+            if (i > 0)
+                sections += ',';
+            sections += QByteArray::fromStdString(section.dump());
+        }
+        auto* screen = open(78, admintest::answer(print_report_test::answerWith(sections)));
+        QVERIFY(screen);
+        QVERIFY2(!screen->errorText(), qPrintable(screen->errorText().value_or(QString())));
+        QCOMPARE(screen->report()->sections().size(), kSections);
+        const auto made = [screen] { return admintest::cards(screen, QStringLiteral("sectionCard")); };
+        QVERIFY(!made().isEmpty());
+        QVERIFY2(made().size() < kSections, qPrintable(QString::number(made().size())));
+
+        // The first section's comment, cut on its card, read whole.
+        QWidget* first = made().constFirst();
+        QVERIFY(print_report_test::labelText(first, QStringLiteral("sectionComment")).size() < comment.size());
+        auto* whole = first->findChild<AppButton*>(QStringLiteral("longTextOpen"));
+        QVERIFY(whole);
+        whole->click();
+        QTRY_COMPARE(OverlayDialog::openDialogs(screen).size(), 1);
+        auto* viewer = OverlayDialog::openDialogs(screen).first()->findChild<StoredTextEdit*>(QStringLiteral("longTextViewer"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->value(), comment);
+        OverlayDialog::openDialogs(screen).first()->reject();
+
+        auto* area = screen->findChild<QScrollArea*>(QStringLiteral("reportView"));
+        QVERIFY(area);
+        const QList<QWidget*> cards = admintest::scrolledCards(area, screen, QStringLiteral("sectionCard"), kSections);
+        QCOMPARE(cards.size(), kSections);
+        for (int i = 0; i < kSections; ++i) {
+            QCOMPARE(print_report_test::labelText(cards[i], QStringLiteral("sectionTitle")),
+                     QStringLiteral("Section%1").arg(i, 2, 10, QLatin1Char('0')));
+            if (i > 0)
+                QVERIFY2(cards[i]->y() >= cards[i - 1]->geometry().bottom(), qPrintable(QString::number(i)));
+        }
+
+        // The paper: every section's title, the last one's too.
+        const report_pdf::Result paper = report_pdf::build(*screen->report());
+        QVERIFY2(paper.ok(), qPrintable(paper.error));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("report.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(paper.pdf);
+        file.close();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (int i = 0; i < kSections; ++i)
+            QVERIFY2(printed.contains(QStringLiteral("Section%1").arg(i, 2, 10, QLatin1Char('0'))), qPrintable(QString::number(i)));
     }
 };
 

@@ -5,6 +5,7 @@
 // and the retry, the closed dialog, and the plan form's reload on return.
 
 #include "AdminTestSupport.h"
+#include "RenderedContrast.h"
 #include "TestMain.h"
 
 #include "Admin/Ridedidi/RidedidiHomeScreen.h"
@@ -13,6 +14,7 @@
 #include "Services/Clock.h"
 #include "UI/Design/DropDown.h"
 #include "UI/ScreenRegistry.h"
+#include "UI/Theme/AppTheme.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PullToRefresh.h"
 
@@ -212,6 +214,56 @@ private slots:
         }
         QCOMPARE(labelText(cardOf(screen, 7), QStringLiteral("templateDescription")), QStringLiteral("خطة الأسبوع"));
         QCOMPARE(cardOf(screen, 8)->findChild<QLabel*>(QStringLiteral("templateDescription")), nullptr);
+    }
+
+    // The plan-count badge draws its sign and its words in its hue on a
+    // faint tint of the same hue: the sign reads 3:1 and the words 4.5:1
+    // against that tint, for a template with plans (green) and one without
+    // (orange), in either theme, as built and after a switch. Before: they
+    // were deepened for the bare card only and read 2.86-2.90:1 on the tint.
+    void countBadgesReadOnTheirTint_data()
+    {
+        QTest::addColumn<QStringList>("themes");
+        QTest::newRow("light") << QStringList{QStringLiteral("light")};
+        QTest::newRow("dark") << QStringList{QStringLiteral("dark")};
+        QTest::newRow("light, then dark") << QStringList{QStringLiteral("light"), QStringLiteral("dark")};
+        QTest::newRow("dark, then light") << QStringList{QStringLiteral("dark"), QStringLiteral("light")};
+    }
+    void countBadgesReadOnTheirTint()
+    {
+        QFETCH(QStringList, themes);
+        services().setClock(std::make_shared<FixedClock>(kNow));
+        m_world = std::make_unique<hometest::World>(QStringLiteral("staff"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        m_world->scope->setTheme(apptheme::themeFor(themes.first(), QString(), true));
+        server().setFault(kAvailable, admintest::answer(listAnswer(
+                                          {row(7, QStringLiteral("Weekly Plan"), 0, QString()),
+                                           row(8, QStringLiteral("Term Report"), 3, QString())})));
+        auto* screen = m_world->show(new RidedidiHomeScreen);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), kTimeoutMs);
+        QCOMPARE(screen->cards().size(), 2);
+        for (const QString& theme : themes) {
+            m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+            QTest::qWait(50);
+            QStringList low;
+            int signs = 0;
+            int words = 0;
+            for (QWidget* badge : screen->findChildren<QWidget*>(QStringLiteral("planCountBadge"))) {
+                for (const renderedcontrast::Reading& reading : renderedcontrast::readIconLabels(badge)) {
+                    ++signs;
+                    if (!reading.passes())
+                        low << reading.describe();
+                }
+                for (const renderedcontrast::Reading& reading : renderedcontrast::readAll(badge)) {
+                    ++words;
+                    if (!reading.passes())
+                        low << reading.describe();
+                }
+            }
+            QCOMPARE(signs, 2);
+            QCOMPARE(words, 2);
+            QVERIFY2(low.isEmpty(), qPrintable(theme + QStringLiteral(":\n") + low.join(QLatin1Char('\n'))));
+        }
     }
 
     void filtersGoToTheServer()

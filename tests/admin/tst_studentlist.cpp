@@ -14,6 +14,7 @@
 #include "Model/SessionValues.h"
 #include "Providers/Admin_Student_Provider.h"
 #include "Providers/ProviderTimings.h"
+#include "RenderedContrast.h"
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
@@ -21,8 +22,10 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/TextField.h"
+#include "UI/AppScope.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/SlideRightRoute.h"
+#include "UI/Theme/AppTheme.h"
 #include "Widget/ElidedLabel.h"
 
 #include <QLabel>
@@ -378,6 +381,46 @@ private slots:
             sheet->dismiss();
         }
         QVERIFY(cardOf(page, QStringLiteral("1001"))->findChild<QLabel*>(QStringLiteral("studentBadgeVerified")));
+    }
+
+    // The paid and not-paid signs sit at the photo's corner on a disc of
+    // the card's colour, which sets them off the photo: each sign reads 3:1
+    // against that disc, in either theme, as built and after a switch.
+    // Before: the photo was drawn over the disc, so each sign lay on the
+    // photo's fill instead.
+    void paymentSignsStandOnTheirDisc_data()
+    {
+        QTest::addColumn<QStringList>("themes");
+        QTest::newRow("light") << QStringList{QStringLiteral("light")};
+        QTest::newRow("dark") << QStringList{QStringLiteral("dark")};
+        QTest::newRow("light, then dark") << QStringList{QStringLiteral("light"), QStringLiteral("dark")};
+        QTest::newRow("dark, then light") << QStringList{QStringLiteral("dark"), QStringLiteral("light")};
+    }
+    void paymentSignsStandOnTheirDisc()
+    {
+        QFETCH(QStringList, themes);
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"), QStringLiteral("ar"), QSize(760, 720));
+        QVERIFY(m_world->ready);
+        m_world->scope->setTheme(apptheme::themeFor(themes.first(), QString(), true));
+        auto* page = admintest::pushOver(*m_world, new Student_Manage);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->list()->isShowingLoading() && !cards(page).isEmpty(), kTimeoutMs);
+        for (const QString& theme : themes) {
+            m_world->scope->setTheme(apptheme::themeFor(theme, QString(), true));
+            QTest::qWait(50);
+            const ThemeData& shown = AppScope::themeOf(page);
+            const QColor card = design::over(shown.cardColor, shown.pageBackground);
+            QStringList low;
+            int read = 0;
+            for (const renderedcontrast::Reading& reading : renderedcontrast::readIconLabels(page)) {
+                if (!reading.widget->objectName().startsWith(QLatin1String("studentBadge")))
+                    continue;
+                ++read;
+                if (!reading.passes() || reading.background.rgb() != card.rgb())
+                    low << reading.describe() + QStringLiteral(" (the card is %1)").arg(card.name());
+            }
+            QVERIFY2(read >= 2, qPrintable(theme + QStringLiteral(": no sign was read")));
+            QVERIFY2(low.isEmpty(), qPrintable(theme + QStringLiteral(":\n") + low.join(QLatin1Char('\n'))));
+        }
     }
 
     void shareAndEditTakeTheRow()

@@ -15,10 +15,13 @@
 #include "Home/buildEvent.h"
 #include "Home/buildNews.h"
 #include "Providers/ScrollController.h"
+#include "UI/Design/AppButton.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/HeroFlight.h"
 #include "UI/Theme/BidiText.h"
 #include "Widget/CachedNetworkImage.h"
 #include "Widget/ElidedLabel.h"
+#include "Widget/OverlayDialog.h"
 #include "Widget/Shimmer.h"
 #include "TestMain.h"
 
@@ -27,7 +30,9 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -437,6 +442,86 @@ private slots:
         QVERIFY(title != nullptr);
         QCOMPARE(title->text(), QStringLiteral("b"));
         QVERIFY(title->isVisible());
+    }
+
+    // A block shows the first lines of an announcement's text, cut where a
+    // line ends with an ellipsis, and the text is read whole, exactly as
+    // sent, from the button under them; a text the lines hold shows whole
+    // with no button.
+    void adsLongTextReadWhole_data()
+    {
+        QTest::addColumn<QString>("desc");
+        QTest::addColumn<bool>("cut");
+
+        QTest::newRow("a sentence") << QStringLiteral("Trip on Monday, bring lunch.") << false;
+        QString paragraph;
+        for (int word = 0; paragraph.size() < 200000; ++word)
+            paragraph += QStringLiteral("word%1 ").arg(word);
+        QTest::newRow("one long paragraph") << paragraph.trimmed() << true;
+        QString lines;
+        for (int line = 0; line < 5000; ++line)
+            lines += QStringLiteral("line %1\n").arg(line);
+        QTest::newRow("thousands of short lines") << lines.trimmed() << true;
+        QTest::newRow("arabic paragraph") << QStringLiteral("رحلة مدرسية إلى المتحف يوم الاثنين ").repeated(3000).trimmed()
+                                          << true;
+    }
+
+    void adsLongTextReadWhole()
+    {
+        QFETCH(QString, desc);
+        QFETCH(bool, cut);
+        constexpr int kMostLines = 6;
+        const auto opened = std::make_shared<OpenedScreens>();
+        registerFakeScreens(opened);
+        Json answer = Json::object();
+        answer["all"] = Json{{"ads_title", "Trip"},
+                             {"ads_desc", json::toStd(desc)},
+                             {"ads_date", "2025-12-10 09:30:00"},
+                             {"file_type", "text"}};
+        AdsBlocks* ads = buildAds(false, answer);
+        m_world->show(pageWith(ads, 480));
+        auto* label = ads->findChild<QLabel*>(QStringLiteral("adsDesc"));
+        QVERIFY(label != nullptr);
+
+        // The lines at the width the label settled on.
+        const auto shownLines = [label] {
+            QTextDocument document;
+            document.setDefaultFont(label->font());
+            document.setDocumentMargin(0);
+            document.setHtml(label->text());
+            document.setTextWidth(label->contentsRect().width());
+            document.documentLayout()->documentSize();
+            int count = 0;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                count += block.layout()->lineCount();
+            return std::make_pair(document.toPlainText(), count);
+        };
+        QTRY_VERIFY(label->isVisible() && shownLines().second <= kMostLines);
+        const auto [shown, lineCount] = shownLines();
+        auto* open = ads->findChild<AppButton*>(QStringLiteral("longTextOpen"));
+        if (!cut) {
+            QCOMPARE(shown, desc);
+            QVERIFY(open == nullptr || !open->isVisible());
+            return;
+        }
+        QVERIFY2(lineCount >= 2, qPrintable(shown));
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        // What shows is where the text starts (the joiner an elided Arabic
+        // word keeps before the ellipsis aside).
+        QString start = shown.chopped(1);
+        start.remove(QChar(0x200D));
+        QVERIFY2(desc.startsWith(start), qPrintable(QString::fromLatin1(start.toUtf8().toPercentEncoding(" "))));
+
+        QVERIFY(open != nullptr);
+        QTRY_VERIFY(open->isVisible());
+        open->click();
+        QTRY_COMPARE(OverlayDialog::openDialogs(open).size(), 1);
+        auto* viewer = OverlayDialog::openDialogs(open).first()->findChild<StoredTextEdit*>(
+            QStringLiteral("longTextViewer"));
+        QVERIFY(viewer != nullptr);
+        QCOMPARE(viewer->value(), desc);
+        // The button is the text's own: the block's list is not opened.
+        QVERIFY(opened->names.isEmpty());
     }
 
     // Titles follow the interface language when it changes under the blocks.

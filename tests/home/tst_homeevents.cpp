@@ -14,6 +14,7 @@
 #include "Home/Info_info.h"
 #include "Providers/Events_Provider.h"
 #include "Services/SnackBar_Message.h"
+#include "Services/Viewer/GalleryPhotosWidget.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/BackButton.h"
 #include "UI/Design/PageFrame.h"
@@ -128,6 +129,7 @@ private slots:
     void photosTabShowsTheAlbum_data();
     void photosTabShowsTheAlbum();
     void photosReadAgainWhenTheTabIsBuiltAgain();
+    void longAlbumMadeAsItScrolls();
     void backButtonAndBackKeyClose_data();
     void backButtonAndBackKeyClose();
     void tabHeaderStaysPinned();
@@ -434,6 +436,60 @@ void TestHomeEvents::photosReadAgainWhenTheTabIsBuiltAgain()
     QCOMPARE(pages.count(), 1);
     QVERIFY(m_world->navigator->topPage() != details);
     QCOMPARE(m_world->navigator->topPage()->metaObject()->className(), "GalleryPhotosWidget");
+}
+
+// An album of hundreds of photos opens with those near the view and makes
+// the rest as the page scrolls: scrolled to its end, the last photo is made,
+// three to a row in the album's order, and opens the gallery at it.
+void TestHomeEvents::longAlbumMadeAsItScrolls()
+{
+    constexpr int kPhotos = 600;
+    const Json row = sampleEvent(m_world->school(), 0);
+    QVERIFY(row.is_object());
+    QStringList album;
+    for (int i = 0; i < kPhotos; ++i)
+        album.append(QStringLiteral(R"({"image1":"p%1.jpg"})").arg(i));
+    m_world->server().setFault(QStringLiteral("API/Events_Photos.php"),
+                               Fault{.status = 200, .body = (u'[' + album.join(u',') + u']').toUtf8()});
+    Event_details* details = openDetails(Event_details::argsFor(row, home::eventPosterUrl(row)));
+    QVERIFY(details);
+    details->setCurrentTab(1);
+    auto* photos = qobject_cast<Events_Photos*>(details->tabPage());
+    QVERIFY(photos);
+    QTRY_VERIFY(!photos->isLoading());
+    QCOMPARE(photos->photos().size(), kPhotos);
+    QVERIFY2(photos->cellCount() > 0 && photos->cellCount() < kPhotos, qPrintable(QString::number(photos->cellCount())));
+
+    QScrollBar* bar = details->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const auto pictureOf = [photos](int index) -> CachedNetworkImage* {
+        const QString url = home::eventPhotoUrl(photos->eventId(), Json{{"image1", "p" + std::to_string(index) + ".jpg"}});
+        for (CachedNetworkImage* picture : photos->findChildren<CachedNetworkImage*>(QStringLiteral("eventPhoto"))) {
+            if (picture->url() == url)
+                return picture;
+        }
+        return nullptr;
+    };
+    CachedNetworkImage* last = pictureOf(kPhotos - 1);
+    QVERIFY(last);
+    QVERIFY(photos->cellCount() < kPhotos);
+    // Where the album places it: the last row's first place (600 photos, three to a row).
+    QWidget* cell = last->parentWidget();
+    const int side = cell->width();
+    QCOMPARE(cell->y(), Events_Photos::kEndInset + (kPhotos - 1) / 3 * (side + Events_Photos::kGap));
+    CachedNetworkImage* above = pictureOf(kPhotos - 1 - 3);
+    QVERIFY(above);
+    QCOMPARE(above->parentWidget()->x(), cell->x());
+    QVERIFY(above->parentWidget()->y() < cell->y());
+    // In view, at the page's end.
+    const QRect shown(cell->mapTo(details->scrollArea()->viewport(), QPoint(0, 0)), cell->size());
+    QVERIFY(details->scrollArea()->viewport()->rect().intersects(shown));
+
+    hometest::tap(cell);
+    auto* gallery = m_world->window->findChild<GalleryPhotosWidget*>();
+    QVERIFY(gallery);
+    QCOMPARE(gallery->currentIndex(), kPhotos - 1);
 }
 
 void TestHomeEvents::backButtonAndBackKeyClose_data()

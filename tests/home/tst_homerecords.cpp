@@ -10,6 +10,9 @@
 #include "TestMain.h"
 
 #include <QLocale>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -85,6 +88,8 @@ private slots:
     void latinUpper();
     void linkify_data();
     void linkify();
+    void linkifyShown_data();
+    void linkifyShown();
 
     void carouselCard_data();
     void carouselCard();
@@ -511,6 +516,44 @@ void TestHomeRecords::linkify()
 {
     QFETCH(QString, text);
     QTEST(home::linkifyPlainText(text, QColor(0x4A90B8)), "expected");
+}
+
+// The start of a longer text: an address the cut runs into may go on past
+// it, so it is no link to the part that shows; one ended before the cut is.
+void TestHomeRecords::linkifyShown_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("links");
+
+    const QString cut = QString(QChar(0x2026));
+    QTest::newRow("address cut") << QStringLiteral("Read www.school.exa") + cut << QStringList();
+    QTest::newRow("e-mail cut") << QStringLiteral("Write to office@school.ex") + cut << QStringList();
+    QTest::newRow("address before the cut")
+        << QStringLiteral("Read www.school.example and the rest of the not") + cut
+        << QStringList{QStringLiteral("https://www.school.example")};
+    QTest::newRow("uncut text ending in an address")
+        << QStringLiteral("Read www.school.example") << QStringList{QStringLiteral("https://www.school.example")};
+    QTest::newRow("two addresses, the second cut")
+        << QStringLiteral("https://a.example then https://b.exam") + cut
+        << QStringList{QStringLiteral("https://a.example")};
+}
+
+void TestHomeRecords::linkifyShown()
+{
+    QFETCH(QString, shown);
+    QTextDocument document;
+    document.setHtml(home::linkifyShownText(shown, QColor(0x4A90B8)));
+    // Every character still shows, linked or not.
+    QCOMPARE(document.toPlainText(), shown);
+    QStringList links;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && !links.contains(format.anchorHref()))
+                links.append(format.anchorHref());
+        }
+    }
+    QTEST(links, "links");
 }
 
 // ---------------------------------------------------------------------------

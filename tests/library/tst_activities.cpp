@@ -655,6 +655,66 @@ private slots:
         QCOMPARE(gallery->currentUrl(), base + QStringLiteral("photo-2.jpg"));
     }
 
+    // An activity of many photos opens with the first rows of its grid and
+    // makes the rest as it scrolls: scrolled to its end, the grid shows every
+    // photo once, three to a row in reading order, the short last row's
+    // photo as wide as those above it, and the last photo opens the gallery
+    // at it.
+    void detailsGridOfManyPhotos()
+    {
+        constexpr int kPhotos = 200;
+        QVERIFY(makeWorld(QStringLiteral("guest")));
+        QStringList rows;
+        for (int i = 0; i < kPhotos; ++i)
+            rows.append(QStringLiteral(R"({"image1":"p%1.jpg"})").arg(i));
+        m_world->server().setFault(activities_test::kPhotosPath,
+                                   Fault{.status = 200, .body = (u'[' + rows.join(u',') + u']').toUtf8()});
+        auto* page = m_world->show(new Activities_details(QStringLiteral("1"), QStringLiteral("رحلة علمية"),
+                                                          QStringLiteral("2025-12-14 12:00:00"), false,
+                                                          QStringLiteral("null")));
+        QTRY_VERIFY(!page->isWaiting());
+        QCOMPARE(page->photos().size(), kPhotos);
+        const auto cells = [page] { return page->findChildren<QWidget*>(QStringLiteral("activityPhotoCell")); };
+        QVERIFY2(cells().size() < kPhotos, qPrintable(QString::number(cells().size())));
+        auto* area = page->findChild<QScrollArea*>(QStringLiteral("activityPhotosArea"));
+        QVERIFY(area);
+        QScrollBar* bar = area->verticalScrollBar();
+        for (int turn = 0; turn < 2000 && cells().size() < kPhotos; ++turn) {
+            bar->setValue(bar->maximum());
+            QTest::qWait(2);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(20);
+        QList<QWidget*> made = cells();
+        QCOMPARE(made.size(), qsizetype(kPhotos));
+        // In reading order: row by row, each from the reading start.
+        const bool rightToLeft = area->widget()->isRightToLeft();
+        const auto placeOf = [area](QWidget* cell) { return cell->mapTo(area->widget(), QPoint(0, 0)); };
+        std::sort(made.begin(), made.end(), [&](QWidget* a, QWidget* b) {
+            const QPoint at = placeOf(a);
+            const QPoint bt = placeOf(b);
+            if (at.y() != bt.y())
+                return at.y() < bt.y();
+            return rightToLeft ? at.x() > bt.x() : at.x() < bt.x();
+        });
+        const QString base = net::apiAddress(QStringLiteral("uploads/activities_student/1/"));
+        for (int i = 0; i < kPhotos; ++i) {
+            QCOMPARE(made.at(i)->findChild<CachedNetworkImage*>()->url(), base + QStringLiteral("p%1.jpg").arg(i));
+            QCOMPARE(placeOf(made.at(i)).y(), placeOf(made.at(i - i % 3)).y());
+        }
+        QVERIFY(placeOf(made.at(3)).y() > placeOf(made.at(0)).y());
+        // The last photo where the one above it is, as wide.
+        QCOMPARE(made.last()->width(), made.at(kPhotos - 1 - 3)->width());
+        QCOMPARE(placeOf(made.last()).x(), placeOf(made.at(kPhotos - 1 - 3)).x());
+        bar->setValue(bar->maximum());
+        QTest::qWait(20);
+        hometest::tap(made.last());
+        auto* gallery = m_world->window->findChild<GalleryPhotosWidget*>();
+        QVERIFY(gallery);
+        QCOMPARE(gallery->currentIndex(), kPhotos - 1);
+        QCOMPARE(gallery->currentUrl(), base + QStringLiteral("p%1.jpg").arg(kPhotos - 1));
+    }
+
     // An activity id stays one value in every address it goes into: the
     // photo list's query, the photos' folder and the likers' query. It adds
     // no query key, leaves no folder and ends no path; an id that is a path

@@ -30,8 +30,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace units_test {
@@ -477,6 +480,44 @@ private slots:
         QCOMPARE(viewer->title(), QStringLiteral("Mathematics timetable"));
         QCOMPARE(viewer->url(), net::apiAddress(QStringLiteral("uploads/activities/schedule-math.pdf")));
         QTRY_COMPARE(viewer->state(), PDFviewerPro::State::Viewing);
+    }
+
+    // Both screens over hundreds of documents make a screenful of cards at
+    // first, and scrolled to the end a card for every document, once each,
+    // one under another, weeks counting down from the list's length.
+    void longListsShowEveryDocumentOnceInOrder_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::newRow("student") << QStringLiteral("student");
+        QTest::newRow("administrator") << QStringLiteral("admin");
+    }
+    void longListsShowEveryDocumentOnceInOrder()
+    {
+        QFETCH(QString, role);
+        makeWorld(role, QStringLiteral("en"));
+        m_world->server().setLargeAnswers(60 * 1024, SampleData::Growth::ManyRows);
+        UnitsPane* pane = role == QLatin1String("admin") ? m_world->show(new Unit_Admin(false))->pane()
+                                                         : m_world->show(new Unit(QStringLiteral("Schedule"), true))->pane();
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
+        const qsizetype rows = pane->provider().items().size();
+        QVERIFY2(rows > 200, qPrintable(QString::number(rows)));
+        QVERIFY2(pane->cards().size() <= 40, qPrintable(QString::number(pane->cards().size())));
+        auto* area = pane->findChild<QScrollArea*>(QStringLiteral("unitList"));
+        QVERIFY(area);
+        for (int step = 0; step < 2000 && pane->cards().size() < rows; ++step) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            QTest::qWait(5);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QWidget*> cards = pane->cards();
+        QCOMPARE(cards.size(), rows);
+        std::stable_sort(cards.begin(), cards.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+        const QStringList weeks = units_test::unitLabelTexts(cards, QStringLiteral("unitCardWeek"));
+        for (qsizetype i = 0; i < rows; ++i) {
+            QCOMPARE(weeks.at(i), QStringLiteral("Week%1").arg(rows - i));
+            if (i > 0)
+                QVERIFY(cards.at(i)->y() >= cards.at(i - 1)->geometry().bottom());
+        }
     }
 
     void registeredScreens()

@@ -507,6 +507,44 @@ private slots:
                  QStringLiteral("Harry & Potter"));
     }
 
+    // The galleries' names come each once, in the order the list first
+    // names them ("null" for the photos in none, whether the row says null
+    // or "null"), each with the row that names it first; the rows stay
+    // whole. A list of tens of thousands of rows (made off the window's
+    // thread) says the same as a short one.
+    void galleryNamesOncePerGallery_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::newRow("five rows") << 1;
+        QTest::newRow("tens of thousands of rows") << 20000;
+    }
+
+    void galleryNamesOncePerGallery()
+    {
+        QFETCH(int, copies);
+        const QStringList row{QStringLiteral(R"({"gallery":"Trip"})"), QStringLiteral(R"({"gallery":null})"),
+                              QStringLiteral(R"({"gallery":"رحلة"})"), QStringLiteral(R"({"gallery":"Trip"})"),
+                              QStringLiteral(R"({"gallery":"null"})")};
+        QStringList rows;
+        for (int copy = 0; copy < copies; ++copy)
+            rows += row;
+        Fault answer;
+        answer.status = 200;
+        answer.body = (u'[' + rows.join(u',') + u']').toUtf8();
+        server().setFault(QStringLiteral("API/Photos_show.php"), answer);
+        Photos_Provider photos;
+        photos.getGallery();
+        QTRY_VERIFY(!photos.isGalleryLoading());
+        QVERIFY(!photos.hasGalleryFailed());
+        QCOMPARE(photos.galleries().size(), qsizetype(5) * copies);
+        QCOMPARE(photos.galleryNames(),
+                 (QStringList{QStringLiteral("Trip"), QStringLiteral("null"), QStringLiteral("رحلة")}));
+        QCOMPARE(photos.galleryIndexOf(QStringLiteral("Trip")), 0);
+        QCOMPARE(photos.galleryIndexOf(QStringLiteral("null")), 1);
+        QCOMPARE(photos.galleryIndexOf(QStringLiteral("رحلة")), 2);
+        QCOMPARE(photos.galleryIndexOf(QStringLiteral("Sports day")), -1);
+    }
+
     void photosFollowTheSelectedGallery()
     {
         Photos_Provider photos;

@@ -40,11 +40,8 @@ constexpr int kAroundCards = 20;
 const QHash<QString, QString>& stillMadeAtOnce()
 {
     static const QHash<QString, QString> pages{
-        {QStringLiteral("examDegreeReport"), QStringLiteral("the exam report lays out every student's marks at once")},
-        {QStringLiteral("PrintReportScreen"), QStringLiteral("the printed report lays out every row of the paper")},
-        {QStringLiteral("Activities_details"), QStringLiteral("an activity's photos are all made at once")},
-        {QStringLiteral("Activities_likes"), QStringLiteral("an activity's likers are all made at once")},
         {QStringLiteral("main6"), QStringLiteral("the top students' list makes every row at once")},
+        {QStringLiteral("Top_Student"), QStringLiteral("the top students' administration makes every row at once")},
     };
     return pages;
 }
@@ -90,10 +87,18 @@ class TestLazyRows : public walk::WalkFixture {
         for (const QScrollArea* area : root->findChildren<QScrollArea*>()) {
             if (!area->isVisible() || !area->widget())
                 continue;
-            const qsizetype made = area->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
-            if (made > mostMade) {
-                mostMade = made;
-                most = area->objectName();
+            // The cards may sit in a column nested in the scrolled widget
+            // (a centred column, a section): every widget shown under it counts.
+            QList<QWidget*> holders = area->widget()->findChildren<QWidget*>();
+            holders.prepend(area->widget());
+            for (const QWidget* holder : std::as_const(holders)) {
+                if (!holder->isVisible())
+                    continue;
+                const qsizetype made = holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+                if (made > mostMade) {
+                    mostMade = made;
+                    most = area->objectName() + QLatin1Char('/') + holder->objectName();
+                }
             }
         }
         const QString known = lazyrows_test::stillMadeAtOnce().value(QString::fromLatin1(QTest::currentDataTag()));

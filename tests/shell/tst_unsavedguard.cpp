@@ -161,6 +161,21 @@ QVariant valueOf(const QWidget* input)
     return {};
 }
 
+// The search boxes of page the user can type into: a text field whose
+// hint or name asks to search (a search finds; it holds no work to keep).
+QList<QLineEdit*> searchBoxes(QWidget* page)
+{
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* line : page->findChildren<QLineEdit*>()) {
+        if (!line->isVisibleTo(page) || !line->isEnabled() || line->isReadOnly())
+            continue;
+        const QString words = line->placeholderText() + QLatin1Char(' ') + line->accessibleName();
+        if (words.contains(QStringLiteral("بحث")) || words.contains(QLatin1String("search"), Qt::CaseInsensitive))
+            boxes.append(line);
+    }
+    return boxes;
+}
+
 // The buttons of page that open a box whose typing the page keeps.
 QList<QAbstractButton*> boxOpeners(QWidget* page)
 {
@@ -772,16 +787,17 @@ private slots:
         ShellHooks hooks;
         velmora::registerShellScreens(hooks);
         QList<std::tuple<QString, QString, QString>> pages;
-        QSet<QString> seen;
-        for (const walk::Page& page : walk::registeredPages(true)) {
+        for (const walk::Page& page : walk::registeredPages(true))
             pages.append({QStringLiteral("screen"), page.name, page.role});
-            seen.insert(page.name);
-        }
-        for (const QString& name : builderRows()) {
-            if (!seen.contains(name))
-                pages.append({QStringLiteral("builder"), name, roleOf(name)});
-        }
+        for (const QString& name : builderRows())
+            pages.append({QStringLiteral("builder"), name, roleOf(name)});
+        // A registered screen a builder also opens is reached through the
+        // builder when, opened by name, it shows no input: a form that needs
+        // what its list hands it (a plan form of the signed-in teacher).
+        QSet<QString> reached;
         for (const auto& [kind, name, role] : pages) {
+            if (reached.contains(name))
+                continue;
             services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
             // A page that does not open fails its row here, as in the walks above.
             if (!start(role)) {
@@ -793,6 +809,8 @@ private slots:
             if (opened.page) {
                 const QList<QWidget*> inputs = workInputs(opened.page);
                 const QList<QAbstractButton*> openers = boxOpeners(opened.page);
+                if (!inputs.isEmpty() || !openers.isEmpty())
+                    reached.insert(name);
                 for (int i = 0; i < inputs.size() + openers.size(); ++i) {
                     const QString input = i < inputs.size()
                                               ? describe(inputs.at(i))
@@ -943,6 +961,54 @@ private slots:
         m_world->navigator->finishTransition();
         QVERIFY(!leaveQuestion(m_world->window.get()));
         QTRY_VERIFY2(isLeft(opened), "a page holding nothing to lose did not leave at once");
+    }
+
+    // Every page and sheet of the walks above with a search box: what is
+    // typed into its searches (the grade report's exams and students, a
+    // list's names) is no work of the user's, so back leaves at once.
+    void everySearchAsksNothing_data()
+    {
+        using namespace unsavedguard_test;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("role");
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        QSet<QString> named;
+        for (const walk::Page& page : walk::registeredPages(true)) {
+            QTest::newRow(qPrintable(page.name)) << QStringLiteral("screen") << page.name << page.role;
+            named.insert(page.name);
+        }
+        for (const QString& name : builderRows()) {
+            if (!named.contains(name))
+                QTest::newRow(qPrintable(name)) << QStringLiteral("builder") << name << roleOf(name);
+        }
+    }
+    void everySearchAsksNothing()
+    {
+        using namespace unsavedguard_test;
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, role);
+        services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
+        REQUIRE_STARTED(start(role), "the local school server");
+        const Opened opened = open(kind, name);
+        QVERIFY2(opened.page, "the page did not open");
+        QPointer<QWidget> page = opened.page;
+        const QList<QLineEdit*> searches = searchBoxes(page);
+        for (QLineEdit* search : searches) {
+            change(search, page);
+            QVERIFY2(search->isModified(), qPrintable(describe(search) + QStringLiteral(" took no typing")));
+            QVERIFY2(!UnsavedChangesGuard::changedIn(page),
+                     qPrintable(QStringLiteral("typing into the search %1 counts as unsaved").arg(describe(search))));
+        }
+        qInfo().noquote() << name << "searches:" << searches.size();
+        if (searches.isEmpty())
+            return;
+        leave(opened);
+        m_world->navigator->finishTransition();
+        QVERIFY2(!leaveQuestion(m_world->window.get()), "back asked over a search");
+        QTRY_VERIFY2(isLeft(opened), "a page holding only a search did not leave at once");
     }
 
     // A selection ticked by hand is work once it holds two items or more

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -84,10 +85,12 @@ private:
         return nullptr;
     }
 
+    // The entries the row's ⋮ menu shows.
     static QStringList menuEntries(QWidget* row)
     {
         QStringList entries;
-        for (QAction* action : row->findChildren<QAction*>())
+        auto* menu = row->findChild<QMenu*>();
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
             entries.append(action->text());
         entries.sort();
         return entries;

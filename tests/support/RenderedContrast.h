@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -696,6 +697,21 @@ inline std::optional<QColor> oneInk(const QPixmap& pixmap)
     return QColor::fromRgb(*ink);
 }
 
+// A sign in one colour ink, read as a shape (3:1) against the commonest
+// colour of counts (the ground around it in the picture).
+inline Reading signReading(const QString& what, const QWidget* widget, const QColor& ink,
+                           const QHash<QRgb, int>& counts)
+{
+    Reading reading;
+    reading.what = what;
+    reading.widget = widget;
+    reading.ink = ink;
+    reading.background = QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+    reading.ratio = design::contrastRatio(reading.ink, reading.background);
+    reading.needed = kMinShapeContrast;
+    return reading;
+}
+
 // Every visible label under root showing an icon in one colour (oneInk):
 // that colour against the ground the label shows it on, the commonest colour
 // in the window's picture right around the icon's ink.
@@ -757,21 +773,48 @@ inline QList<Reading> readIconLabels(QWidget* root)
         }
         if (counts.isEmpty())
             continue;
-        Reading reading;
-        reading.what = QStringLiteral("icon %1").arg(nameOf(label, QString()));
+        QString what = QStringLiteral("icon %1").arg(nameOf(label, QString()));
         // A label without a name is told by the nearest named widget around it.
         for (const QWidget* up = label->parentWidget(); label->objectName().isEmpty() && up; up = up->parentWidget()) {
             if (!up->objectName().isEmpty()) {
-                reading.what += QStringLiteral(" in #") + up->objectName();
+                what += QStringLiteral(" in #") + up->objectName();
                 break;
             }
         }
-        reading.widget = label;
-        reading.ink = *ink;
-        reading.background = QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
-        reading.ratio = design::contrastRatio(reading.ink, reading.background);
-        reading.needed = kMinShapeContrast;
-        readings << reading;
+        readings << signReading(what, label, *ink, counts);
+    }
+    return readings;
+}
+
+// Every enabled item of an open menu showing an icon in one colour (oneInk):
+// that colour against the ground of its item, the commonest colour of the
+// item's box in the menu's picture.
+inline QList<Reading> readMenuIcons(QMenu* menu)
+{
+    QList<Reading> readings;
+    if (!menu->isVisible())
+        return readings;
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int side = menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu);
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible() || !action->isEnabled() || action->isSeparator() || action->icon().isNull()
+            || !action->isIconVisibleInMenu())
+            continue;
+        const std::optional<QColor> ink = oneInk(action->icon().pixmap(QSize(side, side), image.devicePixelRatio()));
+        if (!ink)
+            continue;
+        QHash<QRgb, int> counts;
+        const QRect area = physical(menu->actionGeometry(action), image.devicePixelRatio()) & image.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x)
+                counts[line[x] | 0xFF000000u] += 1;
+        }
+        if (counts.isEmpty())
+            continue;
+        readings << signReading(QStringLiteral("icon of the item \"%1\" of %2")
+                                    .arg(shortText(action->text()), nameOf(menu, QString())),
+                                menu, *ink, counts);
     }
     return readings;
 }

@@ -232,21 +232,33 @@ void ApiService::courseDelete(const QString& courseId, QObject* context, Done do
          {{QStringLiteral("code"), codeValue()}, {QStringLiteral("cour_id"), text(courseId)}}, context, std::move(done));
 }
 
+namespace {
+
+Params attendanceListParams(const QString& courseId, const QString& date)
+{
+    return {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("date"), text(date)},
+            {QStringLiteral("code"), codeValue()}};
+}
+
+Params courseReportParams(const QString& courseId, const QString& startDate, const QString& endDate)
+{
+    return {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("start_date"), text(startDate)},
+            {QStringLiteral("end_date"), text(endDate)}, {QStringLiteral("code"), codeValue()}};
+}
+
+} // namespace
+
 void ApiService::attendanceList(const QString& courseId, const QString& date, QObject* context, Done done)
 {
-    call(net::apiAddress(kAttendance), QStringLiteral("list"),
-         {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("date"), text(date)},
-          {QStringLiteral("code"), codeValue()}},
-         context, std::move(done));
+    call(net::apiAddress(kAttendance), QStringLiteral("list"), attendanceListParams(courseId, date), context,
+         std::move(done));
 }
 
 void ApiService::attendanceList(const QString& courseId, const QString& date, QObject* context, Prepare prepare,
                                 Made done)
 {
-    read(net::apiAddress(kAttendance), QStringLiteral("list"),
-         {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("date"), text(date)},
-          {QStringLiteral("code"), codeValue()}},
-         context, std::move(prepare), std::move(done));
+    read(net::apiAddress(kAttendance), QStringLiteral("list"), attendanceListParams(courseId, date), context,
+         std::move(prepare), std::move(done));
 }
 
 void ApiService::attendanceMark(const QString& studentId, const QString& courseId, const QString& date,
@@ -275,18 +287,14 @@ void ApiService::attendanceDeleteByClass(const QString& courseId, const QString&
 void ApiService::courseReport(const QString& courseId, const QString& startDate, const QString& endDate,
                               QObject* context, Done done)
 {
-    call(net::apiAddress(kReport), QStringLiteral("course_report"),
-         {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("start_date"), text(startDate)},
-          {QStringLiteral("end_date"), text(endDate)}, {QStringLiteral("code"), codeValue()}},
+    call(net::apiAddress(kReport), QStringLiteral("course_report"), courseReportParams(courseId, startDate, endDate),
          context, std::move(done));
 }
 
 void ApiService::courseReport(const QString& courseId, const QString& startDate, const QString& endDate,
                               QObject* context, Prepare prepare, Made done)
 {
-    read(net::apiAddress(kReport), QStringLiteral("course_report"),
-         {{QStringLiteral("course"), text(courseId)}, {QStringLiteral("start_date"), text(startDate)},
-          {QStringLiteral("end_date"), text(endDate)}, {QStringLiteral("code"), codeValue()}},
+    read(net::apiAddress(kReport), QStringLiteral("course_report"), courseReportParams(courseId, startDate, endDate),
          context, std::move(prepare), std::move(done));
 }
 

@@ -49,7 +49,7 @@ public:
     static void courseEdit(const QString& courseId, const Params& fields, QObject* context, Done done);
     static void courseDelete(const QString& courseId, QObject* context, Done done);
     static void attendanceList(const QString& courseId, const QString& date, QObject* context, Done done);
-    // The same, with the caller's records made by prepare beside the parse.
+    // The same, with the sheet's records made by prepare beside the parse.
     static void attendanceList(const QString& courseId, const QString& date, QObject* context, Prepare prepare,
                                Made done);
     static void attendanceMark(const QString& studentId, const QString& courseId, const QString& date,
@@ -58,7 +58,7 @@ public:
     static void attendanceDeleteByClass(const QString& courseId, const QString& date, QObject* context, Done done);
     static void courseReport(const QString& courseId, const QString& startDate, const QString& endDate,
                              QObject* context, Done done);
-    // The same, the answer handed over to keep (prepare may be empty).
+    // The same, with what prepare makes of the answer beside the parse.
     static void courseReport(const QString& courseId, const QString& startDate, const QString& endDate,
                              QObject* context, Prepare prepare, Made done);
     static void studentReport(const QString& studentId, const QString& startDate, const QString& endDate,

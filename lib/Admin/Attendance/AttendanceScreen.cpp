@@ -31,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -45,9 +44,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <any>
 #include <memory>
-#include <utility>
 #include <utility>
 
 namespace attendance_sheet {
@@ -773,7 +770,11 @@ AttendanceScreen::AttendanceScreen(Course course, QWidget* parent)
     load();
 }
 
-AttendanceScreen::~AttendanceScreen() = default;
+AttendanceScreen::~AttendanceScreen()
+{
+    // A long sheet is freed off the window's thread as the page closes.
+    net::freeAside(std::move(m_rows));
+}
 
 void AttendanceScreen::showEvent(QShowEvent* event)
 {
@@ -826,7 +827,9 @@ void AttendanceScreen::buildHeader()
                                                         {AttendanceMark::Excused, QStringLiteral("تمجيز الكل")}};
     for (const auto& [mark, label] : choices) {
         const MarkLook look = lookOf(mark);
-        QAction* action = m_markAllMenu->addAction(assets::icon(look.icon, look.colour), label);
+        QAction* action = m_markAllMenu->addAction(label);
+        // The mark's colour, as deep (or as light) as the menu's ground needs.
+        design::setThemedIcon(action, m_markAllMenu, look.icon, design::hueInk(look.colour));
         action->setObjectName(QStringLiteral("markAll") + look.key);
         connect(action, &QAction::triggered, this, [this, mark = mark] { markAll(mark); });
     }
@@ -1012,6 +1015,32 @@ QList<StudentAttendance> AttendanceScreen::mergeRows(const Json& roster, const J
     return rows;
 }
 
+namespace attendance_sheet {
+
+std::shared_ptr<const Json> sharedAside(Json&& value)
+{
+    return std::shared_ptr<const Json>(new Json(std::move(value)), [](const Json* held) {
+        // The last holder may be the window's thread: the nodes go on a worker.
+        net::freeAside(std::shared_ptr<void>(const_cast<Json*>(held)));
+    });
+}
+
+// The sheet made of a roster and the stored marks' answer; none when the
+// marks could not all be read.
+std::optional<QList<StudentAttendance>> mergedSheet(const Json& roster, const Json& answer)
+{
+    // Unread marks would show every stored absence as unmarked, and a
+    // save would send them as present.
+    const Json* data = attendance::isDone(answer) ? json::member(answer, "data") : nullptr;
+    const bool whole = data && data->is_array()
+        && std::all_of(data->begin(), data->end(), [](const Json& row) { return json::isRow(row); });
+    if (!whole)
+        return std::nullopt;
+    return AttendanceScreen::mergeRows(roster, *data);
+}
+
+} // namespace attendance_sheet
+
 void AttendanceScreen::reload()
 {
     load();
@@ -1028,64 +1057,44 @@ void AttendanceScreen::load()
     ApiService::courseReport(m_course.courseId, date, date, this, {}, [this, generation](Json& answer, std::any*) {
         if (generation != m_loadGeneration)
             return;
-        Json* data = json::isRow(answer) && answer.contains("data") ? &answer["data"] : nullptr;
+        const Json* data = json::member(answer, "data");
         if (!attendance::isDone(answer) || !data || !data->is_array()) {
             m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
             // A failed load leaves no rows behind: another date's marks are
             // never on screen (or saved) under this date.
-            m_rows.clear();
+            net::freeAside(std::exchange(m_rows, {}));
             ++m_rowsGeneration;
             m_loading = false;
             finishLoad();
             return;
         }
-        // The roster is moved on, not copied: it may run to megabytes.
-        loadMarks(std::make_shared<Json>(std::move(*data)), generation);
+        // Taken out of the answer, never copied: the read of the marks shares it.
+        loadMarks(attendance_sheet::sharedAside(std::move(answer["data"])), generation);
     });
 }
 
-namespace {
-
-// The stored marks of an answer when it holds them whole: a list of rows.
-const Json* storedMarksOf(const Json& answer)
-{
-    const Json* data = attendance::isDone(answer) ? json::member(answer, "data") : nullptr;
-    const bool whole = data && data->is_array()
-        && std::all_of(data->begin(), data->end(), [](const Json& row) { return json::isRow(row); });
-    return whole ? data : nullptr;
-}
-
-} // namespace
-
-void AttendanceScreen::loadMarks(std::shared_ptr<Json> roster, quint64 generation)
+void AttendanceScreen::loadMarks(std::shared_ptr<const Json> roster, quint64 generation)
 {
     using namespace attendance_sheet;
     const QString date = dateText();
-    // The sheet's rows are merged and sorted beside the parse of the marks,
-    // off the window's thread for a large class.
-    auto prepare = [roster](const Json& answer) -> std::any {
-        const Json* stored = storedMarksOf(answer);
-        return stored ? std::any(mergeRows(*roster, *stored)) : std::any();
-    };
-    ApiService::attendanceList(m_course.courseId, date, this, std::move(prepare),
-                               [this, roster, generation](Json& answer, std::any* prepared) {
-        // The roster goes off the window's thread once read.
-        const auto done = qScopeGuard([roster] { net::freeAside(std::make_shared<Json>(std::move(*roster))); });
+    // The sheet is merged and ordered beside the parse, off the window's
+    // thread for a long one.
+    ApiService::attendanceList(
+        m_course.courseId, date, this,
+        [roster](const Json& answer) -> std::any { return mergedSheet(*roster, answer); },
+        [this, roster, generation](Json& answer, std::any* prepared) {
         if (generation != m_loadGeneration)
             return;
-        // Unread marks would show every stored absence as unmarked, and a
-        // save would send them as present: the sheet fails instead, with
-        // nothing to save, until the stored marks are read.
-        const Json* stored = storedMarksOf(answer);
-        QList<StudentAttendance> replaced;
-        if (!stored) {
+        using Sheet = std::optional<QList<StudentAttendance>>;
+        auto* made = prepared ? std::any_cast<Sheet>(prepared) : nullptr;
+        Sheet sheet = made ? std::move(*made) : mergedSheet(*roster, answer);
+        // The sheet fails, with nothing to save, until the stored marks are read.
+        if (!sheet) {
             m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
-            replaced = std::exchange(m_rows, {});
+            net::freeAside(std::exchange(m_rows, {}));
         } else {
-            auto* merged = prepared ? std::any_cast<QList<StudentAttendance>>(prepared) : nullptr;
-            replaced = std::exchange(m_rows, merged ? std::move(*merged) : mergeRows(*roster, *stored));
+            net::freeAside(std::exchange(m_rows, std::move(*sheet)));
         }
-        net::freeAside(std::move(replaced));
         ++m_rowsGeneration;
         m_loading = false;
         // The rows on screen are the stored ones: nothing to lose.

@@ -126,7 +126,7 @@ protected:
 private:
     void applyTheme();
     void load();
-    void loadMarks(std::shared_ptr<Json> roster, quint64 generation);
+    void loadMarks(std::shared_ptr<const Json> roster, quint64 generation);
     void finishLoad();
     // Tells the page's guard that row changed from before.
     void noteChange(int row, const StudentAttendance& before);

@@ -31,7 +31,7 @@ constexpr int kBookSide = 44;
 constexpr int kStateIconSide = 56;
 const QString kDash = QStringLiteral("—");
 
-std::optional<CourseRows> readCourses(const Json& answer)
+std::optional<CourseRows> readCourses(const Json& answer, bool withRows)
 {
     const Json* data = json::member(answer, "data");
     if (!data || !data->is_array())
@@ -41,19 +41,20 @@ std::optional<CourseRows> readCourses(const Json& answer)
         if (!json::isRow(row))
             continue;
         rows.courses.append(Course::fromJson(row));
-        rows.rows.append(row);
+        if (withRows)
+            rows.rows.append(row);
     }
     return rows;
 }
 
-CourseListAnswer readCourseList(const Json& answer)
+CourseListAnswer readCourseList(const Json& answer, bool withRows)
 {
     CourseListAnswer read;
     if (!attendance::isDone(answer)) {
         read.error = attendance::stateText(answer);
         return read;
     }
-    if (std::optional<CourseRows> rows = readCourses(answer))
+    if (std::optional<CourseRows> rows = readCourses(answer, withRows))
         read.read = std::move(*rows);
     else
         read.error = QStringLiteral("unexpected_format");

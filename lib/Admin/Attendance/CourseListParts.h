@@ -37,8 +37,9 @@ struct CourseRows {
 };
 
 // The rows of a "done" answer's "data" (anything not a map is skipped), or
-// none when "data" is not a list.
-std::optional<CourseRows> readCourses(const Json& answer);
+// none when "data" is not a list. Without withRows only the courses are
+// made (a page that hands no row on).
+std::optional<CourseRows> readCourses(const Json& answer, bool withRows = true);
 
 // A whole course list answer: its courses and rows (none on a failure) and
 // the failure to tell, "unexpected_format" for a "done" answer it cannot read.
@@ -46,7 +47,7 @@ struct CourseListAnswer {
     CourseRows read;
     std::optional<QString> error;
 };
-CourseListAnswer readCourseList(const Json& answer);
+CourseListAnswer readCourseList(const Json& answer, bool withRows = true);
 
 // The seven day names, Saturday first, as courses store them.
 const QStringList& dayNames();

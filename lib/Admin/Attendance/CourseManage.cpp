@@ -6,6 +6,7 @@
 #include "Admin/Attendance/CourseListParts.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -124,6 +125,13 @@ CourseManage::CourseManage(QWidget* parent) : PageFrame(QStringLiteral("إدار
     load();
 }
 
+CourseManage::~CourseManage()
+{
+    // Many courses and their rows are freed off the window's thread as the page closes.
+    net::freeAside(std::move(m_courses));
+    net::freeAside(std::move(m_rows));
+}
+
 bool CourseManage::isOwner(const Course& course)
 {
     return course.teacherId == session().userLoginId;
@@ -162,17 +170,22 @@ void CourseManage::load()
     m_state->showLoading();
     m_states->setCurrentWidget(m_state);
     const quint64 generation = ++m_generation;
-    attendance::ApiService::coursesList(std::nullopt, this, [this, generation](const Json& answer) {
+    // The courses are made beside the parse, off the window's thread for a long list.
+    attendance::ApiService::coursesList(
+        std::nullopt, this, [](const Json& answer) -> std::any { return course_parts::readCourseList(answer); },
+        [this, generation](Json& answer, std::any* prepared) {
         if (generation != m_generation)
             return;
         m_loading = false;
-        course_parts::CourseListAnswer read = course_parts::readCourseList(answer);
+        auto* made = prepared ? std::any_cast<course_parts::CourseListAnswer>(prepared) : nullptr;
+        course_parts::CourseListAnswer read = made ? std::move(*made) : course_parts::readCourseList(answer);
         // Courses read before stay when a reload fails, marked as not refreshed.
         m_refreshFailed = read.error.has_value() && !m_courses.isEmpty();
         m_loadError = m_refreshFailed ? std::nullopt : std::move(read.error);
         if (!m_refreshFailed) {
-            m_courses = std::move(read.read.courses);
-            m_rows = std::move(read.read.rows);
+            // What is replaced goes off the window's thread.
+            net::freeAside(std::exchange(m_courses, std::move(read.read.courses)));
+            net::freeAside(std::exchange(m_rows, std::move(read.read.rows)));
         }
         if (m_loadError)
             m_state->showFailure(QStringLiteral("تعذّر تحميل الكورسات"), attendance::failureWords(*m_loadError));
@@ -191,8 +204,10 @@ void CourseManage::load()
 
 void CourseManage::buildCards()
 {
-    m_lazyCards->fillColumn(int(m_courses.size()), [this, courses = m_courses](int index) -> QWidget* {
-        auto* card = new course_manage::CourseManageCard(courses.at(index), isOwner(courses.at(index)), m_column);
+    // The courses change only just before their cards are made anew.
+    m_lazyCards->fillColumn(int(m_courses.size()), [this](int index) -> QWidget* {
+        const Course& course = m_courses.at(index);
+        auto* card = new course_manage::CourseManageCard(course, isOwner(course), m_column);
         connect(card, &course_manage::CourseManageCard::editRequested, this, [this, index] {
             if (index < m_courses.size())
                 openForm(m_courses.at(index));

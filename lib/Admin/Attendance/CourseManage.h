@@ -28,6 +28,7 @@ class CourseManage : public PageFrame {
     Q_OBJECT
 public:
     explicit CourseManage(QWidget* parent = nullptr);
+    ~CourseManage() override;
 
     void reload();
     bool isLoading() const { return m_loading; }

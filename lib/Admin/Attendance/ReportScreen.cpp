@@ -6,6 +6,7 @@
 #include "Admin/Attendance/StudentReportTab.h"
 #include "Admin/Attendance/TeacherReportTab.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -21,6 +22,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace report_screen {
 
@@ -155,18 +158,20 @@ void ReportScreen::load()
     m_loadError.reset();
     m_states->setCurrentIndex(0);
     const quint64 generation = ++m_generation;
-    attendance::ApiService::coursesList(std::nullopt, this, [this, generation](const Json& answer) {
+    // The courses are made beside the parse (off the window's thread for a
+    // large answer); the rows they came from are not kept.
+    attendance::ApiService::coursesList(
+        std::nullopt, this,
+        [](const Json& answer) -> std::any { return course_parts::readCourseList(answer, false); },
+        [this, generation](Json& answer, std::any* prepared) {
         if (generation != m_generation)
             return;
         m_loading = false;
-        if (attendance::isDone(answer)) {
-            if (std::optional<course_parts::CourseRows> read = course_parts::readCourses(answer))
-                m_courses = read->courses;
-            else
-                m_loadError = QStringLiteral("unexpected_format");
-        } else {
-            m_loadError = attendance::stateText(answer);
-        }
+        auto* made = prepared ? std::any_cast<course_parts::CourseListAnswer>(prepared) : nullptr;
+        course_parts::CourseListAnswer read = made ? std::move(*made) : course_parts::readCourseList(answer, false);
+        m_loadError = std::move(read.error);
+        if (!m_loadError)
+            net::freeAside(std::exchange(m_courses, std::move(read.read.courses)));
         if (m_loadError) {
             // The courses read before stay; the tabs come back with them after a retry.
             m_failure->setText(QStringLiteral("تعذّر تحميل الكورسات: ") + attendance::failureWords(*m_loadError));

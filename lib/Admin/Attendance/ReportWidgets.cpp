@@ -314,8 +314,12 @@ DropDown* courseDropDown(const QList<Course>& courses, QWidget* parent)
     field->setProperty("unsavedIgnore", true);  // a way of looking, not work to keep
     field->setObjectName(QStringLiteral("reportCourseField"));
     field->setPlaceholderText(QStringLiteral("اختر الكورس"));
+    // In one insertion: a season may hold thousands of courses.
+    QList<std::pair<QString, QVariant>> items;
+    items.reserve(courses.size());
     for (int index = 0; index < courses.size(); ++index)
-        field->addItem(courses.at(index).subjectTitle() + QStringLiteral(" • ") + courses.at(index).weekday, index);
+        items.append({courses.at(index).subjectTitle() + QStringLiteral(" • ") + courses.at(index).weekday, index});
+    field->replaceItems(items);
     field->setCurrentIndex(-1);
     field->setMinimumContentsLength(8);
     field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

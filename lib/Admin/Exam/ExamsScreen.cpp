@@ -14,6 +14,7 @@
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/TextField.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -130,11 +131,12 @@ public:
         m_menu = new QMenu(m_menuButton);
         m_menu->setObjectName(QStringLiteral("examMenu"));
         m_menu->setLayoutDirection(Qt::RightToLeft);
-        QAction* edit = m_menu->addAction(assets::icon(QStringLiteral("edit"), theme.iconColor), QStringLiteral("تعديل"));
+        QAction* edit = m_menu->addAction(QStringLiteral("تعديل"));
+        design::setThemedIcon(edit, m_menu, QStringLiteral("edit"), design::iconInk);
         edit->setObjectName(QStringLiteral("examEditAction"));
         edit->setData(QStringLiteral("edit"));
-        QAction* remove = m_menu->addAction(assets::icon(QStringLiteral("delete"), exam_ui::kDangerRed),
-                                            QStringLiteral("حذف"));
+        QAction* remove = m_menu->addAction(QStringLiteral("حذف"));
+        design::setThemedIcon(remove, m_menu, QStringLiteral("delete"), design::hueInk(exam_ui::kDangerRed));
         remove->setObjectName(QStringLiteral("examDeleteAction"));
         remove->setData(QStringLiteral("delete"));
         m_menuButton->setMenu(m_menu);

@@ -25,6 +25,7 @@
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/Admin/ShowPDF.h"
 #include "Widget/FlowLayout.h"
+#include "Widget/LazyRows.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
 #include "utils/lookup_lists.h"
@@ -632,7 +633,15 @@ void examDegreeReport::buildSelectionStage(QWidget* page)
     auto* list = new QVBoxLayout(m_examList);
     list->setContentsMargins(tokens.spaceM, tokens.spaceXs, tokens.spaceM, tokens.spaceM);
     list->setSpacing(tokens.spaceS);
+    m_noExamMatch = new exam_ui::EmptyState(QStringLiteral("search_off"), QStringLiteral("لا توجد نتائج مطابقة"),
+                                            QStringLiteral("جرّب تغيير الفلاتر أو كلمة البحث."), {}, {}, m_examList);
+    m_noExamMatch->setObjectName(QStringLiteral("noMatchState"));
+    m_noExamMatch->hide();
+    list->addWidget(m_noExamMatch);
+    list->addStretch(1);
     m_examScroll->setWidget(m_examList);
+    // The cards go before the empty state, as the list scrolls to them.
+    m_examCards = new LazyRows(m_examScroll, list, 0, this);
     contentColumn->addWidget(m_examScroll, 1);
     m_selectionStates->addWidget(content);
     m_selectionStates->addWidget(m_examsFailure);
@@ -733,9 +742,16 @@ void examDegreeReport::buildReportStage(QWidget* page)
     auto* rows = new QVBoxLayout(m_studentRows);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(tokens.spaceS);
+    m_noStudentMatch = new exam_ui::EmptyState(QStringLiteral("search_off"), QStringLiteral("لا يوجد طالب بهذا الاسم"),
+                                               {}, {}, {}, m_studentRows);
+    m_noStudentMatch->setObjectName(QStringLiteral("noStudentMatchState"));
+    m_noStudentMatch->hide();
+    rows->addWidget(m_noStudentMatch);
     list->addWidget(m_studentRows);
     list->addStretch(1);
     m_reportScroll->setWidget(content);
+    // The rows go before the empty state, as the report scrolls to them.
+    m_studentCards = new LazyRows(m_reportScroll, rows, 0, this);
     column->addWidget(m_reportScroll);
 }
 
@@ -1159,24 +1175,17 @@ void examDegreeReport::refreshSelectedBar()
 void examDegreeReport::refreshExamList()
 {
     using namespace exam_degree_report;
-    QLayout* list = m_examList->layout();
-    clearLayout(list);
     const QList<StudentExam> shown = filteredExams();
-    if (shown.isEmpty()) {
-        auto* empty = new exam_ui::EmptyState(QStringLiteral("search_off"), QStringLiteral("لا توجد نتائج مطابقة"),
-                                              QStringLiteral("جرّب تغيير الفلاتر أو كلمة البحث."), {}, {}, m_examList);
-        empty->setObjectName(QStringLiteral("noMatchState"));
-        list->addWidget(empty);
-    }
-    for (const StudentExam& exam : shown) {
+    m_noExamMatch->setVisible(shown.isEmpty());
+    // A card made later shows the ticks of its time.
+    m_examCards->reset(int(shown.size()), [this, shown](int index) -> QWidget* {
+        const StudentExam& exam = shown.at(index);
         const int id = exam.examId;
-        list->addWidget(new ExamCard(exam, m_ticked.contains(id), [this, id] {
+        return new ExamCard(exam, m_ticked.contains(id), [this, id] {
             // The card may go with a rebuild: toggle once the click is over.
             QMetaObject::invokeMethod(this, [this, id] { toggleExam(id); }, Qt::QueuedConnection);
-        }, m_examList));
-    }
-    qobject_cast<QVBoxLayout*>(list)->addStretch(1);
-    showAdded(m_examList);
+        }, m_examList);
+    });
 }
 
 void examDegreeReport::refreshBuildButton()
@@ -1308,169 +1317,168 @@ void examDegreeReport::refreshReport()
 
 void examDegreeReport::refreshStudentRows()
 {
-    using namespace exam_degree_report;
-    if (!m_reportStage || m_report.isEmpty())
+    if (!m_reportStage)
         return;
-    const ThemeData& theme = AppScope::themeOf(this);
+    if (m_report.isEmpty()) {
+        m_studentCards->reset(0, {});
+        return;
+    }
     const QList<QAction*> actions = m_sortMenu->actions();
     for (int i = 0; i < actions.size(); ++i)
         actions[i]->setChecked(i == int(m_sortMode));
-    auto* rows = qobject_cast<QVBoxLayout*>(m_studentRows->layout());
-    clearLayout(rows);
     const QList<StudentExam> exams = selectedExams();
     const QList<grade_report::StudentAggregate> visible = visibleReport();
-    if (visible.isEmpty()) {
-        auto* empty = new exam_ui::EmptyState(QStringLiteral("search_off"), QStringLiteral("لا يوجد طالب بهذا الاسم"),
-                                              {}, {}, {}, m_studentRows);
-        empty->setObjectName(QStringLiteral("noStudentMatchState"));
-        rows->addWidget(empty);
-        showAdded(m_studentRows);
-        return;
-    }
+    m_noStudentMatch->setVisible(visible.isEmpty());
     // The distinct exact types, in order of first appearance.
     QStringList types;
     for (const StudentExam& exam : exams) {
         if (!types.contains(exam.examType))
             types.append(exam.examType);
     }
+    m_studentCards->reset(int(visible.size()), [this, exams, visible, types](int position) {
+        return studentRow(visible.at(position), position, exams, types);
+    });
+}
+
+QWidget* examDegreeReport::studentRow(const grade_report::StudentAggregate& student, int position,
+                                      const QList<StudentExam>& exams, const QStringList& types)
+{
+    using namespace exam_degree_report;
+    const ThemeData& theme = AppScope::themeOf(this);
     const QColor grey(0x9E, 0x9E, 0x9E);
-    for (qsizetype position = 0; position < visible.size(); ++position) {
-        const grade_report::StudentAggregate& student = visible[position];
-        const double percent = student.percentage(exams);
-        const grade_report::Band& band = grade_report::bandOf(percent);
-        const bool pass = percent >= m_threshold;
+    const double percent = student.percentage(exams);
+    const grade_report::Band& band = grade_report::bandOf(percent);
+    const bool pass = percent >= m_threshold;
 
-        auto* card = new Card(m_studentRows);
-        card->setObjectName(QStringLiteral("reportStudentRow"));
-        card->setProperty("name", student.name);
-        card->setProperty("position", int(position + 1));
-        auto* column = new QVBoxLayout(card);
-        column->setContentsMargins(12, 10, 12, 10);
-        column->setSpacing(8);
+    auto* card = new Card(m_studentRows);
+    card->setObjectName(QStringLiteral("reportStudentRow"));
+    card->setProperty("name", student.name);
+    card->setProperty("position", int(position + 1));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(8);
 
-        auto* head = new RowHeader(card);
-        head->setObjectName(QStringLiteral("studentRowHeader"));
-        auto* headRow = new QHBoxLayout(head);
-        headRow->setContentsMargins(0, 0, 0, 0);
-        headRow->setSpacing(10);
-        headRow->addWidget(new Badge(int(position + 1), band.colour, head), 0, Qt::AlignVCenter);
-        auto* middle = new QVBoxLayout;
-        middle->setSpacing(4);
-        auto* name = nameLabel(student.name, QStringLiteral("studentName"), 15, QFont::DemiBold, head);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setTextColour(name, theme.scheme->onSurface);
-        middle->addWidget(name);
-        auto* pillRow = new QHBoxLayout;
-        pillRow->setSpacing(6);
-        auto* status = new exam_ui::Pill(pass ? QStringLiteral("check_circle") : QStringLiteral("close"),
-                                         pass ? QStringLiteral("ناجح") : QStringLiteral("راسب"),
-                                         pass ? QColor(0x43, 0xA0, 0x47) : QColor(0xE5, 0x39, 0x35), false, head);
-        status->setObjectName(QStringLiteral("studentStatusPill"));
-        pillRow->addWidget(status);
-        auto* entered = new exam_ui::Pill(
-            QStringLiteral("assignment"),
-            num(QString::number(student.enteredCount(exams)) + QStringLiteral("/") + QString::number(exams.size()))
-                + QStringLiteral(" امتحان مُدخل"),
-            QColor(0x54, 0x6E, 0x7A), false, head);
-        entered->setObjectName(QStringLiteral("studentEnteredPill"));
-        pillRow->addWidget(entered);
-        pillRow->addStretch(1);
-        middle->addLayout(pillRow);
-        headRow->addLayout(middle, 1);
-        auto* end = new QVBoxLayout;
-        end->setSpacing(2);
-        auto* total = label(num(fmt(student.totalDegree(exams)) + QStringLiteral("/") + fmt(student.totalFull(exams))),
-                            QStringLiteral("studentTotal"), 15, QFont::Bold, head);
-        total->setAlignment(Qt::AlignCenter);
-        setTextColour(total, theme.scheme->onSurface);
-        end->addWidget(total);
-        auto* percentLabel = label(num(fmt(percent) + QStringLiteral("%")), QStringLiteral("studentPercent"), 13,
-                                   QFont::Bold, head);
-        percentLabel->setAlignment(Qt::AlignCenter);
-        setTextColour(percentLabel, band.colour);
-        end->addWidget(percentLabel);
-        headRow->addLayout(end);
-        auto* chevron = new QLabel(head);
-        const bool expanded = m_expanded.contains(student.name);
-        chevron->setPixmap(assets::iconPixmap(QStringLiteral("expand_more"), theme.scheme->onSurfaceVariant, 22,
-                                              devicePixelRatioF())
-                               .transformed(QTransform().rotate(expanded ? 180 : 0)));
-        headRow->addWidget(chevron, 0, Qt::AlignVCenter);
-        for (QWidget* child : head->findChildren<QWidget*>())
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        column->addWidget(head);
+    auto* head = new RowHeader(card);
+    head->setObjectName(QStringLiteral("studentRowHeader"));
+    auto* headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->setSpacing(10);
+    headRow->addWidget(new Badge(int(position + 1), band.colour, head), 0, Qt::AlignVCenter);
+    auto* middle = new QVBoxLayout;
+    middle->setSpacing(4);
+    auto* name = nameLabel(student.name, QStringLiteral("studentName"), 15, QFont::DemiBold, head);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setTextColour(name, theme.scheme->onSurface);
+    middle->addWidget(name);
+    auto* pillRow = new QHBoxLayout;
+    pillRow->setSpacing(6);
+    auto* status = new exam_ui::Pill(pass ? QStringLiteral("check_circle") : QStringLiteral("close"),
+                                     pass ? QStringLiteral("ناجح") : QStringLiteral("راسب"),
+                                     pass ? QColor(0x43, 0xA0, 0x47) : QColor(0xE5, 0x39, 0x35), false, head);
+    status->setObjectName(QStringLiteral("studentStatusPill"));
+    pillRow->addWidget(status);
+    auto* entered = new exam_ui::Pill(
+        QStringLiteral("assignment"),
+        num(QString::number(student.enteredCount(exams)) + QStringLiteral("/") + QString::number(exams.size()))
+            + QStringLiteral(" امتحان مُدخل"),
+        QColor(0x54, 0x6E, 0x7A), false, head);
+    entered->setObjectName(QStringLiteral("studentEnteredPill"));
+    pillRow->addWidget(entered);
+    pillRow->addStretch(1);
+    middle->addLayout(pillRow);
+    headRow->addLayout(middle, 1);
+    auto* end = new QVBoxLayout;
+    end->setSpacing(2);
+    auto* total = label(num(fmt(student.totalDegree(exams)) + QStringLiteral("/") + fmt(student.totalFull(exams))),
+                        QStringLiteral("studentTotal"), 15, QFont::Bold, head);
+    total->setAlignment(Qt::AlignCenter);
+    setTextColour(total, theme.scheme->onSurface);
+    end->addWidget(total);
+    auto* percentLabel = label(num(fmt(percent) + QStringLiteral("%")), QStringLiteral("studentPercent"), 13,
+                               QFont::Bold, head);
+    percentLabel->setAlignment(Qt::AlignCenter);
+    setTextColour(percentLabel, band.colour);
+    end->addWidget(percentLabel);
+    headRow->addLayout(end);
+    auto* chevron = new QLabel(head);
+    const bool expanded = m_expanded.contains(student.name);
+    chevron->setPixmap(assets::iconPixmap(QStringLiteral("expand_more"), theme.scheme->onSurfaceVariant, 22,
+                                          devicePixelRatioF())
+                           .transformed(QTransform().rotate(expanded ? 180 : 0)));
+    headRow->addWidget(chevron, 0, Qt::AlignVCenter);
+    for (QWidget* child : head->findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(head);
 
-        auto* details = new QWidget(card);
-        details->setObjectName(QStringLiteral("studentDetails"));
-        auto* detailColumn = new QVBoxLayout(details);
-        detailColumn->setContentsMargins(0, 4, 0, 0);
-        detailColumn->setSpacing(8);
-        auto* boxesHost = new QWidget(details);
-        auto* boxes = new FlowLayout(boxesHost, 8);
-        boxes->setContentsMargins(0, 0, 0, 0);
-        for (const StudentExam& exam : exams) {
-            const auto mark = student.degrees.constFind(exam.examId);
-            const bool has = mark != student.degrees.cend();
-            const QColor colour = has ? exam_text::typeColor(exam.examType) : grey;
-            auto* box = new Ground(tint(colour, 0.10), QColor(0, 0, 0, 0), 8, boxesHost);
-            box->setObjectName(QStringLiteral("studentExamBox"));
-            box->setProperty("examId", exam.examId);
-            auto* boxColumn = new QVBoxLayout(box);
-            boxColumn->setContentsMargins(10, 6, 10, 6);
-            boxColumn->setSpacing(2);
-            boxColumn->addWidget(label(exam.examName, QStringLiteral("examBoxName"), 12, QFont::Medium, box));
-            auto* markLabel = label(has ? num(fmt(mark.value()) + QStringLiteral(" / ") + fmt(exam.fullDegree))
-                                        : QStringLiteral("لم تُدخل"),
-                                    QStringLiteral("examBoxMark"), 13, QFont::Bold, box);
-            setTextColour(markLabel, colour);
-            boxColumn->addWidget(markLabel);
-            boxes->addWidget(box);
-        }
-        detailColumn->addWidget(boxesHost);
-        if (types.size() >= 2) {
-            detailColumn->addWidget(label(QStringLiteral("التقسيم حسب نوع الامتحان"),
-                                          QStringLiteral("typeBreakdownTitle"), 13, QFont::Bold, details));
-            for (const QString& type : types) {
-                auto* line = new QWidget(details);
-                line->setObjectName(QStringLiteral("typeBreakdownLine"));
-                line->setProperty("type", type);
-                auto* lineRow = new QHBoxLayout(line);
-                lineRow->setContentsMargins(0, 0, 0, 0);
-                lineRow->setSpacing(8);
-                auto* typeLabel = label(type, QStringLiteral("typeName"), 12, QFont::Medium, line);
-                typeLabel->setFixedWidth(90);
-                lineRow->addWidget(typeLabel);
-                const double typePercent = student.typePercentage(exams, type);
-                const QColor colour = exam_text::typeColor(type);
-                auto* typeBar = new SegmentBar(8, tint(colour, 0.15), line);
-                typeBar->setSegments({{colour, std::clamp(typePercent / 100.0, 0.0, 1.0)}}, 1.0);
-                lineRow->addWidget(typeBar, 1);
-                auto* typeValue = label(num(fmt(typePercent) + QStringLiteral("%")), QStringLiteral("typePercent"), 12,
-                                        QFont::Bold, line);
-                setTextColour(typeValue, colour);
-                typeValue->setFixedWidth(52);
-                lineRow->addWidget(typeValue);
-                detailColumn->addWidget(line);
-            }
-        }
-        details->setVisible(expanded);
-        column->addWidget(details);
-        const QString key = student.name;
-        connect(head, &QAbstractButton::clicked, this, [this, key, details, chevron] {
-            const bool open = !details->isVisible();
-            if (open)
-                m_expanded.insert(key);
-            else
-                m_expanded.remove(key);
-            details->setVisible(open);
-            chevron->setPixmap(assets::iconPixmap(QStringLiteral("expand_more"),
-                                                  AppScope::themeOf(this).scheme->onSurfaceVariant, 22,
-                                                  devicePixelRatioF())
-                                   .transformed(QTransform().rotate(open ? 180 : 0)));
-        });
-        rows->addWidget(card);
+    auto* details = new QWidget(card);
+    details->setObjectName(QStringLiteral("studentDetails"));
+    auto* detailColumn = new QVBoxLayout(details);
+    detailColumn->setContentsMargins(0, 4, 0, 0);
+    detailColumn->setSpacing(8);
+    auto* boxesHost = new QWidget(details);
+    auto* boxes = new FlowLayout(boxesHost, 8);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    for (const StudentExam& exam : exams) {
+        const auto mark = student.degrees.constFind(exam.examId);
+        const bool has = mark != student.degrees.cend();
+        const QColor colour = has ? exam_text::typeColor(exam.examType) : grey;
+        auto* box = new Ground(tint(colour, 0.10), QColor(0, 0, 0, 0), 8, boxesHost);
+        box->setObjectName(QStringLiteral("studentExamBox"));
+        box->setProperty("examId", exam.examId);
+        auto* boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(10, 6, 10, 6);
+        boxColumn->setSpacing(2);
+        boxColumn->addWidget(label(exam.examName, QStringLiteral("examBoxName"), 12, QFont::Medium, box));
+        auto* markLabel = label(has ? num(fmt(mark.value()) + QStringLiteral(" / ") + fmt(exam.fullDegree))
+                                    : QStringLiteral("لم تُدخل"),
+                                QStringLiteral("examBoxMark"), 13, QFont::Bold, box);
+        setTextColour(markLabel, colour);
+        boxColumn->addWidget(markLabel);
+        boxes->addWidget(box);
     }
-    showAdded(m_studentRows);
+    detailColumn->addWidget(boxesHost);
+    if (types.size() >= 2) {
+        detailColumn->addWidget(label(QStringLiteral("التقسيم حسب نوع الامتحان"),
+                                      QStringLiteral("typeBreakdownTitle"), 13, QFont::Bold, details));
+        for (const QString& type : types) {
+            auto* line = new QWidget(details);
+            line->setObjectName(QStringLiteral("typeBreakdownLine"));
+            line->setProperty("type", type);
+            auto* lineRow = new QHBoxLayout(line);
+            lineRow->setContentsMargins(0, 0, 0, 0);
+            lineRow->setSpacing(8);
+            auto* typeLabel = label(type, QStringLiteral("typeName"), 12, QFont::Medium, line);
+            typeLabel->setFixedWidth(90);
+            lineRow->addWidget(typeLabel);
+            const double typePercent = student.typePercentage(exams, type);
+            const QColor colour = exam_text::typeColor(type);
+            auto* typeBar = new SegmentBar(8, tint(colour, 0.15), line);
+            typeBar->setSegments({{colour, std::clamp(typePercent / 100.0, 0.0, 1.0)}}, 1.0);
+            lineRow->addWidget(typeBar, 1);
+            auto* typeValue = label(num(fmt(typePercent) + QStringLiteral("%")), QStringLiteral("typePercent"), 12,
+                                    QFont::Bold, line);
+            setTextColour(typeValue, colour);
+            typeValue->setFixedWidth(52);
+            lineRow->addWidget(typeValue);
+            detailColumn->addWidget(line);
+        }
+    }
+    details->setVisible(expanded);
+    column->addWidget(details);
+    const QString key = student.name;
+    connect(head, &QAbstractButton::clicked, this, [this, key, details, chevron] {
+        const bool open = !details->isVisible();
+        if (open)
+            m_expanded.insert(key);
+        else
+            m_expanded.remove(key);
+        details->setVisible(open);
+        chevron->setPixmap(assets::iconPixmap(QStringLiteral("expand_more"),
+                                              AppScope::themeOf(this).scheme->onSurfaceVariant, 22,
+                                              devicePixelRatioF())
+                               .transformed(QTransform().rotate(open ? 180 : 0)));
+    });
+    return card;
 }
 
 void examDegreeReport::changeEvent(QEvent* event)

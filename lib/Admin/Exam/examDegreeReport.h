@@ -16,6 +16,7 @@
 
 class AppButton;
 class DropDown;
+class LazyRows;
 class OverlayDialog;
 class ProgressRing;
 class QLabel;
@@ -127,6 +128,9 @@ private:
     void refreshBuildButton();
     void refreshReport();
     void refreshStudentRows();
+    // The card of one student of the report, at position (from 0).
+    QWidget* studentRow(const grade_report::StudentAggregate& student, int position, const QList<StudentExam>& exams,
+                        const QStringList& types);
 
     bool m_loading = true;
     bool m_loadFailed = false;
@@ -164,6 +168,9 @@ private:
     QWidget* m_selectedRow = nullptr;
     QScrollArea* m_examScroll = nullptr;
     QWidget* m_examList = nullptr;
+    // The exams' cards, made as the list scrolls to them.
+    LazyRows* m_examCards = nullptr;
+    QWidget* m_noExamMatch = nullptr;
     QWidget* m_bottomBar = nullptr;
     AppButton* m_buildButton = nullptr;
     ProgressRing* m_buildRing = nullptr;
@@ -180,6 +187,9 @@ private:
     QToolButton* m_sortButton = nullptr;
     QMenu* m_sortMenu = nullptr;
     QWidget* m_studentRows = nullptr;
+    // The students' rows, made as the report scrolls to them.
+    LazyRows* m_studentCards = nullptr;
+    QWidget* m_noStudentMatch = nullptr;
 };
 
 // Registers "examDegreeReport" (no arguments) with the screen registry.

@@ -20,6 +20,7 @@
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/DesignTokens.h"
 #include "UI/Theme/color_scheme.h"
+#include "Widget/LazyRows.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 
@@ -40,6 +41,7 @@ using namespace pay_dashboard;
 
 constexpr int kColumnMaxWidth = 760;
 constexpr int kAvatarSide = 44;
+constexpr qsizetype kAvatarCharacters = 12;
 
 QString currency() { return QStringLiteral(" د.ع"); }
 // Numbers keep their own direction inside Arabic lines.
@@ -108,11 +110,14 @@ private:
 // The round class badge holding the class id.
 class Avatar : public QWidget {
 public:
-    Avatar(const QString& id, const QColor& colour, QWidget* parent) : QWidget(parent), m_id(id), m_colour(colour)
+    // The disc shows a few characters of the id at most: one the server sent
+    // megabytes long is not laid out at every paint.
+    Avatar(const QString& id, const QColor& colour, QWidget* parent)
+        : QWidget(parent), m_id(shownText(id, kAvatarCharacters)), m_colour(colour)
     {
         setObjectName(QStringLiteral("payClassAvatar"));
         setProperty("colour", colour);
-        setAccessibleName(id);
+        setAccessibleName(shownText(id));
         setFixedSize(kAvatarSide, kAvatarSide);
     }
 
@@ -127,7 +132,7 @@ protected:
         painter.drawEllipse(rect());
         painter.setPen(Qt::white);
         painter.setFont(withPixelSize(font(), 15, QFont::Bold));
-        painter.drawText(rect(), Qt::AlignCenter, m_id);
+        painter.drawText(rect(), Qt::AlignCenter, painter.fontMetrics().elidedText(m_id, Qt::ElideRight, width()));
     }
 
 private:
@@ -399,6 +404,8 @@ PayDashboard::PayDashboard(QWidget* parent) : QWidget(parent)
 PayDashboard::~PayDashboard()
 {
     providers::dropRead(m_read);
+    // A season of many classes is freed off the window's thread.
+    net::freeAside(std::move(m_cards));
 }
 
 void PayDashboard::load()
@@ -408,6 +415,10 @@ void PayDashboard::load()
     showState();
     net::ReadRequest request;
     request.url = net::apiAddress(path()) + percentEncode(session().seasonCodeText());
+    // The class cards are read beside the parse: off the window's thread for a large answer.
+    request.prepare = [](const Json& list) -> std::any {
+        return pay_dashboard::readAnswer(list).value_or(QList<pay_dashboard::ClassCard>());
+    };
     net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
         if (answer.failed()) {
             // The stored figures came and the fresh read failed, or figures
@@ -428,13 +439,23 @@ void PayDashboard::load()
             }
             return;
         }
-        if (std::optional<QList<pay_dashboard::ClassCard>> cards = pay_dashboard::readAnswer(answer.value))
-            m_cards = std::move(*cards);
+        const bool same = answer.unchanged && m_answered;
+        if (!same) {
+            QList<pay_dashboard::ClassCard>* prepared = answer.preparedAs<QList<pay_dashboard::ClassCard>>();
+            QList<pay_dashboard::ClassCard> cards =
+                prepared ? std::move(*prepared)
+                         : pay_dashboard::readAnswer(answer.value).value_or(QList<pay_dashboard::ClassCard>());
+            // The figures replaced go aside when many.
+            net::freeAside(std::exchange(m_cards, std::move(cards)));
+        }
         m_answered = true;
         m_stale = false;
         m_failure.clear();
         m_loading = false;
-        rebuild();
+        if (same)
+            showState();
+        else
+            rebuild();
         emit loadFinished();
     });
 }
@@ -488,9 +509,16 @@ void PayDashboard::rebuild()
     }
     m_column->addSpacing(16 - m_column->spacing());
 
-    for (const pay_dashboard::ClassCard& card : std::as_const(m_cards))
-        m_column->addWidget(classCard(card, theme, holder));
+    // The class cards are made as the list scrolls to them: a season of
+    // thousands of classes opens as fast as one of ten.
+    const int at = m_column->count();
     m_column->addStretch(1);
+    // Made anew with the column: the lines above the cards vary.
+    delete m_lazyCards;
+    m_lazyCards = new LazyRows(m_area, m_column, at, this);
+    m_lazyCards->reset(int(m_cards.size()), [this, holder](int index) -> QWidget* {
+        return classCard(m_cards.at(index), AppScope::themeOf(this), holder);
+    });
     showState();
 }
 

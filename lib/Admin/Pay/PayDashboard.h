@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class LazyRows;
 class PageFrame;
 class PullToRefresh;
 class QScrollArea;
@@ -83,6 +84,7 @@ private:
     StateView* m_state = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    LazyRows* m_lazyCards = nullptr;
     PullToRefresh* m_pull = nullptr;
     RefreshNotice* m_notice = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "UI/Design/Card.h"
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
@@ -58,7 +59,14 @@ constexpr qsizetype kCardTitleLimit = 300;
 constexpr qsizetype kCardDescriptionLimit = 600;
 
 // The plan count: an icon and a text in colour on a faint ground of the same
-// colour with a border; the faint ground reads on light and dark themes.
+// colour with a border. The sign and the words are as deep (or as light) as
+// that tint over the card needs in the theme they are shown in; the sign is
+// held a little above the shape rule and the words above the text rule, so
+// that anti-aliased edges still reach them.
+constexpr qreal kCountTint = 0.12;
+constexpr double kCountSignContrast = 3.2;
+constexpr double kCountWordsContrast = 5.0;
+
 class CountBadge : public QWidget {
 public:
     CountBadge(int planCount, QWidget* parent) : QWidget(parent)
@@ -69,10 +77,12 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 4, 10, 4);
         row->setSpacing(4);
-        row->addWidget(iconLabel(planCount > 0 ? QStringLiteral("check_circle") : QStringLiteral("timer"), m_colour,
-                                 14, this));
+        row->addWidget(design::themedIconLabel(planCount > 0 ? QStringLiteral("check_circle") : QStringLiteral("timer"),
+                                               design::hueInkOnTint(m_colour, kCountTint, kCountSignContrast), 14,
+                                               this));
         m_text = textLabel(RidedidiHomeScreen::badgeText(planCount), QStringLiteral("planCountText"), 12,
-                           QFont::DemiBold, m_colour, this);
+                           QFont::DemiBold, QColor(), this);
+        design::setThemedTextColour(m_text, design::hueInkOnTint(m_colour, kCountTint, kCountWordsContrast));
         row->addWidget(m_text);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -84,9 +94,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor ground = m_colour;
-        ground.setAlphaF(0.12);
-        painter.setBrush(ground);
+        painter.setBrush(design::tintOf(m_colour, kCountTint));
         painter.setPen(QPen(m_colour, 1));
         const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.drawRoundedRect(area, area.height() / 2.0, area.height() / 2.0);

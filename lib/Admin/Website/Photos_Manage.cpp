@@ -53,6 +53,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -529,9 +530,8 @@ QString Photos_Manage::columnIconName(int columns)
     return columns % 2 == 1 ? QStringLiteral("list") : QStringLiteral("view_list");
 }
 
-QString Photos_Manage::tabLabel(const Json& row, bool english)
+QString Photos_Manage::tabLabel(const QString& name, bool english)
 {
-    const QString name = itemLabel(row);
     if (name != QLatin1String("null"))
         return name;
     return english ? QStringLiteral("No classification") : QStringLiteral("بدون تصنيف");
@@ -631,50 +631,48 @@ void Photos_Manage::refresh()
 
 void Photos_Manage::refreshGalleries()
 {
-    const QList<Json>& galleries = m_provider->galleries();
+    const QStringList& galleries = m_provider->galleryNames();
     const bool show = !m_provider->isGalleryLoading();
     if (show && (!m_galleriesShown || galleries != m_listedGalleries)) {
         m_listedGalleries = galleries;
         // The tab shown stays on the gallery it named, wherever it now is.
         QString current;
         if (m_galleriesShown && m_currentTab >= 0 && m_currentTab < m_shownGalleries.size())
-            current = itemLabel(m_shownGalleries.at(m_currentTab));
+            current = m_shownGalleries.at(m_currentTab);
         else if (!m_provider->selectedGallery().isEmpty())
             current = m_provider->selectedGallery();
         // The tabs keep the order they were shown in: the server lists the
         // galleries by their latest photo, and an upload that reordered them
         // put another gallery under the pointer. A gallery gone leaves its
         // place; a new one comes at the end.
-        QList<Json> ordered;
+        const QSet<QString> listed(galleries.cbegin(), galleries.cend());
+        QStringList ordered;
+        QSet<QString> placed;
         if (m_galleriesShown) {
-            for (const Json& shown : std::as_const(m_shownGalleries)) {
-                const auto same = std::find_if(galleries.cbegin(), galleries.cend(), [&shown](const Json& row) {
-                    return itemLabel(row) == itemLabel(shown);
-                });
-                if (same != galleries.cend())
-                    ordered.append(*same);
+            for (const QString& shown : std::as_const(m_shownGalleries)) {
+                if (listed.contains(shown) && !placed.contains(shown)) {
+                    ordered.append(shown);
+                    placed.insert(shown);
+                }
             }
         }
-        for (const Json& row : galleries) {
-            const bool placed = std::any_of(ordered.cbegin(), ordered.cend(),
-                                            [&row](const Json& kept) { return itemLabel(kept) == itemLabel(row); });
-            if (!placed)
-                ordered.append(row);
+        for (const QString& name : galleries) {
+            if (!placed.contains(name)) {
+                ordered.append(name);
+                placed.insert(name);
+            }
         }
         m_shownGalleries = ordered;
         m_galleriesShown = true;
-        int index = -1;
-        for (int i = 0; i < m_shownGalleries.size() && !current.isEmpty(); ++i) {
-            if (itemLabel(m_shownGalleries.at(i)) == current)
-                index = i;
-        }
-        m_currentTab = index >= 0 ? index : std::clamp(m_currentTab, 0, std::max(0, int(m_shownGalleries.size()) - 1));
+        const qsizetype index = current.isEmpty() ? -1 : m_shownGalleries.indexOf(current);
+        m_currentTab = index >= 0 ? int(index)
+                                  : std::clamp(m_currentTab, 0, std::max(0, int(m_shownGalleries.size()) - 1));
         const bool english = AppScope::textsOf(this).isEnglish();
         const QSignalBlocker blocker(m_tabs);
         while (m_tabs->count() > 0)
             m_tabs->removeTab(m_tabs->count() - 1);
-        for (const Json& row : std::as_const(m_shownGalleries))
-            m_tabs->addTab(photos_manage_screen::tabText(tabLabel(row, english)));
+        for (const QString& name : std::as_const(m_shownGalleries))
+            m_tabs->addTab(photos_manage_screen::tabText(tabLabel(name, english)));
         m_tabs->setCurrentIndex(m_currentTab);
         refreshPanel();
     }
@@ -695,16 +693,13 @@ void Photos_Manage::chooseTab(int index)
     if (!m_provider || index < 0 || index >= m_shownGalleries.size())
         return;
     // The tab's gallery, wherever the provider now lists it.
-    const QList<Json>& galleries = m_provider->galleries();
-    const QString name = itemLabel(m_shownGalleries.at(index));
-    const auto found = std::find_if(galleries.cbegin(), galleries.cend(),
-                                    [&name](const Json& row) { return itemLabel(row) == name; });
-    if (found == galleries.cend())
+    const qsizetype found = m_provider->galleryIndexOf(m_shownGalleries.at(index));
+    if (found < 0)
         return;
     m_currentTab = index;
     m_tabs->setCurrentIndex(index);
     m_area->verticalScrollBar()->setValue(0);
-    m_provider->selectGallery(std::distance(galleries.cbegin(), found));
+    m_provider->selectGallery(found);
 }
 
 void Photos_Manage::cycleColumns()
@@ -952,17 +947,17 @@ void Photos_Manage::refreshPanel()
     m_newName->setVisible(m_newGalleryMode);
     m_pickRow->setVisible(!m_newGalleryMode);
     const QSignalBlocker blocker(m_dropDown);
-    QStringList items;
-    for (const Json& row : std::as_const(m_shownGalleries))
-        items.append(itemLabel(row));
+    const QStringList& items = m_shownGalleries;
     // Each entry shows its name cut as a label cuts it and holds it whole.
     QStringList held;
     for (int i = 0; i < m_dropDown->count(); ++i)
         held.append(m_dropDown->itemData(i).toString());
     if (held != items) {
-        m_dropDown->clear();
-        for (const QString& item : std::as_const(items))
-            m_dropDown->addItem(shownText(item), item);
+        QList<std::pair<QString, QVariant>> entries;
+        entries.reserve(items.size());
+        for (const QString& item : items)
+            entries.append({shownText(item), item});
+        m_dropDown->replaceItems(entries);
     }
     m_dropDown->setCurrentIndex(m_chosenGallery ? m_dropDown->findData(*m_chosenGallery) : -1);
     m_actions->setCurrentWidget(m_saving ? m_savingView : m_actions->widget(0));

@@ -61,9 +61,9 @@ public:
     static int nextColumnCount(int columns);
     // "list" for 1 and 3 columns, "view_list" for 2 and 4.
     static QString columnIconName(int columns);
-    // The tab of a gallery row: its name, or "No classification" /
-    // "بدون تصنيف" where it is "null".
-    static QString tabLabel(const Json& row, bool english);
+    // The tab of a gallery named name (itemLabel): the name, or "No
+    // classification" / "بدون تصنيف" where it is "null".
+    static QString tabLabel(const QString& name, bool english);
     // The drop-down item of a gallery row: its name as text ("null" too).
     static QString itemLabel(const Json& row);
     // The failure shown when the gallery names could not be read.
@@ -187,9 +187,10 @@ private:
     bool m_saving = false;
     int m_columns = kStartColumns;
     int m_currentTab = 0;
-    QList<Json> m_shownGalleries;
-    // The galleries as the provider last listed them (the tabs keep their own order).
-    QList<Json> m_listedGalleries;
+    // The galleries' names as the tabs show them.
+    QStringList m_shownGalleries;
+    // The names as the provider last listed them (the tabs keep their own order).
+    QStringList m_listedGalleries;
     bool m_galleriesShown = false;
     QPointer<AdminSheet> m_sheet;
 

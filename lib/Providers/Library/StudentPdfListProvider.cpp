@@ -2,11 +2,14 @@
 
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
-#include "Providers/JsonListModel.h"
 #include "Providers/ProviderQuery.h"
 #include "Services/Data/SessionIdentity.h"
+#include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 
 #include <QDebug>
+
+#include <utility>
 
 StudentPdfListProvider::StudentPdfListProvider(const QString& path, const QString& idKey, QObject* parent)
     : ChangeNotifier(parent), m_path(path), m_idKey(idKey)
@@ -40,7 +43,7 @@ void StudentPdfListProvider::load()
         providers::dropRead(m_read);
         m_heldFor = url;
         const bool hadSomething = !m_items.isEmpty() || !m_isLoading;
-        m_items.clear();
+        net::freeAside(std::exchange(m_items, {}));
         m_isLoading = true;
         m_loadFailed = false;
         m_refreshFailed = false;
@@ -68,15 +71,23 @@ void StudentPdfListProvider::load()
         m_loadFailed = true;
         notifyListeners();
     };
-    providers::cachedRead(
-        this, m_read, url, net::Shape::List,
-        [this](const Json& value) {
-            m_items = jsonRows(value).value_or(QList<Json>());
-            m_isLoading = false;
-            m_loadFailed = false;
-            m_refreshFailed = false;
-            notifyListeners();
-        },
-        // The cached rows came, the server's could not: the same.
-        fail, fail);
+    net::ReadRequest request;
+    request.url = url;
+    net::read(this, m_read, std::move(request), [this, fail](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            // The cached rows came, the server's could not: the same.
+            fail(answer.failure);
+            return;
+        }
+        // The server's answer is the one handed over already.
+        if (answer.unchanged)
+            return;
+        // Taken, never copied, and the rows replaced freed aside: an answer
+        // may run to megabytes.
+        net::freeAside(std::exchange(m_items, answer.takeRows()));
+        m_isLoading = false;
+        m_loadFailed = false;
+        m_refreshFailed = false;
+        notifyListeners();
+    });
 }

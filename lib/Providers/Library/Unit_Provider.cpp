@@ -43,8 +43,9 @@ void UnitListProvider::getData(const QString& kind)
     // answering for another kind or subject.
     cachedRead(
         this, m_read, address(kind), net::Shape::List,
-        [this](const Json& value) {
-            replaceItems(jsonRows(value).value_or(QList<Json>()));
+        [this](Json& value) {
+            // The rows are moved out of the answer, never copied: a list may run to megabytes.
+            replaceItems(jsonRows(std::move(value)).value_or(QList<Json>()));
             m_loading = false;
             setLoadFailed(false);
             notifyListeners();

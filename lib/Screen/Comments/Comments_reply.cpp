@@ -268,13 +268,12 @@ public:
         m_menuButton->setAutoRaise(true);
         m_menuButton->setToolTip(text(kMenuTip));
         design::setThemedIcon(m_menuButton, QStringLiteral("more_vert"), design::mutedInk);
-        // The menu pops up without a modal loop of its own.
-        connect(m_menuButton, &QToolButton::clicked, this, [this] {
-            auto* menu = new QMenu(this);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->addActions(m_actions);
-            menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
-        });
+        // The menu pops up without a modal loop of its own; made once and
+        // kept under the button.
+        auto* menu = new QMenu(m_menuButton);
+        menu->addActions(m_actions);
+        connect(m_menuButton, &QToolButton::clicked, this,
+                [this, menu] { menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()))); });
         layout->addWidget(m_menuButton, 0, Qt::AlignTop);
 
         // A row whose server id is not known yet would address another reply.

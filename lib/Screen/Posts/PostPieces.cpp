@@ -53,12 +53,12 @@ QToolButton* oneEntryMenu(QAction* action, const QString& iconName, design::Them
     button->setAutoRaise(true);
     design::setThemedIcon(button, iconName, std::move(iconColour));
     button->setCursor(Qt::PointingHandCursor);
-    QObject::connect(button, &QToolButton::clicked, button, [button, action] {
-        auto* menu = new QMenu(button);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(action);
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-    });
+    // Made once and kept under the button (it opens without a modal loop of
+    // its own), so that what holds the button holds its menu too.
+    auto* menu = new QMenu(button);
+    menu->addAction(action);
+    QObject::connect(button, &QToolButton::clicked, button,
+                     [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
     return button;
 }
 

@@ -79,16 +79,17 @@ bool LikesShowUsers::holdsOwnQuery() const
 
 QWidget* LikesShowUsers::buildRow(const Json& row, int, QWidget* parent)
 {
-    const QVariantMap arguments = profileArguments(row);
-    auto* card = new SocialRowCard([this, arguments] {
-        push(screens::make(QStringLiteral("ProfileUser"), arguments));
+    // The profile's texts are read whole on a tap, not for every row made.
+    auto* card = new SocialRowCard([this, row] {
+        push(screens::make(QStringLiteral("ProfileUser"), profileArguments(row)));
     }, parent);
     card->setObjectName(QStringLiteral("likerRow"));
     auto* line = new QHBoxLayout(card);
     line->setContentsMargins(12, 8, 12, 8);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    const QString fullName = json::field(row, "fullname", QString());
+    // As far as the label shows it: a name of megabytes costs no more.
+    const QString fullName = json::fieldPrefix(row, "fullname", kShownTextLimit, QString());
     QLabel* title = plainLabel(fullName, card);
     title->setObjectName(QStringLiteral("likerName"));
     QFont bold = title->font();
@@ -96,7 +97,7 @@ QWidget* LikesShowUsers::buildRow(const Json& row, int, QWidget* parent)
     title->setFont(bold);
     hero::setTag(title, fullName);
     names->addWidget(title);
-    QLabel* handle = plainLabel(QStringLiteral("@") + json::field(row, "username", QString()), card);
+    QLabel* handle = plainLabel(QStringLiteral("@") + json::fieldPrefix(row, "username", kShownTextLimit, QString()), card);
     handle->setObjectName(QStringLiteral("likerUserName"));
     names->addWidget(handle);
     line->addLayout(names, 1);

@@ -10,6 +10,7 @@
 #include "UI/AppScope.h"
 #include "UI/Theme/BidiText.h"
 #include "UI/Assets.h"
+#include "UI/Design/ThemedIcon.h"
 #include "Widget/LottieWidget.h"
 #include "localization/Languages.h"
 
@@ -59,9 +60,9 @@ PDFviewerPro::PDFviewerPro(const QString& title, const QString& url, QWidget* pa
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("pdfMenu"));
     // No share sheet here: the entry saves a copy the user can pass on.
-    QAction* share = menu->addAction(assets::icon(QStringLiteral("share"), AppScope::themeOf(parent ? parent : this).iconColor),
-                                     texts.share() + QStringLiteral(" — ")
-                                         + texts.choose(QStringLiteral("save a copy"), QStringLiteral("حفظ نسخة")));
+    QAction* share = menu->addAction(texts.share() + QStringLiteral(" — ")
+                                     + texts.choose(QStringLiteral("save a copy"), QStringLiteral("حفظ نسخة")));
+    design::setThemedIcon(share, menu, QStringLiteral("share"), design::iconInk);
     share->setObjectName(QStringLiteral("shareAction"));
     share->setData(QStringLiteral("share"));
     connect(share, &QAction::triggered, this, &PDFviewerPro::saveCopy);

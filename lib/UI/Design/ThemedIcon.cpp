@@ -6,8 +6,10 @@
 #include "UI/Theme/DesignTokens.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 
 #include <optional>
@@ -131,6 +133,16 @@ void setThemedIcon(QLabel* label, const QString& name, ThemeColour colour, int s
     });
 }
 
+void setThemedIcon(QAction* action, QMenu* menu, const QString& name, ThemeColour colour)
+{
+    if (!action || !menu)
+        return;
+    followTheme(menu, [action = QPointer<QAction>(action), name, colour = std::move(colour)](const ThemeData& theme) {
+        if (action)
+            action->setIcon(assets::icon(name, colour(theme)));
+    });
+}
+
 void setThemedTextColour(QWidget* widget, ThemeColour colour)
 {
     followTheme(widget, [widget, colour = std::move(colour)](const ThemeData& theme) {
@@ -163,6 +175,21 @@ ThemeColour hueInk(const QColor& hue, double needed)
     return [hue, needed](const ThemeData& theme) {
         return readableOn(readableOn(hue, theme.pageBackground, Qt::white, needed),
                           over(theme.cardColor, theme.pageBackground), Qt::white, needed);
+    };
+}
+
+QColor tintOf(const QColor& hue, qreal tint)
+{
+    QColor faint = hue;
+    faint.setAlphaF(float(tint));
+    return faint;
+}
+
+ThemeColour hueInkOnTint(const QColor& hue, qreal tint, double needed)
+{
+    return [hue, tint, needed](const ThemeData& theme) {
+        const QColor card = over(theme.cardColor, theme.pageBackground);
+        return readableOn(hue, over(tintOf(hue, tint), card), Qt::white, needed);
     };
 }
 

@@ -14,7 +14,9 @@
 #include <functional>
 
 class QAbstractButton;
+class QAction;
 class QLabel;
+class QMenu;
 class QWidget;
 
 namespace design {
@@ -33,6 +35,8 @@ void followTheme(QWidget* widget, std::function<void(const ThemeData& theme)> ap
 void setThemedIcon(QAbstractButton* button, const QString& name, ThemeColour colour);
 // The same for a label showing the icon as a picture side pixels square.
 void setThemedIcon(QLabel* label, const QString& name, ThemeColour colour, int side);
+// The same for an item of menu: made again in the theme the menu opens in.
+void setThemedIcon(QAction* action, QMenu* menu, const QString& name, ThemeColour colour);
 // widget's words (WindowText: a label's) in colour, kept in the colour of the
 // theme it is shown in.
 void setThemedTextColour(QWidget* widget, ThemeColour colour);
@@ -47,6 +51,12 @@ QLabel* themedIconLabel(const QString& name, ThemeColour colour, int side, QWidg
 // 4.5:1 for words): a fixed colour that means something (a delete's red, a
 // warning's amber) kept visible in either theme.
 ThemeColour hueInk(const QColor& hue, double needed = 3.0);
+// hue as deep (or as light) as it needs to be on a faint ground of its own
+// colour (hue at tint opacity) laid over the theme's card: a badge's sign and
+// words on a tint of their hue.
+ThemeColour hueInkOnTint(const QColor& hue, qreal tint, double needed = 3.0);
+// That faint ground: hue at tint opacity.
+QColor tintOf(const QColor& hue, qreal tint);
 
 // The theme's colours icons are most often drawn in.
 QColor barInk(const ThemeData& theme);       // on the app bar

@@ -1,5 +1,6 @@
 #include "Admin/Ridedidi/Print/PrintReportScreen.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/Ridedidi/PlanListParts.h"
 #include "Admin/Ridedidi/Print/ReportPdf.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
@@ -11,6 +12,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
+#include "UI/Design/LongTextView.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
@@ -18,6 +20,7 @@
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
 #include "UI/Theme/DesignTokens.h"
+#include "Widget/LazyRows.h"
 #include "Widget/PlainLabel.h"
 
 #include <QHBoxLayout>
@@ -47,6 +50,28 @@ QLabel* label(const QString& text, int pixels, QFont::Weight weight, QWidget* pa
         design::setReadableHue(shown, colour);
     return shown;
 }
+
+// The most characters a title or a criterion shows: a few lines of the card.
+constexpr qsizetype kHeadTextLimit = admin_cards::kLineTextLimit;
+
+// text as a card's line shows it: cut to limit, its direction its own.
+QString shownPart(const QString& text, qsizetype limit)
+{
+    return bidi::isolate(shownText(text, limit));
+}
+
+// Under a line that shows text cut to limit, a button that reads it whole.
+void addWholeText(QBoxLayout* column, const QString& heading, const QString& text, qsizetype limit)
+{
+    long_text::addWholeTextButton(column, heading, text.size() > limit, [text] { return text; });
+}
+
+// What an answer made, beside its parse: the report, or why there is none.
+struct ReportRead {
+    bool refused = false;
+    std::optional<StudentWeeklyReport> report;
+    QString why;
+};
 
 // A list under key that must hold objects; absent or another form fails.
 QList<const Json*> objectsAt(const plan_json::Reader& reader, const char* key, bool& ok)
@@ -206,7 +231,10 @@ void PrintReportScreen::buildBody()
     m_cardsLayout = new QVBoxLayout(m_cards);
     m_cardsLayout->setContentsMargins(12, 12, 12, 24);
     m_cardsLayout->setSpacing(12);
+    m_cardsLayout->addStretch(1);
     area->setWidget(m_cards);
+    // The sections follow the summary card.
+    m_sections = new LazyRows(area, m_cardsLayout, 1, this);
     m_states->insertWidget(ReportPage, area);
 
     body()->addWidget(m_states, 1);
@@ -224,28 +252,37 @@ void PrintReportScreen::load()
     read.url = url;
     read.shape = net::Shape::Object;
     read.cached = false;
+    // The report is made beside the parse (off the window's thread for a
+    // large answer).
+    read.prepare = [](const Json& value) -> std::any {
+        ReportRead made;
+        made.refused = !AdminTemplateController::isSuccess(value);
+        if (!made.refused)
+            made.report = reportFromAnswer(value, &made.why);
+        return made;
+    };
     net::read(this, std::move(read), [this, request, url](net::ReadAnswer& answer) {
         if (request != m_request)
             return;
         // Status first: a failure page is never read as an answer.
         std::optional<QString> failure;
+        ReportRead* made = answer.preparedAs<ReportRead>();
         if (answer.failed()) {
             failure = plan_requests::errorOf(answer).userText();
-        } else if (!AdminTemplateController::isSuccess(answer.value)) {
+        } else if (!made) {
+            failure = plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}.userText();
+        } else if (made->refused) {
             net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("refused"));
             const Json* message = json::member(answer.value, "message");
             failure = plans::PlanError{plans::PlanError::Kind::Refused,
                                        message && !message->is_null() ? plan_json::printed(*message) : kRefused}
                           .userText();
         } else {
-            {
-                QString why;
-                m_report = reportFromAnswer(answer.value, &why);
-                if (!m_report) {
-                    net::logFailure(QStringLiteral("GET"), url, 200, why);
-                    failure = plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}
-                                  .userText();
-                }
+            m_report = std::move(made->report);
+            if (!m_report) {
+                net::logFailure(QStringLiteral("GET"), url, 200, made->why);
+                failure = plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}
+                              .userText();
             }
         }
         m_loading = false;
@@ -280,15 +317,17 @@ void PrintReportScreen::refresh()
 
 void PrintReportScreen::showReport()
 {
-    while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
+    if (m_summary) {
+        m_cardsLayout->removeWidget(m_summary);
+        m_summary->hide();
+        m_summary->deleteLater();
     }
-    m_cardsLayout->addWidget(summaryCard(*m_report, m_cards));
-    for (const ReportSection& section : m_report->sections())
-        m_cardsLayout->addWidget(sectionCard(section, m_cards));
-    m_cardsLayout->addStretch(1);
+    m_summary = summaryCard(*m_report, m_cards);
+    m_cardsLayout->insertWidget(0, m_summary);
+    m_summary->show();
+    const QList<ReportSection> sections = m_report->sections();
+    m_sections->reset(int(sections.size()),
+                      [this, sections](int index) { return sectionCard(sections.at(index), m_cards); });
 }
 
 QWidget* PrintReportScreen::summaryCard(const StudentWeeklyReport& report, QWidget* parent) const
@@ -321,8 +360,7 @@ QWidget* PrintReportScreen::summaryCard(const StudentWeeklyReport& report, QWidg
 
 QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* parent) const
 {
-    using print_report_screen::kGrey;
-    using print_report_screen::label;
+    using namespace print_report_screen;
     const ThemeData& theme = AppScope::themeOf(this);
     const QColor colour = themeColour(section.theme);
     auto* card = new Card(parent);
@@ -342,18 +380,22 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
     bar->setPalette(barPalette);
     titleRow->addWidget(bar);
     titleRow->addSpacing(8);
-    QLabel* title = label(bidi::isolate(section.title), 15, QFont::Bold, card, colour);
+    QLabel* title = label(shownPart(section.title, kHeadTextLimit), 15, QFont::Bold, card, colour);
     title->setObjectName(QStringLiteral("sectionTitle"));
     titleRow->addWidget(title, 1);
     const QString teacher = section.teacherName.value_or(QString());
     if (!teacher.trimmed().isEmpty()) {
-        QLabel* who = label(bidi::isolate(teacher), 12, QFont::Normal, card, kGrey);
+        QLabel* who = label(QString(), 12, QFont::Normal, card, kGrey);
         who->setObjectName(QStringLiteral("sectionTeacher"));
         who->setWordWrap(false);
+        // One line beside the title, however long the name.
+        who->setText(bidi::isolate(admin_cards::withinLine(teacher, who->fontMetrics(), 200)));
+        who->setToolTip(plainToolTip(teacher));
         titleRow->addSpacing(8);  // on the name's right, between it and the title
         titleRow->addWidget(who);
     }
     column->addLayout(titleRow);
+    addWholeText(column, QStringLiteral("القسم"), section.title, kHeadTextLimit);
     column->addSpacing(8);
 
     const int body = theme.tokens.textBody;
@@ -362,7 +404,7 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
         row->setObjectName(QStringLiteral("criterionRow"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
-        QLabel* name = label(bidi::isolate(criterion.label), body, QFont::Normal, row);
+        QLabel* name = label(shownPart(criterion.label, kHeadTextLimit), body, QFont::Normal, row);
         name->setObjectName(QStringLiteral("criterionLabel"));
         line->addWidget(name, 1);
         QLabel* word = label(ratingWord(criterion.level), body, QFont::DemiBold, row, colour);
@@ -370,16 +412,19 @@ QWidget* PrintReportScreen::sectionCard(const ReportSection& section, QWidget* p
         word->setWordWrap(false);
         line->addWidget(word);
         column->addWidget(row);
+        addWholeText(column, QStringLiteral("المعيار"), criterion.label, kHeadTextLimit);
     }
 
     if (section.comment && !section.comment->trimmed().isEmpty()) {
         column->addSpacing(8);
-        QLabel* note = label(QStringLiteral("ملاحظة: ") + bidi::isolate(*section.comment), body, QFont::Normal, card);
+        QLabel* note =
+            label(QStringLiteral("ملاحظة: ") + shownPart(*section.comment, kShownTextLimit), body, QFont::Normal, card);
         note->setObjectName(QStringLiteral("sectionComment"));
         QFont italic = note->font();
         italic.setItalic(true);
         note->setFont(italic);
         column->addWidget(note);
+        addWholeText(column, QStringLiteral("ملاحظة"), *section.comment, kShownTextLimit);
     }
     return card;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One filled evaluation plan as the student's weekly report: read from the
 // server's printable report, shown as a summary card and one card per
-// section, and printed through the report's PDF writer. Changes nothing on
-// the server.
+// section (made as the report scrolls to them), and printed whole through
+// the report's PDF writer. Changes nothing on the server.
 
 #include "Admin/Ridedidi/Print/StudentWeeklyReport.h"
 #include "Services/Network/Json.h"
@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppButton;
+class LazyRows;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -70,6 +71,9 @@ private:
     AppButton* m_retry = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardsLayout = nullptr;
+    QWidget* m_summary = nullptr;
+    // The sections' cards, made as the report scrolls to them.
+    LazyRows* m_sections = nullptr;
 };
 
 // Registers "PrintReportScreen" {"planId": int}.

@@ -1,5 +1,6 @@
 #include "Admin/Ridedidi/Print/PrintWeeklyBuzzScreen.h"
 
+#include "Admin/AdminCards.h"
 #include "Admin/Ridedidi/PlanListParts.h"
 #include "Admin/Ridedidi/Print/WeeklyBuzzPdf.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
@@ -12,6 +13,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
+#include "UI/Design/LongTextView.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
@@ -36,6 +38,8 @@ namespace print_buzz_screen {
 const QColor kBlue{0x21, 0x96, 0xF3};
 const QColor kPurple{0x9C, 0x27, 0xB0};
 const QColor kGrey{0x9E, 0x9E, 0x9E};
+// The widest a day's name, an entry's caption or its teacher shows.
+constexpr int kHeadingWidth = 260;
 
 enum Stage { LoadingStage, ErrorStage, ReportStage };
 
@@ -55,7 +59,51 @@ QLabel* label(const QString& text, const QString& objectName, int pixels, QFont:
     return shown;
 }
 
+// A heading's text on one line of width at most, however long, whole in
+// its tooltip.
+void keepToLine(QLabel* shown, const QString& text, int width)
+{
+    shown->setWordWrap(false);
+    shown->setText(admin_cards::withinLine(text, shown->fontMetrics(), width));
+    shown->setToolTip(plainToolTip(text));
+}
+
+// An entry's activities on screen: a few lines of them, no more than a
+// label lays out at once. The paper prints them all, and the button under a
+// cut entry reads it whole.
+constexpr int kEntryLines = 12;
+constexpr qsizetype kEntryCharacters = kShownTextLimit / 4;
+
+QString shownEntry(const QString& text)
+{
+    const QString shown = shownText(text, kEntryCharacters);
+    qsizetype end = -1;
+    for (int line = 0; line < kEntryLines; ++line) {
+        end = shown.indexOf(QLatin1Char('\n'), end + 1);
+        if (end < 0)
+            return shown;
+    }
+    return shown.left(end) + QChar(0x2026);
+}
+
+// What an answer made, beside its parse: the report and its days as shown.
+struct ReadShown {
+    weekly_buzz::ReadResult read;
+    QList<PrintWeeklyBuzzScreen::ShownDay> days;
+};
+
 } // namespace print_buzz_screen
+
+QList<PrintWeeklyBuzzScreen::ShownDay> PrintWeeklyBuzzScreen::shownDays(const WeeklyBuzzReport& report)
+{
+    QList<ShownDay> days;
+    for (const QString& key : weekly_buzz::orderedDayKeys(report)) {
+        QList<weekly_buzz::DayEntry> entries = weekly_buzz::dayEntries(report, key);
+        if (!entries.isEmpty())
+            days.append({key, weekly_buzz::dayLabel(report, key), std::move(entries)});
+    }
+    return days;
+}
 
 PrintWeeklyBuzzScreen::PrintWeeklyBuzzScreen(int planId, const QString& templateType, QWidget* parent)
     : PageFrame(QStringLiteral("النشاط الأسبوعي"), parent), m_planId(planId), m_templateType(templateType)
@@ -136,24 +184,37 @@ void PrintWeeklyBuzzScreen::load()
     request.url = url;
     request.shape = net::Shape::Object;
     request.cached = false;
-    net::read(this, std::move(request), [self, generation, url, grouped](net::ReadAnswer& answer) {
+    // The report and its days are made beside the parse (off the window's
+    // thread for a large answer).
+    request.prepare = [grouped](const Json& value) -> std::any {
+        print_buzz_screen::ReadShown made;
+        made.read = weekly_buzz::reportFromAnswer(value, grouped);
+        if (made.read.report)
+            made.days = shownDays(*made.read.report);
+        return made;
+    };
+    net::read(this, std::move(request), [self, generation, url](net::ReadAnswer& answer) {
         if (!self || generation != self->m_generation)
             return;
         QString error;
         std::optional<WeeklyBuzzReport> report;
+        QList<ShownDay> days;
+        auto* made = answer.preparedAs<print_buzz_screen::ReadShown>();
         if (answer.failed()) {
             error = plan_requests::errorOf(answer).userText();
+        } else if (!made) {
+            error = plan_requests::unreadableText();
         } else {
-            weekly_buzz::ReadResult read = weekly_buzz::reportFromAnswer(answer.value, grouped);
-            if (!read.report)
+            if (!made->read.report)
                 net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("refused or malformed"));
-            error = read.error;
-            report = std::move(read.report);
+            error = made->read.error;
+            report = std::move(made->read.report);
+            days = std::move(made->days);
         }
         self->m_loading = false;
         if (report) {
             self->m_report = std::move(report);
-            self->showReport();
+            self->showReport(days);
         } else {
             self->m_errorText = error;
             self->m_error->setText(QStringLiteral("خطأ: ") + error);
@@ -164,7 +225,7 @@ void PrintWeeklyBuzzScreen::load()
     });
 }
 
-void PrintWeeklyBuzzScreen::showReport()
+void PrintWeeklyBuzzScreen::showReport(const QList<ShownDay>& days)
 {
     using namespace print_buzz_screen;
     const ThemeData& theme = AppScope::themeOf(this);
@@ -198,25 +259,22 @@ void PrintWeeklyBuzzScreen::showReport()
     m_contentLayout->addWidget(summary);
     m_contentLayout->addSpacing(12);
 
-    for (const QString& dayKey : weekly_buzz::orderedDayKeys(report)) {
-        if (QWidget* block = buildDayBlock(dayKey, colour)) {
-            m_contentLayout->addWidget(block);
-            m_contentLayout->addSpacing(12);
-            m_dayBlocks << block;
-        }
+    for (const ShownDay& day : days) {
+        QWidget* block = buildDayBlock(day, colour);
+        m_contentLayout->addWidget(block);
+        m_contentLayout->addSpacing(12);
+        m_dayBlocks << block;
     }
     m_contentLayout->addStretch(1);
     m_print->setVisible(true);
     m_stages->setCurrentIndex(ReportStage);
 }
 
-QWidget* PrintWeeklyBuzzScreen::buildDayBlock(const QString& dayKey, const QColor& colour)
+QWidget* PrintWeeklyBuzzScreen::buildDayBlock(const ShownDay& shownDay, const QColor& colour)
 {
     using namespace print_buzz_screen;
     const WeeklyBuzzReport& report = *m_report;
-    const QList<weekly_buzz::DayEntry> entries = weekly_buzz::dayEntries(report, dayKey);
-    if (entries.isEmpty())
-        return nullptr;
+    const QString& dayKey = shownDay.key;
     const ThemeData& theme = AppScope::themeOf(this);
 
     auto* card = new Card(m_content);
@@ -235,8 +293,8 @@ QWidget* PrintWeeklyBuzzScreen::buildDayBlock(const QString& dayKey, const QColo
     barPalette.setColor(QPalette::Window, colour);
     bar->setPalette(barPalette);
     heading->addWidget(bar);
-    QLabel* day = label(weekly_buzz::dayLabel(report, dayKey), QStringLiteral("dayLabel"), 16, QFont::Bold, colour, card);
-    day->setWordWrap(false);
+    QLabel* day = label(QString(), QStringLiteral("dayLabel"), 16, QFont::Bold, colour, card);
+    keepToLine(day, shownDay.label, kHeadingWidth);
     heading->addWidget(day);
     if (report.dayDates && report.dayDates->contains(dayKey)) {
         QLabel* date = label(bidi::isolateLtr(report.dayDates->value(dayKey)), QStringLiteral("dayDate"), 13, QFont::Normal,
@@ -253,22 +311,25 @@ QWidget* PrintWeeklyBuzzScreen::buildDayBlock(const QString& dayKey, const QColo
     setTextColour(divider, theme.scheme ? theme.scheme->outlineVariant : kGrey);
     column->addWidget(divider);
 
-    for (const weekly_buzz::DayEntry& entry : entries) {
+    for (const weekly_buzz::DayEntry& entry : shownDay.entries) {
         auto* captionRow = new QHBoxLayout();
         captionRow->setSpacing(6);
-        QLabel* caption = label(entry.caption, QStringLiteral("entryCaption"), theme.tokens.textBody, QFont::DemiBold, QColor(), card);
-        caption->setWordWrap(false);
+        QLabel* caption = label(QString(), QStringLiteral("entryCaption"), theme.tokens.textBody, QFont::DemiBold, QColor(), card);
+        keepToLine(caption, entry.caption, kHeadingWidth);
         captionRow->addWidget(caption);
         if (!entry.teacher.isEmpty()) {
-            QLabel* teacher = label(QStringLiteral("(") + bidi::isolate(entry.teacher) + QStringLiteral(")"),
-                                    QStringLiteral("entryTeacher"), 12, QFont::Normal, kGrey, card);
-            teacher->setWordWrap(false);
+            QLabel* teacher = label(QString(), QStringLiteral("entryTeacher"), 12, QFont::Normal, kGrey, card);
+            keepToLine(teacher, entry.teacher, kHeadingWidth);
+            teacher->setText(QStringLiteral("(") + bidi::isolate(teacher->text()) + QStringLiteral(")"));
             captionRow->addWidget(teacher);
         }
         captionRow->addStretch(1);
         column->addLayout(captionRow);
         column->addSpacing(2);
-        column->addWidget(label(entry.text, QStringLiteral("entryText"), theme.tokens.textBody, QFont::Normal, QColor(), card));
+        const QString shown = shownEntry(entry.text);
+        column->addWidget(label(shown, QStringLiteral("entryText"), theme.tokens.textBody, QFont::Normal, QColor(), card));
+        long_text::addWholeTextButton(column, entry.caption, shown.size() != entry.text.size(),
+                                      [text = entry.text] { return text; });
         column->addSpacing(10);
     }
     return card;

@@ -43,10 +43,20 @@ signals:
     // A load ended (either way) and the screen shows its outcome.
     void loaded();
 
+public:
+    // One day of the report as the screen lists it.
+    struct ShownDay {
+        QString key;
+        QString label;
+        QList<weekly_buzz::DayEntry> entries;
+    };
+    // The days of report that hold an entry, in the report's order.
+    static QList<ShownDay> shownDays(const WeeklyBuzzReport& report);
+
 private:
     void load();
-    void showReport();
-    QWidget* buildDayBlock(const QString& dayKey, const QColor& colour);
+    void showReport(const QList<ShownDay>& days);
+    QWidget* buildDayBlock(const ShownDay& day, const QColor& colour);
 
     int m_planId;
     QString m_templateType;

@@ -6,6 +6,7 @@
 #include "Admin/Ridedidi/Template/PlanTemplate.h"
 #include "Model/SessionValues.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -35,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace plan_print_list {
 
@@ -242,6 +244,12 @@ AppButton* halfButton(const QString& text, const QString& iconName, const QStrin
     return button;
 }
 
+// What an answer made, beside its parse: the plans, or why there are none.
+struct PlansRead {
+    std::optional<QList<PlanListItem>> plans;
+    QString why;
+};
+
 } // namespace plan_print_list
 
 const QString SelectPlanToPrintScreen::kPlanFormScreen = QStringLiteral("DynamicPlanFormScreen");
@@ -347,26 +355,29 @@ void SelectPlanToPrintScreen::load()
     showList();
     const QString url =
         plan_requests::withQuery(plan_print_list::kPlansPath, {{"template_id", QString::number(m_templateId)}});
-    plan_requests::read(url, QStringLiteral("تعذر جلب الخطط"), this,
-                        [this, generation, url](const plans::Outcome<Json>& answer) {
+    // The plans are made beside the parse (off the window's thread for a
+    // large answer).
+    const auto prepare = [](const Json& value) -> std::any {
+        plan_print_list::PlansRead made;
+        made.plans = PlanListItem::listFromAnswer(value, &made.why);
+        return made;
+    };
+    plan_requests::readPrepared(url, QStringLiteral("تعذر جلب الخطط"), this, prepare,
+                                [this, generation, url](net::ReadAnswer& answer, plans::Outcome<Json>* failed) {
                             // A pull during a load: only the latest answer counts.
                             if (generation != m_generation)
                                 return;
                             m_loading = false;
-                            if (!answer.ok()) {
-                                m_loadError = answer.error.userText();
+                            auto* made = answer.preparedAs<plan_print_list::PlansRead>();
+                            if (failed) {
+                                m_loadError = failed->error.userText();
+                            } else if (made && made->plans) {
+                                net::freeAside(std::exchange(m_plans, std::move(*made->plans)));
                             } else {
-                                QString why;
-                                std::optional<QList<PlanListItem>> rows =
-                                    PlanListItem::listFromAnswer(*answer.value, &why);
-                                if (rows) {
-                                    m_plans = std::move(*rows);
-                                } else {
-                                    net::logFailure(QStringLiteral("GET"), url, 200, why);
-                                    m_loadError = plans::PlanError{plans::PlanError::Kind::Unreadable,
-                                                                   plan_requests::unreadableText()}
-                                                      .userText();
-                                }
+                                net::logFailure(QStringLiteral("GET"), url, 200, made ? made->why : QString());
+                                m_loadError = plans::PlanError{plans::PlanError::Kind::Unreadable,
+                                                               plan_requests::unreadableText()}
+                                                  .userText();
                             }
                             showList();
                             if (m_refreshDone)
