@@ -6,13 +6,13 @@
 #include "Home/Calender.h"
 #include "Model/SessionValues.h"
 #include "Providers/CachedRead.h"
-#include "Providers/JsonListModel.h"
 #include "Providers/ProviderQuery.h"
 #include "Services/AppServices.h"
 #include "Services/Messages/WriteNotice.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
 #include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "UI/AppScope.h"
@@ -42,6 +42,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace managecalender {
 
@@ -92,10 +94,8 @@ std::optional<EditValues> editValuesOf(const Json& row)
 }
 
 // "Start : <start>  =>  <age>" and "  End : <end>  =>  <age>" on two lines.
-QString periodText(const Json& row)
+QString periodText(const QString& start, const QString& end)
 {
-    const QString start = textOf(row, "start");
-    const QString end = textOf(row, "end");
     return QStringLiteral("Start : ") + bidi::isolateLtr(start) + QStringLiteral("  =>  ") + bidi::isolate(ageOf(start))
         + QLatin1Char('\n') + QStringLiteral("  End : ") + bidi::isolateLtr(end) + QStringLiteral("  =>  ")
         + bidi::isolate(ageOf(end));
@@ -105,12 +105,12 @@ using admin_cards::ActionButton;
 
 class EventCard : public Card {
 public:
-    // The card of rows[index]; the list is shared, not copied, so the card
-    // holds its row (for the edit form) however long its texts run.
-    EventCard(const QList<Json>& rows, qsizetype index, ManageCalender* screen, QWidget* parent) : Card(parent)
+    // The card of the screen's event at index, row. It keeps only the texts
+    // it shows and asks the screen for the row when the edit form opens, so
+    // a replaced list is freed whole where it goes.
+    EventCard(const Json& row, int index, ManageCalender* screen, QWidget* parent) : Card(parent)
     {
         setObjectName(QStringLiteral("calenderEventCard"));
-        const Json& row = rows.at(index);
         const QString id = textOf(row, "id_calender");
         const QString name = admin_cards::shownTextOf(row, "name");
         setProperty("eventId", id);
@@ -142,7 +142,9 @@ public:
         column->addLayout(tile);
 
         m_period = styledLabel(QString(), QStringLiteral("calenderEventPeriod"), 13, QFont::Normal, this);
-        relative_time::follow(m_period, [rows, index]() -> QString { return periodText(rows.at(index)); });
+        relative_time::follow(m_period, [start = textOf(row, "start"), end = textOf(row, "end")]() -> QString {
+            return periodText(start, end);
+        });
         // The period lines are English: they read left to right.
         m_period->setLayoutDirection(Qt::LeftToRight);
         m_period->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
@@ -170,9 +172,9 @@ public:
             if (owner)
                 owner->view();
         });
-        connect(m_edit, &QToolButton::clicked, this, [owner, rows, index] {
-            if (owner)
-                owner->edit(rows.at(index));
+        connect(m_edit, &QToolButton::clicked, this, [owner, index] {
+            if (owner && index < owner->events().size())
+                owner->edit(owner->events().at(index));
         });
         connect(m_delete, &QToolButton::clicked, this, [owner, name, id] {
             if (owner)
@@ -315,27 +317,38 @@ void ManageCalender::GetData()
     m_stale = false;
     showState();
     const QString url = net::apiAddress(QStringLiteral("API/Calender.php?code=") + providers::seasonCode());
-    providers::cachedRead(this, m_read, url, net::Shape::List, [this](const Json& value) {
-        m_events = jsonRows(value).value_or(QList<Json>());
+    net::ReadRequest request;
+    request.url = url;
+    net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
+        if (answer.stale) {
+            // The cached events shown could not be read again.
+            m_loading = false;
+            m_stale = !m_events.isEmpty();
+            showState();
+            return;
+        }
+        if (answer.failed()) {
+            // Nothing cached and no answer: the screen says so and offers a
+            // retry rather than loading for ever.
+            m_failureWords = answer.failure;
+            m_loading = false;
+            m_failed = m_events.isEmpty();
+            m_stale = !m_failed;
+            showState();
+            emit loadFinished();
+            return;
+        }
+        // The server's answer is the one handed over already.
+        if (answer.unchanged)
+            return;
+        // Moved out of the answer, not copied; the list replaced goes aside.
+        QList<Json> replaced = std::exchange(m_events, answer.takeRows());
         m_failed = false;
         m_stale = false;
         m_loading = false;
         rebuild();
+        net::freeAside(std::move(replaced));
         emit loadFinished();
-    }, [this](const QString& words) {
-        // Nothing cached and no answer: the screen says so and offers a retry
-        // rather than loading for ever.
-        m_failureWords = words;
-        m_loading = false;
-        m_failed = m_events.isEmpty();
-        m_stale = !m_failed;
-        showState();
-        emit loadFinished();
-    }, [this](const QString&) {
-        // The cached events shown could not be read again.
-        m_loading = false;
-        m_stale = !m_events.isEmpty();
-        showState();
     });
 }
 
@@ -445,8 +458,8 @@ void ManageCalender::finishDelete(const net::AdminAnswer& answer, const AdminShe
 void ManageCalender::rebuild()
 {
     QWidget* column = m_column->parentWidget();
-    m_cards->reset(int(m_events.size()), [this, column, rows = m_events](int index) -> QWidget* {
-        return new managecalender::EventCard(rows, index, this, column);
+    m_cards->reset(int(m_events.size()), [this, column](int index) -> QWidget* {
+        return new managecalender::EventCard(m_events.at(index), index, this, column);
     });
     m_empty->setVisible(m_events.isEmpty());
     showState();

@@ -51,6 +51,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace staff_manage {
 
 const char* const kLoadingAnimation = "assets/images/Animation/loading-dots-in-yellow.json";
@@ -284,7 +286,9 @@ private:
 // actions. A tap elsewhere on the card opens the details.
 class StaffCard : public Card {
 public:
-    StaffCard(const Json& row, Staff_Manage* screen, QWidget* parent) : Card(parent), m_row(row)
+    // The card of the screen's row at index. It keeps only what it shows and
+    // hands its actions the screen's row: a row of megabytes is never copied.
+    StaffCard(const Json& row, int index, Staff_Manage* screen, QWidget* parent) : Card(parent)
     {
         setObjectName(QStringLiteral("staffCard"));
         setProperty("staffId", textOf(row, "id"));
@@ -307,7 +311,9 @@ public:
         texts->setSpacing(6);
         auto* nameRow = new QHBoxLayout;
         nameRow->setSpacing(4);
-        const QString name = textOf(row, "name");
+        // The card shows a line of the name and two of the description; the
+        // details show them whole.
+        const QString name = shownText(admin_cards::shownTextOf(row, "name"));
         m_name = new ElidedLabel(name, this);
         m_name->setObjectName(QStringLiteral("staffCardName"));
         m_name->setFont(withPixelSize(font(), 16, QFont::Bold));
@@ -334,7 +340,7 @@ public:
         top->addWidget(m_number, 0, Qt::AlignTop);
         column->addLayout(top);
 
-        const QString description = textOf(row, "description");
+        const QString description = shownText(admin_cards::shownTextOf(row, "description"));
         if (!description.trimmed().isEmpty()) {
             m_description = new TwoLineLabel(description, this);
             m_description->setObjectName(QStringLiteral("staffCardDescription"));
@@ -356,11 +362,10 @@ public:
         column->addLayout(actions);
 
         QPointer<Staff_Manage> owner(screen);
-        const Json shown = row;
-        auto on = [owner, shown](void (Staff_Manage::*action)(const Json&)) {
-            return [owner, shown, action] {
-                if (owner)
-                    (owner->*action)(shown);
+        auto on = [owner, index](void (Staff_Manage::*action)(const Json&)) {
+            return [owner, index, action] {
+                if (owner && index < owner->rows().size())
+                    (owner->*action)(owner->rows().at(index));
             };
         };
         connect(m_share, &QAbstractButton::clicked, this, on(&Staff_Manage::share));
@@ -432,7 +437,6 @@ private:
         m_theming = false;
     }
 
-    Json m_row;
     CachedNetworkImage* m_photo = nullptr;
     ElidedLabel* m_name = nullptr;
     QLabel* m_verified = nullptr;
@@ -593,20 +597,22 @@ void Staff_Manage::Staff_Show_Data()
     });
 }
 
-void Staff_Manage::setRows(const QList<Json>& rows)
+void Staff_Manage::setRows(QList<Json> rows)
 {
-    m_rows = rows;
+    QList<Json> replaced = std::exchange(m_rows, std::move(rows));
     rebuildCards();
     rebuildPrintMenu();
     retitle();
     showState();
+    // A long list replaced goes off the window's thread.
+    net::freeAside(std::move(replaced));
 }
 
 void Staff_Manage::rebuildCards()
 {
     QWidget* column = m_cardColumn->parentWidget();
-    m_lazyCards->reset(int(m_rows.size()), [this, column, rows = m_rows](int index) -> QWidget* {
-        return new staff_manage::StaffCard(rows.at(index), this, column);
+    m_lazyCards->reset(int(m_rows.size()), [this, column](int index) -> QWidget* {
+        return new staff_manage::StaffCard(m_rows.at(index), index, this, column);
     });
 }
 

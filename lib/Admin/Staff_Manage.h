@@ -69,7 +69,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setRows(const QList<Json>& rows);
+    void setRows(QList<Json> rows);
     void rebuildCards();
     void rebuildPrintMenu();
     void showState();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -597,7 +598,7 @@ private:
             painter.drawText(circle, Qt::AlignCenter, QString::number(date.day()));
 
             // One dot per event, in its colour.
-            const QList<int> events = source.eventsOn(date);
+            const QList<int> events = source.eventsOn(date, kMaxDots);
             if (events.isEmpty())
                 continue;
             const int dots = std::min<int>(int(events.size()), kMaxDots);
@@ -650,7 +651,7 @@ public:
     QList<int> events() const { return m_events; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         const ThemeData& theme = AppScope::themeOf(this);
         const ColorScheme& scheme = *theme.scheme;
@@ -696,7 +697,11 @@ protected:
         QFont timeFont = font();
         timeFont.setPixelSize(theme.tokens.textCaption + 1);
         const QRect bounds = rect();
-        for (int row = 0; row < m_events.size(); ++row) {
+        // Only the rows in the part being painted: a busy day holds thousands.
+        const int step = kRowHeight + kRowGap;
+        const int firstRow = std::max(0, (event->rect().top() - kAgendaHeader) / step);
+        const int endRow = std::min(int(m_events.size()), (event->rect().bottom() - kAgendaHeader) / step + 1);
+        for (int row = firstRow; row < endRow; ++row) {
             const int index = m_events.at(row);
             const QColor colour = source.getColor(index);
             const QRectF entry(0, kAgendaHeader + row * (kRowHeight + kRowGap), width(), kRowHeight);
@@ -1011,7 +1016,7 @@ void Calender::refresh()
         m_states->setCurrentIndex(0);
         return;
     }
-    m_view->setDataSource(_getCalendarDataSource(m_provider->meetings()));
+    m_view->setDataSource(m_provider->dataSource());
     m_states->setCurrentIndex(1);
 }
 

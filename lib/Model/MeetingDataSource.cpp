@@ -1,8 +1,39 @@
 #include "Model/MeetingDataSource.h"
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
-MeetingDataSource::MeetingDataSource(QList<Meeting> meetings) : m_meetings(std::move(meetings)) {}
+namespace {
+
+// A day number no valid date has: the event touches no day.
+constexpr qint64 kNoDay = std::numeric_limits<qint64>::min();
+
+} // namespace
+
+MeetingDataSource::MeetingDataSource(QList<Meeting> meetings) : m_meetings(std::move(meetings))
+{
+    const qsizetype count = m_meetings.size();
+    m_firstDays.reserve(count);
+    m_lastDays.reserve(count);
+    QList<qint64> starts;
+    starts.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const Meeting& meeting = m_meetings.at(i);
+        const bool valid = meeting.from.isValid();
+        m_firstDays.append(valid ? firstDay(i).toJulianDay() : kNoDay);
+        m_lastDays.append(valid ? lastDay(i).toJulianDay() : kNoDay);
+        starts.append(valid ? meeting.from.toMSecsSinceEpoch() : 0);
+    }
+    m_byStart.resize(count);
+    std::iota(m_byStart.begin(), m_byStart.end(), 0);
+    std::stable_sort(m_byStart.begin(), m_byStart.end(), [&starts](int a, int b) { return starts.at(a) < starts.at(b); });
+}
+
+bool MeetingDataSource::touches(int index, qint64 day) const
+{
+    return m_firstDays.at(index) != kNoDay && m_firstDays.at(index) <= day && day <= m_lastDays.at(index);
+}
 
 QDateTime MeetingDataSource::getStartTime(int index) const
 {
@@ -45,27 +76,25 @@ QDate MeetingDataSource::lastDay(int index) const
     return meeting.to.date();
 }
 
-QList<int> MeetingDataSource::eventsOn(const QDate& date) const
+QList<int> MeetingDataSource::eventsOn(const QDate& date, int most) const
 {
     QList<int> found;
-    if (!date.isValid())
+    if (!date.isValid() || most == 0)
         return found;
-    for (int i = 0; i < count(); ++i) {
-        if (m_meetings.at(i).from.isValid() && firstDay(i) <= date && date <= lastDay(i))
-            found.append(i);
+    const qint64 day = date.toJulianDay();
+    for (int index : m_byStart) {
+        if (!touches(index, day))
+            continue;
+        found.append(index);
+        if (found.size() == most)
+            break;
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [this](int a, int b) { return m_meetings.at(a).from < m_meetings.at(b).from; });
     return found;
 }
 
 bool MeetingDataSource::hasEventsOn(const QDate& date) const
 {
-    for (int i = 0; i < count(); ++i) {
-        if (m_meetings.at(i).from.isValid() && firstDay(i) <= date && date <= lastDay(i))
-            return true;
-    }
-    return false;
+    return !eventsOn(date, 1).isEmpty();
 }
 
 namespace monthgrid {

@@ -13,6 +13,9 @@
 class MeetingDataSource {
 public:
     MeetingDataSource() = default;
+    // Reads every event's days and start once (local-time conversions are
+    // slow): a calendar of tens of thousands of events is indexed off the
+    // window's thread and then asked about its days cheaply.
     explicit MeetingDataSource(QList<Meeting> meetings);
 
     const QList<Meeting>& appointments() const { return m_meetings; }
@@ -32,12 +35,22 @@ public:
     QDate lastDay(int index) const;
     bool spansDays(int index) const { return firstDay(index) != lastDay(index); }
 
-    // The events that touch date, by start time (then list order).
-    QList<int> eventsOn(const QDate& date) const;
+    // The events that touch date, by start time (then list order); the
+    // first most of them when most is not negative.
+    QList<int> eventsOn(const QDate& date, int most = -1) const;
     bool hasEventsOn(const QDate& date) const;
 
 private:
+    // Whether the event at index touches the day of Julian day number day.
+    bool touches(int index, qint64 day) const;
+
     QList<Meeting> m_meetings;
+    // Per event: the Julian day numbers of its first and last day (none for
+    // an event without a valid start).
+    QList<qint64> m_firstDays;
+    QList<qint64> m_lastDays;
+    // The events' indices by start time, then list order.
+    QList<int> m_byStart;
 };
 
 namespace monthgrid {

@@ -1,11 +1,14 @@
 #include "Providers/Calender_Provider.h"
 
 #include "Providers/CachedRead.h"
-#include "Providers/JsonListModel.h"
+#include "Services/Network/Network.h"
+#include "Services/Network/Reader.h"
 #include "Providers/ProviderQuery.h"
 #include "Services/Data/SessionIdentity.h"
 
 #include <QDebug>
+
+#include <utility>
 
 using namespace providers;
 
@@ -21,7 +24,7 @@ void Calender_Provider::onSessionChanged()
     const bool read = m_read || !m_isLoading;
     dropRead(m_read);
     m_calendarRows.clear();
-    m_meetings.clear();
+    m_source = MeetingDataSource();
     m_failed = false;
     m_stale = false;
     m_isLoading = true;
@@ -61,58 +64,82 @@ void Calender_Provider::Calender_Show_Data()
         m_failed = false;
         notifyListeners();
     }
-    cachedRead(this, m_read, address(), net::Shape::List, [this](const Json& value) { onAnswer(value); }, [this](const QString&) {
-        m_failed = true;
-        m_isLoading = false;
-        notifyListeners();
-    }, [this](const QString&) {
-        m_stale = !m_meetings.isEmpty();
-        m_isLoading = false;
-        notifyListeners();
+    net::ReadRequest request;
+    request.url = address();
+    request.shape = net::Shape::List;
+    const QList<QColor> colours = m_colorCollection.isEmpty() ? palette() : m_colorCollection.mid(0, kDrawnColours);
+    const quint32 seed = quint32(m_random());
+    request.prepare = [colours, seed](const Json& list) -> std::any { return readCalendar(list, colours, seed); };
+    net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
+        if (answer.failed()) {
+            if (answer.stale)
+                m_stale = !meetings().isEmpty();
+            else
+                m_failed = true;
+            m_isLoading = false;
+            notifyListeners();
+            return;
+        }
+        // The server's answer is the one handed over already.
+        if (answer.unchanged)
+            return;
+        Read* read = answer.preparedAs<Read>();
+        onAnswer(read ? std::move(*read) : Read{});
     });
 }
 
-void Calender_Provider::onAnswer(const Json& value)
+Calender_Provider::Read Calender_Provider::readCalendar(const Json& list, const QList<QColor>& colours, quint32 seed)
 {
-    std::optional<QList<Json>> rows = jsonRows(value);
-    if (!rows) {
-        qWarning().noquote() << "Calendar answer is not a list";
-        m_failed = true;
-        m_stale = !m_meetings.isEmpty();
-        m_isLoading = false;
-        notifyListeners();
-        return;
+    Read read;
+    if (!list.is_array())
+        return read;
+    read.rows.reserve(qsizetype(list.size()));
+    for (const Json& row : list)
+        read.rows.append(row);
+    if (read.rows.isEmpty() || colours.isEmpty())
+        return read;
+    // Converted whole or not at all: a row with a bad date keeps the events
+    // shown before.
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> position(0, std::min<int>(kDrawnColours, int(colours.size())) - 1);
+    QList<Meeting> meetings;
+    meetings.reserve(read.rows.size());
+    for (const Json& row : std::as_const(read.rows)) {
+        Meeting meeting;
+        meeting.eventName = json::field(row, "name");
+        meeting.from = QDateTime::fromString(json::field(row, "start"), dateFormat());
+        meeting.to = QDateTime::fromString(json::field(row, "end"), dateFormat());
+        if (!meeting.from.isValid() || !meeting.to.isValid())
+            return read;
+        meeting.background = colours.at(position(random));
+        meeting.isAllDay = false;
+        meetings.append(std::move(meeting));
     }
-    m_calendarRows = *rows;
+    read.events = MeetingDataSource(std::move(meetings));
+    return read;
+}
+
+void Calender_Provider::onAnswer(Read read)
+{
+    // What is replaced of a long calendar goes aside.
+    auto replaced = std::make_shared<std::pair<QList<Json>, MeetingDataSource>>(
+        std::exchange(m_calendarRows, std::move(read.rows)), MeetingDataSource());
     m_failed = false;
     m_stale = false;
-    if (!rows->isEmpty()) {
+    if (!m_calendarRows.isEmpty()) {
         if (m_colorCollection.isEmpty())
             initializeEventColor();
-        // Converted whole or not at all: a row with a bad date keeps the
-        // events shown before.
-        QList<Meeting> meetings;
-        std::uniform_int_distribution<int> position(0, std::min<int>(kDrawnColours, int(m_colorCollection.size())) - 1);
-        for (const Json& row : *rows) {
-            Meeting meeting;
-            meeting.eventName = json::field(row, "name");
-            meeting.from = QDateTime::fromString(json::field(row, "start"), dateFormat());
-            meeting.to = QDateTime::fromString(json::field(row, "end"), dateFormat());
-            if (!meeting.from.isValid() || !meeting.to.isValid()) {
-                qWarning().noquote() << "Calendar row with a date not in the form" << dateFormat();
-                meetings.clear();
-                // Unusable: a failure unless earlier events stay shown.
-                m_failed = true;
-                m_stale = !m_meetings.isEmpty();
-                break;
-            }
-            meeting.background = m_colorCollection.at(position(m_random));
-            meeting.isAllDay = false;
-            meetings.append(meeting);
+        if (read.events) {
+            replaced->second = std::exchange(m_source, std::move(*read.events));
+        } else {
+            qWarning().noquote() << "Calendar row with a date not in the form" << dateFormat();
+            // Unusable: a failure unless earlier events stay shown.
+            m_failed = true;
+            m_stale = !meetings().isEmpty();
         }
-        if (!meetings.isEmpty())
-            m_meetings = std::move(meetings);
     }
+    if (replaced->first.size() >= net::kFreeAsideRows || replaced->second.count() >= net::kFreeAsideRows)
+        net::freeAside(std::move(replaced));
     m_isLoading = false;
     notifyListeners();
 }

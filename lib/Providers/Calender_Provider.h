@@ -3,6 +3,7 @@
 // from a palette.
 
 #include "Model/Meeting.h"
+#include "Model/MeetingDataSource.h"
 #include "Providers/ChangeNotifier.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/HavloCacheHelper.h"
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <optional>
 #include <random>
 
 class Calender_Provider : public ChangeNotifier {
@@ -29,11 +31,13 @@ public:
     bool isLoading() const { return m_isLoading; }
     // The last read brought no calendar (no answer, or not a list) and none
     // is held: a failure, never an empty month.
-    bool hasFailed() const { return m_failed && m_meetings.isEmpty(); }
+    bool hasFailed() const { return m_failed && meetings().isEmpty(); }
     // The events held could not be read again (the last read failed): they
     // stay shown, marked as not refreshed.
-    bool isStale() const { return m_stale && !m_meetings.isEmpty(); }
-    const QList<Meeting>& meetings() const { return m_meetings; }
+    bool isStale() const { return m_stale && !meetings().isEmpty(); }
+    const QList<Meeting>& meetings() const { return m_source.appointments(); }
+    // The events held, indexed for the month view.
+    const MeetingDataSource& dataSource() const { return m_source; }
     const QList<QColor>& colorCollection() const { return m_colorCollection; }
 
     QString address() const;
@@ -44,15 +48,25 @@ public:
     // Reads the calendar; every non-empty answer replaces the events.
     void Calender_Show_Data();
 
+    // What a calendar answer makes: its rows and, when every row's dates
+    // read, its events indexed (none otherwise). Made where the answer is
+    // parsed, off the window's thread for a large one; colours are drawn from
+    // colours by a generator seeded with seed.
+    struct Read {
+        QList<Json> rows;
+        std::optional<MeetingDataSource> events;
+    };
+    static Read readCalendar(const Json& list, const QList<QColor>& colours, quint32 seed);
+
 private:
-    void onAnswer(const Json& value);
+    void onAnswer(Read read);
     void onSessionChanged();
 
     QList<Json> m_calendarRows;
     bool m_isLoading = true;
     bool m_failed = false;
     bool m_stale = false;
-    QList<Meeting> m_meetings;
+    MeetingDataSource m_source;
     QList<QColor> m_colorCollection;
     QPointer<FetchStream> m_read;
     std::mt19937 m_random;

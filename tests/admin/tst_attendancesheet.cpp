@@ -174,6 +174,7 @@ private slots:
     void avatarText();
     void sheetMergesRosterAndStoredMarks();
     void sheetInCodePointOrder();
+    void aLargeClassMergesWholeAndInOrder();
     void markAllOnTheSearchedRows();
     void quickMarksAndTheEditSheet();
     void saveAsksThenSendsInNameOrder();
@@ -284,6 +285,30 @@ void TestAttendanceSheet::avatarText()
 // The roster of the sheet's date and its stored marks, read from the local
 // server and merged: a later stored row of a student wins, and a stored
 // name replaces the roster's.
+void TestAttendanceSheet::aLargeClassMergesWholeAndInOrder()
+{
+    // A roster of megabytes, listed in reverse name order, with a few marks.
+    constexpr int kStudents = 6000;
+    QList<Student> students;
+    for (int i = kStudents - 1; i >= 0; --i)
+        students.append({QString::number(10000 + i), QStringLiteral("Student %1 ").arg(i, 4, 10, QLatin1Char('0'))
+                                                           + QStringLiteral("طالب ").repeated(20)});
+    QVERIFY(makeWorld(QStringLiteral("staff"), students));
+    storeMark(kDay, QStringLiteral("10000"), QStringLiteral("حضور"));
+    storeMark(kDay, QStringLiteral("15999"), QStringLiteral("غياب"), "1");
+    AttendanceScreen* screen = openSheet();
+    QVERIFY(screen);
+    QCOMPARE(screen->shownBody(), AttendanceScreen::Body::Rows);
+    QCOMPARE(screen->rows().size(), kStudents);
+    for (int at = 0; at < kStudents; ++at)
+        QCOMPARE(screen->rows().at(at).studentId, QString::number(10000 + at));
+    QCOMPARE(screen->rows().constFirst().status, AttendanceMark::Present);
+    QCOMPARE(screen->rows().constLast().status, AttendanceMark::Absent);
+    QVERIFY(screen->rows().constLast().badBehaviour);
+    QCOMPARE(screen->rows().at(1).status, AttendanceMark::None);
+    QCOMPARE(counter(screen, "Present"), 1);
+}
+
 void TestAttendanceSheet::sheetMergesRosterAndStoredMarks()
 {
     QVERIFY(makeWorld(QStringLiteral("staff"), {{"7701", "Amal"}, {"7702", "Badr"}, {"7703", "Dana"}}));

@@ -582,10 +582,32 @@ private slots:
         QCOMPARE(server().requestsTo(kListPath).first().queryValue(QStringLiteral("code")), session().seasonCodeText());
     }
 
+    void editOpensTheEditForm_data()
+    {
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("as loaded") << false;
+        // A new event first: every earlier event moves one place down.
+        QTest::newRow("after a reload that moves it down") << true;
+    }
+
     void editOpensTheEditForm()
     {
+        QFETCH(bool, reloaded);
         ManageCalender* page = openList();
         QVERIFY(page);
+        if (reloaded) {
+            Json rows = Json::array();
+            rows.push_back({{"id_calender", "11"},
+                            {"name", "Open day"},
+                            {"start", "2025-05-01 09:00:00"},
+                            {"end", "2025-05-01 12:00:00"},
+                            {"datecreate", "2025-04-01 09:00:00"}});
+            for (const Json& row : eventRows())
+                rows.push_back(row);
+            server().data().value("calendar") = rows;
+            page->pullToRefresh()->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(eventCards(page).size(), 3, kTimeoutMs);
+        }
         QWidget* card = admintest::cardOf(page, QStringLiteral("calenderEventCard"), "eventId", QStringLiteral("7"),
                                           admintest::Seen::InPage);
         QVERIFY(card);

@@ -422,6 +422,49 @@ private slots:
             QVERIFY2(!query.contains(QStringLiteral("code")), qPrintable(query));
     }
 
+    void aLongStaffListFillsThePickerInOrder()
+    {
+        QVERIFY(makeWorld(QStringLiteral("admin")));
+        // Enough staff that their names are made off the window's thread: one
+        // without an id (left out) and one whose name runs to pages.
+        constexpr int kStaff = 2500;
+        const QString longName = QStringLiteral("اسم طويل ").repeated(2000);
+        Json staff = Json::array();
+        for (int i = 0; i < kStaff; ++i) {
+            Json row{{"name", json::toStd(i == 7 ? longName : QStringLiteral("Staff %1").arg(i))}};
+            if (i != 3)
+                row["id"] = std::to_string(i + 1);
+            staff.push_back(std::move(row));
+        }
+        server().data().value("admin_staff") = staff;
+        auto* page = admintest::pushOver(*m_world, new AdsStaff_Manage);
+        DropDown* picker = page->staffSelector();
+        QTRY_COMPARE_WITH_TIMEOUT(picker->count(), kStaff - 1, tst_stafffiles::kTimeoutMs);
+        QVERIFY(page->staffSelector()->isVisibleTo(page));
+        for (int item = 0; item < picker->count(); ++item) {
+            const int row = item < 3 ? item : item + 1;
+            QCOMPARE(picker->itemData(item).toString(), QString::number(row + 1));
+            if (row != 7)
+                QCOMPARE(picker->itemText(item), QStringLiteral("Staff %1").arg(row));
+        }
+        // The long name is cut to what a line holds, from its start.
+        const QString shown = picker->itemText(6);
+        QVERIFY(shown.size() < longName.size());
+        QVERIFY(longName.startsWith(shown.left(shown.size() - 1)));
+
+        // A staff member chosen shows again in a new screen once the names are in.
+        const int chosen = picker->findData(QStringLiteral("2000"));
+        QVERIFY(chosen >= 0);
+        picker->setCurrentIndex(chosen);
+        emit picker->activated(chosen);
+        m_world->navigator->pop();
+        m_world->navigator->finishTransition();
+        auto* again = admintest::pushOver(*m_world, new AdsStaff_Manage);
+        QTRY_COMPARE_WITH_TIMEOUT(again->staffSelector()->currentData().toString(), QStringLiteral("2000"),
+                                  tst_stafffiles::kTimeoutMs);
+        QCOMPARE(again->staffSelector()->currentText(), QStringLiteral("Staff 1999"));
+    }
+
     void addButtonOpensTheUploadForm()
     {
         AdsStaff_Manage* page = openList(QStringLiteral("staff"));

@@ -382,6 +382,42 @@ private slots:
         QCOMPARE(view->agendaTexts(), QStringList{QStringLiteral("No events on this day")});
     }
 
+    void aLongCalendarListsEachDayByStartTime()
+    {
+        makeWorld(QStringLiteral("student"), QStringLiteral("en"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        // Enough rows that the answer is read off the window's thread: today
+        // holds them listed latest first, with a few on the next days.
+        Json rows = Json::array();
+        constexpr int kOnToday = 4000;
+        for (int i = 0; i < kOnToday; ++i) {
+            const QTime start = QTime(20, 0).addSecs(-15 * i);
+            const QString day = QStringLiteral("2026-03-10 ");
+            rows.push_back(row(QStringLiteral("Event %1").arg(i), day + start.toString(QStringLiteral("HH:mm:ss")),
+                               day + start.addSecs(600).toString(QStringLiteral("HH:mm:ss"))));
+        }
+        rows.push_back(row(QStringLiteral("Trip"), QStringLiteral("2026-03-09 08:00:00"), QStringLiteral("2026-03-11 12:00:00")));
+        rows.push_back(row(QStringLiteral("Early"), QStringLiteral("2026-03-10 00:05:00"), QStringLiteral("2026-03-10 00:30:00")));
+        m_world->school().data().value("calendar") = rows;
+        auto* page = m_world->show(new Calender(QStringLiteral("user")));
+        CalendarView* view = page->view();
+        QTRY_COMPARE(view->dataSource().count(), kOnToday + 2);
+
+        // Today: the trip begun the day before, the early event, then the
+        // rows from the last listed (the earliest) to the first.
+        const QList<int> today = view->agendaEvents();
+        QCOMPARE(today.size(), kOnToday + 2);
+        QCOMPARE(today.at(0), kOnToday);
+        QCOMPARE(today.at(1), kOnToday + 1);
+        for (int at = 2; at < today.size(); ++at)
+            QCOMPARE(today.at(at), kOnToday - 1 - (at - 2));
+        // The dots of a day are its first events.
+        QCOMPARE(view->dataSource().eventsOn(kToday, 4), today.mid(0, 4));
+        QCOMPARE(view->dataSource().eventsOn(QDate(2026, 3, 11)), QList<int>{kOnToday});
+        QVERIFY(view->dataSource().eventsOn(QDate(2026, 3, 12)).isEmpty());
+        QCOMPARE(view->agendaTexts().constLast(), QStringLiteral("Event 0|20:00 – 20:10"));
+    }
+
     void tappingADayShowsItsEvents_data()
     {
         QTest::addColumn<QString>("language");
