@@ -135,6 +135,23 @@ private slots:
         QTest::newRow("null") << "{\"hashtag\": null}" << QStringList{};
         QTest::newRow("missing") << "{}" << QStringList{};
         QTest::newRow("comma without blank stays one tag") << "{\"hashtag\": \"a,b\"}" << QStringList{"a,b"};
+        // A card shows a post's first 24 tags, each at most 200 characters.
+        QStringList thirty;
+        for (int i = 1; i <= 30; ++i)
+            thirty << QStringLiteral("tag%1").arg(i);
+        QTest::newRow("thirty tags: the first 24") << QStringLiteral("{\"hashtag\": \"%1\"}").arg(thirty.join(", "))
+                                                   << thirty.mid(0, 24);
+        QStringList many;
+        for (int i = 1; i <= 200000; ++i)
+            many << QStringLiteral("t%1").arg(i);
+        QTest::newRow("a field of megabytes: the first 24") << QStringLiteral("{\"hashtag\": \"%1\"}").arg(many.join(", "))
+                                                            << many.mid(0, 24);
+        const QString longTag(300, QLatin1Char('x'));
+        QTest::newRow("a long tag cut") << QStringLiteral("{\"hashtag\": \"a, %1\"}").arg(longTag)
+                                        << QStringList{"a", QString(200, QLatin1Char('x')) + QChar(0x2026)};
+        const QString hugeTag(1000000, QLatin1Char('y'));
+        QTest::newRow("one tag of megabytes cut") << QStringLiteral("{\"hashtag\": \"%1\"}").arg(hugeTag)
+                                                  << QStringList{QString(200, QLatin1Char('y')) + QChar(0x2026)};
     }
 
     void hashtags()

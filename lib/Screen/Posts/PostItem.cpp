@@ -74,7 +74,26 @@ QStringList images(const Json& row)
 
 QStringList hashtags(const Json& row)
 {
-    return listOf(row, "hashtag", QStringLiteral(", "));
+    const Json* value = json::member(row, "hashtag");
+    if (!value || !value->is_string())
+        return listOf(row, "hashtag", QStringLiteral(", ")).mid(0, kShownHashtags);
+    const QString text = json::fieldPrefix(row, "hashtag", kHashtagsRead, QString());
+    if (text.isEmpty() || text == QLatin1String("null"))
+        return {};
+    QStringList tags;
+    for (const QString& part : text.split(QStringLiteral(", "))) {
+        if (!part.trimmed().isEmpty())
+            tags.append(part);
+    }
+    // The field was cut inside its last tag read (a lone tag shows cut).
+    if (text.size() > kHashtagsRead && tags.size() > 1)
+        tags.removeLast();
+    tags = tags.mid(0, kShownHashtags);
+    for (QString& tag : tags) {
+        if (tag.size() > kHashtagLimit)
+            tag = tag.left(kHashtagLimit) + QChar(0x2026);
+    }
+    return tags;
 }
 
 bool isLiked(const Json& row)

@@ -17,6 +17,12 @@ namespace post {
 // pieces are left out).
 QStringList images(const Json& row);
 // "hashtag" split at ", "; none when it is null, missing, "null" or empty.
+// No more than kShownHashtags tags, each cut to kHashtagLimit characters,
+// read from no more than kHashtagsRead characters of the field: a field of
+// megabytes would otherwise make thousands of chips.
+inline constexpr int kShownHashtags = 24;
+inline constexpr qsizetype kHashtagLimit = 200;
+inline constexpr qsizetype kHashtagsRead = 8000;
 QStringList hashtags(const Json& row);
 // Liked only while a student is signed in and "like" is present and not null.
 bool isLiked(const Json& row);
