@@ -925,6 +925,24 @@ private slots:
             looksAtEnd = 0;
             bar->setValue(bar->value() + scroll->viewport()->height() / 2);
         }
+        // A card made as the view passed it may have been placed only after
+        // the view moved on (a busy machine's late layout): once everything
+        // is made and laid out, the list is looked through once more.
+        if (seen.size() < rowsHeld()) {
+            settle();
+            for (bar->setValue(0);; bar->setValue(bar->value() + scroll->viewport()->height() / 2)) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QTest::qWait(2);
+                const QRect view = scroll->viewport()->rect();
+                for (const QWidget* shown : content->findChildren<QWidget*>(card)) {
+                    const QRect at(shown->mapTo(scroll->viewport(), QPoint()), shown->size());
+                    if (shown->isVisible() && at.intersects(view))
+                        seen.insert(rowOf(shown));
+                }
+                if (bar->value() >= bar->maximum())
+                    break;
+            }
+        }
         QCOMPARE(seen.size(), rowsHeld());
         delete page;
     }

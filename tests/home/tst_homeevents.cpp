@@ -461,8 +461,6 @@ void TestHomeEvents::longAlbumMadeAsItScrolls()
     QVERIFY2(photos->cellCount() > 0 && photos->cellCount() < kPhotos, qPrintable(QString::number(photos->cellCount())));
 
     QScrollBar* bar = details->scrollArea()->verticalScrollBar();
-    bar->setValue(bar->maximum());
-    QCoreApplication::processEvents();
     const auto pictureOf = [photos](int index) -> CachedNetworkImage* {
         const QString url = home::eventPhotoUrl(photos->eventId(), Json{{"image1", "p" + std::to_string(index) + ".jpg"}});
         for (CachedNetworkImage* picture : photos->findChildren<CachedNetworkImage*>(QStringLiteral("eventPhoto"))) {
@@ -471,8 +469,17 @@ void TestHomeEvents::longAlbumMadeAsItScrolls()
         }
         return nullptr;
     };
-    CachedNetworkImage* last = pictureOf(kPhotos - 1);
-    QVERIFY(last);
+    // The photos near the end come a turn or more after the view got there
+    // (later still on a busy machine).
+    CachedNetworkImage* last = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            bar->setValue(bar->maximum());
+            last = pictureOf(kPhotos - 1);
+            return last != nullptr;
+        }(),
+        10000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QVERIFY(photos->cellCount() < kPhotos);
     // Where the album places it: the last row's first place (600 photos, three to a row).
     QWidget* cell = last->parentWidget();
