@@ -64,6 +64,8 @@ constexpr int kCardPaddingY = 13;
 constexpr int kCircle = 44;
 constexpr int kCircleIcon = 22;
 constexpr int kVerified = 14;
+// The most characters one line of the widest card holds.
+constexpr qsizetype kLineChars = 400;
 constexpr int kClock = 12;
 constexpr int kDot = 8;
 constexpr int kChangeMs = 250;
@@ -267,8 +269,9 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& text)
     {
-        // A few lines never need more than a label shows: the rest is not laid out.
-        const QString shown = shownText(text);
+        // A few lines never need more than a few widest lines hold: the rest
+        // is not laid out (a text's first run is shaped whole).
+        const QString shown = shownText(text, std::min(kShownTextLimit, qsizetype(m_maxLines + 1) * kLineChars));
         if (shown == m_text)
             return;
         m_text = shown;
@@ -290,7 +293,8 @@ public:
         QTextLayout layout(m_text, font());
         layout.setTextOption(option());
         layout.beginLayout();
-        for (;;) {
+        // One line past the most shown tells a cut; the rest is not laid out.
+        while (lines.size() <= m_maxLines) {
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
@@ -503,9 +507,11 @@ public:
         m_dot->setColour(m_colour);
         m_dot->setVisible(m_unseen);
         m_title->setFont(sized(font(), 14, m_unseen ? QFont::Bold : QFont::DemiBold));
-        m_title->setText(home::displayText(m_row, "title"));
+        // One line of title and a few of body: a text of megabytes is read
+        // no further than they show.
+        m_title->setText(home::displayPrefix(m_row, "title", kLineChars));
         m_title->setToolTip(plainToolTip(m_title->text()));
-        m_body->setText(home::displayText(m_row, "body"));
+        m_body->setText(home::displayPrefix(m_row, "body", kShownTextLimit));
         retext();
 
         const qreal target = m_unseen ? 1.0 : 0.0;
