@@ -183,23 +183,32 @@ void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done, exams::Fai
     // Only the JSON value true counts as success; the text "true" does not.
     request.unwrap = net::wrappedList("success", nullptr, "staff");
     request.cached = false;
-    net::read(context, std::move(request),
-              [done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
-        if (answer.failed() && failed) {
-            failed(answer.failure);
-            return;
-        }
+    // The entries are made beside the parse: a school's whole roster is
+    // neither copied nor freed on the window's thread.
+    request.prepare = [](const Json& list) -> std::any {
         QList<StaffEntry> staff;
-        for (const Json& row : answer.takeRows()) {
+        staff.reserve(qsizetype(list.size()));
+        for (const Json& row : list) {
             const Json* id = json::member(row, "id");
             bool ok = false;
             const int value = id && !id->is_null() ? json::textOf(*id).trimmed().toInt(&ok, 10) : 0;
             if (!ok)
                 continue;
             const Json* name = json::member(row, "name");
-            staff.append({value, name ? *name : Json(nullptr)});
+            StaffEntry entry{value, name ? *name : Json(nullptr), {}};
+            entry.text = json::textOf(entry.name);
+            staff.append(std::move(entry));
         }
-        done(staff);
+        return staff;
+    };
+    net::read(context, std::move(request),
+              [done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
+        if (answer.failed() && failed) {
+            failed(answer.failure);
+            return;
+        }
+        QList<StaffEntry>* staff = answer.preparedAs<QList<StaffEntry>>();
+        done(staff ? *staff : QList<StaffEntry>());
     });
 }
 

@@ -34,7 +34,10 @@ namespace exams {
 struct StaffEntry {
     int id = 0;
     Json name;
-    QString nameText() const { return json::textOf(name); }
+    // The name as text, made with the entry (beside the parse, off the
+    // window's thread for a long list).
+    QString text;
+    const QString& nameText() const { return text; }
 };
 
 // One student's mark in a batch save.

@@ -5,6 +5,7 @@
 #include "Admin/Exam/ExamWidgets.h"
 #include "Services/Data/AppSettings.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -53,19 +54,26 @@ QString fullMarkError(const QString& text)
     return mark && *mark > 0 ? QString() : kBadNumber;
 }
 
-// Fills picker with rows (label title, value id) and shows chosen only when
-// some row has it.
+// Fills picker with rows (label title, value id) in one insertion and shows
+// chosen only when some row has it (the first such row).
 void fillPicker(DropDown* picker, const QList<QPair<int, QString>>& rows, std::optional<int> chosen)
 {
-    picker->clear();
-    for (const auto& [id, title] : rows)
-        picker->addItem(shownText(title), id);
-    picker->setCurrentIndex(chosen ? picker->findData(*chosen) : -1);
+    QList<std::pair<QString, QVariant>> items;
+    items.reserve(rows.size());
+    int shown = -1;
+    for (const auto& [id, title] : rows) {
+        if (shown < 0 && chosen && id == *chosen)
+            shown = int(items.size());
+        items.append({shownText(title), id});
+    }
+    picker->replaceItems(items);
+    picker->setCurrentIndex(shown);
 }
 
 QList<QPair<int, QString>> rowsOf(const QList<LookupRow>& list)
 {
     QList<QPair<int, QString>> rows;
+    rows.reserve(list.size());
     for (const LookupRow& row : list)
         rows.append({row.id, row.title});
     return rows;
@@ -115,7 +123,11 @@ ExamFormScreen::ExamFormScreen(const std::optional<StudentExam>& exam, QWidget* 
     loadStaffList();
 }
 
-ExamFormScreen::~ExamFormScreen() = default;
+ExamFormScreen::~ExamFormScreen()
+{
+    // A school's whole roster is freed off the window's thread.
+    net::freeAside(std::move(m_staff));
+}
 
 QWidget* ExamFormScreen::sectionCard(const QString& title, const QString& iconName, const QList<QWidget*>& children,
                                      const QString& objectName)
@@ -366,6 +378,7 @@ void ExamFormScreen::loadStaffList()
     const auto take = [this, generation](const QList<exams::StaffEntry>& staff, const QString& failure) {
         if (generation != m_staffGeneration)
             return;
+        net::freeAside(std::move(m_staff));
         m_staff = staff;
         m_staffLoading = false;
         // What went wrong, in the reader's words (a 401 ended the session).
@@ -387,6 +400,7 @@ void ExamFormScreen::refreshStaffField()
         m_staffStack->setCurrentWidget(m_staffFailedBox);
     } else {
         QList<QPair<int, QString>> rows;
+        rows.reserve(m_staff.size());
         for (const exams::StaffEntry& entry : std::as_const(m_staff))
             rows.append({entry.id, entry.nameText()});
         exam_form::fillPicker(m_staffPicker, rows, m_staffId);
