@@ -375,11 +375,15 @@ void ExamFormScreen::loadStaffList()
     m_staffLoading = true;
     refreshStaffField();
     const quint64 generation = ++m_staffGeneration;
-    const auto take = [this, generation](const QList<exams::StaffEntry>& staff, const QString& failure) {
+    const auto take = [this, generation](exams::StaffRead* read, const QString& failure) {
         if (generation != m_staffGeneration)
             return;
         net::freeAside(std::move(m_staff));
-        m_staff = staff;
+        if (read) {
+            m_staff = read->staff;
+            if (auto* items = std::any_cast<std::shared_ptr<DropDown::MadeItems>>(&read->made))
+                m_staffPicker->replaceItems(**items);
+        }
         m_staffLoading = false;
         // What went wrong, in the reader's words (a 401 ended the session).
         m_staffFailedText->setText(failure.isEmpty() ? QStringLiteral("تعذّر تحميل قائمة الأساتذة")
@@ -387,9 +391,17 @@ void ExamFormScreen::loadStaffList()
         refreshStaffField();
         emit staffLoaded();
     };
+    // The picker's items are made with the entries, in the read's worker.
+    const auto makeItems = [](const QList<exams::StaffEntry>& staff) -> std::any {
+        QList<std::pair<QString, QVariant>> items;
+        items.reserve(staff.size());
+        for (const exams::StaffEntry& entry : staff)
+            items.append({shownText(entry.nameText()), entry.id});
+        return DropDown::makeItems(items);
+    };
     ExamApi::fetchStaffList(
-        this, [take](const QList<exams::StaffEntry>& staff) { take(staff, QString()); },
-        [take](const QString& words) { take({}, words); });
+        this, makeItems, [take](exams::StaffRead& read) { take(&read, QString()); },
+        [take](const QString& words) { take(nullptr, words); });
 }
 
 void ExamFormScreen::refreshStaffField()
@@ -399,11 +411,14 @@ void ExamFormScreen::refreshStaffField()
     } else if (m_staff.isEmpty()) {
         m_staffStack->setCurrentWidget(m_staffFailedBox);
     } else {
-        QList<QPair<int, QString>> rows;
-        rows.reserve(m_staff.size());
-        for (const exams::StaffEntry& entry : std::as_const(m_staff))
-            rows.append({entry.id, entry.nameText()});
-        exam_form::fillPicker(m_staffPicker, rows, m_staffId);
+        // The picker holds the list's items (made with it); it shows the
+        // teacher chosen only when some entry has them.
+        int shown = -1;
+        for (qsizetype i = 0; m_staffId && shown < 0 && i < m_staff.size(); ++i) {
+            if (m_staff.at(i).id == *m_staffId)
+                shown = int(i);
+        }
+        m_staffPicker->setCurrentIndex(shown);
         m_staffStack->setCurrentWidget(m_staffField);
     }
     // The stack is as high as the page it shows.
