@@ -163,6 +163,10 @@ private slots:
         QVERIFY(!form->staff().isEmpty());
         QCOMPARE(form->staffPicker()->count(), form->staff().size());
         QCOMPARE(form->staffPicker()->currentIndex(), -1);
+        // A stored teacher offered by name, chosen by id.
+        const int omar = form->staffPicker()->findData(3);
+        QVERIFY(omar >= 0);
+        QCOMPARE(form->staffPicker()->itemText(omar), QStringLiteral("Mr. Omar Saleh"));
         const QList<RecordedRequest> reads = server().requestsTo(kStaffPath);
         QCOMPARE(reads.size(), 1);
         QCOMPARE(reads.first().method, QStringLiteral("GET"));

@@ -41,6 +41,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <thread>
+
 namespace designtest {
 
 // A themed host in the given direction, as the root app gives its pages.
@@ -125,6 +128,7 @@ private slots:
     void dropDownChevronMirrors_data();
     void dropDownChevronMirrors();
     void dropDownListLaysOutCutTitles();
+    void dropDownTakesAListWhole_data();
     void dropDownTakesAListWhole();
     void storedTextEditMovesBetweenParts();
     void storedTextEditCountsPartsAfterAnEdit();
@@ -371,11 +375,20 @@ void TestDesign::dropDownListLaysOutCutTitles()
     QCOMPARE(list->itemData(0).toString(), title);
 }
 
+void TestDesign::dropDownTakesAListWhole_data()
+{
+    QTest::addColumn<bool>("madeAhead");
+    QTest::newRow("made by the box") << false;
+    // Made in a worker, as a read makes them beside its parse.
+    QTest::newRow("made ahead in a worker") << true;
+}
+
 // A picker of thousands of staff names filled in one step: one insertion,
 // every name with its id and at the start edge of the list, and the box as
 // wide as the widest of the names it is sized from.
 void TestDesign::dropDownTakesAListWhole()
 {
+    QFETCH(bool, madeAhead);
     Host host(false, Qt::RightToLeft);
     auto* list = new DropDown(&host.widget);
     list->addItem(QStringLiteral("قديم"), QStringLiteral("0"));
@@ -385,7 +398,17 @@ void TestDesign::dropDownTakesAListWhole()
     const QString widest = QStringLiteral("استاذ الرياضيات والعلوم للمرحلة المتوسطة");
     names[DropDown::kMeasuredItems / 2] = {widest, QString::number(DropDown::kMeasuredItems / 2 + 1)};
     QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
-    list->replaceItems(names);
+    if (madeAhead) {
+        std::shared_ptr<DropDown::MadeItems> made;
+        std::thread worker([&made, names] { made = DropDown::makeItems(names); });
+        worker.join();
+        QCOMPARE(made->size(), 5000);
+        list->replaceItems(*made);
+        // Taken, not copied: nothing left to free twice.
+        QCOMPARE(made->size(), 0);
+    } else {
+        list->replaceItems(names);
+    }
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(list->count(), 5000);
     QCOMPARE(list->itemText(0), QStringLiteral("استاذ 1"));

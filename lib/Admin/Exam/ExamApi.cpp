@@ -104,6 +104,53 @@ void post(const QString& url, const FormBody& form, QObject* context, AnswerDone
     });
 }
 
+// The staff list, with what make makes of it. The entries are made beside
+// the parse: a school's whole roster is neither made nor freed on the
+// window's thread.
+void readStaff(QObject* context, StaffMake make, StaffReadDone done, Failed failed)
+{
+    if (!haveSeason(QStringLiteral("GET"), kStaff)) {
+        failLater(context, [done = std::move(done)] {
+            StaffRead none;
+            done(none);
+        });
+        return;
+    }
+    net::ReadRequest request;
+    request.url = withCodeQuery(kStaff, *session().seasonCode);
+    // Only the JSON value true counts as success; the text "true" does not.
+    request.unwrap = net::wrappedList("success", nullptr, "staff");
+    request.cached = false;
+    request.prepare = [make = std::move(make)](const Json& list) -> std::any {
+        StaffRead read;
+        read.staff.reserve(qsizetype(list.size()));
+        for (const Json& row : list) {
+            const Json* id = json::member(row, "id");
+            bool ok = false;
+            const int value = id && !id->is_null() ? json::textOf(*id).trimmed().toInt(&ok, 10) : 0;
+            if (!ok)
+                continue;
+            const Json* name = json::member(row, "name");
+            StaffEntry entry{value, name ? *name : Json(nullptr), {}};
+            entry.text = json::textOf(entry.name);
+            read.staff.append(std::move(entry));
+        }
+        if (make && !read.staff.isEmpty())
+            read.made = make(read.staff);
+        return read;
+    };
+    net::read(context, std::move(request),
+              [done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
+        if (answer.failed() && failed) {
+            failed(answer.failure);
+            return;
+        }
+        StaffRead* made = answer.preparedAs<StaffRead>();
+        StaffRead none;
+        done(made ? *made : none);
+    });
+}
+
 } // namespace exam_api
 
 QString ExamApi::realText(double value)
@@ -173,34 +220,14 @@ void ExamApi::fetchDegrees(const FormBody& form, QObject* context, exams::Degree
 
 void ExamApi::fetchStaffList(QObject* context, exams::StaffDone done, exams::Failed failed)
 {
-    using namespace exam_api;
-    if (!haveSeason(QStringLiteral("GET"), kStaff)) {
-        failLater(context, [done = std::move(done)] { done({}); });
-        return;
-    }
-    net::ReadRequest request;
-    request.url = withCodeQuery(kStaff, *session().seasonCode);
-    // Only the JSON value true counts as success; the text "true" does not.
-    request.unwrap = net::wrappedList("success", nullptr, "staff");
-    request.cached = false;
-    net::read(context, std::move(request),
-              [done = std::move(done), failed = std::move(failed)](net::ReadAnswer& answer) {
-        if (answer.failed() && failed) {
-            failed(answer.failure);
-            return;
-        }
-        QList<StaffEntry> staff;
-        for (const Json& row : answer.takeRows()) {
-            const Json* id = json::member(row, "id");
-            bool ok = false;
-            const int value = id && !id->is_null() ? json::textOf(*id).trimmed().toInt(&ok, 10) : 0;
-            if (!ok)
-                continue;
-            const Json* name = json::member(row, "name");
-            staff.append({value, name ? *name : Json(nullptr)});
-        }
-        done(staff);
-    });
+    exam_api::readStaff(context, {}, [done = std::move(done)](exams::StaffRead& read) { done(read.staff); },
+                        std::move(failed));
+}
+
+void ExamApi::fetchStaffList(QObject* context, exams::StaffMake make, exams::StaffReadDone done,
+                             exams::Failed failed)
+{
+    exam_api::readStaff(context, std::move(make), std::move(done), std::move(failed));
 }
 
 void ExamApi::addExam(int classId, const QString& examName, const QString& examType, int staffId, int subject,

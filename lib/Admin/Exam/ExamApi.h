@@ -21,6 +21,7 @@
 #include <QList>
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <optional>
 
@@ -34,7 +35,10 @@ namespace exams {
 struct StaffEntry {
     int id = 0;
     Json name;
-    QString nameText() const { return json::textOf(name); }
+    // The name as text, made with the entry (beside the parse, off the
+    // window's thread for a long list).
+    QString text;
+    const QString& nameText() const { return text; }
 };
 
 // One student's mark in a batch save.
@@ -46,6 +50,14 @@ struct MarkEntry {
 using ExamsDone = std::function<void(const QList<StudentExam>& exams)>;
 using DegreesDone = std::function<void(const QList<StudentDegree>& degrees)>;
 using StaffDone = std::function<void(const QList<StaffEntry>& staff)>;
+// The staff list with what the caller made of it beside the entries (a
+// form's picker items), off the window's thread for a long list.
+using StaffMake = std::function<std::any(const QList<StaffEntry>& staff)>;
+struct StaffRead {
+    QList<StaffEntry> staff;
+    std::any made;
+};
+using StaffReadDone = std::function<void(StaffRead& read)>;
 using AnswerDone = std::function<void(const net::AdminAnswer& answer)>;
 // What went wrong, in the user's words.
 using Failed = std::function<void(const QString& failure)>;
@@ -62,6 +74,11 @@ public:
                                         exams::Failed failed = {});
     // Without failed, a failure gives an empty list.
     static void fetchStaffList(QObject* context, exams::StaffDone done, exams::Failed failed = {});
+    // The same with make run on the entries beside them (in the read's
+    // worker: it reads its argument only); nothing made without the season
+    // code or entries.
+    static void fetchStaffList(QObject* context, exams::StaffMake make, exams::StaffReadDone done,
+                               exams::Failed failed = {});
 
     // Texts are trimmed by the caller. "branch" is always "1" on add.
     static void addExam(int classId, const QString& examName, const QString& examType, int staffId, int subject,

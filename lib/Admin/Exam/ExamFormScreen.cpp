@@ -5,6 +5,7 @@
 #include "Admin/Exam/ExamWidgets.h"
 #include "Services/Data/AppSettings.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -53,19 +54,26 @@ QString fullMarkError(const QString& text)
     return mark && *mark > 0 ? QString() : kBadNumber;
 }
 
-// Fills picker with rows (label title, value id) and shows chosen only when
-// some row has it.
+// Fills picker with rows (label title, value id) in one insertion and shows
+// chosen only when some row has it (the first such row).
 void fillPicker(DropDown* picker, const QList<QPair<int, QString>>& rows, std::optional<int> chosen)
 {
-    picker->clear();
-    for (const auto& [id, title] : rows)
-        picker->addItem(shownText(title), id);
-    picker->setCurrentIndex(chosen ? picker->findData(*chosen) : -1);
+    QList<std::pair<QString, QVariant>> items;
+    items.reserve(rows.size());
+    int shown = -1;
+    for (const auto& [id, title] : rows) {
+        if (shown < 0 && chosen && id == *chosen)
+            shown = int(items.size());
+        items.append({shownText(title), id});
+    }
+    picker->replaceItems(items);
+    picker->setCurrentIndex(shown);
 }
 
 QList<QPair<int, QString>> rowsOf(const QList<LookupRow>& list)
 {
     QList<QPair<int, QString>> rows;
+    rows.reserve(list.size());
     for (const LookupRow& row : list)
         rows.append({row.id, row.title});
     return rows;
@@ -115,7 +123,11 @@ ExamFormScreen::ExamFormScreen(const std::optional<StudentExam>& exam, QWidget* 
     loadStaffList();
 }
 
-ExamFormScreen::~ExamFormScreen() = default;
+ExamFormScreen::~ExamFormScreen()
+{
+    // A school's whole roster is freed off the window's thread.
+    net::freeAside(std::move(m_staff));
+}
 
 QWidget* ExamFormScreen::sectionCard(const QString& title, const QString& iconName, const QList<QWidget*>& children,
                                      const QString& objectName)
@@ -363,10 +375,15 @@ void ExamFormScreen::loadStaffList()
     m_staffLoading = true;
     refreshStaffField();
     const quint64 generation = ++m_staffGeneration;
-    const auto take = [this, generation](const QList<exams::StaffEntry>& staff, const QString& failure) {
+    const auto take = [this, generation](exams::StaffRead* read, const QString& failure) {
         if (generation != m_staffGeneration)
             return;
-        m_staff = staff;
+        net::freeAside(std::move(m_staff));
+        if (read) {
+            m_staff = read->staff;
+            if (auto* items = std::any_cast<std::shared_ptr<DropDown::MadeItems>>(&read->made))
+                m_staffPicker->replaceItems(**items);
+        }
         m_staffLoading = false;
         // What went wrong, in the reader's words (a 401 ended the session).
         m_staffFailedText->setText(failure.isEmpty() ? QStringLiteral("تعذّر تحميل قائمة الأساتذة")
@@ -374,9 +391,17 @@ void ExamFormScreen::loadStaffList()
         refreshStaffField();
         emit staffLoaded();
     };
+    // The picker's items are made with the entries, in the read's worker.
+    const auto makeItems = [](const QList<exams::StaffEntry>& staff) -> std::any {
+        QList<std::pair<QString, QVariant>> items;
+        items.reserve(staff.size());
+        for (const exams::StaffEntry& entry : staff)
+            items.append({shownText(entry.nameText()), entry.id});
+        return DropDown::makeItems(items);
+    };
     ExamApi::fetchStaffList(
-        this, [take](const QList<exams::StaffEntry>& staff) { take(staff, QString()); },
-        [take](const QString& words) { take({}, words); });
+        this, makeItems, [take](exams::StaffRead& read) { take(&read, QString()); },
+        [take](const QString& words) { take(nullptr, words); });
 }
 
 void ExamFormScreen::refreshStaffField()
@@ -386,10 +411,14 @@ void ExamFormScreen::refreshStaffField()
     } else if (m_staff.isEmpty()) {
         m_staffStack->setCurrentWidget(m_staffFailedBox);
     } else {
-        QList<QPair<int, QString>> rows;
-        for (const exams::StaffEntry& entry : std::as_const(m_staff))
-            rows.append({entry.id, entry.nameText()});
-        exam_form::fillPicker(m_staffPicker, rows, m_staffId);
+        // The picker holds the list's items (made with it); it shows the
+        // teacher chosen only when some entry has them.
+        int shown = -1;
+        for (qsizetype i = 0; m_staffId && shown < 0 && i < m_staff.size(); ++i) {
+            if (m_staff.at(i).id == *m_staffId)
+                shown = int(i);
+        }
+        m_staffPicker->setCurrentIndex(shown);
         m_staffStack->setCurrentWidget(m_staffField);
     }
     // The stack is as high as the page it shows.

@@ -88,7 +88,7 @@ void DropDown::takeRows(int first, int last)
     // The list opens with its items at their start edge (items made by
     // replaceItems come aligned, and tell no change each).
     const QVariant start = startAlignment();
-    for (int i = first; i <= last; ++i) {
+    for (int i = m_takingMade ? last + 1 : first; i <= last; ++i) {
         if (itemData(i, Qt::TextAlignmentRole) != start)
             setItemData(i, start, Qt::TextAlignmentRole);
     }
@@ -99,25 +99,51 @@ void DropDown::takeRows(int first, int last)
         m_widest = qMax(m_widest, metrics.horizontalAdvance(shownText(itemText(i), kItemTextLimit)));
 }
 
-void DropDown::replaceItems(const QList<std::pair<QString, QVariant>>& items)
+DropDown::MadeItems::~MadeItems()
 {
-    clear();
-    auto* standard = qobject_cast<QStandardItemModel*>(model());
-    if (!standard) {
-        for (const auto& [text, data] : items)
-            addItem(text, data);
-        return;
-    }
-    QList<QStandardItem*> made;
-    made.reserve(items.size());
+    qDeleteAll(m_items);
+}
+
+std::shared_ptr<DropDown::MadeItems> DropDown::makeItems(const QList<std::pair<QString, QVariant>>& items)
+{
+    auto made = std::make_shared<MadeItems>();
+    made->m_items.reserve(items.size());
     const QVariant start = startAlignment();
     for (const auto& [text, data] : items) {
         auto* item = new QStandardItem(text);
         item->setData(data, Qt::UserRole);
         item->setData(start, Qt::TextAlignmentRole);
-        made.append(item);
+        made->m_items.append(item);
     }
-    standard->invisibleRootItem()->appendRows(made);
+    return made;
+}
+
+void DropDown::replaceItems(const QList<std::pair<QString, QVariant>>& items)
+{
+    auto* standard = qobject_cast<QStandardItemModel*>(model());
+    if (!standard) {
+        clear();
+        for (const auto& [text, data] : items)
+            addItem(text, data);
+        return;
+    }
+    replaceItems(*makeItems(items));
+}
+
+void DropDown::replaceItems(MadeItems& made)
+{
+    clear();
+    const QList<QStandardItem*> items = std::exchange(made.m_items, {});
+    auto* standard = qobject_cast<QStandardItemModel*>(model());
+    if (standard) {
+        m_takingMade = true;
+        standard->invisibleRootItem()->appendRows(items);
+        m_takingMade = false;
+        return;
+    }
+    for (QStandardItem* item : items)
+        addItem(item->text(), item->data(Qt::UserRole));
+    qDeleteAll(items);
 }
 
 QRect DropDown::chevronRect() const

@@ -10,7 +10,10 @@
 #include <QList>
 #include <QVariant>
 
+#include <memory>
 #include <utility>
+
+class QStandardItem;
 
 class DropDown : public QComboBox {
     Q_OBJECT
@@ -30,6 +33,25 @@ public:
     // The items become texts, each with its data (Qt::UserRole), in one
     // insertion rather than one for each.
     void replaceItems(const QList<std::pair<QString, QVariant>>& items);
+
+    // Items made ahead of replaceItems, on any thread: a list of hundreds of
+    // thousands (a school's whole roster) is made in a read's worker rather
+    // than on the window's thread. The items not taken go with it.
+    class MadeItems {
+    public:
+        MadeItems() = default;
+        MadeItems(const MadeItems&) = delete;
+        MadeItems& operator=(const MadeItems&) = delete;
+        ~MadeItems();
+        qsizetype size() const { return m_items.size(); }
+
+    private:
+        friend class DropDown;
+        QList<QStandardItem*> m_items;
+    };
+    static std::shared_ptr<MadeItems> makeItems(const QList<std::pair<QString, QVariant>>& items);
+    // The items made become the list's, as replaceItems above.
+    void replaceItems(MadeItems& made);
 
     // Where the chevron is drawn, in the widget's coordinates.
     QRect chevronRect() const;
@@ -54,4 +76,6 @@ private:
     // thousands of names is measured once, not at every layout); -1 when
     // it must be measured again.
     mutable int m_widest = -1;
+    // Items made ahead are coming: aligned already, not to be looked over.
+    bool m_takingMade = false;
 };
