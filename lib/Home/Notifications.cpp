@@ -1,5 +1,6 @@
 #include "Home/Notifications.h"
 
+#include "Admin/AdminCards.h"
 #include "Home/HomeRecords.h"
 #include "Home/News.h"
 #include "Providers/Notifications_Provider.h"
@@ -64,8 +65,6 @@ constexpr int kCardPaddingY = 13;
 constexpr int kCircle = 44;
 constexpr int kCircleIcon = 22;
 constexpr int kVerified = 14;
-// The most characters one line of the widest card holds.
-constexpr qsizetype kLineChars = 400;
 constexpr int kClock = 12;
 constexpr int kDot = 8;
 constexpr int kChangeMs = 250;
@@ -271,7 +270,8 @@ public:
     {
         // A few lines never need more than a few widest lines hold: the rest
         // is not laid out (a text's first run is shaped whole).
-        const QString shown = shownText(text, std::min(kShownTextLimit, qsizetype(m_maxLines + 1) * kLineChars));
+        const QString shown =
+            shownText(text, std::min(kShownTextLimit, qsizetype(m_maxLines + 1) * admin_cards::kLineTextLimit));
         if (shown == m_text)
             return;
         m_text = shown;
@@ -509,7 +509,7 @@ public:
         m_title->setFont(sized(font(), 14, m_unseen ? QFont::Bold : QFont::DemiBold));
         // One line of title and a few of body: a text of megabytes is read
         // no further than they show.
-        m_title->setText(home::displayPrefix(m_row, "title", kLineChars));
+        m_title->setText(home::displayPrefix(m_row, "title", admin_cards::kLineTextLimit));
         m_title->setToolTip(plainToolTip(m_title->text()));
         m_body->setText(home::displayPrefix(m_row, "body", kShownTextLimit));
         retext();
