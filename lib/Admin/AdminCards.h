@@ -4,6 +4,7 @@
 // open the pages their rows lead to.
 
 #include "Services/Network/Json.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/TapTracker.h"
 
 #include <QColor>
@@ -132,9 +133,7 @@ void pushPage(const QWidget* from, const std::function<QWidget*()>& make, const 
 // stud_username) on from's navigator.
 void openStudentProfile(QWidget* from, const Json& row);
 
-// The most characters one line of the widest card holds: a text shown in a
-// few lines is laid out no further than that many of them.
-inline constexpr qsizetype kLineTextLimit = 400;
+using ::kLineTextLimit;
 
 // text on one line of width, ending in an ellipsis when cut; no more of it
 // is measured than the widest line holds.

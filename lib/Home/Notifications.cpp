@@ -195,7 +195,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const int width = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1;
+        const int width = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(line()))) + 1;
         return {width, fontMetrics().height()};
     }
 

@@ -2,11 +2,12 @@
 
 #include "Widget/PlainLabel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
-    : QWidget(parent), m_text(::shownText(text))
+    : QWidget(parent), m_text(::shownText(text)), m_line(::shownText(m_text, kLineTextLimit))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
@@ -18,6 +19,11 @@ void ElidedLabel::setText(const QString& whole)
     if (m_text == text)
         return;
     m_text = text;
+    // One line never shows more than a line's worth: measuring and eliding
+    // the rest at every layout and paint would be work for nothing.
+    m_line = ::shownText(m_text, kLineTextLimit);
+    m_advance = -1;
+    m_shownWidth = -1;
     updateGeometry();
     update();
 }
@@ -36,18 +42,33 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+    if (m_shownWidth != width()) {
+        m_shown = fontMetrics().elidedText(m_line, Qt::ElideRight, width());
+        m_shownWidth = width();
+    }
+    return m_shown;
 }
 
 QSize ElidedLabel::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
-    return QSize(metrics.horizontalAdvance(m_text), metrics.height());
+    if (m_advance < 0)
+        m_advance = metrics.horizontalAdvance(m_line);
+    return QSize(m_advance, metrics.height());
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
     return QSize(0, fontMetrics().height());
+}
+
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_advance = -1;
+        m_shownWidth = -1;
+    }
+    QWidget::changeEvent(event);
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)

@@ -23,6 +23,10 @@
 // the window for seconds, however little of it shows.
 inline constexpr qsizetype kShownTextLimit = 4000;
 
+// The most characters one line of the widest card or label holds: a text
+// shown on a few lines is laid out no further than that many of them.
+inline constexpr qsizetype kLineTextLimit = 400;
+
 // The most characters a details page lays out of one text the user opened
 // to read whole (an article's body, a post, a message): some 3,500 words, far
 // beyond any real one, and still laid out in a blink where a text of megabytes

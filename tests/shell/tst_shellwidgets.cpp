@@ -17,6 +17,7 @@
 #include "UI/Navigator.h"
 #include "UI/Theme/AppTheme.h"
 #include "Widget/AnimatedSchoolTitle.h"
+#include "Widget/ElidedLabel.h"
 #include "Widget/StudentFabMenu.h"
 #include "localization/Languages.h"
 #include "localization/QtTranslations.h"
@@ -146,6 +147,8 @@ private slots:
     void accountPageKeepsTheHandleInOrder();
     void studentMenuElidesAtTheNamesEnd_data();
     void studentMenuElidesAtTheNamesEnd();
+    void elidedLabelFollowsTextFontAndWidth_data();
+    void elidedLabelFollowsTextFontAndWidth();
     void colourSweepTakes200msACharacter();
     void titlePaintsOnlyChangedFrames_data();
     void titlePaintsOnlyChangedFrames();
@@ -252,6 +255,70 @@ void TestShellWidgets::studentMenuElidesAtTheNamesEnd()
     const qreal ellipsisX = shellwidgetstest::drawnX(shown, ellipsis, direction, button->font());
     const qreal firstX = shellwidgetstest::drawnX(shown, 0, direction, button->font());
     QCOMPARE(ellipsisX < firstX, direction == Qt::RightToLeft);
+}
+
+// A one-line label shows what fits its width in its font, whatever changed
+// last: its text, its font or its width. A text of megabytes shows its
+// start, cut.
+void TestShellWidgets::elidedLabelFollowsTextFontAndWidth_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("firstWidth");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("whole");
+
+    const QString name = QStringLiteral("مدرسة النور الأهلية");
+    const QString huge = QStringLiteral("طالب ").repeated(300000);
+    QTest::newRow("short text, wide label") << QString() << name << 13 << 600 << 600 << true;
+    QTest::newRow("font grows past the width") << name << name << 40 << 160 << 160 << false;
+    QTest::newRow("font shrinks to fit") << name << name << 8 << 100 << 100 << true;
+    QTest::newRow("text grows past the width") << name << name.repeated(8) << 13 << 300 << 300 << false;
+    QTest::newRow("text shrinks to fit") << name.repeated(8) << name << 13 << 300 << 300 << true;
+    QTest::newRow("narrowed") << name << name << 13 << 600 << 60 << false;
+    QTest::newRow("megabytes of text") << name << huge << 13 << 900 << 900 << false;
+}
+
+void TestShellWidgets::elidedLabelFollowsTextFontAndWidth()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(int, pixels);
+    QFETCH(int, firstWidth);
+    QFETCH(int, width);
+    QFETCH(bool, whole);
+
+    ElidedLabel label(first);
+    label.resize(firstWidth, 30);
+    // Measured and drawn once in the first state, then changed.
+    label.sizeHint();
+    label.shownText();
+    QFont font = label.font();
+    font.setPixelSize(pixels);
+    label.setFont(font);
+    label.setText(then);
+    label.resize(width, 30);
+
+    const QString shown = label.shownText();
+    const QFontMetrics metrics(font);
+    // The cut is measured before its last letter joins the ellipsis, which
+    // may widen it by a pixel or three.
+    QVERIFY2(metrics.horizontalAdvance(shown) <= width + 4, qPrintable(QString::number(metrics.horizontalAdvance(shown))));
+    QCOMPARE(label.isElided(), !whole);
+    if (whole) {
+        QCOMPARE(shown, then);
+        QCOMPARE(label.sizeHint().width(), metrics.horizontalAdvance(then));
+    } else {
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown.left(80)));
+        // The start of the text, its last letter kept joined to the ellipsis.
+        QString start = shown.chopped(1);
+        if (start.endsWith(QChar(0x200D)))
+            start.chop(1);
+        QVERIFY(then.startsWith(start));
+        QVERIFY(shown.size() > 1);
+    }
+    QCOMPARE(label.sizeHint().height(), metrics.height());
 }
 
 // The animated title asks for a frame only when it would look different:

@@ -23,6 +23,7 @@
 #include "UI/Theme/BidiText.h"
 #include "Widget/LazyRows.h"
 #include "Widget/OverlayDialog.h"
+#include "Widget/ElidedLabel.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 
@@ -110,26 +111,6 @@ QString plainDate(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
-
-// A one-line label that cuts its text with an ellipsis when it has no room;
-// text() keeps what it was given (cut with shownText before it comes).
-class ElidedLabel : public QLabel {
-public:
-    explicit ElidedLabel(QWidget* parent) : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QRect area = contentsRect();
-        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    }
-};
 
 // The mark's hue, as deep (or as light, in the dark theme) as the words need
 // on the chip's tint.
@@ -369,8 +350,9 @@ public:
 
         auto* info = new QVBoxLayout;
         info->setSpacing(3);
-        m_name = new ElidedLabel(this);
+        m_name = new ::ElidedLabel(QString(), this);
         m_name->setObjectName(QStringLiteral("attendanceStudentName"));
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_name->setFont(withPixelSize(m_name->font(), 15, QFont::DemiBold));
         // A Latin name would align by its own direction, away from the avatar.
         m_name->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
@@ -432,7 +414,7 @@ public:
         const MarkLook look = lookOf(student.status);
         setProperty("studentId", student.studentId);
         m_avatar->set(AttendanceScreen::avatarText(student.studentName), look.colour);
-        m_name->setText(shownText(student.studentName));
+        m_name->setText(student.studentName);
         setTextColour(m_name, theme.scheme->onSurface);
         m_id->setText(QStringLiteral("الرقم: ") + bidi::isolate(shownText(student.studentId)));
         setTextColour(m_id, theme.scheme->onSurfaceVariant);
@@ -472,7 +454,7 @@ private:
     int m_row;
     bool m_pressed = false;
     Avatar* m_avatar = nullptr;
-    QLabel* m_name = nullptr;
+    ::ElidedLabel* m_name = nullptr;
     QLabel* m_id = nullptr;
     QWidget* m_tags = nullptr;
     Tag* m_behaviour = nullptr;
