@@ -274,7 +274,7 @@ public:
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             const int index = it.key();
             const bool stays = index < rows.size()
-                && (replaced ? rows[index] == it.value().row : postIdOf(rows[index]) == it.value().id);
+                && (replaced ? rows[index] == it.value().card->shownRow() : postIdOf(rows[index]) == it.value().id);
             if (stays) {
                 ++it;
             } else {
@@ -324,10 +324,11 @@ protected:
     }
 
 private:
+    // The card holds its row: an entry copies none of it, for a row may hold
+    // texts of megabytes.
     struct Entry {
         PostCard* card = nullptr;
         QString id;
-        Json row;
     };
 
     int cardWidth() const { return std::max(0, std::min(width() - 2 * kSideMargin, kMaxCardWidth)); }
@@ -416,11 +417,8 @@ private:
         for (int index = first; index <= last; ++index) {
             auto it = m_entries.find(index);
             if (it == m_entries.end()) {
-                Entry entry;
-                entry.card = cardFor(index);
-                entry.row = rows[index];
-                entry.id = postIdOf(entry.row);
-                it = m_entries.insert(index, entry);
+                PostCard* made = cardFor(index);
+                it = m_entries.insert(index, Entry{made, postIdOf(made->shownRow())});
             }
             PostCard* card = it.value().card;
             const int height = measure(card, width);
